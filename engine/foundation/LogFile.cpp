@@ -1,0 +1,92 @@
+#include "engine/foundation/LogFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/foundation/StringList.h"
+#include "engine/foundation/SystemHelpers.h"
+
+namespace
+{
+const char* const kRule = "-+++++++++++++++++++++++++++++++++++++++++++-";
+
+std::string FormatNow(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[128];
+    const size_t length = std::strftime(buffer, sizeof buffer, format, &local);
+    return std::string(buffer, length);
+}
+} // namespace
+
+TLogFile::TLogFile(const std::string& folder, const std::string& name, bool ignoreFlushMarker)
+    : m_path(folder + name + "log.txt"), m_lastFlush(GFX::TMyTime::Now())
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+
+    TMyStringList previous;
+    if (fs::exists(m_path, error))
+        previous.LoadFromFile(m_path);
+
+    fs::remove(m_path, error);
+    m_stream = std::make_unique<std::ofstream>(m_path, std::ios::out | std::ios::trunc | std::ios::binary);
+
+    const int first = std::max(0, previous.Count() - kKeptLines);
+    for (int i = first; i < previous.Count(); ++i)
+        Log(previous.Lines()[static_cast<size_t>(i)]);
+
+    if (!ignoreFlushMarker)
+        m_immediateFlush = fs::exists(folder + "flushnow.txt", error);
+
+    WriteHeader();
+}
+
+TLogFile::~TLogFile()
+{
+    Flush();
+    m_stream->close();
+    if (m_stream->fail())
+        std::fprintf(stderr, "Log file %s could not be written completely\n", m_path.c_str());
+}
+
+void TLogFile::WriteHeader()
+{
+    WriteLine("");
+    WriteLine("");
+    WriteLine("");
+    WriteLine(kRule);
+    WriteLine(GetTranslatedGameName() + " Logfile");
+    WriteLine("Start Date: " + FormatNow("%x") + " " + FormatNow("%X"));
+    WriteLine(kRule);
+    WriteLine("System: " + GetSystemInformationText());
+    WriteLine(m_immediateFlush ? "Immediate Flush Enabled" : "Immediate Flush Disabled");
+    WriteLine(kRule);
+}
+
+void TLogFile::WriteLine(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(m_lineLock);
+    *m_stream << text << '\n';
+    if (m_immediateFlush)
+        m_stream->flush();
+}
+
+void TLogFile::Log(const std::string& text)
+{
+    WriteLine(text);
+    const int64_t sinceFlush = GFX::TMyTime::Now().ToMilliseconds() - m_lastFlush.ToMilliseconds();
+    if (sinceFlush > kFlushIntervalMs)
+        Flush();
+}
+
+void TLogFile::Flush()
+{
+    std::lock_guard<std::mutex> guard(m_lineLock);
+    m_stream->flush();
+    m_lastFlush = GFX::TMyTime::Now();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Message boxes of the game. With a display a presenter (the wx dialog, installed by the
+// application) shows them; headless (MARROWDALE_HEADLESS=1, no presenter, or no display)
+// the text is logged and the default button is returned at once, so a test never blocks.
+
+namespace MessageBoxButtons
+{
+constexpr unsigned Ok = 0x0;
+constexpr unsigned OkCancel = 0x1;
+constexpr unsigned YesNo = 0x4;
+} // namespace MessageBoxButtons
+
+namespace MessageBoxIcon
+{
+constexpr unsigned Error = 0x10;
+constexpr unsigned Question = 0x20;
+constexpr unsigned Warning = 0x30;
+constexpr unsigned Information = 0x40;
+} // namespace MessageBoxIcon
+
+enum MessageBoxResult
+{
+    MessageBoxResultOk = 1,
+    MessageBoxResultCancel = 2,
+    MessageBoxResultYes = 6,
+    MessageBoxResultNo = 7
+};
+
+using MessageBoxPresenter = std::function<int(const std::string& text, const std::string& caption, unsigned type)>;
+
+// Shows a box without an owner window and returns the button pressed (a MessageBoxResult).
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
+int ShowMessageBoxPlain(unsigned type, const char* text, const char* caption);
+
+// The application installs the real dialog; an empty presenter goes back to logging.
+void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+
+// The button a box of this type answers with when nobody can press one.
+int DefaultMessageBoxResult(unsigned type);
+
+// Every box shown in this process, newest last (text and caption); tests read it.
+struct ShownMessageBox
+{
+    std::string text;
+    std::string caption;
+    unsigned type;
+};
+const std::vector<ShownMessageBox>& GetShownMessageBoxes();
+void ClearShownMessageBoxes();

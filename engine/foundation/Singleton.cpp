@@ -1,0 +1,9 @@
+#include "engine/foundation/Singleton.h"
+
+#include "engine/foundation/MessageBox.h"
+
+void ReportSingletonClash()
+{
+    ShowMessageBox("Singleton already created in Singleton::GetSingleton", "Fatal Error",
+                   MessageBoxButtons::Ok | MessageBoxIcon::Warning);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// Base of every engine service of which only one may exist. The newest instance wins:
+// a second construction reports the clash and then takes over the static pointer.
+// The destructor clears the pointer whichever instance it belongs to.
+
+void ReportSingletonClash();
+
+template <class T>
+class Singleton
+{
+public:
+    static T* GetSingleton() { return s_instance; }
+
+protected:
+    Singleton()
+    {
+        if (s_instance != nullptr)
+            ReportSingletonClash();
+        s_instance = static_cast<T*>(this);
+    }
+    ~Singleton() { s_instance = nullptr; }
+
+    Singleton(const Singleton&) = delete;
+    Singleton& operator=(const Singleton&) = delete;
+
+private:
+    static inline T* s_instance = nullptr;
+};

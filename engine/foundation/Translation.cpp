@@ -1,0 +1,21 @@
+#include "engine/foundation/Translation.h"
+
+namespace
+{
+TextTranslator& Translator()
+{
+    static TextTranslator translator;
+    return translator;
+}
+} // namespace
+
+std::string TranslateText(const std::string& source)
+{
+    const TextTranslator& translator = Translator();
+    return translator ? translator(source) : source;
+}
+
+void SetTextTranslator(TextTranslator translator)
+{
+    Translator() = std::move(translator);
+}
