@@ -33,7 +33,7 @@ TFatalException::TFatalException(const std::string& message) : TGeneralException
         log->Flush();
     }
     if (FatalExceptionHandler handler = g_fatalHandler)
-        handler();
+        handler(message);
 }
 
 ParseException::ParseException(const std::string& message) : TGeneralException(message)

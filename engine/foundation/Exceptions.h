@@ -55,8 +55,8 @@ public:
 };
 } // namespace GFX
 
-// The application's fatal-exception handler. TFatalException calls it from its constructor;
-// the crash handler calls it for signals. Null means no handler (only the log line is written).
-using FatalExceptionHandler = void (*)();
+// The application's fatal-exception handler, given the exception's text. TFatalException calls it
+// from its constructor. Null means no handler (only the log line is written).
+using FatalExceptionHandler = void (*)(const std::string& message);
 void SetFatalExceptionHandler(FatalExceptionHandler handler);
 FatalExceptionHandler GetFatalExceptionHandler();

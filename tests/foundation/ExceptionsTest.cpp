@@ -11,7 +11,7 @@
 namespace
 {
 int g_handlerRuns = 0;
-void CountHandler()
+void CountHandler(const std::string&)
 {
     ++g_handlerRuns;
 }

@@ -99,7 +99,7 @@ TEST(StringUtils, SearchingAndCutting)
 namespace
 {
 int g_fatalRoadRuns = 0;
-void CountFatalRoad()
+void CountFatalRoad(const std::string&)
 {
     ++g_fatalRoadRuns;
 }

@@ -1,0 +1,129 @@
+#include "engine/foundation/DataFolders.h"
+
+#include <array>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "platform/Folders.h"
+
+namespace {
+const char* const kSaveDataFailure = "Fatal error: Could not create save data path!";
+const char* const kTempDataFailure = "Fatal error: Could not create temporary data path!";
+
+std::mutex g_languageMutex;
+std::string g_languageCode = "en";
+
+std::string GameDataFolder()
+{
+    const std::string dataHome = platform::GetUserDataHome();
+    return dataHome.empty() ? std::string() : dataHome + "marrowdale/";
+}
+
+std::string SaveDataFolder()
+{
+    const std::string folder = GameDataFolder();
+    return folder.empty() ? GetInstallPath() : folder;
+}
+
+std::string CommonDataFolder()
+{
+    const std::string folder = GameDataFolder();
+    return folder.empty() ? GetInstallPath() : folder + "common/";
+}
+
+[[noreturn]] void AbandonStartUp(const char* message)
+{
+    ShowMessageBox(message, "", MessageBoxButtons::Ok);
+    throw TFatalException(message);
+}
+
+bool IsKnownLanguageCode(const std::string& code)
+{
+    static const std::array<const char*, 8> codes = {"de", "en", "es", "fr", "nl", "se", "it", "pt"};
+    for (const char* known : codes) {
+        if (code == known)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+std::optional<std::string> TryGetSaveDataPath()
+{
+    const std::string folder = SaveDataFolder();
+    // A second attempt covers a parent made or removed by someone else at the same moment.
+    if (platform::CreateFolderWithParents(folder) || platform::CreateFolderWithParents(folder))
+        return folder;
+    return std::nullopt;
+}
+
+std::string GetSaveDataPath()
+{
+    if (std::optional<std::string> folder = TryGetSaveDataPath())
+        return *folder;
+    AbandonStartUp(kSaveDataFailure);
+}
+
+std::string GetCommonDataPath()
+{
+    const std::string folder = CommonDataFolder();
+    if (!platform::CreateFolderWithParents(folder))
+        AbandonStartUp(kSaveDataFailure);
+    return folder;
+}
+
+std::string ChooseTempDataPath(const std::string& candidate)
+{
+    const std::string probe = candidate + "dummy.txt";
+    if (!candidate.empty() && WriteStringToFile("dummystring", probe)) {
+        std::remove(probe.c_str());
+        return candidate;
+    }
+    const std::string fallback = GetTempPathString() + GetTranslatedGameName() + "temp/";
+    if (!platform::CreateFolderWithParents(fallback))
+        AbandonStartUp(kTempDataFailure);
+    return fallback;
+}
+
+std::string GetLanguageCode()
+{
+    const std::lock_guard<std::mutex> lock(g_languageMutex);
+    return g_languageCode;
+}
+
+void SetLanguageCode(const std::string& code)
+{
+    const std::lock_guard<std::mutex> lock(g_languageMutex);
+    g_languageCode = IsKnownLanguageCode(code) ? code : "en";
+}
+
+std::string LanguageCodeFromOverride(const std::string& overrideText)
+{
+    return IsKnownLanguageCode(overrideText) ? overrideText : std::string();
+}
+
+std::string LanguageCodeFromLocaleName(const std::string& localeName)
+{
+    // Only the language part counts: "pt_BR.UTF-8@euro" -> "pt".
+    const std::string language = localeName.substr(0, localeName.find_first_of("_.@"));
+    static const std::array<std::pair<const char*, const char*>, 10> languages = {{{"de", "de"},
+                                                                                   {"es", "es"},
+                                                                                   {"ca", "es"},
+                                                                                   {"fr", "fr"},
+                                                                                   {"co", "fr"},
+                                                                                   {"nl", "nl"},
+                                                                                   {"it", "it"},
+                                                                                   {"pt", "pt"},
+                                                                                   {"sv", "se"},
+                                                                                   {"en", "en"}}};
+    for (const auto& [name, code] : languages) {
+        if (language == name)
+            return code;
+    }
+    return "en";
+}

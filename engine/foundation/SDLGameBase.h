@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL/SDL.h>
+#include <functional>
+#include <string>
+
+#include "engine/foundation/GameBase.h"
+#include "engine/foundation/Singleton.h"
+
+namespace GFX
+{
+
+// The engine key code for an SDL key press, or -1 for keys that give no event.
+int32_t MapSdlKey(SDLKey sym, uint16_t unicode);
+
+// The game host in an SDL window: window icon and caption, the screen, the event pump and the
+// main loop.
+class TSDLGameBase : public Singleton<TSDLGameBase>, public TGameBase
+{
+public:
+    static constexpr int kScreenWidth = 640;
+    static constexpr int kScreenHeight = 480;
+
+    explicit TSDLGameBase(const std::string& settingsKeyPath);
+    ~TSDLGameBase() override;
+
+    void RunMainLoop();
+    void ProcessEvents() override;
+    // Handles one SDL event as the pump does (tests feed events through it).
+    void HandleEvent(const SDL_Event& event);
+
+    // Called once per pass of the main loop, so the window toolkit can answer its own events (the
+    // single-instance link).
+    void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
+
+    SDL_Surface* GetScreen() const { return m_screen; }
+
+private:
+    void SetWindowIconAndCaption();
+    void OpenScreen();
+    void RequestQuit();
+
+    SDL_Surface* m_screen = nullptr;
+    std::function<void()> m_idleHook;
+    TMyTime m_lastWheelTime;
+};
+
+} // namespace GFX

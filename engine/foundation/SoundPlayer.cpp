@@ -1,0 +1,416 @@
+#include "engine/foundation/SoundPlayer.h"
+
+#include <SDL/SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Settings.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "platform/CrashHandler.h"
+#include "platform/audio/AudioMixer.h"
+
+using platform::audio::AudioMixer;
+using platform::audio::Handle;
+using platform::audio::VolumeGroup;
+
+namespace
+{
+constexpr int kInitAttempts = 10;
+constexpr int kMaxPlaybacksPerSample = 3;
+constexpr int kMaxFrequency = 100000;
+constexpr int kWorkerPeriodMs = 10;
+constexpr int kWorkerMinimumSleepMs = 3;
+
+GFX::TMyTime TimeFromTicks(uint32_t ticks)
+{
+    return GFX::TMyTime(3, static_cast<int32_t>(ticks / 1000), ticks % 1000);
+}
+
+int ParseVolume(const std::string& text)
+{
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+Handle ToHandle(TSoundPlayer::Channel channel)
+{
+    return channel > 0 ? static_cast<Handle>(channel) : platform::audio::kNoHandle;
+}
+} // namespace
+
+TSoundPlayer::TSoundPlayer(const std::string& soundFolder, TMyAbstractSettings& settings, AudioMixer* mixer,
+                           TickSource ticks)
+    : m_soundFolder(soundFolder), m_settings(settings), m_mixer(mixer != nullptr ? *mixer : AudioMixer::Shared()),
+      m_ticks(ticks ? std::move(ticks) : TickSource([] { return static_cast<uint32_t>(SDL_GetTicks()); }))
+{
+    m_settings.Register("musicvol", IntToString(100));
+    m_settings.Register("sfxvol", IntToString(100));
+
+    if (AudioMixer::GetVersion() != 0x10002)
+        ShowMessageBox("BASS version 2.1 was not loaded", "Incorrect BASS.DLL", MessageBoxButtons::Ok);
+
+    Initialise();
+    SetMusicVolume(GetMusicVolume());
+    SetSfxVolume(GetSfxVolume());
+
+    m_worker = std::thread([this] {
+        platform::PrepareCrashStackForThisThread();
+        WorkerLoop();
+    });
+}
+
+TSoundPlayer::~TSoundPlayer()
+{
+    m_stop = true;
+    if (m_worker.joinable())
+        m_worker.join();
+    if (m_initialised && m_musicChannel != 0) {
+        m_mixer.FreeMusic(ToHandle(m_musicChannel));
+        m_musicChannel = 0;
+        m_musicState = 1;
+    }
+    FreeSamples();
+    m_mixer.SetMasterVolume(m_savedOutputVolume);
+}
+
+void TSoundPlayer::Log(const std::string& line)
+{
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine(line);
+}
+
+void TSoundPlayer::StoreError()
+{
+    m_lastError = static_cast<int>(AudioMixer::GetLastError());
+}
+
+bool TSoundPlayer::Initialise()
+{
+    bool started = false;
+    for (int attempt = 0; attempt < kInitAttempts && !started; ++attempt)
+        started = m_mixer.Init() || m_mixer.IsInitialised();
+    StoreError();
+    if (!started) {
+        Log("Bass: init failed. ErorCode:" + IntToString(m_lastError));
+        return false;
+    }
+    Log("Bass: init complete: " + IntToString(m_lastError));
+    // Our own master volume stands in for the device volume: the system mixer is never touched.
+    m_savedOutputVolume = m_mixer.GetMasterVolume();
+    m_mixer.SetMasterVolume(100);
+    m_initialised = true;
+    m_mixer.Start();
+    LoadSamples();
+    return true;
+}
+
+void TSoundPlayer::FreeSamples()
+{
+    std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
+    for (const auto& [name, sample] : m_samples)
+        m_mixer.FreeSample(sample);
+    m_samples.clear();
+}
+
+void TSoundPlayer::LoadSamples()
+{
+    FreeSamples();
+    std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
+    std::vector<std::string> names;
+    AddMatchingFileNames(m_soundFolder, "*.ogg", names);
+    AddMatchingFileNames(m_soundFolder, "*.wav", names);
+    for (const std::string& name : names) {
+        const Handle sample = m_mixer.LoadSample(m_soundFolder + name, kMaxPlaybacksPerSample,
+                                                 platform::audio::SampleOverride::LongestPlaying);
+        if (sample != platform::audio::kNoHandle) {
+            m_samples.emplace(name, sample);
+        } else if (AudioMixer::GetLastError() != platform::audio::AudioError::Ok) {
+            Log("Soundplayer error: could not load " + name + ": Errorcode " +
+                IntToString(static_cast<int>(AudioMixer::GetLastError())) + " (" +
+                AudioMixer::GetLastErrorMessage() + ")");
+        }
+    }
+    StoreError();
+}
+
+bool TSoundPlayer::CompareScheduledSamples(const ScheduledSample& a, const ScheduledSample& b)
+{
+    return a.time < b.time;
+}
+
+void TSoundPlayer::PlaySample(const std::string& name, int frequencyPercent, int volume, bool loop)
+{
+    ScheduleSample(name, GFX::TMyTime::Now(), frequencyPercent, volume, loop);
+}
+
+void TSoundPlayer::ScheduleSample(const std::string& name, const GFX::TMyTime& time, int frequencyPercent, int volume,
+                                  bool loop)
+{
+    if (name.empty())
+        return;
+    auto record = std::make_shared<ScheduledSample>(ScheduledSample{name, time, frequencyPercent, volume, loop});
+    std::lock_guard<std::mutex> guard(m_scheduleLock);
+    auto position = std::find_if(m_startQueue.begin(), m_startQueue.end(),
+                                 [&](const auto& queued) { return !CompareScheduledSamples(*queued, *record); });
+    // A sound queued twice for the same moment plays once; equal times keep their queuing order.
+    while (position != m_startQueue.end() && (*position)->time == time) {
+        const ScheduledSample& queued = **position;
+        if (queued.name == name && queued.frequencyPercent == frequencyPercent && queued.volume == volume &&
+            queued.loop == loop)
+            return;
+        ++position;
+    }
+    m_startQueue.insert(position, std::move(record));
+}
+
+void TSoundPlayer::ScheduleStop(const std::string& name, int32_t delayMs)
+{
+    auto record = std::make_shared<ScheduledSample>();
+    record->name = name;
+    record->time = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), delayMs);
+    std::lock_guard<std::mutex> guard(m_scheduleLock);
+    auto position = std::find_if(m_stopQueue.begin(), m_stopQueue.end(),
+                                 [&](const auto& queued) { return !CompareScheduledSamples(*queued, *record); });
+    m_stopQueue.insert(position, std::move(record));
+}
+
+void TSoundPlayer::ClearScheduledSamples()
+{
+    std::lock_guard<std::mutex> guard(m_scheduleLock);
+    m_startQueue.clear();
+}
+
+void TSoundPlayer::RunWorkerCycle()
+{
+    if (!m_initialised)
+        return;
+    std::lock_guard<std::mutex> guard(m_scheduleLock);
+    const GFX::TMyTime now = TimeFromTicks(m_ticks());
+    while (!m_startQueue.empty() && !(now < m_startQueue.front()->time)) {
+        const ScheduledSample record = *m_startQueue.front();
+        m_startQueue.pop_front();
+        StartSample(record.name, record.frequencyPercent, record.volume, record.loop);
+    }
+    while (!m_stopQueue.empty() && !(now < m_stopQueue.front()->time)) {
+        const std::string name = m_stopQueue.front()->name;
+        m_stopQueue.pop_front();
+        StopSample(name);
+    }
+}
+
+void TSoundPlayer::WorkerLoop()
+{
+    uint32_t last = static_cast<uint32_t>(GFX::TMyTime::Now().ToMilliseconds());
+    while (!m_stop) {
+        RunWorkerCycle();
+        const uint32_t now = m_ticks();
+        const int elapsed = static_cast<int>(now - last);
+        const int sleepMs = std::max(kWorkerPeriodMs - elapsed, kWorkerMinimumSleepMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+        last = now;
+    }
+}
+
+TSoundPlayer::Channel TSoundPlayer::StartSample(const std::string& name, int frequencyPercent, int volume, bool loop)
+{
+    if (!m_initialised && ParseVolume(m_settings.Get("sfxvol")) > 0)
+        Initialise();
+    if (!m_initialised || name.empty())
+        return kNoChannel;
+
+    std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
+    const auto found = m_samples.find(name);
+    if (found == m_samples.end()) {
+        Log("Sample playback failed - File not found: " + name);
+        return kNoChannel;
+    }
+    const Handle channel = m_mixer.GetSampleChannel(found->second);
+    if (channel == platform::audio::kNoHandle) {
+        StoreError();
+        return kNoChannel;
+    }
+    int frequency = platform::audio::kDefaultFrequency;
+    if (frequencyPercent != 100) {
+        const auto attributes = m_mixer.GetChannelAttributes(channel);
+        const int current = attributes ? attributes->frequency : platform::audio::kOutputRate;
+        frequency = std::min(static_cast<int>(int64_t(current) * frequencyPercent / 100), kMaxFrequency);
+    }
+    m_mixer.SetChannelAttributes(channel, frequency, volume, platform::audio::kKeepPan);
+    m_mixer.SetChannelLooping(channel, loop);
+    if (!m_mixer.PlayChannel(channel, true)) {
+        StoreError();
+        Log("sample playback of SampleName failed, Bass error code " + IntToString(m_lastError));
+    }
+    std::lock_guard<std::mutex> channelGuard(m_channelLock);
+    m_channels[name] = channel;
+    return channel;
+}
+
+TSoundPlayer::Channel TSoundPlayer::GetSampleChannel(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(m_channelLock);
+    const auto found = m_channels.find(name);
+    return found == m_channels.end() ? kNoChannel : found->second;
+}
+
+void TSoundPlayer::StopSample(const std::string& name)
+{
+    std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
+    const auto found = m_samples.find(name);
+    if (found != m_samples.end())
+        m_mixer.StopSample(found->second);
+}
+
+bool TSoundPlayer::SlideChannel(Channel channel, int volume, int frequencyPercent, int32_t timeMs)
+{
+    const auto attributes = m_mixer.GetChannelAttributes(ToHandle(channel));
+    const int current = attributes ? attributes->frequency : 0;
+    // A negative percentage gives a negative rate, which leaves the rate alone: a volume-only slide.
+    const int frequency = std::min(static_cast<int>(int64_t(current) * frequencyPercent / 100), kMaxFrequency);
+    const bool done = m_mixer.SlideChannelAttributes(ToHandle(channel), frequency, volume, -1, timeMs);
+    if (!done)
+        StoreError();
+    return done;
+}
+
+bool TSoundPlayer::FadeOutSample(const std::string& name, int32_t timeMs)
+{
+    Channel channel = kNoChannel;
+    int frequency = 0;
+    {
+        std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
+        channel = GetSampleChannel(name);
+        if (channel == kNoChannel)
+            return false;
+        const auto info = m_mixer.GetChannelInfo(ToHandle(channel));
+        if (!info || info->type != platform::audio::ChannelType::Sample)
+            return false;
+        const auto attributes = m_mixer.GetChannelAttributes(ToHandle(channel));
+        frequency = attributes ? attributes->frequency : 0;
+    }
+    m_mixer.SlideChannelAttributes(ToHandle(channel), -(frequency / 100), 0, -1, timeMs);
+    ScheduleStop(name, timeMs);
+    return true;
+}
+
+bool TSoundPlayer::LoadMusic(const std::string& name, int syncRows, bool loop)
+{
+    m_musicName = name;
+    if (!m_initialised)
+        return false;
+    if (m_musicChannel != 0) {
+        m_mixer.FreeMusic(ToHandle(m_musicChannel));
+        m_musicChannel = 0;
+        m_musicState = 1;
+    }
+    platform::audio::MusicFlags flags;
+    flags.loop = loop;
+    const Handle module = m_mixer.LoadMusic(m_soundFolder + name, flags);
+    if (module == platform::audio::kNoHandle) {
+        StoreError();
+        Log("Bass: Loading " + name + " failed. Error Code: " + IntToString(m_lastError));
+        return false;
+    }
+    m_musicChannel = module;
+    m_mixer.SetChannelAttributes(module, platform::audio::kDefaultFrequency, 100, platform::audio::kKeepPan);
+    m_syncRows = std::max(syncRows, 1);
+    const int tempo = m_mixer.GetMusicTempo(module).value_or(125);
+    m_msPerSyncRow = 60000.0f / float(m_syncRows * std::max(tempo, 1));
+    m_mixer.SetMusicPositionScaler(module, 100);
+    Log("Bass: Loaded " + name + " successfully");
+    m_musicState = 2;
+    return true;
+}
+
+bool TSoundPlayer::PlayMusic()
+{
+    if (!m_initialised)
+        Initialise();
+    if (!m_initialised)
+        return false;
+    if (m_musicState == 1 && !LoadMusic(m_musicName, m_syncRows, true))
+        return false;
+    if (!m_mixer.PlayChannel(ToHandle(m_musicChannel), true)) {
+        StoreError();
+        Log("Bass: Playing Modfile  failed. Error Code: " + IntToString(m_lastError));
+        return false;
+    }
+    m_musicState = 0;
+    return true;
+}
+
+GFX::TMyTime TSoundPlayer::GetMusicSyncTime()
+{
+    if (!m_initialised || m_musicState != 0)
+        return GFX::TMyTime::Now();
+    const auto position = m_mixer.GetMusicPosition(ToHandle(m_musicChannel));
+    const int scaledRow = position ? position->scaledRow : 0;
+    const int period = m_syncRows * 100;
+    const int units = period - (scaledRow % period);
+    const auto ms = static_cast<int32_t>(float(units) * m_msPerSyncRow * 0.01f);
+    return GFX::TMyTime::PlusMilliseconds(TimeFromTicks(m_ticks()), ms);
+}
+
+int TSoundPlayer::GetSfxVolume()
+{
+    return ParseVolume(m_settings.Get("sfxvol"));
+}
+
+int TSoundPlayer::GetMusicVolume()
+{
+    return ParseVolume(m_settings.Get("musicvol"));
+}
+
+void TSoundPlayer::SetSfxVolume(int volume)
+{
+    if (volume >= 1 && !m_initialised)
+        Initialise();
+    if (!m_initialised)
+        return;
+    m_mixer.SetGlobalVolume(VolumeGroup::Samples, volume);
+    m_settings.Set("sfxvol", IntToString(volume));
+}
+
+void TSoundPlayer::SetMusicVolume(int volume)
+{
+    if (volume >= 1 && !m_initialised)
+        Initialise();
+    if (!m_initialised)
+        return;
+    m_mixer.SetGlobalVolume(VolumeGroup::Music, volume);
+    m_settings.Set("musicvol", IntToString(volume));
+}
+
+void TSoundPlayer::SetWindowActive(bool active)
+{
+    if (active) {
+        m_mixer.SetGlobalVolume(VolumeGroup::Music, GetMusicVolume());
+        m_mixer.SetGlobalVolume(VolumeGroup::Samples, GetSfxVolume());
+        m_mixer.SetMasterVolume(100);
+    } else {
+        m_mixer.SetGlobalVolume(VolumeGroup::Music, 0);
+        m_mixer.SetGlobalVolume(VolumeGroup::Samples, 0);
+        m_mixer.SetMasterVolume(m_savedOutputVolume);
+    }
+}
+
+size_t TSoundPlayer::GetScheduledCount()
+{
+    std::lock_guard<std::mutex> guard(m_scheduleLock);
+    return m_startQueue.size();
+}
+
+size_t TSoundPlayer::GetScheduledStopCount()
+{
+    std::lock_guard<std::mutex> guard(m_scheduleLock);
+    return m_stopQueue.size();
+}
+
+bool TSoundPlayer::IsSampleLoaded(const std::string& name)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_sampleLock);
+    return m_samples.count(name) != 0;
+}

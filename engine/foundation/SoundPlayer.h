@@ -1,0 +1,109 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/Singleton.h"
+#include "engine/foundation/TrackableListener.h"
+#include "platform/audio/AudioTypes.h"
+
+class TMyAbstractSettings;
+
+namespace platform::audio
+{
+class AudioMixer;
+}
+
+// Plays the game's samples and music. Game code queues a sample with a start time; the worker
+// thread starts every queued sample when its time has come, about every 10 ms. Volumes are the
+// settings "sfxvol" and "musicvol"; while the window is inactive all sound is muted.
+class TSoundPlayer : public Singleton<TSoundPlayer>, public GFX::TTrackableListener
+{
+public:
+    struct ScheduledSample
+    {
+        std::string name;
+        GFX::TMyTime time = GFX::TMyTime::Now();
+        int frequencyPercent = 100;
+        int volume = 100;
+        bool loop = false;
+    };
+    using Channel = int64_t;
+    static constexpr Channel kNoChannel = -1;
+    using TickSource = std::function<uint32_t()>;
+
+    // soundFolder ends in "/". The mixer and the tick source are the process's own unless a test
+    // gives its own.
+    TSoundPlayer(const std::string& soundFolder, TMyAbstractSettings& settings,
+                 platform::audio::AudioMixer* mixer = nullptr, TickSource ticks = nullptr);
+    ~TSoundPlayer();
+
+    void PlaySample(const std::string& name, int frequencyPercent, int volume, bool loop);
+    void ScheduleSample(const std::string& name, const GFX::TMyTime& time, int frequencyPercent, int volume, bool loop);
+    void ScheduleStop(const std::string& name, int32_t delayMs);
+    bool FadeOutSample(const std::string& name, int32_t timeMs);
+    void StopSample(const std::string& name);
+    Channel StartSample(const std::string& name, int frequencyPercent, int volume, bool loop);
+    Channel GetSampleChannel(const std::string& name);
+    void ClearScheduledSamples();
+    bool SlideChannel(Channel channel, int volume, int frequencyPercent, int32_t timeMs);
+
+    bool LoadMusic(const std::string& name, int syncRows, bool loop);
+    bool PlayMusic();
+    GFX::TMyTime GetMusicSyncTime();
+    Channel GetMusicChannel() const { return m_musicChannel; }
+
+    int GetSfxVolume();
+    int GetMusicVolume();
+    void SetSfxVolume(int volume);
+    void SetMusicVolume(int volume);
+    void SetWindowActive(bool active);
+
+    bool IsInitialised() const { return m_initialised; }
+    size_t GetScheduledCount();
+    size_t GetScheduledStopCount();
+    bool IsSampleLoaded(const std::string& name);
+    // Runs one worker cycle at once (tests drive the schedule with it).
+    void RunWorkerCycle();
+
+private:
+    bool Initialise();
+    void LoadSamples();
+    void FreeSamples();
+    void WorkerLoop();
+    void StoreError();
+    static void Log(const std::string& line);
+    static bool CompareScheduledSamples(const ScheduledSample& a, const ScheduledSample& b);
+
+    std::string m_soundFolder;
+    TMyAbstractSettings& m_settings;
+    platform::audio::AudioMixer& m_mixer;
+    TickSource m_ticks;
+    Channel m_musicChannel = 0;
+    int m_lastError = 0;
+    std::string m_musicName;
+    std::map<std::string, platform::audio::Handle> m_samples;
+    std::map<std::string, Channel> m_channels;
+    std::atomic<bool> m_initialised{false};
+    std::deque<std::shared_ptr<ScheduledSample>> m_startQueue;
+    std::deque<std::shared_ptr<ScheduledSample>> m_stopQueue;
+    // Always taken in this order: schedule, sample, channel.
+    std::mutex m_scheduleLock;
+    std::recursive_mutex m_sampleLock;
+    std::mutex m_channelLock;
+    int m_syncRows = 1;
+    float m_msPerSyncRow = 0.0f;
+    std::atomic<bool> m_stop{false};
+    int m_savedOutputVolume = 75;
+    // 1 no module loaded, 2 loaded and not started, 0 playing.
+    int m_musicState = 1;
+    std::thread m_worker;
+};

@@ -1,0 +1,178 @@
+#include "game/app/Application.h"
+
+#include <SDL/SDL.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/FatalErrorRoad.h"
+#include "engine/foundation/GameBase.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/SDLGameBase.h"
+#include "game/model/NonoGameControl.h"
+#include "game/screens/NoNoStateFactory.h"
+#include "platform/wx/SingleInstance.h"
+#include "platform/wx/WindowRaise.h"
+
+wxIMPLEMENT_APP_NO_MAIN(CMyWxApp3_wxstaticApp);
+
+namespace
+{
+const char* const kSettingsKeyPath = "Software\\velmoor\\non";
+const char* const kGameName = "Marrowdale";
+
+int ShowWxMessageBox(const std::string& text, const std::string& caption, unsigned type)
+{
+    long style = wxOK;
+    if ((type & 0xF) == MessageBoxButtons::OkCancel)
+        style = wxOK | wxCANCEL;
+    else if ((type & 0xF) == MessageBoxButtons::YesNo)
+        style = wxYES_NO;
+    switch (type & 0xF0) {
+    case MessageBoxIcon::Error:
+        style |= wxICON_ERROR;
+        break;
+    case MessageBoxIcon::Warning:
+        style |= wxICON_WARNING;
+        break;
+    case MessageBoxIcon::Question:
+        style |= wxICON_QUESTION;
+        break;
+    case MessageBoxIcon::Information:
+        style |= wxICON_INFORMATION;
+        break;
+    default:
+        break;
+    }
+    // The game's texts are Windows-1252 bytes.
+    const wxCSConv charset(wxFONTENCODING_CP1252);
+    switch (wxMessageBox(wxString(text.c_str(), charset), wxString(caption.c_str(), charset), style)) {
+    case wxCANCEL:
+        return MessageBoxResultCancel;
+    case wxYES:
+        return MessageBoxResultYes;
+    case wxNO:
+        return MessageBoxResultNo;
+    default:
+        return MessageBoxResultOk;
+    }
+}
+} // namespace
+
+CMyWxApp3_wxstaticApp::CMyWxApp3_wxstaticApp() = default;
+
+CMyWxApp3_wxstaticApp::~CMyWxApp3_wxstaticApp()
+{
+    m_instanceLink.reset();
+}
+
+void CMyWxApp3_wxstaticApp::DescribeCommandLine(wxCmdLineParser& parser)
+{
+    parser.AddSwitch("h", "help", "show this help message", wxCMD_LINE_OPTION_HELP);
+    parser.AddSwitch("", "verbose", "generate verbose log messages");
+    parser.AddOption("l", "lang", "the override language (optional). Possible values: en,de");
+}
+
+void CMyWxApp3_wxstaticApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    DescribeCommandLine(parser);
+}
+
+bool CMyWxApp3_wxstaticApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    if (!wxApp::OnCmdLineParsed(parser))
+        return false;
+    wxString language;
+    if (parser.Found("l", &language))
+        GFX::TGameBase::SetLanguageOverride(language.ToStdString());
+    return true;
+}
+
+void CMyWxApp3_wxstaticApp::BringWindowForward()
+{
+    if (GFX::TSDLGameBase::GetSingleton() != nullptr)
+        platform::RaiseSdlWindow();
+}
+
+bool CMyWxApp3_wxstaticApp::OnInit()
+{
+    SetVendorName("Vantorel");
+    SetAppName(kGameName);
+
+    m_instanceLink = std::make_unique<platform::SingleInstanceLink>(std::string(kGameName) + "-" + platform::GetUserId(),
+                                                                    kGameName);
+    if (m_instanceLink->IsAnotherRunning()) {
+        m_instanceLink->NotifyRunningInstance();
+        m_instanceLink.reset();
+        return false;
+    }
+    m_instanceLink->StartServer([this] { BringWindowForward(); });
+
+    InstallFatalErrorRoad();
+    SetMessageBoxPresenter(&ShowWxMessageBox);
+
+    if (!wxApp::OnInit())
+        return false;
+
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        throw TFatalException(std::string("Unable to Initialize SDL Subsystem. Error :") + SDL_GetError());
+
+    auto host = std::make_unique<GFX::TSDLGameBase>(kSettingsKeyPath);
+    m_gameControl =
+        std::make_unique<NoNo::TNonoGameControl>(std::move(host), std::make_unique<NoNo::TNoNoStateFactory>());
+    m_gameControl->StartFirstScreens();
+    return true;
+}
+
+int CMyWxApp3_wxstaticApp::OnRun()
+{
+    // The SDL loop is the main loop; the toolkit's own events (the single-instance link) are
+    // dispatched once per pass.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    GFX::TSDLGameBase* host = m_gameControl ? m_gameControl->GetGameBase() : nullptr;
+    if (host != nullptr) {
+        host->SetIdleHook([&loop] {
+            while (loop.Pending())
+                loop.Dispatch();
+            if (wxTheApp != nullptr)
+                wxTheApp->ProcessPendingEvents();
+        });
+        host->RunMainLoop();
+        host->SetIdleHook(nullptr);
+    }
+    m_gameControl.reset();
+    SDL_Quit();
+    return m_exitCode;
+}
+
+int CMyWxApp3_wxstaticApp::OnExit()
+{
+    SetMessageBoxPresenter(nullptr);
+    return wxApp::OnExit();
+}
+
+bool CMyWxApp3_wxstaticApp::OnExceptionInMainLoop()
+{
+    throw; // handled by OnUnhandledException
+}
+
+void CMyWxApp3_wxstaticApp::OnUnhandledException()
+{
+    // A fatal exception has already written its crash report and started the crash-report
+    // program from its constructor; what is left is to end with a failure code.
+    try {
+        throw;
+    } catch (const TGeneralException& e) {
+        if (TMainLogFile* log = TMainLogFile::GetSingleton()) {
+            log->WriteLine("Ending after an unhandled exception: " + e.GetMessage());
+            log->Flush();
+        }
+        std::fprintf(stderr, "marrowdale: %s\n", e.GetMessage().c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "marrowdale: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "marrowdale: unknown exception\n");
+    }
+}

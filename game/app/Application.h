@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <wx/app.h>
+#include <wx/cmdline.h>
+
+namespace platform
+{
+class SingleInstanceLink;
+}
+
+namespace NoNo
+{
+class TNonoGameControl;
+}
+
+// The game program: one copy per user, the command line, SDL video, the game host and the game
+// control; the SDL main loop runs inside OnRun.
+class CMyWxApp3_wxstaticApp : public wxApp
+{
+public:
+    CMyWxApp3_wxstaticApp();
+    ~CMyWxApp3_wxstaticApp() override;
+
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    void OnUnhandledException() override;
+    bool OnExceptionInMainLoop() override;
+
+    // The command line the program accepts, for the help text printed without a display.
+    static void DescribeCommandLine(wxCmdLineParser& parser);
+
+private:
+    void BringWindowForward();
+
+    std::unique_ptr<platform::SingleInstanceLink> m_instanceLink;
+    std::unique_ptr<NoNo::TNonoGameControl> m_gameControl;
+    int m_exitCode = 0;
+};
+
+wxDECLARE_APP(CMyWxApp3_wxstaticApp);

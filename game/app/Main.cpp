@@ -1,0 +1,43 @@
+#include <cstdio>
+#include <cstring>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/msgout.h>
+
+#include "engine/foundation/Exceptions.h"
+#include "game/app/Application.h"
+
+namespace
+{
+bool AsksForHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)
+            return true;
+    return false;
+}
+
+// The help text needs no display: it is printed before the toolkit opens one.
+int PrintHelp(int argc, char** argv)
+{
+    wxInitializer initializer(argc, argv);
+    wxMessageOutput::Set(new wxMessageOutputStderr);
+    wxCmdLineParser parser(argc, argv);
+    CMyWxApp3_wxstaticApp::DescribeCommandLine(parser);
+    parser.Usage();
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (AsksForHelp(argc, argv))
+        return PrintHelp(argc, argv);
+    try {
+        const int result = wxEntry(argc, argv);
+        return result == 0 ? 0 : 1;
+    } catch (const TGeneralException& e) {
+        std::fprintf(stderr, "marrowdale: %s\n", e.GetMessage().c_str());
+        return 1;
+    }
+}

@@ -1,0 +1,16 @@
+#include "game/screens/NoNoStateFactory.h"
+
+#include "engine/foundation/Exceptions.h"
+#include "game/screens/TempleTestScreen.h"
+
+namespace NoNo
+{
+
+std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string& name)
+{
+    if (name == "test")
+        return std::make_shared<TTempleTestScreen>();
+    throw TFatalException("Unknown State ID encountered in TNoNoStateFactory::CreateState: " + name);
+}
+
+} // namespace NoNo

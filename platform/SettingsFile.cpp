@@ -1,0 +1,342 @@
+#include "platform/SettingsFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/Folders.h"
+
+namespace platform {
+namespace {
+const char* const kHeader =
+    "# Marrowdale settings. Each value: \"value\", its name and its stored bytes, both in Base64.";
+const char* const kGameFileName = "settings";
+const char* const kNoFolder = "no configuration folder (neither XDG_CONFIG_HOME nor a home folder is known)";
+// Longer key paths are shortened and made unique with a hash, well inside the 255 bytes a name may have.
+constexpr std::size_t kMaxEncodedKeyLength = 160;
+
+// The settings file needs its own strict Base64: a damaged value must be recognised as damaged,
+// whereas the game's text decoder stops quietly at the first foreign character.
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string EncodeBase64(std::string_view bytes)
+{
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
+        uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            group = (group << 8) | (k < count ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            text += k <= count ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+    return text;
+}
+
+int Base64Value(char c)
+{
+    const char* found = c != '\0' ? std::strchr(kAlphabet, c) : nullptr;
+    return found != nullptr ? static_cast<int>(found - kAlphabet) : -1;
+}
+
+// Whole groups of four, "=" only as the last one or two characters.
+std::optional<std::string> DecodeBase64Strict(std::string_view text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        int fill = 0;
+        uint32_t group = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const char c = text[i + k];
+            int value = 0;
+            if (c == '=' && last && k >= 2) {
+                ++fill;
+            } else {
+                value = Base64Value(c);
+                if (value < 0 || fill > 0)
+                    return std::nullopt;
+            }
+            group = (group << 6) | static_cast<uint32_t>(value);
+        }
+        bytes += static_cast<char>(group >> 16);
+        if (fill < 2)
+            bytes += static_cast<char>(group >> 8);
+        if (fill < 1)
+            bytes += static_cast<char>(group);
+    }
+    return bytes;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t blank = line.find(' ', start);
+        fields.push_back(line.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start));
+        if (blank == std::string_view::npos)
+            return fields;
+        start = blank + 1;
+    }
+}
+
+uint64_t Fnv1a(std::string_view text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Takes errno first, before building the text can disturb it.
+std::string ErrorText(int error, const std::string& what)
+{
+    return what + ": " + std::strerror(error);
+}
+
+bool WriteAll(int descriptor, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The rename is only durable once the folder's entry is on the disk too; failing that changes
+// nothing about the file itself, so its result is not reported.
+void SyncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+enum class FileState
+{
+    Missing,
+    Unreadable,
+    Read
+};
+
+// errno tells why a file is unreadable.
+FileState ReadWholeFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    if (path.empty())
+        return FileState::Missing;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    std::array<char, 65536> chunk;
+    for (;;) {
+        const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+            return FileState::Unreadable;
+        }
+        text.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+    ::close(descriptor);
+    return FileState::Read;
+}
+
+bool ReplaceFile(const std::string& folder, const std::string& path, const std::string& text, std::string& error)
+{
+    if (!CreateFolderWithParents(folder)) {
+        const int code = errno;
+        error = ErrorText(code, "cannot create the folder " + folder);
+        return false;
+    }
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        const int code = errno;
+        error = ErrorText(code, "cannot create a file in " + folder);
+        return false;
+    }
+    std::string failure;
+    const auto fail = [&](const char* what) {
+        const int code = errno;
+        failure = ErrorText(code, what + temporary);
+    };
+    if (!WriteAll(descriptor, text))
+        fail("cannot write ");
+    else if (::fsync(descriptor) != 0)
+        fail("cannot flush ");
+    if (::close(descriptor) != 0 && failure.empty())
+        fail("cannot close ");
+    if (failure.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
+        fail("cannot rename into place ");
+    if (!failure.empty()) {
+        ::unlink(temporary.c_str());
+        error = failure;
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+} // namespace
+
+SettingsFile::SettingsFile(std::string keyPath) : SettingsFile(std::move(keyPath), DefaultFolder()) {}
+
+SettingsFile::SettingsFile(std::string keyPath, std::string folder)
+    : m_keyPath(std::move(keyPath)), m_folder(WithTrailingSlash(std::move(folder)))
+{
+    if (!m_folder.empty())
+        m_path = m_folder + FileNameForKey(m_keyPath);
+}
+
+std::string SettingsFile::DefaultFolder()
+{
+    const std::string config = GetUserConfigHome();
+    return config.empty() ? std::string() : config + "marrowdale/";
+}
+
+std::string SettingsFile::FileNameForKey(const std::string& keyPath)
+{
+    if (keyPath == kGameKeyPath)
+        return kGameFileName;
+    // Letters, digits and "_" stand for themselves, every other byte is written as %XX, so no
+    // separator, dot or "-" of the key path reaches the name and different paths never share one.
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : keyPath) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || c == '_') {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 15];
+        }
+    }
+    if (encoded.size() > kMaxEncodedKeyLength) {
+        // The plain "-" marks the shortened form; the key path recorded in the file tells the
+        // rare hash collision apart.
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(keyPath)));
+        encoded = encoded.substr(0, kMaxEncodedKeyLength - 17) + "-" + hash;
+    }
+    return std::string(kGameFileName) + "-" + encoded;
+}
+
+SettingsFileContents SettingsFile::Parse(std::string_view text, const std::string& keyPath)
+{
+    SettingsFileContents contents;
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == '#')
+            continue;
+
+        const std::vector<std::string_view> fields = SplitFields(line);
+        std::optional<std::string> name;
+        if (fields[0] == "key" && fields.size() == 2) {
+            if (const std::optional<std::string> recorded = DecodeBase64Strict(fields[1])) {
+                if (*recorded != keyPath)
+                    contents.belongsToKey = false;
+                continue;
+            }
+        } else if (fields[0] == "value" && fields.size() == 3 && (name = DecodeBase64Strict(fields[1]))) {
+            contents.values[*name] = StoredSettingsValue{std::string(fields[2]), DecodeBase64Strict(fields[2])};
+            continue;
+        }
+        contents.problems.push_back("line " + std::to_string(lineNumber) + " is not a settings line and was skipped");
+    }
+    if (!contents.belongsToKey) {
+        contents.values.clear();
+        contents.problems.push_back("the file belongs to another key than \"" + keyPath + "\"; its values are ignored");
+    }
+    return contents;
+}
+
+std::string SettingsFile::Format(const std::string& keyPath, const std::map<std::string, StoredSettingsValue>& values)
+{
+    std::string text = std::string(kHeader) + "\nkey " + EncodeBase64(keyPath) + "\n";
+    for (const auto& [name, value] : values) {
+        // A damaged value is kept as found, unless its text could not survive the line format
+        // (blanks, control characters); it is then kept empty, which is just as damaged.
+        const bool keepable =
+            std::all_of(value.encoded.begin(), value.encoded.end(), [](char c) { return c > ' ' && c < '\x7F'; });
+        text += "value " + EncodeBase64(name) + " " + (keepable ? value.encoded : std::string()) + "\n";
+    }
+    return text;
+}
+
+SettingsFileContents SettingsFile::Read() const
+{
+    SettingsFileContents contents;
+    std::string text;
+    switch (ReadWholeFile(m_path, text)) {
+    case FileState::Missing:
+        if (m_path.empty())
+            contents.problems.push_back(kNoFolder);
+        return contents;
+    case FileState::Unreadable: {
+        const int code = errno;
+        contents.problems.push_back(ErrorText(code, m_path + " cannot be read"));
+        return contents;
+    }
+    case FileState::Read:
+        break;
+    }
+    contents = Parse(text, m_keyPath);
+    for (std::string& problem : contents.problems)
+        problem = m_path + ": " + problem;
+    return contents;
+}
+
+bool SettingsFile::SetValues(const std::map<std::string, std::string>& values, std::string& error) const
+{
+    if (m_path.empty()) {
+        error = kNoFolder;
+        return false;
+    }
+    std::string text;
+    // A file that exists but cannot be read may still hold values; it is not replaced blindly.
+    if (ReadWholeFile(m_path, text) == FileState::Unreadable) {
+        const int code = errno;
+        error = ErrorText(code, m_path + " cannot be read");
+        return false;
+    }
+    SettingsFileContents stored = Parse(text, m_keyPath);
+    if (!stored.belongsToKey) {
+        error = m_path + " belongs to another key than \"" + m_keyPath + "\"; it was left unchanged";
+        return false;
+    }
+    for (const auto& [name, bytes] : values)
+        stored.values[name] = StoredSettingsValue{EncodeBase64(bytes), bytes};
+    return ReplaceFile(m_folder, m_path, Format(m_keyPath, stored.values), error);
+}
+} // namespace platform

@@ -1,0 +1,202 @@
+#include "engine/foundation/DataFolders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/SystemHelpers.h"
+
+namespace {
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        std::string pattern = "/tmp/marrowdale-datafolders-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern + "/";
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        Apply(value);
+    }
+    ~ScopedEnvironment() { Apply(m_old); }
+
+private:
+    void Apply(const std::optional<std::string>& value)
+    {
+        if (value)
+            ::setenv(m_name, value->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+void WriteFile(const std::string& path)
+{
+    std::ofstream(path) << "x";
+}
+
+// Runs the call, expecting the fatal road with the text both in the box and in the exception.
+template <typename Call> void ExpectFatalWithBox(Call call, const std::string& text)
+{
+    ClearShownMessageBoxes();
+    try {
+        call();
+        ADD_FAILURE() << "no TFatalException";
+    } catch (const TFatalException& error) {
+        EXPECT_EQ(error.GetMessage(), text);
+    }
+    ASSERT_EQ(GetShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(GetShownMessageBoxes().front().text, text);
+    EXPECT_EQ(GetShownMessageBoxes().front().caption, "");
+    EXPECT_EQ(GetShownMessageBoxes().front().type, MessageBoxButtons::Ok);
+}
+} // namespace
+
+TEST(DataFolders, LayoutUnderXdgDataHomeTable)
+{
+    const TempFolder temp;
+    struct Case
+    {
+        std::optional<std::string> dataHome;
+        std::string expectedBase;
+    };
+    const Case cases[] = {
+        {temp.Path() + "data", temp.Path() + "data/"},
+        {temp.Path() + "deep/er/data/", temp.Path() + "deep/er/data/"}, // missing parents are created
+        {std::nullopt, temp.Path() + "home/.local/share/"},
+        {"relative", temp.Path() + "home/.local/share/"},
+    };
+    const ScopedEnvironment home("HOME", temp.Path() + "home");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataHome.value_or("<unset>"));
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(GetSaveDataPath(), c.expectedBase + "marrowdale/");
+        EXPECT_EQ(TryGetSaveDataPath(), c.expectedBase + "marrowdale/");
+        EXPECT_EQ(GetCommonDataPath(), c.expectedBase + "marrowdale/common/");
+        EXPECT_TRUE(std::filesystem::is_directory(c.expectedBase + "marrowdale/common"));
+    }
+}
+
+TEST(DataFolders, CreationFailureShowsTheBoxAndRaisesFatal)
+{
+    const TempFolder temp;
+    WriteFile(temp.Path() + "file");
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", temp.Path() + "file/data");
+    EXPECT_EQ(TryGetSaveDataPath(), std::nullopt);
+    ExpectFatalWithBox([] { GetSaveDataPath(); }, "Fatal error: Could not create save data path!");
+    ExpectFatalWithBox([] { GetCommonDataPath(); }, "Fatal error: Could not create save data path!");
+}
+
+TEST(DataFolders, CommonDataFailureAlone)
+{
+    // The save folder exists but its "common" level cannot be made.
+    const TempFolder temp;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", temp.Path());
+    ASSERT_TRUE(std::filesystem::create_directories(temp.Path() + "marrowdale"));
+    WriteFile(temp.Path() + "marrowdale/common");
+    EXPECT_EQ(GetSaveDataPath(), temp.Path() + "marrowdale/");
+    ExpectFatalWithBox([] { GetCommonDataPath(); }, "Fatal error: Could not create save data path!");
+}
+
+TEST(DataFolders, TempDataPathStaysWhenWritable)
+{
+    const TempFolder temp;
+    EXPECT_EQ(ChooseTempDataPath(temp.Path()), temp.Path());
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() + "dummy.txt"));
+}
+
+TEST(DataFolders, TempDataPathFallsBackToTheSystemTemporaryFolder)
+{
+    const TempFolder temp;
+    WriteFile(temp.Path() + "file");
+    const ScopedEnvironment tmpdir("TMPDIR", temp.Path() + "tmp");
+    const std::string expected = temp.Path() + "tmp/" + GetTranslatedGameName() + "temp/";
+    for (const std::string& candidate : {temp.Path() + "file/sub/", std::string()}) {
+        SCOPED_TRACE(candidate);
+        EXPECT_EQ(ChooseTempDataPath(candidate), expected);
+        EXPECT_TRUE(std::filesystem::is_directory(expected));
+    }
+}
+
+TEST(DataFolders, TempDataPathFailureShowsTheBoxAndRaisesFatal)
+{
+    const TempFolder temp;
+    WriteFile(temp.Path() + "file");
+    const ScopedEnvironment tmpdir("TMPDIR", temp.Path() + "file");
+    ExpectFatalWithBox([&] { ChooseTempDataPath(temp.Path() + "file/sub/"); },
+                       "Fatal error: Could not create temporary data path!");
+}
+
+TEST(DataFolders, LanguageCodeTable)
+{
+    struct Case
+    {
+        const char* code;
+        const char* active;
+    };
+    const Case cases[] = {{"nl", "nl"}, {"fr", "fr"}, {"de", "de"}, {"it", "it"}, {"pt", "pt"}, {"es", "es"},
+                          {"se", "se"}, {"en", "en"}, {"sv", "en"}, {"DE", "en"}, {"", "en"},   {"xx", "en"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        SetLanguageCode(c.code);
+        EXPECT_EQ(GetLanguageCode(), c.active);
+    }
+    SetLanguageCode("en");
+}
+
+TEST(DataFolders, LanguageOverrideTable)
+{
+    struct Case
+    {
+        const char* text;
+        const char* code;
+    };
+    const Case cases[] = {{"de", "de"}, {"se", "se"}, {"pt", "pt"}, {"SE", ""}, {"sv", ""}, {"de\n", ""}, {"", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(LanguageCodeFromOverride(c.text), c.code);
+    }
+}
+
+TEST(DataFolders, SystemLocaleTable)
+{
+    struct Case
+    {
+        const char* locale;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "de"}, {"de_AT", "de"}, {"de_CH.UTF-8", "de"}, {"es_MX.UTF-8", "es"}, {"ca_ES@valencia", "es"},
+        {"fr_CA", "fr"},       {"co_FR", "fr"}, {"nl_BE.UTF-8", "nl"}, {"it_CH", "it"},       {"pt_BR.UTF-8", "pt"},
+        {"sv_FI", "se"},       {"sv", "se"},    {"en_GB.UTF-8", "en"}, {"ja_JP.UTF-8", "en"}, {"C", "en"},
+        {"POSIX", "en"},       {"", "en"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(LanguageCodeFromLocaleName(c.locale), c.code);
+    }
+}

@@ -1,0 +1,202 @@
+#include "engine/foundation/SoundPlayer.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "engine/foundation/BlowFish.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/Settings.h"
+#include "platform/audio/AudioMixer.h"
+#include "tests/audio/AudioTestFiles.h"
+
+using platform::audio::AudioMixer;
+using platform::audio::ChannelState;
+using platform::audio::VolumeGroup;
+
+namespace
+{
+class SoundPlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        m_root = fs::temp_directory_path() /
+                 ("md-sound-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "sound");
+        fs::create_directories(m_root / "config");
+        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+        for (const char* name : {"ticktock.ogg", "gem.wav", "click.wav"}) {
+            // Ogg or not, every name holds a WAV here; the name is only the key.
+            const auto bytes = audiotest::ConstantStereoWav(22050, 22050, 1000, -1000);
+            std::ofstream(m_root / "sound" / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        std::ofstream(m_root / "sound" / "broken.wav") << "not a wave file";
+        const auto module = audiotest::MakeModule();
+        std::ofstream(m_root / "sound" / "theme.mod", std::ios::binary)
+            .write(reinterpret_cast<const char*>(module.data()), std::streamsize(module.size()));
+
+        m_log = std::make_unique<TMainLogFile>(m_root.string() + "/");
+        m_cipher = std::make_unique<TMSVCGlobalBlowFish>();
+        m_settings = std::make_unique<TMyRegistrySettings>("Software\\velmoor\\soundtest");
+        m_mixer.Init(AudioMixer::InitOptions{platform::audio::OutputMode::Offline});
+        GFX::SetFrameClockFromTicks(10000);
+        m_ticks = 10000;
+        m_player = std::make_unique<TSoundPlayer>((m_root / "sound").string() + "/", *m_settings, &m_mixer,
+                                                  [this] { return m_ticks.load(); });
+    }
+
+    void TearDown() override
+    {
+        m_player.reset();
+        m_settings.reset();
+        m_cipher.reset();
+        m_log.reset();
+        m_mixer.Free();
+        GFX::SetFrameClockFromTicks(0);
+        std::filesystem::remove_all(m_root);
+    }
+
+    std::string LogText()
+    {
+        m_log->Flush();
+        std::ifstream in(m_root / "mainlog.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    ChannelState StateOf(TSoundPlayer::Channel channel)
+    {
+        return m_mixer.IsChannelActive(static_cast<platform::audio::Handle>(channel));
+    }
+
+    std::filesystem::path m_root;
+    std::unique_ptr<TMainLogFile> m_log;
+    std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
+    std::unique_ptr<TMyRegistrySettings> m_settings;
+    AudioMixer m_mixer;
+    std::atomic<uint32_t> m_ticks{0};
+    std::unique_ptr<TSoundPlayer> m_player;
+};
+} // namespace
+
+TEST_F(SoundPlayerTest, LoadsEverySampleOfTheFolderAndLogsBrokenOnes)
+{
+    EXPECT_TRUE(m_player->IsInitialised());
+    for (const char* name : {"ticktock.ogg", "gem.wav", "click.wav"})
+        EXPECT_TRUE(m_player->IsSampleLoaded(name)) << name;
+    EXPECT_FALSE(m_player->IsSampleLoaded("broken.wav"));
+    EXPECT_NE(LogText().find("Soundplayer error: could not load broken.wav: Errorcode "), std::string::npos);
+}
+
+TEST_F(SoundPlayerTest, QueuingRules)
+{
+    const GFX::TMyTime at(3, 10, 500);
+    struct Case
+    {
+        int volume;
+        size_t queuedAfter;
+    };
+    // The same sound twice for the same moment plays once; another volume makes it a second sound.
+    const Case cases[] = {{100, 1}, {100, 1}, {80, 2}};
+    for (const Case& c : cases) {
+        m_player->ScheduleSample("ticktock.ogg", at, 100, c.volume, false);
+        EXPECT_EQ(m_player->GetScheduledCount(), c.queuedAfter);
+    }
+    m_player->ScheduleSample("", at, 100, 100, false);
+    EXPECT_EQ(m_player->GetScheduledCount(), 2u);
+
+    m_player->ScheduleStop("ticktock.ogg", 1000);
+    m_player->ClearScheduledSamples();
+    EXPECT_EQ(m_player->GetScheduledCount(), 0u);
+    EXPECT_EQ(m_player->GetScheduledStopCount(), 1u);
+}
+
+TEST_F(SoundPlayerTest, StartsQueuedSamplesWhenTheirTimeHasCome)
+{
+    m_player->ScheduleSample("gem.wav", GFX::TMyTime(3, 10, 500), 100, 100, false);
+    m_player->ScheduleSample("click.wav", GFX::TMyTime(3, 10, 500), 100, 100, false);
+    m_ticks = 10499;
+    m_player->RunWorkerCycle();
+    EXPECT_EQ(m_player->GetSampleChannel("gem.wav"), TSoundPlayer::kNoChannel);
+    m_ticks = 10500;
+    m_player->RunWorkerCycle();
+    const auto gem = m_player->GetSampleChannel("gem.wav");
+    const auto click = m_player->GetSampleChannel("click.wav");
+    ASSERT_NE(gem, TSoundPlayer::kNoChannel);
+    ASSERT_NE(click, TSoundPlayer::kNoChannel);
+    EXPECT_LT(gem, click); // queued first, started first
+    EXPECT_EQ(StateOf(gem), ChannelState::Playing);
+
+    // A stop 0 ms after the start happens in the next cycle.
+    m_player->ScheduleStop("gem.wav", 0);
+    m_player->RunWorkerCycle();
+    EXPECT_EQ(StateOf(gem), ChannelState::Stopped);
+    EXPECT_EQ(StateOf(click), ChannelState::Playing);
+}
+
+TEST_F(SoundPlayerTest, FrequencyPercentages)
+{
+    struct Case
+    {
+        int percent;
+        int expectedRate;
+    };
+    const Case cases[] = {{100, 22050}, {50, 11025}, {200, 44100}};
+    for (const Case& c : cases) {
+        const auto channel = m_player->StartSample("gem.wav", c.percent, 100, false);
+        ASSERT_NE(channel, TSoundPlayer::kNoChannel);
+        const auto attributes = m_mixer.GetChannelAttributes(static_cast<platform::audio::Handle>(channel));
+        ASSERT_TRUE(attributes);
+        EXPECT_EQ(attributes->frequency, c.expectedRate) << c.percent;
+    }
+}
+
+TEST_F(SoundPlayerTest, AMissingSampleLogsAndPlaysNothing)
+{
+    EXPECT_EQ(m_player->StartSample("nothing.ogg", 100, 100, false), TSoundPlayer::kNoChannel);
+    EXPECT_NE(LogText().find("Sample playback failed - File not found: nothing.ogg"), std::string::npos);
+}
+
+TEST_F(SoundPlayerTest, FadeOutSlidesToSilenceAndQueuesTheStop)
+{
+    EXPECT_FALSE(m_player->FadeOutSample("gem.wav", 300)); // never started
+    const auto channel = m_player->StartSample("gem.wav", 100, 100, true);
+    EXPECT_TRUE(m_player->FadeOutSample("gem.wav", 300));
+    EXPECT_TRUE(m_mixer.IsChannelSliding(static_cast<platform::audio::Handle>(channel)));
+    EXPECT_EQ(m_player->GetScheduledStopCount(), 1u);
+    // A volume-only slide keeps the rate.
+    EXPECT_TRUE(m_player->SlideChannel(channel, 0, -1, 100));
+    EXPECT_EQ(m_mixer.GetChannelAttributes(static_cast<platform::audio::Handle>(channel))->frequency, 22050);
+}
+
+TEST_F(SoundPlayerTest, InactiveWindowMutesAndActivationRestoresTheSettings)
+{
+    m_player->SetSfxVolume(40);
+    m_player->SetMusicVolume(70);
+    EXPECT_EQ(m_settings->Get("sfxvol"), "40");
+    m_player->SetWindowActive(false);
+    EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Samples), 0);
+    EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Music), 0);
+    m_player->SetWindowActive(true);
+    EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Samples), 40);
+    EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Music), 70);
+}
+
+TEST_F(SoundPlayerTest, MusicLoadsPlaysAndReportsTheNextBeat)
+{
+    EXPECT_EQ(m_player->GetMusicSyncTime(), GFX::TMyTime::Now()); // nothing playing
+    EXPECT_FALSE(m_player->LoadMusic("missing.mo3", 4, true));
+    EXPECT_NE(LogText().find("Bass: Loading missing.mo3 failed. Error Code: "), std::string::npos);
+
+    ASSERT_TRUE(m_player->LoadMusic("theme.mod", 4, true));
+    EXPECT_NE(LogText().find("Bass: Loaded theme.mod successfully"), std::string::npos);
+    ASSERT_TRUE(m_player->PlayMusic());
+    // At the very start the next beat is one whole beat away: 4 sync rows of 60000 / (4 × 125) ms,
+    // counted in hundredths of a row.
+    const GFX::TMyTime beat = m_player->GetMusicSyncTime();
+    EXPECT_EQ(beat.ToMilliseconds() - 10000, 400 * 120 / 100);
+}

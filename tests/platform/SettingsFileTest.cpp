@@ -1,0 +1,321 @@
+#include "platform/SettingsFile.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using platform::SettingsFile;
+using platform::SettingsFileContents;
+using platform::StoredSettingsValue;
+
+namespace {
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> FolderNames(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string AllBytes()
+{
+    std::string bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
+    return bytes;
+}
+
+// A private configuration folder per test; tests of one program may run side by side.
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "marrowdale-settingsfile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        m_folder = (m_root / "marrowdale").string() + "/";
+    }
+
+    void TearDown() override
+    {
+        fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add);
+        if (fs::exists(m_folder))
+            fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_root);
+    }
+
+    SettingsFile GameFile() const { return SettingsFile(SettingsFile::kGameKeyPath, m_folder); }
+
+    fs::path m_root;
+    std::string m_folder;
+};
+} // namespace
+
+TEST(SettingsFileNames, GameKeyIsSettingsOthersStayInsideTheFolder)
+{
+    EXPECT_EQ(SettingsFile::FileNameForKey("Software\\velmoor\\non"), "settings");
+    EXPECT_EQ(SettingsFile::FileNameForKey("Software\\velmoor\\settingstest\\"),
+              "settings-Software%5Cvelmoor%5Csettingstest%5C");
+
+    const std::string keys[] = {"",
+                                ".",
+                                "..",
+                                "../../etc/passwd",
+                                "a/b",
+                                "Software\\velmoor\\non\\",
+                                "Software/velmoor/non",
+                                "x-y",
+                                "x%2Dy",
+                                "with space",
+                                std::string("nul\0byte", 8),
+                                "\xE4\xF6\xFC",
+                                std::string(300, 'k'),
+                                std::string(300, 'k') + "2",
+                                std::string(300, '.')};
+    std::set<std::string> names;
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        const std::string name = SettingsFile::FileNameForKey(key);
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_EQ(name.find('.'), std::string::npos);
+        EXPECT_EQ(name.find('\0'), std::string::npos);
+        EXPECT_LE(name.size(), 200u);
+        EXPECT_TRUE(names.insert(name).second) << "shared name " << name;
+    }
+}
+
+TEST(SettingsFileNames, FolderFollowsXdgConfigHome)
+{
+    const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
+    const std::string savedHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+
+    ::setenv("XDG_CONFIG_HOME", "/tmp/some-config", 1);
+    ::setenv("HOME", "/tmp/some-home", 1);
+    EXPECT_EQ(SettingsFile::DefaultFolder(), "/tmp/some-config/marrowdale/");
+    EXPECT_EQ(SettingsFile(SettingsFile::kGameKeyPath).GetPath(), "/tmp/some-config/marrowdale/settings");
+    // A relative value is not a valid base folder.
+    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    EXPECT_EQ(SettingsFile::DefaultFolder(), "/tmp/some-home/.config/marrowdale/");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(SettingsFile::DefaultFolder(), "/tmp/some-home/.config/marrowdale/");
+
+    ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST_F(SettingsFileTest, AnyNameAndBytesRoundTrip)
+{
+    const std::map<std::string, std::string> values = {
+        {"", "empty name"},
+        {"musicvol", ""},
+        {"with space", "x"},
+        {"line\nbreak\r", "y"},
+        {"\xE4\xF6\xFC", AllBytes()},
+        {std::string("nul\0name", 8), std::string("\0\0\0", 3)},
+        {"long", std::string(40000, '\xAB')},
+    };
+    std::string error;
+    ASSERT_TRUE(GameFile().SetValues(values, error)) << error;
+
+    const SettingsFileContents contents = GameFile().Read();
+    EXPECT_TRUE(contents.problems.empty());
+    ASSERT_EQ(contents.values.size(), values.size());
+    for (const auto& [name, bytes] : values) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(contents.values.count(name), 1u);
+        EXPECT_EQ(contents.values.at(name).bytes, bytes);
+    }
+
+    // One line per value besides the header and the key; nothing but printable ASCII.
+    const std::string text = ReadFile(m_folder + "settings");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(values.size() + 2));
+    for (const char c : text)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F));
+}
+
+TEST_F(SettingsFileTest, MissingFileIsAnEmptyKey)
+{
+    const SettingsFileContents contents = GameFile().Read();
+    EXPECT_TRUE(contents.values.empty());
+    EXPECT_TRUE(contents.problems.empty());
+    EXPECT_TRUE(contents.belongsToKey);
+}
+
+TEST_F(SettingsFileTest, DamagedLinesAreSkippedTheRestIsRead)
+{
+    fs::create_directories(m_folder);
+    // "a" = YQ==, "b" = Yg==, "c" = Yw==; "QUJD" = "ABC".
+    WriteFile(m_folder + "settings", "# comment\n"
+                                     "key U29mdHdhcmVcdmVsbW9vclxub24=\n"
+                                     "value YQ== QUJD\n"
+                                     "\n"
+                                     "garbage\n"           // 5
+                                     "value\n"             // 6
+                                     "value Yg==\n"        // 7
+                                     "value Yg== QUJD x\n" // 8
+                                     "value !!!! QUJD\n"   // 9
+                                     "value YQ QUJD\n"     // 10
+                                     "key\n"               // 11
+                                     "key %%%%\n"          // 12
+                                     "value Yw== QU=D\r\n"
+                                     "value Yg== \n"
+                                     "value Yg QUJD\n" // 15
+                                     "value Yw==");    // 16, unterminated
+    const SettingsFileContents contents = GameFile().Read();
+    EXPECT_TRUE(contents.belongsToKey);
+    ASSERT_EQ(contents.values.size(), 3u);
+    EXPECT_EQ(contents.values.at("a").bytes, "ABC");
+    EXPECT_EQ(contents.values.at("b").bytes, "");
+    ASSERT_EQ(contents.problems.size(), 10u);
+    EXPECT_NE(contents.problems[0].find("line 5"), std::string::npos);
+    EXPECT_NE(contents.problems[0].find(m_folder + "settings"), std::string::npos);
+    EXPECT_NE(contents.problems.back().find("line 16"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, ValueTextThatIsNotBase64IsKeptButHasNoBytes)
+{
+    struct Case
+    {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {{"", true},      {"QUJD", true},  {"QUI=", true},     {"QQ==", true},
+                          {"QUJ", false},  {"QU=D", false}, {"Q===", false},    {"QUJD=", false},
+                          {"QU*D", false}, {"====", false}, {"QQ==QUJD", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SettingsFileContents contents =
+            SettingsFile::Parse(std::string("value bmFtZQ== ") + c.text + "\n", SettingsFile::kGameKeyPath);
+        EXPECT_TRUE(contents.problems.empty());
+        ASSERT_EQ(contents.values.count("name"), 1u);
+        EXPECT_EQ(contents.values.at("name").encoded, c.text);
+        EXPECT_EQ(contents.values.at("name").bytes.has_value(), c.valid);
+    }
+}
+
+TEST_F(SettingsFileTest, SettingValuesKeepsEveryOtherStoredValue)
+{
+    fs::create_directories(m_folder);
+    WriteFile(m_folder + "settings", "key U29mdHdhcmVcdmVsbW9vclxub24=\n"
+                                     "value YQ== QUJD\n"
+                                     "value Yg== not*base64\n"
+                                     "value Yw== QUJD\n");
+    std::string error;
+    ASSERT_TRUE(GameFile().SetValues({{"c", "new"}, {"d", "added"}}, error)) << error;
+
+    const SettingsFileContents contents = GameFile().Read();
+    ASSERT_EQ(contents.values.size(), 4u);
+    EXPECT_EQ(contents.values.at("a").bytes, "ABC");
+    EXPECT_EQ(contents.values.at("b").encoded, "not*base64");
+    EXPECT_EQ(contents.values.at("c").bytes, "new");
+    EXPECT_EQ(contents.values.at("d").bytes, "added");
+}
+
+TEST_F(SettingsFileTest, FileOfAnotherKeyIsNeitherReadNorReplaced)
+{
+    fs::create_directories(m_folder);
+    const std::string foreign = "key U29tZXRoaW5nIGVsc2U=\nvalue YQ== QUJD\n";
+    WriteFile(m_folder + "settings", foreign);
+
+    const SettingsFileContents contents = GameFile().Read();
+    EXPECT_FALSE(contents.belongsToKey);
+    EXPECT_TRUE(contents.values.empty());
+    EXPECT_EQ(contents.problems.size(), 1u);
+
+    std::string error;
+    EXPECT_FALSE(GameFile().SetValues({{"a", "x"}}, error));
+    EXPECT_NE(error.find("another key"), std::string::npos);
+    EXPECT_EQ(ReadFile(m_folder + "settings"), foreign);
+}
+
+TEST_F(SettingsFileTest, EachKeyHasItsOwnFile)
+{
+    std::string error;
+    const SettingsFile test("Software\\velmoor\\settingstest\\", m_folder);
+    ASSERT_TRUE(test.SetValues({{"a", "test"}}, error)) << error;
+    ASSERT_TRUE(GameFile().SetValues({{"a", "game"}}, error)) << error;
+
+    EXPECT_EQ(fs::path(test.GetPath()).parent_path(), fs::path(GameFile().GetPath()).parent_path());
+    EXPECT_EQ(test.Read().values.at("a").bytes, "test");
+    EXPECT_EQ(GameFile().Read().values.at("a").bytes, "game");
+}
+
+TEST_F(SettingsFileTest, ReplacesTheFileWithoutLeavingATemporaryOne)
+{
+    std::string error;
+    ASSERT_TRUE(GameFile().SetValues({{"a", "1"}}, error)) << error;
+    ASSERT_TRUE(GameFile().SetValues({{"a", "2"}}, error)) << error;
+    EXPECT_EQ(FolderNames(m_folder), std::set<std::string>{"settings"});
+    EXPECT_EQ(GameFile().Read().values.at("a").bytes, "2");
+}
+
+TEST_F(SettingsFileTest, FailedWriteKeepsTheOldContent)
+{
+    std::string error;
+    ASSERT_TRUE(GameFile().SetValues({{"a", "old"}}, error)) << error;
+    const std::string before = ReadFile(m_folder + "settings");
+
+    // A file-size limit makes the write itself fail, for any user (root included).
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(before.size() + 16);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = GameFile().SetValues({{"a", std::string(4096, 'n')}}, error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(m_folder + "settings"), before);
+    EXPECT_EQ(FolderNames(m_folder), std::set<std::string>{"settings"});
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFolderKeepsTheOldContent)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    std::string error;
+    ASSERT_TRUE(GameFile().SetValues({{"a", "old"}}, error)) << error;
+    const std::string before = ReadFile(m_folder + "settings");
+    fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
+
+    EXPECT_FALSE(GameFile().SetValues({{"a", "new"}}, error));
+    EXPECT_EQ(ReadFile(m_folder + "settings"), before);
+    EXPECT_EQ(FolderNames(m_folder), std::set<std::string>{"settings"});
+}
+
+TEST_F(SettingsFileTest, UnreadableFileIsNotReplaced)
+{
+    // A folder where the file should be cannot be read as one, by anyone.
+    fs::create_directories(m_folder + "settings");
+    EXPECT_EQ(GameFile().Read().problems.size(), 1u);
+    std::string error;
+    EXPECT_FALSE(GameFile().SetValues({{"a", "x"}}, error));
+    EXPECT_TRUE(fs::is_directory(m_folder + "settings"));
+}
