@@ -1,0 +1,403 @@
+// Pixels per second of every raster-operation kind in each routine set this processor runs, beside
+// pixman doing the nearest operation on the same buffers and beside memcpy of the same bytes
+// (4 bytes a pixel). Sizes: a 1024 x 768 frame drawn row by row (pixman gets the whole rectangle
+// in one call), and single rows of 1024 and 64 pixels. The table at the end gives the ratios of
+// this one run (each the best of three repetitions): ours is the fastest of our sets, which is what
+// the start-up benchmark would pick.
+//
+// Our blends and pixman's differ in rounding (>> 8 against / 255); only the speed is compared.
+
+#include "engine/render/AbstractVectorCFuncsImpl.h"
+#include "engine/render/PixelLookupTables.h"
+#include "engine/render/VectorCFuncsSets.h"
+
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using GFX::AbstractVectorCFuncsImpl;
+
+namespace {
+
+enum class Job
+{
+    Copy,
+    Fill,
+    BlendMasked,
+    BlendMaskedSprite,
+    BlendConstant,
+    BlendMaskedOpacity,
+    AddSaturated,
+    AddSaturatedScaled,
+    Multiply,
+    ConvertTo565,
+    Lerp,
+    CrossFadeMasked,
+    AddLight,
+    AddPerChannel,
+    AdjustHSV,
+};
+
+struct JobInfo
+{
+    Job job;
+    const char* label;  // kind number and operation
+    const char* pixman; // what pixman does for it, or null when it has no counterpart
+};
+
+const JobInfo Jobs[] = {
+    {Job::Copy, "1 Copy", "SRC x888->x888"},
+    {Job::Fill, "7 Fill", "pixman_fill"},
+    {Job::BlendMasked, "3 BlendMasked", "OVER x888+a8->x888"},
+    {Job::BlendMaskedSprite, "3 BlendMasked (sprite)", "OVER x888+a8->x888"},
+    {Job::BlendConstant, "2 BlendConstant", "OVER x888+solid->x888"},
+    {Job::BlendMaskedOpacity, "8 BlendMaskedOpacity", "OVER x888+a8->x888"},
+    {Job::AddSaturated, "12 AddSaturated", "ADD 8888->8888"},
+    {Job::AddSaturatedScaled, "15 AddSaturatedScaled", "ADD 8888+solid->8888"},
+    {Job::Multiply, "14 Multiply", "MULTIPLY 8888->8888"},
+    {Job::ConvertTo565, "4 ConvertTo565", "SRC x888->0565"},
+    {Job::Lerp, "0 Lerp", nullptr},
+    {Job::CrossFadeMasked, "11 CrossFadeMasked", nullptr},
+    {Job::AddLight, "13 AddLight", nullptr},
+    {Job::AddPerChannel, "10 AddPerChannel", nullptr},
+    {Job::AdjustHSV, "9 AdjustHSV", nullptr},
+};
+
+struct Size
+{
+    const char* label;
+    int width;
+    int height;
+};
+
+const Size Sizes[] = {{"1024x768", 1024, 768}, {"row 1024", 1024, 1}, {"row 64", 64, 1}};
+
+using PixmanImage = std::unique_ptr<pixman_image_t, decltype(&pixman_image_unref)>;
+
+PixmanImage Bits(pixman_format_code_t format, int width, int height, void* bits, int stride)
+{
+    return {pixman_image_create_bits(format, width, height, static_cast<uint32_t*>(bits), stride), &pixman_image_unref};
+}
+
+PixmanImage Solid(uint16_t alpha)
+{
+    const pixman_color_t colour = {0, 0, 0, alpha};
+    return {pixman_image_create_solid_fill(&colour), &pixman_image_unref};
+}
+
+// The buffers of one size, shared by our sets, pixman and memcpy.
+struct Buffers
+{
+    explicit Buffers(const Size& size) : width(size.width), height(size.height)
+    {
+        const std::size_t pixels = std::size_t(width) * height;
+        std::mt19937 random(7);
+        for (auto* image : {&a, &b, &c}) {
+            image->resize(pixels);
+            for (auto& p : *image)
+                p = static_cast<uint32_t>(random());
+        }
+        words.resize(pixels);
+        mask.resize(pixels);
+        maskB.resize(pixels);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            mask[i] = static_cast<uint8_t>(random());
+            maskB[i] = static_cast<uint8_t>(random());
+        }
+        // A sprite: a disc with a soft edge, empty around it, as most alpha images are.
+        sprite.resize(pixels);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double dx = (x - width / 2.0) / (width / 2.0);
+                const double dy = height > 1 ? (y - height / 2.0) / (height / 2.0) : 0.0;
+                const double r = std::sqrt(dx * dx + dy * dy);
+                const double alpha = r < 0.6 ? 1.0 : (r < 0.8 ? (0.8 - r) / 0.2 : 0.0);
+                sprite[std::size_t(y) * width + x] = static_cast<uint8_t>(alpha * 255.0);
+            }
+        }
+        const int stride = width * 4;
+        pixman.push_back(Bits(PIXMAN_x8r8g8b8, width, height, a.data(), stride));      // 0 source, no alpha
+        pixman.push_back(Bits(PIXMAN_a8r8g8b8, width, height, a.data(), stride));      // 1 source with alpha
+        pixman.push_back(Bits(PIXMAN_x8r8g8b8, width, height, c.data(), stride));      // 2 target, no alpha
+        pixman.push_back(Bits(PIXMAN_a8r8g8b8, width, height, c.data(), stride));      // 3 target with alpha
+        pixman.push_back(Bits(PIXMAN_a8, width, height, mask.data(), width));          // 4 mask
+        pixman.push_back(Bits(PIXMAN_a8, width, height, sprite.data(), width));        // 5 sprite mask
+        pixman.push_back(Bits(PIXMAN_r5g6b5, width, height, words.data(), width * 2)); // 6 16-bit target
+        pixman.push_back(Solid(123 * 257));                                            // 7 constant alpha
+        pixman.push_back(Solid(128 * 257));                                            // 8 half strength
+    }
+
+    uint8_t* Row(std::vector<uint32_t>& image, int y)
+    {
+        return reinterpret_cast<uint8_t*>(&image[std::size_t(y) * width]);
+    }
+
+    int width;
+    int height;
+    std::vector<uint32_t> a, b, c;
+    std::vector<uint16_t> words;
+    std::vector<uint8_t> mask, maskB, sprite;
+    std::vector<PixmanImage> pixman;
+};
+
+void RunOurRow(Job job, AbstractVectorCFuncsImpl& set, Buffers& buffers, int y)
+{
+    const std::size_t at = std::size_t(y) * buffers.width;
+    uint8_t* a = buffers.Row(buffers.a, y);
+    uint8_t* b = buffers.Row(buffers.b, y);
+    uint8_t* c = buffers.Row(buffers.c, y);
+    switch (job) {
+    case Job::Copy:
+        set.Copy(a, c);
+        break;
+    case Job::Fill:
+        set.Fill(128, c);
+        break;
+    case Job::BlendMasked:
+        set.BlendMasked(a, c, &buffers.mask[at]);
+        break;
+    case Job::BlendMaskedSprite:
+        set.BlendMasked(a, c, &buffers.sprite[at]);
+        break;
+    case Job::BlendConstant:
+        set.BlendConstant(a, c, 123);
+        break;
+    case Job::BlendMaskedOpacity:
+        set.BlendMaskedOpacity(a, c, &buffers.mask[at]);
+        break;
+    case Job::AddSaturated:
+        set.AddSaturated(a, c);
+        break;
+    case Job::AddSaturatedScaled:
+        set.AddSaturatedScaled(a, c, 128);
+        break;
+    case Job::Multiply:
+        set.Multiply(a, c);
+        break;
+    case Job::ConvertTo565:
+        set.ConvertTo565(a, &buffers.words[at]);
+        break;
+    case Job::Lerp:
+        set.Lerp(a, b, c);
+        break;
+    case Job::CrossFadeMasked:
+        set.CrossFadeMasked(a, b, c, &buffers.mask[at], &buffers.maskB[at]);
+        break;
+    case Job::AddLight:
+        set.AddLight(a, c);
+        break;
+    case Job::AddPerChannel:
+        set.AddPerChannel(c);
+        break;
+    case Job::AdjustHSV:
+        set.AdjustHSV(c);
+        break;
+    }
+}
+
+void RunPixman(Job job, Buffers& buffers)
+{
+    const int w = buffers.width;
+    const int h = buffers.height;
+    const auto& images = buffers.pixman;
+    auto composite = [&](pixman_op_t op, int source, int mask, int target) {
+        pixman_image_composite32(op, images[source].get(), mask < 0 ? nullptr : images[mask].get(),
+                                 images[target].get(), 0, 0, 0, 0, 0, 0, w, h);
+    };
+    switch (job) {
+    case Job::Copy:
+        composite(PIXMAN_OP_SRC, 0, -1, 2);
+        break;
+    case Job::Fill:
+        pixman_fill(buffers.c.data(), w, 32, 0, 0, w, h, 0x80808080u);
+        break;
+    case Job::BlendMasked:
+    case Job::BlendMaskedOpacity:
+        composite(PIXMAN_OP_OVER, 0, 4, 2);
+        break;
+    case Job::BlendMaskedSprite:
+        composite(PIXMAN_OP_OVER, 0, 5, 2);
+        break;
+    case Job::BlendConstant:
+        composite(PIXMAN_OP_OVER, 0, 7, 2);
+        break;
+    case Job::AddSaturated:
+        composite(PIXMAN_OP_ADD, 1, -1, 3);
+        break;
+    case Job::AddSaturatedScaled:
+        composite(PIXMAN_OP_ADD, 1, 8, 3);
+        break;
+    case Job::Multiply:
+        composite(PIXMAN_OP_MULTIPLY, 1, -1, 3);
+        break;
+    case Job::ConvertTo565:
+        composite(PIXMAN_OP_SRC, 0, -1, 6);
+        break;
+    default:
+        break;
+    }
+}
+
+// Results by job, size and contender ("memcpy", "pixman" or a set name), in pixels per second.
+std::map<std::string, double> g_results;
+
+std::string Key(const std::string& job, const std::string& size, const std::string& who)
+{
+    return job + "|" + size + "|" + who;
+}
+
+class RatioCollector : public benchmark::ConsoleReporter
+{
+public:
+    RatioCollector() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const auto rate = run.counters.find("items_per_second");
+            if (rate == run.counters.end())
+                continue;
+            // Best of the repetitions: other work on the machine only ever slows a run down.
+            const std::string name = run.benchmark_name();
+            double& best = g_results[name.substr(0, name.find("/min_time"))];
+            best = std::max(best, rate->second.value);
+        }
+    }
+};
+
+std::vector<std::unique_ptr<Buffers>> g_buffers;
+GFX::TPixelLookupTables g_tables;
+
+void Register(const std::vector<int32_t>& sets)
+{
+    for (const Size& size : Sizes) {
+        g_buffers.push_back(std::make_unique<Buffers>(size));
+        Buffers* buffers = g_buffers.back().get();
+        const int64_t pixels = int64_t(size.width) * size.height;
+        const std::string sizeLabel = size.label;
+
+        benchmark::RegisterBenchmark(Key("memcpy", sizeLabel, "memcpy").c_str(),
+                                     [buffers, pixels](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             std::memcpy(buffers->c.data(), buffers->a.data(), std::size_t(pixels) * 4);
+                                             benchmark::ClobberMemory();
+                                         }
+                                         state.SetItemsProcessed(state.iterations() * pixels);
+                                     })
+            ->MinTime(0.1)
+            ->Repetitions(3);
+
+        for (const JobInfo& info : Jobs) {
+            for (const int32_t id : sets) {
+                benchmark::RegisterBenchmark(Key(info.label, sizeLabel, GFX::GetVectorCFuncsSetName(id)).c_str(),
+                                             [buffers, pixels, id, job = info.job](benchmark::State& state) {
+                                                 auto set = GFX::CreateVectorCFuncsSet(id, g_tables.clamp.data(),
+                                                                                       g_tables.attenuation.data());
+                                                 set->SetPixelCount(buffers->width);
+                                                 set->SetOpacity(202);
+                                                 set->SetChannelOffsets(12, -7, 30);
+                                                 set->SetHueShift(17);
+                                                 set->SetSaturationDelta(0.1f);
+                                                 set->SetValueDelta(-0.05f);
+                                                 for (auto _ : state) {
+                                                     for (int y = 0; y < buffers->height; ++y)
+                                                         RunOurRow(job, *set, *buffers, y);
+                                                     benchmark::ClobberMemory();
+                                                 }
+                                                 state.SetItemsProcessed(state.iterations() * pixels);
+                                             })
+                    ->MinTime(0.1)
+                    ->Repetitions(3);
+            }
+            if (info.pixman != nullptr) {
+                benchmark::RegisterBenchmark(Key(info.label, sizeLabel, "pixman").c_str(),
+                                             [buffers, pixels, job = info.job](benchmark::State& state) {
+                                                 for (auto _ : state) {
+                                                     RunPixman(job, *buffers);
+                                                     benchmark::ClobberMemory();
+                                                 }
+                                                 state.SetItemsProcessed(state.iterations() * pixels);
+                                             })
+                    ->MinTime(0.1)
+                    ->Repetitions(3);
+            }
+        }
+    }
+}
+
+double Result(const std::string& key)
+{
+    const auto found = g_results.find(key);
+    return found == g_results.end() ? 0.0 : found->second;
+}
+
+void PrintRatios(const std::vector<int32_t>& sets)
+{
+    std::printf("\nPixels per second in millions; ours = the fastest of our sets; memcpy moves 4 bytes a pixel.\n");
+    std::printf("%-24s %-9s", "kind", "size");
+    for (const int32_t id : sets)
+        std::printf(" %11s", GFX::GetVectorCFuncsSetName(id));
+    std::printf(" %9s %9s  %-12s %11s %11s  %s\n", "pixman", "memcpy", "ours", "ours/pixman", "ours/memcpy",
+                "pixman does");
+    for (const JobInfo& info : Jobs) {
+        for (const Size& size : Sizes) {
+            std::printf("%-24s %-9s", info.label, size.label);
+            double best = 0.0;
+            const char* bestName = "";
+            for (const int32_t id : sets) {
+                const double rate = Result(Key(info.label, size.label, GFX::GetVectorCFuncsSetName(id)));
+                std::printf(" %11.0f", rate / 1e6);
+                if (rate > best) {
+                    best = rate;
+                    bestName = GFX::GetVectorCFuncsSetName(id);
+                }
+            }
+            const double pixman = Result(Key(info.label, size.label, "pixman"));
+            const double memcpyRate = Result(Key("memcpy", size.label, "memcpy"));
+            if (pixman > 0.0)
+                std::printf(" %9.0f", pixman / 1e6);
+            else
+                std::printf(" %9s", "-");
+            std::printf(" %9.0f  %-12s", memcpyRate / 1e6, bestName);
+            if (pixman > 0.0)
+                std::printf(" %11.2f", best / pixman);
+            else
+                std::printf(" %11s", "-");
+            std::printf(" %11.2f  %s\n", memcpyRate > 0.0 ? best / memcpyRate : 0.0,
+                        info.pixman != nullptr ? info.pixman : "");
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // The reference and the vector sets; the scalar sets named after old processors run the
+    // reference's code.
+    std::vector<int32_t> sets;
+    for (const auto id : {GFX::TVectorCFuncsSetId::NoVec, GFX::TVectorCFuncsSetId::SSE2, GFX::TVectorCFuncsSetId::AVX2})
+        if (GFX::IsVectorCFuncsSetRunnable(static_cast<int32_t>(id)))
+            sets.push_back(static_cast<int32_t>(id));
+    Register(sets);
+    RatioCollector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatios(sets);
+    benchmark::Shutdown();
+    return 0;
+}

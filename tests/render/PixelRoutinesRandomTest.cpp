@@ -1,0 +1,254 @@
+#include "engine/render/AbstractVectorCFuncsImpl.h"
+#include "engine/render/PixelLookupTables.h"
+#include "engine/render/VectorCFuncsSets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+// Every set against the reference on random rows of every length from 0 to 67 and one long row,
+// starting at unaligned addresses. The vector sets must give exactly the reference's bytes; the
+// scalar sets named after old processors must agree on the colour bytes.
+
+using GFX::AbstractVectorCFuncsImpl;
+
+namespace {
+constexpr int32_t LongRow = 4099;
+constexpr int32_t Slack = 16; // pixels of untouched memory after each span
+
+// The inputs of one call: three 32-bit rows, two masks and the parameters, all random.
+struct Inputs
+{
+    std::vector<uint8_t> a, b, c;
+    std::vector<uint8_t> maskA, maskB;
+    int32_t opacity = 0;
+    uint8_t alpha = 0;
+    uint8_t grey = 0;
+    int32_t red = 0, green = 0, blue = 0;
+    uint8_t hueShift = 0;
+    float saturationDelta = 0.0f, valueDelta = 0.0f;
+    int32_t start = 0; // first pixel of the span inside the rows
+};
+
+uint8_t MaskByte(std::mt19937& random)
+{
+    // Plenty of 0 and 255, as in real alpha images, so the shortcuts for empty runs get used.
+    switch (random() % 4) {
+    case 0:
+        return 0;
+    case 1:
+        return 255;
+    default:
+        return static_cast<uint8_t>(random());
+    }
+}
+
+Inputs MakeInputs(std::mt19937& random, int32_t count)
+{
+    Inputs in;
+    in.start = static_cast<int32_t>(random() % 9);
+    const std::size_t pixels = std::size_t(in.start + count + Slack);
+    for (auto* row : {&in.a, &in.b, &in.c}) {
+        row->resize(4 * pixels);
+        for (auto& byte : *row)
+            byte = static_cast<uint8_t>(random());
+    }
+    for (auto* mask : {&in.maskA, &in.maskB}) {
+        mask->resize(pixels);
+        for (auto& byte : *mask)
+            byte = MaskByte(random);
+    }
+    // Long runs of empty or full mask in some rows, as in real alpha images.
+    if (random() % 2 == 0)
+        std::fill(in.maskA.begin() + pixels / 2, in.maskA.end(), uint8_t{0});
+    if (random() % 2 == 0)
+        std::fill(in.maskA.begin(), in.maskA.begin() + pixels / 2, uint8_t{255});
+    const int32_t opacities[] = {0, 1, 127, 128, 255, 256, static_cast<int32_t>(random() % 257)};
+    in.opacity = opacities[random() % std::size(opacities)];
+    in.alpha = static_cast<uint8_t>(random() % 3 == 0 ? (random() % 2) * 255 : random());
+    in.grey = static_cast<uint8_t>(random());
+    in.red = static_cast<int32_t>(random() % 701) - 350;
+    in.green = static_cast<int32_t>(random() % 701) - 350;
+    in.blue = static_cast<int32_t>(random() % 701) - 350;
+    in.hueShift = static_cast<uint8_t>(random());
+    in.saturationDelta = std::uniform_real_distribution<float>(-1.2f, 1.2f)(random);
+    in.valueDelta = std::uniform_real_distribution<float>(-1.2f, 1.2f)(random);
+    return in;
+}
+
+// Runs one operation; what it writes lands in `out` (the 32-bit rows and the 16-bit row).
+struct Outputs
+{
+    std::vector<uint8_t> a, b, c;
+    std::vector<uint16_t> words;
+};
+
+using Operation = std::function<void(AbstractVectorCFuncsImpl&, const Inputs&, Outputs&)>;
+
+struct NamedOperation
+{
+    const char* name;
+    Operation run;
+};
+
+const uint8_t* At(const std::vector<uint8_t>& row, int32_t pixel)
+{
+    return row.data() + 4 * pixel;
+}
+
+uint8_t* At(std::vector<uint8_t>& row, int32_t pixel)
+{
+    return row.data() + 4 * pixel;
+}
+
+const std::vector<NamedOperation>& Operations()
+{
+    static const std::vector<NamedOperation> operations = {
+        {"BlendMasked",
+         [](auto& set, const Inputs& in, Outputs& out) {
+             set.BlendMasked(At(in.a, in.start), At(out.c, in.start), &in.maskA[in.start]);
+         }},
+        {"BlendMaskedOpacity",
+         [](auto& set, const Inputs& in, Outputs& out) {
+             set.SetOpacity(in.opacity);
+             set.BlendMaskedOpacity(At(in.a, in.start), At(out.c, in.start), &in.maskA[in.start]);
+         }},
+        {"BlendMasked565",
+         [](auto& set, const Inputs& in, Outputs& out) {
+             std::vector<uint16_t> source(in.b.size() / 4);
+             std::memcpy(source.data(), in.b.data(), source.size() * 2);
+             set.BlendMasked565(&source[in.start], &out.words[in.start], &in.maskA[in.start]);
+         }},
+        {"BlendConstant", [](auto& set, const Inputs& in,
+                             Outputs& out) { set.BlendConstant(At(in.a, in.start), At(out.c, in.start), in.alpha); }},
+        {"BlendOverGrey",
+         [](auto& set, const Inputs& in, Outputs& out) {
+             set.BlendOverGrey(At(in.a, in.start), At(out.c, in.start), in.alpha, in.grey);
+         }},
+        {"BlendGreyInto",
+         [](auto& set, const Inputs& in, Outputs& out) { set.BlendGreyInto(in.grey, At(out.c, in.start), in.alpha); }},
+        {"AddLight",
+         [](auto& set, const Inputs& in, Outputs& out) {
+             // Dim sources as well as bright ones, and some black pixels.
+             std::vector<uint8_t> light = in.b;
+             for (std::size_t i = 0; i < light.size(); ++i)
+                 light[i] = (i / 4) % 5 == 0 ? 0 : static_cast<uint8_t>(light[i] >> ((i / 4) % 3 * 3));
+             set.AddLight(At(light, in.start), At(out.c, in.start));
+         }},
+        {"CrossFadeMasked",
+         [](auto& set, const Inputs& in, Outputs& out) {
+             set.SetOpacity(in.opacity);
+             set.CrossFadeMasked(At(in.a, in.start), At(in.b, in.start), At(out.c, in.start), &in.maskA[in.start],
+                                 &in.maskB[in.start]);
+         }},
+        {"Lerp",
+         [](auto& set, const Inputs& in, Outputs& out) {
+             set.SetOpacity(in.opacity);
+             set.Lerp(At(in.a, in.start), At(in.b, in.start), At(out.c, in.start));
+         }},
+        {"Copy", [](auto& set, const Inputs& in, Outputs& out) { set.Copy(At(in.a, in.start), At(out.c, in.start)); }},
+        {"AddSaturatedScaled",
+         [](auto& set, const Inputs& in, Outputs& out) {
+             set.AddSaturatedScaled(At(in.a, in.start), At(out.c, in.start), in.alpha);
+         }},
+        {"AddSaturated",
+         [](auto& set, const Inputs& in, Outputs& out) { set.AddSaturated(At(in.a, in.start), At(out.c, in.start)); }},
+        {"Multiply",
+         [](auto& set, const Inputs& in, Outputs& out) { set.Multiply(At(in.a, in.start), At(out.c, in.start)); }},
+        {"ConvertTo24",
+         [](auto& set, const Inputs& in, Outputs& out) { set.ConvertTo24(At(in.a, in.start), At(out.c, in.start)); }},
+        {"ConvertTo565",
+         [](auto& set, const Inputs& in, Outputs& out) { set.ConvertTo565(At(in.a, in.start), &out.words[in.start]); }},
+        {"ConvertTo555",
+         [](auto& set, const Inputs& in, Outputs& out) { set.ConvertTo555(At(in.a, in.start), &out.words[in.start]); }},
+        {"Fill", [](auto& set, const Inputs& in, Outputs& out) { set.Fill(in.grey, At(out.c, in.start)); }},
+        {"AdjustHSV",
+         [](auto& set, const Inputs& in, Outputs& out) {
+             set.SetHueShift(in.hueShift);
+             set.SetSaturationDelta(in.saturationDelta);
+             set.SetValueDelta(in.valueDelta);
+             set.AdjustHSV(At(out.c, in.start));
+         }},
+        {"AddPerChannel",
+         [](auto& set, const Inputs& in, Outputs& out) {
+             set.SetChannelOffsets(in.red, in.green, in.blue);
+             set.AddPerChannel(At(out.c, in.start));
+         }},
+    };
+    return operations;
+}
+
+Outputs RunOperation(AbstractVectorCFuncsImpl& set, const NamedOperation& operation, const Inputs& in, int32_t count)
+{
+    Outputs out{in.a, in.b, in.c, std::vector<uint16_t>(in.c.size() / 4)};
+    std::memcpy(out.words.data(), in.c.data(), out.words.size() * 2);
+    set.SetPixelCount(count);
+    operation.run(set, in, out);
+    return out;
+}
+
+// Byte 3 of every pixel cleared, for comparing sets that write it with the reference.
+std::vector<uint8_t> ColourBytes(std::vector<uint8_t> row)
+{
+    for (std::size_t i = 3; i < row.size(); i += 4)
+        row[i] = 0;
+    return row;
+}
+
+class PixelRoutinesRandom : public ::testing::TestWithParam<int32_t>
+{
+};
+
+TEST_P(PixelRoutinesRandom, SameBytesAsTheReference)
+{
+    const int32_t id = GetParam();
+    if (!GFX::IsVectorCFuncsSetRunnable(id))
+        GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
+    const GFX::TPixelLookupTables tables;
+    auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
+    auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
+    ASSERT_NE(set, nullptr);
+    const bool byte3Differs = GFX::VectorCFuncsSetWritesByte3(id);
+
+    std::mt19937 random(1234u + static_cast<unsigned>(id));
+    std::vector<int32_t> lengths;
+    for (int32_t n = 0; n <= 67; ++n)
+        lengths.push_back(n);
+    lengths.push_back(LongRow);
+
+    for (const NamedOperation& operation : Operations()) {
+        for (const int32_t count : lengths) {
+            for (int round = 0; round < 3; ++round) {
+                const Inputs in = MakeInputs(random, count);
+                const Outputs expected = RunOperation(*reference, operation, in, count);
+                const Outputs actual = RunOperation(*set, operation, in, count);
+                const std::string where = std::string(operation.name) + ", " + std::to_string(count) +
+                                          " pixels from pixel " + std::to_string(in.start) + ", opacity " +
+                                          std::to_string(in.opacity) + ", alpha " + std::to_string(in.alpha);
+                EXPECT_EQ(actual.a, expected.a) << where;
+                EXPECT_EQ(actual.b, expected.b) << where;
+                EXPECT_EQ(actual.words, expected.words) << where;
+                if (byte3Differs)
+                    EXPECT_EQ(ColourBytes(actual.c), ColourBytes(expected.c)) << where;
+                else
+                    EXPECT_EQ(actual.c, expected.c) << where;
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+std::string SetName(const ::testing::TestParamInfo<int32_t>& info)
+{
+    return GFX::GetVectorCFuncsSetName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySet, PixelRoutinesRandom, ::testing::Range(1, GFX::VectorCFuncsSetCount), SetName);
+
+} // namespace
