@@ -4,11 +4,9 @@
 
 #include <utility>
 
-namespace platform
-{
+namespace platform {
 
-namespace
-{
+namespace {
 // The monotonic clock counts nanoseconds.
 constexpr int64_t kSystemFrequency = 1'000'000'000;
 

@@ -4,8 +4,7 @@
 #include <functional>
 #include <optional>
 
-namespace platform
-{
+namespace platform {
 // The monotonic high-resolution counter, in ticks; empty when it cannot be read.
 std::optional<int64_t> ReadPerformanceCounter();
 // Ticks per second of that counter; empty when it cannot be read.

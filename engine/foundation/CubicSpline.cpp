@@ -3,11 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace GFX
-{
+namespace GFX {
 
-namespace
-{
+namespace {
 std::span<const double> CheckedSpan(int32_t n, const double* data)
 {
     if (n < 2)
@@ -35,8 +33,8 @@ TCubicSpline::TCubicSpline(std::span<const double> knots, std::span<const double
         // Also rejects NaN knots.
         if (!(knots[i - 1] < knots[i]))
             throw std::invalid_argument("TCubicSpline knots must be strictly increasing (knot " + std::to_string(i) +
-                                        " is " + std::to_string(knots[i]) + " after " +
-                                        std::to_string(knots[i - 1]) + ")");
+                                        " is " + std::to_string(knots[i]) + " after " + std::to_string(knots[i - 1]) +
+                                        ")");
     }
     const std::size_t size = knots.size() + 1;
     m_x.assign(size, 0.0);

@@ -4,8 +4,7 @@
 #include <span>
 #include <vector>
 
-namespace GFX
-{
+namespace GFX {
 
 // The interpolating cubic spline of Forsythe, Malcolm and Moler: at each end the third derivative
 // equals that of the cubic through the four nearest points, so cubics (and with three points,

@@ -146,6 +146,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
 TGameBase::~TGameBase()
 {
     m_quitRequested = true;
+    LogLine("Shutting down");
     if (m_stateManager) {
         m_stateManager->ReleasePendingAndPrevious();
         m_stateManager.reset();
@@ -154,10 +155,12 @@ TGameBase::~TGameBase()
     // the resource builder, the resource manager, the surface factory and the screen surface go
     // here, in this order, once they exist.
     m_soundPlayer.reset();
+    LogLine("Sound System Shut Down");
     // A fatal error during the rest of the shut-down must not ask a store that is gone.
     SetTempDataPathProvider(nullptr);
     RefreshFatalErrorRoad();
     m_settings.reset();
+    LogLine("Settings Saved");
     if (m_mainLog)
         m_mainLog->Flush();
     m_mainLog.reset();
@@ -405,15 +408,16 @@ bool TGameBase::CheckHiddenWord(const TKeyEvent& event)
     return true;
 }
 
-void TGameBase::ProcessKeyEvent(TKeyEvent& event)
+bool TGameBase::ProcessKeyEvent(TKeyEvent& event)
 {
     m_lastInputTime = TMyTime::Now();
     if (CheckHiddenWord(event))
-        return;
+        return false;
     if (m_inputSuppressed)
-        return;
+        return true;
     // Typed characters go to the widget that holds the keyboard first, once the blitter tree exists.
     m_keySignals[std::clamp(event.keyKind, 0, kKeyEventKinds - 1)]->Emit(event);
+    return true;
 }
 
 } // namespace GFX

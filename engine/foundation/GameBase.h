@@ -66,7 +66,9 @@ public:
     void ApplyPendingStateSwitch(TMenuStateManager& manager);
 
     void ProcessUserInteraction(TAbstractMouseEvent& event);
-    void ProcessKeyEvent(TKeyEvent& event);
+    // False when the key completed the hidden word: then it goes no further, not even as a typed
+    // character.
+    bool ProcessKeyEvent(TKeyEvent& event);
 
     std::string GetDataPath() const { return m_dataPath; }
     std::string GetTempDataPath();

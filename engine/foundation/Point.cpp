@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-namespace GFX
-{
+namespace GFX {
 
 TMyPoint AddPoints(const TMyPoint& a, const TMyPoint& b)
 {

@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <utility>
 
-namespace GFX
-{
+namespace GFX {
 
 // A 2-D point or vector. Screen coordinates: x grows to the right, y downwards.
-template <class T>
-struct TMyPointTemplate
+template <class T> struct TMyPointTemplate
 {
     T x = T();
     T y = T();

@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace GFX
-{
+namespace GFX {
 
 TRandomizer::TRandomizer()
 {

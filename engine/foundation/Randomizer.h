@@ -5,8 +5,7 @@
 
 #include "engine/foundation/Singleton.h"
 
-namespace GFX
-{
+namespace GFX {
 
 // A table of random numbers (0 … 32767) drawn once and then read cyclically: cheap enough for
 // particle effects that need thousands of numbers a second. Main thread only.

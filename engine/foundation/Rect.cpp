@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace GFX
-{
+namespace GFX {
 
 TMyPoint RectBottomRight(const TMyRect& r)
 {

@@ -4,8 +4,7 @@
 
 #include "engine/foundation/Point.h"
 
-namespace GFX
-{
+namespace GFX {
 
 // A rectangle covering the pixels origin.x … origin.x + width − 1 and origin.y … origin.y + height − 1.
 // It is empty when its width or its height is 0.

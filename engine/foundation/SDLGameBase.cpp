@@ -155,7 +155,8 @@ void TSDLGameBase::HandleEvent(const SDL_Event& event)
             break;
         TKeyEvent pressed(KeyPressed, code);
         SetModifiers(pressed);
-        ProcessKeyEvent(pressed);
+        if (!ProcessKeyEvent(pressed))
+            break;
         if (IsTypedCharacter(code)) {
             int32_t typed = code;
             if (pressed.shift && typed >= 'a' && typed <= 'z')

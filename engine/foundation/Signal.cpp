@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace GFX
-{
+namespace GFX {
 
 TConnection::~TConnection()
 {

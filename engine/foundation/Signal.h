@@ -10,8 +10,7 @@
 
 #include "engine/foundation/TrackableListener.h"
 
-namespace GFX
-{
+namespace GFX {
 
 class TSignalBase;
 class TSlot;
@@ -82,16 +81,14 @@ private:
     const void* m_target;
 };
 
-template <class... Args>
-class TTypedSlot : public TSlot
+template <class... Args> class TTypedSlot : public TSlot
 {
 public:
     using TSlot::TSlot;
     virtual void Call(Args... args) = 0;
 };
 
-template <class Handler, class... Args>
-class THandlerSlot final : public TTypedSlot<Args...>
+template <class Handler, class... Args> class THandlerSlot final : public TTypedSlot<Args...>
 {
 public:
     THandlerSlot(int32_t priority, const void* target, Handler handler)
@@ -126,8 +123,7 @@ protected:
     // Calls `call(slot)` for each slot in priority order. Any connect or disconnect made while a
     // handler runs ends this emission after that handler; a nested emission of the same signal
     // keeps the flag of the outer one.
-    template <class Call>
-    void EmitToSlots(const Call& call);
+    template <class Call> void EmitToSlots(const Call& call);
 
 private:
     friend class TConnection;
@@ -154,8 +150,7 @@ private:
     bool m_changed = false;
 };
 
-template <class Call>
-void TSignalBase::EmitToSlots(const Call& call)
+template <class Call> void TSignalBase::EmitToSlots(const Call& call)
 {
     const std::shared_ptr<TSignalBase> self = weak_from_this().lock();
     const ChangedFlagScope scope(m_changed);
@@ -170,14 +165,19 @@ void TSignalBase::EmitToSlots(const Call& call)
     }
 }
 
-template <class... Args>
-class TTypedSignal : public TSignalBase
+template <class Method, class Target, class... Args>
+concept MemberHandlerOf = std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, Target*, Args...>;
+
+template <class Handler, class... Args>
+concept CallableHandlerOf =
+    !std::is_member_function_pointer_v<std::decay_t<Handler>> && std::is_invocable_v<std::decay_t<Handler>&, Args...>;
+
+template <class... Args> class TTypedSignal : public TSignalBase
 {
 public:
     // `listener` is normally the target itself; when null, only the returned handle keeps the
     // connection alive. The handler's result is ignored.
-    template <class Target, class Method>
-        requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, Target*, Args...>
+    template <class Target, MemberHandlerOf<Target, Args...> Method>
     std::shared_ptr<TConnection> Connect(TTrackableListener* listener, Target* target, Method method,
                                          int32_t priority = kDefaultSignalPriority)
     {
@@ -186,9 +186,8 @@ public:
         return InsertSlot(std::make_shared<Slot>(priority, target, std::move(call)), listener);
     }
 
-    template <class Handler>
-        requires(!std::is_member_function_pointer_v<std::decay_t<Handler>>) &&
-                std::is_invocable_v<std::decay_t<Handler>&, Args...>
+    // Any other callable (a lambda, a std::function) taking the signal's arguments.
+    template <CallableHandlerOf<Args...> Handler>
     std::shared_ptr<TConnection> Connect(TTrackableListener* listener, Handler&& handler,
                                          int32_t priority = kDefaultSignalPriority)
     {
@@ -207,13 +206,11 @@ class TSignal0 : public TTypedSignal<>
 {
 };
 
-template <class T>
-class TSignal1 : public TTypedSignal<T>
+template <class T> class TSignal1 : public TTypedSignal<T>
 {
 };
 
-template <class A, class B>
-class TSignal2 : public TTypedSignal<A, B>
+template <class A, class B> class TSignal2 : public TTypedSignal<A, B>
 {
 };
 

@@ -5,11 +5,9 @@
 #include "engine/foundation/Exceptions.h"
 #include "platform/PerformanceCounter.h"
 
-namespace GFX
-{
+namespace GFX {
 
-namespace
-{
+namespace {
 int64_t ReadCounterOrZero()
 {
     return platform::ReadPerformanceCounter().value_or(0);

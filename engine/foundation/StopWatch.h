@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-namespace GFX
-{
+namespace GFX {
 
 // Measures short intervals over the performance counter (the benchmarks that choose the pixel
 // routines use it). Starting twice or stopping without a start is a programming error and takes

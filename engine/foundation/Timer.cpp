@@ -1,7 +1,6 @@
 #include "engine/foundation/Timer.h"
 
-namespace GFX
-{
+namespace GFX {
 
 TTimer::TTimer(const std::shared_ptr<TSignal0>& frameSignal, const TMyTime& period, int id, bool catchUp)
     : m_tickSignal(std::make_shared<TTickSignal>()), m_frameSignal(frameSignal),

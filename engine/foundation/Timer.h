@@ -7,8 +7,7 @@
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/TrackableListener.h"
 
-namespace GFX
-{
+namespace GFX {
 
 // A periodic tick with an id, driven by the game's per-frame signal and measured on the frame
 // clock. A catching-up timer ticks once for every whole period that has passed and keeps its

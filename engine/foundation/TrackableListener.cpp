@@ -2,8 +2,7 @@
 
 #include "engine/foundation/Signal.h"
 
-namespace GFX
-{
+namespace GFX {
 
 TTrackableListener::~TTrackableListener()
 {

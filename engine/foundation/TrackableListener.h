@@ -5,8 +5,7 @@
 #include <memory>
 #include <set>
 
-namespace GFX
-{
+namespace GFX {
 
 class TConnection;
 

@@ -21,6 +21,7 @@ namespace
 {
 const char* const kSettingsKeyPath = "Software\\velmoor\\non";
 const char* const kGameName = "Marrowdale";
+bool g_endedAsSecondCopy = false;
 
 int ShowWxMessageBox(const std::string& text, const std::string& caption, unsigned type)
 {
@@ -61,6 +62,11 @@ int ShowWxMessageBox(const std::string& text, const std::string& caption, unsign
 } // namespace
 
 CMyWxApp3_wxstaticApp::CMyWxApp3_wxstaticApp() = default;
+
+bool CMyWxApp3_wxstaticApp::EndedAsSecondCopy()
+{
+    return g_endedAsSecondCopy;
+}
 
 CMyWxApp3_wxstaticApp::~CMyWxApp3_wxstaticApp()
 {
@@ -105,6 +111,7 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     if (m_instanceLink->IsAnotherRunning()) {
         m_instanceLink->NotifyRunningInstance();
         m_instanceLink.reset();
+        g_endedAsSecondCopy = true;
         return false;
     }
     m_instanceLink->StartServer([this] { BringWindowForward(); });

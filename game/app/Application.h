@@ -32,6 +32,9 @@ public:
 
     // The command line the program accepts, for the help text printed without a display.
     static void DescribeCommandLine(wxCmdLineParser& parser);
+    // True when start-up stopped because another copy of the game runs for this user: the
+    // program then ends quietly, with success.
+    static bool EndedAsSecondCopy();
 
 private:
     void BringWindowForward();

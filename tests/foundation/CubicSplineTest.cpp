@@ -23,7 +23,10 @@ TEST(CubicSplineTest, EvaluatesThroughItsKnotsAndBeyond)
         std::vector<Sample> samples;
     };
     const Case cases[] = {
-        {"straight line of four points", {0, 1, 2, 3}, {0, 1, 2, 3}, {{1.5, 1.5}, {4.0, 4.0}, {-1.0, -1.0}, {3.0, 3.0}}},
+        {"straight line of four points",
+         {0, 1, 2, 3},
+         {0, 1, 2, 3},
+         {{1.5, 1.5}, {4.0, 4.0}, {-1.0, -1.0}, {3.0, 3.0}}},
         {"two points", {0, 2}, {0, 4}, {{1.0, 2.0}, {5.0, 10.0}, {-1.0, -2.0}, {2.0, 4.0}}},
         // The end conditions reproduce a cubic exactly, also outside the knots.
         {"cubic", {0, 1, 2, 3, 4}, {0, 1, 8, 27, 64}, {{0.5, 0.125}, {2.5, 15.625}, {3.9, 59.319}, {5.0, 125.0}}},

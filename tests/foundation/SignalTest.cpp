@@ -15,8 +15,7 @@ using GFX::TSignal1;
 using GFX::TSignal2;
 using GFX::TTrackableListener;
 
-namespace
-{
+namespace {
 
 using Calls = std::vector<std::string>;
 
@@ -58,8 +57,8 @@ TEST(SignalTest, HandlersRunInPriorityOrderNewestFirstAmongEquals)
         auto signal = std::make_shared<TSignal0>();
         std::vector<std::shared_ptr<TConnection>> handles;
         for (std::size_t i = 0; i < c.priorities.size(); ++i)
-            handles.push_back(
-                signal->Connect(nullptr, [&calls, i] { calls.push_back(std::to_string(i)); }, c.priorities[i]));
+            handles.push_back(signal->Connect(
+                nullptr, [&calls, i] { calls.push_back(std::to_string(i)); }, c.priorities[i]));
         signal->Emit();
         EXPECT_EQ(calls, c.expected) << ::testing::PrintToString(c.priorities);
     }
@@ -128,7 +127,8 @@ TEST(SignalTest, AChangeDuringEmissionEndsItAndTakesEffectNextTime)
         auto signal = std::make_shared<TSignal0>();
         std::shared_ptr<TConnection> a, b, cHandle, d;
         bool acted = false;
-        a = signal->Connect(nullptr, [&calls] { calls.push_back("A"); }, 1);
+        a = signal->Connect(
+            nullptr, [&calls] { calls.push_back("A"); }, 1);
         b = signal->Connect(
             nullptr,
             [&, name = std::string("B")] {
@@ -147,17 +147,20 @@ TEST(SignalTest, AChangeDuringEmissionEndsItAndTakesEffectNextTime)
                         a->Disconnect();
                         break;
                     case Action::ConnectFirst:
-                        d = signal->Connect(nullptr, [&calls] { calls.push_back("D"); }, 0);
+                        d = signal->Connect(
+                            nullptr, [&calls] { calls.push_back("D"); }, 0);
                         break;
                     case Action::ConnectLast:
-                        d = signal->Connect(nullptr, [&calls] { calls.push_back("D"); }, 100);
+                        d = signal->Connect(
+                            nullptr, [&calls] { calls.push_back("D"); }, 100);
                         break;
                     }
                 }
                 calls.push_back(name);
             },
             2);
-        cHandle = signal->Connect(nullptr, [&calls] { calls.push_back("C"); }, 3);
+        cHandle = signal->Connect(
+            nullptr, [&calls] { calls.push_back("C"); }, 3);
 
         signal->Emit();
         EXPECT_EQ(calls, c.firstEmission) << c.name;
@@ -185,10 +188,12 @@ TEST(SignalTest, AChangeInANestedEmissionEndsOnlyTheNestedOne)
         [&](int depth) {
             calls.push_back("B" + std::to_string(depth));
             if (depth == 1)
-                d = signal->Connect(nullptr, [&](int level) { calls.push_back("D" + std::to_string(level)); }, 100);
+                d = signal->Connect(
+                    nullptr, [&](int level) { calls.push_back("D" + std::to_string(level)); }, 100);
         },
         2);
-    auto c = signal->Connect(nullptr, [&](int depth) { calls.push_back("C" + std::to_string(depth)); }, 3);
+    auto c = signal->Connect(
+        nullptr, [&](int depth) { calls.push_back("C" + std::to_string(depth)); }, 3);
 
     signal->Emit(0);
     EXPECT_EQ(calls, (Calls{"A0", "A1", "B1", "B0", "C0", "D0"}));
@@ -281,9 +286,11 @@ TEST(SignalTest, DisconnectAllKeepingPersistentCutsOnlyTheOthers)
     Calls calls;
     Recorder listener("L", calls);
     auto signal = std::make_shared<TSignal0>();
-    auto persistent = signal->Connect(&listener, [&] { calls.push_back("persistent"); }, 1);
+    auto persistent = signal->Connect(
+        &listener, [&] { calls.push_back("persistent"); }, 1);
     persistent->SetPersistent(true);
-    auto plain = signal->Connect(&listener, [&] { calls.push_back("plain"); }, 2);
+    auto plain = signal->Connect(
+        &listener, [&] { calls.push_back("plain"); }, 2);
 
     listener.DisconnectAll(true);
     EXPECT_TRUE(persistent->IsConnected());
@@ -343,7 +350,8 @@ TEST(SignalTest, AnExceptionFromAHandlerLeavesTheSignalUsable)
                 throw GFX::EventProcessingAbortException();
         },
         1);
-    auto behind = signal->Connect(nullptr, [&](int) { calls.push_back("behind"); }, 2);
+    auto behind = signal->Connect(
+        nullptr, [&](int) { calls.push_back("behind"); }, 2);
     EXPECT_THROW(signal->Emit(0), GFX::EventProcessingAbortException);
     EXPECT_EQ(calls, (Calls{"thrower"}));
     EXPECT_TRUE(signal->IsChanged()); // restored to its value before the emission
@@ -358,12 +366,12 @@ TEST(SignalTest, AnExceptionFromAHandlerLeavesTheSignalUsable)
 
 // A handler that destroys the signal's owner (and so its last outside shared pointer) may do so;
 // the signal lives until its emission ends.
-template <class Signal, class... Args>
-void ExpectOwnerMayDieDuringEmission(Args&&... args)
+template <class Signal, class... Args> void ExpectOwnerMayDieDuringEmission(Args&&... args)
 {
     struct Owner
     {
-        std::shared_ptr<Signal> signal = std::make_shared<Signal>();
+        // Allocated apart from its control block, so a memory checker sees a use after the end.
+        std::shared_ptr<Signal> signal{std::make_unique<Signal>()};
     };
     auto owner = std::make_unique<Owner>();
     std::weak_ptr<Signal> watch = owner->signal;

@@ -12,14 +12,13 @@
 
 using GFX::TStopWatch;
 
-namespace
-{
+namespace {
 
-// Scripted counter readings and frequency for the stopwatch.
-class StopWatchFixture : public ::testing::Test
+class StopWatchTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // Scripted counter readings and frequency in place of the system's.
+    void UseScriptedCounter()
     {
         platform::SetPerformanceCounterSources(
             [this]() -> std::optional<int64_t> {
@@ -36,8 +35,9 @@ protected:
     std::optional<int64_t> frequency = 1'000'000'000;
 };
 
-TEST_F(StopWatchFixture, StartingTwiceOrStoppingWithoutAStartIsFatal)
+TEST_F(StopWatchTest, StartingTwiceOrStoppingWithoutAStartIsFatal)
 {
+    UseScriptedCounter();
     readings = {0, 10, 20};
     TStopWatch watch;
     try {
@@ -58,8 +58,9 @@ TEST_F(StopWatchFixture, StartingTwiceOrStoppingWithoutAStartIsFatal)
     EXPECT_FALSE(watch.IsRunning());
 }
 
-TEST_F(StopWatchFixture, MicrosecondsFromTicksAndFrequency)
+TEST_F(StopWatchTest, MicrosecondsFromTicksAndFrequency)
 {
+    UseScriptedCounter();
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     struct Case
     {
@@ -96,7 +97,7 @@ TEST_F(StopWatchFixture, MicrosecondsFromTicksAndFrequency)
     }
 }
 
-TEST(StopWatchTest, TheSystemCounterRunsInNanoseconds)
+TEST_F(StopWatchTest, TheSystemCounterRunsInNanoseconds)
 {
     EXPECT_EQ(platform::ReadPerformanceFrequency(), 1'000'000'000);
     const std::optional<int64_t> first = platform::ReadPerformanceCounter();

@@ -9,8 +9,7 @@ using GFX::TMyTime;
 using GFX::TSignal0;
 using GFX::TTimer;
 
-namespace
-{
+namespace {
 
 struct Tick
 {
@@ -25,7 +24,7 @@ void PrintTo(const Tick& t, std::ostream* out)
 }
 
 // A timer on a fake frame clock, with its ticks recorded.
-class TimerFixture : public ::testing::Test
+class TimerTest : public ::testing::Test
 {
 protected:
     void TearDown() override { GFX::SetFrameClockFromTicks(0); }
@@ -34,8 +33,9 @@ protected:
     {
         GFX::SetFrameClockFromTicks(startMs);
         auto timer = std::make_unique<TTimer>(frame, TMyTime::FromMilliseconds(periodMs), id, catchUp);
-        handles.push_back(timer->GetTickSignal()->Connect(
-            nullptr, [this](const TMyTime& time, int tickId) { ticks.push_back({time.ToMilliseconds(), tickId}); }));
+        handles.push_back(timer->GetTickSignal()->Connect(nullptr, [this](const TMyTime& time, int tickId) {
+            ticks.push_back({time.ToMilliseconds(), tickId});
+        }));
         return timer;
     }
 
@@ -50,7 +50,7 @@ protected:
     std::vector<Tick> ticks;
 };
 
-TEST_F(TimerFixture, ALateFrameTicksPerMissedPeriodOnlyWhenCatchingUp)
+TEST_F(TimerTest, ALateFrameTicksPerMissedPeriodOnlyWhenCatchingUp)
 {
     struct Case
     {
@@ -71,7 +71,7 @@ TEST_F(TimerFixture, ALateFrameTicksPerMissedPeriodOnlyWhenCatchingUp)
     }
 }
 
-TEST_F(TimerFixture, NoTickAtExactlyThePeriod)
+TEST_F(TimerTest, NoTickAtExactlyThePeriod)
 {
     for (const bool catchUp : {true, false}) {
         ticks.clear();
@@ -85,7 +85,7 @@ TEST_F(TimerFixture, NoTickAtExactlyThePeriod)
     }
 }
 
-TEST_F(TimerFixture, ACatchingUpTimerKeepsItsPhase)
+TEST_F(TimerTest, ACatchingUpTimerKeepsItsPhase)
 {
     auto timer = MakeTimer(0, 200, 0, true);
     for (uint32_t ms = 0; ms <= 1000; ms += 130)
@@ -94,7 +94,7 @@ TEST_F(TimerFixture, ACatchingUpTimerKeepsItsPhase)
     EXPECT_EQ(ticks, (std::vector<Tick>{{200, 0}, {400, 0}, {600, 0}, {800, 0}}));
 }
 
-TEST_F(TimerFixture, AZeroPeriodTicksOncePerFrameInsteadOfHanging)
+TEST_F(TimerTest, AZeroPeriodTicksOncePerFrameInsteadOfHanging)
 {
     auto timer = MakeTimer(1000, 0, 3, true);
     FrameAt(1000);
@@ -103,7 +103,7 @@ TEST_F(TimerFixture, AZeroPeriodTicksOncePerFrameInsteadOfHanging)
     EXPECT_EQ(ticks, (std::vector<Tick>{{1001, 3}, {1500, 3}}));
 }
 
-TEST_F(TimerFixture, DisconnectAllStopsItAndStartResumesFromNow)
+TEST_F(TimerTest, DisconnectAllStopsItAndStartResumesFromNow)
 {
     auto timer = MakeTimer(0, 100, 2, false);
     EXPECT_TRUE(timer->IsStarted());
@@ -121,7 +121,7 @@ TEST_F(TimerFixture, DisconnectAllStopsItAndStartResumesFromNow)
     EXPECT_EQ(frame->GetSlotCount(), 1u);
 }
 
-TEST_F(TimerFixture, DestroyingTheTimerCutsItFromTheFrameSignal)
+TEST_F(TimerTest, DestroyingTheTimerCutsItFromTheFrameSignal)
 {
     auto timer = MakeTimer(0, 100, 2, false);
     EXPECT_EQ(frame->GetSlotCount(), 1u);
@@ -131,7 +131,7 @@ TEST_F(TimerFixture, DestroyingTheTimerCutsItFromTheFrameSignal)
     EXPECT_TRUE(ticks.empty());
 }
 
-TEST_F(TimerFixture, ATimerOutlivingItsFrameSignalStaysQuiet)
+TEST_F(TimerTest, ATimerOutlivingItsFrameSignalStaysQuiet)
 {
     auto timer = MakeTimer(0, 100, 2, false);
     frame.reset();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "crashreport/CrashReportValues.h"
+#include "crashreport/CurlHTTP.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the player typed into the dialog, as UTF-8.
+struct CrashReportUserInput
+{
+    std::string name;
+    std::string email;
+    std::string description;
+};
+
+enum class UserInputProblem
+{
+    None,
+    NameAndEmailMissing,
+    EmailMissing,
+    NameMissing
+};
+
+// Only presence is tested: a name of blanks passes, and the address is not checked any further. Control
+// characters do not count, since they are removed before sending.
+UserInputProblem CheckCrashReportUserInput(const CrashReportUserInput& input);
+
+// Removes the control characters (C0, DEL and C1) so that a name or address cannot break a form value or a mail
+// header on the server into lines.
+std::string RemoveControlCharacters(std::string_view text);
+
+// The "email" field: "\"" + name + "\" <" + address + ">", with control characters removed from both.
+std::string BuildEmailFieldValue(const CrashReportUserInput& input);
+
+// The contents of "userdescription.txt": "crash report submitted by " + name, then the description directly.
+std::string BuildUserDescriptionText(const CrashReportUserInput& input);
+
+// The crash report's lines joined by line feeds (whatever line ends the file had); empty when the file cannot be
+// read. The encoding is detected (UTF-8 with or without mark, UTF-16/32 with mark, otherwise Latin-1).
+std::string ReadCrashLogText(const std::string& path);
+
+// The nine parts of the upload form in the order the server expects them.
+std::vector<CurlHTTP::FormPart> BuildCrashReportForm(const CrashReportValues& values, const CrashReportUserInput& input,
+                                                     const std::string& crashLogText, const std::string& zipPath);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "crashreport/CrashReportForm.h"
+#include "crashreport/CrashReportSettings.h"
+#include "crashreport/CrashReportValues.h"
+#include "crashreport/CurlHTTP.h"
+#include "crashreport/PrivateTempFolder.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// One attempt to send a report: writes "userdescription.txt" and "crashreport.zip" into a private temporary
+// folder, builds the upload form and posts it. The files go when the sender goes (or on RemoveFiles), so a retry
+// uses a new sender and freshly written files.
+class CrashReportSender
+{
+public:
+    enum class Preparation
+    {
+        Ready,      // the form is built; Post may be called
+        Failed,     // nothing can be sent (endpoint not allowed, no temporary folder, no zip)
+        FormRefused // a form part was refused; nothing is sent and nothing is said
+    };
+
+    CrashReportSender(const CrashReportValues& values, const CrashReportSettings& settings);
+    ~CrashReportSender();
+
+    CrashReportSender(const CrashReportSender&) = delete;
+    CrashReportSender& operator=(const CrashReportSender&) = delete;
+
+    Preparation Prepare(const CrashReportUserInput& input);
+    // True only when the server took the report (a status from 200 to 299).
+    bool Post();
+    void RemoveFiles();
+
+    // Why the last step failed, for the standard error stream; empty after success.
+    const std::string& GetFailureReason() const { return failureReason_; }
+    // The private folder while it exists (empty path otherwise).
+    std::filesystem::path GetFolder() const;
+    const CurlHTTP* GetTransfer() const { return transfer_.get(); }
+
+private:
+    Preparation Fail(const std::string& reason);
+
+    CrashReportValues values_;
+    CrashReportSettings settings_;
+    std::unique_ptr<PrivateTempFolder> folder_;
+    std::unique_ptr<CurlHTTP> transfer_;
+    std::string failureReason_;
+};

@@ -1,0 +1,213 @@
+#include "crashreport/CurlBase.h"
+
+#include "crashreport/CurlEvents.h"
+
+#include <mutex>
+
+#include <wx/event.h>
+
+namespace {
+void InitialiseLibcurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+int CurlProgressToEvent(void* handler, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t uploadTotal,
+                        curl_off_t uploadNow)
+{
+    if (handler)
+        wxQueueEvent(static_cast<wxEvtHandler*>(handler),
+                     new CurlProgressEvent(wxString(), static_cast<double>(downloadTotal),
+                                           static_cast<double>(downloadNow), static_cast<double>(uploadTotal),
+                                           static_cast<double>(uploadNow)));
+    return 0;
+}
+
+const char* DebugPrefix(curl_infotype kind)
+{
+    switch (kind) {
+    case CURLINFO_TEXT:
+        return "Text: ";
+    case CURLINFO_HEADER_IN:
+        return "Header in: ";
+    case CURLINFO_HEADER_OUT:
+        return "Header out: ";
+    case CURLINFO_DATA_IN:
+        return "Data in: ";
+    case CURLINFO_DATA_OUT:
+        return "Data out: ";
+    case CURLINFO_SSL_DATA_IN:
+        return "SSL Data in: ";
+    case CURLINFO_SSL_DATA_OUT:
+        return "SSL Data out: ";
+    case CURLINFO_END:
+        return "End: ";
+    }
+    return nullptr;
+}
+
+int CurlDebugToStream(CURL*, curl_infotype kind, char* data, size_t size, void* stream)
+{
+    const char* prefix = DebugPrefix(kind);
+    if (!prefix || !stream)
+        return 0;
+    std::string& trace = *static_cast<std::string*>(stream);
+    trace += prefix;
+    trace.append(data, size);
+    trace += '\n';
+    return 0;
+}
+} // namespace
+
+size_t CurlBase::CurlWriteToString(char* data, size_t size, size_t count, void* target)
+{
+    const size_t bytes = size * count;
+    if (target)
+        static_cast<std::string*>(target)->append(data, bytes);
+    return bytes;
+}
+
+CurlBase::CurlBase(const std::string& baseUrl, const std::string& userName, const std::string& password,
+                   wxEvtHandler* eventHandler, bool sendProgressEvents, bool sendBeginEndEvents)
+    : baseUrl_(baseUrl), currentUrl_(baseUrl), userName_(userName), password_(password), eventHandler_(eventHandler),
+      sendProgressEvents_(sendProgressEvents), sendBeginEndEvents_(sendBeginEndEvents)
+{
+    InitHandle();
+}
+
+CurlBase::~CurlBase()
+{
+    CleanupHandle();
+    // Not through the virtual slot: the derived part is already gone.
+    CurlBase::ClearHeaders();
+}
+
+bool CurlBase::GetInfo(CURLINFO info, long* answer) const
+{
+    if (!handle_ || !answer || (info & CURLINFO_TYPEMASK) != CURLINFO_LONG)
+        return false;
+    return curl_easy_getinfo(handle_.get(), info, answer) == CURLE_OK;
+}
+
+bool CurlBase::InitHandle()
+{
+    if (handle_)
+        return false;
+    InitialiseLibcurlOnce();
+    handle_.reset(curl_easy_init());
+    return handle_ != nullptr;
+}
+
+bool CurlBase::CleanupHandle()
+{
+    handle_.reset();
+    return true;
+}
+
+bool CurlBase::ResetHandle()
+{
+    if (handle_)
+        curl_easy_reset(handle_.get());
+    return true;
+}
+
+void CurlBase::SetTimeouts(long connectSeconds, long totalSeconds)
+{
+    connectTimeoutSeconds_ = connectSeconds;
+    totalTimeoutSeconds_ = totalSeconds;
+}
+
+bool CurlBase::ApplyHandleDefaults()
+{
+    if (!handle_)
+        return false;
+    ResetHandle();
+    ResetResponse();
+
+    bool ok = SetOption(CURLOPT_HEADERFUNCTION, &CurlWriteToString) &&
+              SetOption(CURLOPT_HEADERDATA, static_cast<void*>(&responseHeader_)) &&
+              SetOption(CURLOPT_ERRORBUFFER, errorBuffer_.data());
+    // A transfer must end: a server that never answers cannot hold the program for ever. The signal-free
+    // resolver keeps the time-outs safe in a program with threads.
+    ok = ok && SetOption(CURLOPT_NOSIGNAL, 1L) && SetOption(CURLOPT_CONNECTTIMEOUT, connectTimeoutSeconds_) &&
+         SetOption(CURLOPT_TIMEOUT, totalTimeoutSeconds_);
+    // Only the web protocols, with the peer's certificate and name checked.
+    ok = ok && SetOption(CURLOPT_PROTOCOLS_STR, "http,https") && SetOption(CURLOPT_SSL_VERIFYPEER, 1L) &&
+         SetOption(CURLOPT_SSL_VERIFYHOST, 2L);
+
+    if (ok && eventHandler_ && sendProgressEvents_) {
+        ok = SetOption(CURLOPT_NOPROGRESS, 0L) && SetOption(CURLOPT_XFERINFOFUNCTION, &CurlProgressToEvent) &&
+             SetOption(CURLOPT_XFERINFODATA, static_cast<void*>(eventHandler_));
+    }
+    if (ok && (!userName_.empty() || !password_.empty())) {
+        userPassword_ = userName_ + ":" + password_;
+        ok = SetOption(CURLOPT_USERPWD, userPassword_.c_str()) && SetOption(CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
+    }
+    if (ok && hostPort_ != -1)
+        ok = SetOption(CURLOPT_PORT, long(hostPort_));
+    if (ok && useProxy_) {
+        if (!proxyHost_.empty())
+            ok = SetOption(CURLOPT_PROXY, proxyHost_.c_str());
+        if (ok && proxyPort_ != -1)
+            ok = SetOption(CURLOPT_PROXYPORT, long(proxyPort_));
+        if (ok && (!proxyUserName_.empty() || !proxyPassword_.empty())) {
+            proxyUserPassword_ = proxyUserName_ + ":" + proxyPassword_;
+            ok = SetOption(CURLOPT_PROXYUSERPWD, proxyUserPassword_.c_str());
+        }
+    }
+    if (ok && verbose_) {
+        ok = SetOption(CURLOPT_VERBOSE, 1L) && SetOption(CURLOPT_DEBUGFUNCTION, &CurlDebugToStream) &&
+             SetOption(CURLOPT_DEBUGDATA, static_cast<void*>(&debugTrace_));
+    }
+    return ok && ApplyHeaders();
+}
+
+bool CurlBase::ApplyHeaders()
+{
+    if (extraHeaders_.empty())
+        return true;
+    if (headerList_) {
+        SetOption(CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+        headerList_.reset();
+    }
+    for (const std::string& line : extraHeaders_) {
+        curl_slist* extended = curl_slist_append(headerList_.get(), line.c_str());
+        if (!extended)
+            return false;
+        headerList_.release();
+        headerList_.reset(extended);
+    }
+    return SetOption(CURLOPT_HTTPHEADER, headerList_.get());
+}
+
+void CurlBase::ClearHeaders()
+{
+    extraHeaders_.clear();
+    if (headerList_) {
+        SetOption(CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+        headerList_.reset();
+    }
+}
+
+void CurlBase::ResetResponse()
+{
+    responseHeader_.clear();
+    responseBody_.clear();
+    responseCode_ = -1;
+    currentUrl_.clear();
+    errorBuffer_[0] = '\0';
+}
+
+bool CurlBase::Perform()
+{
+    if (!handle_)
+        return false;
+    const bool notify = sendBeginEndEvents_ && eventHandler_;
+    if (notify)
+        wxQueueEvent(eventHandler_, new CurlBeginPerformEvent(wxString::FromUTF8(currentUrl_)));
+    const CURLcode result = curl_easy_perform(handle_.get());
+    if (notify)
+        wxQueueEvent(eventHandler_, new CurlEndPerformEvent(wxString::FromUTF8(currentUrl_), responseCode_));
+    return result == CURLE_OK;
+}

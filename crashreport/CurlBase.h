@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <curl/curl.h>
+
+class wxEvtHandler;
+
+// One libcurl easy handle and everything a transfer needs around it: URL, credentials, proxy, the captured
+// response, a debug trace, time-outs, and optional progress and begin/end notifications to an event handler.
+// The handle is reset and configured afresh before every transfer, so one object can transfer again.
+class CurlBase
+{
+public:
+    CurlBase(const std::string& baseUrl, const std::string& userName, const std::string& password,
+             wxEvtHandler* eventHandler, bool sendProgressEvents, bool sendBeginEndEvents);
+    virtual ~CurlBase();
+
+    CurlBase(const CurlBase&) = delete;
+    CurlBase& operator=(const CurlBase&) = delete;
+
+    // Sets one option with the type libcurl documents for its kind: long for numbers and switches, curl_off_t
+    // for the large-offset options, a pointer for strings, objects and callbacks. An option of another kind than
+    // the value is refused. True when libcurl accepts the option.
+    template <typename Value> bool SetOption(CURLoption option, Value value)
+    {
+        static_assert(std::is_same_v<Value, long> || std::is_same_v<Value, curl_off_t> || std::is_pointer_v<Value>,
+                      "libcurl options take a long, a curl_off_t or a pointer");
+        if (!handle_ || !IsOptionOfKind<Value>(option))
+            return false;
+        return curl_easy_setopt(handle_.get(), option, value) == CURLE_OK;
+    }
+
+    bool GetInfo(CURLINFO info, long* answer) const;
+
+    bool InitHandle();
+    bool CleanupHandle();
+    bool ResetHandle();
+    bool HasHandle() const { return handle_ != nullptr; }
+
+    // Takes effect at the next transfer.
+    void SetVerbose(bool verbose) { verbose_ = verbose; }
+    // Seconds; 0 means no limit. Take effect at the next transfer.
+    void SetTimeouts(long connectSeconds, long totalSeconds);
+
+    // Puts the handle into the state every transfer starts from. False without a handle or when libcurl refuses
+    // an option.
+    virtual bool ApplyHandleDefaults();
+    virtual bool ApplyHeaders();
+    virtual void ClearHeaders();
+    virtual void ResetResponse();
+
+    // Runs the transfer with the options set, blocking. True when libcurl finished without error, whatever the
+    // server answered.
+    bool Perform();
+
+    const std::string& GetBaseURL() const { return baseUrl_; }
+    const std::string& GetCurrentURL() const { return currentUrl_; }
+    const std::string& GetResponseHeader() const { return responseHeader_; }
+    const std::string& GetResponseBody() const { return responseBody_; }
+    std::int32_t GetResponseCode() const { return responseCode_; }
+    const std::string& GetDebugTrace() const { return debugTrace_; }
+    // libcurl's words for the last failure; empty when there was none.
+    std::string GetErrorText() const { return errorBuffer_.data(); }
+
+protected:
+    // Header and body capture for libcurl: appends exactly what arrived (zero bytes included) to the std::string
+    // given as the callback's data.
+    static size_t CurlWriteToString(char* data, size_t size, size_t count, void* target);
+
+    CURL* GetHandle() const { return handle_.get(); }
+    void SetCurrentURL(const std::string& url) { currentUrl_ = url; }
+    void SetResponseCode(std::int32_t code) { responseCode_ = code; }
+    std::string& ResponseBody() { return responseBody_; }
+
+private:
+    template <typename Value> static bool IsOptionOfKind(CURLoption option)
+    {
+        const long number = option;
+        if constexpr (std::is_pointer_v<Value> && std::is_function_v<std::remove_pointer_t<Value>>) {
+            return number >= CURLOPTTYPE_FUNCTIONPOINT && number < CURLOPTTYPE_OFF_T;
+        } else if constexpr (std::is_pointer_v<Value>) {
+            return number >= CURLOPTTYPE_OBJECTPOINT && number < CURLOPTTYPE_FUNCTIONPOINT;
+        } else {
+            const bool isLongOption = number < CURLOPTTYPE_OBJECTPOINT;
+            const bool isOffsetOption = number >= CURLOPTTYPE_OFF_T && number < CURLOPTTYPE_BLOB;
+            if constexpr (std::is_same_v<long, curl_off_t>)
+                return isLongOption || isOffsetOption;
+            else if constexpr (std::is_same_v<Value, long>)
+                return isLongOption;
+            else
+                return isOffsetOption;
+        }
+    }
+
+    struct HandleDeleter
+    {
+        void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    };
+    struct ListDeleter
+    {
+        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    };
+
+    std::string baseUrl_;
+    std::string currentUrl_;
+    std::string userName_;
+    std::string password_;
+    std::string userPassword_;
+    std::int32_t hostPort_ = -1;
+    std::string responseHeader_;
+    std::string responseBody_;
+    std::int32_t responseCode_ = -1;
+    bool useProxy_ = false;
+    std::string proxyHost_;
+    std::string proxyUserName_;
+    std::string proxyPassword_;
+    std::string proxyUserPassword_;
+    std::int32_t proxyPort_ = -1;
+    bool verbose_ = false;
+    std::string debugTrace_;
+    std::array<char, CURL_ERROR_SIZE> errorBuffer_{};
+    std::vector<std::string> extraHeaders_;
+    std::unique_ptr<CURL, HandleDeleter> handle_;
+    std::unique_ptr<curl_slist, ListDeleter> headerList_;
+    wxEvtHandler* eventHandler_;
+    bool sendProgressEvents_;
+    bool sendBeginEndEvents_;
+    long connectTimeoutSeconds_ = 15;
+    long totalTimeoutSeconds_ = 120;
+};

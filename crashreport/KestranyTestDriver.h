@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+class CrashDumper;
+
+// Lets the program's own tests drive it without a person. It exists only when the environment variable
+// KESTRANY_TEST_DRIVER names a file of "key=value" lines; a normal start never has one:
+//   messages=<path>      each message box is appended to this file as "<caption>\t<text>" and not shown
+//   name=, email=        typed into the two fields
+//   description=         one line of the description (repeat for more lines)
+//   press=send|dontsend  buttons pressed, in order, once the dialog is up
+// When driving starts, a line "dialog\t<title>\t<send button label>\t<width>x<height>" is written as well.
+class KestranyTestDriver
+{
+public:
+    static std::unique_ptr<KestranyTestDriver> FromEnvironment();
+
+    void RecordMessage(const wxString& text, const wxString& caption) const;
+    // Fills the fields and presses the buttons once the event loop runs.
+    void Drive(CrashDumper& dialog) const;
+
+private:
+    void Append(const wxString& line) const;
+    void Run(CrashDumper& dialog) const;
+
+    std::string messagesPath_;
+    wxString name_;
+    wxString email_;
+    wxString description_;
+    std::vector<std::string> presses_;
+};

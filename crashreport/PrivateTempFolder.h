@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// A fresh folder under the system's temporary folder that only this user may enter (0700), for the files a report
+// is sent from. It goes, with everything in it, when the object goes, so no way out of a send leaves them behind.
+class PrivateTempFolder
+{
+public:
+    // Throws std::system_error when the folder cannot be made.
+    PrivateTempFolder();
+    ~PrivateTempFolder();
+
+    PrivateTempFolder(const PrivateTempFolder&) = delete;
+    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+
+    const std::filesystem::path& GetPath() const { return path_; }
+
+    // Creates the file (0600) — never reusing an existing one, never through a link — and writes the bytes.
+    // Throws std::system_error on any failure; a half-written file is removed.
+    std::filesystem::path WriteFile(const std::string& name, std::string_view bytes) const;
+
+    // Removes the folder and its files now; later calls do nothing.
+    void Remove();
+
+private:
+    std::filesystem::path path_;
+};

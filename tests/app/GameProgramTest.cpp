@@ -1,0 +1,215 @@
+// Starts the real game program the way a player does and checks what it leaves behind.
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include "engine/foundation/BlowFish.h"
+#include "engine/foundation/Settings.h"
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class GameProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() /
+                 ("md-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "runtime");
+        fs::permissions(m_root / "runtime", fs::perms::owner_all);
+        // Every log line reaches the file at once, so the test can follow the game while it runs.
+        fs::create_directories(m_root / "data" / "marrowdale");
+        std::ofstream(m_root / "data" / "marrowdale" / "flushnow.txt") << "";
+        m_environment = {"HOME=" + m_root.string(),
+                         "XDG_CONFIG_HOME=" + (m_root / "config").string(),
+                         "XDG_DATA_HOME=" + (m_root / "data").string(),
+                         "XDG_CACHE_HOME=" + (m_root / "cache").string(),
+                         "XDG_RUNTIME_DIR=" + (m_root / "runtime").string(),
+                         "MARROWDALE_HEADLESS=1",
+                         "SDL_AUDIODRIVER=dummy",
+                         "NO_AT_BRIDGE=1"};
+        if (const char* display = std::getenv("DISPLAY"))
+            m_environment.push_back(std::string("DISPLAY=") + display);
+        if (const char* authority = std::getenv("XAUTHORITY"))
+            m_environment.push_back(std::string("XAUTHORITY=") + authority);
+    }
+
+    void TearDown() override
+    {
+        for (const pid_t pid : m_started)
+            if (::kill(pid, 0) == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        fs::remove_all(m_root);
+    }
+
+    pid_t Start(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {})
+    {
+        std::vector<std::string> environment = m_environment;
+        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+        std::vector<std::string> words = {MARROWDALE_PROGRAM};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string output = (m_root / ("output-" + std::to_string(m_started.size()) + ".txt")).string();
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int error = posix_spawn(&pid, MARROWDALE_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(error, 0);
+        m_started.push_back(pid);
+        return pid;
+    }
+
+    // The exit code, or -signal when it died of a signal; -1000 when it did not end in time.
+    int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1000;
+    }
+
+    std::string LogText() const
+    {
+        std::ifstream in(m_root / "data" / "marrowdale" / "mainlog.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string Output(size_t index) const
+    {
+        std::ifstream in(m_root / ("output-" + std::to_string(index) + ".txt"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    bool WaitForLogLine(const std::string& line, std::chrono::milliseconds limit) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (LogText().find(line) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    fs::path m_root;
+    std::vector<std::string> m_environment;
+    std::vector<pid_t> m_started;
+};
+
+const std::vector<std::string> kDummyVideo = {"SDL_VIDEODRIVER=dummy"};
+} // namespace
+
+TEST_F(GameProgramTest, HelpNeedsNoDisplay)
+{
+    m_environment.erase(std::remove_if(m_environment.begin(), m_environment.end(),
+                                       [](const std::string& e) { return e.rfind("DISPLAY=", 0) == 0; }),
+                        m_environment.end());
+    const pid_t game = Start({"--help"});
+    EXPECT_EQ(WaitForExit(game, 10s), 0);
+    EXPECT_NE(Output(0).find("--lang"), std::string::npos) << Output(0);
+    EXPECT_NE(Output(0).find("the override language (optional). Possible values: en,de"), std::string::npos);
+}
+
+TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    const pid_t game = Start({"--lang", "de"}, kDummyVideo);
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << LogText() << Output(0);
+    // Let the statistics run at least one step with the window active.
+    std::this_thread::sleep_for(1500ms);
+    ::kill(game, SIGTERM); // SDL turns it into a quit request, as closing the window does
+    EXPECT_EQ(WaitForExit(game, 20s), 0) << Output(0);
+
+    const std::string log = LogText();
+    const char* const order[] = {"Marrowdale Logfile",
+                                 "Language Class Initialized. Locale ID: ",
+                                 "Localization file: ",
+                                 "Sound System Initialized",
+                                 "BlitSurfaceFactory Initialized",
+                                 "Test screen entered",
+                                 "Quit requested",
+                                 "Shutting down",
+                                 "Test screen left",
+                                 "Sound System Shut Down",
+                                 "Settings Saved"};
+    size_t previous = 0;
+    for (const char* line : order) {
+        const size_t at = log.find(line, previous);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+        previous = at;
+    }
+
+    // The settings were written at exit; play time counted while the window was active.
+    ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+    TMSVCGlobalBlowFish cipher;
+    {
+        TMyRegistrySettings settings("Software\\velmoor\\non");
+        settings.Register("total_seconds_played_ever", "missing");
+        EXPECT_NE(settings.Get("total_seconds_played_ever"), "missing");
+        EXPECT_GE(std::atoi(settings.Get("total_seconds_played_ever").c_str()), 1);
+    }
+}
+
+TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    const pid_t first = Start({}, kDummyVideo);
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    const pid_t second = Start({}, kDummyVideo);
+    EXPECT_EQ(WaitForExit(second, 10s), 0) << Output(1);
+    EXPECT_EQ(::kill(first, 0), 0) << "the first copy ended too";
+    // The second copy created no log of its own: one header only.
+    const std::string log = LogText();
+    EXPECT_EQ(log.find("Marrowdale Logfile"), log.rfind("Marrowdale Logfile"));
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(WaitForExit(first, 20s), 0);
+}
+
+TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    const pid_t game = Start({});
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    const std::string properties = (m_root / "properties.txt").string();
+    const std::string command = "xprop -name 'Marrowdale 1.402' WM_NAME WM_HINTS > " + properties + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(properties);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("WM_NAME(STRING) = \"Marrowdale 1.402\""), std::string::npos) << text;
+    EXPECT_NE(text.find("bitmap id # to use for icon"), std::string::npos) << text;
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(WaitForExit(game, 20s), 0);
+}

@@ -1,0 +1,64 @@
+#include "tests/crashreport/support/TestFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include <stdlib.h>
+
+TestFolder::TestFolder()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/kestrany-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data()))
+        throw std::runtime_error("cannot make a test folder");
+    path_ = buffer.data();
+}
+
+TestFolder::~TestFolder()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TestFolder::Write(const std::string& name, std::string_view bytes) const
+{
+    const auto path = path_ / name;
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+std::filesystem::path TestFolder::MakeFolder(const std::string& name) const
+{
+    const auto path = path_ / name;
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+ScopedTemporaryFolder::ScopedTemporaryFolder(const std::filesystem::path& folder)
+{
+    const char* old = std::getenv("TMPDIR");
+    hadValue_ = old != nullptr;
+    oldValue_ = old ? old : "";
+    ::setenv("TMPDIR", folder.c_str(), 1);
+}
+
+ScopedTemporaryFolder::~ScopedTemporaryFolder()
+{
+    if (hadValue_)
+        ::setenv("TMPDIR", oldValue_.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// A private folder for one test, removed with everything in it afterwards.
+class TestFolder
+{
+public:
+    TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path Write(const std::string& name, std::string_view bytes) const;
+    std::filesystem::path MakeFolder(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Reads a whole file ("" when it cannot).
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Points TMPDIR (where the program's temporary folder is made) somewhere else for one test.
+class ScopedTemporaryFolder
+{
+public:
+    explicit ScopedTemporaryFolder(const std::filesystem::path& folder);
+    ~ScopedTemporaryFolder();
+    ScopedTemporaryFolder(const ScopedTemporaryFolder&) = delete;
+    ScopedTemporaryFolder& operator=(const ScopedTemporaryFolder&) = delete;
+
+private:
+    bool hadValue_;
+    std::string oldValue_;
+};
