@@ -6,8 +6,4 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 ./tools/install-deps.sh
 ./tools/build.sh
 
-if [ -x build/bin/game/marrowdale ]; then
-    exec build/bin/game/marrowdale "$@"
-fi
-echo "The game program itself is not built yet: this step of the project provides its core services"
-echo "(settings, logs, cipher, crash handling). They were built and can be checked with ./run-tests.sh."
+exec build/bin/game/marrowdale "$@"

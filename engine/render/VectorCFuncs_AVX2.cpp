@@ -28,8 +28,12 @@ const char* VectorCFuncs_AVX2::GetName() const
 // Everything from here on may use AVX2, and nothing else in the program does: these functions are
 // only reached through an object that is created after the processor has been asked. Headers are
 // included above this line so that no shared inline code gets compiled for AVX2.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace {
 // Every kernel works on eight pixels (32 bytes). Byte unpacks act within each 128-bit half, so the
@@ -439,7 +443,11 @@ void VectorCFuncs_AVX2::AddPerChannel(uint8_t* pixels)
     PixelSpans::AddPerChannel(pixels + 4 * done, m_redOffset, m_greenOffset, m_blueOffset, count - done);
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif
 

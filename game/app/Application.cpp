@@ -6,10 +6,10 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/FatalErrorRoad.h"
-#include "engine/foundation/GameBase.h"
+#include "engine/foundation/host/GameBase.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
-#include "engine/foundation/SDLGameBase.h"
+#include "engine/foundation/host/SDLGameBase.h"
 #include "game/model/NonoGameControl.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "platform/wx/SingleInstance.h"

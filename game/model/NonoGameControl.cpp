@@ -1,7 +1,7 @@
 #include "game/model/NonoGameControl.h"
 
 #include "engine/foundation/LogFile.h"
-#include "engine/foundation/SDLGameBase.h"
+#include "engine/foundation/host/SDLGameBase.h"
 #include "engine/foundation/StateFactory.h"
 
 namespace NoNo

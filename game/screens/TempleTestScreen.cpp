@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/foundation/LogFile.h"
-#include "engine/foundation/SDLGameBase.h"
+#include "engine/foundation/host/SDLGameBase.h"
 
 namespace NoNo
 {

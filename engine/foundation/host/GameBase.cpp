@@ -1,4 +1,4 @@
-#include "engine/foundation/GameBase.h"
+#include "engine/foundation/host/GameBase.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
@@ -15,6 +15,9 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/foundation/Translation.h"
+#include "engine/render/FreeImageMessages.h"
+#include "engine/render/VectorCFuncsFactory.h"
+#include "engine/resources/Compressor.h"
 #include "platform/Environment.h"
 #include "platform/wx/Locale.h"
 
@@ -86,7 +89,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
         m_desktopWidth = info->current_w;
         m_desktopHeight = info->current_h;
     }
-    // The image library's messages go to the main log (set up with the resource pipeline).
+    InstallFreeImageMessageHandler();
     SetFrameClockFromSdl();
     m_lastInputTime = TMyTime::Now();
 
@@ -97,7 +100,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
 
     m_randomizer = std::make_unique<TRandomizer>();
     m_cipher = std::make_unique<TMSVCGlobalBlowFish>();
-    // The compressor joins here with the resource pipeline.
+    m_compressor = std::make_unique<TGlobalCompressor>();
     m_settings = std::make_unique<TMyRegistrySettings>(settingsKeyPath);
 
     SetUpTempDataPath();
@@ -124,9 +127,14 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
 
     m_stateManager = std::make_unique<TMenuStateManager>();
 
-    // The tweak manager, the pixel-routine factory and its calibration are created here once the
-    // developer facilities and the rendering engine exist.
+    // The tweak manager is created here once the developer facilities exist.
     m_counters = FrameCounters();
+
+    // Every raster-operation kind first gets its own reference routines; the calibration then
+    // puts in the set it measured (or remembered) as the fastest on this machine.
+    m_pixelRoutines = std::make_unique<VectorCFuncsFactory>();
+    m_pixelRoutines->InstallReferenceSets();
+    m_pixelRoutines->Calibrate(*m_settings);
 
     for (auto& signal : m_keySignals)
         signal = std::make_shared<TSignal1<TKeyEvent&>>();
@@ -164,7 +172,9 @@ TGameBase::~TGameBase()
     if (m_mainLog)
         m_mainLog->Flush();
     m_mainLog.reset();
+    m_compressor.reset();
     m_cipher.reset();
+    m_pixelRoutines.reset();
     m_randomizer.reset();
     platform::ShutDownLocale();
 }
@@ -199,6 +209,11 @@ std::string TGameBase::ChooseSoundFolder() const
     if (FileExists(install + "sound"))
         return install + "sound/";
     return install + "../resources/sound/";
+}
+
+TPerformanceLevel TGameBase::GetPerformanceLevel()
+{
+    return m_pixelRoutines->GetPerformanceLevel();
 }
 
 std::string TGameBase::GetTempDataPath()

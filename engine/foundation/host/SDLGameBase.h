@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/foundation/GameBase.h"
+#include "engine/foundation/host/GameBase.h"
 #include "engine/foundation/Singleton.h"
 
 namespace GFX

@@ -1,4 +1,4 @@
-#include "engine/foundation/SDLGameBase.h"
+#include "engine/foundation/host/SDLGameBase.h"
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/FatalErrorRoad.h"

@@ -18,7 +18,10 @@ class TSoundPlayer;
 namespace GFX
 {
 
+class TGlobalCompressor;
 class TRandomizer;
+class VectorCFuncsFactory;
+enum class TPerformanceLevel;
 
 // The game's one top-level state manager: a switch is only stored, and the main loop applies it
 // between frames, so no state is replaced while its own handler runs.
@@ -90,6 +93,8 @@ public:
     TMenuStateManager& GetStateManager() { return *m_stateManager; }
     TMyRegistrySettings& GetSettings() { return *m_settings; }
     TSoundPlayer* GetSoundPlayer() { return m_soundPlayer.get(); }
+    // The pixel-routine factory's performance level, measured on first use.
+    TPerformanceLevel GetPerformanceLevel();
 
     bool IsActive() const { return m_active; }
     bool IsInputSuppressed() const { return m_inputSuppressed; }
@@ -146,8 +151,10 @@ private:
     int32_t m_desktopHeight = 0;
     std::unique_ptr<TRandomizer> m_randomizer;
     std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
+    std::unique_ptr<TGlobalCompressor> m_compressor;
     std::unique_ptr<TMyRegistrySettings> m_settings;
     std::unique_ptr<TMainLogFile> m_mainLog;
+    std::unique_ptr<VectorCFuncsFactory> m_pixelRoutines;
     TMyTime m_lastStatisticsTime;
     TMyPointTemplate<int> m_mousePosition{0, 0};
     FrameCounters m_counters;
