@@ -8,54 +8,14 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "tests/support/TempFolder.h"
+
+using testsupport::ScopedEnvironment;
+using testsupport::TempFolder;
 
 namespace {
 // A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = "/tmp/marrowdale-folders-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern + "/";
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 // Sets (or, with nullopt, unsets) an environment variable and puts the old value back.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        Apply(value);
-    }
-    ~ScopedEnvironment() { Apply(m_old); }
-
-private:
-    void Apply(const std::optional<std::string>& value)
-    {
-        if (value)
-            ::setenv(m_name, value->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 void Touch(const std::string& path)
 {
     std::ofstream(path) << "x";

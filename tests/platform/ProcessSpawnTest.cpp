@@ -15,29 +15,11 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "tests/support/TempFolder.h"
+
+using testsupport::TempFolder;
 
 namespace {
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = "/tmp/marrowdale-spawn-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern + "/";
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 // A program that writes its arguments (after the first, the output file), each ended by a zero
 // byte, and renames the file into place so a reader never sees half of it.
 std::string WriteArgumentRecorder(const std::string& folder)
