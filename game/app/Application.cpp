@@ -122,7 +122,8 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     if (!wxApp::OnInit())
         return false;
 
-    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+    // No parachute: SDL would put its own signal handlers over the crash handler.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
         throw TFatalException(std::string("Unable to Initialize SDL Subsystem. Error :") + SDL_GetError());
 
     auto host = std::make_unique<GFX::TSDLGameBase>(kSettingsKeyPath);

@@ -15,6 +15,8 @@
 
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/Settings.h"
+#include "tests/crashreport/support/LoopbackHttpServer.h"
+#include "tests/crashreport/support/ZipContents.h"
 
 extern char** environ;
 
@@ -212,4 +214,44 @@ TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)
     EXPECT_NE(text.find("bitmap id # to use for icon"), std::string::npos) << text;
     ::kill(game, SIGTERM);
     EXPECT_EQ(WaitForExit(game, 20s), 0);
+}
+
+TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    LoopbackHttpServer server;
+    const std::string driver = (m_root / "driver.txt").string();
+    const std::string messages = (m_root / "messages.txt").string();
+    std::ofstream(driver) << "messages=" << messages << "\nname=Ayla Stonewright\nemail=ayla@example.invalid\n"
+                          << "description=The temple shook.\npress=send\n";
+
+    const pid_t game = Start({}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
+                                  "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    ::kill(game, SIGSEGV);
+    EXPECT_EQ(WaitForExit(game, 20s), -SIGSEGV) << Output(0);
+
+    const fs::path saveData = m_root / "data" / "marrowdale";
+    EXPECT_TRUE(fs::is_regular_file(saveData / "crashdump.dmp"));
+    EXPECT_TRUE(fs::is_regular_file(saveData / "crashreport.txt"));
+
+    // The crash handler started the real crash-report program, which sent everything.
+    ASSERT_TRUE(server.WaitForRequests(1, 40s)) << Output(0);
+    const ReceivedRequest request = server.GetRequests().front();
+    std::map<std::string, ReceivedFormPart> parts;
+    for (const ReceivedFormPart& part : request.parts)
+        parts[part.name] = part;
+    EXPECT_EQ(parts["appid"].body, "marrowdale");
+    EXPECT_EQ(parts["appver"].body, "1.402");
+    EXPECT_EQ(parts["submitter"].body, "Ayla Stonewright");
+    EXPECT_EQ(parts["readableappname"].body, "Marrowdale");
+    EXPECT_NE(parts["crashlog"].body.find("A fatal error has occurred: "), std::string::npos);
+    ASSERT_EQ(parts["dump"].fileName, "crashreport.zip");
+    std::map<std::string, std::string> entries;
+    for (const auto& [name, contents] : ReadZipEntries(parts["dump"].body))
+        entries[name] = contents;
+    for (const char* name : {"crashdump.dmp", "crashlog.txt", "mainlog.txt", "UserDescription.txt"})
+        EXPECT_EQ(entries.count(name), 1u) << name;
+    EXPECT_NE(entries["crashdump.dmp"].find("SIGSEGV"), std::string::npos) << entries["crashdump.dmp"].substr(0, 400);
+    EXPECT_NE(entries["mainlog.txt"].find("Test screen entered"), std::string::npos);
 }
