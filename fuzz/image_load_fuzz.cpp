@@ -44,7 +44,7 @@ void CheckGeometry(const GFX::TMyFIPImage& image)
 // size that keeps the runs fast.
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1:max_allocation_size_mb=64";
+    return "allocator_may_return_null=1:max_allocation_size_mb=32";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

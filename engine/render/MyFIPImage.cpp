@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
@@ -33,6 +35,30 @@ bool FileCanBeOpened(const std::string& fileName)
     std::fclose(file);
     return readable;
 }
+// FreeImage 3.18 reads compressed Targa pixels through a cache of (bytes after the header) / rows
+// bytes. With less than one pixel a row it reads past that cache, and with nothing left it frees the
+// picture and still hands it back. A damaged file like that never reaches it.
+bool IsDamagedRleTarga(const std::string& fileName)
+{
+    std::error_code error;
+    const uintmax_t fileSize = std::filesystem::file_size(fileName, error);
+    unsigned char header[18] = {};
+    std::ifstream in(fileName, std::ios::binary);
+    if (error || !in.read(reinterpret_cast<char*>(header), sizeof header))
+        return true;
+    const int imageType = header[2];
+    if (imageType != 9 && imageType != 10 && imageType != 11)
+        return false;
+    const uintmax_t idLength = header[0];
+    const bool hasColourMap = header[1] != 0;
+    const uintmax_t colourMapLength = header[5] | header[6] << 8;
+    const uintmax_t colourMapBits = header[7];
+    const uintmax_t height = header[14] | header[15] << 8;
+    const uintmax_t pixelBytes = std::max(1, (header[16] + 7) / 8);
+    const uintmax_t pixelsStart =
+        sizeof header + idLength + (hasColourMap ? (colourMapBits + 7) / 8 * colourMapLength : 0);
+    return height == 0 || fileSize < pixelsStart || (fileSize - pixelsStart) / height < pixelBytes;
+}
 } // namespace
 
 TMyFIPImage::TMyFIPImage() : fipImage(FIT_BITMAP, 0, 0, 0) {}
@@ -49,11 +75,13 @@ TMyFIPImage& TMyFIPImage::operator=(const TMyFIPImage& other)
 {
     if (this == &other)
         return *this;
-    fipImage::operator=(other);
     m_archiveOffset = other.m_archiveOffset;
-    if (isValid()) {
+    if (other._dib != nullptr) {
+        fipImage::operator=(other);
         RefreshInfo();
     } else {
+        // fipImage's assignment would keep our pixels.
+        clear();
         m_bits = nullptr;
         m_width = other.m_width;
         m_height = other.m_height;
@@ -106,7 +134,8 @@ bool TMyFIPImage::Load(const std::string& fileName)
         format = FreeImage_GetFIFFromFilename(fileName.c_str());
 
     FIBITMAP* loaded = nullptr;
-    if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format))
+    if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format) &&
+        !(format == FIF_TARGA && IsDamagedRleTarga(fileName)))
         loaded = FreeImage_Load(format, fileName.c_str(), JPEG_ACCURATE);
 
     if (loaded != nullptr) {

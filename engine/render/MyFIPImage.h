@@ -25,8 +25,9 @@ public:
     ~TMyFIPImage() override;
 
     // Reads any image file FreeImage knows, JPEG 2000 included. Palette colour images come out as
-    // 32 bits, grey images as plain 8-bit grey ramps, JPEG 2000 colour images as 32 bits. False when
-    // the file cannot be read; the image then holds no pixels.
+    // 32 bits, grey images as plain 8-bit grey ramps, JPEG 2000 colour images as 32 bits, and images
+    // of 16 bits a channel or floating point as standard 8-bit-a-channel bitmaps. False when the
+    // file cannot be read; the image then holds no pixels.
     virtual bool Load(const std::string& fileName);
 
     void RefreshInfo();

@@ -6,9 +6,9 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/FatalErrorRoad.h"
-#include "engine/foundation/host/GameBase.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/host/GameBase.h"
 #include "engine/foundation/host/SDLGameBase.h"
 #include "game/model/NonoGameControl.h"
 #include "game/screens/NoNoStateFactory.h"
@@ -17,8 +17,7 @@
 
 wxIMPLEMENT_APP_NO_MAIN(CMyWxApp3_wxstaticApp);
 
-namespace
-{
+namespace {
 const char* const kSettingsKeyPath = "Software\\velmoor\\non";
 const char* const kGameName = "Marrowdale";
 bool g_endedAsSecondCopy = false;
@@ -106,8 +105,8 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     SetVendorName("Vantorel");
     SetAppName(kGameName);
 
-    m_instanceLink = std::make_unique<platform::SingleInstanceLink>(std::string(kGameName) + "-" + platform::GetUserId(),
-                                                                    kGameName);
+    m_instanceLink =
+        std::make_unique<platform::SingleInstanceLink>(std::string(kGameName) + "-" + platform::GetUserId(), kGameName);
     if (m_instanceLink->IsAnotherRunning()) {
         m_instanceLink->NotifyRunningInstance();
         m_instanceLink.reset();

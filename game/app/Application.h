@@ -4,13 +4,11 @@
 #include <wx/app.h>
 #include <wx/cmdline.h>
 
-namespace platform
-{
+namespace platform {
 class SingleInstanceLink;
 }
 
-namespace NoNo
-{
+namespace NoNo {
 class TNonoGameControl;
 }
 

@@ -7,8 +7,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "game/app/Application.h"
 
-namespace
-{
+namespace {
 bool AsksForHelp(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)

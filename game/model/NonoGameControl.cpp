@@ -1,11 +1,10 @@
 #include "game/model/NonoGameControl.h"
 
 #include "engine/foundation/LogFile.h"
-#include "engine/foundation/host/SDLGameBase.h"
 #include "engine/foundation/StateFactory.h"
+#include "engine/foundation/host/SDLGameBase.h"
 
-namespace NoNo
-{
+namespace NoNo {
 
 TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
                                    std::unique_ptr<GFX::TStateFactory> stateFactory)

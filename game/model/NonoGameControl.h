@@ -6,14 +6,12 @@
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Singleton.h"
 
-namespace GFX
-{
+namespace GFX {
 class TSDLGameBase;
 class TStateFactory;
 } // namespace GFX
 
-namespace NoNo
-{
+namespace NoNo {
 
 enum class TCursorType
 {

@@ -1,18 +1,22 @@
 #include "game/screens/TempleTestScreen.h"
 
-#include <SDL/SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "engine/animation/StandingMotor.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/host/SDLGameBase.h"
+#include "engine/render/AbstractVectorCFuncsImpl.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/Blitter.h"
+#include "engine/render/RasterOpKind.h"
 
-namespace NoNo
-{
+namespace NoNo {
 
-namespace
-{
+namespace {
 struct Colour
 {
     float r, g, b;
@@ -45,42 +49,74 @@ float TempleHeight(float x, float width, float height)
 }
 } // namespace
 
-TTempleTestScreen::~TTempleTestScreen()
+namespace {
+// The picture, painted once at the screen's size and copied row by row where the tree redraws.
+class TTemplePictureBlitter : public GFX::TBlitter
 {
-    DisconnectAll(false);
-}
+public:
+    TTemplePictureBlitter(GFX::TCompositeBlitter* parent, int32_t width, int32_t height)
+        : TBlitter(parent, 10000, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(0, 0)), false), m_width(width),
+          m_height(height), m_pixels(size_t(width) * size_t(height))
+    {
+        TTempleTestScreen::Paint(m_pixels.data(), width, height, width * 4);
+    }
+
+    void UpdateState(bool /*fullRedraw*/) override {}
+    void RecalcRect() override
+    {
+        SetCurrentRect(LocalToGlobalRect(GFX::TMyRect(GetPosition(), m_width, m_height), true));
+    }
+    bool IsTransparent() const override { return false; }
+    void SetSurface(GFX::TBlitSurface* /*surface*/) override {}
+    const char* GetClassName() const override { return "TTemplePictureBlitter"; }
+
+    void Draw(const GFX::TMyRect& clip) override
+    {
+        GFX::TBlitSurface* surface = GetSurface();
+        if (surface == nullptr)
+            return;
+        const GFX::TMyRect area = GFX::IntersectRects(GFX::IntersectRects(clip, GetHitRect()), surface->GetRect());
+        if (GFX::IsRectEmpty(area))
+            return;
+        GFX::AbstractVectorCFuncsImpl& copy = GFX::GetRasterOp(GFX::TRasterOpKind::Copy);
+        copy.SetPixelCount(area.width);
+        for (int32_t row = 0; row < area.height; ++row) {
+            const int32_t y = area.origin.y + row;
+            const auto* source =
+                reinterpret_cast<const uint8_t*>(&m_pixels[size_t(y) * size_t(m_width) + size_t(area.origin.x)]);
+            uint8_t* target =
+                surface->GetBits() + std::ptrdiff_t(y) * surface->GetPitch() + std::ptrdiff_t(area.origin.x) * 4;
+            copy.Copy(source, target);
+        }
+        surface->GetDirtyTileMap().MarkRect(area);
+    }
+
+private:
+    int32_t m_width;
+    int32_t m_height;
+    std::vector<uint32_t> m_pixels;
+};
+} // namespace
 
 void TTempleTestScreen::OnEnter()
 {
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->WriteLine("Test screen entered");
-    if (GFX::TSDLGameBase* host = GFX::TSDLGameBase::GetSingleton()) {
-        host->ConnectFrameListener(this, [this] { Redraw(); });
-        host->ConnectActivationListener(this, [this](bool) { m_painted = false; });
-    }
-    m_painted = false;
-    Redraw();
+    GFX::TSDLGameBase* host = GFX::TSDLGameBase::GetSingleton();
+    GFX::TBlitManager* root = host != nullptr ? host->GetBlitManager() : nullptr;
+    if (root == nullptr || host->GetScreenSurface() == nullptr)
+        return;
+    m_picture =
+        new TTemplePictureBlitter(root, host->GetScreenSurface()->GetWidth(), host->GetScreenSurface()->GetHeight());
 }
 
 void TTempleTestScreen::OnExit(const std::shared_ptr<TAbstractState>& /*next*/)
 {
-    DisconnectAll(false);
+    if (m_picture != nullptr)
+        m_picture->MarkObsolete();
+    m_picture = nullptr;
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->WriteLine("Test screen left");
-}
-
-void TTempleTestScreen::Redraw()
-{
-    GFX::TSDLGameBase* host = GFX::TSDLGameBase::GetSingleton();
-    SDL_Surface* screen = host != nullptr ? host->GetScreen() : nullptr;
-    if (m_painted || screen == nullptr || screen->format->BitsPerPixel != 32)
-        return;
-    if (SDL_LockSurface(screen) != 0)
-        return;
-    Paint(screen->pixels, screen->w, screen->h, screen->pitch);
-    SDL_UnlockSurface(screen);
-    SDL_Flip(screen);
-    m_painted = true;
 }
 
 void TTempleTestScreen::Paint(void* pixels, int width, int height, int pitch)
@@ -113,8 +149,8 @@ void TTempleTestScreen::Paint(void* pixels, int width, int height, int pitch)
                 else if (sun < 2.2f)
                     c = Mix(c, gold, (2.2f - sun) * 0.18f);
                 // Canopy along the horizon, a soft wave of treetops.
-                const float canopy = horizon - h * (0.05f + 0.025f * std::sin(fx * 0.045f) +
-                                                    0.015f * std::sin(fx * 0.13f + 1.7f));
+                const float canopy =
+                    horizon - h * (0.05f + 0.025f * std::sin(fx * 0.045f) + 0.015f * std::sin(fx * 0.13f + 1.7f));
                 if (fy > canopy)
                     c = Mix(jungle, jungleDark, (fy - canopy) / (horizon - canopy));
             } else {
@@ -126,7 +162,7 @@ void TTempleTestScreen::Paint(void* pixels, int width, int height, int pitch)
                 c = shadowSide ? stoneShadow : stone;
                 // Mortar lines every few pixels, moss creeping up from the ground.
                 if (y % 9 == 0 || (x + (y / 9) * 7) % 23 == 0)
-                    c = Mix(c, stoneShadow, 0.5f);
+                    c = Mix(c, Colour{40, 32, 26}, 0.35f);
                 if (fy > horizon - h * 0.05f && ((x * 7 + y * 3) % 11) < 4)
                     c = Mix(c, moss, 0.6f);
                 // The doorway glows with the treasure inside.

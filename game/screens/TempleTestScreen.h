@@ -3,19 +3,21 @@
 #include <memory>
 
 #include "engine/foundation/State.h"
-#include "engine/foundation/TrackableListener.h"
+
+namespace GFX
+{
+class TBlitter;
+}
 
 namespace NoNo
 {
 
-// The host's test screen: a temple at dusk, painted straight into the window, redrawn when the
-// window comes back into view. It stands in until screens are built from the screen script.
-class TTempleTestScreen : public TAbstractState, public GFX::TTrackableListener
+// The host's test screen: a temple at dusk, one blitter in the tree that covers the whole screen.
+// It stands in until screens are built from the screen script.
+class TTempleTestScreen : public TAbstractState
 {
 public:
-    ~TTempleTestScreen() override;
-
-    // Paints the picture into a 32-bit surface of any size.
+    // Paints the picture into 32-bit pixels of any size.
     static void Paint(void* pixels, int width, int height, int pitch);
 
 protected:
@@ -23,9 +25,8 @@ protected:
     void OnExit(const std::shared_ptr<TAbstractState>& next) override;
 
 private:
-    void Redraw();
-
-    bool m_painted = false;
+    // Owned by the blitter tree; marked obsolete when the screen is left.
+    GFX::TBlitter* m_picture = nullptr;
 };
 
 } // namespace NoNo

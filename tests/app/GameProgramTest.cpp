@@ -20,8 +20,7 @@
 
 extern char** environ;
 
-namespace
-{
+namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 

@@ -12,8 +12,7 @@
 
 using GFX::TSDLGameBase;
 
-namespace
-{
+namespace {
 std::vector<std::string> g_hooks;
 
 class ScriptedState : public TAbstractState, public GFX::TTrackableListener
@@ -203,8 +202,12 @@ TEST_F(SDLGameBaseTest, KeysAndTheHiddenWord)
     std::vector<Seen> seen;
     GFX::TTrackableListener listener;
     for (const int kind : {GFX::KeyPressed, GFX::CharacterTyped})
-        m_host->ConnectKeyListener(&listener, [&](GFX::TKeyEvent& e) { seen.push_back({e.keyKind, e.keyCode}); },
-                                   kind);
+        m_host->ConnectKeyListener(
+            &listener,
+            [&](GFX::TKeyEvent& e) {
+                seen.push_back({e.keyKind, e.keyCode});
+            },
+            kind);
     struct Case
     {
         SDLKey key;
@@ -235,8 +238,8 @@ TEST_F(SDLGameBaseTest, FocusLossReleasesEveryButtonAndStopsThePlayTime)
 {
     std::vector<GFX::TAbstractMouseEvent> releases;
     GFX::TTrackableListener listener;
-    m_host->ConnectMouseListener(&listener, [&](GFX::TAbstractMouseEvent& e) { releases.push_back(e); },
-                                 GFX::MouseUp);
+    m_host->ConnectMouseListener(
+        &listener, [&](GFX::TAbstractMouseEvent& e) { releases.push_back(e); }, GFX::MouseUp);
     m_host->SetActive(false);
     GFX::TMouseUpEvent release;
     release.left = release.right = release.middle = true;
@@ -266,14 +269,13 @@ TEST(SdlKeyMapping, Table)
         uint16_t unicode;
         int32_t code;
     };
-    const Case cases[] = {{SDLK_BACKSPACE, 8, 8},   {SDLK_TAB, 9, 9},        {SDLK_RETURN, 13, 13},
-                          {SDLK_ESCAPE, 27, 27},    {SDLK_SPACE, ' ', 32},   {SDLK_DELETE, 127, 127},
-                          {SDLK_F1, 0, 303},        {SDLK_F12, 0, 314},      {SDLK_LEFT, 0, 315},
-                          {SDLK_UP, 0, 316},        {SDLK_RIGHT, 0, 317},    {SDLK_DOWN, 0, 318},
-                          {SDLK_PAUSE, 0, 320},     {SDLK_a, 'A', 'A'},      {SDLK_z, 'z', 'z'},
-                          {SDLK_QUOTE, '\'', 39},   {SDLK_MINUS, '-', 45},   {SDLK_WORLD_68, 0xE4, 228},
-                          {SDLK_F13, 0, -1},        {SDLK_INSERT, 0, -1},    {SDLK_KP8, 0, -1},
-                          {SDLK_SEMICOLON, ';', -1}};
+    const Case cases[] = {
+        {SDLK_BACKSPACE, 8, 8}, {SDLK_TAB, 9, 9},           {SDLK_RETURN, 13, 13}, {SDLK_ESCAPE, 27, 27},
+        {SDLK_SPACE, ' ', 32},  {SDLK_DELETE, 127, 127},    {SDLK_F1, 0, 303},     {SDLK_F12, 0, 314},
+        {SDLK_LEFT, 0, 315},    {SDLK_UP, 0, 316},          {SDLK_RIGHT, 0, 317},  {SDLK_DOWN, 0, 318},
+        {SDLK_PAUSE, 0, 320},   {SDLK_a, 'A', 'A'},         {SDLK_z, 'z', 'z'},    {SDLK_QUOTE, '\'', 39},
+        {SDLK_MINUS, '-', 45},  {SDLK_WORLD_68, 0xE4, 228}, {SDLK_F13, 0, -1},     {SDLK_INSERT, 0, -1},
+        {SDLK_KP8, 0, -1},      {SDLK_SEMICOLON, ';', -1}};
     for (const Case& c : cases)
         EXPECT_EQ(GFX::MapSdlKey(c.key, c.unicode), c.code) << c.key;
 }

@@ -1,7 +1,6 @@
 #include "engine/render/MyFIPImage.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -296,7 +295,7 @@ TEST_F(MyFIPImageTest, LoadsEachFormatInTheEngineShapes)
     {
         const char* fileName;
         FREE_IMAGE_FORMAT format;
-        int saveFlags;
+        int saveFlags; // for JPEG 2000 the compression rate: 4 is 4:1, still lossy
         Source source;
         int expectedBpp;
         int tolerance;
@@ -304,6 +303,8 @@ TEST_F(MyFIPImageTest, LoadsEachFormatInTheEngineShapes)
     const Case cases[] = {
         {"colour.bmp", FIF_BMP, 0, Source::Colour24, 24, 0},
         {"colour.tga", FIF_TARGA, 0, Source::Colour24, 24, 0},
+        {"rle.tga", FIF_TARGA, TARGA_SAVE_RLE, Source::Colour24, 24, 0},
+        {"rle-alpha.tga", FIF_TARGA, TARGA_SAVE_RLE, Source::Colour32Alpha, 32, 0},
         {"alpha.png", FIF_PNG, 0, Source::Colour32Alpha, 32, 0},
         {"grey.png", FIF_PNG, 0, Source::Grey8, 8, 0},
         {"grey.bmp", FIF_BMP, 0, Source::Grey8, 8, 0},
@@ -351,8 +352,12 @@ TEST_F(MyFIPImageTest, UnreadableFilesFailWithALogLineAndLeaveNoPixels)
     const Bitmap picture = MakeSource(Source::Colour24);
     ASSERT_TRUE(FreeImage_Save(FIF_PNG, picture.get(), PathOf("whole.png").c_str(), 0));
     ASSERT_TRUE(FreeImage_Save(FIF_J2K, picture.get(), PathOf("whole.j2k").c_str(), 0));
+    ASSERT_TRUE(FreeImage_Save(FIF_TARGA, picture.get(), PathOf("whole.tga").c_str(), TARGA_SAVE_RLE));
     const std::string png = ReadBytes("whole.png");
     const std::string j2k = ReadBytes("whole.j2k");
+    const std::string tgaHeader = ReadBytes("whole.tga").substr(0, 18);
+    // A comment field of 255 bytes that the file does not hold: the pixels would start past its end.
+    const std::string tgaLongComment = "\xff" + tgaHeader.substr(1) + std::string(10, '\0');
     std::filesystem::create_directories(m_folder / "folder.png");
 
     struct Case
@@ -372,6 +377,11 @@ TEST_F(MyFIPImageTest, UnreadableFilesFailWithALogLineAndLeaveNoPixels)
         {"header-only.png", png.substr(0, 40), "not a JPEG 2000 file"},
         {"header-only.j2k", j2k.substr(0, 20), "JPEG 2000 data could not be decoded"},
         {"signature-only.jp2", std::string("\0\0\0\x0cjP  \r\n\x87\n", 12), "JPEG 2000 data could not be decoded"},
+        // Compressed Targa files cut short, which FreeImage itself reads outside its buffers.
+        {"rle-past-end.tga", tgaLongComment, "not a JPEG 2000 file"},
+        {"rle-header-only.tga", tgaHeader, "not a JPEG 2000 file"},
+        {"rle-thin.tga", tgaHeader + std::string(40, '\x81'), "not a JPEG 2000 file"},
+        {"short-header.tga", tgaHeader.substr(0, 10), "not a JPEG 2000 file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
@@ -731,6 +741,12 @@ TEST_F(MyFIPImageTest, CopiesOwnTheirPixels)
     EXPECT_EQ(unloaded.GetPitch(), 256);
     EXPECT_EQ(unloaded.GetArchiveOffset(), 4096);
     EXPECT_EQ(unloaded.GetBitsPerPixel(), 32);
+
+    assigned = archived;
+    EXPECT_FALSE(assigned.isValid());
+    EXPECT_EQ(assigned.GetBits(), nullptr);
+    EXPECT_EQ(assigned.GetWidth(), 64);
+    EXPECT_EQ(assigned.GetArchiveOffset(), 4096);
 }
 
 TEST_F(MyFIPImageTest, FreeImageMessagesGoToTheMainLog)

@@ -15,17 +15,19 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/foundation/Translation.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/FreeImageMessages.h"
+#include "engine/render/ReblitStrategy.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/Compressor.h"
 #include "platform/Environment.h"
 #include "platform/wx/Locale.h"
 
-namespace GFX
-{
+namespace GFX {
 
-namespace
-{
+namespace {
 // Typing this word anywhere plays a sound and marks it found; the screens reward it.
 const char* const kHiddenWord = "plumtreegold";
 
@@ -159,9 +161,13 @@ TGameBase::~TGameBase()
         m_stateManager->ReleasePendingAndPrevious();
         m_stateManager.reset();
     }
-    // The resource archive container, the screen factory, the obsolete blitters, the blit manager,
-    // the resource builder, the resource manager, the surface factory and the screen surface go
-    // here, in this order, once they exist.
+    // The resource archive container and the screen factory go here once they exist.
+    TBlitter::DeleteObsoleteBlitters();
+    m_blitManager.reset();
+    TBlitter::DeleteObsoleteBlitters();
+    // The resource builder and the resource manager go here once they exist.
+    m_surfaceFactory.reset();
+    m_screenSurface.reset();
     m_soundPlayer.reset();
     LogLine("Sound System Shut Down");
     // A fatal error during the rest of the shut-down must not ask a store that is gone.
@@ -254,12 +260,14 @@ std::shared_ptr<TConnection> TGameBase::ConnectMouseListener(TTrackableListener*
     return m_mouseSignals[std::clamp(mouseKind, 0, kMouseEventKinds - 1)]->Connect(listener, std::move(handler));
 }
 
-std::shared_ptr<TConnection> TGameBase::ConnectFrameListener(TTrackableListener* listener, std::function<void()> handler)
+std::shared_ptr<TConnection> TGameBase::ConnectFrameListener(TTrackableListener* listener,
+                                                             std::function<void()> handler)
 {
     return m_frameSignal->Connect(listener, std::move(handler));
 }
 
-std::shared_ptr<TConnection> TGameBase::ConnectSecondListener(TTrackableListener* listener, std::function<void()> handler)
+std::shared_ptr<TConnection> TGameBase::ConnectSecondListener(TTrackableListener* listener,
+                                                              std::function<void()> handler)
 {
     return m_secondSignal->Connect(listener, std::move(handler));
 }
@@ -270,9 +278,11 @@ std::shared_ptr<TConnection> TGameBase::ConnectActivationListener(TTrackableList
     return m_activationSignal->Connect(listener, std::move(handler));
 }
 
-bool TGameBase::PresentFrame(bool /*fullRedraw*/, bool /*skipPresent*/)
+void TGameBase::SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, std::unique_ptr<TBlitSurface> screen)
 {
-    return false;
+    m_surfaceFactory = std::move(factory);
+    m_screenSurface = std::move(screen);
+    m_blitManager = std::make_unique<TBlitManager>(m_screenSurface.get());
 }
 
 void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
@@ -280,7 +290,7 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
     const NestingScope nesting(*this);
 
     if (collectObsolete) {
-        // Obsolete blitters are deleted here first, once the blitter tree exists.
+        TBlitter::DeleteObsoleteBlitters();
         CollectDeferredStates();
     }
 
@@ -296,7 +306,17 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
     SetFrameClockFromSdl();
 
     if (m_drawingEnabled) {
-        if (PresentFrame(fullRedraw, skipPresent)) {
+        bool presented = false;
+        if (m_blitManager) {
+            m_blitManager->AdvanceTo(TMyTime::Now(), fullRedraw);
+            // The resource manager is stamped with the calendar time here once it exists.
+            if (fullRedraw)
+                FullReblit(*m_blitManager);
+            else
+                m_blitManager->Reblit();
+            presented = !skipPresent && m_screenSurface->PresentDirty(0, 0);
+        }
+        if (presented) {
             ++m_counters.framesThisSecond;
             ++m_counters.framesPresentedInTotal;
         } else {
@@ -400,7 +420,8 @@ void TGameBase::ProcessUserInteraction(TAbstractMouseEvent& event)
     m_mousePosition = event.position;
     try {
         m_mouseSignals[std::clamp(event.kind, 0, kMouseEventKinds - 1)]->Emit(event);
-        // The blit manager's hit test follows here once the blitter tree exists.
+        if (m_blitManager)
+            m_blitManager->DispatchInteraction(event);
     } catch (const EventProcessingAbortException&) {
         // A widget took the event: nothing further back sees it.
     }
@@ -430,7 +451,9 @@ bool TGameBase::ProcessKeyEvent(TKeyEvent& event)
         return false;
     if (m_inputSuppressed)
         return true;
-    // Typed characters go to the widget that holds the keyboard first, once the blitter tree exists.
+    // Typed characters go to the widget that holds the keyboard first.
+    if (event.keyKind == CharacterTyped && m_blitManager)
+        m_blitManager->EmitKeyEvent(event);
     m_keySignals[std::clamp(event.keyKind, 0, kKeyEventKinds - 1)]->Emit(event);
     return true;
 }

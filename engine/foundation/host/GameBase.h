@@ -15,9 +15,11 @@ class TMSVCGlobalBlowFish;
 class TMyRegistrySettings;
 class TSoundPlayer;
 
-namespace GFX
-{
+namespace GFX {
 
+class TAbstractBlitSurfaceFactory;
+class TBlitManager;
+class TBlitSurface;
 class TGlobalCompressor;
 class TRandomizer;
 class VectorCFuncsFactory;
@@ -80,8 +82,8 @@ public:
     void RegisterIntSetting(const std::string& name, int64_t value);
     void SetIntSetting(const std::string& name, int64_t value);
 
-    std::shared_ptr<TConnection> ConnectKeyListener(TTrackableListener* listener, std::function<void(TKeyEvent&)> handler,
-                                                    int keyKind);
+    std::shared_ptr<TConnection> ConnectKeyListener(TTrackableListener* listener,
+                                                    std::function<void(TKeyEvent&)> handler, int keyKind);
     std::shared_ptr<TConnection> ConnectMouseListener(TTrackableListener* listener,
                                                       std::function<void(TAbstractMouseEvent&)> handler, int mouseKind);
     std::shared_ptr<TConnection> ConnectFrameListener(TTrackableListener* listener, std::function<void()> handler);
@@ -93,6 +95,10 @@ public:
     TMenuStateManager& GetStateManager() { return *m_stateManager; }
     TMyRegistrySettings& GetSettings() { return *m_settings; }
     TSoundPlayer* GetSoundPlayer() { return m_soundPlayer.get(); }
+    // The root of the blitter tree and the screen it draws on; null until the host opened the screen.
+    TBlitManager* GetBlitManager() const { return m_blitManager.get(); }
+    TBlitSurface* GetScreenSurface() const { return m_screenSurface.get(); }
+    TAbstractBlitSurfaceFactory* GetSurfaceFactory() const { return m_surfaceFactory.get(); }
     // The pixel-routine factory's performance level, measured on first use.
     TPerformanceLevel GetPerformanceLevel();
 
@@ -123,9 +129,9 @@ protected:
     };
     const FrameCounters& GetFrameCounters() const { return m_counters; }
 
-    // Presents what the frame tick drew; true when anything reached the screen. The surfaces come
-    // with the rendering engine; until then nothing is ever presented.
-    virtual bool PresentFrame(bool fullRedraw, bool skipPresent);
+    // Takes the surface factory and the screen surface the host opened, and puts the root of the
+    // blitter tree on the screen.
+    void SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, std::unique_ptr<TBlitSurface> screen);
 
     class NestingScope
     {
@@ -172,6 +178,9 @@ private:
     bool m_waitAborted = false;
     int32_t m_nestingDepth = 0;
     std::unique_ptr<TSoundPlayer> m_soundPlayer;
+    std::unique_ptr<TAbstractBlitSurfaceFactory> m_surfaceFactory;
+    std::unique_ptr<TBlitSurface> m_screenSurface;
+    std::unique_ptr<TBlitManager> m_blitManager;
     std::unique_ptr<TMenuStateManager> m_stateManager;
     TMyTime m_lastInputTime;
     int64_t m_statisticsAccumulatorMs = 0;

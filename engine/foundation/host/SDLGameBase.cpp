@@ -5,13 +5,14 @@
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/Settings.h"
 #include "engine/foundation/SystemHelpers.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/SDLBlitSurface.h"
 
-namespace GFX
-{
+namespace GFX {
 
-namespace
-{
+namespace {
 constexpr int32_t kWheelRepeatMs = 400;
 
 void LogLine(const std::string& line)
@@ -20,8 +21,7 @@ void LogLine(const std::string& line)
         log->WriteLine(line);
 }
 
-template <class Event>
-void SetModifiers(Event& event)
+template <class Event> void SetModifiers(Event& event)
 {
     const SDLMod modifiers = SDL_GetModState();
     event.shift = (modifiers & KMOD_SHIFT) != 0;
@@ -69,11 +69,12 @@ TSDLGameBase::TSDLGameBase(const std::string& settingsKeyPath) : TGameBase(setti
 {
     SetWindowIconAndCaption();
     OpenScreen();
-    if (m_screen != nullptr)
-        SDL_WarpMouse(static_cast<Uint16>(2 * m_screen->w / 3), static_cast<Uint16>(2 * m_screen->h / 3));
+    if (TBlitSurface* screen = GetScreenSurface())
+        SDL_WarpMouse(static_cast<Uint16>(2 * screen->GetWidth() / 3),
+                      static_cast<Uint16>(2 * screen->GetHeight() / 3));
     SDL_EnableUNICODE(1);
     SetIconifyWindowHook([] { SDL_WM_IconifyWindow(); });
-    // The root blit manager joins here with the rendering engine ("Blit Manager Initialized").
+    LogLine("Blit Manager Initialized");
 }
 
 TSDLGameBase::~TSDLGameBase()
@@ -95,12 +96,25 @@ void TSDLGameBase::SetWindowIconAndCaption()
 
 void TSDLGameBase::OpenScreen()
 {
-    // The surface factory takes over the choice of the screen mode with the rendering engine; until
-    // then the game opens its 640×480 window at 32 bits.
-    m_screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 32, SDL_SWSURFACE);
-    if (m_screen == nullptr)
-        throw TFatalException(std::string("Unable to open the game window. Error :") + SDL_GetError());
+    // The desktop's colour depth as SDL saw it before any mode was set.
+    if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
+        const int depth = ScreenColorDepthFromFormat(info->vfmt->BitsPerPixel, info->vfmt->Rmask);
+        SetScreenColorDepthProvider([depth] { return depth; });
+    }
+    TSDLScreenContext context;
+    context.settings = &GetSettings();
+    context.desktopWidth = GetDesktopWidth();
+    context.desktopHeight = GetDesktopHeight();
+    context.fullRedraw = [this] { DoFrame(true, false, false); };
+    auto factory = std::make_unique<TSDLBlitSurfaceFactory>(context);
     LogLine("BlitSurfaceFactory Initialized");
+    std::unique_ptr<TBlitSurface> screen = factory->CreateSurface(0, 0);
+    SetScreen(std::move(factory), std::move(screen));
+}
+
+TSDLBlitSurface* TSDLGameBase::GetSdlScreen() const
+{
+    return dynamic_cast<TSDLBlitSurface*>(GetScreenSurface());
 }
 
 void TSDLGameBase::RequestQuit()
@@ -117,7 +131,8 @@ void TSDLGameBase::RunMainLoop()
         ProcessEvents();
         ApplyPendingStateSwitch(GetStateManager());
         DoFrame(false, true, false);
-        // The software cursor is updated here with the screen surface.
+        if (TBlitSurface* screen = GetScreenSurface())
+            screen->UpdateCursor();
         if (m_idleHook)
             m_idleHook();
     }
@@ -165,7 +180,11 @@ void TSDLGameBase::HandleEvent(const SDL_Event& event)
             SetModifiers(character);
             ProcessKeyEvent(character);
         }
-        // Alt+Return switches between window and full screen once the screen surface can.
+        if (code == KeyCode::Return && pressed.alt) {
+            TBlitSurface* screen = GetScreenSurface();
+            if (screen != nullptr && screen->CanToggleFullscreen())
+                screen->ToggleFullscreen();
+        }
         if (code == KeyCode::F4 && pressed.alt)
             RequestQuit();
         break;
@@ -223,8 +242,8 @@ void TSDLGameBase::HandleEvent(const SDL_Event& event)
         RequestQuit();
         break;
     case SDL_VIDEOEXPOSE:
-        if (m_screen != nullptr)
-            SDL_Flip(m_screen);
+        if (TBlitSurface* screen = GetScreenSurface())
+            screen->Present(0, 0);
         break;
     default:
         break;

@@ -4,11 +4,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/foundation/host/GameBase.h"
 #include "engine/foundation/Singleton.h"
+#include "engine/foundation/host/GameBase.h"
 
-namespace GFX
-{
+namespace GFX {
+class TSDLBlitSurface;
+}
+
+namespace GFX {
 
 // The engine key code for an SDL key press, or -1 for keys that give no event.
 int32_t MapSdlKey(SDLKey sym, uint16_t unicode);
@@ -33,14 +36,12 @@ public:
     // single-instance link).
     void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
 
-    SDL_Surface* GetScreen() const { return m_screen; }
-
 private:
     void SetWindowIconAndCaption();
     void OpenScreen();
     void RequestQuit();
+    TSDLBlitSurface* GetSdlScreen() const;
 
-    SDL_Surface* m_screen = nullptr;
     std::function<void()> m_idleHook;
     TMyTime m_lastWheelTime;
 };

@@ -1,0 +1,246 @@
+// Redrawing a blitter tree into a 1024 x 768 memory surface: a full-screen opaque background under
+// two overlapping layers of 128 x 128 images blended through soft alpha masks (every pixel is
+// blended about twice). Three frame ticks are measured, each an advance, a reblit and a dirty
+// present:
+//   full    - the background changed, so the two-pass strategy redraws and presents everything;
+//   forced  - a forced full redraw (the full strategy), then a whole present;
+//   dirty   - an area of 225 x 175 pixels of the background (5 % of the screen, whole tiles)
+//             changed, as an animated part of a picture does.
+// The table at the end sets the dirty frame against the full one: with redraw and present
+// proportional to the changed area, its time ratio stays close to its 5 % share of the pixels.
+
+#include "engine/animation/StandingMotor.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/render/AbstractVectorCFuncsImpl.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/Blitter.h"
+#include "engine/render/PixelLookupTables.h"
+#include "engine/render/RasterOpKind.h"
+#include "engine/render/ReblitStrategy.h"
+#include "engine/render/VectorCFuncsSets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kScreenWidth = 1024;
+constexpr int32_t kScreenHeight = 768;
+constexpr int32_t kImageSize = 128;
+constexpr GFX::TMyRect kDirtyArea(200, 200, 225, 175);
+
+// An image with an 8-bit alpha mask, blended into the surface (opaque images are copied).
+class TImageBlitter : public GFX::TBlitter
+{
+public:
+    TImageBlitter(GFX::TCompositeBlitter* parent, int32_t depth, const GFX::TMyPoint& position, int32_t width,
+                  int32_t height, uint32_t seed, bool opaque)
+        : TBlitter(parent, depth, std::make_unique<GFX::TStandingMotor>(position)), m_width(width), m_height(height),
+          m_opaque(opaque), m_pixels(std::size_t(width) * std::size_t(height)),
+          m_mask(std::size_t(width) * std::size_t(height))
+    {
+        const float radius = float(std::min(width, height)) / 2.0f;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const std::size_t index = std::size_t(y) * std::size_t(width) + std::size_t(x);
+                m_pixels[index] = (seed * 2654435761u) ^ uint32_t(x * 7 + y * 13);
+                const float distance = std::hypot(float(x) - radius, float(y) - radius) / radius;
+                m_mask[index] = uint8_t(std::clamp(1.0f - distance, 0.0f, 1.0f) * 255.0f);
+            }
+        }
+    }
+
+    void UpdateState(bool /*fullRedraw*/) override {}
+    void RecalcRect() override
+    {
+        SetCurrentRect(LocalToGlobalRect(GFX::TMyRect(GetPosition(), m_width, m_height), true));
+    }
+    void Draw(const GFX::TMyRect& clip) override
+    {
+        GFX::TBlitSurface* surface = GetSurface();
+        const GFX::TMyRect rect = GetHitRect();
+        const GFX::TMyRect area = GFX::IntersectRects(GFX::IntersectRects(clip, rect), surface->GetRect());
+        if (GFX::IsRectEmpty(area))
+            return;
+        GFX::AbstractVectorCFuncsImpl& routine =
+            GFX::GetRasterOp(m_opaque ? GFX::TRasterOpKind::Copy : GFX::TRasterOpKind::BlendMasked);
+        routine.SetPixelCount(area.width);
+        const int32_t left = area.origin.x - rect.origin.x;
+        for (int32_t row = 0; row < area.height; ++row) {
+            const std::size_t source =
+                std::size_t(area.origin.y - rect.origin.y + row) * std::size_t(m_width) + std::size_t(left);
+            uint8_t* destination = surface->GetBits() + std::ptrdiff_t(area.origin.y + row) * surface->GetPitch() +
+                                   std::ptrdiff_t(area.origin.x) * 4;
+            const auto* pixels = reinterpret_cast<const uint8_t*>(&m_pixels[source]);
+            if (m_opaque)
+                routine.Copy(pixels, destination);
+            else
+                routine.BlendMasked(pixels, destination, &m_mask[source]);
+        }
+        surface->GetDirtyTileMap().MarkRect(area);
+    }
+    bool IsTransparent() const override { return !m_opaque; }
+    void SetSurface(GFX::TBlitSurface* /*surface*/) override {}
+    const char* GetClassName() const override { return "TImageBlitter"; }
+
+private:
+    int32_t m_width;
+    int32_t m_height;
+    bool m_opaque;
+    std::vector<uint32_t> m_pixels;
+    std::vector<uint8_t> m_mask;
+};
+
+struct TScene
+{
+    TScene() : surface(kScreenWidth, kScreenHeight), root(&surface)
+    {
+        auto* screen = new GFX::TCompositeBlitter(&root, 10000, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+        background = new TImageBlitter(screen, 30000, GFX::TMyPoint(0, 0), kScreenWidth, kScreenHeight, 1, true);
+        int32_t depth = 20000;
+        uint32_t seed = 2;
+        for (int32_t layer = 0; layer < 2; ++layer) {
+            const int32_t offset = layer * kImageSize / 2;
+            for (int32_t y = offset; y < kScreenHeight; y += kImageSize)
+                for (int32_t x = offset; x < kScreenWidth; x += kImageSize)
+                    new TImageBlitter(screen, depth--, GFX::TMyPoint(x, y), kImageSize, kImageSize, seed++, false);
+        }
+        Tick();
+    }
+
+    ~TScene() { GFX::TBlitter::DeleteObsoleteBlitters(); }
+
+    void Tick()
+    {
+        now += 16;
+        GFX::SetFrameClockFromTicks(now);
+        root.AdvanceTo(GFX::TMyTime::Now(), false);
+        root.Reblit();
+        surface.PresentDirty(0, 0);
+    }
+
+    void ForcedFullTick()
+    {
+        now += 16;
+        GFX::SetFrameClockFromTicks(now);
+        root.AdvanceTo(GFX::TMyTime::Now(), true);
+        GFX::FullReblit(root);
+        surface.Present(0, 0);
+    }
+
+    uint32_t now = 1000;
+    GFX::TMemoryBlitSurface surface;
+    GFX::TBlitManager root;
+    TImageBlitter* background = nullptr;
+};
+
+GFX::TPixelLookupTables g_tables;
+std::map<std::string, double> g_seconds;
+
+// The fastest set this processor runs, for every kind (what the start-up calibration ends with on
+// a present processor).
+const char* InstallFastestPixelRoutines()
+{
+    int32_t chosen = 0;
+    for (const int32_t id : {11, 10}) {
+        if (GFX::IsVectorCFuncsSetRunnable(id)) {
+            chosen = id;
+            break;
+        }
+    }
+    for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind)
+        GFX::SetRasterOp(static_cast<GFX::TRasterOpKind>(kind),
+                         GFX::CreateVectorCFuncsSet(chosen, g_tables.clamp.data(), g_tables.attenuation.data()));
+    return GFX::GetVectorCFuncsSetName(chosen);
+}
+
+class RatioCollector : public benchmark::ConsoleReporter
+{
+public:
+    RatioCollector() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            // Best of the repetitions: other work on the machine only ever slows a run down.
+            const double seconds = run.real_accumulated_time / double(run.iterations);
+            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find("/"));
+            auto found = g_seconds.find(name);
+            if (found == g_seconds.end() || seconds < found->second)
+                g_seconds[name] = seconds;
+        }
+    }
+};
+
+void FullFrame(benchmark::State& state)
+{
+    TScene scene;
+    for (auto _ : state) {
+        scene.background->SetDirty();
+        scene.Tick();
+    }
+    state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
+}
+
+void ForcedFullFrame(benchmark::State& state)
+{
+    TScene scene;
+    for (auto _ : state)
+        scene.ForcedFullTick();
+    state.SetItemsProcessed(state.iterations() * kScreenWidth * kScreenHeight);
+}
+
+void DirtyFrame(benchmark::State& state)
+{
+    TScene scene;
+    for (auto _ : state) {
+        scene.background->AddDirtyRect(kDirtyArea);
+        scene.Tick();
+    }
+    state.SetItemsProcessed(state.iterations() * kDirtyArea.width * kDirtyArea.height);
+}
+
+} // namespace
+
+BENCHMARK(FullFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+BENCHMARK(ForcedFullFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+BENCHMARK(DirtyFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    const char* set = InstallFastestPixelRoutines();
+    std::printf("Pixel routines: %s\n", set);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioCollector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double share = double(kDirtyArea.width) * kDirtyArea.height / (double(kScreenWidth) * kScreenHeight);
+    std::printf("\nFrame tick, best of three (1024 x 768, %s):\n", set);
+    for (const char* name : {"FullFrame", "ForcedFullFrame", "DirtyFrame"}) {
+        const auto found = g_seconds.find(name);
+        if (found != g_seconds.end())
+            std::printf("  %-16s %9.3f ms\n", name, found->second * 1000.0);
+    }
+    const auto full = g_seconds.find("FullFrame");
+    const auto dirty = g_seconds.find("DirtyFrame");
+    if (full != g_seconds.end() && dirty != g_seconds.end() && full->second > 0.0) {
+        const double ratio = dirty->second / full->second;
+        std::printf("  dirty / full: %.3f of the time for %.3f of the pixels (%.2f x its share)\n", ratio, share,
+                    ratio / share);
+    }
+    return 0;
+}

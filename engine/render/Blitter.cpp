@@ -1,0 +1,476 @@
+#include "engine/render/Blitter.h"
+
+#include <algorithm>
+#include <deque>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/animation/TIFUser.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/render/ReblitStrategy.h"
+
+namespace GFX {
+
+namespace {
+
+// Blitters taken out of their parents that wait to be deleted at the start of a later frame tick.
+std::deque<std::unique_ptr<TBlitter>>& ObsoleteList()
+{
+    // Never destroyed: a tree that outlives it at exit must still be able to look at it. The game
+    // base empties it before it goes.
+    static auto* const list = new std::deque<std::unique_ptr<TBlitter>>();
+    return *list;
+}
+
+constexpr int32_t kKeyboardGrabPriority = 10;
+constexpr int32_t kDisposeListenerPriority = 10;
+
+std::unique_ptr<TBlitMotor> MotorOrStanding(std::unique_ptr<TBlitMotor> motor)
+{
+    if (motor)
+        return motor;
+    return std::make_unique<TStandingMotor>(TMyPoint(0, 0));
+}
+
+void ShrinkToEmpty(TMyRect& rect)
+{
+    rect.width = 0;
+    rect.height = 0;
+}
+
+// Restores the event's source when the dispatch ends, also when a handler ends it with an exception.
+class TEventSourceScope
+{
+public:
+    TEventSourceScope(TUserInteractionEvent& event, TBlitter* source) : m_event(event), m_saved(event.source)
+    {
+        m_event.source = source;
+    }
+    TEventSourceScope(const TEventSourceScope&) = delete;
+    TEventSourceScope& operator=(const TEventSourceScope&) = delete;
+    ~TEventSourceScope() { m_event.source = m_saved; }
+
+private:
+    TUserInteractionEvent& m_event;
+    TBlitter* m_saved;
+};
+
+} // namespace
+
+TMyPoint HotspotOffset(const TMyPoint& size, THotspot hotspot)
+{
+    TMyPoint offset(0, 0);
+    switch (hotspot) {
+    case THotspot::BottomRight:
+    case THotspot::RightMiddle:
+    case THotspot::TopRight:
+        offset.x = -size.x;
+        break;
+    case THotspot::BottomMiddle:
+    case THotspot::TopMiddle:
+    case THotspot::Centre:
+        offset.x = -size.x / 2;
+        break;
+    default:
+        break;
+    }
+    switch (hotspot) {
+    case THotspot::BottomLeft:
+    case THotspot::BottomMiddle:
+    case THotspot::BottomRight:
+        offset.y = -size.y;
+        break;
+    case THotspot::LeftMiddle:
+    case THotspot::RightMiddle:
+    case THotspot::Centre:
+        offset.y = -size.y / 2;
+        break;
+    default:
+        break;
+    }
+    return offset;
+}
+
+TBlitter::TBlitter(TCompositeBlitter* parent, int32_t depth, std::unique_ptr<TBlitMotor> initialMotor,
+                   bool insertAtFront)
+    : m_depth(depth), m_insertAtFront(insertAtFront), m_frameTime(TMyTime::Now())
+{
+    std::unique_ptr<TBlitMotor> motor = MotorOrStanding(std::move(initialMotor));
+    // Where the blitter will be at its first advance, so that coordinates asked before it are sane.
+    m_position = motor->GetPositionAt(m_frameTime);
+    m_previousPosition = m_position;
+    m_motors.reset(new TBlitMotorContainer(std::move(motor)));
+    if (parent != nullptr)
+        parent->AddChild(std::unique_ptr<TBlitter>(this));
+}
+
+TBlitter::~TBlitter()
+{
+    // Only a blitter whose derived constructor threw is still listed here: its parent must not
+    // delete it a second time.
+    if (m_parent != nullptr && !m_parent->IsDestroying())
+        m_parent->ReleaseChild(this);
+    m_keySignal.reset();
+    for (auto& connection : m_chainConnections)
+        connection.reset();
+    for (auto& signal : m_interactionSignals)
+        signal.reset();
+    DisconnectAll(false);
+}
+
+void TBlitter::ClearDirty()
+{
+    ShrinkToEmpty(m_extraDirtyRect);
+    ShrinkToEmpty(m_previousRect);
+    m_dirty = false;
+}
+
+void TBlitter::KeepCurrentAreaForRedraw()
+{
+    m_previousRect = UniteRects(m_previousRect, m_currentRect);
+}
+
+void TBlitter::EmptyPreviousAndExtraDirtyRects()
+{
+    ShrinkToEmpty(m_extraDirtyRect);
+    ShrinkToEmpty(m_previousRect);
+}
+
+void TBlitter::Show(int32_t milliseconds)
+{
+    if (GetAlpha() == 1.0f && IsShown())
+        return;
+    m_visible = true;
+    if (milliseconds == 0) {
+        m_dirty = true;
+        SetAlpha(1.0f);
+    } else {
+        SetAlphaFader(std::make_unique<TEaseInOutTIF>(milliseconds, TEaseInOutTIF::kEaseOut, RepeatMode::PlayOnce, 0));
+    }
+}
+
+void TBlitter::Hide(int32_t milliseconds)
+{
+    if (IsShown()) {
+        KeepCurrentAreaForRedraw();
+        // The vanished area must be redrawn by what lies behind, also for blitters whose alpha does
+        // not change at once (a fader that has not moved yet, or no alpha at all).
+        m_dirty = true;
+        if (milliseconds == 0)
+            SetAlpha(0.0f);
+        else
+            SetAlphaFader(std::make_unique<TEaseInOutTIF>(milliseconds, TEaseInOutTIF::kEaseOut,
+                                                          RepeatMode::PlayOnceBackwards, 0));
+    }
+    m_visible = false;
+}
+
+void TBlitter::Reblit()
+{
+    // Held for the call: the strategy may be replaced while it runs.
+    const std::shared_ptr<TReblitStrategy> strategy = GetReblitStrategy();
+    strategy->ReblitBlitter(*this);
+}
+
+void TBlitter::AddDirtyRect(const TMyRect& rect)
+{
+    if (IsRectEmpty(m_extraDirtyRect))
+        m_extraDirtyRect = rect;
+    else
+        m_extraDirtyRect = UniteRects(m_extraDirtyRect, IntersectRects(rect, m_currentRect));
+}
+
+TBlitSurface* TBlitter::GetSurface() const
+{
+    return m_parent != nullptr ? m_parent->GetSurface() : nullptr;
+}
+
+TMyRect TBlitter::LocalToGlobalRect(const TMyRect& rect, bool excludeOwnPosition) const
+{
+    return TMyRect(LocalToGlobalPoint(rect.origin, excludeOwnPosition), rect.width, rect.height);
+}
+
+TMyPoint TBlitter::LocalToGlobalPoint(const TMyPoint& point, bool excludeOwnPosition) const
+{
+    TMyPoint global = point;
+    if (!excludeOwnPosition)
+        global = AddPoints(global, m_position);
+    for (const TBlitter* ancestor = m_parent; ancestor != nullptr; ancestor = ancestor->m_parent)
+        global = AddPoints(global, ancestor->m_position);
+    return global;
+}
+
+void TBlitter::QueueAnimator(std::unique_ptr<TTIFUser> /*animator*/) {}
+
+void TBlitter::AddTIFUser(std::unique_ptr<TTIFUser> /*user*/) {}
+
+void TBlitter::SetAlphaFader(std::unique_ptr<TTimeIntervalFactorizer> /*fader*/) {}
+
+void TBlitter::SetAlpha(float /*alpha*/) {}
+
+void TBlitter::AdvanceTo(const TMyTime& time, bool fullRedraw)
+{
+    if (m_frameTime == time) {
+        // A second advance within one frame: what the first position covered must still be redrawn.
+        KeepCurrentAreaForRedraw();
+    } else {
+        if (m_disposeTime != TMyTime() && time > m_disposeTime)
+            MarkObsolete();
+        m_frameTime = time;
+        m_previousRect = m_currentRect;
+    }
+    m_current = true;
+    m_previousPosition = m_position;
+    m_motors->Update(m_frameTime);
+    m_position = m_motors->GetCurrentPosition();
+    UpdateState(fullRedraw);
+    RecalcRect();
+    m_stale = false;
+    if (m_parent != nullptr && m_parent->m_fixedRect)
+        m_currentRect = IntersectRects(m_currentRect, m_parent->m_currentRect);
+}
+
+TMyRect TBlitter::GetCurrentRect()
+{
+    if (m_stale && !m_fixedRect)
+        AdvanceTo(TMyTime::Now(), true);
+    return m_currentRect;
+}
+
+bool TBlitter::IsShown() const
+{
+    return m_visible && !m_obsolete && GetAlpha() != 0.0f;
+}
+
+void TBlitter::DrawIfShown(const TMyRect& clip)
+{
+    if (IsShown() && m_current)
+        Draw(clip);
+}
+
+void TBlitter::SetPosition(const TMyPoint& point)
+{
+    m_motors->Enqueue(std::make_unique<TStandingMotor>(point));
+    m_stale = true;
+}
+
+void TBlitter::AddMotor(std::unique_ptr<TBlitMotor> motor)
+{
+    m_motors->Replace(MotorOrStanding(std::move(motor)));
+    m_stale = true;
+}
+
+TMyPoint TBlitter::GetHotspotPoint(THotspot hotspot)
+{
+    const TMyRect rect = GetCurrentRect();
+    const TMyPoint offset = HotspotOffset(TMyPoint(rect.width, rect.height), hotspot);
+    return TMyPoint(rect.origin.x - offset.x, rect.origin.y - offset.y);
+}
+
+TMyPoint TBlitter::GlobalToLocalPoint(const TMyPoint& point) const
+{
+    const TMyPoint origin = LocalToGlobalPoint(TMyPoint(0, 0), false);
+    return TMyPoint(point.x - origin.x, point.y - origin.y);
+}
+
+TMyRect TBlitter::GlobalToLocalRect(const TMyRect& rect) const
+{
+    return TMyRect(GlobalToLocalPoint(rect.origin), rect.width, rect.height);
+}
+
+TMyRect TBlitter::GetLocalRect()
+{
+    const TMyRect rect = GetCurrentRect();
+    const TMyPoint parentOrigin =
+        m_parent != nullptr ? m_parent->LocalToGlobalPoint(TMyPoint(0, 0), false) : TMyPoint(0, 0);
+    return OffsetRectBy(rect, -parentOrigin.x, -parentOrigin.y);
+}
+
+void TBlitter::SetFixedRect(const TMyRect& rect)
+{
+    m_currentRect = rect;
+    m_fixedRect = true;
+}
+
+void TBlitter::SetParent(TCompositeBlitter* newParent)
+{
+    // A blitter on its way to deletion stays there.
+    if (m_onObsoleteList)
+        return;
+    std::unique_ptr<TBlitter> self;
+    if (m_parent != nullptr)
+        self = m_parent->DetachChild(this);
+    else
+        self.reset(this);
+    if (!self)
+        return;
+    if (newParent != nullptr) {
+        newParent->AddChild(std::move(self));
+    } else {
+        // Without a new parent the blitter goes back to whoever made it.
+        static_cast<void>(self.release());
+    }
+    m_dirty = true;
+}
+
+void TBlitter::SetDepth(int32_t depth)
+{
+    if (m_parent == nullptr)
+        throw std::logic_error("TBlitter::SetDepth on a blitter without parent");
+    m_depth = depth;
+    if (m_onObsoleteList)
+        return;
+    TCompositeBlitter* const parent = m_parent;
+    parent->AddChild(parent->DetachChild(this));
+    m_dirty = true;
+}
+
+void TBlitter::DisposeAfter(int32_t milliseconds)
+{
+    m_disposeTime = TMyTime::PlusMilliseconds(TMyTime::Now(), milliseconds);
+}
+
+std::shared_ptr<TConnection> TBlitter::DisposeWhenFinished(TTIFUser& user)
+{
+    return user.ConnectEvent(
+        kTIFEventFinished, this, [this](const TTIFEvent&) { MarkObsolete(); }, kDisposeListenerPriority);
+}
+
+void TBlitter::FadeOutDelayed(int32_t durationMilliseconds, int32_t delayMilliseconds)
+{
+    if (!IsShown() && IsAlphaFixed())
+        return;
+    const TMyTime start = TMyTime::PlusMilliseconds(TMyTime::Now(), delayMilliseconds);
+    const TMyTime end = TMyTime::PlusMilliseconds(start, durationMilliseconds);
+    SetAlphaFader(
+        std::make_unique<TEaseInOutTIF>(start, end, TEaseInOutTIF::kEaseOut, RepeatMode::PlayOnceBackwards, 0));
+}
+
+void TBlitter::FadeInDelayed(int32_t durationMilliseconds, int32_t delayMilliseconds)
+{
+    const TMyTime start = TMyTime::PlusMilliseconds(TMyTime::Now(), delayMilliseconds);
+    const TMyTime end = TMyTime::PlusMilliseconds(start, durationMilliseconds);
+    SetAlphaFader(std::make_unique<TEaseInOutTIF>(start, end, TEaseInOutTIF::kEaseOut, RepeatMode::PlayOnce, 0));
+}
+
+TBlitter* TBlitter::GetRoot()
+{
+    TBlitter* root = this;
+    while (root->m_parent != nullptr)
+        root = root->m_parent;
+    return root;
+}
+
+bool TBlitter::HasInteractionSignal(int32_t kind) const
+{
+    return kind >= 0 && kind < kMouseEventKinds && m_interactionSignals[std::size_t(kind)] != nullptr;
+}
+
+TInteractionSignal& TBlitter::GetOrCreateInteractionSignal(int32_t kind)
+{
+    if (kind < 0 || kind >= kMouseEventKinds)
+        throw std::out_of_range("no interaction signal of kind " + std::to_string(kind));
+    std::shared_ptr<TInteractionSignal>& signal = m_interactionSignals[std::size_t(kind)];
+    if (!signal) {
+        signal = std::make_shared<TInteractionSignal>();
+        if (m_parent != nullptr)
+            m_chainConnections[std::size_t(kind)] = m_parent->GetOrCreateInteractionSignal(kind).Connect(
+                this, this, &TBlitter::DispatchInteraction, 2 * m_depth);
+    }
+    return *signal;
+}
+
+void TBlitter::ChainInteractionSignals()
+{
+    CutInteractionChain();
+    if (m_parent == nullptr)
+        return;
+    for (int32_t kind = 0; kind < kMouseEventKinds; ++kind) {
+        if (m_interactionSignals[std::size_t(kind)])
+            m_chainConnections[std::size_t(kind)] = m_parent->GetOrCreateInteractionSignal(kind).Connect(
+                this, this, &TBlitter::DispatchInteraction, 2 * m_depth);
+    }
+}
+
+void TBlitter::CutInteractionChain()
+{
+    for (auto& connection : m_chainConnections) {
+        if (connection)
+            connection->Disconnect();
+        connection.reset();
+    }
+}
+
+std::shared_ptr<TConnection> TBlitter::ConnectInteraction(TTrackableListener* listener, int32_t kind,
+                                                          TInteractionHandler handler, int32_t priority)
+{
+    return GetOrCreateInteractionSignal(kind).Connect(listener, std::move(handler), priority);
+}
+
+void TBlitter::DispatchInteraction(TUserInteractionEvent& event)
+{
+    // Taken out blitters keep their chain until they are deleted; they must not act on input any more.
+    if (!m_visible || m_stale || m_obsolete || !HasInteractionSignal(event.kind))
+        return;
+    if (event.kind != MouseLeaveWindow && !RectsOverlap(TMyRect(event.position, 1, 1), GetHitRect()))
+        return;
+    // Held locally: a handler may delete this blitter.
+    const std::shared_ptr<TInteractionSignal> signal = m_interactionSignals[std::size_t(event.kind)];
+    const TEventSourceScope source(event, this);
+    signal->Emit(event);
+}
+
+std::shared_ptr<TConnection> TBlitter::GrabKeyboard(TTrackableListener* listener, TInteractionHandler handler)
+{
+    if (!m_keySignal)
+        m_keySignal = std::make_shared<TInteractionSignal>();
+    TKeyEvent taken(KeyPressed, KeyCode::KeyboardTaken);
+    taken.position = TMyPointTemplate<int>(-1, -1);
+    EmitKeyEvent(taken);
+    // A fresh signal drops every present listener; an emission still running keeps the old one alive.
+    m_keySignal = std::make_shared<TInteractionSignal>();
+    return m_keySignal->Connect(listener, std::move(handler), kKeyboardGrabPriority);
+}
+
+void TBlitter::EmitKeyEvent(const TKeyEvent& event)
+{
+    if (!m_keySignal || !m_visible)
+        return;
+    const std::shared_ptr<TInteractionSignal> signal = m_keySignal;
+    TKeyEvent copy(event);
+    copy.source = this;
+    signal->Emit(copy);
+}
+
+void TBlitter::DeleteObsoleteBlitters()
+{
+    // One at a time from the list itself: a composite that dies clears the parent link of the
+    // blitters it took out that are still waiting here.
+    while (!ObsoleteList().empty()) {
+        std::unique_ptr<TBlitter> doomed = std::move(ObsoleteList().front());
+        ObsoleteList().pop_front();
+        doomed.reset();
+    }
+}
+
+std::size_t TBlitter::CountObsoleteBlitters()
+{
+    return ObsoleteList().size();
+}
+
+void TBlitter::AppendToObsoleteList(std::unique_ptr<TBlitter> blitter)
+{
+    blitter->m_onObsoleteList = true;
+    ObsoleteList().push_back(std::move(blitter));
+}
+
+void TBlitter::ForgetParentOnObsoleteList(const TCompositeBlitter* parent)
+{
+    for (const std::unique_ptr<TBlitter>& blitter : ObsoleteList())
+        if (blitter->m_parent == parent)
+            blitter->m_parent = nullptr;
+}
+
+} // namespace GFX

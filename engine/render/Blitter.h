@@ -1,0 +1,243 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/animation/BlitMotor.h"
+#include "engine/animation/BlitMotorContainer.h"
+#include "engine/animation/TimeIntervalFactorizer.h"
+#include "engine/foundation/InputEvents.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/Point.h"
+#include "engine/foundation/Rect.h"
+#include "engine/foundation/Signal.h"
+#include "engine/foundation/TrackableListener.h"
+
+namespace GFX {
+
+class TBlitSurface;
+class TCompositeBlitter;
+class TTIFUser;
+
+enum class TBlitterKind : int32_t
+{
+    Plain = 0,
+    Composite = 1,
+    // Draws its children into a buffer of its own; tree walks never enter it.
+    BufferedComposite = 2,
+};
+
+// Where an image or a text is anchored on its position; scripts write "lu", "lm", "ll", "ml", "rl",
+// "rm", "ru", "mu" and "m" for 0 to 8.
+enum class THotspot : int32_t
+{
+    TopLeft = 0,
+    LeftMiddle = 1,
+    BottomLeft = 2,
+    BottomMiddle = 3,
+    BottomRight = 4,
+    RightMiddle = 5,
+    TopRight = 6,
+    TopMiddle = 7,
+    Centre = 8,
+};
+
+// The offset that anchors something of the size (width, height) at the hotspot; halves round
+// toward zero.
+TMyPoint HotspotOffset(const TMyPoint& size, THotspot hotspot);
+
+using TInteractionSignal = TSignal1<TUserInteractionEvent&>;
+using TInteractionHandler = std::function<void(TUserInteractionEvent&)>;
+
+// The base of every visible item. Items form a tree: composites hold ordered children and the root
+// is the blit manager on the screen surface. A blitter's position comes from its queue of motors;
+// it keeps the rectangles that the reblit strategies need to know what to redraw, and routes the
+// tree's input to the widgets that listen for it. Main thread only, driven by the frame tick.
+//
+// Ownership: a blitter made with a parent belongs to that parent, which deletes it (at once, or
+// through the obsolete list after MarkObsolete). A blitter without a parent belongs to whoever made
+// it until SetParent hands it to a parent. Pointers to a blitter stay valid until it is deleted,
+// which for a removed blitter is the next DeleteObsoleteBlitters.
+class TBlitter : public TTrackableListener
+{
+public:
+    // A null motor stands for a standing motor at (0, 0). With a parent, the blitter is added to it
+    // at once (in its depth place, or before all siblings when insertAtFront is set).
+    TBlitter(TCompositeBlitter* parent, int32_t depth, std::unique_ptr<TBlitMotor> initialMotor,
+             bool insertAtFront = false);
+    ~TBlitter() override;
+
+    // Advances the blitter's own state (animation frame, alpha) to its frame time.
+    virtual void UpdateState(bool fullRedraw) = 0;
+    // Recomputes the current rect (screen coordinates).
+    virtual void RecalcRect() = 0;
+    // Draws the part of the blitter inside the screen rectangle onto the target surface.
+    virtual void Draw(const TMyRect& clip) = 0;
+    virtual void ClearDirty();
+    virtual void Show(int32_t milliseconds);
+    virtual void Hide(int32_t milliseconds);
+    virtual bool IsAlphaFixed() const { return false; }
+    // Hands the blitter to the current reblit strategy.
+    virtual void Reblit();
+    // The first rectangle after a redraw is kept whole; later ones are clipped to the current rect.
+    virtual void AddDirtyRect(const TMyRect& rect);
+    // Whether what lies below shows through.
+    virtual bool IsTransparent() const = 0;
+    // The parent's surface (the root has its own).
+    virtual TBlitSurface* GetSurface() const;
+    virtual TMyRect LocalToGlobalRect(const TMyRect& rect, bool excludeOwnPosition) const;
+    // Adds the positions of the blitter (unless excluded) and of all its ancestors.
+    virtual TMyPoint LocalToGlobalPoint(const TMyPoint& point, bool excludeOwnPosition) const;
+    // Animated blitters queue the animator; the others drop it.
+    virtual void QueueAnimator(std::unique_ptr<TTIFUser> animator);
+    // Animated blitters replace their animator queue by the user; the others drop it.
+    virtual void AddTIFUser(std::unique_ptr<TTIFUser> user);
+    virtual void MarkObsolete() { m_obsolete = true; }
+    virtual void SetSurface(TBlitSurface* surface) = 0;
+    virtual void SetTag(const std::string& tag) { m_tag = tag; }
+    virtual TMyPoint GetMotorPosition() const { return m_motors->GetCurrentPosition(); }
+    // The current rect, without bringing it up to date.
+    virtual TMyRect GetHitRect() const { return m_currentRect; }
+    // Blitters that fade keep the fader; the others drop it.
+    virtual void SetAlphaFader(std::unique_ptr<TTimeIntervalFactorizer> fader);
+    virtual void SetAlpha(float alpha);
+    virtual float GetAlpha() const { return 1.0f; }
+    virtual int32_t CountBlitters() const { return 1; }
+    // The class name without namespace.
+    virtual const char* GetClassName() const = 0;
+
+    // Brings the blitter to a frame time: motors, own state, rectangle.
+    void AdvanceTo(const TMyTime& time, bool fullRedraw);
+    // Advances a stale blitter without a fixed rect to the frame clock first.
+    TMyRect GetCurrentRect();
+    // Visible, not obsolete, and alpha not 0.
+    bool IsShown() const;
+    void DrawIfShown(const TMyRect& clip);
+    // Queues a standing motor at the point behind the running one; the point becomes the position
+    // once the queue reaches it (the next AdvanceTo when the running motor has finished).
+    void SetPosition(const TMyPoint& point);
+    // Replaces the whole motor queue.
+    void AddMotor(std::unique_ptr<TBlitMotor> motor);
+    // The point of the current rect at the hotspot (right and bottom edges exclusive).
+    TMyPoint GetHotspotPoint(THotspot hotspot);
+    TMyPoint GlobalToLocalPoint(const TMyPoint& point) const;
+    TMyRect GlobalToLocalRect(const TMyRect& rect) const;
+    // The current rect relative to the parent's global position.
+    TMyRect GetLocalRect();
+    // The rect is kept as set: not recomputed from children, children are clipped to it, and
+    // GetCurrentRect does not advance the blitter.
+    void SetFixedRect(const TMyRect& rect);
+    // Moves the blitter from its parent (or from whoever holds it, when it has none) to the new
+    // parent, in its depth place. The old area is redrawn.
+    void SetParent(TCompositeBlitter* newParent);
+    // Re-sorts the blitter among its siblings. It must have a parent.
+    void SetDepth(int32_t depth);
+    // The first frame later than the frame clock plus the time marks the blitter obsolete.
+    void DisposeAfter(int32_t milliseconds);
+    // Marks the blitter obsolete when the user ends (its event 0).
+    std::shared_ptr<TConnection> DisposeWhenFinished(TTIFUser& user);
+    // Fades out from delay to delay + duration from now, leaving the visible flag alone; only when
+    // shown or already fading.
+    void FadeOutDelayed(int32_t durationMilliseconds, int32_t delayMilliseconds);
+    void FadeInDelayed(int32_t durationMilliseconds, int32_t delayMilliseconds);
+    TBlitter* GetRoot();
+
+    // Input. Lower priorities run first; children hang on the parent's signal at 2 × depth, so the
+    // child nearest the viewer is asked first, and widgets listen at 15000, after their children.
+    // A kind outside 0 … 4 throws std::out_of_range.
+    std::shared_ptr<TConnection> ConnectInteraction(TTrackableListener* listener, int32_t kind,
+                                                    TInteractionHandler handler, int32_t priority);
+    // Emits the signal of the event's kind when the blitter is visible, not obsolete, not stale and,
+    // except for leaving the window, hit at the event's position. The event's source is this
+    // blitter while the signal runs.
+    void DispatchInteraction(TUserInteractionEvent& event);
+    // Tells the present key listeners that they lose the keyboard (key code 319), drops them, and
+    // connects the new listener.
+    std::shared_ptr<TConnection> GrabKeyboard(TTrackableListener* listener, TInteractionHandler handler);
+    // Emits a copy of the event, with this blitter as its source, to the key listeners.
+    void EmitKeyEvent(const TKeyEvent& event);
+
+    // Deletes every blitter waiting on the obsolete list. The frame tick calls it first.
+    static void DeleteObsoleteBlitters();
+    static std::size_t CountObsoleteBlitters();
+
+    int32_t GetDepth() const { return m_depth; }
+    const std::string& GetTag() const { return m_tag; }
+    TBlitterKind GetKind() const { return m_kind; }
+    TCompositeBlitter* GetParent() const { return m_parent; }
+    bool IsVisible() const { return m_visible; }
+    bool IsCurrent() const { return m_current; }
+    bool IsObsolete() const { return m_obsolete; }
+    bool IsStale() const { return m_stale; }
+    bool IsDirty() const { return m_dirty; }
+    bool HasFixedRect() const { return m_fixedRect; }
+    bool IsInsertAtFront() const { return m_insertAtFront; }
+    const TMyTime& GetFrameTime() const { return m_frameTime; }
+    const TMyTime& GetDisposeTime() const { return m_disposeTime; }
+    const TMyPoint& GetPosition() const { return m_position; }
+    const TMyPoint& GetPreviousPosition() const { return m_previousPosition; }
+    const TMyRect& GetPreviousRect() const { return m_previousRect; }
+    const TMyRect& GetExtraDirtyRect() const { return m_extraDirtyRect; }
+    TBlitMotorContainer& GetMotorContainer() const { return *m_motors; }
+    bool HasInteractionSignal(int32_t kind) const;
+
+    // The content changed and must be redrawn.
+    void SetDirty() { m_dirty = true; }
+    void SetStale() { m_stale = true; }
+    // For the reblit strategies: the area to redraw for this blitter in the current pass.
+    void SetExtraDirtyRect(const TMyRect& rect) { m_extraDirtyRect = rect; }
+
+protected:
+    void SetKind(TBlitterKind kind) { m_kind = kind; }
+    void SetCurrentRect(const TMyRect& rect) { m_currentRect = rect; }
+    const TMyRect& GetStoredCurrentRect() const { return m_currentRect; }
+    void SetVisible(bool visible) { m_visible = visible; }
+    // Grows the previous rect to include the current one, so that a vanishing area is redrawn.
+    void KeepCurrentAreaForRedraw();
+    void EmptyPreviousAndExtraDirtyRects();
+
+private:
+    friend class TCompositeBlitter;
+
+    static void AppendToObsoleteList(std::unique_ptr<TBlitter> blitter);
+    // The composite is being deleted: blitters it took out must not reach back to it.
+    static void ForgetParentOnObsoleteList(const TCompositeBlitter* parent);
+
+    // Hangs the blitter's existing input signals on its parent's (again), at 2 × depth.
+    void ChainInteractionSignals();
+    void CutInteractionChain();
+    TInteractionSignal& GetOrCreateInteractionSignal(int32_t kind);
+
+    int32_t m_depth;
+    std::unique_ptr<TBlitMotorContainer> m_motors;
+    TMyTime m_disposeTime;
+    bool m_stale = true;
+    bool m_dirty = true;
+    std::string m_tag = "-1";
+    std::array<std::shared_ptr<TInteractionSignal>, kMouseEventKinds> m_interactionSignals;
+    // The connections of this blitter's signals to its parent's; held to re-hang them on a move.
+    std::array<std::shared_ptr<TConnection>, kMouseEventKinds> m_chainConnections;
+    std::shared_ptr<TInteractionSignal> m_keySignal;
+    bool m_insertAtFront;
+    bool m_fixedRect = false;
+    bool m_visible = true;
+    bool m_current = false;
+    bool m_obsolete = false;
+    // Taken out of its parent and owned by the obsolete list until it is deleted.
+    bool m_onObsoleteList = false;
+    // Kept while the blitter waits on the obsolete list, so that it can still answer for its
+    // coordinates; cleared when that parent is deleted first.
+    TCompositeBlitter* m_parent = nullptr;
+    TMyTime m_frameTime;
+    TMyPoint m_position;
+    TMyPoint m_previousPosition;
+    TMyRect m_currentRect;
+    TMyRect m_previousRect;
+    TMyRect m_extraDirtyRect;
+    TBlitterKind m_kind = TBlitterKind::Plain;
+};
+
+} // namespace GFX
