@@ -147,30 +147,25 @@ OutputKind AudioMixer::GetOutputKind() const
 
 bool AudioMixer::Start()
 {
-    std::lock_guard<std::mutex> outputLock(m_outputMutex);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!CheckInitialisedLocked())
-            return false;
-        m_paused = false;
-    }
-    if (m_output)
-        m_output->SetPaused(false);
-    Succeed();
-    return true;
+    return SetPaused(false);
 }
 
 bool AudioMixer::Pause()
+{
+    return SetPaused(true);
+}
+
+bool AudioMixer::SetPaused(bool paused)
 {
     std::lock_guard<std::mutex> outputLock(m_outputMutex);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!CheckInitialisedLocked())
             return false;
-        m_paused = true;
+        m_paused = paused;
     }
     if (m_output)
-        m_output->SetPaused(true);
+        m_output->SetPaused(paused);
     Succeed();
     return true;
 }

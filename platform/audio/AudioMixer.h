@@ -163,6 +163,7 @@ private:
         std::vector<Handle> channels;
     };
 
+    bool SetPaused(bool paused);
     Handle NewHandleLocked();
     Channel* FindChannelLocked(Handle handle);
     const Channel* FindChannelLocked(Handle handle) const;
