@@ -158,6 +158,7 @@ TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
     const char* const order[] = {"Marrowdale Logfile",
                                  "Language Class Initialized. Locale ID: ",
                                  "Localization file: ",
+                                 "ResManager Initialized",
                                  "Sound System Initialized",
                                  "BlitSurfaceFactory Initialized",
                                  "Test screen entered",

@@ -125,6 +125,7 @@ TEST_F(SDLGameBaseTest, StartsAndStopsItsServicesInOrder)
     const char* const order[] = {"Logfile",
                                  "Language Class Initialized. Locale ID: ",
                                  "Localization file: NO LOCALIZATION",
+                                 "ResManager Initialized",
                                  "Sound System Initialized",
                                  "BlitSurfaceFactory Initialized",
                                  "Shutting down",

@@ -22,6 +22,7 @@
 #include "engine/render/ReblitStrategy.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/Compressor.h"
+#include "engine/resources/ResManager.h"
 #include "platform/Environment.h"
 #include "platform/wx/Locale.h"
 
@@ -123,9 +124,10 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     m_mainLog->WriteLine("Language Class Initialized. Locale ID: " + IntToString(platform::GetSystemLanguageNumber()));
     m_mainLog->WriteLine("Localization file: " + TranslateText("NO LOCALIZATION"));
 
-    // The resource manager ("ResManager Initialized"), the resource archive container, the
-    // resource builder ("Resource Builder Initialized") and the screen factory are created here
-    // once the resource pipeline exists.
+    m_resManager = std::make_unique<TResManager>();
+    m_mainLog->WriteLine("ResManager Initialized");
+    // The resource archive container, the resource builder ("Resource Builder Initialized") and the
+    // screen factory are created here once the rest of the resource pipeline exists.
 
     m_stateManager = std::make_unique<TMenuStateManager>();
 
@@ -165,7 +167,8 @@ TGameBase::~TGameBase()
     TBlitter::DeleteObsoleteBlitters();
     m_blitManager.reset();
     TBlitter::DeleteObsoleteBlitters();
-    // The resource builder and the resource manager go here once they exist.
+    // The resource builder goes here once it exists.
+    m_resManager.reset();
     m_surfaceFactory.reset();
     m_screenSurface.reset();
     m_soundPlayer.reset();
@@ -309,7 +312,8 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
         bool presented = false;
         if (m_blitManager) {
             m_blitManager->AdvanceTo(TMyTime::Now(), fullRedraw);
-            // The resource manager is stamped with the calendar time here once it exists.
+            if (m_resManager)
+                m_resManager->StampTime();
             if (fullRedraw)
                 FullReblit(*m_blitManager);
             else
@@ -338,7 +342,8 @@ void TGameBase::RunStatisticsStep()
 
     if (++m_disposableStep > 10) {
         m_disposableStep = 0;
-        // The resource manager frees its unlocked disposable images here.
+        if (m_resManager)
+            m_resManager->FreeDisposableResources();
     }
 
     ++m_counters.secondsCounted;

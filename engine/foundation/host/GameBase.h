@@ -21,6 +21,7 @@ class TAbstractBlitSurfaceFactory;
 class TBlitManager;
 class TBlitSurface;
 class TGlobalCompressor;
+class TResManager;
 class TRandomizer;
 class VectorCFuncsFactory;
 enum class TPerformanceLevel;
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<TGlobalCompressor> m_compressor;
     std::unique_ptr<TMyRegistrySettings> m_settings;
     std::unique_ptr<TMainLogFile> m_mainLog;
+    std::unique_ptr<TResManager> m_resManager;
     std::unique_ptr<VectorCFuncsFactory> m_pixelRoutines;
     TMyTime m_lastStatisticsTime;
     TMyPointTemplate<int> m_mousePosition{0, 0};

@@ -1,0 +1,435 @@
+#include "engine/resources/ResManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <queue>
+
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Randomizer.h"
+#include "engine/foundation/StringUtils.h"
+#include "platform/SystemInfo.h"
+
+namespace GFX {
+
+namespace {
+
+constexpr uint64_t kMegabyte = 1048576;
+
+void WriteMainLog(const std::string& line)
+{
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine(line);
+}
+
+} // namespace
+
+TResManager::TResManager()
+{
+    // The system reports the share in use; what is left of the total is the available memory.
+    const platform::MemoryStatus status = platform::ReadMemoryStatus();
+    const uint64_t available = status.totalPhysicalBytes / 100 * (100 - std::min<uint64_t>(status.loadPercent, 100));
+    Start(BudgetForMemory(status.totalPhysicalBytes, available));
+}
+
+TResManager::TResManager(uint64_t totalPhysicalBytes, uint64_t availablePhysicalBytes)
+{
+    Start(BudgetForMemory(totalPhysicalBytes, availablePhysicalBytes));
+}
+
+void TResManager::Start(uint32_t budget)
+{
+    m_budget = budget;
+    SetResourceManagerLink(this);
+    WriteMainLog("Reserving " + IntToString(m_budget >> 20) + " MB RAM for Graphics resources");
+    EnforceMemoryBudget();
+    StampTime();
+}
+
+TResManager::~TResManager()
+{
+    DestroyAllResources();
+    m_strings.clear();
+    m_aliases.clear();
+    m_integers.clear();
+    if (GetResourceManagerLink() == this)
+        SetResourceManagerLink(nullptr);
+}
+
+uint32_t TResManager::BudgetForMemory(uint64_t totalPhysicalBytes, uint64_t availablePhysicalBytes)
+{
+    uint64_t minimum = 64 * kMegabyte;
+    uint64_t maximum = 140 * kMegabyte;
+    if (totalPhysicalBytes < 135 * kMegabyte) {
+        minimum = 22 * kMegabyte;
+        maximum = 70 * kMegabyte;
+    } else if (totalPhysicalBytes <= 500 * kMegabyte) {
+        minimum = 40 * kMegabyte;
+        maximum = 128 * kMegabyte;
+    }
+    return static_cast<uint32_t>(std::min(std::max(availablePhysicalBytes / 2, minimum), maximum));
+}
+
+bool TResManager::InsertResource(const std::string& name, std::unique_ptr<TVisResource> resource, bool loadNow)
+{
+    resource->SetName(name);
+    const auto existing = m_resources.find(name);
+    if (existing != m_resources.end()) {
+        const std::string text = "Resource with already existing name " + name +
+                                 " inserted in TResManager::InsertResource. Previous ressource's script: " +
+                                 existing->second.resource->GetScriptName();
+        WriteMainLog(text);
+        if (existing->second.resource->GetLockCount() > 0) {
+            resource->Unload();
+            throw ParseException(text);
+        }
+        RemoveResource(name);
+        if (IsKnown(name)) {
+            resource->Unload();
+            throw ParseException("Resource with already existing name " + name +
+                                 " still exists even after trying to remove it explicitly.");
+        }
+    }
+
+    TVisResource& registered = *resource;
+    m_resources[name] = TEntry{&registered, std::move(resource)};
+    PublishTimeStamp();
+    if (registered.IsUnloaded() && loadNow)
+        registered.Load();
+    return EnforceMemoryBudget();
+}
+
+TVisResource& TResManager::GetResource(const std::string& name, bool loadIfUnloaded)
+{
+    std::string missing;
+    TEntry* entry = ResolveEntry(name, &missing);
+    if (entry == nullptr)
+        EndForMissingResource(missing);
+
+    TVisResource& resource = *entry->resource;
+    resource.SetUseTime(m_timeStamp);
+    if (resource.IsUnloaded() && loadIfUnloaded) {
+        resource.Load();
+        // Locked for the enforcement only, so the load that started it cannot evict this resource.
+        struct TLoadLock
+        {
+            TVisResource& resource;
+            ~TLoadLock() { resource.Unlock(); }
+        };
+        resource.Lock();
+        resource.SetUseTime(m_timeStamp);
+        const TLoadLock lock{resource};
+        EnforceMemoryBudget();
+    }
+    return resource;
+}
+
+bool TResManager::HasResource(const std::string& name) const
+{
+    return IsKnown(name);
+}
+
+TVisResource& TResManager::LockResource(const std::string& name)
+{
+    std::string missing;
+    TEntry* entry = ResolveEntry(name, &missing);
+    if (entry == nullptr)
+        EndForMissingResource(missing);
+    entry->resource->Lock();
+    entry->resource->SetUseTime(m_timeStamp);
+    return *entry->resource;
+}
+
+int32_t TResManager::UnlockResource(const std::string& name)
+{
+    TEntry* entry = ResolveEntry(name, nullptr);
+    return entry != nullptr ? entry->resource->Unlock() : 0;
+}
+
+bool TResManager::RemoveResource(const std::string& name)
+{
+    const auto found = m_resources.find(name);
+    if (found == m_resources.end() || found->second.resource->GetLockCount() > 0)
+        return false;
+    TEntry entry = std::move(found->second);
+    m_resources.erase(found);
+    entry.resource->Unload();
+    RetireRemoved(std::move(entry));
+    return true;
+}
+
+void TResManager::DestroyScriptResources(const std::string& scriptName)
+{
+    m_destroying = true;
+
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : m_resources) {
+        if (entry.resource->GetScriptName() == scriptName)
+            names.push_back(name);
+    }
+    // Deleting one resource may take others out (a transformed image lets go of its source), so each
+    // name is looked up again.
+    for (const std::string& name : names) {
+        const auto found = m_resources.find(name);
+        if (found == m_resources.end() || found->second.resource->GetScriptName() != scriptName)
+            continue;
+        found->second.resource->Unload();
+        if (found->second.resource->GetLockCount() > 1)
+            throw TFatalException("Trying to destroy locked resource");
+        TEntry entry = std::move(found->second);
+        m_resources.erase(found);
+        Dispose(std::move(entry));
+    }
+
+    std::vector<std::unique_ptr<TVisResource>> removed;
+    for (auto& resource : m_removed) {
+        if (resource->GetScriptName() == scriptName)
+            removed.push_back(std::move(resource));
+    }
+    std::erase(m_removed, nullptr);
+    for (auto& resource : removed) {
+        resource->Unload();
+        resource.reset();
+    }
+}
+
+void TResManager::DestroyAllResources()
+{
+    m_destroying = true;
+    while (!m_resources.empty()) {
+        TEntry entry = std::move(m_resources.begin()->second);
+        m_resources.erase(m_resources.begin());
+        Dispose(std::move(entry));
+    }
+    while (!m_removed.empty()) {
+        std::unique_ptr<TVisResource> resource = std::move(m_removed.back());
+        m_removed.pop_back();
+        resource->Unload();
+    }
+    m_aliases.clear();
+    m_loadedBytes = 0;
+    m_evictionsOverBudget = 0;
+    m_shrinkCount = 0;
+}
+
+void TResManager::SetAlias(const std::string& alias, const std::string& resourceName)
+{
+    m_aliases.emplace(alias, resourceName);
+}
+
+void TResManager::SetString(const std::string& name, const std::string& text)
+{
+    m_strings[name] = text;
+}
+
+std::string TResManager::GetString(const std::string& name) const
+{
+    const auto found = m_strings.find(name);
+    return found != m_strings.end() ? found->second : std::string();
+}
+
+void TResManager::SetInt(const std::string& name, int32_t value)
+{
+    m_integers[name] = value;
+}
+
+int32_t TResManager::GetInt(const std::string& name) const
+{
+    const auto found = m_integers.find(name);
+    if (found == m_integers.end())
+        throw ParseException("Integer resource " + name + " does not exist");
+    return found->second;
+}
+
+bool TResManager::EnforceMemoryBudget()
+{
+    if (m_loadedBytes <= m_budget)
+        return true;
+    FreeDisposableResources();
+    if (m_loadedBytes <= m_budget)
+        return true;
+
+    // The top of the heap is the resource evicted before every other.
+    const auto evictedLater = [](const TVisResource* a, const TVisResource* b) { return b->IsEvictedBefore(*a); };
+    std::priority_queue<TVisResource*, std::vector<TVisResource*>, decltype(evictedLater)> candidates(evictedLater);
+    for (const auto& [name, entry] : m_resources) {
+        const TVisResource& resource = *entry.resource;
+        if (!resource.IsUnloaded() && resource.GetLockCount() == 0 && resource.MemorySize() > 0 &&
+            resource.GetPriority() != TVisResource::kPriorityNeverEvicted)
+            candidates.push(entry.resource);
+    }
+
+    // 64 bits: nine times a budget above 477 MB does not fit 32.
+    const uint64_t target = uint64_t(m_budget) * 9 / 10;
+    while (!candidates.empty()) {
+        if (m_loadedBytes <= target)
+            break;
+        if (m_loadedBytes > m_budget)
+            ++m_evictionsOverBudget;
+        candidates.top()->Unload();
+        candidates.pop();
+    }
+    return !(candidates.empty() && m_loadedBytes > m_budget);
+}
+
+void TResManager::FreeDisposableResources()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : m_resources) {
+        if (entry.resource->IsDisposable() && entry.resource->GetLockCount() == 0)
+            names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        const auto found = m_resources.find(name);
+        if (found == m_resources.end() || !found->second.resource->IsDisposable() ||
+            found->second.resource->GetLockCount() != 0)
+            continue;
+        TEntry entry = std::move(found->second);
+        m_resources.erase(found);
+        Dispose(std::move(entry));
+    }
+}
+
+bool TResManager::SetMemoryBudget(uint32_t bytes)
+{
+    m_budget = bytes;
+    return EnforceMemoryBudget();
+}
+
+bool TResManager::ShrinkMemoryBudget()
+{
+    m_budget = m_budget / 3 * 2;
+    ++m_shrinkCount;
+    return EnforceMemoryBudget();
+}
+
+void TResManager::StampTime()
+{
+    StampTime(static_cast<int64_t>(std::time(nullptr)));
+}
+
+void TResManager::StampTime(int64_t seconds)
+{
+    m_timeStamp = seconds;
+    if (!m_resources.empty())
+        PublishTimeStamp();
+}
+
+void TResManager::AddLoadedBytes(uint32_t bytes)
+{
+    m_loadedBytes += bytes;
+}
+
+void TResManager::SubtractLoadedBytes(uint32_t bytes)
+{
+    // A resource counted before this manager existed must not wrap the count to 4 GB, which would
+    // evict everything on every enforcement.
+    m_loadedBytes -= std::min(bytes, m_loadedBytes);
+}
+
+TVisResource* TResManager::FindResource(const std::string& name)
+{
+    TEntry* entry = ResolveEntry(name, nullptr);
+    return entry != nullptr ? entry->resource : nullptr;
+}
+
+std::string TResManager::MakeUniqueName(const std::string& wanted)
+{
+    std::string result = wanted;
+    if (!IsKnown(result))
+        return result;
+    TRandomizer* randomizer = TRandomizer::GetSingleton();
+    const int32_t random = randomizer != nullptr ? randomizer->GetNext() : std::rand();
+    result += "_" + IntToString(random % 100000);
+    while (IsKnown(result)) {
+        const std::size_t underscore = result.rfind('_');
+        const long long number = std::strtoll(result.c_str() + underscore + 1, nullptr, 10);
+        result = result.substr(0, underscore + 1) + IntToString(number + 1);
+    }
+    return result;
+}
+
+void TResManager::RegisterResource(const std::string& name, TVisResource& resource)
+{
+    resource.SetName(name);
+    const auto existing = m_resources.find(name);
+    if (existing != m_resources.end() && existing->second.resource != &resource) {
+        // Names of such resources come from MakeUniqueName; should one clash anyway, the old resource
+        // is unlinked like a replaced one rather than deleted under whoever holds it.
+        TEntry old = std::move(existing->second);
+        m_resources.erase(existing);
+        old.resource->Unload();
+        RetireRemoved(std::move(old));
+    }
+    m_resources.insert_or_assign(name, TEntry{&resource, nullptr});
+    PublishTimeStamp();
+}
+
+void TResManager::UnregisterResource(const std::string& name, const TVisResource& resource)
+{
+    const auto found = m_resources.find(name);
+    if (found != m_resources.end() && found->second.resource == &resource && !found->second.owned)
+        m_resources.erase(found);
+}
+
+bool TResManager::IsKnown(const std::string& name) const
+{
+    return m_resources.count(name) != 0 || m_aliases.count(name) != 0;
+}
+
+TResManager::TEntry* TResManager::ResolveEntry(const std::string& name, std::string* missing)
+{
+    std::string current = name;
+    // Aliases may chain; a chain longer than the alias table runs in a circle and resolves to nothing.
+    for (std::size_t step = 0; step <= m_aliases.size(); ++step) {
+        const auto resource = m_resources.find(current);
+        if (resource != m_resources.end())
+            return &resource->second;
+        const auto alias = m_aliases.find(current);
+        if (alias == m_aliases.end()) {
+            if (missing != nullptr)
+                *missing = current;
+            return nullptr;
+        }
+        current = alias->second;
+    }
+    if (missing != nullptr)
+        *missing = name;
+    return nullptr;
+}
+
+void TResManager::EndForMissingResource(const std::string& name) const
+{
+    ShowMessageBox(
+        "Could not find resource " + name + ". Please try to get a newer version of this game at " + m_makerWebAddress +
+            ". If this is the latest version, report this error to our support team so that we can fix it "
+            "as soon as possible. You can find the contact information on our website " +
+            m_makerWebAddress + ". Thanks in advance for your help!",
+        "A fatal error occurred while loading a Bitmap resource", MessageBoxButtons::Ok | MessageBoxIcon::Warning);
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->Flush();
+    // At once: nothing else may run on a game whose pictures are missing. The code tells whoever
+    // started the game that it failed.
+    std::_Exit(EXIT_FAILURE);
+}
+
+void TResManager::Dispose(TEntry entry)
+{
+    entry.resource->Unload();
+    entry.owned.reset();
+}
+
+void TResManager::RetireRemoved(TEntry entry)
+{
+    if (entry.owned)
+        m_removed.push_back(std::move(entry.owned));
+}
+
+void TResManager::PublishTimeStamp()
+{
+    SetResourceTimeStamp(m_timeStamp);
+}
+
+} // namespace GFX

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Singleton.h"
+#include "engine/resources/ResourceManagerLink.h"
+#include "engine/resources/VisResource.h"
+
+namespace GFX {
+
+// The one registry of everything drawable, by name (case-sensitive, byte-wise), plus the scripts'
+// aliases, strings and integers. It keeps the pixel data of the loaded resources within a memory
+// budget: over budget it unloads the least important, least recently used, smallest resources
+// first, down to 90 % of the budget, so the next few loads do not start another walk. Unloaded
+// resources stay registered and reload themselves when they are asked for again. Main thread only.
+class TResManager : public Singleton<TResManager>, public TResourceManagerLink
+{
+public:
+    // Shown in the missing-resource message; the application may set its own.
+    static constexpr const char* kDefaultMakerWebAddress = "https://www.velmoor.example/";
+
+    // The budget comes from the machine's physical memory.
+    TResManager();
+    // The same from a given memory status (bytes), so the budget rule can be checked anywhere.
+    TResManager(uint64_t totalPhysicalBytes, uint64_t availablePhysicalBytes);
+    ~TResManager() override;
+
+    TResManager(const TResManager&) = delete;
+    TResManager& operator=(const TResManager&) = delete;
+
+    // Half the available memory, kept between limits that grow with the total memory.
+    static uint32_t BudgetForMemory(uint64_t totalPhysicalBytes, uint64_t availablePhysicalBytes);
+
+    // Registers the resource under the name (it takes that name) and enforces the budget; the
+    // result is the enforcement's. An unlocked resource of the same name is unlinked, not deleted:
+    // whoever still draws it keeps a valid object until the manager is cleared. A locked one, or a
+    // name that stays known as an alias, raises ParseException and the new resource is dropped.
+    bool InsertResource(const std::string& name, std::unique_ptr<TVisResource> resource, bool loadNow);
+    // The resource of that name or alias, stamped as used and, when asked, loaded (it cannot be
+    // evicted by the enforcement its own load starts). An unknown name tells the user and ends the
+    // process: a game missing its pictures cannot go on.
+    TVisResource& GetResource(const std::string& name, bool loadIfUnloaded);
+    // True for a resource or an alias, whether or not the alias leads anywhere.
+    bool HasResource(const std::string& name) const;
+    // Raises the lock count and stamps the use time; an unknown name ends the process like GetResource.
+    TVisResource& LockResource(const std::string& name);
+    // The new lock count; 0 for an unknown name.
+    int32_t UnlockResource(const std::string& name);
+    // Unloads and unlinks an unlocked resource; false when the name is no resource or it is locked.
+    // The object lives on until the manager is cleared or its script's resources are destroyed.
+    bool RemoveResource(const std::string& name);
+    // Unloads and deletes every resource of the script; a resource locked more than once is fatal.
+    void DestroyScriptResources(const std::string& scriptName);
+    void DestroyAllResources();
+
+    // An existing alias of that name stays unchanged.
+    void SetAlias(const std::string& alias, const std::string& resourceName);
+    void SetString(const std::string& name, const std::string& text);
+    // Empty when the name is not set.
+    std::string GetString(const std::string& name) const;
+    void SetInt(const std::string& name, int32_t value);
+    // A missing integer is a script error: ParseException.
+    int32_t GetInt(const std::string& name) const;
+
+    // False only when the loaded bytes stay above the budget with nothing left to unload.
+    bool EnforceMemoryBudget();
+    // Unloads and deletes every unlocked disposable resource.
+    void FreeDisposableResources();
+    bool SetMemoryBudget(uint32_t bytes);
+    // Two thirds of the budget, for when the system runs short of memory.
+    bool ShrinkMemoryBudget();
+
+    // Once per frame: the use time that looks-ups and locks give resources, in calendar seconds.
+    void StampTime();
+    void StampTime(int64_t seconds);
+
+    void SetMakerWebAddress(const std::string& address) { m_makerWebAddress = address; }
+
+    // Set by either destroy operation and never cleared: resources being deleted then leave the
+    // manager alone.
+    bool IsDestroying() const { return m_destroying; }
+    int64_t GetTimeStamp() const { return m_timeStamp; }
+    uint32_t GetLoadedBytes() const { return m_loadedBytes; }
+    uint32_t GetMemoryBudget() const { return m_budget; }
+    uint32_t GetEvictionsOverBudget() const { return m_evictionsOverBudget; }
+    uint32_t GetShrinkCount() const { return m_shrinkCount; }
+    std::size_t GetResourceCount() const { return m_resources.size(); }
+
+    // TResourceManagerLink
+    void AddLoadedBytes(uint32_t bytes) override;
+    void SubtractLoadedBytes(uint32_t bytes) override;
+    TVisResource* FindResource(const std::string& name) override;
+    std::string MakeUniqueName(const std::string& wanted) override;
+    void RegisterResource(const std::string& name, TVisResource& resource) override;
+    void UnregisterResource(const std::string& name, const TVisResource& resource) override;
+
+private:
+    // A registered resource: the manager owns it, or (a drawable surface's image) only lists it.
+    struct TEntry
+    {
+        TVisResource* resource = nullptr;
+        std::unique_ptr<TVisResource> owned;
+    };
+
+    // Installs the manager for the resources, logs the budget, enforces it and takes the time stamp.
+    void Start(uint32_t budget);
+    bool IsKnown(const std::string& name) const;
+    // Follows aliases to the registry entry; the name that was not found goes to `missing`.
+    TEntry* ResolveEntry(const std::string& name, std::string* missing);
+    [[noreturn]] void EndForMissingResource(const std::string& name) const;
+    // Unloads the entry's resource and deletes it when the manager owns it.
+    static void Dispose(TEntry entry);
+    void RetireRemoved(TEntry entry);
+    void PublishTimeStamp();
+
+    bool m_destroying = false;
+    int64_t m_timeStamp = 0;
+    uint32_t m_evictionsOverBudget = 0;
+    uint32_t m_shrinkCount = 0;
+    uint32_t m_loadedBytes = 0;
+    uint32_t m_budget = 0;
+    std::map<std::string, TEntry> m_resources;
+    std::map<std::string, std::string> m_strings;
+    std::map<std::string, std::string> m_aliases;
+    std::map<std::string, int32_t> m_integers;
+    // Resources unlinked while owned by the manager (replaced or removed), kept alive for those that
+    // still hold them.
+    std::vector<std::unique_ptr<TVisResource>> m_removed;
+    std::string m_makerWebAddress = kDefaultMakerWebAddress;
+};
+
+} // namespace GFX
