@@ -63,7 +63,7 @@ bool AudioOutput::OpenDevice()
     wanted.samples = kDeviceBufferFrames;
     wanted.callback = &AudioOutput::DeviceCallback;
     wanted.userdata = this;
-    // Without an "obtained" spec SDL converts to whatever the hardware takes.
+    // Without an "obtained" audio format SDL converts to whatever the hardware takes.
     if (SDL_OpenAudio(&wanted, nullptr) != 0) {
         if (!wasInitialised)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
