@@ -1,5 +1,7 @@
 #include "platform/audio/AudioMixer.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -567,11 +569,8 @@ Handle AudioMixer::LoadMusicFromMemory(const void* bytes, std::size_t size, Musi
 bool AudioMixer::FreeMusic(Handle music)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Channel* channel = FindChannelLocked(music);
-    if (channel == nullptr)
+    if (FindMusicLocked(music) == nullptr)
         return false;
-    if (channel->type != ChannelType::Music)
-        return Fail(AudioError::IllegalType);
     m_channels.erase(music);
     Succeed();
     return true;
@@ -580,13 +579,9 @@ bool AudioMixer::FreeMusic(Handle music)
 std::optional<int> AudioMixer::GetMusicTempo(Handle music) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const Channel* channel = FindChannelLocked(music);
+    const Channel* channel = FindMusicLocked(music);
     if (channel == nullptr)
         return std::nullopt;
-    if (channel->type != ChannelType::Music) {
-        Fail(AudioError::IllegalType);
-        return std::nullopt;
-    }
     Succeed();
     return channel->module->Tempo();
 }
@@ -594,11 +589,9 @@ std::optional<int> AudioMixer::GetMusicTempo(Handle music) const
 bool AudioMixer::SetMusicPositionScaler(Handle music, int scaler)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Channel* channel = FindChannelLocked(music);
+    Channel* channel = FindMusicLocked(music);
     if (channel == nullptr)
         return false;
-    if (channel->type != ChannelType::Music)
-        return Fail(AudioError::IllegalType);
     if (scaler < 1 || scaler > kMaxPositionScaler)
         return Fail(AudioError::IllegalParam, "position scaler " + std::to_string(scaler) + " is outside 1 … 256");
     channel->positionScaler = scaler;
@@ -609,13 +602,9 @@ bool AudioMixer::SetMusicPositionScaler(Handle music, int scaler)
 std::optional<MusicPosition> AudioMixer::GetMusicPosition(Handle music) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const Channel* channel = FindChannelLocked(music);
+    const Channel* channel = FindMusicLocked(music);
     if (channel == nullptr)
         return std::nullopt;
-    if (channel->type != ChannelType::Music) {
-        Fail(AudioError::IllegalType);
-        return std::nullopt;
-    }
     Succeed();
     return channel->module->Position(channel->positionScaler);
 }
@@ -659,6 +648,21 @@ AudioMixer::Channel* AudioMixer::FindChannelLocked(Handle handle)
 const AudioMixer::Channel* AudioMixer::FindChannelLocked(Handle handle) const
 {
     return const_cast<AudioMixer*>(this)->FindChannelLocked(handle);
+}
+
+const AudioMixer::Channel* AudioMixer::FindMusicLocked(Handle handle) const
+{
+    const Channel* channel = FindChannelLocked(handle);
+    if (channel != nullptr && channel->type != ChannelType::Music) {
+        Fail(AudioError::IllegalType);
+        return nullptr;
+    }
+    return channel;
+}
+
+AudioMixer::Channel* AudioMixer::FindMusicLocked(Handle handle)
+{
+    return const_cast<Channel*>(std::as_const(*this).FindMusicLocked(handle));
 }
 
 bool AudioMixer::CheckInitialisedLocked() const

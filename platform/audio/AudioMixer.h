@@ -167,6 +167,9 @@ private:
     Handle NewHandleLocked();
     Channel* FindChannelLocked(Handle handle);
     const Channel* FindChannelLocked(Handle handle) const;
+    // The channel of a loaded module; a sample channel fails with IllegalType.
+    Channel* FindMusicLocked(Handle handle);
+    const Channel* FindMusicLocked(Handle handle) const;
     bool CheckInitialisedLocked() const;
     void RemoveChannelLocked(Handle handle);
     void StopLocked(Channel& channel);

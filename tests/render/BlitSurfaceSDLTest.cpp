@@ -14,16 +14,17 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/Settings.h"
 #include "engine/render/VectorCFuncsFactory.h"
+#include "tests/support/MemorySettings.h"
 
 using namespace GFX;
 
 namespace {
 
-// Settings kept in a map that outlives the store, as the settings file outlives one start.
-class ScreenTestSettings : public TMyAbstractSettings
+// Counts the writes of the settings kept in a map.
+class ScreenTestSettings : public testsupport::MemorySettings
 {
 public:
-    explicit ScreenTestSettings(std::map<std::string, std::string>& stored) : m_stored(stored) {}
+    using MemorySettings::MemorySettings;
 
     void Set(const std::string& name, const std::string& value) override
     {
@@ -32,23 +33,7 @@ public:
     }
     int GetWriteCount() const { return m_writes; }
 
-protected:
-    void WriteValues(const std::map<std::string, std::string>& values) override
-    {
-        for (const auto& [name, value] : values)
-            m_stored[name] = value;
-    }
-    bool ReadValue(std::map<std::string, std::string>& values, const std::string& name) override
-    {
-        const auto found = m_stored.find(name);
-        if (found == m_stored.end())
-            return false;
-        values.emplace(name, found->second);
-        return true;
-    }
-
 private:
-    std::map<std::string, std::string>& m_stored;
     int m_writes = 0;
 };
 

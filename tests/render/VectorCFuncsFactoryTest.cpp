@@ -17,6 +17,7 @@
 #include "engine/render/VectorCFuncsSets.h"
 #include "platform/CpuId.h"
 #include "platform/PerformanceCounter.h"
+#include "tests/support/MemorySettings.h"
 
 using GFX::TPerformanceLevel;
 using GFX::TRasterOpKind;
@@ -194,29 +195,7 @@ TEST(VectorCFuncsFactory, ProcessorMegahertzPrefersTheScalingMaximum)
 }
 
 // Settings kept in memory, in a store that outlives each "start" of the game like the settings file.
-class MemorySettings : public TMyAbstractSettings
-{
-public:
-    explicit MemorySettings(std::map<std::string, std::string>& stored) : m_stored(stored) {}
-
-protected:
-    void WriteValues(const std::map<std::string, std::string>& values) override
-    {
-        for (const auto& [name, value] : values)
-            m_stored[name] = value;
-    }
-    bool ReadValue(std::map<std::string, std::string>& values, const std::string& name) override
-    {
-        const auto found = m_stored.find(name);
-        if (found == m_stored.end())
-            return false;
-        values.emplace(name, found->second);
-        return true;
-    }
-
-private:
-    std::map<std::string, std::string>& m_stored;
-};
+using testsupport::MemorySettings;
 
 // Every test works with a fresh factory whose benchmark times come from a table instead of a clock,
 // and a main log of its own.
