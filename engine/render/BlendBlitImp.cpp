@@ -36,11 +36,9 @@ private:
     TBlitSource* m_source;
 };
 
-TMyRect ClipToImage(const TMyRect& rect, const TMyPoint& position, const TBlitSource* image)
+bool HaveSameSize(const TBlitSource& image, const TBlitSource* other)
 {
-    if (image == nullptr)
-        return rect;
-    return IntersectRects(rect, TMyRect(position, image->GetWidth(), image->GetHeight()));
+    return other == nullptr || (image.GetWidth() == other->GetWidth() && image.GetHeight() == other->GetHeight());
 }
 
 const uint8_t* RowOf(TBlitSource& image, const TMyRect& rect, const TMyPoint& position, int32_t y,
@@ -68,12 +66,14 @@ void TBlendBlitImp::Blit(const TMyRect& clip, const TMyPoint& position, float /*
 {
     m_alphaA = m_resourceA->FindAlphaSource();
     m_alphaB = m_resourceB->FindAlphaSource();
+    // The two images are mixed pixel by pixel, each through its own mask: images or masks of
+    // different sizes have no common pixel grid, so they draw nothing rather than a mix of unrelated
+    // pixels. Every row is still read with its own image's pitch.
+    if (!HaveSameSize(*m_resourceA, m_resourceB) || !HaveSameSize(*m_resourceA, m_alphaA) ||
+        !HaveSameSize(*m_resourceB, m_alphaB))
+        return;
     TMyRect rect = IntersectRects(clip, m_surface->GetRect());
-    // Both images and both masks bound the area, so images of different sizes never read past a row.
-    rect = ClipToImage(rect, position, m_resourceA);
-    rect = ClipToImage(rect, position, m_resourceB);
-    rect = ClipToImage(rect, position, m_alphaA);
-    rect = ClipToImage(rect, position, m_alphaB);
+    rect = IntersectRects(rect, TMyRect(position, m_resourceA->GetWidth(), m_resourceA->GetHeight()));
     if (IsRectEmpty(rect))
         return;
 

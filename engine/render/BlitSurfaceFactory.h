@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/foundation/Singleton.h"
 #include "engine/render/BlitSurface.h"
@@ -13,6 +14,10 @@
 namespace GFX {
 
 enum class TPerformanceLevel : int32_t;
+class TAlpha8DIBRes;
+class TColorDIBRes;
+class TImageArchive;
+class TTransformedColorDIBRes;
 
 // The engine's one surface factory: it decides the screen size, the scale of all graphics (made for
 // 1024 × 768) and the screen's colour depth, and creates surfaces of the right kind for that screen.
@@ -33,6 +38,23 @@ public:
     virtual float GetScaleFactor() const = 0;
     virtual int32_t GetScreenWidth() const = 0;
     virtual int32_t GetScreenHeight() const = 0;
+
+    // Image resources of the kinds this screen draws. They are defined with the resource classes
+    // (engine/resources), which sit above this library.
+
+    // A colour image whose pixels come from the archive under the name when first needed. Not
+    // registered with the resource manager.
+    std::unique_ptr<TColorDIBRes> CreateColorRes(const std::string& name, TImageArchive* archive) const;
+    // An 8-bit alpha mask from the archive, registered with the resource manager under the name as
+    // given (the name colour images look their alpha channel up by) and loaded at once.
+    TAlpha8DIBRes& CreateAlphaRes(const std::string& name, int32_t priority, const std::string& scriptName,
+                                  TImageArchive* archive) const;
+    // A colour image computed from the source resource, its size already known; `finalValue` is stored
+    // with it. Not registered.
+    std::unique_ptr<TTransformedColorDIBRes>
+    CreateTransformedRes(float rotation, const std::string& sourceName, float scale, float saturationShift,
+                         float hueShift, float valueShift, int32_t redShift, int32_t greenShift, int32_t blueShift,
+                         const std::string& flipMode, int32_t finalValue) const;
 
 protected:
     TAbstractBlitSurfaceFactory() = default;

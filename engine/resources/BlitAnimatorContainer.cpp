@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/resources/ColorDIBResInterface.h"
+#include "engine/resources/CompositeVisResource.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/VisResource.h"
 
@@ -46,8 +47,12 @@ void TBlitAnimatorContainer::ApplyFront()
     m_height = image != nullptr ? image->GetHeight() : 0;
     if (m_targetSurface == nullptr)
         return;
-    m_frameSurface =
-        animator->GetResource().CreateBlitImp(*m_targetSurface, static_cast<int32_t>(std::floor(position)));
+    // A smooth-blend animation cross-fades between frames, so it gets the position as it is.
+    TVisResource& resource = animator->GetResource();
+    if (auto* animation = dynamic_cast<TCompositeVisResource*>(&resource))
+        m_frameSurface = animation->CreateBlitImp(*m_targetSurface, position);
+    else
+        m_frameSurface = resource.CreateBlitImp(*m_targetSurface, static_cast<int32_t>(std::floor(position)));
     // Remembered so that later updates on the same frame keep what is held instead of asking the
     // resource again.
     animator->SetRememberedFramePosition(position);

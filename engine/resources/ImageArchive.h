@@ -25,7 +25,10 @@ public:
     virtual ~TImageArchive() = default;
 
     virtual std::optional<TArchivedImageInfo> FindImageInfo(const std::string& name) const = 0;
-    // Fills the image with the archived pixels, top row first; false when it cannot.
+    // Fills the image with the archived pixels, top row first, and returns true. A name the archive
+    // does not hold, or stored bytes that do not read back as the indexed image, raise ParseException
+    // ("Resource not found in Archive: <name>", "Could not load ressource from archive: <name>"); the
+    // image then keeps what it held.
     virtual bool LoadImage(const std::string& name, TMyFIPImage& image) = 0;
 };
 

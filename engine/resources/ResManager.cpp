@@ -50,6 +50,8 @@ void TResManager::Start(uint32_t budget)
 
 TResManager::~TResManager()
 {
+    // From here on nothing is given back: resources being deleted leave the manager alone.
+    m_destroying = true;
     DestroyAllResources();
     m_strings.clear();
     m_aliases.clear();
@@ -160,9 +162,28 @@ bool TResManager::RemoveResource(const std::string& name)
     return true;
 }
 
+namespace {
+
+// Marks the manager as destroying for one destroy operation. Afterwards it is back to what it was,
+// so resources unloaded later (a transformed image letting go of its alpha copy) talk to it again.
+class TDestroyingScope
+{
+public:
+    explicit TDestroyingScope(bool& flag) : m_flag(flag), m_previous(flag) { m_flag = true; }
+    ~TDestroyingScope() { m_flag = m_previous; }
+    TDestroyingScope(const TDestroyingScope&) = delete;
+    TDestroyingScope& operator=(const TDestroyingScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_previous;
+};
+
+} // namespace
+
 void TResManager::DestroyScriptResources(const std::string& scriptName)
 {
-    m_destroying = true;
+    const TDestroyingScope destroying(m_destroying);
 
     std::vector<std::string> names;
     for (const auto& [name, entry] : m_resources) {
@@ -197,7 +218,7 @@ void TResManager::DestroyScriptResources(const std::string& scriptName)
 
 void TResManager::DestroyAllResources()
 {
-    m_destroying = true;
+    const TDestroyingScope destroying(m_destroying);
     while (!m_resources.empty()) {
         TEntry entry = std::move(m_resources.begin()->second);
         m_resources.erase(m_resources.begin());
@@ -408,8 +429,11 @@ void TResManager::EndForMissingResource(const std::string& name) const
             "as soon as possible. You can find the contact information on our website " +
             m_makerWebAddress + ". Thanks in advance for your help!",
         "A fatal error occurred while loading a Bitmap resource", MessageBoxButtons::Ok | MessageBoxIcon::Warning);
-    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+    if (TMainLogFile* log = TMainLogFile::GetSingleton()) {
+        // The box may have been a window that logged nothing: the log must say why the game ended.
+        log->WriteLine("Missing resource " + name + ": the game ends (exit code " + std::to_string(EXIT_FAILURE) + ")");
         log->Flush();
+    }
     // At once: nothing else may run on a game whose pictures are missing. The code tells whoever
     // started the game that it failed.
     std::_Exit(EXIT_FAILURE);

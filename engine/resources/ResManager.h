@@ -80,8 +80,8 @@ public:
 
     void SetMakerWebAddress(const std::string& address) { m_makerWebAddress = address; }
 
-    // Set by either destroy operation and never cleared: resources being deleted then leave the
-    // manager alone.
+    // True while a destroy operation runs and from the start of the manager's own destruction:
+    // resources being deleted then leave the manager alone.
     bool IsDestroying() const { return m_destroying; }
     int64_t GetTimeStamp() const { return m_timeStamp; }
     uint32_t GetLoadedBytes() const { return m_loadedBytes; }

@@ -126,6 +126,7 @@ TEST_F(SDLGameBaseTest, StartsAndStopsItsServicesInOrder)
                                  "Language Class Initialized. Locale ID: ",
                                  "Localization file: NO LOCALIZATION",
                                  "ResManager Initialized",
+                                 "Resource Builder Initialized",
                                  "Sound System Initialized",
                                  "BlitSurfaceFactory Initialized",
                                  "Shutting down",

@@ -401,7 +401,9 @@ TEST_F(ResManagerTest, AScriptsResourcesAreDestroyedTogether)
     manager.SetInt("a_level", 7);
 
     manager.DestroyScriptResources("a.krc");
-    EXPECT_TRUE(manager.IsDestroying());
+    // Only while it runs: later unloads (a transformed image letting go of its alpha copy) must
+    // still reach the manager.
+    EXPECT_FALSE(manager.IsDestroying());
     EXPECT_EQ(journal.deletions, (std::vector<std::string>{"a1", "a2", "a3"}));
     EXPECT_EQ(manager.GetResourceCount(), 2u);
     EXPECT_EQ(manager.GetLoadedBytes(), 70u);

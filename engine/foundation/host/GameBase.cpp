@@ -22,7 +22,9 @@
 #include "engine/render/ReblitStrategy.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/Compressor.h"
+#include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceBuilder.h"
 #include "platform/Environment.h"
 #include "platform/wx/Locale.h"
 
@@ -126,8 +128,22 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
 
     m_resManager = std::make_unique<TResManager>();
     m_mainLog->WriteLine("ResManager Initialized");
-    // The resource archive container, the resource builder ("Resource Builder Initialized") and the
-    // screen factory are created here once the rest of the resource pipeline exists.
+    m_archiveContainer = std::make_unique<TResArchiveContainer>();
+    m_resourceBuilder = std::make_unique<TResourceBuilder>(m_dataPath);
+    // Long scripts keep the loading screen alive: a frame per percent of the progress bar, and the
+    // pointer keeps moving with every element.
+    m_resourceBuilder->SetFrameHooks(
+        [this] {
+            DoFrame(false, false, false);
+            PumpEventsWithoutDispatch();
+        },
+        [this] {
+            SetFrameClockFromTicks(SDL_GetTicks());
+            if (m_screenSurface)
+                m_screenSurface->UpdateCursor();
+        });
+    m_mainLog->WriteLine("Resource Builder Initialized");
+    // The screen factory is created here once the screen script reader exists.
 
     m_stateManager = std::make_unique<TMenuStateManager>();
 
@@ -153,21 +169,26 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
 
     m_soundPlayer = std::make_unique<TSoundPlayer>(ChooseSoundFolder(), *m_settings);
     m_mainLog->WriteLine("Sound System Initialized");
+    IWidgetHost::Set(this);
 }
 
 TGameBase::~TGameBase()
 {
     m_quitRequested = true;
+    if (IWidgetHost::Get() == this)
+        IWidgetHost::Set(nullptr);
     LogLine("Shutting down");
     if (m_stateManager) {
         m_stateManager->ReleasePendingAndPrevious();
         m_stateManager.reset();
     }
-    // The resource archive container and the screen factory go here once they exist.
+    // Every archive saves its index and closes its file before the resources go.
+    m_archiveContainer.reset();
+    // The screen factory goes here once it exists.
     TBlitter::DeleteObsoleteBlitters();
     m_blitManager.reset();
     TBlitter::DeleteObsoleteBlitters();
-    // The resource builder goes here once it exists.
+    m_resourceBuilder.reset();
     m_resManager.reset();
     m_surfaceFactory.reset();
     m_screenSurface.reset();
@@ -218,6 +239,18 @@ std::string TGameBase::ChooseSoundFolder() const
     if (FileExists(install + "sound"))
         return install + "sound/";
     return install + "../resources/sound/";
+}
+
+float TGameBase::BuildResources(const std::string& scriptName, bool forceRebuild, float scale, TProgressBar* progressBar,
+                                bool skipAdvance)
+{
+    if (!skipAdvance && m_blitManager)
+        m_blitManager->AdvanceTo(TMyTime::Now(), false);
+    m_resourceBuilder->SetProgressBar(progressBar);
+    const float used = m_resourceBuilder->LoadResourceScript(scriptName, forceRebuild, scale);
+    if (used != 0.0f)
+        EnableDrawing();
+    return used;
 }
 
 TPerformanceLevel TGameBase::GetPerformanceLevel()

@@ -9,6 +9,7 @@
 #include "engine/foundation/Point.h"
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/StateManager.h"
+#include "engine/render/widgets/WidgetHost.h"
 
 class TMainLogFile;
 class TMSVCGlobalBlowFish;
@@ -21,6 +22,9 @@ class TAbstractBlitSurfaceFactory;
 class TBlitManager;
 class TBlitSurface;
 class TGlobalCompressor;
+class TProgressBar;
+class TResArchiveContainer;
+class TResourceBuilder;
 class TResManager;
 class TRandomizer;
 class VectorCFuncsFactory;
@@ -48,11 +52,11 @@ private:
 // The engine host: creates every engine service in a fixed order, owns them, runs the frame tick
 // and destroys them in a fixed order. The SDL host derives from it and adds the window and the
 // event pump.
-class TGameBase
+class TGameBase : public IWidgetHost
 {
 public:
     explicit TGameBase(const std::string& settingsKeyPath);
-    virtual ~TGameBase();
+    ~TGameBase() override;
 
     TGameBase(const TGameBase&) = delete;
     TGameBase& operator=(const TGameBase&) = delete;
@@ -62,7 +66,7 @@ public:
     virtual void SetActive(bool active);
 
     // One frame tick.
-    void DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent);
+    void DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent) override;
     // Runs frame ticks until the time has passed; false when a screen aborted the wait.
     bool RunFramesFor(int32_t milliseconds, bool pumpEvents);
     void AbortWait() { m_waitAborted = true; }
@@ -76,6 +80,13 @@ public:
     // character.
     bool ProcessKeyEvent(TKeyEvent& event);
 
+    // Loads a resource script through the graphics cache (built anew when it does not match),
+    // moving the progress bar when one is given; the scale used, 0.0 when it failed. A success
+    // switches drawing on.
+    float BuildResources(const std::string& scriptName, bool forceRebuild, float scale, TProgressBar* progressBar,
+                         bool skipAdvance);
+    TResourceBuilder& GetResourceBuilder() { return *m_resourceBuilder; }
+
     std::string GetDataPath() const { return m_dataPath; }
     std::string GetTempDataPath();
     std::string ReadSetting(const std::string& name);
@@ -87,7 +98,8 @@ public:
                                                     std::function<void(TKeyEvent&)> handler, int keyKind);
     std::shared_ptr<TConnection> ConnectMouseListener(TTrackableListener* listener,
                                                       std::function<void(TAbstractMouseEvent&)> handler, int mouseKind);
-    std::shared_ptr<TConnection> ConnectFrameListener(TTrackableListener* listener, std::function<void()> handler);
+    std::shared_ptr<TConnection> ConnectFrameListener(TTrackableListener* listener,
+                                                      std::function<void()> handler) override;
     std::shared_ptr<TConnection> ConnectSecondListener(TTrackableListener* listener, std::function<void()> handler);
     std::shared_ptr<TConnection> ConnectActivationListener(TTrackableListener* listener,
                                                            std::function<void(bool)> handler);
@@ -162,6 +174,8 @@ private:
     std::unique_ptr<TMyRegistrySettings> m_settings;
     std::unique_ptr<TMainLogFile> m_mainLog;
     std::unique_ptr<TResManager> m_resManager;
+    std::unique_ptr<TResArchiveContainer> m_archiveContainer;
+    std::unique_ptr<TResourceBuilder> m_resourceBuilder;
     std::unique_ptr<VectorCFuncsFactory> m_pixelRoutines;
     TMyTime m_lastStatisticsTime;
     TMyPointTemplate<int> m_mousePosition{0, 0};

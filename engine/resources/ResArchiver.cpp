@@ -1,0 +1,663 @@
+#include "engine/resources/ResArchiver.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include <boost/archive/binary_iarchive_impl.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/archive/impl/archive_serializer_map.ipp>
+#include <boost/archive/impl/basic_binary_iarchive.ipp>
+#include <boost/archive/impl/basic_binary_iprimitive.ipp>
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/string.hpp>
+
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/render/MyFIPImage.h"
+
+namespace GFX {
+namespace {
+
+// The class layout Boost's binary format gives an index in this build: the class id under which the
+// records are read through their pointers, and the tracking flag of each class in the order the reader
+// meets them.
+struct IndexShape
+{
+    std::optional<int> recordClass;
+    std::vector<bool> tracking;
+};
+
+// The index arrives from disk, where anything may have happened to it, and Boost's binary reader trusts
+// what it reads: it sizes a string from its stored length before reading it, so a damaged length could
+// ask for gigabytes, and it follows class ids and tracking flags into its own tables, so a damaged one
+// makes it treat a map as a record or dereference a serializer it never had. This reader refuses any
+// string longer than the bytes left, any bool that is neither 0 nor 1, an archive of another library
+// version, and any class id or tracking flag other than those this build's own index has. Otherwise it
+// is Boost's binary format unchanged.
+class BoundedIndexArchive : public boost::archive::binary_iarchive_impl<BoundedIndexArchive, std::istream::char_type,
+                                                                        std::istream::traits_type>
+{
+    using Base =
+        boost::archive::binary_iarchive_impl<BoundedIndexArchive, std::istream::char_type, std::istream::traits_type>;
+    friend class boost::archive::detail::interface_iarchive<BoundedIndexArchive>;
+    friend class boost::archive::basic_binary_iarchive<BoundedIndexArchive>;
+    friend class boost::archive::load_access;
+
+public:
+    // With no expected shape the archive learns the shape of what it reads instead of checking it.
+    BoundedIndexArchive(std::streambuf& buffer, std::streamoff size, const IndexShape* expected)
+        : Base(buffer, 0), m_size(size), m_expected(expected)
+    {
+        init(0);
+        if (get_library_version() != boost::archive::BOOST_ARCHIVE_VERSION())
+            Refuse();
+    }
+    ~BoundedIndexArchive() { FreeUnfinishedRecord(); }
+
+    BoundedIndexArchive(const BoundedIndexArchive&) = delete;
+    BoundedIndexArchive& operator=(const BoundedIndexArchive&) = delete;
+
+    // Boost allocates an object read through a pointer before reading its fields and loses it when
+    // they fail to read; the archive keeps it until it is complete and frees it otherwise.
+    void RecordStarted(FIPImageDimensions* record)
+    {
+        FreeUnfinishedRecord();
+        m_unfinished = record;
+    }
+    void RecordFinished(const FIPImageDimensions* record)
+    {
+        if (record == m_unfinished)
+            m_unfinished = nullptr;
+    }
+
+    using Base::load;
+
+    void load(std::string& text)
+    {
+        std::size_t length = 0;
+        load(length);
+        const std::streamoff position = this->m_sb.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+        if (position < 0 || position > m_size || length > static_cast<std::size_t>(m_size - position))
+            Refuse();
+        text.resize(length);
+        if (length > 0)
+            load_binary(text.data(), length);
+    }
+
+    void load(bool& value)
+    {
+        unsigned char byte = 0;
+        load_binary(&byte, 1);
+        if (byte > 1)
+            Refuse();
+        value = byte == 1;
+    }
+
+    template <class T> void load_override(T& value) { Base::load_override(value); }
+
+    void load_override(boost::archive::class_id_type& id)
+    {
+        Base::load_override(id);
+        const int value = int_least16_t(id);
+        if (value == int_least16_t(BOOST_SERIALIZATION_NULL_POINTER_TAG))
+            return;
+        if (m_expected == nullptr) {
+            if (!m_seen.recordClass)
+                m_seen.recordClass = value;
+        } else if (m_expected->recordClass != value) {
+            Refuse();
+        }
+    }
+
+    void load_override(boost::archive::tracking_type& tracking)
+    {
+        Base::load_override(tracking);
+        const bool tracked = bool(tracking);
+        const std::size_t position = m_seen.tracking.size();
+        if (m_expected != nullptr &&
+            (position >= m_expected->tracking.size() || m_expected->tracking[position] != tracked))
+            Refuse();
+        m_seen.tracking.push_back(tracked);
+    }
+
+    const IndexShape& GetSeenShape() const { return m_seen; }
+
+private:
+    [[noreturn]] static void Refuse()
+    {
+        throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error);
+    }
+
+    void FreeUnfinishedRecord()
+    {
+        if (m_unfinished != nullptr) {
+            m_unfinished->~FIPImageDimensions();
+            ::operator delete(m_unfinished);
+            m_unfinished = nullptr;
+        }
+    }
+
+    std::streamoff m_size;
+    const IndexShape* m_expected;
+    IndexShape m_seen;
+    FIPImageDimensions* m_unfinished = nullptr;
+};
+
+// What "Indexv2" holds: the archiver's one serialised member, its index.
+struct ArchivedIndex
+{
+    TResArchiver::Index& index;
+};
+
+template <class Archive> void serialize(Archive& archive, ArchivedIndex& holder, const unsigned int /*version*/)
+{
+    archive& holder.index;
+}
+
+} // namespace
+
+template <class Archive> void serialize(Archive& archive, FIPImageDimensions& record, const unsigned int /*version*/)
+{
+    archive& record.width& record.height& record.pitch& record.offset& record.bitsPerPixel;
+    if constexpr (Archive::is_loading::value)
+        archive.RecordFinished(&record);
+}
+
+// Records are only ever read through their shared pointers, into memory Boost has just allocated.
+inline void load_construct_data(BoundedIndexArchive& archive, FIPImageDimensions* record,
+                                const unsigned int /*version*/)
+{
+    ::new (record) FIPImageDimensions();
+    archive.RecordStarted(record);
+}
+
+} // namespace GFX
+
+template class boost::archive::basic_binary_iprimitive<GFX::BoundedIndexArchive, std::istream::char_type,
+                                                       std::istream::traits_type>;
+template class boost::archive::basic_binary_iarchive<GFX::BoundedIndexArchive>;
+template class boost::archive::detail::archive_serializer_map<GFX::BoundedIndexArchive>;
+
+namespace GFX {
+namespace {
+
+// Learnt once from an index written by this very build: two records, one of them under two names.
+const IndexShape& ExpectedIndexShape()
+{
+    static const IndexShape shape = [] {
+        TResArchiver::Index index;
+        index["a"] = std::make_shared<FIPImageDimensions>();
+        index["b"] = std::make_shared<FIPImageDimensions>();
+        index["c"] = index["a"];
+        std::ostringstream out;
+        {
+            boost::archive::binary_oarchive archive(out);
+            const ArchivedIndex holder{index};
+            archive << holder;
+        }
+        const std::string bytes = out.str();
+        std::istringstream in(bytes);
+        TResArchiver::Index loaded;
+        BoundedIndexArchive archive(*in.rdbuf(), std::streamoff(bytes.size()), nullptr);
+        ArchivedIndex holder{loaded};
+        archive >> holder;
+        return archive.GetSeenShape();
+    }();
+    return shape;
+}
+
+constexpr uint64_t kBmpHeadersSize = 14 + 40;
+// Image offsets end up in TMyFIPImage's int field as well as in the index's 32-bit one.
+constexpr long kLargestOffset = std::numeric_limits<int32_t>::max();
+
+void LogArchiveProblem(const std::string& text)
+{
+    if (TMainLogFile* log = TMainLogFile::GetSingleton()) {
+        log->WriteLine(text);
+        log->Flush();
+    }
+}
+
+unsigned DLL_CALLCONV StreamRead(void* buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+}
+
+unsigned DLL_CALLCONV StreamWrite(void* buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<std::FILE*>(handle)));
+}
+
+int DLL_CALLCONV StreamSeek(fi_handle handle, long offset, int origin)
+{
+    return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+}
+
+long DLL_CALLCONV StreamTell(fi_handle handle)
+{
+    return std::ftell(static_cast<std::FILE*>(handle));
+}
+
+// One stored image's bytes inside "Resources". Reads through it stop at the image's end, so a
+// damaged entry can never make the reader run on into the next image or past the file.
+struct StreamWindow
+{
+    std::FILE* stream;
+    long begin;
+    long end;
+};
+
+unsigned DLL_CALLCONV WindowRead(void* buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    const auto& window = *static_cast<const StreamWindow*>(handle);
+    const long position = std::ftell(window.stream);
+    if (size == 0 || position < window.begin || position >= window.end)
+        return 0;
+    const auto whole = static_cast<unsigned long>(window.end - position) / size;
+    const auto granted = static_cast<std::size_t>(std::min<unsigned long>(count, whole));
+    return static_cast<unsigned>(std::fread(buffer, size, granted, window.stream));
+}
+
+int DLL_CALLCONV WindowSeek(fi_handle handle, long offset, int origin)
+{
+    const auto& window = *static_cast<const StreamWindow*>(handle);
+    long target = offset;
+    if (origin == SEEK_CUR)
+        target += std::ftell(window.stream);
+    else if (origin == SEEK_END)
+        target += window.end;
+    if (target < window.begin || target > window.end)
+        return -1;
+    return std::fseek(window.stream, target, SEEK_SET);
+}
+
+long DLL_CALLCONV WindowTell(fi_handle handle)
+{
+    return std::ftell(static_cast<const StreamWindow*>(handle)->stream);
+}
+
+unsigned DLL_CALLCONV WindowWrite(void* /*buffer*/, unsigned /*size*/, unsigned /*count*/, fi_handle /*handle*/)
+{
+    return 0;
+}
+
+int64_t RowBytes(uint64_t width, uint64_t bitsPerPixel)
+{
+    return static_cast<int64_t>((width * bitsPerPixel + 31) / 32 * 4);
+}
+
+// An index entry that cannot describe a stored image inside a "Resources" file of that size.
+bool FitsResources(const FIPImageDimensions* record, uint64_t resourcesSize)
+{
+    if (record == nullptr || record->width == 0 || record->height == 0)
+        return false;
+    static constexpr std::array<uint16_t, 6> kDepths = {1, 4, 8, 16, 24, 32};
+    if (std::find(kDepths.begin(), kDepths.end(), record->bitsPerPixel) == kDepths.end())
+        return false;
+    if (record->width > uint32_t(std::numeric_limits<int32_t>::max()) ||
+        record->height > uint32_t(std::numeric_limits<int32_t>::max()) || record->offset > uint32_t(kLargestOffset))
+        return false;
+    const int64_t pitch = RowBytes(record->width, record->bitsPerPixel);
+    if (pitch != int64_t(record->pitch))
+        return false;
+    return uint64_t(record->offset) + kBmpHeadersSize + uint64_t(pitch) * record->height <= resourcesSize;
+}
+
+uint32_t ReadLittleEndian32(const unsigned char* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// How long the stored BMP file at the record's offset is, when its headers describe the recorded
+// image in a layout the BMP reader handles safely (uncompressed or bit fields) within the bytes left.
+std::optional<uint32_t> StoredBmpLength(std::FILE* stream, const FIPImageDimensions& record, uint64_t resourcesSize)
+{
+    std::array<unsigned char, kBmpHeadersSize> header{};
+    if (uint64_t(record.offset) + header.size() > resourcesSize ||
+        std::fseek(stream, long(record.offset), SEEK_SET) != 0 ||
+        std::fread(header.data(), header.size(), 1, stream) != 1)
+        return std::nullopt;
+    const uint32_t fileLength = ReadLittleEndian32(&header[2]);
+    const uint32_t pixelOffset = ReadLittleEndian32(&header[10]);
+    const uint32_t infoSize = ReadLittleEndian32(&header[14]);
+    const uint32_t width = ReadLittleEndian32(&header[18]);
+    const uint32_t height = ReadLittleEndian32(&header[22]);
+    const uint32_t bitCount = uint32_t(header[28]) | uint32_t(header[29]) << 8;
+    const uint32_t compression = ReadLittleEndian32(&header[30]);
+    const uint32_t coloursUsed = ReadLittleEndian32(&header[46]);
+    constexpr uint32_t kUncompressed = 0;
+    constexpr uint32_t kBitFields = 3;
+    const bool plausible = header[0] == 'B' && header[1] == 'M' && infoSize >= 40 &&
+                           uint64_t(infoSize) + 14 <= pixelOffset && width == record.width && height == record.height &&
+                           bitCount == record.bitsPerPixel &&
+                           (compression == kUncompressed || compression == kBitFields) && coloursUsed <= 256 &&
+                           uint64_t(pixelOffset) + uint64_t(RowBytes(width, bitCount)) * height <= fileLength &&
+                           uint64_t(record.offset) + fileLength <= resourcesSize;
+    if (!plausible)
+        return std::nullopt;
+    return fileLength;
+}
+
+} // namespace
+
+void TResArchiver::StreamCloser::operator()(std::FILE* stream) const
+{
+    // fclose releases the stream even when it fails, so it is never called twice.
+    if (std::fclose(stream) != 0)
+        LogArchiveProblem("Could not close the graphics archive " + path);
+}
+
+TResArchiver::TResArchiver(std::string cacheFolder)
+    : m_resources(nullptr, StreamCloser{}), m_folder(std::move(cacheFolder))
+{
+}
+
+TResArchiver::~TResArchiver()
+{
+    if (m_opened)
+        SaveIndex();
+    m_resources.reset();
+}
+
+std::string TResArchiver::IndexPath() const
+{
+    return m_folder + "Indexv2";
+}
+
+std::string TResArchiver::ResourcesPath() const
+{
+    return m_folder + "Resources";
+}
+
+std::optional<uint64_t> TResArchiver::ResourcesSize() const
+{
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(ResourcesPath(), error);
+    if (error)
+        return std::nullopt;
+    return uint64_t(size);
+}
+
+bool TResArchiver::Open()
+{
+    m_opened = true;
+    std::error_code error;
+    const bool filesExist = std::filesystem::is_regular_file(IndexPath(), error) &&
+                            std::filesystem::is_regular_file(ResourcesPath(), error);
+    if (filesExist && LoadIndex()) {
+        OpenResources();
+        if (m_resources)
+            return true;
+    }
+    return Reset();
+}
+
+bool TResArchiver::LoadIndex()
+{
+    const std::optional<uint64_t> resourcesSize = ResourcesSize();
+    std::ifstream in(IndexPath(), std::ios::binary);
+    if (!resourcesSize || !in)
+        return false;
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    const std::string bytes = contents.str();
+    std::istringstream source(bytes);
+
+    Index loaded;
+    try {
+        BoundedIndexArchive archive(*source.rdbuf(), std::streamoff(bytes.size()), &ExpectedIndexShape());
+        ArchivedIndex holder{loaded};
+        archive >> holder;
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (const auto& [name, record] : loaded) {
+        if (!FitsResources(record.get(), *resourcesSize))
+            return false;
+    }
+    m_index = std::move(loaded);
+    return true;
+}
+
+bool TResArchiver::Reset()
+{
+    m_index.clear();
+    std::error_code ignored;
+    std::filesystem::remove(IndexPath(), ignored);
+    m_resources.reset();
+    // Opening for writing is what empties (or creates) the file.
+    {
+        const Stream emptied(std::fopen(ResourcesPath().c_str(), "wb"), StreamCloser{ResourcesPath()});
+    }
+    OpenResources();
+    return false;
+}
+
+void TResArchiver::OpenResources()
+{
+    m_resources.reset();
+    m_resources = Stream(std::fopen(ResourcesPath().c_str(), "a+b"), StreamCloser{ResourcesPath()});
+    if (!m_resources)
+        LogArchiveProblem("Could not open the graphics archive " + ResourcesPath());
+}
+
+void TResArchiver::SaveIndex()
+{
+    const std::string indexPath = IndexPath();
+    const std::string temporaryPath = indexPath + ".tmp";
+    std::string problem;
+    try {
+        std::ofstream out(temporaryPath, std::ios::binary | std::ios::trunc);
+        if (out) {
+            {
+                boost::archive::binary_oarchive archive(out);
+                const ArchivedIndex holder{m_index};
+                archive << holder;
+            }
+            out.close();
+        }
+        if (!out)
+            problem = "the file could not be written";
+    } catch (const std::exception& error) {
+        problem = error.what();
+    }
+    std::error_code error;
+    if (problem.empty()) {
+        std::filesystem::rename(temporaryPath, indexPath, error);
+        if (error)
+            problem = error.message();
+    }
+    if (!problem.empty()) {
+        std::filesystem::remove(temporaryPath, error);
+        LogArchiveProblem("Could not save the graphics cache index " + indexPath + ": " + problem);
+    }
+}
+
+bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
+{
+    if (m_index.count(name) != 0)
+        throw ParseException("Duplicate Resource handle: " + name);
+    if (!image.isValid() || image.getWidth() == 0 || image.getHeight() == 0)
+        throw ParseException("Image " + name + " has zero width or height.");
+    if (!m_resources)
+        return false;
+
+    std::FILE* stream = m_resources.get();
+    if (std::fseek(stream, 0, SEEK_END) != 0)
+        return false;
+    const long offset = std::ftell(stream);
+    if (offset < 0 || offset > kLargestOffset)
+        return false;
+    FreeImageIO io{StreamRead, StreamWrite, StreamSeek, StreamTell};
+    if (!image.saveToHandle(FIF_BMP, &io, stream, BMP_DEFAULT) || std::fflush(stream) != 0) {
+        // Whatever part of the image reached the file must not stay in front of the next one, and the
+        // stream's buffer may still hold the rest: start over on a file cut back to where it was.
+        m_resources.reset();
+        std::error_code ignored;
+        std::filesystem::resize_file(ResourcesPath(), uintmax_t(offset), ignored);
+        OpenResources();
+        return false;
+    }
+
+    image.SetArchiveOffset(int(offset));
+    auto record = std::make_shared<FIPImageDimensions>();
+    record->width = image.getWidth();
+    record->height = image.getHeight();
+    record->pitch = image.getScanWidth();
+    record->offset = uint32_t(offset);
+    record->bitsPerPixel = uint16_t(image.getBitsPerPixel());
+    m_index.emplace(name, std::move(record));
+    return true;
+}
+
+bool TResArchiver::LoadImage(const std::string& name, TMyFIPImage& image)
+{
+    const auto entry = m_index.find(name);
+    if (entry == m_index.end())
+        throw ParseException("Resource not found in Archive: " + name);
+    const FIPImageDimensions& record = *entry->second;
+
+    std::FILE* stream = m_resources.get();
+    const std::optional<uint64_t> resourcesSize = ResourcesSize();
+    // Pending writes must reach the file before its size is trusted.
+    const std::optional<uint32_t> length = stream != nullptr && std::fflush(stream) == 0 && resourcesSize
+                                               ? StoredBmpLength(stream, record, *resourcesSize)
+                                               : std::nullopt;
+    FIBITMAP* dib = nullptr;
+    if (length && std::fseek(stream, long(record.offset), SEEK_SET) == 0) {
+        StreamWindow window{stream, long(record.offset), long(record.offset) + long(*length)};
+        FreeImageIO io{WindowRead, WindowWrite, WindowSeek, WindowTell};
+        dib = FreeImage_LoadFromHandle(FIF_BMP, &io, &window, BMP_DEFAULT);
+        std::clearerr(stream);
+    }
+    if (dib != nullptr && (FreeImage_GetWidth(dib) != record.width || FreeImage_GetHeight(dib) != record.height ||
+                           FreeImage_GetBPP(dib) != record.bitsPerPixel)) {
+        FreeImage_Unload(dib);
+        dib = nullptr;
+    }
+    if (dib == nullptr)
+        throw ParseException("Could not load ressource from archive: " + name);
+
+    static_cast<fipImage&>(image) = dib;
+    image.RefreshInfo();
+    image.SetArchiveOffset(int(record.offset));
+    return true;
+}
+
+const FIPImageDimensions& TResArchiver::GetDimensions(const std::string& name) const
+{
+    const auto entry = m_index.find(name);
+    if (entry == m_index.end())
+        throw ParseException("Cached Dimensions Not found for " + name);
+    return *entry->second;
+}
+
+std::optional<TArchivedImageInfo> TResArchiver::FindImageInfo(const std::string& name) const
+{
+    const auto entry = m_index.find(name);
+    if (entry == m_index.end())
+        return std::nullopt;
+    const FIPImageDimensions& record = *entry->second;
+    return TArchivedImageInfo{int(record.width), int(record.height), int(record.pitch), int(record.offset),
+                              int(record.bitsPerPixel)};
+}
+
+void TResArchiver::RenameEntry(const std::string& oldName, const std::string& newName)
+{
+    const auto entry = m_index.find(oldName);
+    if (entry == m_index.end())
+        throw ParseException("Resource not found in Archive: " + oldName);
+    std::shared_ptr<FIPImageDimensions> record = std::move(entry->second);
+    m_index.erase(entry);
+    m_index.emplace(newName, std::move(record));
+}
+
+bool TResArchiver::HasImage(const std::string& name) const
+{
+    return m_index.count(name) != 0;
+}
+
+std::size_t TResArchiver::GetImageCount() const
+{
+    return m_index.size();
+}
+
+namespace {
+
+uint8_t SelfTestByte(int image, int x, int y, int channel)
+{
+    return uint8_t(x * 7 + y * 13 + channel * 61 + image * 101);
+}
+
+void FillSelfTestImage(TMyFIPImage& image, int index, int size)
+{
+    image.SetSize(size, size, 32);
+    for (int y = 0; y < size; ++y) {
+        BYTE* row = image.GetBits() + std::ptrdiff_t(y) * image.GetPitch();
+        for (int x = 0; x < size; ++x)
+            for (int channel = 0; channel < 4; ++channel)
+                row[x * 4 + channel] = SelfTestByte(index, x, y, channel);
+    }
+}
+
+bool HoldsSelfTestImage(const TMyFIPImage& image, int index, int size)
+{
+    if (image.GetWidth() != size || image.GetHeight() != size || image.GetBitsPerPixel() != 32)
+        return false;
+    for (int y = 0; y < size; ++y) {
+        const BYTE* row = image.GetBits() + std::ptrdiff_t(y) * image.GetPitch();
+        for (int x = 0; x < size; ++x)
+            for (int channel = 0; channel < 4; ++channel)
+                if (row[x * 4 + channel] != SelfTestByte(index, x, y, channel))
+                    return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TResArchiver::RunSelfTest(const std::string& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove(folder + "Resources", ignored);
+    std::filesystem::remove(folder + "Index", ignored);
+
+    const std::array<std::string, 3> names = {"image1", "image2", "image3"};
+    const std::array<int, 3> sizes = {10, 20, 30};
+    std::array<TMyFIPImage, 3> images;
+    {
+        TResArchiver archive(folder);
+        archive.Open();
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            FillSelfTestImage(images[i], int(i), sizes[i]);
+            if (!archive.AddImage(names[i], images[i]))
+                throw TGeneralException("The graphics archive self-test could not store " + names[i]);
+            if (i == 1) {
+                archive.LoadImage(names[i], images[i]);
+                if (!HoldsSelfTestImage(images[i], int(i), sizes[i]))
+                    throw TGeneralException("The graphics archive self-test read back a wrong " + names[i]);
+            }
+        }
+        for (TMyFIPImage& image : images)
+            image.Rescale(1, 1, FILTER_BOX);
+    }
+
+    TResArchiver archive(folder);
+    if (!archive.Open())
+        throw TGeneralException("The graphics archive self-test could not reopen its archive in " + folder);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        archive.LoadImage(names[i], images[i]);
+        if (!HoldsSelfTestImage(images[i], int(i), sizes[i]))
+            throw TGeneralException("The graphics archive self-test read back a wrong " + names[i]);
+    }
+}
+
+} // namespace GFX

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/foundation/Singleton.h"
+#include "engine/resources/ScriptParser.h"
+
+namespace GFX {
+
+class TColorDIBRes;
+class TMyFIPImage;
+class TResArchiver;
+class TResManager;
+
+// Turns resource scripts into registered resources. In build mode it reads the images a script names,
+// converts, flips, resizes and cuts them, and stores the results in the script's graphics-cache
+// archive; in both build and reuse mode it registers resources that read their pixels from that
+// archive when first drawn. The cache (LoadResourceScript) decides the mode per script: when its build
+// log matches the current conditions nothing but the script's XML is read.
+//
+// Needs the resource manager, the surface factory and the archive container. Main thread only.
+class TResourceBuilder : public TScriptParser, public Singleton<TResourceBuilder>
+{
+public:
+    // resourceFolder: the scripts' folder, ending in "/".
+    explicit TResourceBuilder(std::string resourceFolder);
+    ~TResourceBuilder() override;
+
+    // Registers the resources of the script, from its cache when that is valid, else building it anew.
+    // scale −1 means: the cached scale, or 1.0 when building. The scale used; 0.0 when the script
+    // failed (which, outside a rebuild, ends the process).
+    float LoadResourceScript(const std::string& scriptName, bool forceRebuild, float scale);
+    // Destroys the script's resources, releases its archive, deletes its index and build log and opens
+    // a new, empty archive, which becomes the current one. The new archive's Open result.
+    bool DiscardScriptCache(const std::string& scriptName);
+    // GetAppDataPath() + "marrowdaleextractedgfx/" + scriptName + "/".
+    static std::string GetCacheFolder(const std::string& scriptName);
+
+    bool IsBuildMode() const { return m_buildMode; }
+    const std::string& GetCurrentCacheFolder() const { return m_cacheFolder; }
+    TResArchiver* GetArchive() const { return m_archive.get(); }
+
+    // The one line of "extracted.log" for a build.
+    static std::string MakeBuildLogLine(const std::string& scriptName, int32_t bitDepth, float scale,
+                                        const std::string& version, int32_t totalNodes, int64_t scriptDate,
+                                        const std::string& language);
+
+protected:
+    void ProcessJPGDIBResNode(const std::string& fileName, int16_t screenBitDepth, const std::string& alphaName,
+                              int32_t priority, TBlitMode blitMode, const std::string& resourceName) override;
+    void ProcessBMPAnimationNode(const TiXmlElement& element) override;
+    void ProcessGIFAnimationNode(const TiXmlElement& element) override;
+    void ProcessTransformAnimationNode(const TiXmlElement& element) override;
+    void ProcessTransformedDIBResNode(const TiXmlElement& element) override;
+    void ProcessFontCharacter(const TGlyphRecord& glyph) override;
+    void ProcessFontResNode(const std::string& fontName, float lineSpacing, float emptyLineSpacing, float lineHeight,
+                            bool replaceSpecialCharacters) override;
+    void ProcessKerning(const std::string& fontName, bool strong, int32_t first, int32_t second, int32_t amount,
+                        float sizeFactor) override;
+    void ProcessJPGAlphaNode(const std::string& fileName, int32_t priority, const std::string& resourceName) override;
+    void ProcessStringMapEntry(const std::string& key, const std::string& value) override;
+    void ProcessIntMapEntry(const std::string& key, const std::string& valueText) override;
+    void ProcessCollectionItem(const TScriptCoordinates& rect, const std::string& itemName, int32_t priority,
+                               TBlitMode blitMode, bool accurate, float scale) override;
+    void ProcessAlias(const std::string& resourceName, const std::string& alternativeName) override;
+    void SetAlphaExtractionSource(const std::string& fileName, float factor) override;
+    void SetColorExtractionSource(const std::string& fileName, float factor) override;
+    void RenameResource(const std::string& oldName, const std::string& newName) override;
+    bool RebuildScript() override;
+
+private:
+    TResManager& Manager() const;
+    int16_t ScreenBitDepth() const;
+    // Resource folder + images sub-folder + file.
+    std::string ImagePath(const std::string& fileName) const;
+    // Resizes by the factor (sizes truncated) with the script's filter.
+    bool RescaleBy(TMyFIPImage& image, float factor) const;
+    // Adds the colour image to the archive; TOutOfDiskSpaceException when the archive cannot take it.
+    void StoreColorImage(TMyFIPImage& image, const std::string& name);
+    // Stores the image as an 8-bit alpha channel, flipped when the flip flag is set.
+    void StoreAlphaImage(const TMyFIPImage& image, const std::string& name);
+    // Registers an archived colour image of the current script.
+    TColorDIBRes& RegisterColorRes(const std::string& name, int32_t priority, TBlitMode blitMode,
+                                   const std::string& alphaName);
+    // The frame animation of the element, its frames given as a comma-separated list.
+    void BuildFrameAnimation(const TiXmlElement& element, const std::string& frames);
+
+    std::string m_cacheFolder;
+    bool m_flipVertically = true;
+    std::unique_ptr<TMyFIPImage> m_colorSheet;
+    std::unique_ptr<TMyFIPImage> m_alphaSheet;
+    bool m_hasAlphaSheet = true;
+    bool m_buildMode = true;
+    std::shared_ptr<TResArchiver> m_archive;
+};
+
+} // namespace GFX

@@ -1,0 +1,182 @@
+#include "engine/resources/ResourceBuilder.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/StringList.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "engine/render/MyFIPImage.h"
+#include "engine/resources/ResArchiveContainer.h"
+#include "engine/resources/ResArchiver.h"
+#include "engine/resources/ResManager.h"
+
+namespace GFX {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The last-write time in seconds since 1970; 0 when the file does not exist.
+int64_t ScriptDate(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_time_type written = fs::last_write_time(path, error);
+    if (error)
+        return 0;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+}
+
+// The leading number of a text as atof reads it, independent of the C locale. The log's scale is
+// written by printf, so a decimal comma is read as the decimal point it stands for.
+float ReadLoggedScale(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', '.');
+    std::size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
+    float value = 0.0f;
+    const std::from_chars_result result = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : 0.0f;
+}
+
+// Scales below 0.05 come from a broken build; infinities and NaN from a damaged log.
+bool IsUsableLoggedScale(float scale)
+{
+    return std::isfinite(scale) && scale >= 0.05f;
+}
+
+TResArchiveContainer& Container()
+{
+    TResArchiveContainer* container = TResArchiveContainer::GetSingleton();
+    if (container == nullptr)
+        throw TGeneralException("The resource builder needs the archive container");
+    return *container;
+}
+
+void WriteLog(const std::string& line)
+{
+    if (TMainLogFile* log = TMainLogFile::GetSingleton()) {
+        log->WriteLine(line);
+        log->Flush();
+    }
+}
+
+} // namespace
+
+std::string TResourceBuilder::GetCacheFolder(const std::string& scriptName)
+{
+    return GetAppDataPath() + "marrowdale" + "extractedgfx/" + scriptName + "/";
+}
+
+std::string TResourceBuilder::MakeBuildLogLine(const std::string& scriptName, int32_t bitDepth, float scale,
+                                               const std::string& version, int32_t totalNodes, int64_t scriptDate,
+                                               const std::string& language)
+{
+    return "<extracted>" + scriptName + "</extracted><bpp>" + std::to_string(bitDepth) + "</bpp><scale>" +
+           FloatToString(scale, 7) + "</scale><version>" + version + "</version>" + "<totalnodes>" +
+           std::to_string(totalNodes) + "</totalnodes>" + "<scriptdate>" + std::to_string(scriptDate) +
+           "</scriptdate>" + "<language>" + language + "</language>";
+}
+
+float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool forceRebuild, float scale)
+{
+    m_cacheFolder = GetCacheFolder(scriptName);
+    const int64_t scriptDate = ScriptDate(GetResourceFolder() + scriptName);
+    WriteLog("building " + scriptName + " in temp dir " + m_cacheFolder);
+
+    std::error_code error;
+    fs::create_directories(m_cacheFolder, error);
+    if (error || !fs::is_directory(m_cacheFolder))
+        throw TFatalException("Cannot create the temporary resource directory " + GetResourceFolder() + "extracted/" +
+                              scriptName + " .");
+
+    const std::string logPath = m_cacheFolder + "extracted.log";
+    std::string logText;
+    if (FileExists(logPath)) {
+        TMyStringList lines;
+        if (lines.TryLoadFromFile(logPath))
+            logText = lines.GetText();
+    }
+
+    SetScale(scale);
+    m_archive = Container().GetArchive(scriptName);
+    if (!m_archive) {
+        m_archive = std::make_shared<TResArchiver>(m_cacheFolder);
+        Container().AddArchive(scriptName, m_archive);
+    }
+
+    const std::string bitDepth = std::to_string(ScreenBitDepth());
+    const std::string loggedScale = ExtractBetween(logText, "<scale>", "</scale>");
+    const bool valid = !forceRebuild && !logText.empty() &&
+                       ExtractBetween(logText, "<extracted>", "</extracted>") == scriptName &&
+                       ExtractBetween(logText, "<bpp>", "</bpp>") == bitDepth &&
+                       ExtractBetween(logText, "<version>", "</version>") == GetVersionString() &&
+                       ExtractBetween(logText, "<scriptdate>", "</scriptdate>") == std::to_string(scriptDate) &&
+                       (scale == -1.0f || loggedScale == FloatToString(scale, 7)) &&
+                       IsUsableLoggedScale(ReadLoggedScale(loggedScale)) &&
+                       ExtractBetween(logText, "<language>", "</language") == GetLanguageCode();
+
+    m_buildMode = !valid || !m_archive->Open();
+    if (m_buildMode) {
+        if (scale == -1.0f)
+            SetScale(1.0f);
+        DiscardScriptCache(scriptName);
+    } else {
+        SetScale(ReadLoggedScale(loggedScale));
+    }
+
+    const bool parsed = ParseScript(scriptName, true, m_buildMode);
+    SetColorExtractionSource("", 1.0f);
+    SetAlphaExtractionSource("", 1.0f);
+
+    if (parsed && m_buildMode) {
+        // Through a temporary file: a build cut short must not leave a log that claims a whole cache.
+        TMyStringList lines;
+        lines.Add(MakeBuildLogLine(scriptName, ScreenBitDepth(), GetScale(), GetVersionString(), GetProcessedCount(),
+                                   scriptDate, GetLanguageCode()));
+        const std::string temporary = logPath + ".tmp";
+        lines.SaveToFile(temporary);
+        fs::rename(temporary, logPath, error);
+        if (error)
+            throw TFatalException("could not write file " + logPath);
+    }
+    if (m_buildMode)
+        m_archive->SaveIndex();
+    return parsed ? GetScale() : 0.0f;
+}
+
+bool TResourceBuilder::DiscardScriptCache(const std::string& scriptName)
+{
+    Manager().DestroyScriptResources(scriptName);
+    {
+        // The last holder's release saves and closes the old archive; that must happen before its files
+        // go, or the save would bring the old index back.
+        const std::shared_ptr<TResArchiver> old = Container().RemoveArchive(scriptName);
+        if (old && old == m_archive)
+            m_archive.reset();
+    }
+    m_buildMode = true;
+
+    const std::string folder = GetCacheFolder(scriptName);
+    std::error_code error;
+    if (fs::is_directory(folder, error)) {
+        fs::remove(folder + "Indexv2", error);
+        fs::remove(folder + "extracted.log", error);
+    } else {
+        fs::create_directories(folder, error);
+    }
+    m_archive = std::make_shared<TResArchiver>(folder);
+    Container().AddArchive(scriptName, m_archive);
+    return m_archive->Open();
+}
+
+} // namespace GFX

@@ -1,0 +1,272 @@
+#include "engine/resources/ResourceBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/StringList.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "engine/resources/ColorDIBRes.h"
+#include "engine/resources/ResArchiver.h"
+#include "tests/resources/ResourceBuilderFixture.h"
+
+using namespace buildertest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two scripts, each with one image; the cache of each lives in its own folder.
+class GraphicsCacheTest : public BuilderFixture
+{
+protected:
+    GraphicsCacheTest()
+    {
+        WriteImage(dataFolder + "a.png", 6, 4, 24);
+        WriteImage(dataFolder + "b.png", 3, 5, 24);
+        WriteScript("a.krc", "<jpgtodib><jpgres name=\"a.png\" resname=\"imageA\"/></jpgtodib>");
+        WriteScript("b.krc", "<jpgtodib><jpgres name=\"b.png\" resname=\"imageB\"/></jpgtodib>");
+    }
+    ~GraphicsCacheTest() override { SetLanguageCode("en"); }
+
+    // Loads the script and tells whether it was built (true) or reused.
+    bool LoadBuilds(const std::string& script, float scale = 1.0f, float* used = nullptr)
+    {
+        const float result = builder->LoadResourceScript(script, false, scale);
+        EXPECT_NE(result, 0.0f);
+        if (used != nullptr)
+            *used = result;
+        return builder->IsBuildMode();
+    }
+    std::string ReadLog(const std::string& script) const
+    {
+        return LoadFileToString(CacheFolder(script) + "extracted.log");
+    }
+    void WriteLog(const std::string& script, const std::string& text) const
+    {
+        TMyStringList lines;
+        lines.SetText(text);
+        lines.SaveToFile(CacheFolder(script) + "extracted.log");
+    }
+    void ReplaceInLog(const std::string& script, const std::string& from, const std::string& to) const
+    {
+        WriteLog(script, ReplaceAll(ReadLog(script), from, to));
+    }
+    uint32_t FirstPixel(const std::string& name)
+    {
+        auto& image = dynamic_cast<GFX::TColorDIBRes&>(manager->GetResource(name, true));
+        return *reinterpret_cast<const uint32_t*>(image.GetDIB()) & 0xFFFFFF;
+    }
+};
+
+TEST_F(GraphicsCacheTest, TheFirstLoadBuildsTheCacheFolder)
+{
+    EXPECT_TRUE(LoadBuilds("a.krc"));
+    for (const char* file : {"extracted.log", "Indexv2", "Resources"})
+        EXPECT_TRUE(fs::is_regular_file(CacheFolder("a.krc") + file)) << file;
+    const auto date = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::file_clock::to_sys(fs::last_write_time(dataFolder + "a.krc")).time_since_epoch())
+                          .count();
+    EXPECT_EQ(ReadLog("a.krc"), "<extracted>a.krc</extracted><bpp>32</bpp><scale>1.0000000</scale><version>" +
+                                    GetVersionString() + "</version><totalnodes>2</totalnodes><scriptdate>" +
+                                    std::to_string(date) + "</scriptdate><language>en</language>");
+    EXPECT_FALSE(fs::exists(CacheFolder("a.krc") + "extracted.log.tmp"));
+    EXPECT_NE(LogText().find("building a.krc in temp dir " + CacheFolder("a.krc")), std::string::npos);
+}
+
+TEST_F(GraphicsCacheTest, TheSecondLoadReadsNoSourceImage)
+{
+    ASSERT_TRUE(LoadBuilds("a.krc"));
+    const uint32_t built = FirstPixel("imageA");
+    EXPECT_EQ(built, Pattern(0, 0));
+    Restart();
+    // Neither a missing nor a broken source may matter now.
+    fs::remove(dataFolder + "a.png");
+    EXPECT_FALSE(LoadBuilds("a.krc"));
+    EXPECT_EQ(FirstPixel("imageA"), built);
+    Restart();
+    std::ofstream(dataFolder + "a.png") << "not an image";
+    EXPECT_FALSE(LoadBuilds("a.krc"));
+    EXPECT_EQ(FirstPixel("imageA"), built);
+}
+
+// Each change of the build conditions rebuilds exactly the script it concerns.
+TEST_F(GraphicsCacheTest, AChangedConditionRebuildsOnlyThatScript)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+        float scale;
+    };
+    const Case cases[] = {
+        {"script date",
+         [this] {
+             fs::last_write_time(dataFolder + "a.krc",
+                                 fs::last_write_time(dataFolder + "a.krc") - std::chrono::hours(1));
+         },
+         1.0f},
+        {"scale", [] {}, 0.8f},
+        {"version", [this] { ReplaceInLog("a.krc", GetVersionString(), "0.999"); }, 1.0f},
+        {"bit depth", [this] { ReplaceInLog("a.krc", "<bpp>32", "<bpp>16"); }, 1.0f},
+        {"script name", [this] { ReplaceInLog("a.krc", "<extracted>a.krc", "<extracted>x"); }, 1.0f},
+        {"empty log", [this] { WriteLog("a.krc", ""); }, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        LoadBuilds("a.krc");
+        LoadBuilds("b.krc");
+        Restart();
+        c.change();
+        EXPECT_TRUE(LoadBuilds("a.krc", c.scale)) << c.what;
+        EXPECT_FALSE(LoadBuilds("b.krc")) << c.what;
+        if (c.scale == 1.0f)
+            EXPECT_EQ(FirstPixel("imageA"), Pattern(0, 0)) << c.what;
+        else
+            EXPECT_EQ(dynamic_cast<GFX::TColorDIBRes&>(manager->GetResource("imageA", false)).GetWidth(), 4);
+    }
+}
+
+TEST_F(GraphicsCacheTest, AnotherLanguageRebuilds)
+{
+    ASSERT_TRUE(LoadBuilds("a.krc"));
+    Restart();
+    SetLanguageCode("de");
+    EXPECT_TRUE(LoadBuilds("a.krc"));
+    EXPECT_NE(ReadLog("a.krc").find("<language>de</language>"), std::string::npos);
+    Restart();
+    EXPECT_FALSE(LoadBuilds("a.krc"));
+}
+
+TEST_F(GraphicsCacheTest, ScaleMinusOneTakesTheCachedScale)
+{
+    float used = 0.0f;
+    // A first build with −1 is made at 1.0.
+    EXPECT_TRUE(LoadBuilds("b.krc", -1.0f, &used));
+    EXPECT_EQ(used, 1.0f);
+    EXPECT_NE(ReadLog("b.krc").find("<scale>1.0000000</scale>"), std::string::npos);
+
+    ASSERT_TRUE(LoadBuilds("a.krc", 0.8f, &used));
+    EXPECT_FLOAT_EQ(used, 0.8f);
+    EXPECT_NE(ReadLog("a.krc").find("<scale>" + FloatToString(0.8f, 7) + "</scale>"), std::string::npos);
+    Restart();
+    EXPECT_FALSE(LoadBuilds("a.krc", -1.0f, &used));
+    EXPECT_FLOAT_EQ(used, 0.8f);
+    EXPECT_EQ(dynamic_cast<GFX::TColorDIBRes&>(manager->GetResource("imageA", false)).GetWidth(), 4);
+}
+
+TEST_F(GraphicsCacheTest, ATinyOrDamagedLoggedScaleRebuilds)
+{
+    for (const char* logged : {"0.0400000", "nan", "inf"}) {
+        Restart();
+        LoadBuilds("a.krc", -1.0f);
+        Restart();
+        ReplaceInLog("a.krc", "<scale>1.0000000</scale>", std::string("<scale>") + logged + "</scale>");
+        float used = 0.0f;
+        EXPECT_TRUE(LoadBuilds("a.krc", -1.0f, &used)) << logged;
+        EXPECT_EQ(used, 1.0f);
+    }
+}
+
+TEST_F(GraphicsCacheTest, OpeningTagsInAnotherCaseAreUnderstood)
+{
+    ASSERT_TRUE(LoadBuilds("a.krc"));
+    Restart();
+    std::string text = ReadLog("a.krc");
+    for (const char* tag : {"extracted>", "bpp>", "scale>", "version>", "totalnodes>", "scriptdate>", "language>"})
+        text = ReplaceAll(text, std::string("<") + tag, "<" + ToUpper(tag));
+    WriteLog("a.krc", text);
+    EXPECT_FALSE(LoadBuilds("a.krc"));
+}
+
+TEST_F(GraphicsCacheTest, AMissingOrBrokenArchiveRebuilds)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& folder)> damage;
+    };
+    const Case cases[] = {
+        {"Resources deleted", [](const std::string& folder) { fs::remove(folder + "Resources"); }},
+        {"index unreadable", [](const std::string& folder) { std::ofstream(folder + "Indexv2") << "garbage"; }},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        LoadBuilds("a.krc");
+        Restart();
+        c.damage(CacheFolder("a.krc"));
+        EXPECT_TRUE(LoadBuilds("a.krc")) << c.what;
+        EXPECT_EQ(FirstPixel("imageA"), Pattern(0, 0)) << c.what;
+        Restart();
+        EXPECT_FALSE(LoadBuilds("a.krc")) << c.what;
+    }
+}
+
+TEST_F(GraphicsCacheTest, ForcingARebuildRebuilds)
+{
+    ASSERT_TRUE(LoadBuilds("a.krc"));
+    Restart();
+    EXPECT_EQ(builder->LoadResourceScript("a.krc", true, 1.0f), 1.0f);
+    EXPECT_TRUE(builder->IsBuildMode());
+}
+
+// A renamed entry is renamed once, when the cache is built; reusing the cache needs no rebuild.
+TEST_F(GraphicsCacheTest, ARenamedEntryIsReusedWithoutARebuild)
+{
+    WriteScript("a.krc", "<jpgtodib><jpgres name=\"a.png\" resname=\"imageA\"/></jpgtodib>"
+                         "<renameresource from=\"imageA\" to=\"renamed\"/>");
+    ASSERT_TRUE(LoadBuilds("a.krc"));
+    Restart();
+    EXPECT_FALSE(LoadBuilds("a.krc"));
+    EXPECT_TRUE(builder->GetArchive()->HasImage("renamed"));
+}
+
+// A cache that no longer fits its script (here: changed without a new date) fails while it is reused;
+// the script is then built anew instead of ending the game.
+TEST_F(GraphicsCacheTest, AReusedCacheThatFailsIsRebuilt)
+{
+    ASSERT_TRUE(LoadBuilds("a.krc"));
+    Restart();
+    const auto date = fs::last_write_time(dataFolder + "a.krc");
+    WriteScript("a.krc", "<jpgtodib><jpgres name=\"a.png\" resname=\"imageA\"/><jpgres name=\"b.png\" "
+                         "resname=\"imageB\"/></jpgtodib><renameresource from=\"imageB\" to=\"renamedB\"/>");
+    fs::last_write_time(dataFolder + "a.krc", date);
+    EXPECT_EQ(builder->LoadResourceScript("a.krc", false, 1.0f), 1.0f);
+    EXPECT_TRUE(builder->IsBuildMode());
+    EXPECT_TRUE(builder->GetArchive()->HasImage("renamedB"));
+    EXPECT_EQ(FirstPixel("imageA"), Pattern(0, 0));
+    Restart();
+    EXPECT_FALSE(LoadBuilds("a.krc"));
+}
+
+TEST_F(GraphicsCacheTest, DiscardingEmptiesTheCache)
+{
+    ASSERT_TRUE(LoadBuilds("a.krc"));
+    EXPECT_FALSE(builder->DiscardScriptCache("a.krc"));
+    EXPECT_FALSE(fs::exists(CacheFolder("a.krc") + "Indexv2"));
+    EXPECT_FALSE(fs::exists(CacheFolder("a.krc") + "extracted.log"));
+    EXPECT_EQ(fs::file_size(CacheFolder("a.krc") + "Resources"), 0u);
+    EXPECT_FALSE(manager->HasResource("imageA"));
+    EXPECT_EQ(builder->GetArchive()->GetImageCount(), 0u);
+}
+
+TEST_F(GraphicsCacheTest, ACacheFolderThatCannotBeMadeIsFatal)
+{
+    fs::create_directories(cacheHome);
+    std::ofstream(cacheHome + "/marrowdaleextractedgfx") << "a file in the way";
+    try {
+        builder->LoadResourceScript("a.krc", false, 1.0f);
+        ADD_FAILURE() << "no exception";
+    } catch (const TFatalException& error) {
+        EXPECT_EQ(error.GetMessage(),
+                  "Cannot create the temporary resource directory " + dataFolder + "extracted/a.krc .");
+    }
+}
+
+} // namespace

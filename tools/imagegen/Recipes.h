@@ -1,0 +1,36 @@
+#pragma once
+
+// One recipe per picture of the data set. A recipe paints its picture and writes its files (the
+// colour image and, for pictures that are not rectangular, the 8-bit alpha image) into a folder.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ImageGen {
+
+// The font files the lettering uses; found when the build is configured.
+struct RecipeFonts
+{
+    std::string title;    // display face for the logo and headings
+    std::string text;     // plain face for small print
+    std::string textBold; // its bold
+};
+
+struct Recipe
+{
+    std::string name;
+    std::vector<std::string> files; // file names written, colour first
+    std::function<void(const RecipeFonts& fonts, const std::string& folder)> paint;
+};
+
+const std::vector<Recipe>& AllRecipes();
+
+void PaintLoadingBackground(const RecipeFonts& fonts, const std::string& folder);
+void PaintLogo(const RecipeFonts& fonts, const std::string& folder, const std::string& language);
+void PaintStudioMark(const RecipeFonts& fonts, const std::string& folder);
+void PaintPublisherMark(const RecipeFonts& fonts, const std::string& folder);
+void PaintProgressBar(const RecipeFonts& fonts, const std::string& folder);
+void PaintProgressFrame(const RecipeFonts& fonts, const std::string& folder);
+
+} // namespace ImageGen
