@@ -197,9 +197,8 @@ TMyPoint TBlitter::LocalToGlobalPoint(const TMyPoint& point, bool excludeOwnPosi
     TMyPoint global = point;
     if (!excludeOwnPosition)
         global = AddPoints(global, m_position);
-    for (const TBlitter* ancestor = m_parent; ancestor != nullptr; ancestor = ancestor->m_parent)
-        global = AddPoints(global, ancestor->m_position);
-    return global;
+    // Each parent converts for itself: a buffered group keeps its children in its buffer's coordinates.
+    return m_parent != nullptr ? m_parent->LocalToGlobalPoint(global, false) : global;
 }
 
 void TBlitter::QueueAnimator(std::unique_ptr<TTIFUser> /*animator*/) {}

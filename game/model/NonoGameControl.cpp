@@ -3,6 +3,7 @@
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/host/SDLGameBase.h"
+#include "engine/foundation/menus/MenuStateBase.h"
 
 namespace NoNo {
 
@@ -11,8 +12,11 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     : m_host(std::move(host)), m_stateFactory(std::move(stateFactory))
 {
     GFX::IGameControl::Set(this);
-    if (m_host)
+    if (m_host) {
         m_host->EnableDrawing();
+        GFX::TSDLGameBase* host = m_host.get();
+        host->SetSuspendedGameSaver([host] { GFX::SaveSuspendedGameOfCurrentState(*host); });
+    }
 }
 
 TNonoGameControl::~TNonoGameControl()

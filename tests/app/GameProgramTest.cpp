@@ -58,7 +58,15 @@ protected:
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, nullptr, 0);
             }
-        fs::remove_all(m_root);
+        // The crash-report program the game started is not ours to wait for: it may still be
+        // tidying its files up in here for a moment.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::error_code error;
+            fs::remove_all(m_root, error);
+            if (!error)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 
     pid_t Start(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {})

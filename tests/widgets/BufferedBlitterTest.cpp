@@ -97,6 +97,24 @@ TEST_F(BufferedBlitterTest, BufferAppearsAtTheGroupsPosition)
     EXPECT_EQ(PresentedArea(*surface), TMyRect(25, 0, 50, 50));
 }
 
+TEST_F(BufferedBlitterTest, GroupInsideAnOffsetCompositeAddsItsPosition)
+{
+    if (!ChildrenAskTheirParent())
+        GTEST_SKIP() << "TBlitter::LocalToGlobalPoint adds the ancestors' positions itself";
+    auto* holder = new TCompositeBlitter(root.get(), 0, StandAt(100, 50));
+    auto* group = new TBufferedBlitter(holder, 0, StandAt(30, 20), 40, 30);
+    TSolidBlitter* child = new TSolidBlitter(group, 0, TMyPoint(0, 0), TMyPoint(40, 30), kRed);
+    Frame();
+
+    // The child stays in the buffer's coordinates; only the group's rectangle is on the screen.
+    EXPECT_EQ(child->GetCurrentRect(), TMyRect(0, 0, 40, 30));
+    EXPECT_EQ(group->GetCurrentRect(), TMyRect(130, 70, 40, 30));
+    EXPECT_EQ(ScreenPixel(130, 70), kRed);
+    EXPECT_EQ(ScreenPixel(169, 99), kRed);
+    EXPECT_EQ(ScreenPixel(129, 70), 0u);
+    EXPECT_EQ(ScreenPixel(0, 0), 0u);
+}
+
 TEST_F(BufferedBlitterTest, RectangleIsCutToTheBuffer)
 {
     TBufferedBlitter* group = Group(0, 0, 20, 20);

@@ -25,6 +25,7 @@
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "engine/resources/screenscript/ScreenFactory.h"
 #include "platform/Environment.h"
 #include "platform/wx/Locale.h"
 
@@ -143,7 +144,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
                 m_screenSurface->UpdateCursor();
         });
     m_mainLog->WriteLine("Resource Builder Initialized");
-    // The screen factory is created here once the screen script reader exists.
+    m_screenFactory = std::make_unique<TScreenFactory>(m_dataPath);
 
     m_stateManager = std::make_unique<TMenuStateManager>();
 
@@ -184,7 +185,7 @@ TGameBase::~TGameBase()
     }
     // Every archive saves its index and closes its file before the resources go.
     m_archiveContainer.reset();
-    // The screen factory goes here once it exists.
+    m_screenFactory.reset();
     TBlitter::DeleteObsoleteBlitters();
     m_blitManager.reset();
     TBlitter::DeleteObsoleteBlitters();
@@ -428,7 +429,9 @@ void TGameBase::SetActive(bool active)
 void TGameBase::Quit()
 {
     m_quitRequested = true;
-    // A running game is saved as suspended here once the menu states exist.
+    // The menu states stand above the host: the game installs how the current one saves a running game.
+    if (m_suspendedGameSaver)
+        m_suspendedGameSaver();
 }
 
 void TGameBase::PumpEventsWithoutDispatch()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ class TGlobalCompressor;
 class TProgressBar;
 class TResArchiveContainer;
 class TResourceBuilder;
+class TScreenFactory;
 class TResManager;
 class TRandomizer;
 class VectorCFuncsFactory;
@@ -70,7 +72,9 @@ public:
     // Runs frame ticks until the time has passed; false when a screen aborted the wait.
     bool RunFramesFor(int32_t milliseconds, bool pumpEvents);
     void AbortWait() { m_waitAborted = true; }
+    // Asks the current screen to save a running game (see SetSuspendedGameSaver) and requests the end.
     void Quit();
+    void SetSuspendedGameSaver(std::function<void()> saver) { m_suspendedGameSaver = std::move(saver); }
     bool IsQuitRequested() const { return m_quitRequested; }
     void PumpEventsWithoutDispatch();
     void ApplyPendingStateSwitch(TMenuStateManager& manager);
@@ -176,6 +180,7 @@ private:
     std::unique_ptr<TResManager> m_resManager;
     std::unique_ptr<TResArchiveContainer> m_archiveContainer;
     std::unique_ptr<TResourceBuilder> m_resourceBuilder;
+    std::unique_ptr<TScreenFactory> m_screenFactory;
     std::unique_ptr<VectorCFuncsFactory> m_pixelRoutines;
     TMyTime m_lastStatisticsTime;
     TMyPointTemplate<int> m_mousePosition{0, 0};
@@ -201,6 +206,7 @@ private:
     TMyTime m_lastInputTime;
     int64_t m_statisticsAccumulatorMs = 0;
     int32_t m_disposableStep = 0;
+    std::function<void()> m_suspendedGameSaver;
 };
 
 } // namespace GFX
