@@ -203,12 +203,13 @@ void TSoundPlayer::RunWorkerCycle()
 
 void TSoundPlayer::WorkerLoop()
 {
-    uint32_t last = static_cast<uint32_t>(GFX::TMyTime::Now().ToMilliseconds());
+    // One clock for both ends of the measurement; a clock that jumps back still sleeps one period at most.
+    uint32_t last = m_ticks();
     while (!m_stop) {
         RunWorkerCycle();
         const uint32_t now = m_ticks();
         const int elapsed = static_cast<int>(now - last);
-        const int sleepMs = std::max(kWorkerPeriodMs - elapsed, kWorkerMinimumSleepMs);
+        const int sleepMs = std::clamp(kWorkerPeriodMs - elapsed, kWorkerMinimumSleepMs, kWorkerPeriodMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
         last = now;
     }

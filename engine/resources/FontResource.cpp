@@ -118,7 +118,7 @@ std::shared_ptr<TBlitImp> TFontResource::GetGlyphBlitImp(int32_t index, TBlitSur
     return glyph != nullptr ? glyph->CreateBlitImp(surface, 0) : nullptr;
 }
 
-TFontCharRes* TFontResource::FindGlyph(int32_t index) const
+TFontCharRes* TFontResource::FindGlyph(int32_t index, TGlyphLookup lookup) const
 {
     if (TFontCharRes* glyph = GlyphAt(index))
         return glyph;
@@ -140,11 +140,12 @@ TFontCharRes* TFontResource::FindGlyph(int32_t index) const
             }
         }
     }
-    LogMissingCharacter(index, GetName());
+    if (lookup == TGlyphLookup::LogMissing)
+        LogMissingCharacter(index, GetName());
     return nullptr;
 }
 
-TMyRect TFontResource::MeasureText(std::span<const int32_t> indexes, const TMyPoint& start) const
+TMyRect TFontResource::MeasureText(std::span<const int32_t> indexes, const TMyPoint& start, TGlyphLookup lookup) const
 {
     TMyRect result;
     TMyPoint pen = start;
@@ -159,7 +160,7 @@ TMyRect TFontResource::MeasureText(std::span<const int32_t> indexes, const TMyPo
             continue;
         }
         previousWasBreak = false;
-        const TFontCharRes* glyph = FindGlyph(index);
+        const TFontCharRes* glyph = FindGlyph(index, lookup);
         if (glyph == nullptr)
             continue;
         result = UniteRects(result, TMyRect(pen.x + glyph->GetXOffset(), pen.y + glyph->GetYOffset(), glyph->GetWidth(),

@@ -14,6 +14,15 @@ namespace GFX {
 
 class TFontCharRes;
 
+// Whether a look-up writes a missing character to the main log. Measuring a text logs, so that a
+// missing glyph shows up once whenever a text is laid out; drawing repeats the look-ups of that
+// layout on every redraw and stays quiet.
+enum class TGlyphLookup
+{
+    LogMissing,
+    Quiet,
+};
+
 // A bitmap font: glyph resources by glyph index, in a normal and a strong (bold) set, and the line
 // metrics of text layout. A glyph index is a character's byte taken as a signed value plus 128, so
 // bytes 0x00-0x7F are 128-255 and bytes 0x80-0xFF are 0-127; strong glyphs are 1000 above. Index
@@ -40,10 +49,12 @@ public:
     std::shared_ptr<TBlitImp> GetGlyphBlitImp(int32_t index, TBlitSurface& surface) const;
     // The glyph that draws the index: its own, else the left double quotation mark for a straight
     // one, else (when the font asks for it) the plain letter of an accented one. Null for a missing
-    // character, which is logged.
-    TFontCharRes* FindGlyph(int32_t index) const;
-    // The bounding box of the glyphs the text draws, the pen starting at `start`.
-    TMyRect MeasureText(std::span<const int32_t> indexes, const TMyPoint& start) const;
+    // character, which is logged unless the look-up is quiet.
+    TFontCharRes* FindGlyph(int32_t index, TGlyphLookup lookup = TGlyphLookup::LogMissing) const;
+    // The bounding box of the glyphs the text draws, the pen starting at `start`. Missing characters
+    // add nothing and are logged unless the look-up is quiet.
+    TMyRect MeasureText(std::span<const int32_t> indexes, const TMyPoint& start,
+                        TGlyphLookup lookup = TGlyphLookup::LogMissing) const;
 
     // The glyphs belong to the manager: nothing to free or count here.
     void Unload() override {}

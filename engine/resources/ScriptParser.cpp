@@ -140,7 +140,9 @@ void TScriptParser::AdvanceProgress()
     ++m_processedCount;
     if (m_progressBar == nullptr)
         return;
-    m_progressBar->SetValue(m_progressBar->GetValue() + 1);
+    // Never past the maximum; the full bar stays full.
+    const int32_t value = m_progressBar->GetValue();
+    m_progressBar->SetValue(value < m_progressBar->GetMaximum() ? value + 1 : value);
     m_progressBar->SetDirty();
     // A bar of fewer than 100 steps redraws at every element.
     const int32_t period = std::max(m_progressBar->GetMaximum() / 100, 1);

@@ -4,6 +4,7 @@
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/host/SDLGameBase.h"
 #include "engine/foundation/menus/MenuStateBase.h"
+#include "engine/render/BlitSurfaceFactory.h"
 
 namespace NoNo {
 
@@ -31,6 +32,11 @@ void TNonoGameControl::StartFirstScreens()
 {
     if (!m_host || !m_stateFactory)
         return;
+    // The loading window's pictures, the fonts and the screens' pictures, at the screen's scale. A
+    // script that cannot be built ends the program inside the builder, so no result needs checking.
+    const float scale = m_host->GetSurfaceFactory()->GetScaleFactor();
+    for (const char* script : {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc"})
+        m_host->BuildResources(script, false, scale, nullptr, false);
     // The loading screen and the main menu take this place with the game's screens.
     m_host->GetStateManager().Start(m_stateFactory->CreateState("test"));
 }

@@ -5,8 +5,8 @@
 namespace NoNo
 {
 
-// Creates the game's states by name. Only the engine's test screen exists so far; the menu
-// screens join it with the game's screens.
+// Creates the game's states by name. Only the engine's test screen ("test") exists so far; the
+// menu screens join it with the game's screens.
 class TNoNoStateFactory : public GFX::TStateFactory
 {
 public:

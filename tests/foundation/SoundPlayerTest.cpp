@@ -5,6 +5,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/Settings.h"
@@ -200,3 +203,18 @@ TEST_F(SoundPlayerTest, MusicLoadsPlaysAndReportsTheNextBeat)
     const GFX::TMyTime beat = m_player->GetMusicSyncTime();
     EXPECT_EQ(beat.ToMilliseconds() - 10000, 400 * 120 / 100);
 }
+
+namespace {
+// A clock that goes back (another start of the timer, a test clock) must not put the worker to sleep
+// for the length of the jump: shutting the player down joins the worker.
+TEST_F(SoundPlayerTest, AClockThatJumpsBackNeverStallsTheWorker)
+{
+    m_ticks = 5000000;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    m_ticks = 10;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto start = std::chrono::steady_clock::now();
+    m_player.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+} // namespace

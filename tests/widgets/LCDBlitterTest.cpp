@@ -8,8 +8,8 @@
 
 #include "engine/animation/LinearTIF.h"
 #include "engine/foundation/DataFolders.h"
-#include "engine/render/widgets/AnimatedValue.h"
 #include "engine/render/widgets/TimeLCDBlitter.h"
+#include "engine/resources/AnimatedValue.h"
 #include "tests/widgets/FontTestHelpers.h"
 
 namespace {

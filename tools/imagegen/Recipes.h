@@ -33,4 +33,20 @@ void PaintPublisherMark(const RecipeFonts& fonts, const std::string& folder);
 void PaintProgressBar(const RecipeFonts& fonts, const std::string& folder);
 void PaintProgressFrame(const RecipeFonts& fonts, const std::string& folder);
 
+// The screens' widgets (UiWidgets.cpp) and the engine test screen (TestScreen.cpp).
+void PaintMessageBoxPanel(const RecipeFonts& fonts, const std::string& folder);
+void PaintChoiceBoxPanel(const RecipeFonts& fonts, const std::string& folder);
+void PaintBoxDim(const RecipeFonts& fonts, const std::string& folder);
+// Normal, hover, pressed and disabled faces, "<prefix>-<state>.png" with their alpha images.
+void PaintStoneButtons(const RecipeFonts& fonts, const std::string& folder, const std::string& prefix, int width);
+void PaintCheckBoxes(const RecipeFonts& fonts, const std::string& folder);
+void PaintSlider(const RecipeFonts& fonts, const std::string& folder);
+void PaintEditField(const RecipeFonts& fonts, const std::string& folder);
+void PaintListBox(const RecipeFonts& fonts, const std::string& folder);
+void PaintToolTip(const RecipeFonts& fonts, const std::string& folder);
+void PaintCounterSlot(const RecipeFonts& fonts, const std::string& folder);
+void PaintTestBar(const RecipeFonts& fonts, const std::string& folder);
+void PaintTestBackground(const RecipeFonts& fonts, const std::string& folder);
+void PaintTestGems(const RecipeFonts& fonts, const std::string& folder);
+
 } // namespace ImageGen

@@ -55,8 +55,9 @@ void DrawFontText(const TFontBlitImp& imp, const TMyRect& clip, const TMyPoint& 
             continue;
         }
         previousWasBreak = false;
-        // The same look-up as the measuring, so that drawn and measured text agree.
-        TFontCharRes* glyph = font.FindGlyph(code);
+        // The same look-up as the measuring, so that drawn and measured text agree. Quiet: the
+        // layout has logged a missing character already, and a redraw must not log it again.
+        TFontCharRes* glyph = font.FindGlyph(code, TGlyphLookup::Quiet);
         if (glyph == nullptr)
             continue;
         const TMyRect glyphRect(pen.x + glyph->GetXOffset(), pen.y + glyph->GetYOffset(), glyph->GetWidth(),

@@ -211,6 +211,14 @@ void TFontBlitter::AppendLine(const std::string& line)
 void TFontBlitter::WrapText(const std::string& text, int32_t maxWidth)
 {
     m_givenText = text;
+    // Quiet: the candidates are measured again and again while the words are fitted, and the layout
+    // of the wrapped text logs each missing character once.
+    const TFontResource* font = GetValidFont();
+    const auto widthOf = [font](const std::string& candidate) {
+        return font != nullptr
+                   ? font->MeasureText(TextToGlyphCodes(candidate), TMyPoint(0, 0), TGlyphLookup::Quiet).width
+                   : 0;
+    };
     std::string wrapped;
     std::string line;
     // As appending lines to the shown text would: an empty line at the very start is lost.
@@ -220,7 +228,7 @@ void TFontBlitter::WrapText(const std::string& text, int32_t maxWidth)
     TWordSplitter splitter(text);
     for (std::string token = splitter.NextToken(); !token.empty(); token = splitter.NextToken()) {
         const bool separator = token == "\n" || token == " ";
-        const bool lineBreak = token == "\n" || GetTextSize(line + " " + token).x > maxWidth;
+        const bool lineBreak = token == "\n" || widthOf(line + " " + token) > maxWidth;
         if (lineBreak) {
             appendLine(line);
             line = separator ? std::string() : token;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/widgets/AnimatedValue.h"
 #include "engine/render/widgets/FontBlitter.h"
+#include "engine/resources/AnimatedValue.h"
 
 namespace GFX {
 

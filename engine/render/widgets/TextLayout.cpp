@@ -88,12 +88,14 @@ std::vector<int32_t> ComputeLineOffsets(const TFontResource& font, std::span<con
     std::vector<int32_t> offsets;
     if (IsLeftAnchored(hotspot))
         return offsets;
-    const int32_t textWidth = font.MeasureText(codes, TMyPoint(0, 0)).width;
+    // Quiet: the layout that asks for the offsets has measured (and logged) the whole text already.
+    const int32_t textWidth = font.MeasureText(codes, TMyPoint(0, 0), TGlyphLookup::Quiet).width;
     std::size_t lineStart = 0;
     for (std::size_t index = 0; index <= codes.size(); ++index) {
         if (index < codes.size() && !IsLineBreakCode(codes[index]))
             continue;
-        const int32_t lineWidth = font.MeasureText(codes.subspan(lineStart, index - lineStart), TMyPoint(0, 0)).width;
+        const int32_t lineWidth =
+            font.MeasureText(codes.subspan(lineStart, index - lineStart), TMyPoint(0, 0), TGlyphLookup::Quiet).width;
         offsets.push_back(textWidth - lineWidth);
         lineStart = index + 1;
     }

@@ -1,4 +1,4 @@
-#include "engine/render/widgets/AnimatedValue.h"
+#include "engine/resources/AnimatedValue.h"
 
 #include <cmath>
 #include <limits>

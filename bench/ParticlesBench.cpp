@@ -1,0 +1,235 @@
+// The cost of a frame tick of a particle effect with 2000 live particles on a 1024 x 768 memory
+// surface: the effect's advance (ageing, moving, emitting), its redraw and the dirty present. Each
+// particle shows one of four 16 x 16 additive frames; the particles spread over a circle of 300
+// pixels around the screen centre. Three ticks are measured:
+//   plain    - a particle blitter drawing straight into the draw buffer;
+//   preserve - a colour-preserving particle blitter (scratch clear, paint, one additive pass);
+//   copy     - the reference: one full-screen copy with the copy routine, the bandwidth limit.
+// The table at the end gives each frame as a multiple of the full-screen copy.
+
+#include "engine/animation/StandingMotor.h"
+#include "engine/animation/particles/CircleParticleEmitter.h"
+#include "engine/animation/particles/DIBParticle.h"
+#include "engine/animation/particles/MultiEmitterParticleLayer.h"
+#include "engine/animation/particles/ParticleBlitter.h"
+#include "engine/animation/particles/PreserveColorParticleBlitter.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/Randomizer.h"
+#include "engine/render/AbstractVectorCFuncsImpl.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitMode.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/PixelLookupTables.h"
+#include "engine/render/RasterOpKind.h"
+#include "engine/render/VectorCFuncsSets.h"
+#include "engine/resources/ColorDIBRes.h"
+#include "engine/resources/ResManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kScreenWidth = 1024;
+constexpr int32_t kScreenHeight = 768;
+constexpr int32_t kParticles = 2000;
+constexpr int32_t kFrameMilliseconds = 16;
+constexpr int32_t kFrameSize = 16;
+
+constexpr char kBenchFrames[] = "bench-spark";
+
+// Lives a second at two particles a millisecond: a full layer of 2000 in the steady state.
+class TBenchParticle : public GFX::TDIBParticle<kBenchFrames>
+{
+public:
+    void Init() override
+    {
+        const GFX::TParticleEmission emission = GetLayer()->EmitPoint();
+        m_position = emission.position;
+        m_velocity = GFX::TMyFloatPoint(emission.direction.x * 0.1f, emission.direction.y * 0.1f);
+    }
+    int32_t GetLifetimeMs() override { return 1000; }
+    void Update(int32_t ms) override { m_velocity.y += 0.0002f * static_cast<float>(ms); }
+    float GetEmissionRate() const override { return 2.0f; }
+    std::string GetName() const override { return "BenchSpark"; }
+};
+
+using TBenchLayer = GFX::TMultiEmitterParticleLayer<TBenchParticle, kParticles>;
+
+class TFrameAnimation : public GFX::TVisResource
+{
+public:
+    uint32_t MemorySize() const override { return 0; }
+    int32_t GetFrameCount() const override { return 4; }
+    std::string GetFrameName(int32_t index) const override { return GetName() + "#" + std::to_string(index); }
+};
+
+GFX::TPixelLookupTables g_tables;
+std::map<std::string, double> g_seconds;
+std::map<std::string, int32_t> g_live;
+
+const char* InstallFastestPixelRoutines()
+{
+    int32_t chosen = 0;
+    for (const int32_t id : {11, 10}) {
+        if (GFX::IsVectorCFuncsSetRunnable(id)) {
+            chosen = id;
+            break;
+        }
+    }
+    for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind)
+        GFX::SetRasterOp(static_cast<GFX::TRasterOpKind>(kind),
+                         GFX::CreateVectorCFuncsSet(chosen, g_tables.clamp.data(), g_tables.attenuation.data()));
+    return GFX::GetVectorCFuncsSetName(chosen);
+}
+
+// The resource manager with the four frames, a memory surface and its blit manager, and one
+// effect at the screen centre brought to its steady state.
+class TScene
+{
+public:
+    explicit TScene(bool preserveColour) : surface(kScreenWidth, kScreenHeight), root(&surface)
+    {
+        manager.InsertResource(kBenchFrames, std::make_unique<TFrameAnimation>(), false);
+        for (int32_t frame = 0; frame < 4; ++frame)
+            AddFrame(std::string(kBenchFrames) + "#" + std::to_string(frame), frame);
+        m_now = 100000;
+        GFX::SetFrameClockFromTicks(m_now);
+        const GFX::TMyPoint centre(kScreenWidth / 2, kScreenHeight / 2);
+        GFX::TParticleBlitter* blitter =
+            preserveColour
+                ? new GFX::TPreserveColorParticleBlitter(&root, std::make_unique<GFX::TStandingMotor>(centre))
+                : new GFX::TParticleBlitter(&root, 5, std::make_unique<GFX::TStandingMotor>(centre));
+        layer = std::make_shared<TBenchLayer>();
+        layer->AddEmitter(std::make_shared<GFX::TCircleParticleEmitter>(300));
+        blitter->AddLayer(layer);
+        GFX::PrewarmBlitter(*blitter);
+        for (int32_t i = 0; i < 3; ++i)
+            Tick();
+    }
+    ~TScene() { GFX::TBlitter::DeleteObsoleteBlitters(); }
+
+    void Tick()
+    {
+        m_now += kFrameMilliseconds;
+        GFX::SetFrameClockFromTicks(m_now);
+        root.AdvanceTo(GFX::TMyTime::Now(), false);
+        root.Reblit();
+        surface.PresentDirty(0, 0);
+    }
+
+    int32_t LiveParticles() const { return layer->GetParticleCount() - 1; }
+
+private:
+    void AddFrame(const std::string& name, int32_t frame)
+    {
+        auto image = std::make_unique<GFX::TColorDIBRes>();
+        image->SetImageSize(kFrameSize, kFrameSize, 32);
+        image->SetBlitMode(GFX::TBlitMode::Additive);
+        for (int32_t y = 0; y < kFrameSize; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(image->GetDIB() + std::ptrdiff_t(y) * image->GetPitch());
+            for (int32_t x = 0; x < kFrameSize; ++x)
+                row[x] = uint32_t(0x10 + frame * 8) * 0x010101u;
+        }
+        manager.InsertResource(name, std::move(image), true);
+    }
+
+    GFX::TResManager manager{uint64_t(1) << 30, uint64_t(1) << 29};
+    GFX::TRandomizer randomizer{1};
+    GFX::TMemoryBlitSurface surface;
+    GFX::TBlitManager root;
+    std::shared_ptr<TBenchLayer> layer;
+    uint32_t m_now = 0;
+};
+
+class RatioCollector : public benchmark::ConsoleReporter
+{
+public:
+    RatioCollector() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            // Best of the repetitions: other work on the machine only ever slows a run down.
+            const double seconds = run.real_accumulated_time / double(run.iterations);
+            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find("/"));
+            auto found = g_seconds.find(name);
+            if (found == g_seconds.end() || seconds < found->second)
+                g_seconds[name] = seconds;
+        }
+    }
+};
+
+void ParticleFrame(benchmark::State& state)
+{
+    TScene scene(false);
+    for (auto _ : state)
+        scene.Tick();
+    g_live["ParticleFrame"] = scene.LiveParticles();
+    state.counters["live"] = scene.LiveParticles();
+}
+
+void PreserveColorFrame(benchmark::State& state)
+{
+    TScene scene(true);
+    for (auto _ : state)
+        scene.Tick();
+    g_live["PreserveColorFrame"] = scene.LiveParticles();
+    state.counters["live"] = scene.LiveParticles();
+}
+
+void FullScreenCopy(benchmark::State& state)
+{
+    std::vector<uint32_t> source(std::size_t(kScreenWidth) * kScreenHeight, 0x00204080u);
+    std::vector<uint32_t> target(source.size());
+    GFX::AbstractVectorCFuncsImpl& copy = GFX::GetRasterOp(GFX::TRasterOpKind::Copy);
+    for (auto _ : state) {
+        copy.SetPixelCount(kScreenWidth * kScreenHeight);
+        copy.Copy(reinterpret_cast<const uint8_t*>(source.data()), reinterpret_cast<uint8_t*>(target.data()));
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(source.size()) * 4);
+}
+
+} // namespace
+
+BENCHMARK(ParticleFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+BENCHMARK(PreserveColorFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    const char* set = InstallFastestPixelRoutines();
+    std::printf("Pixel routines: %s\n", set);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioCollector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nFrame tick with %d particles, best of three (1024 x 768, %s):\n", kParticles, set);
+    const auto copy = g_seconds.find("FullScreenCopy");
+    for (const char* name : {"ParticleFrame", "PreserveColorFrame", "FullScreenCopy"}) {
+        const auto found = g_seconds.find(name);
+        if (found == g_seconds.end())
+            continue;
+        std::printf("  %-20s %9.3f ms", name, found->second * 1000.0);
+        if (g_live.contains(name))
+            std::printf("  (%d live)", g_live[name]);
+        if (copy != g_seconds.end() && copy->second > 0.0 && found != copy)
+            std::printf("  = %.2f x a full-screen copy", found->second / copy->second);
+        std::printf("\n");
+    }
+    return 0;
+}

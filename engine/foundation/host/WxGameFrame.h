@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <wx/frame.h>
+
+#include "engine/foundation/GameControl.h"
+#include "engine/foundation/Rect.h"
+
+class wxDC;
+
+namespace GFX {
+
+class CreateDib;
+
+// The toolkit frame the window host draws into. Its handlers do nothing unless the window host
+// exists and this is its window. A canvas fills the frame: it paints the screen and receives the
+// keyboard and the mouse.
+class TWxGameFrame : public wxFrame
+{
+public:
+    TWxGameFrame(const wxString& title, const wxPoint& position, const wxSize& size);
+    ~TWxGameFrame() override;
+
+    wxWindow* GetCanvas() const { return m_canvas; }
+
+    // The game control: started on the first idle event, deleted (which saves and releases the
+    // game) on the first idle event after the game asked to quit.
+    void SetGameControl(std::unique_ptr<IGameControl> control) { m_gameControl = std::move(control); }
+    IGameControl* GetGameControl() const { return m_gameControl.get(); }
+    // Idle events run frames only while the frame runs.
+    void SetRunning(bool running) { m_running = running; }
+    bool IsRunning() const { return m_running; }
+    bool HaveFirstScreensStarted() const { return m_firstScreensStarted; }
+
+    // What the screen surface presents: drawn at once while the canvas paints, otherwise the area
+    // is marked for the next paint (which presents the whole surface).
+    void DrawPresented(const CreateDib& dib, const TMyRect& rect, int32_t x, int32_t y);
+
+private:
+    bool IsHostWindow() const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnFocus(wxFocusEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnMaximize(wxMaximizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+
+    wxWindow* m_canvas = nullptr;
+    std::unique_ptr<IGameControl> m_gameControl;
+    bool m_running = false;
+    bool m_firstScreensStarted = false;
+    // Set only while the canvas paints.
+    wxDC* m_paintContext = nullptr;
+    TMyRect m_paintArea;
+};
+
+} // namespace GFX

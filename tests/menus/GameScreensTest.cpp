@@ -1,0 +1,363 @@
+// The game's own screen script with the pictures and fonts the build generates: every screen builds
+// at each of the three screen scales with its tags, nothing of it lies off the screen, and on the
+// real game host a message box over the engine test screen reports its button.
+//
+// With MARROWDALE_SCREENSHOT_DIR set, the tests also save what the screen shows as PNG files there
+// (tools/screenshots.sh), to look at the screens.
+
+#include <gtest/gtest.h>
+
+// Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
+#include <wx/init.h>
+
+#include <FreeImage.h>
+#include <SDL/SDL.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <tinyxml.h>
+#include <vector>
+
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/State.h"
+#include "engine/foundation/host/SDLGameBase.h"
+#include "engine/foundation/menus/S500_MessageBox.h"
+#include "engine/foundation/menus/ScreenDepth.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/render/DIBBlitSurface.h"
+#include "engine/render/widgets/FontBlitter.h"
+#include "engine/render/widgets/ListBoxBlitter.h"
+#include "engine/resources/ResArchiveContainer.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceBuilder.h"
+#include "engine/resources/screenscript/ScreenFactory.h"
+#include "game/screens/EngineTestScreen.h"
+#include "tests/menus/FakeFrameClock.h"
+#include "tests/render/BlitterTestHelpers.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
+const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc"};
+const float kScales[] = {1.0f, 0.78125f, 0.625f};
+
+const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
+                                 "and you can come back to it from the temple map at any time.";
+
+struct ScreenCase
+{
+    const char* id;
+    std::vector<std::string> tags;
+};
+
+const ScreenCase kScreens[] = {
+    {"s0_test",
+     {"heading", "lcdtester", "g1", "g2", "g3", "testbutton", "testcheck", "testslider", "testprogress", "testedit",
+      "testlist", "testtip"}},
+    {"500_messsageboxokcancel", {"backgroundblur", "title", "message", "mr_ok", "mr_cancel", "boxpanel"}},
+    {"501_messsageboxok", {"backgroundblur", "title", "message", "mr_ok", "boxpanel"}},
+    {"502_messsageboxyesno", {"backgroundblur", "title", "message", "mr_yes", "mr_no", "boxpanel"}},
+    {"503_messsageboxchoice", {"backgroundblur", "title", "message", "mr_choice1", "mr_choice2", "boxpanel"}},
+};
+
+// The ids of every screen the script holds.
+std::set<std::string> ScriptScreenIds()
+{
+    std::set<std::string> ids;
+    TiXmlDocument document;
+    if (!document.LoadFile(kDataFolder + GFX::TScreenFactory::kScriptName))
+        return ids;
+    for (const TiXmlElement* screen = document.RootElement()->FirstChildElement("screen"); screen != nullptr;
+         screen = screen->NextSiblingElement("screen"))
+        if (const char* id = screen->Attribute("id"))
+            ids.insert(id);
+    return ids;
+}
+
+bool Contains(const GFX::TMyRect& outer, const GFX::TMyRect& inner)
+{
+    return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
+           inner.origin.x + inner.width <= outer.origin.x + outer.width &&
+           inner.origin.y + inner.height <= outer.origin.y + outer.height;
+}
+
+// Writes the surface's draw buffer as a PNG into the screenshot folder, when one is set.
+void SaveScreenshot(GFX::TBlitSurface& surface, const std::string& name)
+{
+    const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR");
+    if (folder == nullptr || *folder == '\0')
+        return;
+    std::filesystem::create_directories(folder);
+    FIBITMAP* raw =
+        FreeImage_ConvertFromRawBits(surface.GetBits(), surface.GetWidth(), surface.GetHeight(), surface.GetPitch(), 32,
+                                     FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
+    ASSERT_NE(raw, nullptr);
+    // The screen's fourth byte is no alpha; the picture is stored opaque.
+    FIBITMAP* opaque = FreeImage_ConvertTo24Bits(raw);
+    FreeImage_Unload(raw);
+    ASSERT_NE(opaque, nullptr);
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    EXPECT_TRUE(FreeImage_Save(FIF_PNG, opaque, path.c_str(), 0)) << path;
+    FreeImage_Unload(opaque);
+}
+
+// The game's surface factory at one of its scales.
+class TScaledSurfaceFactory : public GFX::TZandrelBlitSurfaceFactory
+{
+public:
+    explicit TScaledSurfaceFactory(float scale) { SetScreenMode(int32_t(1024 * scale), int32_t(768 * scale), scale); }
+};
+
+// The generated resource scripts and the screen script on a plain blitter tree of one scale.
+class GameScreensAtScaleTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { Release(); }
+
+    void LoadAt(float scale)
+    {
+        Release();
+        blittertest::InstallReferencePixelRoutines();
+        GFX::SetReblitStrategy(nullptr);
+        m_now = 1000;
+        blittertest::SetNow(m_now);
+        surfaces = std::make_unique<TScaledSurfaceFactory>(scale);
+        manager = std::make_unique<GFX::TResManager>(uint64_t(4) << 30, uint64_t(2) << 30);
+        container = std::make_unique<GFX::TResArchiveContainer>();
+        builder = std::make_unique<GFX::TResourceBuilder>(kDataFolder);
+        for (const char* script : kResourceScripts)
+            ASSERT_FLOAT_EQ(builder->LoadResourceScript(script, false, scale), scale) << script;
+        surface = std::make_unique<GFX::TMemoryBlitSurface>(surfaces->GetScreenWidth(), surfaces->GetScreenHeight());
+        root = std::make_unique<GFX::TBlitManager>(surface.get());
+        screens = std::make_unique<GFX::TScreenFactory>(kDataFolder);
+        ClearShownMessageBoxes();
+    }
+
+    void Release()
+    {
+        screens.reset();
+        root.reset();
+        GFX::TBlitter::DeleteObsoleteBlitters();
+        surface.reset();
+        builder.reset();
+        container.reset();
+        manager.reset();
+        surfaces.reset();
+    }
+
+    void Frame()
+    {
+        GFX::TBlitter::DeleteObsoleteBlitters();
+        m_now += 20;
+        blittertest::SetNow(m_now);
+        root->AdvanceTo(GFX::TMyTime::Now(), false);
+        root->Reblit();
+    }
+
+    // Centres a box's screen on the surface, as a modal state does.
+    void Centre(GFX::TCompositeBlitter& box)
+    {
+        box.AdvanceTo(GFX::TMyTime::Now(), false);
+        const GFX::TMyRect rect = box.GetCurrentRect();
+        box.SetPosition(GFX::TMyPoint(surface->GetWidth() / 2 - rect.width / 2 - rect.origin.x,
+                                      surface->GetHeight() / 2 - rect.height / 2 - rect.origin.y));
+        box.AdvanceTo(GFX::TMyTime::Now(), false);
+    }
+
+    testsupport::TempFolder folder{"gamescreens"};
+    testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
+    std::unique_ptr<TScaledSurfaceFactory> surfaces;
+    std::unique_ptr<GFX::TResManager> manager;
+    std::unique_ptr<GFX::TResArchiveContainer> container;
+    std::unique_ptr<GFX::TResourceBuilder> builder;
+    std::unique_ptr<GFX::TMemoryBlitSurface> surface;
+    std::unique_ptr<GFX::TBlitManager> root;
+    std::unique_ptr<GFX::TScreenFactory> screens;
+
+private:
+    int32_t m_now = 1000;
+};
+
+TEST_F(GameScreensAtScaleTest, EveryScreenBuildsWithItsTagsAndStaysOnTheScreen)
+{
+    std::set<std::string> covered;
+    for (const ScreenCase& screen : kScreens)
+        covered.insert(screen.id);
+    EXPECT_EQ(ScriptScreenIds(), covered);
+
+    for (const float scale : kScales) {
+        SCOPED_TRACE(scale);
+        LoadAt(scale);
+        const GFX::TMyRect screenRect(0, 0, surface->GetWidth(), surface->GetHeight());
+        int32_t depth = 20000;
+        for (const ScreenCase& screen : kScreens) {
+            SCOPED_TRACE(screen.id);
+            GFX::TCompositeBlitter* built = screens->CreateScreen(screen.id, *root, depth--);
+            ASSERT_NE(built, nullptr);
+            EXPECT_TRUE(GetShownMessageBoxes().empty()) << GetShownMessageBoxes().front().text;
+            for (const std::string& tag : screen.tags)
+                EXPECT_NE(built->FindByTag(tag), nullptr) << tag;
+            const bool box = std::string(screen.id) != "s0_test";
+            if (box)
+                Centre(*built);
+            else
+                built->AdvanceTo(GFX::TMyTime::Now(), false);
+            // Every item of the test screen, and the tablet of a box with its texts and buttons,
+            // lies wholly on the smallest screen too.
+            for (std::size_t i = 0; i < built->GetChildCount(); ++i) {
+                GFX::TBlitter& child = *built->GetChild(i);
+                if (box && (child.GetTag() == "-1" || child.GetTag() == "backgroundblur"))
+                    continue;
+                EXPECT_TRUE(Contains(screenRect, child.GetCurrentRect())) << child.GetTag();
+            }
+            if (box) {
+                // A long message wraps inside the tablet's recess.
+                auto* message = dynamic_cast<GFX::TFontBlitter*>(built->FindByTag("message"));
+                ASSERT_NE(message, nullptr);
+                message->SetText(kLongMessage);
+                built->AdvanceTo(GFX::TMyTime::Now(), false);
+                EXPECT_TRUE(Contains(built->FindByTag("boxpanel")->GetCurrentRect(), message->GetCurrentRect()));
+            }
+            built->GetParent()->RemoveChild(built);
+            GFX::TBlitter::DeleteObsoleteBlitters();
+        }
+    }
+}
+
+TEST_F(GameScreensAtScaleTest, TheTestScreenAndABoxOverItAreDrawnAtEveryScale)
+{
+    for (const float scale : kScales) {
+        SCOPED_TRACE(scale);
+        LoadAt(scale);
+        GFX::TCompositeBlitter* test = screens->CreateScreen("s0_test", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(test, nullptr);
+        NoNo::TEngineTestScreen::FillScreen(*test);
+        auto* list = dynamic_cast<GFX::TListBoxBlitter*>(test->FindByTag("testlist"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetRows(), NoNo::TEngineTestScreen::GetListRows());
+        // The rows fit the list's frame.
+        list->AdvanceTo(GFX::TMyTime::Now(), false);
+        EXPECT_TRUE(Contains(list->GetBackground().GetCurrentRect(), list->GetTextBlitter().GetCurrentRect()));
+        Frame();
+        Frame();
+        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+        SaveScreenshot(*surface, "s0_test-" + suffix);
+
+        GFX::TCompositeBlitter* box =
+            screens->CreateScreen("500_messsageboxokcancel", *root, GFX::kInitialScreenDepth - 1, true);
+        ASSERT_NE(box, nullptr);
+        dynamic_cast<GFX::TFontBlitter&>(*box->FindByTag("title")).SetText("Leave the temple?");
+        dynamic_cast<GFX::TFontBlitter&>(*box->FindByTag("message")).SetText(kLongMessage);
+        Centre(*box);
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "messagebox-" + suffix);
+
+        GFX::TCompositeBlitter* choice =
+            screens->CreateScreen("503_messsageboxchoice", *root, GFX::kInitialScreenDepth - 2, true);
+        ASSERT_NE(choice, nullptr);
+        box->GetParent()->RemoveChild(box);
+        dynamic_cast<GFX::TFontBlitter&>(*choice->FindByTag("message"))
+            .SetText("Which way do you take through the ruins?");
+        Centre(*choice);
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "choicebox-" + suffix);
+    }
+}
+
+// The real game host on the dummy video driver with the game's data folder and a frame clock that
+// moves on 10 ms per frame tick.
+class GameScreensOnHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const std::string path = m_home.Path() + variable;
+            std::filesystem::create_directories(path);
+            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
+        }
+        menutest::SetFakeTicks(1000);
+        m_toolkit = std::make_unique<wxInitializer>();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\gamescreenstest");
+        host->EnableDrawing();
+        GFX::ResetScreenDepth();
+        ClearShownMessageBoxes();
+        host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
+        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
+        for (const char* script : kResourceScripts)
+            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        CollectDeferredStates();
+        SDL_Quit();
+        m_toolkit.reset();
+    }
+
+    GFX::TMenuStateManager& Manager() { return host->GetStateManager(); }
+    void ApplySwitch() { host->ApplyPendingStateSwitch(Manager()); }
+
+    void ClickOn(GFX::TBlitter& blitter)
+    {
+        const GFX::TMyRect rect = blitter.GetCurrentRect();
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = SDL_PRESSED;
+        event.button.x = Uint16(rect.origin.x + rect.width / 2);
+        event.button.y = Uint16(rect.origin.y + rect.height / 2);
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        host->ProcessEvents();
+    }
+
+    testsupport::TempFolder m_home{"gamescreens-home"};
+    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
+    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
+    std::unique_ptr<wxInitializer> m_toolkit;
+    std::unique_ptr<GFX::TSDLGameBase> host;
+    GFX::TTrackableListener m_clockListener;
+};
+
+TEST_F(GameScreensOnHostTest, AMessageBoxOverTheTestScreenReportsItsButton)
+{
+    auto test = std::make_shared<NoNo::TEngineTestScreen>();
+    Manager().Start(test);
+    ApplySwitch();
+    ASSERT_EQ(Manager().GetCurrentState(), test);
+    ASSERT_NE(test->GetScreen(), nullptr);
+    EXPECT_TRUE(GetShownMessageBoxes().empty());
+    EXPECT_NE(test->GetLCDBlitter("lcdtester"), nullptr);
+    host->DoFrame(true, false, false);
+    SaveScreenshot(*host->GetScreenSurface(), "host-s0_test");
+
+    auto box =
+        std::make_shared<GFX::S500_MessageBox>("Leave the temple?", kLongMessage, GFX::S500_MessageBox::kOk, true);
+    std::vector<std::string> results;
+    box->ConnectResultListener(test.get(), [&](const std::string& command, bool&) { results.push_back(command); });
+    test->ChangeState(box);
+    ApplySwitch();
+    ASSERT_EQ(Manager().GetCurrentState(), box);
+    ASSERT_NE(box->GetScreen(), nullptr);
+    // The message is wrapped to the tablet's width.
+    EXPECT_NE(box->GetFontBlitter("message")->GetText().find("temple gate will close"), std::string::npos);
+    host->DoFrame(true, false, false);
+    SaveScreenshot(*host->GetScreenSurface(), "host-messagebox");
+
+    ClickOn(*box->GetBlitter("mr_ok"));
+    EXPECT_EQ(results, std::vector<std::string>{"mr_ok"});
+    EXPECT_EQ(Manager().GetCurrentState(), test);
+    EXPECT_TRUE(GetShownMessageBoxes().empty());
+}
+
+} // namespace

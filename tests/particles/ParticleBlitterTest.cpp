@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/animation/LinearTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/animation/TIFUser.h"
+#include "engine/render/BlitManager.h"
+#include "tests/particles/ParticleTestHelpers.h"
+
+namespace {
+
+using namespace GFX;
+using blittertest::Ms;
+using particletest::g_kind;
+using particletest::kCapacity;
+using particletest::TTestLayer;
+
+class ParticleBlitterTest : public particletest::ParticleFixture
+{
+protected:
+    std::shared_ptr<TTestLayer> LayerOn(TParticleBlitter* blitter)
+    {
+        auto layer = std::make_shared<TTestLayer>();
+        blitter->AddLayer(layer);
+        return layer;
+    }
+};
+
+TEST_F(ParticleBlitterTest, StartsWithItsDefaults)
+{
+    TParticleBlitter* blitter = Blitter(10, 10);
+    EXPECT_EQ(blitter->GetDirection(), 0);
+    EXPECT_EQ(blitter->GetSpread(), 360);
+    EXPECT_FALSE(blitter->IsDisposedWhenEmpty());
+    EXPECT_FLOAT_EQ(blitter->GetSpeedFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(blitter->GetEmissionRateFactor(), 1.0f);
+    EXPECT_EQ(blitter->GetLastUpdateTime(), TMyTime::Now());
+    EXPECT_EQ(blitter->GetTargetSurface(), surface.get());
+    EXPECT_TRUE(blitter->IsTransparent());
+    EXPECT_STREQ(blitter->GetClassName(), "TParticleBlitter");
+}
+
+TEST_F(ParticleBlitterTest, EmitsAwayFromItsMovement)
+{
+    struct Case
+    {
+        int32_t direction;
+        TMyPoint move;
+        float speed;
+        TMyPoint expected;
+    };
+    const Case cases[] = {
+        {0, {0, 0}, 1.0f, {0, -999}},   // standing: (0, 1) scaled to 1000, turned by 180
+        {90, {0, 0}, 1.0f, {1000, 0}},  // turned by 270
+        {0, {30, 0}, 1.0f, {-999, 0}},  // moving right: flies left
+        {0, {0, 40}, 0.005f, {0, -39}}, // a speed factor of 10 or less keeps the movement's length
+        {0, {0, -40}, 2.0f, {0, 2000}}, // moving up at double speed
+    };
+    for (const Case& c : cases) {
+        TParticleBlitter* blitter = Blitter(50, 50);
+        blitter->SetSpread(0);
+        blitter->SetDirection(c.direction);
+        blitter->SetSpeedAnimation(c.speed, c.speed, c.speed, nullptr);
+        blitter->AdvanceTo(TMyTime::Now(), false);
+        blitter->AddMotor(blittertest::StandAt(50 + c.move.x, 50 + c.move.y));
+        blitter->AdvanceTo(Ms(1001), false);
+        const int32_t index = randomizer.GetIndex();
+        EXPECT_EQ(blitter->GetEmitDirection(), c.expected) << c.direction << " " << c.move.x << "," << c.move.y;
+        EXPECT_EQ(randomizer.GetIndex(), index);
+        blitter->MarkObsolete();
+    }
+}
+
+TEST_F(ParticleBlitterTest, SpreadTurnsByARandomAngle)
+{
+    TParticleBlitter* blitter = Blitter(50, 50);
+    blitter->SetSpread(90);
+    blitter->AdvanceTo(TMyTime::Now(), false);
+    const int32_t r = PeekRandom();
+    const TMyPoint direction = blitter->GetEmitDirection();
+    EXPECT_EQ(direction, RotatePoint(TMyPoint(0, 1000), static_cast<float>(r % 90 - 45 + 180)));
+}
+
+TEST_F(ParticleBlitterTest, ElapsedTimeCountsFromTheLastUpdate)
+{
+    struct Case
+    {
+        int32_t lastUpdateOffset; // relative to the frame clock before the frame
+        int32_t step;
+        int32_t expectedStarts;
+    };
+    const Case cases[] = {
+        {0, 20, 1},    // 20 ms at a sixteenth a millisecond
+        {-100, 20, 7}, // held back: 120 ms
+        {500, 20, 0},  // a last update ahead of the frame: no step back, no particle
+    };
+    for (const Case& c : cases) {
+        g_kind = particletest::TTestKindSettings();
+        g_kind.rate = 0.0625f;
+        TParticleBlitter* blitter = Blitter(50, 50);
+        auto layer = LayerOn(blitter);
+        blitter->SetLastUpdateTime(TMyTime::PlusMilliseconds(TMyTime::Now(), c.lastUpdateOffset));
+        Frame(c.step);
+        EXPECT_EQ(g_kind.inits, c.expectedStarts) << c.lastUpdateOffset;
+        EXPECT_EQ(blitter->GetLastUpdateTime(), TMyTime::Now());
+        blitter->MarkObsolete();
+    }
+}
+
+TEST_F(ParticleBlitterTest, NoParticleMovesBackInTime)
+{
+    g_kind.rate = 1.0f;
+    TParticleBlitter* blitter = Blitter(50, 50);
+    auto layer = LayerOn(blitter);
+    Frame(5);
+    const int32_t age = layer->GetParticle(kCapacity - 1).GetAge();
+    g_kind.rate = 0.0f;
+    blitter->SetLastUpdateTime(TMyTime::PlusMilliseconds(TMyTime::Now(), 1000));
+    Frame(20);
+    EXPECT_EQ(layer->GetParticle(kCapacity - 1).GetAge(), age);
+}
+
+TEST_F(ParticleBlitterTest, PrewarmMakesTheNextFrameCoverTwelveSeconds)
+{
+    g_kind.rate = 1.0f / 2048.0f;
+    g_kind.lifetime = 100000;
+    TParticleBlitter* blitter = Blitter(50, 50);
+    auto layer = LayerOn(blitter);
+    PrewarmBlitter(*blitter);
+    EXPECT_EQ(g_kind.inits, 0);
+    Frame(20);
+    // 12 020 ms at one particle every 2048 ms; the first started in the 2048th millisecond.
+    EXPECT_EQ(g_kind.inits, 5);
+    EXPECT_EQ(layer->GetParticle(kCapacity - 1).GetAge(), 12020 - 2047);
+}
+
+TEST_F(ParticleBlitterTest, EmissionRateFactorScalesTheLayers)
+{
+    g_kind.rate = 0.0625f;
+    TParticleBlitter* blitter = Blitter(50, 50);
+    auto layer = LayerOn(blitter);
+    blitter->SetEmissionRateAnimation(2.0f, 2.0f, 2.0f, nullptr);
+    Frame(20);
+    EXPECT_EQ(g_kind.inits, 2);
+}
+
+TEST_F(ParticleBlitterTest, AnimatedFactorsFollowTheirFaders)
+{
+    TParticleBlitter* blitter = Blitter(50, 50);
+    blitter->SetSpeedAnimation(3.0f, 1.0f, 1.0f,
+                               std::make_unique<TLinearTIF>(Ms(1000), Ms(1100), RepeatMode::PlayOnce, 0));
+    blitter->SetEmissionRateAnimation(0.0f, 1.0f, 1.0f,
+                                      std::make_unique<TLinearTIF>(Ms(1000), Ms(1100), RepeatMode::PlayOnce, 0));
+    Frame(50);
+    EXPECT_NEAR(blitter->GetSpeedFactor(), 2.0f, 0.01f);
+    EXPECT_NEAR(blitter->GetEmissionRateFactor(), 0.5f, 0.01f);
+    // No fader given: the running one stays.
+    blitter->SetSpeedAnimation(3.0f, 2.0f, 1.0f, nullptr);
+    EXPECT_NE(blitter->GetSpeedValue().GetFader(), nullptr);
+    Frame(100);
+    EXPECT_FLOAT_EQ(blitter->GetSpeedFactor(), 3.0f);
+    EXPECT_FLOAT_EQ(blitter->GetEmissionRateFactor(), 0.0f);
+}
+
+TEST_F(ParticleBlitterTest, StoppedBlitterGoesWithItsLastParticle)
+{
+    g_kind.rate = 1.0f;
+    g_kind.lifetime = 100;
+    TParticleBlitter* blitter = Blitter(50, 50);
+    auto layer = LayerOn(blitter);
+    // A fader that would carry the rate up again must not outlive the stop.
+    blitter->SetEmissionRateAnimation(1.0f, 0.5f, 0.5f,
+                                      std::make_unique<TLinearTIF>(Ms(1000), Ms(5000), RepeatMode::PlayOnce, 0));
+    Frame(20);
+    const int32_t inits = g_kind.inits;
+    ASSERT_GT(inits, 0);
+    blitter->Stop();
+    EXPECT_TRUE(blitter->IsDisposedWhenEmpty());
+    const std::size_t children = root->GetChildCount();
+    int32_t frames = 0;
+    while (!blitter->IsObsolete() && frames < 50) {
+        Frame(20);
+        ++frames;
+        EXPECT_FLOAT_EQ(blitter->GetEmissionRateFactor(), 0.0f);
+    }
+    EXPECT_EQ(g_kind.inits, inits);
+    ASSERT_TRUE(blitter->IsObsolete());
+    // Started every other millisecond up to the 16th: all alive at 1100, expired at 1120, collected
+    // (still counted) at 1140, empty at 1160.
+    EXPECT_EQ(frames, 7);
+    Frame(20);
+    TBlitter::DeleteObsoleteBlitters();
+    EXPECT_EQ(root->GetChildCount(), children - 1);
+    EXPECT_EQ(layer->GetOwner(), nullptr);
+}
+
+TEST_F(ParticleBlitterTest, StopsWhenTheUserEnds)
+{
+    TParticleBlitter* blitter = Blitter(50, 50);
+    TStandingMotor motor(TMyPoint(0, 0));
+    auto connection = blitter->StopWhenFinished(motor);
+    motor.EmitEvent(kTIFEventFinished);
+    EXPECT_TRUE(blitter->IsDisposedWhenEmpty());
+    EXPECT_FLOAT_EQ(blitter->GetEmissionRateFactor(), 0.0f);
+    EXPECT_FLOAT_EQ(blitter->GetEmissionRateValue().GetTarget(), 0.0f);
+}
+
+TEST_F(ParticleBlitterTest, WithoutLayersItGoesAtOnceWhenToldTo)
+{
+    TParticleBlitter* blitter = Blitter(50, 50);
+    blitter->SetDisposeWhenEmpty(true);
+    Frame(20);
+    EXPECT_TRUE(blitter->IsObsolete());
+    EXPECT_TRUE(IsRectEmpty(blitter->GetHitRect()));
+
+    TParticleBlitter* kept = Blitter(50, 50);
+    Frame(20);
+    EXPECT_FALSE(kept->IsObsolete());
+}
+
+TEST_F(ParticleBlitterTest, DrawsItsParticlesIntoTheDrawBuffer)
+{
+    g_kind.rate = 1.0f;
+    TParticleBlitter* blitter = Blitter(60, 70);
+    blitter->SetSpread(0);
+    auto layer = LayerOn(blitter);
+    surface->Fill(0);
+    Frame(1);
+    EXPECT_NE(Pixel(60, 70), 0u);
+    EXPECT_EQ(Pixel(60, 90), 0u);
+    EXPECT_FALSE(IsRectEmpty(blitter->GetHitRect()));
+    EXPECT_TRUE(RectContainsPoint(blitter->GetHitRect(), TMyPoint(60, 70)));
+}
+
+TEST_F(ParticleBlitterTest, RectangleStaysInScreenCoordinatesInsideAMovedGroup)
+{
+    g_kind.rate = 1.0f;
+    auto* group = new TBlitManager(root.get(), 3, blittertest::StandAt(30, 20), nullptr);
+    auto* blitter = new TParticleBlitter(group, 5, blittertest::StandAt(10, 10));
+    blitter->SetSpread(0);
+    auto layer = LayerOn(blitter);
+    surface->Fill(0);
+    Frame(1);
+    EXPECT_EQ(layer->GetParticle(kCapacity - 1).GetPosition(), TMyPoint(40, 30));
+    // The layers report screen coordinates already; converting them again would put the redraw
+    // 30 pixels right and 20 down of the particles.
+    EXPECT_TRUE(RectContainsPoint(blitter->GetHitRect(), TMyPoint(40, 30)));
+    EXPECT_FALSE(RectContainsPoint(blitter->GetHitRect(), TMyPoint(70, 50)));
+    EXPECT_NE(Pixel(40, 30), 0u);
+}
+
+} // namespace

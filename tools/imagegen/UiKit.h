@@ -1,0 +1,31 @@
+#pragma once
+
+// Pieces the screens' widgets share: carved frames around dark recesses, gold rims and the stone
+// button face. Coordinates are canvas pixels.
+
+#include "tools/imagegen/Noise.h"
+#include "tools/imagegen/Raster.h"
+
+namespace ImageGen {
+
+struct Box
+{
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A shape mask of the canvas's size holding one rounded rectangle.
+Mask RoundedBox(const Canvas& canvas, const Box& box, float radius);
+
+// A gold band between two rounded rectangles, lit from the upper left.
+void PaintGoldRim(Canvas& canvas, const Box& outer, float outerRadius, const Box& inner, float innerRadius,
+                  float brightness = 1.0f);
+
+// A dark field sunk into whatever surrounds it: a vertical gradient and a soft shadow along its
+// upper and left edges where the rim overhangs.
+void PaintRecess(Canvas& canvas, const Box& box, float radius, const Rgb& top, const Rgb& bottom);
+
+// A carved stone panel: drop shadow, sandstone slab, a gold inlay line inside its edge and a dark
+// recess for text. `border` is the stone's width around the recess.
+void PaintTablet(Canvas& canvas, const Noise& noise, const Box& slab, float radius, float border, float mossiness);
+
+} // namespace ImageGen

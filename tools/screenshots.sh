@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Saves pictures of the game's screens: the engine test screen and the message and choice boxes over it,
+# at each of the three screen sizes, plus the same on the real game host.
+#
+#   tools/screenshots.sh <output folder> [build folder]
+#
+# The pictures come from the screen tests (tests/menus/GameScreensTest.cpp), which draw with the data
+# set the build generated; the build folder defaults to ./build and must have built menus_tests.
+set -euo pipefail
+
+if [ $# -lt 1 ]; then
+    echo "usage: $0 <output folder> [build folder]" >&2
+    exit 2
+fi
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+output="$(mkdir -p "$1" && cd "$1" && pwd)"
+build="$(cd "${2:-$root/build}" && pwd)"
+program="$build/tests/menus_tests"
+[ -x "$program" ] || { echo "$0: $program is missing; build the target menus_tests first" >&2; exit 1; }
+
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
+chmod 700 "$home/runtime"
+env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+    XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    MARROWDALE_SCREENSHOT_DIR="$output" \
+    xvfb-run -a "$program" --gtest_filter='GameScreens*'
+ls "$output"/*.png
