@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BestRunReporter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -143,7 +145,6 @@ struct TScene
 };
 
 GFX::TPixelLookupTables g_tables;
-std::map<std::string, double> g_seconds;
 
 // The fastest set this processor runs, for every kind (what the start-up calibration ends with on
 // a present processor).
@@ -161,27 +162,6 @@ const char* InstallFastestPixelRoutines()
                          GFX::CreateVectorCFuncsSet(chosen, g_tables.clamp.data(), g_tables.attenuation.data()));
     return GFX::GetVectorCFuncsSetName(chosen);
 }
-
-class RatioCollector : public benchmark::ConsoleReporter
-{
-public:
-    RatioCollector() : ConsoleReporter(OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            // Best of the repetitions: other work on the machine only ever slows a run down.
-            const double seconds = run.real_accumulated_time / double(run.iterations);
-            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find("/"));
-            auto found = g_seconds.find(name);
-            if (found == g_seconds.end() || seconds < found->second)
-                g_seconds[name] = seconds;
-        }
-    }
-};
 
 void FullFrame(benchmark::State& state)
 {
@@ -224,20 +204,21 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioCollector reporter;
+    benchsupport::BestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const std::map<std::string, double>& bestSeconds = reporter.BestSeconds();
 
     const double share = double(kDirtyArea.width) * kDirtyArea.height / (double(kScreenWidth) * kScreenHeight);
     std::printf("\nFrame tick, best of three (1024 x 768, %s):\n", set);
     for (const char* name : {"FullFrame", "ForcedFullFrame", "DirtyFrame"}) {
-        const auto found = g_seconds.find(name);
-        if (found != g_seconds.end())
+        const auto found = bestSeconds.find(name);
+        if (found != bestSeconds.end())
             std::printf("  %-16s %9.3f ms\n", name, found->second * 1000.0);
     }
-    const auto full = g_seconds.find("FullFrame");
-    const auto dirty = g_seconds.find("DirtyFrame");
-    if (full != g_seconds.end() && dirty != g_seconds.end() && full->second > 0.0) {
+    const auto full = bestSeconds.find("FullFrame");
+    const auto dirty = bestSeconds.find("DirtyFrame");
+    if (full != bestSeconds.end() && dirty != bestSeconds.end() && full->second > 0.0) {
         const double ratio = dirty->second / full->second;
         std::printf("  dirty / full: %.3f of the time for %.3f of the pixels (%.2f x its share)\n", ratio, share,
                     ratio / share);

@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BestRunReporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -71,7 +73,6 @@ public:
 };
 
 GFX::TPixelLookupTables g_tables;
-std::map<std::string, double> g_seconds;
 std::map<std::string, int32_t> g_live;
 
 const char* InstallFastestPixelRoutines()
@@ -148,27 +149,6 @@ private:
     uint32_t m_now = 0;
 };
 
-class RatioCollector : public benchmark::ConsoleReporter
-{
-public:
-    RatioCollector() : ConsoleReporter(OO_None) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            // Best of the repetitions: other work on the machine only ever slows a run down.
-            const double seconds = run.real_accumulated_time / double(run.iterations);
-            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find("/"));
-            auto found = g_seconds.find(name);
-            if (found == g_seconds.end() || seconds < found->second)
-                g_seconds[name] = seconds;
-        }
-    }
-};
-
 void ParticleFrame(benchmark::State& state)
 {
     TScene scene(false);
@@ -214,20 +194,21 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioCollector reporter;
+    benchsupport::BestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const std::map<std::string, double>& bestSeconds = reporter.BestSeconds();
 
     std::printf("\nFrame tick with %d particles, best of three (1024 x 768, %s):\n", kParticles, set);
-    const auto copy = g_seconds.find("FullScreenCopy");
+    const auto copy = bestSeconds.find("FullScreenCopy");
     for (const char* name : {"ParticleFrame", "PreserveColorFrame", "FullScreenCopy"}) {
-        const auto found = g_seconds.find(name);
-        if (found == g_seconds.end())
+        const auto found = bestSeconds.find(name);
+        if (found == bestSeconds.end())
             continue;
         std::printf("  %-20s %9.3f ms", name, found->second * 1000.0);
         if (g_live.contains(name))
             std::printf("  (%d live)", g_live[name]);
-        if (copy != g_seconds.end() && copy->second > 0.0 && found != copy)
+        if (copy != bestSeconds.end() && copy->second > 0.0 && found != copy)
             std::printf("  = %.2f x a full-screen copy", found->second / copy->second);
         std::printf("\n");
     }

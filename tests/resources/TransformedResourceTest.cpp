@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PngFixture.h"
+
 #include <FreeImage.h>
 #include <cstdlib>
 #include <cstring>
@@ -464,46 +466,8 @@ TEST_F(TransformedResourceTest, ARotatedHueShiftedImageDrawsAsStored)
     ASSERT_FALSE(turned.GetAlphaName().empty());
     imp->Blit(surface.GetRect(), {(kSize - turned.GetWidth()) / 2, (kSize - turned.GetHeight()) / 2}, 1.0f);
 
-    FIBITMAP* drawn = FreeImage_Allocate(kSize, kSize, 24);
-    ASSERT_NE(drawn, nullptr);
-    for (int32_t y = 0; y < kSize; ++y) {
-        BYTE* line = FreeImage_GetScanLine(drawn, kSize - 1 - y);
-        for (int32_t x = 0; x < kSize; ++x) {
-            const uint32_t pixel = surface.GetPixel(x, y);
-            line[x * 3 + 0] = BYTE(pixel);
-            line[x * 3 + 1] = BYTE(pixel >> 8);
-            line[x * 3 + 2] = BYTE(pixel >> 16);
-        }
-    }
-    const std::string fixture = std::string(MARROWDALE_TEST_FIXTURES) + "/transformed-rotated-hue.png";
-    const char* update = std::getenv("MARROWDALE_UPDATE_FIXTURES");
-    if (update != nullptr && std::string(update) == "1") {
-        EXPECT_TRUE(FreeImage_Save(FIF_PNG, drawn, fixture.c_str(), PNG_DEFAULT));
-    }
-
-    FIBITMAP* stored = FreeImage_Load(FIF_PNG, fixture.c_str(), PNG_DEFAULT);
-    if (stored == nullptr) {
-        FreeImage_Unload(drawn);
-        FAIL() << fixture << " is missing; run with MARROWDALE_UPDATE_FIXTURES=1 to make it";
-    }
-    FIBITMAP* stored24 = FreeImage_ConvertTo24Bits(stored);
-    FreeImage_Unload(stored);
-    ASSERT_NE(stored24, nullptr);
-    EXPECT_EQ(FreeImage_GetWidth(stored24), unsigned(kSize));
-    EXPECT_EQ(FreeImage_GetHeight(stored24), unsigned(kSize));
-    int32_t differences = 0;
-    for (int32_t y = 0; y < kSize && FreeImage_GetHeight(stored24) == unsigned(kSize); ++y) {
-        const BYTE* want = FreeImage_GetScanLine(stored24, y);
-        const BYTE* got = FreeImage_GetScanLine(drawn, y);
-        for (int32_t x = 0; x < kSize * 3; ++x) {
-            if (want[x] != got[x] && differences++ < 5)
-                ADD_FAILURE() << "byte " << x % 3 << " of pixel " << x / 3 << ", " << kSize - 1 - y << ": stored "
-                              << int(want[x]) << ", drawn " << int(got[x]);
-        }
-    }
-    EXPECT_EQ(differences, 0);
-    FreeImage_Unload(stored24);
-    FreeImage_Unload(drawn);
+    testsupport::ExpectMatchesPngFixture(std::string(MARROWDALE_TEST_FIXTURES) + "/transformed-rotated-hue.png", kSize,
+                                         kSize, [&surface](int32_t x, int32_t y) { return surface.GetPixel(x, y); });
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PngFixture.h"
+
 #include <FreeImage.h>
 
 #include <cmath>
@@ -75,46 +77,8 @@ protected:
     // MARROWDALE_UPDATE_FIXTURES=1 stores them anew.
     void ExpectLooksAsStored(const std::string& name, int32_t size)
     {
-        FIBITMAP* drawn = FreeImage_Allocate(size, size, 24);
-        ASSERT_NE(drawn, nullptr);
-        for (int32_t y = 0; y < size; ++y) {
-            BYTE* row = FreeImage_GetScanLine(drawn, size - 1 - y);
-            for (int32_t x = 0; x < size; ++x) {
-                const uint32_t pixel = Pixel(x, y);
-                row[x * 3 + 0] = BYTE(pixel);
-                row[x * 3 + 1] = BYTE(pixel >> 8);
-                row[x * 3 + 2] = BYTE(pixel >> 16);
-            }
-        }
-        const std::string fixture = std::string(MARROWDALE_LINE_FIXTURES) + "/" + name;
-        const char* update = std::getenv("MARROWDALE_UPDATE_FIXTURES");
-        if (update != nullptr && std::string(update) == "1") {
-            EXPECT_TRUE(FreeImage_Save(FIF_PNG, drawn, fixture.c_str(), PNG_DEFAULT));
-        }
-        FIBITMAP* stored = FreeImage_Load(FIF_PNG, fixture.c_str(), PNG_DEFAULT);
-        if (stored == nullptr) {
-            FreeImage_Unload(drawn);
-            FAIL() << fixture << " is missing; run with MARROWDALE_UPDATE_FIXTURES=1 to make it";
-        }
-        FIBITMAP* stored24 = FreeImage_ConvertTo24Bits(stored);
-        FreeImage_Unload(stored);
-        ASSERT_NE(stored24, nullptr);
-        const bool sameSize =
-            FreeImage_GetWidth(stored24) == unsigned(size) && FreeImage_GetHeight(stored24) == unsigned(size);
-        EXPECT_TRUE(sameSize) << fixture;
-        int32_t differences = 0;
-        for (int32_t y = 0; y < size && sameSize; ++y) {
-            const BYTE* want = FreeImage_GetScanLine(stored24, y);
-            const BYTE* got = FreeImage_GetScanLine(drawn, y);
-            for (int32_t x = 0; x < size * 3; ++x) {
-                if (want[x] != got[x] && differences++ < 5)
-                    ADD_FAILURE() << name << ": byte " << x % 3 << " of pixel " << x / 3 << ", " << size - 1 - y
-                                  << ": stored " << int(want[x]) << ", drawn " << int(got[x]);
-            }
-        }
-        EXPECT_EQ(differences, 0) << name;
-        FreeImage_Unload(stored24);
-        FreeImage_Unload(drawn);
+        testsupport::ExpectMatchesPngFixture(std::string(MARROWDALE_LINE_FIXTURES) + "/" + name, size, size,
+                                             [this](int32_t x, int32_t y) { return Pixel(x, y); });
     }
 };
 
