@@ -84,5 +84,8 @@ void TSimpleStateManager::EnterState(const std::shared_ptr<TAbstractState>& stat
 
 void TSimpleStateManager::ClearStates()
 {
+    // Parked, not released: a state that clears its own manager is still running its code.
+    if (m_current)
+        DeferStateDestruction(m_current);
     m_current.reset();
 }

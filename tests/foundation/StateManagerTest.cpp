@@ -131,6 +131,27 @@ TEST_F(StateManagerTest, AStateThatReplacesItselfStaysAliveUntilCollected)
     }
 }
 
+// Clearing a manager from inside the current state's own code must not destroy that state under it.
+TEST_F(StateManagerTest, ClearedStatesLiveUntilCollected)
+{
+    for (const bool history : {true, false}) {
+        SCOPED_TRACE(history);
+        g_calls.clear();
+        std::unique_ptr<TAbstractStateManager> manager;
+        if (history)
+            manager = std::make_unique<THistoryStateManager>();
+        else
+            manager = std::make_unique<TSimpleStateManager>();
+        manager->Start(Make("A"));
+        manager->ClearStates();
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.~"), 0);
+        CollectDeferredStates();
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.~"), 1);
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.OnExit()"), 0); // no Exit, as before
+        manager.reset();
+    }
+}
+
 TEST_F(StateManagerTest, EdgeCasesCallNoHooks)
 {
     THistoryStateManager manager;

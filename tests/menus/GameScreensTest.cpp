@@ -44,7 +44,8 @@
 namespace {
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
-const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc"};
+const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
+                                        "development-only.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -64,6 +65,7 @@ const ScreenCase kScreens[] = {
     {"501_messsageboxok", {"backgroundblur", "title", "message", "mr_ok", "boxpanel"}},
     {"502_messsageboxyesno", {"backgroundblur", "title", "message", "mr_yes", "mr_no", "boxpanel"}},
     {"503_messsageboxchoice", {"backgroundblur", "title", "message", "mr_choice1", "mr_choice2", "boxpanel"}},
+    {"s499_paramtweaker", {"slider", "paraminfo"}},
 };
 
 // The ids of every screen the script holds.
@@ -203,7 +205,8 @@ TEST_F(GameScreensAtScaleTest, EveryScreenBuildsWithItsTagsAndStaysOnTheScreen)
             EXPECT_TRUE(GetShownMessageBoxes().empty()) << GetShownMessageBoxes().front().text;
             for (const std::string& tag : screen.tags)
                 EXPECT_NE(built->FindByTag(tag), nullptr) << tag;
-            const bool box = std::string(screen.id) != "s0_test";
+            // The message boxes ("500_…" to "503_…") are centred and hold a message.
+            const bool box = std::string(screen.id).rfind("50", 0) == 0;
             if (box)
                 Centre(*built);
             else

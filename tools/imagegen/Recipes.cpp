@@ -53,6 +53,7 @@ const std::vector<Recipe>& AllRecipes()
          {"gem-turquoise.png", "gem-turquoise-alpha.png", "gem-emerald.png", "gem-emerald-alpha.png", "gem-amber.png",
           "gem-amber-alpha.png"},
          PaintTestGems},
+        {"tweakslider", {"tweakslider-track.jpg", "tweakslider-button.jpg"}, PaintTweakSlider},
     };
     return recipes;
 }

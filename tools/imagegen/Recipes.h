@@ -48,5 +48,7 @@ void PaintCounterSlot(const RecipeFonts& fonts, const std::string& folder);
 void PaintTestBar(const RecipeFonts& fonts, const std::string& folder);
 void PaintTestBackground(const RecipeFonts& fonts, const std::string& folder);
 void PaintTestGems(const RecipeFonts& fonts, const std::string& folder);
+// The developer's tweak panel (TweakSlider.cpp).
+void PaintTweakSlider(const RecipeFonts& fonts, const std::string& folder);
 
 } // namespace ImageGen

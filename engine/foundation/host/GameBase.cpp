@@ -1,5 +1,7 @@
 #include "engine/foundation/host/GameBase.h"
 
+#include "engine/foundation/host/EngineSelfTests.h"
+
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/foundation/Translation.h"
+#include "engine/foundation/host/TweakManager.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
@@ -148,7 +151,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
 
     m_stateManager = std::make_unique<TMenuStateManager>();
 
-    // The tweak manager is created here once the developer facilities exist.
+    m_tweakManager = std::make_unique<TTweakManager>(*this);
     m_counters = FrameCounters();
 
     // Every raster-operation kind first gets its own reference routines; the calibration then
@@ -242,8 +245,8 @@ std::string TGameBase::ChooseSoundFolder() const
     return install + "../resources/sound/";
 }
 
-float TGameBase::BuildResources(const std::string& scriptName, bool forceRebuild, float scale, TProgressBar* progressBar,
-                                bool skipAdvance)
+float TGameBase::BuildResources(const std::string& scriptName, bool forceRebuild, float scale,
+                                TProgressBar* progressBar, bool skipAdvance)
 {
     if (!skipAdvance && m_blitManager)
         m_blitManager->AdvanceTo(TMyTime::Now(), false);
@@ -424,6 +427,11 @@ void TGameBase::SetActive(bool active)
     if (m_soundPlayer)
         m_soundPlayer->SetWindowActive(active);
     m_activationSignal->Emit(active);
+}
+
+void TGameBase::RunUnitTests()
+{
+    RunEngineSelfTests();
 }
 
 void TGameBase::Quit()

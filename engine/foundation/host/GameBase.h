@@ -28,6 +28,7 @@ class TResArchiveContainer;
 class TResourceBuilder;
 class TScreenFactory;
 class TResManager;
+class TTweakManager;
 class TRandomizer;
 class VectorCFuncsFactory;
 enum class TPerformanceLevel;
@@ -72,6 +73,9 @@ public:
     // Runs frame ticks until the time has passed; false when a screen aborted the wait.
     bool RunFramesFor(int32_t milliseconds, bool pumpEvents);
     void AbortWait() { m_waitAborted = true; }
+    // The engine's self-tests, for developers (a test program runs them); the game never does.
+    virtual void RunUnitTests();
+
     // Asks the current screen to save a running game (see SetSuspendedGameSaver) and requests the end.
     void Quit();
     void SetSuspendedGameSaver(std::function<void()> saver) { m_suspendedGameSaver = std::move(saver); }
@@ -170,6 +174,8 @@ private:
     bool CheckHiddenWord(const TKeyEvent& event);
 
     std::string m_dataPath;
+    // Declared next to the data path so that it goes last but one, after the signals.
+    std::unique_ptr<TTweakManager> m_tweakManager;
     int32_t m_desktopWidth = 0;
     int32_t m_desktopHeight = 0;
     std::unique_ptr<TRandomizer> m_randomizer;

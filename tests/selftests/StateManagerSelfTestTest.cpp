@@ -1,0 +1,76 @@
+#include "engine/foundation/StateManagerSelfTest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/StringUtils.h"
+#include "tests/selftests/SelfTestFixture.h"
+
+namespace {
+
+class StateManagerSelfTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { CollectDeferredStates(); }
+};
+
+TEST_F(StateManagerSelfTest, EachScenarioWritesItsStoredTranscript)
+{
+    for (int scenario = 1; scenario <= 4; ++scenario) {
+        SCOPED_TRACE(scenario);
+        const std::string transcript = RunStateManagerScenario(scenario);
+        selftests::ExpectMatchesFixture(StateManagerScenarioName(scenario) + "-expectedoutput.txt", transcript);
+        EXPECT_TRUE(VantorUnitTest::GetTranscript().empty());
+    }
+}
+
+TEST_F(StateManagerSelfTest, ScenariosRepeatExactly)
+{
+    for (int scenario = 1; scenario <= 4; ++scenario)
+        EXPECT_EQ(RunStateManagerScenario(scenario), RunStateManagerScenario(scenario)) << scenario;
+}
+
+TEST_F(StateManagerSelfTest, ReadsTheInstalledFixturesAndPasses)
+{
+    EXPECT_NO_THROW(RunStateManagerSelfTest());
+}
+
+TEST_F(StateManagerSelfTest, ATranscriptThatDiffersFromItsFixtureFailsTheRun)
+{
+    std::vector<std::string> asked;
+    const auto loader = [&](const std::string& name) {
+        asked.push_back(name);
+        const int scenario = name.back() - '0';
+        std::string expected = RunStateManagerScenario(scenario);
+        if (scenario == 3)
+            expected += "level0MainState4::OnExit()\n";
+        return expected;
+    };
+    try {
+        RunStateManagerSelfTest(loader);
+        FAIL() << "a wrong transcript passed";
+    } catch (const TGeneralException& error) {
+        EXPECT_NE(error.GetMessage().find("\"statemanager3\""), std::string::npos) << error.GetMessage();
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"statemanager1", "statemanager2", "statemanager3"}));
+}
+
+TEST_F(StateManagerSelfTest, FixturesWithWindowsLineEndsOrNoFinalLineFeedStillMatch)
+{
+    const auto loader = [](const std::string& name) {
+        std::string expected = RunStateManagerScenario(name.back() - '0');
+        expected.pop_back();
+        return name.back() == '2' ? ReplaceAll(expected, "\n", "\r\n") : expected;
+    };
+    EXPECT_NO_THROW(RunStateManagerSelfTest(loader));
+}
+
+TEST_F(StateManagerSelfTest, AnUnknownScenarioIsAnError)
+{
+    EXPECT_THROW(RunStateManagerScenario(0), TGeneralException);
+    EXPECT_THROW(RunStateManagerScenario(5), TGeneralException);
+}
+
+} // namespace
