@@ -10,14 +10,16 @@ template <class T>
 class Singleton
 {
 public:
-    static T* GetSingleton() { return s_instance; }
+    // The cast happens here, not in the constructor: while the base is being built the object is
+    // not a T yet.
+    static T* GetSingleton() { return static_cast<T*>(s_instance); }
 
 protected:
     Singleton()
     {
         if (s_instance != nullptr)
             ReportSingletonClash();
-        s_instance = static_cast<T*>(this);
+        s_instance = this;
     }
     ~Singleton() { s_instance = nullptr; }
 
@@ -25,5 +27,5 @@ protected:
     Singleton& operator=(const Singleton&) = delete;
 
 private:
-    static inline T* s_instance = nullptr;
+    static inline Singleton* s_instance = nullptr;
 };
