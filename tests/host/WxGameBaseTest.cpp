@@ -426,7 +426,7 @@ TEST_F(WxGameBaseTest, AClickOnTheDisplayReachesTheEngine)
 {
     StartHost();
     m_frame->SetPosition({0, 0});
-    ASSERT_TRUE(Pump([&] { return m_frame->GetScreenPosition() == wxPoint(0, 0); }, 3000));
+    ASSERT_TRUE(Pump([&] { return m_frame->GetScreenPosition() == wxPoint(0, 0); }, 10000));
     std::vector<Seen> seen;
     GFX::TTrackableListener listener;
     for (const int kind : {GFX::MouseDown, GFX::MouseUp})
@@ -437,12 +437,15 @@ TEST_F(WxGameBaseTest, AClickOnTheDisplayReachesTheEngine)
             },
             kind);
     wxUIActionSimulator pointer;
-    pointer.MouseMove(m_frame->GetCanvas()->ClientToScreen(wxPoint(30, 40)));
+    const wxPoint target = m_frame->GetCanvas()->ClientToScreen(wxPoint(30, 40));
+    pointer.MouseMove(target);
+    // On a busy machine the X server takes its time: click only once the pointer is really there.
+    ASSERT_TRUE(Pump([&] { return wxGetMousePosition() == target; }, 10000));
     Pump([] { return false; }, 100);
     pointer.MouseClick();
     const std::vector<Seen> expected = {{GFX::MouseDown, 0, 30, 40, false, true, false, 1},
                                         {GFX::MouseUp, 0, 30, 40, false, true, false, 1}};
-    EXPECT_TRUE(Pump([&] { return seen.size() >= 2; }, 3000));
+    EXPECT_TRUE(Pump([&] { return seen.size() >= 2; }, 10000));
     EXPECT_EQ(seen, expected);
     listener.DisconnectAll(false);
 }
