@@ -8,11 +8,11 @@
 // The table at the end gives each frame as a multiple of the full-screen copy.
 
 #include "engine/animation/StandingMotor.h"
-#include "engine/animation/particles/CircleParticleEmitter.h"
-#include "engine/animation/particles/DIBParticle.h"
-#include "engine/animation/particles/MultiEmitterParticleLayer.h"
-#include "engine/animation/particles/ParticleBlitter.h"
-#include "engine/animation/particles/PreserveColorParticleBlitter.h"
+#include "engine/particles/CircleParticleEmitter.h"
+#include "engine/particles/DIBParticle.h"
+#include "engine/particles/MultiEmitterParticleLayer.h"
+#include "engine/particles/ParticleBlitter.h"
+#include "engine/particles/PreserveColorParticleBlitter.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Randomizer.h"
 #include "engine/render/AbstractVectorCFuncsImpl.h"

@@ -24,7 +24,7 @@
 #include "engine/resources/FontCharRes.h"
 #include "engine/resources/FontResource.h"
 #include "engine/resources/ResManager.h"
-#include "engine/resources/screenscript/ScreenFactory.h"
+#include "engine/screenscript/ScreenFactory.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/foundation/LogFile.h"
 #include "engine/render/CompositeBlitter.h"
-#include "engine/render/widgets/EditBlitter.h"
-#include "engine/render/widgets/ListBoxBlitter.h"
+#include "engine/widgets/EditBlitter.h"
+#include "engine/widgets/ListBoxBlitter.h"
 
 namespace NoNo {
 

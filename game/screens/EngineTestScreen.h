@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/menus/S0_Test.h"
+#include "engine/menus/S0_Test.h"
 
 namespace NoNo {
 

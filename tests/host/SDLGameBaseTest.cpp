@@ -1,4 +1,4 @@
-#include "engine/foundation/host/SDLGameBase.h"
+#include "engine/host/SDLGameBase.h"
 
 #include <SDL/SDL.h>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/foundation/host/PlayTransition.h"
+#include "engine/host/PlayTransition.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/animation/LinearTIF.h"
-#include "engine/foundation/host/SimpleFadeTransition.h"
+#include "engine/host/SimpleFadeTransition.h"
 #include "engine/render/AbstractVectorCFuncsImpl.h"
 #include "engine/render/DirtyTileMap.h"
 #include "engine/render/SDLBlitSurface.h"

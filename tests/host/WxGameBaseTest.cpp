@@ -1,4 +1,4 @@
-#include "engine/foundation/host/WxGameBase.h"
+#include "engine/host/WxGameBase.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -19,7 +19,7 @@
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/Signal.h"
-#include "engine/foundation/host/WxGameFrame.h"
+#include "engine/host/WxGameFrame.h"
 #include "engine/render/BlitSurface.h"
 #include "tests/support/TempFolder.h"
 

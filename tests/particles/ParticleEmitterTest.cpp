@@ -4,10 +4,10 @@
 #include <cmath>
 #include <set>
 
-#include "engine/animation/particles/CircleParticleEmitter.h"
-#include "engine/animation/particles/ConsistentGridParticleEmitter.h"
-#include "engine/animation/particles/LineParticleEmitter.h"
-#include "engine/animation/particles/RandomRectParticleEmitter.h"
+#include "engine/particles/CircleParticleEmitter.h"
+#include "engine/particles/ConsistentGridParticleEmitter.h"
+#include "engine/particles/LineParticleEmitter.h"
+#include "engine/particles/RandomRectParticleEmitter.h"
 #include "engine/foundation/Randomizer.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <set>
 
-#include "engine/animation/particles/CircleParticleEmitter.h"
-#include "engine/animation/particles/LineParticleEmitter.h"
+#include "engine/particles/CircleParticleEmitter.h"
+#include "engine/particles/LineParticleEmitter.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/render/DIBBlitImp.h"
 #include "tests/particles/ParticleTestHelpers.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/animation/particles/DIBParticleFrames.h"
+#include "engine/particles/DIBParticleFrames.h"
 #include "tests/particles/ParticleTestHelpers.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation/particles/DIBParticle.h"
-#include "engine/animation/particles/MultiEmitterParticleLayer.h"
-#include "engine/animation/particles/ParticleBlitter.h"
-#include "engine/animation/particles/SimpleParticleLayer.h"
+#include "engine/particles/DIBParticle.h"
+#include "engine/particles/MultiEmitterParticleLayer.h"
+#include "engine/particles/ParticleBlitter.h"
+#include "engine/particles/SimpleParticleLayer.h"
 #include "engine/foundation/Randomizer.h"
 #include "engine/render/BlitMode.h"
 #include "engine/render/PixelLookupTables.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/animation/particles/PreserveColorParticleBlitter.h"
+#include "engine/particles/PreserveColorParticleBlitter.h"
 #include "engine/render/DirtyTileMap.h"
 #include "tests/particles/ParticleTestHelpers.h"
 

@@ -10,8 +10,8 @@
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
-#include "engine/resources/screenscript/ScreenAnimators.h"
-#include "engine/resources/screenscript/ScreenFactory.h"
+#include "engine/screenscript/ScreenAnimators.h"
+#include "engine/screenscript/ScreenFactory.h"
 #include "tests/screenscript/ScreenScriptFixture.h"
 
 namespace {

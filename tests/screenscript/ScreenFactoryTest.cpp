@@ -1,4 +1,4 @@
-#include "engine/resources/screenscript/ScreenFactory.h"
+#include "engine/screenscript/ScreenFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/foundation/MessageBox.h"
-#include "engine/resources/screenscript/ScreenFactory.h"
+#include "engine/screenscript/ScreenFactory.h"
 #include "tests/screenscript/ScreenScriptFixture.h"
 
 namespace {

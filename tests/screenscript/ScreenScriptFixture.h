@@ -18,7 +18,7 @@
 #include "engine/resources/FontCharRes.h"
 #include "engine/resources/FontResource.h"
 #include "engine/resources/ResManager.h"
-#include "engine/resources/screenscript/ScreenFactory.h"
+#include "engine/screenscript/ScreenFactory.h"
 #include "tests/render/BlitterTestHelpers.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "engine/resources/screenscript/TypedBlitterLookup.h"
+#include "engine/screenscript/TypedBlitterLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/MessageBox.h"
-#include "engine/render/widgets/FontBlitter.h"
-#include "engine/render/widgets/IconButtonBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/IconButtonBlitter.h"
 #include "engine/resources/DIBBlitter.h"
 #include "tests/screenscript/ScreenScriptFixture.h"
 

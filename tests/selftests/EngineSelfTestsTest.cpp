@@ -1,4 +1,4 @@
-#include "engine/foundation/host/EngineSelfTests.h"
+#include "engine/host/EngineSelfTests.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "engine/render/widgets/BlurFilterBlitter.h"
+#include "engine/widgets/BlurFilterBlitter.h"
 
 #include <gtest/gtest.h>
 

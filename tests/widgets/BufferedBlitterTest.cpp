@@ -1,4 +1,4 @@
-#include "engine/render/widgets/BufferedBlitter.h"
+#include "engine/widgets/BufferedBlitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/widgets/IconButtonBlitter.h"
+#include "engine/widgets/IconButtonBlitter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/widgets/CheckBoxBlitter.h"
-#include "engine/render/widgets/TextAndIconButtonBlitter.h"
+#include "engine/widgets/CheckBoxBlitter.h"
+#include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "tests/widgets/WidgetTestFonts.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/widgets/FontBlitter.h"
+#include "engine/widgets/FontBlitter.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/LogFile.h"
-#include "engine/render/widgets/FontBlitter.h"
+#include "engine/widgets/FontBlitter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/widgets/FontTestHelpers.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/widgets/TextLayout.h"
+#include "engine/widgets/TextLayout.h"
 #include "engine/resources/FontCharRes.h"
 #include "engine/resources/FontResource.h"
 #include "engine/resources/ResManager.h"

@@ -17,8 +17,8 @@
 
 #include "engine/animation/StandingMotor.h"
 #include "engine/render/BlitSurfaceFactory.h"
-#include "engine/render/widgets/FontBlitter.h"
-#include "engine/render/widgets/TextLayout.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/TextLayout.h"
 #include "engine/resources/AlphaDIBRes.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/FontCharRes.h"

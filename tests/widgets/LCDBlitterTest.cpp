@@ -1,4 +1,4 @@
-#include "engine/render/widgets/LCDBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/animation/LinearTIF.h"
 #include "engine/foundation/DataFolders.h"
-#include "engine/render/widgets/TimeLCDBlitter.h"
+#include "engine/widgets/TimeLCDBlitter.h"
 #include "engine/resources/AnimatedValue.h"
 #include "tests/widgets/FontTestHelpers.h"
 

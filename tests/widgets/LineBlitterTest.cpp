@@ -1,4 +1,4 @@
-#include "engine/render/widgets/LineBlitter.h"
+#include "engine/widgets/LineBlitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/widgets/OneUseDIBBlitter.h"
+#include "engine/widgets/OneUseDIBBlitter.h"
 
 #include <gtest/gtest.h>
 

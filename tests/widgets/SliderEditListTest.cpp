@@ -1,4 +1,4 @@
-#include "engine/render/widgets/SliderBlitter.h"
+#include "engine/widgets/SliderBlitter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/widgets/EditBlitter.h"
-#include "engine/render/widgets/ListBoxBlitter.h"
+#include "engine/widgets/EditBlitter.h"
+#include "engine/widgets/ListBoxBlitter.h"
 #include "tests/widgets/WidgetTestFonts.h"
 
 namespace {

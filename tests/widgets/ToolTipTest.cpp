@@ -1,4 +1,4 @@
-#include "engine/render/widgets/ToolTipAreaBlitter.h"
+#include "engine/widgets/ToolTipAreaBlitter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/widgets/ToolTipDIBBlitter.h"
+#include "engine/widgets/ToolTipDIBBlitter.h"
 #include "tests/widgets/WidgetTestFonts.h"
 
 namespace {

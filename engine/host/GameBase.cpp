@@ -1,0 +1,510 @@
+#include "engine/host/GameBase.h"
+
+#include "engine/host/EngineSelfTests.h"
+
+#include <SDL/SDL.h>
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/foundation/BlowFish.h"
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/FatalErrorRoad.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/Randomizer.h"
+#include "engine/foundation/Settings.h"
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "engine/foundation/Translation.h"
+#include "engine/host/TweakManager.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/FreeImageMessages.h"
+#include "engine/render/ReblitStrategy.h"
+#include "engine/render/VectorCFuncsFactory.h"
+#include "engine/resources/Compressor.h"
+#include "engine/resources/ResArchiveContainer.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceBuilder.h"
+#include "engine/screenscript/ScreenFactory.h"
+#include "platform/Environment.h"
+#include "platform/wx/Locale.h"
+
+namespace GFX {
+
+namespace {
+// Typing this word anywhere plays a sound and marks it found; the screens reward it.
+const char* const kHiddenWord = "plumtreegold";
+
+std::string& LanguageOverride()
+{
+    static std::string language;
+    return language;
+}
+
+void SetFrameClockFromSdl()
+{
+    SetFrameClockFromTicks(SDL_GetTicks());
+}
+
+bool FolderExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+void LogLine(const std::string& line)
+{
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine(line);
+}
+} // namespace
+
+void TMenuStateManager::ChangeState(const std::shared_ptr<TAbstractState>& state)
+{
+    // The last request of a pass wins.
+    m_pendingState = state;
+    m_pendingKind = 1;
+}
+
+std::shared_ptr<TAbstractState> TMenuStateManager::TakePendingState()
+{
+    m_pendingKind = 0;
+    return std::exchange(m_pendingState, nullptr);
+}
+
+void TMenuStateManager::ReleasePendingAndPrevious()
+{
+    m_pendingKind = 0;
+    m_pendingState.reset();
+    m_previousState.reset();
+}
+
+void TGameBase::SetLanguageOverride(const std::string& language)
+{
+    LanguageOverride() = language;
+}
+
+const std::string& TGameBase::GetLanguageOverride()
+{
+    return LanguageOverride();
+}
+
+TGameBase::TGameBase(const std::string& settingsKeyPath)
+{
+    if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
+        m_desktopWidth = info->current_w;
+        m_desktopHeight = info->current_h;
+    }
+    InstallFreeImageMessageHandler();
+    SetFrameClockFromSdl();
+    m_lastInputTime = TMyTime::Now();
+
+    const std::string overrideFile = GetInstallPath() + "overridenlanguage";
+    if (FileExists(overrideFile))
+        SetLanguageOverride(LoadFileToString(overrideFile));
+    SetUpLanguage();
+
+    m_randomizer = std::make_unique<TRandomizer>();
+    m_cipher = std::make_unique<TMSVCGlobalBlowFish>();
+    m_compressor = std::make_unique<TGlobalCompressor>();
+    m_settings = std::make_unique<TMyRegistrySettings>(settingsKeyPath);
+
+    SetUpTempDataPath();
+
+    m_dataPath = platform::GetEnvironment("MARROWDALE_DATA_DIR");
+    if (!m_dataPath.empty()) {
+        if (m_dataPath.back() != '/')
+            m_dataPath += '/';
+    } else if (FolderExists(GetInstallPath() + "../ui/")) {
+        m_dataPath = GetInstallPath() + "../ui/";
+    } else {
+        m_dataPath = GetInstallPath() + "ui/";
+    }
+
+    m_mainLog = std::make_unique<TMainLogFile>(GetSaveDataPath());
+    m_settings->FlushPendingWarnings();
+    RefreshFatalErrorRoad();
+    m_mainLog->WriteLine("Language Class Initialized. Locale ID: " + IntToString(platform::GetSystemLanguageNumber()));
+    m_mainLog->WriteLine("Localization file: " + TranslateText("NO LOCALIZATION"));
+
+    m_resManager = std::make_unique<TResManager>();
+    m_mainLog->WriteLine("ResManager Initialized");
+    m_archiveContainer = std::make_unique<TResArchiveContainer>();
+    m_resourceBuilder = std::make_unique<TResourceBuilder>(m_dataPath);
+    // Long scripts keep the loading screen alive: a frame per percent of the progress bar, and the
+    // pointer keeps moving with every element.
+    m_resourceBuilder->SetFrameHooks(
+        [this] {
+            DoFrame(false, false, false);
+            PumpEventsWithoutDispatch();
+        },
+        [this] {
+            SetFrameClockFromTicks(SDL_GetTicks());
+            if (m_screenSurface)
+                m_screenSurface->UpdateCursor();
+        });
+    m_mainLog->WriteLine("Resource Builder Initialized");
+    m_screenFactory = std::make_unique<TScreenFactory>(m_dataPath);
+
+    m_stateManager = std::make_unique<TMenuStateManager>();
+
+    m_tweakManager = std::make_unique<TTweakManager>(*this);
+    m_counters = FrameCounters();
+
+    // Every raster-operation kind first gets its own reference routines; the calibration then
+    // puts in the set it measured (or remembered) as the fastest on this machine.
+    m_pixelRoutines = std::make_unique<VectorCFuncsFactory>();
+    m_pixelRoutines->InstallReferenceSets();
+    m_pixelRoutines->Calibrate(*m_settings);
+
+    for (auto& signal : m_keySignals)
+        signal = std::make_shared<TSignal1<TKeyEvent&>>();
+    for (auto& signal : m_mouseSignals)
+        signal = std::make_shared<TSignal1<TAbstractMouseEvent&>>();
+    m_frameSignal = std::make_shared<TSignal0>();
+    m_secondSignal = std::make_shared<TSignal0>();
+    m_activationSignal = std::make_shared<TSignal1<bool>>();
+
+    m_lastStatisticsTime = TMyTime::Now();
+    RegisterSetting("total_seconds_played_ever", "0");
+
+    m_soundPlayer = std::make_unique<TSoundPlayer>(ChooseSoundFolder(), *m_settings);
+    m_mainLog->WriteLine("Sound System Initialized");
+    IWidgetHost::Set(this);
+}
+
+TGameBase::~TGameBase()
+{
+    m_quitRequested = true;
+    if (IWidgetHost::Get() == this)
+        IWidgetHost::Set(nullptr);
+    LogLine("Shutting down");
+    if (m_stateManager) {
+        m_stateManager->ReleasePendingAndPrevious();
+        m_stateManager.reset();
+    }
+    // Every archive saves its index and closes its file before the resources go.
+    m_archiveContainer.reset();
+    m_screenFactory.reset();
+    TBlitter::DeleteObsoleteBlitters();
+    m_blitManager.reset();
+    TBlitter::DeleteObsoleteBlitters();
+    m_resourceBuilder.reset();
+    m_resManager.reset();
+    m_surfaceFactory.reset();
+    m_screenSurface.reset();
+    m_soundPlayer.reset();
+    LogLine("Sound System Shut Down");
+    // A fatal error during the rest of the shut-down must not ask a store that is gone.
+    SetTempDataPathProvider(nullptr);
+    RefreshFatalErrorRoad();
+    m_settings.reset();
+    LogLine("Settings Saved");
+    if (m_mainLog)
+        m_mainLog->Flush();
+    m_mainLog.reset();
+    m_compressor.reset();
+    m_cipher.reset();
+    m_pixelRoutines.reset();
+    m_randomizer.reset();
+    platform::ShutDownLocale();
+}
+
+void TGameBase::SetUpLanguage()
+{
+    std::string code = LanguageCodeFromOverride(GetLanguageOverride());
+    if (code.empty())
+        code = LanguageCodeFromLocaleName(platform::GetSystemLocaleName());
+    platform::InitLocale(code);
+    SetLanguageCode(code);
+    SetTextTranslator([](const std::string& source) { return platform::TranslateWithLocale(source); });
+}
+
+void TGameBase::SetUpTempDataPath()
+{
+    m_settings->Register("tempdatapath", GetAppDataPath());
+    const std::string stored = m_settings->Get("tempdatapath");
+    const std::string chosen = ChooseTempDataPath(stored);
+    if (chosen != stored)
+        m_settings->Set("tempdatapath", chosen);
+    TMyRegistrySettings* settings = m_settings.get();
+    SetTempDataPathProvider([settings] { return settings->Get("tempdatapath"); });
+    RefreshFatalErrorRoad();
+}
+
+std::string TGameBase::ChooseSoundFolder() const
+{
+    const std::string install = GetInstallPath();
+    if (FileExists(install + "../sound"))
+        return install + "../sound/";
+    if (FileExists(install + "sound"))
+        return install + "sound/";
+    return install + "../resources/sound/";
+}
+
+float TGameBase::BuildResources(const std::string& scriptName, bool forceRebuild, float scale,
+                                TProgressBar* progressBar, bool skipAdvance)
+{
+    if (!skipAdvance && m_blitManager)
+        m_blitManager->AdvanceTo(TMyTime::Now(), false);
+    m_resourceBuilder->SetProgressBar(progressBar);
+    const float used = m_resourceBuilder->LoadResourceScript(scriptName, forceRebuild, scale);
+    if (used != 0.0f)
+        EnableDrawing();
+    return used;
+}
+
+TPerformanceLevel TGameBase::GetPerformanceLevel()
+{
+    return m_pixelRoutines->GetPerformanceLevel();
+}
+
+std::string TGameBase::GetTempDataPath()
+{
+    return ReadSetting("tempdatapath");
+}
+
+std::string TGameBase::ReadSetting(const std::string& name)
+{
+    return m_settings->Get(name);
+}
+
+void TGameBase::RegisterSetting(const std::string& name, const std::string& defaultValue)
+{
+    m_settings->Register(name, defaultValue);
+}
+
+void TGameBase::RegisterIntSetting(const std::string& name, int64_t value)
+{
+    m_settings->Register(name, IntToString(value, 10));
+}
+
+void TGameBase::SetIntSetting(const std::string& name, int64_t value)
+{
+    m_settings->Set(name, IntToString(value, 10));
+}
+
+std::shared_ptr<TConnection> TGameBase::ConnectKeyListener(TTrackableListener* listener,
+                                                           std::function<void(TKeyEvent&)> handler, int keyKind)
+{
+    return m_keySignals[std::clamp(keyKind, 0, kKeyEventKinds - 1)]->Connect(listener, std::move(handler));
+}
+
+std::shared_ptr<TConnection> TGameBase::ConnectMouseListener(TTrackableListener* listener,
+                                                             std::function<void(TAbstractMouseEvent&)> handler,
+                                                             int mouseKind)
+{
+    return m_mouseSignals[std::clamp(mouseKind, 0, kMouseEventKinds - 1)]->Connect(listener, std::move(handler));
+}
+
+std::shared_ptr<TConnection> TGameBase::ConnectFrameListener(TTrackableListener* listener,
+                                                             std::function<void()> handler)
+{
+    return m_frameSignal->Connect(listener, std::move(handler));
+}
+
+std::shared_ptr<TConnection> TGameBase::ConnectSecondListener(TTrackableListener* listener,
+                                                              std::function<void()> handler)
+{
+    return m_secondSignal->Connect(listener, std::move(handler));
+}
+
+std::shared_ptr<TConnection> TGameBase::ConnectActivationListener(TTrackableListener* listener,
+                                                                  std::function<void(bool)> handler)
+{
+    return m_activationSignal->Connect(listener, std::move(handler));
+}
+
+void TGameBase::SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, std::unique_ptr<TBlitSurface> screen)
+{
+    m_surfaceFactory = std::move(factory);
+    m_screenSurface = std::move(screen);
+    m_blitManager = std::make_unique<TBlitManager>(m_screenSurface.get());
+}
+
+void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
+{
+    const NestingScope nesting(*this);
+
+    if (collectObsolete) {
+        TBlitter::DeleteObsoleteBlitters();
+        CollectDeferredStates();
+    }
+
+    const TMyTime clock = TMyTime::Now();
+    m_statisticsAccumulatorMs += int64_t(clock.GetWhole() - m_lastStatisticsTime.GetWhole()) * 1000 -
+                                 int64_t(m_lastStatisticsTime.GetAfterPoint()) + int64_t(clock.GetAfterPoint());
+    if (m_statisticsAccumulatorMs > 1000) {
+        RunStatisticsStep();
+        m_statisticsAccumulatorMs %= 1000;
+    }
+
+    m_lastStatisticsTime = clock;
+    SetFrameClockFromSdl();
+
+    if (m_drawingEnabled) {
+        bool presented = false;
+        if (m_blitManager) {
+            m_blitManager->AdvanceTo(TMyTime::Now(), fullRedraw);
+            if (m_resManager)
+                m_resManager->StampTime();
+            if (fullRedraw)
+                FullReblit(*m_blitManager);
+            else
+                m_blitManager->Reblit();
+            presented = !skipPresent && m_screenSurface->PresentDirty(0, 0);
+        }
+        if (presented) {
+            ++m_counters.framesThisSecond;
+            ++m_counters.framesPresentedInTotal;
+        } else {
+            ++m_counters.idleFramesThisSecond;
+        }
+        m_frameSignal->Emit();
+    }
+
+    if (!m_active)
+        SleepMilliseconds(200);
+}
+
+void TGameBase::RunStatisticsStep()
+{
+    if (m_active) {
+        const int64_t played = std::strtoll(m_settings->Get("total_seconds_played_ever").c_str(), nullptr, 10);
+        m_settings->Set("total_seconds_played_ever", IntToString(played + 1, 10));
+    }
+
+    if (++m_disposableStep > 10) {
+        m_disposableStep = 0;
+        if (m_resManager)
+            m_resManager->FreeDisposableResources();
+    }
+
+    ++m_counters.secondsCounted;
+    if (m_counters.framesPresentedInTotal != 0) {
+        if (m_counters.secondsCounted > 2 && m_counters.framesThisSecond > 0) {
+            if (m_counters.secondsCounted % 10 == 0 && m_counters.secondsCounted <= 300) {
+                const int64_t average =
+                    int64_t(m_counters.framesPresentedInTotal / uint64_t(m_counters.secondsCounted - 2));
+                LogLine("Frame Rate: " + IntToString(m_counters.framesThisSecond, 10) + " (" +
+                        FloatToString(1000.0f / float(m_counters.framesThisSecond), 2) +
+                        " ms per frame), avg frames: " + IntToString(average, 10) +
+                        ", idle frames: " + IntToString(m_counters.idleFramesThisSecond, 10) + "\n");
+                if (m_mainLog)
+                    m_mainLog->Flush();
+            }
+        } else {
+            m_counters.framesPresentedInTotal = 0;
+        }
+    }
+    m_counters.framesThisSecond = 0;
+    m_counters.idleFramesThisSecond = 0;
+    m_secondSignal->Emit();
+}
+
+bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)
+{
+    m_waitAborted = false;
+    const TMyTime end = TMyTime::PlusMilliseconds(TMyTime::Now(), std::max(milliseconds, 0));
+    for (;;) {
+        if (!(TMyTime::Now() < end) || m_waitAborted)
+            break;
+        DoFrame(false, false, false);
+        if (pumpEvents)
+            ProcessEvents();
+    }
+    const bool aborted = m_waitAborted;
+    m_waitAborted = false;
+    return !aborted;
+}
+
+void TGameBase::SetActive(bool active)
+{
+    m_active = active;
+    if (m_soundPlayer)
+        m_soundPlayer->SetWindowActive(active);
+    m_activationSignal->Emit(active);
+}
+
+void TGameBase::RunUnitTests()
+{
+    RunEngineSelfTests();
+}
+
+void TGameBase::Quit()
+{
+    m_quitRequested = true;
+    // The menu states stand above the host: the game installs how the current one saves a running game.
+    if (m_suspendedGameSaver)
+        m_suspendedGameSaver();
+}
+
+void TGameBase::PumpEventsWithoutDispatch()
+{
+    const bool previous = m_inputSuppressed;
+    m_inputSuppressed = true;
+    ProcessEvents();
+    m_inputSuppressed = previous;
+}
+
+void TGameBase::ApplyPendingStateSwitch(TMenuStateManager& manager)
+{
+    if (!manager.HasPendingSwitch())
+        return;
+    manager.SetPreviousState(manager.GetCurrentState());
+    const std::shared_ptr<TAbstractState> next = manager.TakePendingState();
+    // Input that arrived while the switch was pending belongs to the old state: drop it.
+    PumpEventsWithoutDispatch();
+    manager.THistoryStateManager::ChangeState(next);
+}
+
+void TGameBase::ProcessUserInteraction(TAbstractMouseEvent& event)
+{
+    m_lastInputTime = TMyTime::Now();
+    if (m_inputSuppressed)
+        return;
+    m_mousePosition = event.position;
+    try {
+        m_mouseSignals[std::clamp(event.kind, 0, kMouseEventKinds - 1)]->Emit(event);
+        if (m_blitManager)
+            m_blitManager->DispatchInteraction(event);
+    } catch (const EventProcessingAbortException&) {
+        // A widget took the event: nothing further back sees it.
+    }
+}
+
+bool TGameBase::CheckHiddenWord(const TKeyEvent& event)
+{
+    if (event.keyKind != KeyPressed || event.keyCode < 'a' || event.keyCode > 'z')
+        return false;
+    m_typedLetters += static_cast<char>(event.keyCode);
+    const size_t wordLength = std::char_traits<char>::length(kHiddenWord);
+    if (m_typedLetters.size() > wordLength)
+        m_typedLetters.erase(0, m_typedLetters.size() - wordLength);
+    if (m_typedLetters != kHiddenWord)
+        return false;
+    if (m_soundPlayer)
+        m_soundPlayer->PlaySample("appear2.ogg", 100, 100, false);
+    m_typedWordFound = true;
+    m_typedLetters.clear();
+    return true;
+}
+
+bool TGameBase::ProcessKeyEvent(TKeyEvent& event)
+{
+    m_lastInputTime = TMyTime::Now();
+    if (CheckHiddenWord(event))
+        return false;
+    if (m_inputSuppressed)
+        return true;
+    // Typed characters go to the widget that holds the keyboard first.
+    if (event.keyKind == CharacterTyped && m_blitManager)
+        m_blitManager->EmitKeyEvent(event);
+    m_keySignals[std::clamp(event.keyKind, 0, kKeyEventKinds - 1)]->Emit(event);
+    return true;
+}
+
+} // namespace GFX

@@ -1,0 +1,218 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/foundation/InputEvents.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/Point.h"
+#include "engine/foundation/Signal.h"
+#include "engine/foundation/StateManager.h"
+#include "engine/widgets/WidgetHost.h"
+
+class TMainLogFile;
+class TMSVCGlobalBlowFish;
+class TMyRegistrySettings;
+class TSoundPlayer;
+
+namespace GFX {
+
+class TAbstractBlitSurfaceFactory;
+class TBlitManager;
+class TBlitSurface;
+class TGlobalCompressor;
+class TProgressBar;
+class TResArchiveContainer;
+class TResourceBuilder;
+class TScreenFactory;
+class TResManager;
+class TTweakManager;
+class TRandomizer;
+class VectorCFuncsFactory;
+enum class TPerformanceLevel;
+
+// The game's one top-level state manager: a switch is only stored, and the main loop applies it
+// between frames, so no state is replaced while its own handler runs.
+class TMenuStateManager : public THistoryStateManager
+{
+public:
+    void ChangeState(const std::shared_ptr<TAbstractState>& state) override;
+
+    bool HasPendingSwitch() const { return m_pendingKind == 1; }
+    std::shared_ptr<TAbstractState> TakePendingState();
+    // Keeps the state that was current when the last switch was applied alive until the next one.
+    void SetPreviousState(std::shared_ptr<TAbstractState> state) { m_previousState = std::move(state); }
+    void ReleasePendingAndPrevious();
+
+private:
+    int32_t m_pendingKind = 0;
+    std::shared_ptr<TAbstractState> m_pendingState;
+    std::shared_ptr<TAbstractState> m_previousState;
+};
+
+// The engine host: creates every engine service in a fixed order, owns them, runs the frame tick
+// and destroys them in a fixed order. The SDL host derives from it and adds the window and the
+// event pump.
+class TGameBase : public IWidgetHost
+{
+public:
+    explicit TGameBase(const std::string& settingsKeyPath);
+    ~TGameBase() override;
+
+    TGameBase(const TGameBase&) = delete;
+    TGameBase& operator=(const TGameBase&) = delete;
+
+    // The host's event pump: one call empties the event queue.
+    virtual void ProcessEvents() = 0;
+    virtual void SetActive(bool active);
+
+    // One frame tick.
+    void DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent) override;
+    // Runs frame ticks until the time has passed; false when a screen aborted the wait.
+    bool RunFramesFor(int32_t milliseconds, bool pumpEvents);
+    void AbortWait() { m_waitAborted = true; }
+    // The engine's self-tests, for developers (a test program runs them); the game never does.
+    virtual void RunUnitTests();
+
+    // Asks the current screen to save a running game (see SetSuspendedGameSaver) and requests the end.
+    void Quit();
+    void SetSuspendedGameSaver(std::function<void()> saver) { m_suspendedGameSaver = std::move(saver); }
+    bool IsQuitRequested() const { return m_quitRequested; }
+    void PumpEventsWithoutDispatch();
+    void ApplyPendingStateSwitch(TMenuStateManager& manager);
+
+    void ProcessUserInteraction(TAbstractMouseEvent& event);
+    // False when the key completed the hidden word: then it goes no further, not even as a typed
+    // character.
+    bool ProcessKeyEvent(TKeyEvent& event);
+
+    // Loads a resource script through the graphics cache (built anew when it does not match),
+    // moving the progress bar when one is given; the scale used, 0.0 when it failed. A success
+    // switches drawing on.
+    float BuildResources(const std::string& scriptName, bool forceRebuild, float scale, TProgressBar* progressBar,
+                         bool skipAdvance);
+    TResourceBuilder& GetResourceBuilder() { return *m_resourceBuilder; }
+
+    std::string GetDataPath() const { return m_dataPath; }
+    std::string GetTempDataPath();
+    std::string ReadSetting(const std::string& name);
+    void RegisterSetting(const std::string& name, const std::string& defaultValue);
+    void RegisterIntSetting(const std::string& name, int64_t value);
+    void SetIntSetting(const std::string& name, int64_t value);
+
+    std::shared_ptr<TConnection> ConnectKeyListener(TTrackableListener* listener,
+                                                    std::function<void(TKeyEvent&)> handler, int keyKind);
+    std::shared_ptr<TConnection> ConnectMouseListener(TTrackableListener* listener,
+                                                      std::function<void(TAbstractMouseEvent&)> handler, int mouseKind);
+    std::shared_ptr<TConnection> ConnectFrameListener(TTrackableListener* listener,
+                                                      std::function<void()> handler) override;
+    std::shared_ptr<TConnection> ConnectSecondListener(TTrackableListener* listener, std::function<void()> handler);
+    std::shared_ptr<TConnection> ConnectActivationListener(TTrackableListener* listener,
+                                                           std::function<void(bool)> handler);
+
+    const std::shared_ptr<TSignal0>& GetFrameSignal() const { return m_frameSignal; }
+    TMenuStateManager& GetStateManager() { return *m_stateManager; }
+    TMyRegistrySettings& GetSettings() { return *m_settings; }
+    TSoundPlayer* GetSoundPlayer() { return m_soundPlayer.get(); }
+    // The root of the blitter tree and the screen it draws on; null until the host opened the screen.
+    TBlitManager* GetBlitManager() const { return m_blitManager.get(); }
+    TBlitSurface* GetScreenSurface() const { return m_screenSurface.get(); }
+    TAbstractBlitSurfaceFactory* GetSurfaceFactory() const { return m_surfaceFactory.get(); }
+    // The pixel-routine factory's performance level, measured on first use.
+    TPerformanceLevel GetPerformanceLevel();
+
+    bool IsActive() const { return m_active; }
+    bool IsInputSuppressed() const { return m_inputSuppressed; }
+    bool IsDrawingEnabled() const { return m_drawingEnabled; }
+    void EnableDrawing() { m_drawingEnabled = true; }
+    bool WasTypedWordFound() const { return m_typedWordFound; }
+    int32_t GetNestingDepth() const { return m_nestingDepth; }
+    TMyPointTemplate<int> GetMousePosition() const { return m_mousePosition; }
+    TMyTime GetLastInputTime() const { return m_lastInputTime; }
+    int32_t GetDesktopWidth() const { return m_desktopWidth; }
+    int32_t GetDesktopHeight() const { return m_desktopHeight; }
+
+    // The language given on the command line ("-l de"); a file "overridenlanguage" in the install
+    // folder replaces it.
+    static void SetLanguageOverride(const std::string& language);
+    static const std::string& GetLanguageOverride();
+
+protected:
+    // Frame ticks that presented something and the ones that did not, for the host's statistics.
+    struct FrameCounters
+    {
+        int32_t framesThisSecond = 0;
+        int32_t secondsCounted = -1;
+        int32_t idleFramesThisSecond = 0;
+        uint64_t framesPresentedInTotal = 0;
+    };
+    const FrameCounters& GetFrameCounters() const { return m_counters; }
+
+    // Takes the surface factory and the screen surface the host opened, and puts the root of the
+    // blitter tree on the screen.
+    void SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, std::unique_ptr<TBlitSurface> screen);
+
+    class NestingScope
+    {
+    public:
+        explicit NestingScope(TGameBase& base) : m_base(base) { ++m_base.m_nestingDepth; }
+        ~NestingScope() { --m_base.m_nestingDepth; }
+        NestingScope(const NestingScope&) = delete;
+        NestingScope& operator=(const NestingScope&) = delete;
+
+    private:
+        TGameBase& m_base;
+    };
+
+private:
+    void SetUpLanguage();
+    void SetUpTempDataPath();
+    void RunStatisticsStep();
+    std::string ChooseSoundFolder() const;
+    bool CheckHiddenWord(const TKeyEvent& event);
+
+    std::string m_dataPath;
+    // Declared next to the data path so that it goes last but one, after the signals.
+    std::unique_ptr<TTweakManager> m_tweakManager;
+    int32_t m_desktopWidth = 0;
+    int32_t m_desktopHeight = 0;
+    std::unique_ptr<TRandomizer> m_randomizer;
+    std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
+    std::unique_ptr<TGlobalCompressor> m_compressor;
+    std::unique_ptr<TMyRegistrySettings> m_settings;
+    std::unique_ptr<TMainLogFile> m_mainLog;
+    std::unique_ptr<TResManager> m_resManager;
+    std::unique_ptr<TResArchiveContainer> m_archiveContainer;
+    std::unique_ptr<TResourceBuilder> m_resourceBuilder;
+    std::unique_ptr<TScreenFactory> m_screenFactory;
+    std::unique_ptr<VectorCFuncsFactory> m_pixelRoutines;
+    TMyTime m_lastStatisticsTime;
+    TMyPointTemplate<int> m_mousePosition{0, 0};
+    FrameCounters m_counters;
+    std::shared_ptr<TSignal1<TKeyEvent&>> m_keySignals[kKeyEventKinds];
+    std::shared_ptr<TSignal1<TAbstractMouseEvent&>> m_mouseSignals[kMouseEventKinds];
+    std::shared_ptr<TSignal0> m_frameSignal;
+    std::shared_ptr<TSignal0> m_secondSignal;
+    std::shared_ptr<TSignal1<bool>> m_activationSignal;
+    bool m_typedWordFound = false;
+    std::string m_typedLetters;
+    bool m_drawingEnabled = false;
+    bool m_quitRequested = false;
+    bool m_active = true;
+    bool m_inputSuppressed = false;
+    bool m_waitAborted = false;
+    int32_t m_nestingDepth = 0;
+    std::unique_ptr<TSoundPlayer> m_soundPlayer;
+    std::unique_ptr<TAbstractBlitSurfaceFactory> m_surfaceFactory;
+    std::unique_ptr<TBlitSurface> m_screenSurface;
+    std::unique_ptr<TBlitManager> m_blitManager;
+    std::unique_ptr<TMenuStateManager> m_stateManager;
+    TMyTime m_lastInputTime;
+    int64_t m_statisticsAccumulatorMs = 0;
+    int32_t m_disposableStep = 0;
+    std::function<void()> m_suspendedGameSaver;
+};
+
+} // namespace GFX

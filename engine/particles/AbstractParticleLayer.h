@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/particles/ParticleEmission.h"
+#include "engine/foundation/Point.h"
+#include "engine/foundation/Rect.h"
+
+namespace GFX {
+
+class TBlitSurface;
+class TDirtyTileMap;
+class TParticleBlitter;
+
+// A fixed pool of particles of one kind, held by shared pointer by the particle blitter that owns
+// it. Each frame the blitter updates it with the elapsed milliseconds and draws it. Main thread only.
+class TAbstractParticleLayer
+{
+public:
+    TAbstractParticleLayer() = default;
+    TAbstractParticleLayer(const TAbstractParticleLayer&) = delete;
+    TAbstractParticleLayer& operator=(const TAbstractParticleLayer&) = delete;
+
+    // Loads the kind's frames for the surface.
+    virtual void LoadFrames(TBlitSurface& surface) = 0;
+    // Ages, moves, retires and starts particles; the changed screen rectangle in pixels.
+    virtual TMyRect Update(int32_t ms) = 0;
+    // Draws the living particles; a target buffer replaces the surface's pixels for additive
+    // frames, and a dirty map, when given, gets the area around every particle marked. The origin
+    // (the blitter's screen position) is not used by these layers.
+    virtual void Draw(uint8_t* targetBuffer, const TMyPoint& origin, TDirtyTileMap* dirtyMap) = 0;
+    // The particles in use plus one.
+    virtual int32_t GetParticleCount() const = 0;
+    virtual int32_t GetCapacity() const = 0;
+    virtual std::string GetName() const = 0;
+    virtual ~TAbstractParticleLayer() = default;
+    // Where and in which direction the next particle starts.
+    virtual TParticleEmission EmitPoint() = 0;
+
+    // Set by the blitter that takes the layer, cleared when that blitter goes. Not owned.
+    TParticleBlitter* GetOwner() const { return m_owner; }
+    void SetOwner(TParticleBlitter* owner) { m_owner = owner; }
+
+    // In thousandths of a pixel, screen coordinates: the owner's origin on the screen on its first
+    // frame, afterwards a random point of the way it moved since the previous frame. (0, 0) without
+    // an owner.
+    TMyPoint GetEmitBasePoint() const;
+
+private:
+    TParticleBlitter* m_owner = nullptr;
+};
+
+} // namespace GFX

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "engine/particles/AbstractParticle.h"
+#include "engine/particles/AbstractParticleLayer.h"
+#include "engine/particles/DIBParticleFrames.h"
+#include "engine/particles/ParticleBlitter.h"
+#include "engine/render/DirtyTileMap.h"
+
+namespace GFX {
+
+// A layer of N particles of kind P that start where the owning blitter moved, flying in its emit
+// direction. Particles sit in a fixed array; free ones are found through a fixed stack of indexes,
+// so an update or a draw allocates nothing. Emission runs once per elapsed millisecond, so one
+// long frame starts as many particles, at the same moments, as short frames over the same time.
+template <class P, int32_t N> class TSimpleParticleLayer : public TAbstractParticleLayer
+{
+    static_assert(N >= 1, "a layer holds at least one particle");
+    static_assert(std::is_base_of_v<TAbstractParticle, P>, "layers hold particles");
+
+public:
+    TSimpleParticleLayer()
+    {
+        for (int32_t i = 0; i < N; ++i) {
+            m_particles[std::size_t(i)].SetLayer(this);
+            m_freeStack[std::size_t(i)] = i;
+        }
+    }
+
+    void LoadFrames(TBlitSurface& surface) override { Frames().Load(surface); }
+
+    TMyRect Update(int32_t ms) override
+    {
+        TMyRect changed;
+        const auto add = [&changed](const TMyPoint& point) {
+            changed = IsRectEmpty(changed) ? TMyRect(point, 1, 1) : ExtendRectToPoint(changed, point);
+        };
+        for (int32_t i = 0; i < N; ++i) {
+            P& particle = m_particles[std::size_t(i)];
+            if (particle.GetState() == TParticleState::Alive) {
+                add(particle.Advance(ms));
+            } else if (particle.GetState() == TParticleState::Expired) {
+                add(particle.GetPosition());
+                particle.SetState(TParticleState::Free);
+                m_freeStack[std::size_t(++m_top)] = i;
+            }
+        }
+        UpdateEmitters(ms);
+        const float factor = GetOwner() != nullptr ? GetOwner()->GetEmissionRateFactor() : 0.0f;
+        for (int32_t k = 0; k < ms; ++k) {
+            const int32_t remaining = ms - k;
+            const float x =
+                m_particles[0].GetEmissionRate() * static_cast<float>(m_emitterCount) * factor + m_remainder;
+            // A rate beyond any layer's size would not fit an int; it fills the layer all the same.
+            const int32_t count = x < static_cast<float>(INT_MAX / 2) ? static_cast<int32_t>(x) : INT_MAX / 2;
+            m_remainder = x - static_cast<float>(count);
+            for (int32_t started = 0; started < count && m_top >= 0; ++started) {
+                P& particle = m_particles[std::size_t(m_freeStack[std::size_t(m_top)])];
+                particle.Restart();
+                --m_top;
+                add(particle.Advance(remaining));
+            }
+        }
+        if (m_top < N - 1) {
+            const int32_t margin = std::max(Frames().GetMaxWidth() / 2, Frames().GetMaxHeight() / 2);
+            changed = TMyRect(changed.origin.x - margin, changed.origin.y - margin, changed.width + 2 * margin + 1,
+                              changed.height + 2 * margin + 1);
+        }
+        return changed;
+    }
+
+    void Draw(uint8_t* targetBuffer, const TMyPoint& /*origin*/, TDirtyTileMap* dirtyMap) override
+    {
+        const TDIBParticleFrames& frames = Frames();
+        const int32_t w = frames.GetMaxWidth();
+        const int32_t h = frames.GetMaxHeight();
+        for (const P& particle : m_particles) {
+            if (particle.GetState() != TParticleState::Alive)
+                continue;
+            frames.DrawParticle(particle, targetBuffer);
+            if (dirtyMap != nullptr) {
+                const TMyPoint position = particle.GetPosition();
+                dirtyMap->MarkRect(TMyRect(position.x - w, position.y - h, 2 * w, 2 * h));
+            }
+        }
+    }
+
+    int32_t GetParticleCount() const override { return N - m_top; }
+    int32_t GetCapacity() const override { return N; }
+    std::string GetName() const override { return m_particles[0].GetName(); }
+
+    // The owner's emit direction, then the base point.
+    TParticleEmission EmitPoint() override
+    {
+        TParticleEmission emission;
+        const TMyPoint direction = GetOwner() != nullptr ? GetOwner()->GetEmitDirection() : TMyPoint(0, 1);
+        emission.direction = TMyFloatPoint(static_cast<float>(direction.x), static_cast<float>(direction.y));
+        emission.position = GetEmitBasePoint();
+        return emission;
+    }
+
+    // Called once per update before the emission; the simple layer has no emitters.
+    virtual void UpdateEmitters(int32_t /*ms*/) {}
+
+    const P& GetParticle(int32_t index) const { return m_particles[std::size_t(index)]; }
+    P& GetParticle(int32_t index) { return m_particles[std::size_t(index)]; }
+    // Index of the topmost free-stack entry; -1 when every particle is in use.
+    int32_t GetFreeTop() const { return m_top; }
+    int32_t GetFreeEntry(int32_t entry) const { return m_freeStack[std::size_t(entry)]; }
+    float GetRemainder() const { return m_remainder; }
+    int32_t GetEmitterCount() const { return m_emitterCount; }
+
+protected:
+    TDIBParticleFrames& Frames() const { return *m_particles[0].GetFrameHandle(); }
+
+    std::array<P, std::size_t(N)> m_particles;
+    std::array<int32_t, std::size_t(N)> m_freeStack{};
+    int32_t m_top = N - 1;
+    float m_remainder = 0.0f;
+    // Multiplies the kind's rate: 1 for a simple layer, the number of emitters for a multi-emitter one.
+    int32_t m_emitterCount = 1;
+};
+
+} // namespace GFX
