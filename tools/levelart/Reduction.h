@@ -1,0 +1,28 @@
+#pragma once
+
+// Turns a picture into a board: the picture's subject (what is not background) is fitted into the
+// board, each field takes the share of the subject that falls on it, fields covered at least up to
+// the threshold become gems, and each gem takes the gem colour nearest to the subject's mean colour
+// there. The most common colours are kept and the rest folded into them, so small boards stay
+// readable.
+
+#include "tools/levelart/LevelBoard.h"
+#include "tools/levelart/SourceImage.h"
+
+namespace LevelArt {
+
+struct ReductionOptions
+{
+    int width = 10;
+    int height = 10;
+    float threshold = 0.5f; // share of a field the subject must cover to make it a gem
+    int maxColours = 6;     // gem colours kept on the board
+};
+
+LevelBoard ReducePicture(const SourceImage& image, const ReductionOptions& options);
+
+// Keeps the maxColours most common gem colours of the board and gives every other gem the nearest
+// kept colour.
+void LimitColours(LevelBoard& board, int maxColours);
+
+} // namespace LevelArt

@@ -1,0 +1,139 @@
+// levelart: the game's level set from its sources in data/levels/.
+//
+//   levelart build <sources> <emoji font> <levels.xml> <text folder>
+//       makes every level, checks it, and writes levels.xml and one plain level text per level
+//   levelart sheets <sources> <text folder> <text font> <sheet folder>
+//       reads the level texts back and draws one contact sheet per temple (and one of the others)
+//   levelart preview <emoji font> <W>x<H> <hex code point> [threshold]
+//       prints one emoji reduced to a board as letters, adjusted (for choosing subjects)
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+
+#include "tools/levelart/ContactSheet.h"
+#include "tools/levelart/LevelBuilder.h"
+#include "tools/levelart/LevelsXml.h"
+
+namespace {
+
+using namespace LevelArt;
+
+void WriteFile(const std::filesystem::path& path, const std::string& content)
+{
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(content.data(), std::streamsize(content.size()));
+        if (!file.flush())
+            throw std::runtime_error("cannot write " + temporary.string());
+    }
+    std::filesystem::rename(temporary, path);
+}
+
+int Build(const std::string& sourceFolder, const std::string& emojiFont, const std::string& xmlPath,
+          const std::string& textFolder)
+{
+    const LevelSources sources = ReadLevelSources(sourceFolder);
+    LevelBuilder builder(emojiFont);
+    std::filesystem::create_directories(textFolder);
+    int flips = 0;
+    int failures = 0;
+    // Every level is tried, so one run names all the pictures that need another look.
+    for (const LevelEntry& entry : sources.catalogue.levels) {
+        try {
+            const BuiltLevel built = builder.Build(entry, sources);
+            flips += built.flips;
+            WriteFile(std::filesystem::path(textFolder) / LevelTextFileName(entry.file), WriteLevelText(built.level));
+        } catch (const std::runtime_error& error) {
+            std::cerr << "levelart: " << error.what() << "\n";
+            ++failures;
+        }
+    }
+    if (failures > 0)
+        throw std::runtime_error(std::to_string(failures) + " levels could not be made");
+    WriteFile(xmlPath, WriteLevelsXml(sources.catalogue));
+    std::cout << "levelart: " << sources.catalogue.levels.size() << " levels in " << sources.catalogue.temples.size()
+              << " temples, " << flips << " fields adjusted\n";
+    return 0;
+}
+
+int Sheets(const std::string& sourceFolder, const std::string& textFolder, const std::string& font,
+           const std::string& sheetFolder)
+{
+    const LevelSources sources = ReadLevelSources(sourceFolder);
+    std::filesystem::create_directories(sheetFolder);
+    std::map<int, std::vector<SheetEntry>> byTemple;
+    for (const LevelEntry& entry : sources.catalogue.levels) {
+        const std::string path = textFolder + "/" + LevelTextFileName(entry.file);
+        std::string error;
+        const auto level = ParseLevelText(ReadWholeFile(path), &error);
+        if (!level)
+            throw std::runtime_error(path + ": " + error);
+        const auto caption = entry.texts.find("caption.en");
+        SheetEntry sheetEntry;
+        sheetEntry.title = caption != entry.texts.end() ? caption->second : entry.file;
+        sheetEntry.note = entry.file + "  " + std::to_string(entry.width) + "x" + std::to_string(entry.height) +
+                          "  mode " + std::to_string(level->settings.GameMode) + "  " +
+                          std::to_string(level->settings.TotalTime) + " s";
+        sheetEntry.board = level->board;
+        byTemple[entry.temple].push_back(std::move(sheetEntry));
+    }
+    for (const auto& [temple, entries] : byTemple) {
+        std::string heading = "Tutorials, arcade and bonus levels";
+        std::string file = "levels-other.png";
+        if (temple >= 0) {
+            const TempleEntry& entry = sources.catalogue.temples[std::size_t(temple)];
+            heading = "Temple " + std::to_string(temple + 1) + ": " + entry.names.at("name.en") + " / " +
+                      entry.names.at("name.de");
+            file = "levels-temple" + std::string(temple + 1 < 10 ? "0" : "") + std::to_string(temple + 1) + ".png";
+        }
+        WriteContactSheet(heading, entries, font, sheetFolder + "/" + file);
+    }
+    std::cout << "levelart: " << byTemple.size() << " sheets in " << sheetFolder << "\n";
+    return 0;
+}
+
+int Preview(const std::string& emojiFont, const std::string& size, const std::string& hex, float threshold)
+{
+    LevelEntry entry;
+    entry.file = "preview";
+    const auto x = size.find('x');
+    entry.width = std::stoi(size.substr(0, x));
+    entry.height = std::stoi(size.substr(x + 1));
+    entry.source = "emoji:" + hex;
+    entry.threshold = threshold;
+    LevelSources sources;
+    LevelBuilder builder(emojiFont);
+    const BuiltLevel built = builder.Build(entry, sources);
+    for (int row = 0; row < entry.height; ++row) {
+        for (int column = 0; column < entry.width; ++column)
+            std::cout << LetterOfState(built.level.board.State(column, row));
+        std::cout << "\n";
+    }
+    std::cout << "flips " << built.flips << ", passes " << built.passes << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const std::string command = argc > 1 ? argv[1] : "";
+        if (command == "build" && argc == 6)
+            return Build(argv[2], argv[3], argv[4], argv[5]);
+        if (command == "sheets" && argc == 6)
+            return Sheets(argv[2], argv[3], argv[4], argv[5]);
+        if (command == "preview" && (argc == 5 || argc == 6))
+            return Preview(argv[2], argv[3], argv[4], argc == 6 ? std::stof(argv[5]) : 0.5f);
+        std::cerr << "usage: levelart build <sources> <emoji font> <levels.xml> <text folder>\n"
+                     "       levelart sheets <sources> <text folder> <text font> <sheet folder>\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "levelart: " << error.what() << "\n";
+        return 1;
+    }
+}
