@@ -339,6 +339,8 @@ TEST(LevelSetTest, BadSourcesAreRefusedWithFileAndLine)
         {"unknown source", "level x.lv 5x5 photo:cat\n", ":1: a source is"},
         {"key outside an item", "    caption.en: Lost\n", ":1: expected \"key: value\""},
         {"unknown level key", "level x.lv 5x5 emoji:1F41E\n    title.en: Ladybird\n", ":2: unknown level key"},
+        {"threshold out of range", "level x.lv 5x5 emoji:1F41E threshold=2\n", ":1: a threshold"},
+        {"colours not a number", "level x.lv 5x5 emoji:1F41E colours=many\n", ":1: colours is"},
     };
     for (const Case& c : cases) {
         const std::string path = folder.Path() + "catalogue.txt";

@@ -27,7 +27,7 @@ TEST(LevelTextTest, CellBytesFollowTheStates)
         int state;
         char byte;
     };
-    const Case cases[] = {{0, '\x00'}, {6, '\x06'}, {7, '#'}, {9, '%'}, {13, ')'}, {15, '+'}, {17, '-'}};
+    const Case cases[] = {{0, '\x00'}, {6, '\x06'}, {7, '#'}, {8, '$'}, {9, '%'}, {13, ')'}, {14, '*'}, {15, '+'}, {17, '-'}};
     for (const Case& c : cases) {
         Level level;
         level.board = LevelBoard(1, 1, c.state);
@@ -39,7 +39,7 @@ TEST(LevelTextTest, CellBytesFollowTheStates)
 TEST(LevelTextTest, TextsReadBackIntoTheSameLevel)
 {
     std::mt19937 random(1234);
-    const int states[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 15, 16, 17};
+    const int states[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
     const int sizes[][2] = {{1, 1}, {5, 5}, {7, 3}, {1, 32}, {32, 32}, {17, 25}};
     for (const auto& size : sizes) {
         Level level;

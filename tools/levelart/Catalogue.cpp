@@ -113,12 +113,21 @@ void ReadCatalogue(const std::string& path, Catalogue& catalogue)
                 if (!level.source.starts_with("emoji:") && !level.source.starts_with("picture:"))
                     Fail(path, lineNumber, "a source is emoji:<hex> or picture:<name>");
                 for (std::size_t i = 4; i < words.size(); ++i) {
-                    if (words[i].starts_with("threshold="))
-                        level.threshold = std::stof(words[i].substr(10));
+                    if (words[i].starts_with("threshold=")) {
+                        const std::string value = words[i].substr(10);
+                        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), level.threshold);
+                        if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
+                            level.threshold <= 0.0f || level.threshold > 1.0f)
+                            Fail(path, lineNumber, "a threshold is a number above 0 and up to 1");
+                    }
                     else if (words[i] == "fixed")
                         level.fixedLayout = true;
-                    else if (words[i].starts_with("colours="))
-                        level.maxColours = std::stoi(words[i].substr(8));
+                    else if (words[i].starts_with("colours=")) {
+                        const auto colours = ToInt(words[i].substr(8));
+                        if (!colours || *colours < 1 || *colours > 15)
+                            Fail(path, lineNumber, "colours is a number from 1 to 15");
+                        level.maxColours = *colours;
+                    }
                     else
                         Fail(path, lineNumber, "unknown level option \"" + words[i] + "\"");
                 }
@@ -151,8 +160,6 @@ void ReadCatalogue(const std::string& path, Catalogue& catalogue)
                 else
                     Fail(path, lineNumber, "unknown level key \"" + key + "\"");
             }
-        } catch (const std::invalid_argument& error) {
-            Fail(path, lineNumber, error.what());
         } catch (const std::runtime_error& error) {
             const std::string message = error.what();
             if (message.starts_with(path))

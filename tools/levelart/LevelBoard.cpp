@@ -98,8 +98,9 @@ char CellByte(int state)
 std::optional<int> StateOfCellByte(unsigned char byte)
 {
     const int state = byte < 7 ? int(byte) : int(byte) - 28;
-    if (state == kEmptyState || IsGemState(state) || state == 8 || state == 14)
-        return state == 8 || state == 14 ? kEmptyState : state;
+    // 7, 8 and 14 are the three empty states; only level files tell them apart.
+    if (state == kEmptyState || state == 8 || state == 14 || IsGemState(state))
+        return state;
     return std::nullopt;
 }
 

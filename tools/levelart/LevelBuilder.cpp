@@ -1,5 +1,6 @@
 #include "tools/levelart/LevelBuilder.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "tools/levelart/LineCheck.h"
@@ -42,7 +43,11 @@ BuiltLevel LevelBuilder::Build(const LevelEntry& entry, const LevelSources& sour
         fixedLayout = entry.fixedLayout;
     } else {
         const std::string hex = entry.source.substr(6);
-        const char32_t character = char32_t(std::stoul(hex, nullptr, 16));
+        std::uint32_t codePoint = 0;
+        const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), codePoint, 16);
+        if (hex.empty() || error != std::errc() || end != hex.data() + hex.size())
+            throw std::runtime_error(where + ": \"" + hex + "\" is no hexadecimal code point");
+        const char32_t character = char32_t(codePoint);
         if (!m_emojiFont)
             m_emojiFont = std::make_unique<EmojiFont>(m_emojiFontPath);
         ReductionOptions options;
@@ -53,6 +58,7 @@ BuiltLevel LevelBuilder::Build(const LevelEntry& entry, const LevelSources& sour
         board = ReducePicture(m_emojiFont->Render(character), options);
     }
 
+    // The line check here is the level tool's stand-in for the game's solver (see LineCheck.h).
     if (fixedLayout) {
         if (!CheckLineSolvable(board).Solved())
             throw std::runtime_error(where + ": the drawn picture cannot be solved line by line");

@@ -16,6 +16,7 @@
 #include "tools/levelart/ContactSheet.h"
 #include "tools/levelart/LevelBuilder.h"
 #include "tools/levelart/LevelsXml.h"
+#include "tools/levelart/LineCheck.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ int Sheets(const std::string& sourceFolder, const std::string& textFolder, const
         sheetEntry.title = caption != entry.texts.end() ? caption->second : entry.file;
         sheetEntry.note = entry.file + "  " + std::to_string(entry.width) + "x" + std::to_string(entry.height) +
                           "  mode " + std::to_string(level->settings.GameMode) + "  " +
-                          std::to_string(level->settings.TotalTime) + " s";
+                          std::to_string(level->settings.TotalTime) + " s  " +
+                          std::to_string(CheckLineSolvable(level->board).passes) + " sweeps";
         sheetEntry.board = level->board;
         byTemple[entry.temple].push_back(std::move(sheetEntry));
     }
