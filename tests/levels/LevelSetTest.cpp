@@ -229,6 +229,18 @@ TEST(LevelSetTest, TemplesGetHarderTowardsTheEnd)
     EXPECT_LT(temples[14].secondsPerField, temples[0].secondsPerField / 3);
 }
 
+// Bigger boards also take more sweeps of line-by-line reasoning: the last temples need clearly more
+// than the first ones.
+TEST(LevelSetTest, LaterTemplesNeedMoreReasoning)
+{
+    std::map<int, double> sweeps;
+    for (const LevelEntry* entry : QuestLevels())
+        sweeps[entry->temple] += CheckLineSolvable(BuiltLevelFile(entry->file).board).passes / 14.0;
+    const double first = (sweeps[0] + sweeps[1] + sweeps[2]) / 3;
+    const double last = (sweeps[10] + sweeps[11] + sweeps[12] + sweeps[13] + sweeps[14]) / 5;
+    EXPECT_GT(last, first * 1.4) << "first three temples " << first << ", last five " << last;
+}
+
 TEST(LevelSetTest, ArcadeAndBonusLevelsUseTheCollapseModes)
 {
     const Level arcade = BuiltLevelFile("arcade.lv");
