@@ -224,6 +224,24 @@ int NeighbourColour(const LevelBoard& board, int x, int y)
     return best >= 0 ? best : 3;
 }
 
+// A field whose neighbour across an edge is the other kind (gem beside empty), or the board's border.
+bool IsOnOutline(const LevelBoard& board, int x, int y)
+{
+    const bool gem = board.IsGem(x, y);
+    const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+    for (int i = 0; i < 4; ++i) {
+        const int nx = x + dx[i], ny = y + dy[i];
+        if (nx < 0 || ny < 0 || nx >= board.Width() || ny >= board.Height()) {
+            if (gem)
+                return true;
+            continue;
+        }
+        if (board.IsGem(nx, ny) != gem)
+            return true;
+    }
+    return false;
+}
+
 void Flip(LevelBoard& board, int x, int y)
 {
     board.SetState(x, y, board.IsGem(x, y) ? kEmptyState : NeighbourColour(board, x, y));
@@ -250,13 +268,17 @@ AdjustResult AdjustUntilSolvable(LevelBoard& board, int maxFlips)
             candidates.push_back(undecided[i]);
 
         int bestField = -1, bestUndecided = check.undecided + 1;
+        bool bestOnEdge = false;
         for (int field : candidates) {
             LevelBoard trial = board;
             Flip(trial, field / h, field % h);
             const int left = CheckLineSolvable(trial).undecided;
-            if (left < bestUndecided) {
+            // Among equally good changes, one on the subject's outline shows least.
+            const bool onEdge = IsOnOutline(board, field / h, field % h);
+            if (left < bestUndecided || (left == bestUndecided && onEdge && !bestOnEdge)) {
                 bestUndecided = left;
                 bestField = field;
+                bestOnEdge = onEdge;
             }
         }
         if (bestField < 0)

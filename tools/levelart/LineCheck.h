@@ -40,7 +40,8 @@ struct AdjustResult
 // Changes fields, one at a time, each time the one that leaves the fewest undecided fields, until
 // the line check solves the board or maxFlips changes were made. A field turned into a gem takes
 // the colour of a neighbouring gem (the most common one around it); a gem turned empty is removed.
-// Deterministic: candidates are tried in field order and ties keep the first.
+// Among equally good changes one on the subject's outline wins, else the first in field order, so
+// the result is deterministic.
 AdjustResult AdjustUntilSolvable(LevelBoard& board, int maxFlips);
 
 } // namespace LevelArt
