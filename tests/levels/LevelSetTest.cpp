@@ -270,20 +270,13 @@ TEST(LevelSetTest, TutorialBoardsHaveTheHintsTheTutorialsExplain)
         int mask; // -1: any placement
     };
     const LineCase cases[] = {
-        {"tutorial1.lv", true, 0, {2}, -1},
-        {"tutorial3.lv", true, 1, {2}, 6},
-        {"tutorial3.lv", true, 4, {5}, 31},
-        {"tutorial3.lv", false, 3, {4}, 15},
-        {"tutorial3.lv", false, 4, {1}, 1},
-        {"tutorial4.lv", true, 1, {3, 1}, 29},
-        {"tutorial4.lv", true, 4, {1, 3}, -1},
-        {"tutorial2.lv", true, 0, {2, 2}, 27},
-        {"tutorial2.lv", true, 1, {1, 2}, 19},
-        {"tutorial2.lv", false, 0, {2}, 24},
-        {"tutorial2.lv", true, 2, {1, 2}, 11},
-        {"tutorial2.lv", false, 1, {1, 1, 1}, 21},
-        {"tutorial2.lv", false, 4, {3, 1}, 29},
-        {"tutorial2.lv", true, 4, {1, 2}, 11},
+        {"tutorial1.lv", true, 0, {2}, -1},     {"tutorial3.lv", true, 1, {2}, 6},
+        {"tutorial3.lv", true, 4, {5}, 31},     {"tutorial3.lv", false, 3, {4}, 15},
+        {"tutorial3.lv", false, 4, {1}, 1},     {"tutorial4.lv", true, 1, {3, 1}, 29},
+        {"tutorial4.lv", true, 4, {1, 3}, -1},  {"tutorial2.lv", true, 0, {2, 2}, 27},
+        {"tutorial2.lv", true, 1, {1, 2}, 19},  {"tutorial2.lv", false, 0, {2}, 24},
+        {"tutorial2.lv", true, 2, {1, 2}, 11},  {"tutorial2.lv", false, 1, {1, 1, 1}, 21},
+        {"tutorial2.lv", false, 4, {3, 1}, 29}, {"tutorial2.lv", true, 4, {1, 2}, 11},
     };
     for (const LineCase& c : cases) {
         const LevelBoard board = BuiltLevelFile(c.file).board;
@@ -318,8 +311,8 @@ TEST(LevelSetTest, TwoRunsOfTheToolWriteIdenticalBytes)
     for (const char* run : {"a", "b"}) {
         const std::string out = folder.Path() + run;
         ASSERT_EQ(RunTool({MARROWDALE_LEVELART, "build", MARROWDALE_LEVEL_SOURCES, MARROWDALE_FONT_EMOJI,
-                                      out + "-levels.xml", out},
-                                     log),
+                           out + "-levels.xml", out},
+                          log),
                   0)
             << ReadWholeFile(log);
     }

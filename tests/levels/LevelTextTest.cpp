@@ -14,9 +14,10 @@ TEST(LevelTextTest, OneGemWithDefaultSettingsGivesTheKnownText)
 {
     Level level;
     level.board = LevelBoard(1, 1, 3);
-    const std::string expected = std::string("4\n1\n1\n0\n0\n") + '\x03' +
-                                 "\n1200\n50\n25\n60\n2000\n200\n2000\n0\n5000\n10\n2000\n0\n0\n10\n2000\n0\n1000\n0\n10\n"
-                                 "2000\n0\n0\n50\n2000\n0\n1\n0\n3\n5\n0\n70\n0\n0\n10";
+    const std::string expected =
+        std::string("4\n1\n1\n0\n0\n") + '\x03' +
+        "\n1200\n50\n25\n60\n2000\n200\n2000\n0\n5000\n10\n2000\n0\n0\n10\n2000\n0\n1000\n0\n10\n"
+        "2000\n0\n0\n50\n2000\n0\n1\n0\n3\n5\n0\n70\n0\n0\n10";
     EXPECT_EQ(WriteLevelText(level), expected);
 }
 
@@ -27,7 +28,8 @@ TEST(LevelTextTest, CellBytesFollowTheStates)
         int state;
         char byte;
     };
-    const Case cases[] = {{0, '\x00'}, {6, '\x06'}, {7, '#'}, {8, '$'}, {9, '%'}, {13, ')'}, {14, '*'}, {15, '+'}, {17, '-'}};
+    const Case cases[] = {{0, '\x00'}, {6, '\x06'}, {7, '#'},  {8, '$'}, {9, '%'},
+                          {13, ')'},   {14, '*'},   {15, '+'}, {17, '-'}};
     for (const Case& c : cases) {
         Level level;
         level.board = LevelBoard(1, 1, c.state);

@@ -83,7 +83,12 @@ void SettingsPatch::ApplyTo(LevelSettings& settings, int width, int height) cons
 void ReadCatalogue(const std::string& path, Catalogue& catalogue)
 {
     std::istringstream text(ReadWholeFile(path));
-    enum class Item { None, Temple, Level } current = Item::None;
+    enum class Item
+    {
+        None,
+        Temple,
+        Level
+    } current = Item::None;
     int lineNumber = 0;
     int temple = -1; // levels before a temple head of this file belong to no temple
     for (std::string raw; std::getline(text, raw);) {
@@ -115,20 +120,19 @@ void ReadCatalogue(const std::string& path, Catalogue& catalogue)
                 for (std::size_t i = 4; i < words.size(); ++i) {
                     if (words[i].starts_with("threshold=")) {
                         const std::string value = words[i].substr(10);
-                        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), level.threshold);
+                        const auto [end, error] =
+                            std::from_chars(value.data(), value.data() + value.size(), level.threshold);
                         if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
                             level.threshold <= 0.0f || level.threshold > 1.0f)
                             Fail(path, lineNumber, "a threshold is a number above 0 and up to 1");
-                    }
-                    else if (words[i] == "fixed")
+                    } else if (words[i] == "fixed")
                         level.fixedLayout = true;
                     else if (words[i].starts_with("colours=")) {
                         const auto colours = ToInt(words[i].substr(8));
                         if (!colours || *colours < 1 || *colours > 15)
                             Fail(path, lineNumber, "colours is a number from 1 to 15");
                         level.maxColours = *colours;
-                    }
-                    else
+                    } else
                         Fail(path, lineNumber, "unknown level option \"" + words[i] + "\"");
                 }
                 level.temple = temple;

@@ -46,7 +46,7 @@ struct LevelEntry
     std::string source; // "emoji:1F98E" or "picture:name"
     float threshold = 0.5f;
     int maxColours = 6;
-    bool fixedLayout = false; // option "fixed": never adjusted, must be solvable as drawn
+    bool fixedLayout = false;                 // option "fixed": never adjusted, must be solvable as drawn
     std::map<std::string, std::string> texts; // caption.en, caption.de, text.en, text.de
     SettingsPatch settings;
     int temple = -1; // index of its temple; -1 for a special level

@@ -28,8 +28,8 @@ void FillRect(ImageGen::Canvas& canvas, int left, int top, int width, int height
             canvas.Blend(x, y, colour, 1.0f);
 }
 
-void DrawText(ImageGen::Canvas& canvas, ImageGen::FontFace& face, const std::string& text, int size, int centreX, int top,
-              int maxWidth, const ImageGen::Rgb& colour)
+void DrawText(ImageGen::Canvas& canvas, ImageGen::FontFace& face, const std::string& text, int size, int centreX,
+              int top, int maxWidth, const ImageGen::Rgb& colour)
 {
     std::string shown = text;
     ImageGen::TextMask mask = ImageGen::RenderText(face, shown, size, 0.0f, 1);
@@ -74,7 +74,8 @@ void WriteContactSheet(const std::string& heading, const std::vector<SheetEntry>
         const int left = kMargin + int(i % kColumns) * kTileWidth;
         const int top = kHeading + int(i / kColumns) * kTileHeight;
         DrawBoard(canvas, entries[i].board, left + (kTileWidth - kPictureSize) / 2, top);
-        DrawText(canvas, face, entries[i].title, 15, left + kTileWidth / 2, top + kPictureSize + 6, kTileWidth - 8, kInk);
+        DrawText(canvas, face, entries[i].title, 15, left + kTileWidth / 2, top + kPictureSize + 6, kTileWidth - 8,
+                 kInk);
         DrawText(canvas, face, entries[i].note, 11, left + kTileWidth / 2, top + kPictureSize + 30, kTileWidth - 8,
                  ImageGen::Hex(0x6B5B43));
     }

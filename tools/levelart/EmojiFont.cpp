@@ -39,7 +39,8 @@ SourceImage EmojiFont::Render(char32_t character) const
 {
     FT_Face face = m_handles->face;
     const FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(character));
-    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_COLOR) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         throw std::runtime_error("the emoji font has no picture for U+" + std::to_string(std::uint32_t(character)));
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_BGRA)

@@ -76,8 +76,8 @@ int Sheets(const std::string& sourceFolder, const std::string& textFolder, const
         const auto caption = entry.texts.find("caption.en");
         SheetEntry sheetEntry;
         sheetEntry.title = caption != entry.texts.end() ? caption->second : entry.file;
-        sheetEntry.note = entry.file + "  " + std::to_string(entry.width) + "x" + std::to_string(entry.height) +
-                          "  " + std::to_string(level->settings.TotalTime) + " s  " +
+        sheetEntry.note = entry.file + "  " + std::to_string(entry.width) + "x" + std::to_string(entry.height) + "  " +
+                          std::to_string(level->settings.TotalTime) + " s  " +
                           std::to_string(CheckLineSolvable(level->board).passes) + " sweeps";
         if (level->settings.GameMode != 0)
             sheetEntry.note += "  mode " + std::to_string(level->settings.GameMode);
