@@ -275,7 +275,7 @@ void PaintBoardParticlesScript(const RecipeFonts&, const std::string& folder)
             for (int i = 0; i < 8; ++i) {
                 const float t = float(i) / 7.0f, v = 1.0f - t * 0.85f;
                 Canvas frame = Black(48);
-                AddStar(frame, 24, 24, 5, 9.0f * (0.6f + 0.4f * v), 1.4f, t * 1.2f, starColours[s], v);
+                AddStar(frame, 24, 24, 5, 15.0f * (0.6f + 0.4f * v), 2.2f, t * 1.2f, starColours[s], 0.3f + v);
                 stars.push_back(frame);
             }
             lights.AddAnimation("particle-smallstars-animation" + std::to_string(s + 1), stars);
