@@ -26,8 +26,8 @@ using namespace GFX;
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 
-const char* const kColours[] = {"lgreen", "red",    "orange", "yellow", "blue",  "white", "black", "lblue",
-                                "purple", "pink",   "brown",  "dgreen", "lgrey", "dgrey", "vdgrey"};
+const char* const kColours[] = {"lgreen", "red",  "orange", "yellow", "blue",  "white", "black", "lblue",
+                                "purple", "pink", "brown",  "dgreen", "lgrey", "dgrey", "vdgrey"};
 
 // Names built from a field's colour, for every colour and the empty cell.
 std::vector<std::string> TileNames()
@@ -109,9 +109,12 @@ protected:
         {
             std::string script;
             float scale;
-        } loads[] = {{"board-processed.krc", k},        {"boardfonts.krc", k},
-                     {"board-empty-processed.krc", k},  {"bonusfonts.krc", std::max(k, 0.45f * s)},
-                     {"board-particles.krc", std::max(k, 0.5f)}, {"gems.krc", k},
+        } loads[] = {{"board-processed.krc", k},
+                     {"boardfonts.krc", k},
+                     {"board-empty-processed.krc", k},
+                     {"bonusfonts.krc", std::max(k, 0.45f * s)},
+                     {"board-particles.krc", std::max(k, 0.5f)},
+                     {"gems.krc", k},
                      {"gem-fragments.krc", 0.5f * k}};
         for (const auto& load : loads)
             ASSERT_NE(builder->LoadResourceScript(load.script, false, load.scale), 0.0f) << load.script;

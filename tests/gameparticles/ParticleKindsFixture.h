@@ -59,14 +59,22 @@ public:
 // The frame record of every frame list of the game's kinds.
 inline std::vector<GFX::TDIBParticleFrames*> AllFrames()
 {
-    return {&CursedTileParticles::Smoke::Frames(),      &GemsParticles::GemParticle::Frames(),
-            &GemsParticles::GemParticle2::Frames(),     &GemsParticles::GemParticle3::Frames(),
-            &Vulkanparticle::Frames(),                  &MagicTrails::Sparkle::Frames(),
-            &MagicTrails::SmallStars::Frames(),         &MagicTrails::BigStars::Frames(),
-            &MagicGlueParticles::SmoothGlow::Frames(),  &MagicGlueParticles::SmoothGlowTrail::Frames(),
-            &OwlParticles::Owlparticle::Frames(),       &BreakingGem::GemFragments::Frames(),
-            &BreakingTile::TileFragments::Frames(),     &BreakingTile::Dust::Frames(),
-            &SwipeGlow::Frames(),                       &StarTrail::Frames()};
+    return {&CursedTileParticles::Smoke::Frames(),
+            &GemsParticles::GemParticle::Frames(),
+            &GemsParticles::GemParticle2::Frames(),
+            &GemsParticles::GemParticle3::Frames(),
+            &Vulkanparticle::Frames(),
+            &MagicTrails::Sparkle::Frames(),
+            &MagicTrails::SmallStars::Frames(),
+            &MagicTrails::BigStars::Frames(),
+            &MagicGlueParticles::SmoothGlow::Frames(),
+            &MagicGlueParticles::SmoothGlowTrail::Frames(),
+            &OwlParticles::Owlparticle::Frames(),
+            &BreakingGem::GemFragments::Frames(),
+            &BreakingTile::TileFragments::Frames(),
+            &BreakingTile::Dust::Frames(),
+            &SwipeGlow::Frames(),
+            &StarTrail::Frames()};
 }
 
 class ParticleKindsFixture : public particletest::ParticleFixture

@@ -87,7 +87,8 @@ TEST_F(ParticleKindsTest, EveryKindStartsAsItsTableSaysAtScale0625)
         SCOPED_TRACE(c.kind);
         const int32_t firstIndex = randomizer.GetIndex();
         int32_t ahead = 1;
-        const int32_t lifetime = c.lifeMod == 0 ? c.lifeBase : c.lifeMultiplier * (Next(ahead++) % c.lifeMod) + c.lifeBase;
+        const int32_t lifetime =
+            c.lifeMod == 0 ? c.lifeBase : c.lifeMultiplier * (Next(ahead++) % c.lifeMod) + c.lifeBase;
         const int32_t speed = c.c == 0 ? 0 : Next(ahead) % c.c - c.c / 2 + c.base;
         const int32_t variantRandom = Next(c.draws);
         const std::unique_ptr<TAbstractParticle> particle = c.start(fixedLayer);

@@ -77,7 +77,8 @@ TEST_F(ParticleMotionTest, SmokeSpeedStaysWithinItsJitterAtScale0625)
     int32_t lowest = 1000, highest = -1000;
     for (int i = 0; i < 2000; ++i) {
         const auto smoke = Start<CursedTileParticles::Smoke>();
-        const auto speed = static_cast<int32_t>(std::lround(std::hypot(smoke->GetVelocity().x, smoke->GetVelocity().y)));
+        const auto speed =
+            static_cast<int32_t>(std::lround(std::hypot(smoke->GetVelocity().x, smoke->GetVelocity().y)));
         lowest = std::min(lowest, speed);
         highest = std::max(highest, speed);
     }
@@ -204,8 +205,11 @@ TEST_F(ParticleMotionTest, SmoothGlowTrailBendsByItsRowInTheSecondHalf)
         float kx;
         float ky;
     };
-    const Case cases[] = {{0, 0.0002f, 0.0002f}, {3, 0.00026f, 0.00006f}, {4, 0.00028f, 0.00028f},
-                          {5, 0.00028f, 0.00028f}, {9, 0.00034f, 0.00034f}};
+    const Case cases[] = {{0, 0.0002f, 0.0002f},
+                          {3, 0.00026f, 0.00006f},
+                          {4, 0.00028f, 0.00028f},
+                          {5, 0.00028f, 0.00028f},
+                          {9, 0.00034f, 0.00034f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         int guard = 0;
@@ -306,6 +310,53 @@ TEST_F(ParticleMotionTest, OwlGlowFillsItsLayerWithinMilliseconds)
     OnBlitter(layer);
     layer->Update(3);
     EXPECT_EQ(layer->GetParticleCount(), 76);
+}
+
+} // namespace
+
+namespace {
+
+// Emits along the zero vector, which no emitter of the game produces but a standing blitter's
+// turned direction can round to.
+class TDirectionlessLayer : public kindtest::TFixedEmissionLayer
+{
+public:
+    GFX::TParticleEmission EmitPoint() override
+    {
+        GFX::TParticleEmission emission = TFixedEmissionLayer::EmitPoint();
+        emission.direction = GFX::TMyFloatPoint(0.0f, 0.0f);
+        return emission;
+    }
+};
+
+template <class Kind> GFX::TMyFloatPoint StartWithoutDirection()
+{
+    TDirectionlessLayer layer;
+    Kind particle;
+    particle.SetLayer(&layer);
+    particle.Restart();
+    particle.Update(5);
+    return particle.GetVelocity();
+}
+
+TEST_F(ParticleMotionTest, AZeroDirectionStartsStillInsteadOfDividingByZero)
+{
+    const GFX::TMyFloatPoint velocities[] = {
+        StartWithoutDirection<CursedTileParticles::Smoke>(),
+        StartWithoutDirection<BreakingTile::Dust>(),
+        StartWithoutDirection<MagicTrails::SmallStars>(),
+        StartWithoutDirection<SwipeGlow>(),
+        StartWithoutDirection<MagicGlueParticles::SmoothGlow>(),
+        StartWithoutDirection<MagicGlueParticles::SmoothGlowTrail>(),
+    };
+    for (const GFX::TMyFloatPoint& v : velocities) {
+        EXPECT_EQ(v.x, 0.0f);
+        EXPECT_EQ(v.y, 0.0f);
+    }
+    // Ash still drifts with the wind.
+    const GFX::TMyFloatPoint ash = StartWithoutDirection<Vulkanparticle>();
+    EXPECT_TRUE(std::isfinite(ash.x));
+    EXPECT_EQ(ash.y, 0.0f);
 }
 
 } // namespace

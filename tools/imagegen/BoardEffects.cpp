@@ -210,8 +210,8 @@ void PaintBoardParticlesScript(const RecipeFonts&, const std::string& folder)
         std::vector<Canvas> smoke, dust;
         for (int i = 0; i < 8; ++i) {
             const float t = float(i) / 7.0f;
-            smoke.push_back(Puff(64, 10.0f + 20.0f * t, Hex(0xB8F08C), Hex(0x2E6A28), 0.85f * (1.0f - t * t), noise,
-                                 t * 2.0f));
+            smoke.push_back(
+                Puff(64, 10.0f + 20.0f * t, Hex(0xB8F08C), Hex(0x2E6A28), 0.85f * (1.0f - t * t), noise, t * 2.0f));
             dust.push_back(Puff(64, 8.0f + 18.0f * t, Hex(0xD8C8A8), Hex(0x6A5A44), 0.8f * (1.0f - t), noise, t));
         }
         clouds.AddAnimation("green-smoke" + std::to_string(v), smoke);

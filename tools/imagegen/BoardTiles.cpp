@@ -57,8 +57,8 @@ Mask RhombLight(float radius)
 
 // Paints the body of a tile with a colour function, lit by the bevel and the carvings, inside a
 // dark rim.
-void PaintTileBody(Canvas& canvas, const Mask& shape, const std::function<Rgb(int, int)>& colourAt,
-                   const Mask& carving, float rim)
+void PaintTileBody(Canvas& canvas, const Mask& shape, const std::function<Rgb(int, int)>& colourAt, const Mask& carving,
+                   float rim)
 {
     const Mask light = TileLight(shape, 5.0f);
     PaintDropShadow(canvas, shape, 1, 2, 1.5f, 0.5f);
@@ -76,13 +76,20 @@ void PaintTileBody(Canvas& canvas, const Mask& shape, const std::function<Rgb(in
 const std::vector<TileColour>& TileColours()
 {
     static const std::vector<TileColour> colours = {
-        {"lgreen", Hex(0xB8F07C), Hex(0x6CC43C), Hex(0x2E6A18)},  {"red", Hex(0xFF8A70), Hex(0xD02A20), Hex(0x64100C)},
-        {"orange", Hex(0xFFC070), Hex(0xEC7E1C), Hex(0x803808)},  {"yellow", Hex(0xFFF4A0), Hex(0xF2CC2C), Hex(0x8A6A08)},
-        {"blue", Hex(0x8AAAFF), Hex(0x2A54D0), Hex(0x0E1E60)},    {"white", Hex(0xFFFFFF), Hex(0xEEEAE0), Hex(0xA8A294)},
-        {"black", Hex(0x6A625A), Hex(0x2C2824), Hex(0x0C0A08)},   {"lblue", Hex(0xC4ECFF), Hex(0x5CB8F0), Hex(0x1A5C8A)},
-        {"purple", Hex(0xD0A0F8), Hex(0x8A3CC0), Hex(0x3A1260)},  {"pink", Hex(0xFFD0E8), Hex(0xF27EB8), Hex(0x8A2C5C)},
-        {"brown", Hex(0xD8A878), Hex(0x8C5A2C), Hex(0x3E220C)},   {"dgreen", Hex(0x7CC47C), Hex(0x2A7A30), Hex(0x0C3410)},
-        {"lgrey", Hex(0xF0F0EC), Hex(0xBCBCB6), Hex(0x6C6C66)},   {"dgrey", Hex(0xB4B4AE), Hex(0x70706A), Hex(0x2E2E2A)},
+        {"lgreen", Hex(0xB8F07C), Hex(0x6CC43C), Hex(0x2E6A18)},
+        {"red", Hex(0xFF8A70), Hex(0xD02A20), Hex(0x64100C)},
+        {"orange", Hex(0xFFC070), Hex(0xEC7E1C), Hex(0x803808)},
+        {"yellow", Hex(0xFFF4A0), Hex(0xF2CC2C), Hex(0x8A6A08)},
+        {"blue", Hex(0x8AAAFF), Hex(0x2A54D0), Hex(0x0E1E60)},
+        {"white", Hex(0xFFFFFF), Hex(0xEEEAE0), Hex(0xA8A294)},
+        {"black", Hex(0x6A625A), Hex(0x2C2824), Hex(0x0C0A08)},
+        {"lblue", Hex(0xC4ECFF), Hex(0x5CB8F0), Hex(0x1A5C8A)},
+        {"purple", Hex(0xD0A0F8), Hex(0x8A3CC0), Hex(0x3A1260)},
+        {"pink", Hex(0xFFD0E8), Hex(0xF27EB8), Hex(0x8A2C5C)},
+        {"brown", Hex(0xD8A878), Hex(0x8C5A2C), Hex(0x3E220C)},
+        {"dgreen", Hex(0x7CC47C), Hex(0x2A7A30), Hex(0x0C3410)},
+        {"lgrey", Hex(0xF0F0EC), Hex(0xBCBCB6), Hex(0x6C6C66)},
+        {"dgrey", Hex(0xB4B4AE), Hex(0x70706A), Hex(0x2E2E2A)},
         {"vdgrey", Hex(0x7C7C76), Hex(0x44443F), Hex(0x181816)},
     };
     return colours;
@@ -287,8 +294,8 @@ std::vector<Canvas> CrumbleAway(const Canvas& tile, int frames, unsigned seed)
     std::vector<Canvas> result;
     for (int i = 0; i < frames; ++i) {
         const float t = float(i) / float(frames - 1);
-        result.push_back(Dissolved(Transformed(tile, 1.0f, 1.0f, 1.0f, 1.0f - t * 0.35f), t * 1.02f, noise,
-                                   Hex(0xFFE0A0)));
+        result.push_back(
+            Dissolved(Transformed(tile, 1.0f, 1.0f, 1.0f, 1.0f - t * 0.35f), t * 1.02f, noise, Hex(0xFFE0A0)));
     }
     return result;
 }
