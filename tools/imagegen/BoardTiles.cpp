@@ -44,15 +44,27 @@ Mask GrooveLight(float inset, float width)
     return Bevel(band, 0.8f, -1.0f, -1.2f, 1.5f);
 }
 
-// A low four-sided pyramid in the middle: its upper-left faces catch the light.
-Mask RhombLight(float radius)
+// Light of two carvings together: the lit and the shaded sides of both.
+Mask Sum(const Mask& a, const Mask& b)
 {
-    Mask pyramid(kTileSize, kTileSize);
-    const float c = float(kTileSize) * 0.5f;
-    pyramid.Apply([&](int x, int y, float) {
-        return Clamp01(1.0f - (std::fabs(float(x) + 0.5f - c) + std::fabs(float(y) + 0.5f - c)) / radius) * 0.5f;
-    });
-    return Bevel(pyramid, 0.6f, -1.0f, -1.2f, radius * 0.9f);
+    Mask result = a;
+    result.Apply([&](int x, int y, float v) { return v + b.At(x, y); });
+    return result;
+}
+
+// A rhomb engraved in the middle, a groove like the square one around it.
+Mask RhombLight(float radius, float width)
+{
+    Mask outer(kTileSize, kTileSize), inner(kTileSize, kTileSize);
+    const float c = float(kTileSize) * 0.5f, r = radius - width * 1.41f;
+    AddPolygon(outer, {{c, c - radius}, {c + radius, c}, {c, c + radius}, {c - radius, c}});
+    AddPolygon(inner, {{c, c - r}, {c + r, c}, {c, c + r}, {c - r, c}});
+    Mask band = Subtract(outer, inner);
+    band.Apply([](int, int, float v) { return -v; });
+    // The groove's floor lies in shade, so the edges that run along the light show as well.
+    Mask floor = Blur(band, 0.7f);
+    floor.Apply([](int, int, float v) { return v * 0.35f; });
+    return Sum(Bevel(band, 0.8f, -1.0f, -1.2f, 1.5f), floor);
 }
 
 // Paints the body of a tile with a colour function, lit by the bevel and the carvings, inside a
@@ -107,7 +119,7 @@ Canvas PaintColourTile(const TileColour& colour)
 {
     Canvas canvas(kTileSize, kTileSize);
     const Noise noise(Noise::Hash(0x711E, int(colour.mid.r * 255), int(colour.mid.g * 255), int(colour.mid.b * 255)));
-    const Mask carving = Max(GrooveLight(13.0f, 3.0f), RhombLight(12.0f));
+    const Mask carving = Sum(GrooveLight(13.0f, 3.0f), RhombLight(14.0f, 3.0f));
     PaintTileBody(
         canvas, TileShape(),
         [&](int x, int y) {
@@ -155,7 +167,7 @@ Canvas PaintCoveredTile()
     }
     AddStroke(glyph, spiral, 2.2f, 3.2f);
     glyph.Apply([](int, int, float v) { return -v; });
-    const Mask carving = Max(GrooveLight(9.0f, 2.5f), Bevel(glyph, 0.8f, -1.0f, -1.2f, 1.5f));
+    const Mask carving = Sum(GrooveLight(9.0f, 2.5f), Bevel(glyph, 0.8f, -1.0f, -1.2f, 1.5f));
     PaintTileBody(
         canvas, TileShape(),
         [&](int x, int y) {
