@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <FreeImage.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/BlitSurfaceFactory.h"
+#include "engine/resources/AlphaDIBRes.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/FontResource.h"
 #include "engine/resources/ResArchiveContainer.h"
@@ -205,6 +211,108 @@ TEST_F(BoardDataTest, HintDigitsStayReadableOnTheLargestBoardAtTheSmallestScreen
     ASSERT_NO_FATAL_FAILURE(LoadBoardAt(0.34f, 0.625f));
     auto& font = dynamic_cast<TFontResource&>(gameManager->GetResource("hints", true));
     EXPECT_GE(font.MeasureText(TextToGlyphCodes("8"), TMyPoint(0, 0)).height, 10);
+}
+
+// One scaled tile as the screen shows it over the board's dark ground: luminance 0 … 1 a pixel.
+struct TTilePixels
+{
+    int width = 0;
+    int height = 0;
+    std::vector<float> luminance;
+    std::vector<uint32_t> colour;
+};
+
+TTilePixels ComposeOverGround(TResManager& manager, const std::string& name, uint32_t ground)
+{
+    TTilePixels tile;
+    auto& image = dynamic_cast<TColorDIBRes&>(manager.GetResource(name, true));
+    auto& alpha = dynamic_cast<TAlphaDIBRes&>(manager.GetResource(image.GetAlphaName(), true));
+    tile.width = image.GetWidth();
+    tile.height = image.GetHeight();
+    for (int y = 0; y < tile.height; ++y) {
+        for (int x = 0; x < tile.width; ++x) {
+            const uint8_t* p = image.GetDIB() + std::ptrdiff_t(y) * image.GetPitch() + x * 4;
+            const float a = float(alpha.GetDIB()[std::ptrdiff_t(y) * alpha.GetPitch() + x]) / 255.0f;
+            const auto mix = [&](int byte, int shift) {
+                return float(p[byte]) * a + float((ground >> shift) & 0xFF) * (1.0f - a);
+            };
+            const float b = mix(0, 0), g = mix(1, 8), r = mix(2, 16);
+            tile.luminance.push_back((0.3f * r + 0.55f * g + 0.15f * b) / 255.0f);
+            tile.colour.push_back(uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
+        }
+    }
+    return tile;
+}
+
+void WritePng(const std::string& path, int width, int height, const std::function<uint32_t(int, int)>& pixel)
+{
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24);
+    ASSERT_NE(bitmap, nullptr);
+    for (int y = 0; y < height; ++y) {
+        // FreeImage keeps rows bottom-up.
+        BYTE* row = FreeImage_GetScanLine(bitmap, height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t colour = pixel(x, y);
+            row[x * 3 + FI_RGBA_BLUE] = BYTE(colour);
+            row[x * 3 + FI_RGBA_GREEN] = BYTE(colour >> 8);
+            row[x * 3 + FI_RGBA_RED] = BYTE(colour >> 16);
+        }
+    }
+    EXPECT_TRUE(FreeImage_Save(FIF_PNG, bitmap, path.c_str(), PNG_DEFAULT)) << path;
+    FreeImage_Unload(bitmap);
+}
+
+TEST_F(BoardDataTest, TheLargestBoardOnTheSmallestScreenStillShowsSeparateTiles)
+{
+    // A 32 x 32 board at 640 x 480 near scale 0.12: cells of trunc(82 k + 1) = 10 pixels.
+    constexpr float k = 0.12f;
+    constexpr int kCell = 10;
+    constexpr uint32_t kGround = 0x2A2018;
+    ASSERT_NO_FATAL_FAILURE(LoadBoardAt(k, 0.625f));
+    std::vector<std::string> tiles = {"platte-unsolved-still.bmp", "platte-empty-still.bmp", "visibletrap.bmp"};
+    for (const char* colour : kColours)
+        tiles.push_back(std::string("platte-") + colour + "-still.bmp");
+    for (const std::string& name : tiles) {
+        SCOPED_TRACE(name);
+        const TTilePixels tile = ComposeOverGround(*gameManager, name, kGround);
+        ASSERT_LE(tile.width, kCell);
+        // Across the seam of two equal neighbours, the rim (the tile's last and first columns, the
+        // gap pixel between them is the ground) must stand off from the tile's own face: a light
+        // edge on one side or a dark one on the other.
+        float face = 0.0f, left = 0.0f, right = 0.0f;
+        int faceCount = 0, rows = 0;
+        for (int y = tile.height / 3; y < tile.height * 2 / 3; ++y, ++rows) {
+            for (int x = 2; x < tile.width - 2; ++x, ++faceCount)
+                face += tile.luminance[std::size_t(y * tile.width + x)];
+            left += tile.luminance[std::size_t(y * tile.width)];
+            right += tile.luminance[std::size_t(y * tile.width + tile.width - 1)];
+        }
+        face /= float(faceCount);
+        left /= float(rows);
+        right /= float(rows);
+        EXPECT_GT(std::max(std::fabs(face - left), std::fabs(face - right)), 0.08f)
+            << "face " << face << " left " << left << " right " << right;
+    }
+
+    // For a person to look at: MARROWDALE_WRITE_PREVIEWS=1 writes the board as the screen would show it.
+    const char* write = std::getenv("MARROWDALE_WRITE_PREVIEWS");
+    if (write != nullptr && std::string(write) == "1") {
+        const int side = 32 * kCell + 6 * 2 + 8;
+        std::vector<uint32_t> board(std::size_t(side) * side, kGround);
+        for (int x = 0; x < 32; ++x) {
+            for (int y = 0; y < 32; ++y) {
+                const std::string& name = tiles[std::size_t((x * 7 + y * 13 + x * y) % int(tiles.size()))];
+                const TTilePixels tile = ComposeOverGround(*gameManager, name, kGround);
+                const int left = 4 + x * kCell + x / 5 * 2, top = 4 + y * kCell + y / 5 * 2;
+                for (int ty = 0; ty < tile.height; ++ty)
+                    for (int tx = 0; tx < tile.width; ++tx)
+                        board[std::size_t((top + ty) * side + left + tx)] =
+                            tile.colour[std::size_t(ty * tile.width + tx)];
+            }
+        }
+        WritePng(std::string(MARROWDALE_TEST_BINARY_DIR) + "/board-32x32-640x480.png", side, side,
+                 [&](int32_t x, int32_t y) { return board[std::size_t(y * side + x)]; });
+    }
 }
 
 } // namespace

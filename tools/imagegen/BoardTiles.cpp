@@ -67,12 +67,27 @@ Mask RhombLight(float radius, float width)
     return Sum(Bevel(band, 0.8f, -1.0f, -1.2f, 1.5f), floor);
 }
 
+// A hard band of light along the upper and left edges and of shade along the lower and right ones,
+// `width` pixels wide: at a tenth of the design size it is the one light and one dark pixel row
+// that keep neighbouring tiles apart. A negative strength makes a recess.
+Mask EdgeBand(const Mask& shape, float width, float strength)
+{
+    // The core is the shape moved `width` inward from both corners: what lies outside it is the band.
+    Mask band = shape;
+    const Mask core = Multiply(Shift(shape, int(width), int(width)), Shift(shape, -int(width), -int(width)));
+    band.Apply([&](int x, int y, float v) {
+        const float side = SmoothStep(-8.0f, 8.0f, float(kTileSize - x - y)) * 2.0f - 1.0f;
+        return Clamp01(v - core.At(x, y)) * side * strength;
+    });
+    return band;
+}
+
 // Paints the body of a tile with a colour function, lit by the bevel and the carvings, inside a
 // dark rim.
 void PaintTileBody(Canvas& canvas, const Mask& shape, const std::function<Rgb(int, int)>& colourAt, const Mask& carving,
                    float rim)
 {
-    const Mask light = TileLight(shape, 5.0f);
+    const Mask light = Sum(TileLight(shape, 5.0f), EdgeBand(shape, 7.0f, 0.5f));
     PaintDropShadow(canvas, shape, 1, 2, 1.5f, 0.5f);
     Mask outline = Subtract(shape, TileShape(rim));
     canvas.Paint(shape, [&](int x, int y) {
@@ -142,7 +157,7 @@ Canvas PaintEmptyTile()
     // Sunken: lit on the lower right, shaded on the upper left, dark and mossy.
     Mask height = Blur(shape, 5.0f);
     height.Apply([](int, int, float v) { return -Clamp01(v * 1.8f - 0.35f); });
-    const Mask light = Bevel(height, 1.2f, -1.0f, -1.2f, 8.0f);
+    const Mask light = Sum(Bevel(height, 1.2f, -1.0f, -1.2f, 8.0f), EdgeBand(shape, 7.0f, -0.6f));
     canvas.Paint(shape, [&](int x, int y) {
         Rgb c = Scale(StoneColour(noise, float(x), float(y), -0.4f), 0.55f);
         const float moss = noise.Fbm(float(x) * 0.07f + 3.0f, float(y) * 0.07f, 3);
