@@ -30,8 +30,8 @@ int32_t StarTrail::GetLifetimeMs()
 
 void StarTrail::Update(int32_t ms)
 {
-    const float share = std::sin(static_cast<float>(m_age) / static_cast<float>(m_lifetime) * 1.5707963267948966f);
-    const float w = share * static_cast<float>(ms);
+    const double share = std::sin(static_cast<double>(m_age) / static_cast<double>(m_lifetime) * 1.5707963267948966);
+    const auto w = static_cast<float>(share * static_cast<double>(ms));
     m_velocity.x += m_wobble.x * w;
     m_velocity.y += m_wobble.y * w;
 }

@@ -110,3 +110,47 @@ TEST_F(ParticleKindsTest, EveryKindStartsAsItsTableSaysAtScale0625)
 }
 
 } // namespace
+
+namespace {
+
+struct LayerCase
+{
+    const char* layer;
+    std::shared_ptr<GFX::TAbstractParticleLayer> instance;
+    const char* name;
+    int32_t capacity;
+};
+
+TEST_F(ParticleKindsTest, EveryLayerOfTheGameHasItsKindsNameAndCapacity)
+{
+    const LayerCase cases[] = {
+        {"SmokeLayer", std::make_shared<CursedTileParticles::SmokeLayer>(), "CursedSmoke", 400},
+        {"SingleSmokeLayer", std::make_shared<CursedTileParticles::SingleSmokeLayer>(), "CursedSmoke", 1},
+        {"SmokeCircleLayer", std::make_shared<CursedTileParticles::SmokeCircleLayer>(), "CursedSmoke", 75},
+        {"GemParticleLayer", std::make_shared<GemsParticles::GemParticleLayer>(), "GemParticle", 80},
+        {"GemParticle2Layer", std::make_shared<GemsParticles::GemParticle2Layer>(), "GemParticle2", 200},
+        {"GemParticle3Layer", std::make_shared<GemsParticles::GemParticle3Layer>(), "GemParticle3", 400},
+        {"VulkanparticleLayer", std::make_shared<VulkanparticleLayer>(), "Vulcanparticle", 290},
+        {"SparkleLayer", std::make_shared<MagicTrails::SparkleLayer>(), "Sparkle", 150},
+        {"SmallStarsLayer", std::make_shared<MagicTrails::SmallStarsLayer>(), "Smallstars", 75},
+        {"BigStarsLayer", std::make_shared<MagicTrails::BigStarsLayer>(), "BigStars", 40},
+        {"Pyramid_SparkleLayer", std::make_shared<MagicTrails::Pyramid_SparkleLayer>(), "Sparkle", 100},
+        {"Pyramid_SmallStarsLayer", std::make_shared<MagicTrails::Pyramid_SmallStarsLayer>(), "Smallstars", 50},
+        {"SmoothGlowLayer", std::make_shared<MagicGlueParticles::SmoothGlowLayer>(), "SmoothGlow", 200},
+        {"SmoothGlowTrailLayer", std::make_shared<MagicGlueParticles::SmoothGlowTrailLayer>(), "SmoothGlowTrail", 500},
+        {"OwlparticleLayer", std::make_shared<OwlParticles::OwlparticleLayer>(), "Owlparticle", 75},
+        {"GemFragmentsLayer", std::make_shared<BreakingGem::GemFragmentsLayer>(), "Gemfrag", 15},
+        {"TileFragmentsLayer", std::make_shared<BreakingTile::TileFragmentsLayer>(), "Tilefrag", 15},
+        {"DustLayer", std::make_shared<BreakingTile::DustLayer>(), "TileSmoke", 40},
+        {"SwipeGlowLayer", std::make_shared<SwipeGlowLayer>(), "SwipeGlow", 600},
+        {"StarTrailLayer", std::make_shared<StarTrailLayer>(), "StarTrail", 100},
+    };
+    for (const LayerCase& c : cases) {
+        SCOPED_TRACE(c.layer);
+        EXPECT_EQ(c.instance->GetName(), c.name);
+        EXPECT_EQ(c.instance->GetCapacity(), c.capacity);
+        EXPECT_EQ(c.instance->GetParticleCount(), 1);
+    }
+}
+
+} // namespace
