@@ -144,9 +144,9 @@ FrameSheet GlowSheet(const std::string& stem, int size, const std::vector<std::p
         for (int i = 0; i < 16; ++i) {
             Canvas frame = Black(size);
             const float c = float(size) * 0.5f;
-            AddGlow(frame, c, c, c * 0.45f, colour, 0.7f);
+            AddGlow(frame, c, c, c * 0.6f, colour, 0.8f);
             // Rays turned a sixteenth of a ray pair per frame: the loop joins seamlessly.
-            AddStar(frame, c, c, 12, c * 0.95f, c * 0.08f, float(i) / 16.0f * (2.0f * kPi / 12.0f), colour, 0.55f);
+            AddStar(frame, c, c, 12, c * 0.98f, c * 0.1f, float(i) / 16.0f * (2.0f * kPi / 12.0f), colour, 0.9f);
             frames.push_back(frame);
         }
         sheet.AddAnimation(name, frames);
@@ -234,20 +234,20 @@ void PaintBoardParticlesScript(const RecipeFonts&, const std::string& folder)
     }
 
     // Shards of stone: spinning splinters of the tile's sandstone.
-    FrameSheet shards("particles-shards", 28, 28, false);
+    FrameSheet shards("particles-shards", 40, 40, false);
     for (int v = 1; v <= 5; ++v) {
         const Noise noise(0x5BADu + unsigned(v));
         std::vector<Canvas> frames;
         for (int i = 0; i < 6; ++i) {
-            Canvas frame(28, 28);
-            Mask shape(28, 28);
+            Canvas frame(40, 40);
+            Mask shape(40, 40);
             std::vector<Point> points;
             const float turn = float(i) / 6.0f * kPi + float(v);
             const int corners = 3 + v % 3;
             for (int k = 0; k < corners; ++k) {
                 const float a = turn + float(k) * 2.0f * kPi / float(corners);
-                const float r = 5.0f + 6.0f * noise.Random(k, v);
-                points.push_back({14.0f + std::cos(a) * r, 14.0f + std::sin(a) * r * 0.8f});
+                const float r = 8.0f + 9.0f * noise.Random(k, v);
+                points.push_back({20.0f + std::cos(a) * r, 20.0f + std::sin(a) * r * 0.8f});
             }
             AddPolygon(shape, points);
             PaintStoneSlab(frame, shape, noise, 1.5f, 0.0f);
