@@ -360,3 +360,31 @@ TEST_F(ParticleMotionTest, AZeroDirectionStartsStillInsteadOfDividingByZero)
 }
 
 } // namespace
+
+namespace {
+
+TEST(JitteredSpeedTest, FollowsTheScaleAndNeverTakesAModuloOfZero)
+{
+    struct Case
+    {
+        int32_t random;
+        int32_t width;
+        int32_t base;
+        float scale;
+        int32_t speed;
+    };
+    const Case cases[] = {
+        // c = 50, trunc(73 × 0.625) = 45.
+        {0, 80, 73, 0.625f, 20},
+        {49, 80, 73, 0.625f, 69},
+        {100, 80, 73, 1.0f, 73 - 40 + 20},
+        // c = trunc(2 × 0.625) = 1: no jitter at 640 × 480.
+        {12345, 2, 20, 0.625f, 12},
+        // Below any scale the game uses the width would vanish; it stays 1.
+        {7, 2, 20, 0.25f, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameParticles::JitteredSpeed(c.random, c.width, c.base, c.scale), c.speed) << c.random;
+}
+
+} // namespace
