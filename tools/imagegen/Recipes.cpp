@@ -2,9 +2,62 @@
 
 namespace ImageGen {
 
+namespace {
+
+// A board script and its sheets ("<stem>.png" and, unless additive, "<stem>-alpha.png").
+std::vector<std::string> BoardFiles(const std::string& script, const std::vector<std::string>& sheets,
+                                    const std::vector<std::string>& additiveSheets = {})
+{
+    std::vector<std::string> files = {script};
+    for (const std::string& sheet : sheets) {
+        files.push_back("images/board/" + sheet + ".png");
+        files.push_back("images/board/" + sheet + "-alpha.png");
+    }
+    for (const std::string& sheet : additiveSheets)
+        files.push_back("images/board/" + sheet + ".png");
+    return files;
+}
+
+std::vector<Recipe> BoardRecipes()
+{
+    std::vector<Recipe> recipes = {
+        {"board-processed",
+         BoardFiles("board-processed.krc", {"board-tiles", "board-placeholder"}, {"board-glitter", "board-highlight"}),
+         PaintBoardScript},
+        {"board-empty-processed", BoardFiles("board-empty-processed.krc", {"board-empty"}), PaintBoardEmptyScript},
+        {"board-particles",
+         BoardFiles("board-particles.krc", {"particles-clouds", "particles-ash", "particles-shards"},
+                    {"particles-lights"}),
+         PaintBoardParticlesScript},
+        {"gems",
+         BoardFiles("gems.krc", {"gems", "gems-rain56", "gems-rain40", "gems-rain28"}, {"gems-bigglows", "gems-glows"}),
+         PaintGemsScript},
+        {"gem-fragments", BoardFiles("gem-fragments.krc", {"gem-fragments"}), PaintGemFragmentsScript},
+    };
+    for (const char* colour : {"lgreen", "red", "orange", "yellow", "blue", "white", "black", "lblue", "purple", "pink",
+                               "brown", "dgreen", "lgrey", "dgrey", "vdgrey"}) {
+        const std::string name = colour;
+        recipes.push_back({"board-" + name + "-processed",
+                           BoardFiles("board-" + name + "-processed.krc", {"board-" + name}),
+                           [name](const RecipeFonts& fonts, const std::string& folder) {
+                               PaintBoardColourScript(fonts, folder, name);
+                           }});
+    }
+    return recipes;
+}
+
+std::vector<Recipe> WithBoardRecipes(std::vector<Recipe> recipes)
+{
+    for (Recipe& recipe : BoardRecipes())
+        recipes.push_back(std::move(recipe));
+    return recipes;
+}
+
+} // namespace
+
 const std::vector<Recipe>& AllRecipes()
 {
-    static const std::vector<Recipe> recipes = {
+    static const std::vector<Recipe> recipes = WithBoardRecipes({
         {"loading-background", {"loading-background.jpg"}, PaintLoadingBackground},
         {"logo-en",
          {"logo-en.png", "logo-en-alpha.png"},
@@ -54,7 +107,7 @@ const std::vector<Recipe>& AllRecipes()
           "gem-amber-alpha.png"},
          PaintTestGems},
         {"tweakslider", {"tweakslider-track.jpg", "tweakslider-button.jpg"}, PaintTweakSlider},
-    };
+    });
     return recipes;
 }
 

@@ -48,6 +48,14 @@ void PaintCounterSlot(const RecipeFonts& fonts, const std::string& folder);
 void PaintTestBar(const RecipeFonts& fonts, const std::string& folder);
 void PaintTestBackground(const RecipeFonts& fonts, const std::string& folder);
 void PaintTestGems(const RecipeFonts& fonts, const std::string& folder);
+// The board's resource scripts with their sheets (BoardScripts.cpp, BoardEffects.cpp). These write
+// into the data folder itself: the script at its top, the sheets under "images/board".
+void PaintBoardScript(const RecipeFonts& fonts, const std::string& folder);
+void PaintBoardEmptyScript(const RecipeFonts& fonts, const std::string& folder);
+void PaintBoardColourScript(const RecipeFonts& fonts, const std::string& folder, const std::string& colour);
+void PaintBoardParticlesScript(const RecipeFonts& fonts, const std::string& folder);
+void PaintGemsScript(const RecipeFonts& fonts, const std::string& folder);
+void PaintGemFragmentsScript(const RecipeFonts& fonts, const std::string& folder);
 // The developer's tweak panel (TweakSlider.cpp).
 void PaintTweakSlider(const RecipeFonts& fonts, const std::string& folder);
 
