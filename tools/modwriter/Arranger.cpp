@@ -23,6 +23,11 @@ struct Context
         return 0;
     }
     bool Sustained(int number) const { return sustained[std::size_t(number - 1)]; }
+    // A softer note of the instrument: its own volume scaled down.
+    int Softer(int number, double scale) const
+    {
+        return int(tune.instruments[std::size_t(number - 1)].volume * scale + 0.5);
+    }
     // The chord sounding at a row.
     const Chord& ChordAt(int row, int line) const
     {
@@ -80,7 +85,9 @@ void Arpeggio(const Context& context, const Part& part, std::vector<Cell>& cells
     for (int row = 0; row < context.section.rows; row += part.step) {
         const Chord& chord = context.ChordAt(row, part.line);
         const int root = chord.root + 12 * (part.octave - 4);
-        cells[std::size_t(row)] = {root + Degree(chord, part.degrees[next % part.degrees.size()]), instrument, -1};
+        // Notes off the beat a little softer, so the broken chords lilt.
+        const int volume = row % 4 == 0 ? -1 : context.Softer(instrument, 0.75);
+        cells[std::size_t(row)] = {root + Degree(chord, part.degrees[next % part.degrees.size()]), instrument, volume};
         ++next;
     }
 }
@@ -131,7 +138,7 @@ void Drum(const Context& context, const Part& part, std::vector<Cell>& cells)
     for (int row = 0; row < context.section.rows; ++row) {
         const char c = part.pattern[std::size_t(row) % part.pattern.size()];
         if (c != '.')
-            cells[std::size_t(row)] = {60, instrument, c == 'x' ? -1 : 36};
+            cells[std::size_t(row)] = {60, instrument, c == 'x' ? -1 : context.Softer(instrument, 0.55)};
     }
 }
 
