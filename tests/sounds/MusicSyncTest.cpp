@@ -112,8 +112,8 @@ TEST_P(EveryTune, PlaysThroughTheMixerOnASteadyBeat)
         const auto [lastOrder, lastRow] = played.rows[i - 1];
         const bool nextRow = order == lastOrder && row == lastRow + 1;
         const bool nextOrder = order == lastOrder + 1 && row == 0;
-        ASSERT_TRUE(nextRow || nextOrder) << "after order " << lastOrder << " row " << lastRow << " came order "
-                                          << order << " row " << row;
+        ASSERT_TRUE(nextRow || nextOrder)
+            << "after order " << lastOrder << " row " << lastRow << " came order " << order << " row " << row;
     }
     EXPECT_EQ(played.rows.back().first, played.ordersInFile - 1) << "the tune ended early";
 
@@ -133,13 +133,12 @@ TEST_P(EveryTune, PlaysThroughTheMixerOnASteadyBeat)
     EXPECT_GT(10.0 * std::log10(played.meanSquare), -32.0) << "the tune is too quiet";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, EveryTune, ::testing::ValuesIn(NoNo::SoundCatalog::kModules),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : info.param)
-                                 if (std::isalnum(static_cast<unsigned char>(c)))
-                                     name += c;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Modules, EveryTune, ::testing::ValuesIn(NoNo::SoundCatalog::kModules), [](const auto& info) {
+    std::string name;
+    for (char c : info.param)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return name;
+});
 
 } // namespace

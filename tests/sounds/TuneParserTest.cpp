@@ -13,7 +13,7 @@ const std::string kHead = "file a b.mo3\ntempo 120\ninstrument lead flute 40 0\n
 TEST(TuneParser, ReadsNotesChordsAndTheFileNameWithSpaces)
 {
     const Tune tune = ParseTune(kHead + "section A 32\nchords Am:16 F#7:8 Bbmaj7:8\n"
-                                       "melody lead e5:4 f#5 | r:8 bb4:16 # a comment\norder A A\n");
+                                        "melody lead e5:4 f#5 | r:8 bb4:16 # a comment\norder A A\n");
     EXPECT_EQ(tune.file, "a b.mo3");
     EXPECT_EQ(tune.tempo, 120);
     ASSERT_EQ(tune.sections.size(), 1u);
@@ -62,9 +62,9 @@ TEST(Arranger, RefusesLinesThatDoNotFitTheirSection)
 {
     const std::vector<bool> sustained = {true, false};
     const char* bodies[] = {
-        "section A 16\nmelody lead c5:8 d5:12\norder A\n",   // the melody runs on
-        "section A 32\nchords C:16\norder A\n",              // the chords stop early
-        "section A 16\narp lead 4 2 1 3 5\norder A\n",       // broken chords without chords
+        "section A 16\nmelody lead c5:8 d5:12\norder A\n", // the melody runs on
+        "section A 32\nchords C:16\norder A\n",            // the chords stop early
+        "section A 16\narp lead 4 2 1 3 5\norder A\n",     // broken chords without chords
     };
     for (const char* body : bodies) {
         SCOPED_TRACE(body);

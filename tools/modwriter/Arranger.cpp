@@ -48,13 +48,20 @@ int Degree(const Chord& chord, int degree)
     const int third = chord.steps[1], fifth = chord.steps[2];
     const int seventh = chord.steps.size() > 3 ? chord.steps[3] : 12;
     switch (degree) {
-    case 1: return 0;
-    case 3: return third;
-    case 5: return fifth;
-    case 7: return seventh;
-    case 8: return 12;
-    case 10: return third + 12;
-    default: return fifth + 12;
+    case 1:
+        return 0;
+    case 3:
+        return third;
+    case 5:
+        return fifth;
+    case 7:
+        return seventh;
+    case 8:
+        return 12;
+    case 10:
+        return third + 12;
+    default:
+        return fifth + 12;
     }
 }
 
@@ -100,7 +107,8 @@ void Pad(const Context& context, const Part& part, std::vector<std::vector<Cell>
     int row = 0;
     std::vector<int> previous(3, -1);
     for (const Chord& chord : context.section.chords) {
-        std::vector<int> tones = {chord.steps[0], chord.steps[1], chord.steps.size() > 3 ? chord.steps[3] : chord.steps[2]};
+        std::vector<int> tones = {chord.steps[0], chord.steps[1],
+                                  chord.steps.size() > 3 ? chord.steps[3] : chord.steps[2]};
         std::vector<int> notes;
         for (int step : tones) {
             const int pc = (chord.root + step) % 12;
@@ -172,10 +180,18 @@ Arrangement Arrange(const Tune& tune, const std::vector<bool>& sustainedByInstru
         std::size_t channel = 0;
         for (const Part& part : section.parts) {
             switch (part.kind) {
-            case Part::Kind::Melody: Melody(context, part, pattern.channels[channel++]); break;
-            case Part::Kind::Arpeggio: Arpeggio(context, part, pattern.channels[channel++]); break;
-            case Part::Kind::Bass: Bass(context, part, pattern.channels[channel++]); break;
-            case Part::Kind::Drum: Drum(context, part, pattern.channels[channel++]); break;
+            case Part::Kind::Melody:
+                Melody(context, part, pattern.channels[channel++]);
+                break;
+            case Part::Kind::Arpeggio:
+                Arpeggio(context, part, pattern.channels[channel++]);
+                break;
+            case Part::Kind::Bass:
+                Bass(context, part, pattern.channels[channel++]);
+                break;
+            case Part::Kind::Drum:
+                Drum(context, part, pattern.channels[channel++]);
+                break;
             case Part::Kind::Pad: {
                 std::vector<std::vector<Cell>*> voices = {&pattern.channels[channel], &pattern.channels[channel + 1],
                                                           &pattern.channels[channel + 2]};
@@ -191,8 +207,8 @@ Arrangement Arrange(const Tune& tune, const std::vector<bool>& sustainedByInstru
         arrangement.patterns.push_back(std::move(pattern));
     }
     for (const std::string& id : tune.order) {
-        const auto found = std::find_if(tune.sections.begin(), tune.sections.end(),
-                                        [&](const Section& s) { return s.id == id; });
+        const auto found =
+            std::find_if(tune.sections.begin(), tune.sections.end(), [&](const Section& s) { return s.id == id; });
         arrangement.order.push_back(int(found - tune.sections.begin()));
     }
     return arrangement;

@@ -25,8 +25,8 @@ struct Pattern
 struct Arrangement
 {
     int channels = 0;
-    std::vector<Pattern> patterns;     // one per section, in the order of the sections
-    std::vector<int> order;            // pattern indexes
+    std::vector<Pattern> patterns; // one per section, in the order of the sections
+    std::vector<int> order;        // pattern indexes
 };
 
 // `sustained(instrument id)` tells the voices that hold their note until released.

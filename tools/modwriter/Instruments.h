@@ -12,7 +12,7 @@ struct InstrumentSample
 {
     std::vector<std::int16_t> data;
     int rate = 22050;
-    int baseNote = 60;       // the MIDI note the sample sounds at its own rate
+    int baseNote = 60; // the MIDI note the sample sounds at its own rate
     std::size_t loopStart = 0;
     std::size_t loopLength = 0; // 0: plays once
     // Held voices have a volume envelope with a sustain point and fade out after the key is released.

@@ -48,8 +48,7 @@ int ParseInt(const std::string& token, int low, int high, int line, const char* 
 // The pitch class of a letter name with its accidentals, or -1.
 int PitchClass(const std::string& token, std::size_t& used)
 {
-    static const std::map<char, int> kLetters = {{'c', 0}, {'d', 2}, {'e', 4}, {'f', 5},
-                                                 {'g', 7}, {'a', 9}, {'b', 11}};
+    static const std::map<char, int> kLetters = {{'c', 0}, {'d', 2}, {'e', 4}, {'f', 5}, {'g', 7}, {'a', 9}, {'b', 11}};
     if (token.empty())
         return -1;
     const auto letter = kLetters.find(char(std::tolower(static_cast<unsigned char>(token[0]))));
@@ -90,9 +89,9 @@ int ParseNote(const std::string& token)
 Chord ParseChord(const std::string& token)
 {
     static const std::map<std::string, std::vector<int>> kQualities = {
-        {"", {0, 4, 7}},        {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},    {"m7", {0, 3, 7, 10}},
-        {"maj7", {0, 4, 7, 11}}, {"sus2", {0, 2, 7}},    {"sus4", {0, 5, 7}},     {"dim", {0, 3, 6}},
-        {"6", {0, 4, 7, 9}},    {"m6", {0, 3, 7, 9}},    {"add9", {0, 4, 7, 14}},
+        {"", {0, 4, 7}},         {"m", {0, 3, 7}},     {"7", {0, 4, 7, 10}},    {"m7", {0, 3, 7, 10}},
+        {"maj7", {0, 4, 7, 11}}, {"sus2", {0, 2, 7}},  {"sus4", {0, 5, 7}},     {"dim", {0, 3, 6}},
+        {"6", {0, 4, 7, 9}},     {"m6", {0, 3, 7, 9}}, {"add9", {0, 4, 7, 14}},
     };
     Chord chord;
     std::string name = token;

@@ -30,7 +30,10 @@ public:
             std::filesystem::remove(m_temporary, ignored);
         }
     }
-    void Write(const void* bytes, std::size_t size) { m_stream.write(static_cast<const char*>(bytes), std::streamsize(size)); }
+    void Write(const void* bytes, std::size_t size)
+    {
+        m_stream.write(static_cast<const char*>(bytes), std::streamsize(size));
+    }
     void Commit()
     {
         m_stream.close();

@@ -14,8 +14,8 @@ constexpr int kRate = 44100;
 constexpr double kPi = std::numbers::pi;
 
 // Note numbers used below (MIDI: 60 is middle C).
-constexpr int C4 = 60, E4 = 64, G4 = 67, A4 = 69, C5 = 72, D5 = 74, E5 = 76, G5 = 79, A5 = 81, B5 = 83,
-              C6 = 84, E6 = 88, G6 = 91, B6 = 95, C7 = 96;
+constexpr int C4 = 60, E4 = 64, G4 = 67, A4 = 69, C5 = 72, D5 = 74, E5 = 76, G5 = 79, A5 = 81, B5 = 83, C6 = 84,
+              E6 = 88, G6 = 91, B6 = 95, C7 = 96;
 
 // Filters a signal that repeats as if it had always been repeating, so the filter's start-up does not
 // break the join of a loop.
@@ -55,9 +55,8 @@ Signal MarimbaVoice(double f, double seconds)
 // A slide whistle gliding along a curve of normalised time, with a little vibrato.
 Signal SlideWhistle(double seconds, const Curve& pitch)
 {
-    Signal tone = Sine(seconds, kRate, [=](double t) {
-        return pitch(t / seconds) * (1.0 + 0.012 * std::sin(2.0 * kPi * 7.0 * t));
-    });
+    Signal tone = Sine(seconds, kRate,
+                       [=](double t) { return pitch(t / seconds) * (1.0 + 0.012 * std::sin(2.0 * kPi * 7.0 * t)); });
     Signal second = Sine(seconds, kRate, [=](double t) { return 2.0 * pitch(t / seconds); });
     for (std::size_t i = 0; i < tone.size(); ++i)
         tone[i] = float(tone[i] + 0.12 * second[i]);
@@ -121,12 +120,12 @@ Sound Snore()
     Random random(47);
     const double inhale = 1.5, exhale = 1.2;
     Signal in = Formants(
-        inhale, kRate,
-        [&](double t) { return 55.0 + 10.0 * t + 6.0 * std::sin(2.0 * kPi * 23.0 * t); },
+        inhale, kRate, [&](double t) { return 55.0 + 10.0 * t + 6.0 * std::sin(2.0 * kPi * 23.0 * t); },
         [](double) { return 420.0; }, [](double) { return 900.0; }, [](double) { return 2300.0; }, 0.35, random);
     Shape(in, kRate, [=](double t) { return std::pow(std::sin(kPi * t / inhale), 1.5); });
     Signal out = WhiteNoise(exhale, kRate, random);
-    SweptBandPass(out, kRate, [=](double t) { return 900.0 + 500.0 * t / exhale; }, 6.0);
+    SweptBandPass(
+        out, kRate, [=](double t) { return 900.0 + 500.0 * t / exhale; }, 6.0);
     Signal whistle = Sine(exhale, kRate, [=](double t) { return 1150.0 + 300.0 * t / exhale; });
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i] = float(out[i] + 0.05 * whistle[i]);
@@ -164,7 +163,8 @@ Sound Owl()
     Random random(59);
     Signal call;
     auto hoot = [&](double seconds, double pitch) {
-        Signal h = Sine(seconds, kRate, [=](double t) { return pitch * (1.0 + 0.06 * std::sin(kPi * t / seconds)) - 25.0 * t; });
+        Signal h = Sine(seconds, kRate,
+                        [=](double t) { return pitch * (1.0 + 0.06 * std::sin(kPi * t / seconds)) - 25.0 * t; });
         Signal breath = WhiteNoise(seconds, kRate, random);
         BandPass(breath, kRate, pitch * 2.0, 3.0);
         for (std::size_t i = 0; i < h.size(); ++i)
@@ -234,7 +234,7 @@ Sound TempleGlow()
     const double length = 4.0;
     Signal drone = Silence(length, kRate);
     // Each frequency is a whole number of cycles in four seconds; pairs beat slowly against each other.
-    const double partials[][2] = {{110.0, 0.5}, {110.5, 0.4}, {165.0, 0.35}, {220.0, 0.3}, {220.75, 0.2},
+    const double partials[][2] = {{110.0, 0.5},   {110.5, 0.4},  {165.0, 0.35}, {220.0, 0.3}, {220.75, 0.2},
                                   {277.25, 0.18}, {330.0, 0.14}, {440.0, 0.08}, {659.0, 0.05}};
     for (const auto& [f, a] : partials) {
         Signal s = Sine(length, kRate, [f = f](double) { return f; });
@@ -277,7 +277,8 @@ Sound Jungle(std::uint64_t seed, double length, double birdsPerSecond, double fr
         const double pulse = random.Between(38.0, 55.0), swell = random.Between(3.0, 7.0);
         const double phase = random.Uniform() * 2.0 * kPi;
         Shape(cicada, kRate, [=](double t) {
-            return (0.55 + 0.45 * std::sin(2.0 * kPi * pulse * t)) * (0.6 + 0.4 * std::sin(2.0 * kPi * t / swell + phase));
+            return (0.55 + 0.45 * std::sin(2.0 * kPi * pulse * t)) *
+                   (0.6 + 0.4 * std::sin(2.0 * kPi * t / swell + phase));
         });
         AddAt(sound, cicada, 0.0, 0.22, i == 0 ? -0.6 : 0.7);
     }
@@ -411,7 +412,8 @@ const std::map<std::string, Recipe> kRecipes = {
          Signal blop = Sine(0.3, kRate, [](double t) { return 520.0 * std::exp(-t * 9.0) + 110.0; });
          Percussive(blop, kRate, 0.005, 0.08);
          Signal gurgle = WhiteNoise(0.5, kRate, random);
-         SweptBandPass(gurgle, kRate, [](double t) { return 500.0 + 250.0 * std::sin(2.0 * kPi * 11.0 * t); }, 5.0);
+         SweptBandPass(
+             gurgle, kRate, [](double t) { return 500.0 + 250.0 * std::sin(2.0 * kPi * 11.0 * t); }, 5.0);
          Percussive(gurgle, kRate, 0.02, 0.15);
          AddAt(blop, gurgle, kRate, 0.0, 0.5);
          for (int i = 0; i < 3; ++i) {
@@ -427,28 +429,35 @@ const std::map<std::string, Recipe> kRecipes = {
          AddAt(rise, Arpeggio({C6, E6, G6, C7}, 0.11, 0.6, BellVoice), kRate, 0.15, 0.35);
          return Out(std::move(rise));
      }}},
-    {"gemparticles21.ogg", {[] {
-         Random random(12);
-         Sound s = Mono(kRate, Glitter(2.3, 3600.0, 24.0, random));
-         MakeLoop(s, 0.3);
-         return s;
-     }, true}},
-    {"gemparticles22.ogg", {[] {
-         Random random(13);
-         Sound s = Mono(kRate, Glitter(2.3, 4300.0, 24.0, random));
-         MakeLoop(s, 0.3);
-         return s;
-     }, true}},
-    {"gemparticles23.ogg", {[] {
-         Random random(14);
-         Sound s = Mono(kRate, Glitter(2.3, 5100.0, 24.0, random));
-         MakeLoop(s, 0.3);
-         return s;
-     }, true}},
+    {"gemparticles21.ogg",
+     {[] {
+          Random random(12);
+          Sound s = Mono(kRate, Glitter(2.3, 3600.0, 24.0, random));
+          MakeLoop(s, 0.3);
+          return s;
+      },
+      true}},
+    {"gemparticles22.ogg",
+     {[] {
+          Random random(13);
+          Sound s = Mono(kRate, Glitter(2.3, 4300.0, 24.0, random));
+          MakeLoop(s, 0.3);
+          return s;
+      },
+      true}},
+    {"gemparticles23.ogg",
+     {[] {
+          Random random(14);
+          Sound s = Mono(kRate, Glitter(2.3, 5100.0, 24.0, random));
+          MakeLoop(s, 0.3);
+          return s;
+      },
+      true}},
     {"slider1.ogg", {[] {
          Random random(15);
          Signal slide = WhiteNoise(0.1, kRate, random);
-         SweptBandPass(slide, kRate, [](double t) { return 1200.0 + 12000.0 * t; }, 4.0);
+         SweptBandPass(
+             slide, kRate, [](double t) { return 1200.0 + 12000.0 * t; }, 4.0);
          AttackRelease(slide, kRate, 0.01, 0.03);
          AddAt(slide, WoodKnock(2200.0, 0.08, kRate), kRate, 0.09, 0.6);
          return Out(std::move(slide));
@@ -472,7 +481,8 @@ const std::map<std::string, Recipe> kRecipes = {
          AddAt(trap, WoodKnock(420.0, 0.2, kRate), kRate, 0.07, 0.9);
          Signal grind = WhiteNoise(0.9, kRate, random);
          LowPass(grind, kRate, 600.0, 2.0);
-         Shape(grind, kRate, [](double t) { return (0.6 + 0.4 * std::sin(2.0 * kPi * 17.0 * t)) * std::sin(kPi * t / 0.9); });
+         Shape(grind, kRate,
+               [](double t) { return (0.6 + 0.4 * std::sin(2.0 * kPi * 17.0 * t)) * std::sin(kPi * t / 0.9); });
          AddAt(trap, grind, kRate, 0.12, 0.9);
          Signal doom = Sine(0.9, kRate, [](double t) { return 98.0 - 30.0 * t; });
          Percussive(doom, kRate, 0.01, 0.35);
@@ -512,9 +522,8 @@ const std::map<std::string, Recipe> kRecipes = {
          AddAt(s, WoodKnock(900.0, 0.1, kRate), kRate, 0.5, 0.6);
          return Out(std::move(s));
      }}},
-    {"professor-disappear.ogg", {[] {
-         return Out(SlideWhistle(0.55, [](double x) { return 900.0 * std::pow(2.0, -1.2 * x); }));
-     }}},
+    {"professor-disappear.ogg",
+     {[] { return Out(SlideWhistle(0.55, [](double x) { return 900.0 * std::pow(2.0, -1.2 * x); })); }}},
     {"countscore final.ogg", {[] { return Count(1.2, 22.0, 18); }}},
     {"countscore final turbo.ogg", {[] { return Count(0.6, 40.0, 19); }}},
     {"countstage final.ogg", {[] {
@@ -525,7 +534,9 @@ const std::map<std::string, Recipe> kRecipes = {
      }}},
     {"progressmeter.ogg", {[] {
          Signal rise = Sine(1.0, kRate, [](double t) { return 300.0 * std::pow(3.0, t); });
-         Shape(rise, kRate, [](double t) { return (0.65 + 0.35 * std::sin(2.0 * kPi * 14.0 * t)) * std::sin(kPi * std::min(t, 0.9) / 1.8); });
+         Shape(rise, kRate, [](double t) {
+             return (0.65 + 0.35 * std::sin(2.0 * kPi * 14.0 * t)) * std::sin(kPi * std::min(t, 0.9) / 1.8);
+         });
          AttackRelease(rise, kRate, 0.02, 0.1);
          AddAt(rise, Bell(NoteFrequency(E6), 0.5, kRate, 0.2), kRate, 0.95, 0.5);
          return Out(std::move(rise));
@@ -536,10 +547,12 @@ const std::map<std::string, Recipe> kRecipes = {
          Signal grind = WhiteNoise(3.2, kRate, random);
          LowPass(grind, kRate, 350.0, 1.5);
          Gain(grind, 2.5);
-         Shape(grind, kRate, [](double t) { return (0.7 + 0.3 * std::sin(2.0 * kPi * 3.0 * t)) * std::sin(kPi * std::min(t / 2.8, 1.0)); });
-         Signal metal = Modal(3.0, kRate,
-                              {{146.8, 0.8, 1.5}, {146.8 * 2.76, 0.4, 0.9}, {146.8 * 5.4, 0.25, 0.5}, {220.0, 0.4, 1.2}},
-                              0.004);
+         Shape(grind, kRate, [](double t) {
+             return (0.7 + 0.3 * std::sin(2.0 * kPi * 3.0 * t)) * std::sin(kPi * std::min(t / 2.8, 1.0));
+         });
+         Signal metal =
+             Modal(3.0, kRate,
+                   {{146.8, 0.8, 1.5}, {146.8 * 2.76, 0.4, 0.9}, {146.8 * 5.4, 0.25, 0.5}, {220.0, 0.4, 1.2}}, 0.004);
          AddAt(grind, metal, kRate, 0.0, 0.5);
          Signal chord = Silence(2.0, kRate);
          for (int note : {C5 - 12 + 2, 66, A4, D5})
@@ -565,7 +578,8 @@ const std::map<std::string, Recipe> kRecipes = {
     {"snore.ogg", {Snore}},
     {"noseclick.ogg", {[] {
          Signal knock = Modal(0.3, kRate, {{410.0, 1.0, 0.05}, {960.0, 0.6, 0.03}, {1720.0, 0.3, 0.015}}, 0.0008);
-         Signal boing = Sine(0.25, kRate, [](double t) { return 620.0 * (1.0 + 0.1 * std::sin(2.0 * kPi * 18.0 * t)); });
+         Signal boing =
+             Sine(0.25, kRate, [](double t) { return 620.0 * (1.0 + 0.1 * std::sin(2.0 * kPi * 18.0 * t)); });
          Percussive(boing, kRate, 0.005, 0.07);
          AddAt(knock, boing, kRate, 0.02, 0.3);
          return Out(std::move(knock));

@@ -47,13 +47,13 @@ Signal WoodKnock(double frequency, double seconds, int rate)
 Signal Whoosh(double seconds, int rate, double from, double peak, double to, Random& random)
 {
     Signal noise = WhiteNoise(seconds, rate, random);
-    SweptBandPass(noise, rate,
-                  [=](double t) {
-                      const double x = t / seconds;
-                      return x < 0.5 ? from * std::pow(peak / from, x * 2.0)
-                                     : peak * std::pow(to / peak, (x - 0.5) * 2.0);
-                  },
-                  2.5);
+    SweptBandPass(
+        noise, rate,
+        [=](double t) {
+            const double x = t / seconds;
+            return x < 0.5 ? from * std::pow(peak / from, x * 2.0) : peak * std::pow(to / peak, (x - 0.5) * 2.0);
+        },
+        2.5);
     Shape(noise, rate, [=](double t) {
         const double x = t / seconds;
         return std::sin(std::numbers::pi * std::pow(x, 0.8));
@@ -86,8 +86,10 @@ Signal RockCrack(double seconds, int rate, int pieces, Random& random)
 Signal Flute(double frequency, double seconds, int rate, Random& random)
 {
     Signal tone = Sine(seconds, rate, [=](double) { return frequency; });
-    Signal second = Sine(seconds, rate, [=](double) { return frequency * 2.0; }, 0.25);
-    Signal third = Sine(seconds, rate, [=](double) { return frequency * 3.0; }, 0.1);
+    Signal second = Sine(
+        seconds, rate, [=](double) { return frequency * 2.0; }, 0.25);
+    Signal third = Sine(
+        seconds, rate, [=](double) { return frequency * 3.0; }, 0.1);
     Signal breath = WhiteNoise(seconds, rate, random);
     BandPass(breath, rate, frequency * 2.0, 1.5);
     for (std::size_t i = 0; i < tone.size(); ++i)
@@ -102,7 +104,8 @@ Signal Strings(double frequency, double seconds, int rate)
     const double detune[] = {-0.35, 0.0, 0.4};
     for (double cents : detune) {
         const double f = frequency * std::pow(2.0, cents / 100.0 * 3.0);
-        Signal saw = Saw(seconds, rate, [=](double) { return f; }, (cents + 1.0) * 0.3);
+        Signal saw = Saw(
+            seconds, rate, [=](double) { return f; }, (cents + 1.0) * 0.3);
         AddAt(out, saw, rate, 0.0, 0.35);
     }
     LowPass(out, rate, std::min(frequency * 5.0, 3200.0), 0.6);
