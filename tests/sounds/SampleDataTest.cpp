@@ -61,7 +61,7 @@ TEST_F(BuiltSamples, TheSoundFolderHoldsNothingTheGameDoesNotPlay)
         EXPECT_TRUE(known.contains(entry.path().filename().string())) << entry.path().filename() << " is unused";
 }
 
-TEST_F(BuiltSamples, EverySampleIsAsLoudAsTheSetAndNeverClips)
+TEST_F(BuiltSamples, EverySampleIsAsLoudAsTheSetCentredAndNeverClips)
 {
     for (const auto& sample : kSamples) {
         SCOPED_TRACE(sample.file);
@@ -69,6 +69,15 @@ TEST_F(BuiltSamples, EverySampleIsAsLoudAsTheSetAndNeverClips)
         ASSERT_GT(sound.Frames(), 0u);
         EXPECT_LT(soundgen::Peak(sound), 0.97) << "too close to full scale";
         EXPECT_NEAR(soundgen::Loudness(sound), soundgen::kTargetLoudness, 3.0);
+        // No offset from zero: it would click wherever the sample starts and stops.
+        for (const soundgen::Signal* channel : {&sound.left, &sound.right}) {
+            double sum = 0.0;
+            for (float x : *channel)
+                sum += x;
+            if (!channel->empty()) {
+                EXPECT_LT(std::fabs(sum / double(channel->size())), 0.005);
+            }
+        }
     }
 }
 

@@ -603,8 +603,18 @@ Sound MakeSample(const std::string& name)
     if (found == kRecipes.end())
         throw std::runtime_error("no recipe for the sample \"" + name + "\"");
     Sound sound = found->second.make();
-    // A short fade at both ends keeps one-shots from clicking; loops keep their joins as they are.
-    if (!found->second.looping) {
+    // A loop is centred on zero: an offset would click wherever it starts and stops, and taking it away
+    // keeps the join intact. A short fade at the end keeps one-shots from clicking.
+    if (found->second.looping) {
+        for (Signal* channel : {&sound.left, &sound.right}) {
+            double sum = 0.0;
+            for (float x : *channel)
+                sum += x;
+            const float mean = channel->empty() ? 0.0f : float(sum / double(channel->size()));
+            for (float& x : *channel)
+                x -= mean;
+        }
+    } else {
         AttackRelease(sound.left, sound.rate, 0.0, 0.02);
         if (sound.Stereo())
             AttackRelease(sound.right, sound.rate, 0.0, 0.02);
