@@ -72,11 +72,11 @@ TEST(Arranger, RefusesLinesThatDoNotFitTheirSection)
     }
 }
 
-TEST(Arranger, ReleasesHeldNotesAtRestsAndSilencesUnusedChannels)
+TEST(Arranger, ReleasesHeldNotesAtRestsAndAtTheStartOfASection)
 {
     const std::vector<bool> sustained = {true, false};
     const Tune tune = ParseTune(kHead + "section A 16\nchords C\nmelody lead c5:4 r:4 e5:4\ndrum drum x.o.\n"
-                                        "section B 16\ndrum drum x.\norder A B\n");
+                                        "section B 16\ndrum drum .x\norder A B\n");
     const Arrangement arrangement = Arrange(tune, sustained);
     ASSERT_EQ(arrangement.channels, 2);
     const auto& lead = arrangement.patterns[0].channels[0];
@@ -88,7 +88,10 @@ TEST(Arranger, ReleasesHeldNotesAtRestsAndSilencesUnusedChannels)
     EXPECT_EQ(drum[4].instrument, 2);
     EXPECT_EQ(drum[4].volume, -1) << "a hit at the instrument's own volume";
     EXPECT_EQ(drum[2].volume, 22) << "a soft hit at 55 % of the instrument's 40";
-    // In B the drum moves to the first channel and the second falls silent.
+    // B starts clean: its drum, now on the first channel, begins with a rest, and the second channel is
+    // unused; both release the lead's last note.
+    EXPECT_EQ(arrangement.patterns[1].channels[0][0].note, Cell::kKeyOff);
+    EXPECT_EQ(arrangement.patterns[1].channels[0][1].instrument, 2);
     EXPECT_EQ(arrangement.patterns[1].channels[1][0].note, Cell::kKeyOff);
     EXPECT_EQ(arrangement.order, (std::vector<int>{0, 1}));
 }

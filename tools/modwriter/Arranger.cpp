@@ -201,9 +201,12 @@ Arrangement Arrange(const Tune& tune, const std::vector<bool>& sustainedByInstru
             }
             }
         }
-        // Channels this section leaves unused fall silent, whatever rang in them before.
-        for (std::size_t unused = channel; unused < pattern.channels.size(); ++unused)
-            pattern.channels[unused][0] = {Cell::kKeyOff, 0, -1};
+        // A section starts clean: a channel it leaves unused, or whose part begins with a rest, releases
+        // whatever the section before left ringing in it.
+        for (auto& cells : pattern.channels) {
+            if (cells[0].note == -1)
+                cells[0] = {Cell::kKeyOff, 0, -1};
+        }
         arrangement.patterns.push_back(std::move(pattern));
     }
     for (const std::string& id : tune.order) {
