@@ -1,0 +1,267 @@
+#include "tools/modwriter/TuneParser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace modwriter {
+namespace {
+
+constexpr int kMaxRows = 256;
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+[[noreturn]] void Fail(int line, const std::string& message)
+{
+    throw TuneError("line " + std::to_string(line) + ": " + message);
+}
+
+int ParseInt(const std::string& token, int low, int high, int line, const char* what)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error != std::errc() || end != token.data() + token.size() || value < low || value > high)
+        Fail(line, std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high) + ", not \"" + token + "\"");
+    return value;
+}
+
+// The pitch class of a letter name with its accidentals, or -1.
+int PitchClass(const std::string& token, std::size_t& used)
+{
+    static const std::map<char, int> kLetters = {{'c', 0}, {'d', 2}, {'e', 4}, {'f', 5}, {'g', 7}, {'a', 9}, {'b', 11}};
+    if (token.empty())
+        return -1;
+    const auto letter = kLetters.find(char(std::tolower(static_cast<unsigned char>(token[0]))));
+    if (letter == kLetters.end())
+        return -1;
+    int pc = letter->second;
+    used = 1;
+    // "b" after the letter is a flat only when more follows it (so "b" alone, or "bb3", read right).
+    while (used < token.size() && (token[used] == '#' || (token[used] == 'b' && used + 1 < token.size()))) {
+        pc += token[used] == '#' ? 1 : -1;
+        ++used;
+    }
+    return pc;
+}
+
+Part NewPart(Part::Kind kind, const std::string& instrument, int line)
+{
+    Part part;
+    part.kind = kind;
+    part.instrument = instrument;
+    part.line = line;
+    return part;
+}
+
+} // namespace
+
+int ParseNote(const std::string& token)
+{
+    std::size_t used = 0;
+    const int pc = PitchClass(token, used);
+    if (pc < 0 || used >= token.size() || !std::isdigit(static_cast<unsigned char>(token[used])) ||
+        used + 1 != token.size())
+        throw TuneError("\"" + token + "\" is not a note (a letter, # or b, an octave 0 … 9: \"f#4\")");
+    const int octave = token[used] - '0';
+    return 12 * (octave + 1) + pc;
+}
+
+Chord ParseChord(const std::string& token)
+{
+    static const std::map<std::string, std::vector<int>> kQualities = {
+        {"", {0, 4, 7}},         {"m", {0, 3, 7}},     {"7", {0, 4, 7, 10}},    {"m7", {0, 3, 7, 10}},
+        {"maj7", {0, 4, 7, 11}}, {"sus2", {0, 2, 7}},  {"sus4", {0, 5, 7}},     {"dim", {0, 3, 6}},
+        {"6", {0, 4, 7, 9}},     {"m6", {0, 3, 7, 9}}, {"add9", {0, 4, 7, 14}},
+    };
+    Chord chord;
+    std::string name = token;
+    const auto colon = token.find(':');
+    if (colon != std::string::npos) {
+        name = token.substr(0, colon);
+        const std::string rows = token.substr(colon + 1);
+        int value = 0;
+        const auto [end, error] = std::from_chars(rows.data(), rows.data() + rows.size(), value);
+        if (error != std::errc() || end != rows.data() + rows.size() || value < 1 || value > kMaxRows)
+            throw TuneError("the chord \"" + token + "\" has no length in rows after its colon");
+        chord.rows = value;
+    }
+    std::size_t used = 0;
+    // Chord roots are upper case: "Bb" is B flat.
+    if (name.empty() || !std::isupper(static_cast<unsigned char>(name[0])))
+        throw TuneError("\"" + token + "\" is not a chord (\"Am\", \"F#7\", \"Bbmaj7:8\")");
+    std::string lowered = name;
+    lowered[0] = char(std::tolower(static_cast<unsigned char>(lowered[0])));
+    int pc = PitchClass(lowered + "0", used);
+    const auto quality = kQualities.find(name.substr(used));
+    if (pc < 0 || quality == kQualities.end())
+        throw TuneError("\"" + token + "\" is not a chord (\"Am\", \"F#7\", \"Bbmaj7:8\")");
+    chord.root = 60 + ((pc % 12) + 12) % 12;
+    chord.steps = quality->second;
+    return chord;
+}
+
+Tune ParseTune(const std::string& text)
+{
+    Tune tune;
+    std::istringstream in(text);
+    std::string raw;
+    int line = 0;
+    Section* section = nullptr;
+    std::set<std::string> instrumentIds;
+    while (std::getline(in, raw)) {
+        ++line;
+        const std::string content = Trim(raw.substr(0, raw.find('#') == 0 ? 0 : raw.find(" #")));
+        if (content.empty())
+            continue;
+        const std::vector<std::string> words = Words(content);
+        const std::string& key = words[0];
+        const std::string rest = Trim(content.substr(key.size()));
+        auto need = [&](std::size_t count) {
+            if (words.size() < count)
+                Fail(line, "\"" + key + "\" needs " + std::to_string(count - 1) + " values");
+        };
+        auto knownInstrument = [&](const std::string& id) {
+            if (!instrumentIds.contains(id))
+                Fail(line, "no instrument \"" + id + "\" has been declared");
+        };
+        auto inSection = [&] {
+            if (section == nullptr)
+                Fail(line, "\"" + key + "\" belongs inside a section");
+        };
+        try {
+            if (key == "file") {
+                tune.file = rest;
+            } else if (key == "title") {
+                tune.title = rest;
+            } else if (key == "tempo") {
+                need(2);
+                tune.tempo = ParseInt(words[1], 32, 255, line, "the tempo");
+            } else if (key == "restart") {
+                need(2);
+                tune.restart = ParseInt(words[1], 0, 255, line, "the restart position");
+            } else if (key == "instrument") {
+                need(5);
+                Instrument instrument{words[1], words[2], ParseInt(words[3], 0, 64, line, "the volume"),
+                                      ParseInt(words[4], -100, 100, line, "the pan")};
+                if (!instrumentIds.insert(instrument.id).second)
+                    Fail(line, "the instrument \"" + instrument.id + "\" is declared twice");
+                tune.instruments.push_back(instrument);
+            } else if (key == "section") {
+                need(3);
+                for (const Section& other : tune.sections)
+                    if (other.id == words[1])
+                        Fail(line, "the section \"" + words[1] + "\" is declared twice");
+                Section added;
+                added.id = words[1];
+                added.rows = ParseInt(words[2], 1, kMaxRows, line, "the rows");
+                tune.sections.push_back(added);
+                section = &tune.sections.back();
+            } else if (key == "chords") {
+                inSection();
+                for (std::size_t i = 1; i < words.size(); ++i)
+                    section->chords.push_back(ParseChord(words[i]));
+            } else if (key == "melody") {
+                inSection();
+                need(3);
+                knownInstrument(words[1]);
+                Part part = NewPart(Part::Kind::Melody, words[1], line);
+                int rows = 4;
+                for (std::size_t i = 2; i < words.size(); ++i) {
+                    if (words[i] == "|")
+                        continue;
+                    const auto colon = words[i].find(':');
+                    const std::string name = words[i].substr(0, colon);
+                    if (colon != std::string::npos)
+                        rows = ParseInt(words[i].substr(colon + 1), 1, kMaxRows, line, "a note's rows");
+                    part.notes.emplace_back(name == "r" ? -1 : ParseNote(name), rows);
+                }
+                section->parts.push_back(part);
+            } else if (key == "arp") {
+                inSection();
+                need(5);
+                knownInstrument(words[1]);
+                Part part = NewPart(Part::Kind::Arpeggio, words[1], line);
+                part.octave = ParseInt(words[2], 1, 7, line, "the octave");
+                part.step = ParseInt(words[3], 1, 64, line, "the rows a note");
+                for (std::size_t i = 4; i < words.size(); ++i) {
+                    const int degree = ParseInt(words[i], 1, 12, line, "a chord degree");
+                    if (degree != 1 && degree != 3 && degree != 5 && degree != 7 && degree != 8 && degree != 10 &&
+                        degree != 12)
+                        Fail(line, "a chord degree is 1, 3, 5, 7, 8, 10 or 12");
+                    part.degrees.push_back(degree);
+                }
+                section->parts.push_back(part);
+            } else if (key == "pad") {
+                inSection();
+                need(3);
+                knownInstrument(words[1]);
+                Part part = NewPart(Part::Kind::Pad, words[1], line);
+                part.lowest = ParseNote(words[2]);
+                section->parts.push_back(part);
+            } else if (key == "bass") {
+                inSection();
+                need(4);
+                knownInstrument(words[1]);
+                Part part = NewPart(Part::Kind::Bass, words[1], line);
+                part.octave = ParseInt(words[2], 0, 6, line, "the octave");
+                part.pattern = words[3];
+                if (part.pattern.find_first_not_of("RFOT.-") != std::string::npos)
+                    Fail(line, "a bass pattern is made of R (root), F (fifth), O (octave), T (third) and .");
+                section->parts.push_back(part);
+            } else if (key == "drum") {
+                inSection();
+                need(3);
+                knownInstrument(words[1]);
+                Part part = NewPart(Part::Kind::Drum, words[1], line);
+                part.pattern = words[2];
+                if (part.pattern.find_first_not_of("xo.") != std::string::npos)
+                    Fail(line, "a drum pattern is made of x (hit), o (soft hit) and .");
+                section->parts.push_back(part);
+            } else if (key == "order") {
+                need(2);
+                tune.order.assign(words.begin() + 1, words.end());
+                section = nullptr;
+            } else {
+                Fail(line, "unknown word \"" + key + "\"");
+            }
+        } catch (const TuneError& error) {
+            const std::string message = error.what();
+            if (message.rfind("line ", 0) == 0)
+                throw;
+            Fail(line, message);
+        }
+    }
+    if (tune.file.empty())
+        throw TuneError("the tune names no file");
+    if (tune.order.empty())
+        throw TuneError("the tune has no order");
+    for (const std::string& id : tune.order) {
+        if (std::none_of(tune.sections.begin(), tune.sections.end(), [&](const Section& s) { return s.id == id; }))
+            throw TuneError("the order names the unknown section \"" + id + "\"");
+    }
+    if (tune.restart >= int(tune.order.size()))
+        throw TuneError("the restart position lies beyond the order");
+    return tune;
+}
+
+} // namespace modwriter

@@ -1,0 +1,626 @@
+#include "tools/soundgen/Recipes.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "tools/soundgen/Loudness.h"
+#include "tools/soundgen/Voices.h"
+
+namespace soundgen {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kPi = std::numbers::pi;
+
+// Note numbers used below (MIDI: 60 is middle C).
+constexpr int C4 = 60, E4 = 64, G4 = 67, A4 = 69, C5 = 72, D5 = 74, E5 = 76, G5 = 79, A5 = 81, B5 = 83, C6 = 84,
+              E6 = 88, G6 = 91, B6 = 95, C7 = 96;
+
+// Filters a signal that repeats as if it had always been repeating, so the filter's start-up does not
+// break the join of a loop.
+void PeriodicLowPass(Signal& signal, double frequency)
+{
+    Signal twice = signal;
+    twice.insert(twice.end(), signal.begin(), signal.end());
+    LowPass(twice, kRate, frequency);
+    signal.assign(twice.begin() + std::ptrdiff_t(signal.size()), twice.end());
+}
+
+Sound Out(Signal signal)
+{
+    return Mono(kRate, std::move(signal));
+}
+
+// Adds the notes one after another, `step` seconds apart.
+Signal Arpeggio(const std::vector<int>& notes, double step, double ring,
+                const std::function<Signal(double, double)>& voice)
+{
+    Signal out;
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        AddAt(out, voice(NoteFrequency(notes[i]), ring), kRate, double(i) * step, 1.0);
+    return out;
+}
+
+Signal BellVoice(double f, double seconds)
+{
+    return Bell(f, seconds, kRate, 0.5);
+}
+
+Signal MarimbaVoice(double f, double seconds)
+{
+    return Marimba(f, seconds, kRate);
+}
+
+// A slide whistle gliding along a curve of normalised time, with a little vibrato.
+Signal SlideWhistle(double seconds, const Curve& pitch)
+{
+    Signal tone = Sine(seconds, kRate,
+                       [=](double t) { return pitch(t / seconds) * (1.0 + 0.012 * std::sin(2.0 * kPi * 7.0 * t)); });
+    Signal second = Sine(seconds, kRate, [=](double t) { return 2.0 * pitch(t / seconds); });
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(tone[i] + 0.12 * second[i]);
+    AttackRelease(tone, kRate, 0.03, 0.12);
+    return tone;
+}
+
+// Glittering: many tiny crystal plings spread over the time, around a centre pitch.
+Signal Glitter(double seconds, double centre, double perSecond, Random& random)
+{
+    Signal out = Silence(seconds, kRate);
+    const int count = int(seconds * perSecond);
+    for (int i = 0; i < count; ++i) {
+        const double at = random.Uniform() * (seconds - 0.2);
+        const double f = centre * std::pow(2.0, random.Between(-0.8, 0.8));
+        AddAt(out, Bell(f, 0.2, kRate, random.Between(0.03, 0.09)), kRate, at, random.Between(0.2, 0.6));
+    }
+    Signal air = WhiteNoise(seconds, kRate, random);
+    HighPass(air, kRate, 5000.0);
+    AddAt(out, air, kRate, 0.0, 0.05);
+    return out;
+}
+
+// A deep voice saying "ha" on each syllable start, falling in pitch: the statue's laugh.
+Sound Laugh()
+{
+    Random random(31);
+    const double seconds = 1.5;
+    const std::vector<double> starts = {0.0, 0.22, 0.42, 0.61, 0.79, 0.98};
+    auto syllable = [&](double t) {
+        for (std::size_t i = starts.size(); i-- > 0;)
+            if (t >= starts[i])
+                return std::make_pair(int(i), t - starts[i]);
+        return std::make_pair(0, t);
+    };
+    Signal voice = Formants(
+        seconds, kRate,
+        [&](double t) {
+            const auto [i, into] = syllable(t);
+            return 128.0 - 7.0 * i - 25.0 * into;
+        },
+        [](double) { return 650.0; }, [](double) { return 1080.0; }, [](double) { return 2450.0; }, 0.04, random);
+    Signal breath = WhiteNoise(seconds, kRate, random);
+    BandPass(breath, kRate, 1300.0, 1.2);
+    for (std::size_t n = 0; n < voice.size(); ++n) {
+        const double t = double(n) / kRate;
+        const auto [i, into] = syllable(t);
+        const double length = i + 1 < int(starts.size()) ? starts[std::size_t(i) + 1] - starts[std::size_t(i)] : 0.4;
+        const double aspiration = into < 0.04 ? std::sin(kPi * into / 0.04) : 0.0;
+        const double vowel = into < 0.03 ? 0.0 : std::sin(kPi * std::min(1.0, (into - 0.03) / (length * 0.8)));
+        const double fall = 1.0 - 0.08 * i;
+        voice[n] = float((voice[n] * std::max(vowel, 0.0) + 0.5 * breath[n] * aspiration) * fall);
+    }
+    LowPass(voice, kRate, 3500.0);
+    return Out(std::move(voice));
+}
+
+// A slow snore: a rattling breath in through the nose, a whistling breath out.
+Sound Snore()
+{
+    Random random(47);
+    const double inhale = 1.5, exhale = 1.2;
+    Signal in = Formants(
+        inhale, kRate, [&](double t) { return 55.0 + 10.0 * t + 6.0 * std::sin(2.0 * kPi * 23.0 * t); },
+        [](double) { return 420.0; }, [](double) { return 900.0; }, [](double) { return 2300.0; }, 0.35, random);
+    Shape(in, kRate, [=](double t) { return std::pow(std::sin(kPi * t / inhale), 1.5); });
+    Signal out = WhiteNoise(exhale, kRate, random);
+    SweptBandPass(
+        out, kRate, [=](double t) { return 900.0 + 500.0 * t / exhale; }, 6.0);
+    Signal whistle = Sine(exhale, kRate, [=](double t) { return 1150.0 + 300.0 * t / exhale; });
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = float(out[i] + 0.05 * whistle[i]);
+    Shape(out, kRate, [=](double t) { return std::sin(kPi * t / exhale) * 0.6; });
+    Signal snore;
+    AddAt(snore, in, kRate, 0.0, 1.0);
+    AddAt(snore, out, kRate, inhale + 0.25, 1.0);
+    return Out(std::move(snore));
+}
+
+// An ape's hoots rising to a shout.
+Sound Ape()
+{
+    Random random(53);
+    Signal call;
+    const double hoots[] = {0.0, 0.2, 0.4};
+    for (int i = 0; i < 3; ++i) {
+        Signal hoot = Formants(
+            0.16, kRate, [=](double t) { return 330.0 + 40.0 * i + 500.0 * t; }, [](double) { return 400.0; },
+            [](double) { return 800.0; }, [](double) { return 2400.0; }, 0.05, random);
+        Shape(hoot, kRate, [](double t) { return std::sin(kPi * t / 0.16); });
+        AddAt(call, hoot, kRate, hoots[i], 1.0);
+    }
+    Signal shout = Formants(
+        0.38, kRate, [](double t) { return 520.0 + 180.0 * std::sin(kPi * t / 0.38); },
+        [](double t) { return 500.0 + 500.0 * std::min(1.0, t / 0.1); }, [](double) { return 1300.0; },
+        [](double) { return 2700.0; }, 0.08, random);
+    Shape(shout, kRate, [](double t) { return std::sin(kPi * t / 0.38); });
+    AddAt(call, shout, kRate, 0.6, 1.3);
+    return Out(std::move(call));
+}
+
+Sound Owl()
+{
+    Random random(59);
+    Signal call;
+    auto hoot = [&](double seconds, double pitch) {
+        Signal h = Sine(seconds, kRate,
+                        [=](double t) { return pitch * (1.0 + 0.06 * std::sin(kPi * t / seconds)) - 25.0 * t; });
+        Signal breath = WhiteNoise(seconds, kRate, random);
+        BandPass(breath, kRate, pitch * 2.0, 3.0);
+        for (std::size_t i = 0; i < h.size(); ++i)
+            h[i] = float(h[i] + 0.3 * breath[i]);
+        Shape(h, kRate, [=](double t) { return std::pow(std::sin(kPi * t / seconds), 1.4); });
+        return h;
+    };
+    AddAt(call, hoot(0.3, 390.0), kRate, 0.0, 1.0);
+    AddAt(call, hoot(0.22, 370.0), kRate, 0.45, 0.8);
+    AddAt(call, hoot(0.6, 360.0), kRate, 0.8, 1.0);
+    return Out(std::move(call));
+}
+
+// The clock: a tick and a tock a second, cut so that it loops on the beat.
+Sound TickTock()
+{
+    Signal loop = Silence(1.0, kRate);
+    Signal tick = Modal(0.2, kRate, {{3150.0, 1.0, 0.012}, {5200.0, 0.5, 0.006}, {1400.0, 0.3, 0.02}}, 0.0008);
+    Signal tock = Modal(0.2, kRate, {{2100.0, 1.0, 0.015}, {3700.0, 0.4, 0.007}, {900.0, 0.35, 0.025}}, 0.0008);
+    AddAt(loop, tick, kRate, 0.0, 1.0);
+    AddAt(loop, tock, kRate, 0.5, 0.9);
+    loop.resize(Frames(1.0, kRate));
+    return Out(std::move(loop));
+}
+
+// The biplane: a radial engine firing 30 times a second, its propeller and the wind; two seconds that loop.
+Sound Plane()
+{
+    Random random(61);
+    const double length = 2.0;
+    const int firings = 60;
+    Signal engine = Silence(length, kRate);
+    Random strokes(67);
+    for (int i = 0; i < firings; ++i) {
+        const double f = 120.0 + 25.0 * strokes.Uniform();
+        Signal pop = Modal(0.06, kRate, {{f, 1.0, 0.012}, {f * 2.1, 0.5, 0.008}}, 0.001);
+        Signal puff = WhiteNoise(0.03, kRate, random);
+        Percussive(puff, kRate, 0.001, 0.006);
+        LowPass(puff, kRate, 900.0);
+        const double at = double(i) * length / firings;
+        const double gain = 0.7 + 0.3 * strokes.Uniform();
+        // Whatever rings past the end comes back in at the start, so the loop stays seamless.
+        Signal both = pop;
+        AddAt(both, puff, kRate, 0.0, 0.8);
+        for (std::size_t n = 0; n < both.size(); ++n)
+            engine[(Frames(at, kRate) + n) % engine.size()] += float(both[n] * gain);
+    }
+    PeriodicLowPass(engine, 700.0);
+    // The propeller: a buzz at twice the firing rate, an exact number of cycles in the loop.
+    Signal prop = Saw(length, kRate, [](double) { return 60.0; });
+    PeriodicLowPass(prop, 450.0);
+    Sound sound = Mono(kRate, engine);
+    for (std::size_t i = 0; i < prop.size(); ++i)
+        sound.left[i] += 0.25f * prop[i];
+    Sound wind = Mono(kRate, WhiteNoise(length + 0.3, kRate, random));
+    BandPass(wind.left, kRate, 800.0, 0.7);
+    MakeLoop(wind, 0.3);
+    for (std::size_t i = 0; i < sound.left.size(); ++i)
+        sound.left[i] += 0.12f * wind.left[i];
+    return sound;
+}
+
+// A humming glow: a drone chord that repeats exactly in four seconds, with airy shimmer on top.
+Sound TempleGlow()
+{
+    Random random(71);
+    const double length = 4.0;
+    Signal drone = Silence(length, kRate);
+    // Each frequency is a whole number of cycles in four seconds; pairs beat slowly against each other.
+    const double partials[][2] = {{110.0, 0.5},   {110.5, 0.4},  {165.0, 0.35}, {220.0, 0.3}, {220.75, 0.2},
+                                  {277.25, 0.18}, {330.0, 0.14}, {440.0, 0.08}, {659.0, 0.05}};
+    for (const auto& [f, a] : partials) {
+        Signal s = Sine(length, kRate, [f = f](double) { return f; });
+        AddAt(drone, s, kRate, 0.0, a);
+    }
+    Sound air = Mono(kRate, Glitter(length + 0.5, 2600.0, 6.0, random));
+    Signal breath = WhiteNoise(length + 0.5, kRate, random);
+    BandPass(breath, kRate, 1800.0, 2.0);
+    AddAt(air.left, breath, kRate, 0.0, 0.15);
+    MakeLoop(air, 0.5);
+    Sound sound = Mono(kRate, drone);
+    for (std::size_t i = 0; i < sound.left.size(); ++i)
+        sound.left[i] += 0.35f * air.left[i];
+    return sound;
+}
+
+// The jungle: insects, frogs, leaves and birds around the listener; a long take that loops.
+Sound Jungle(std::uint64_t seed, double length, double birdsPerSecond, double frogs)
+{
+    Random random(seed);
+    const double crossfade = 1.0;
+    const double take = length + crossfade;
+    Sound sound;
+    sound.rate = kRate;
+    sound.left = Silence(take, kRate);
+    sound.right = Silence(take, kRate);
+    // Leaves in the wind, a little different on each side.
+    for (int side = 0; side < 2; ++side) {
+        Signal leaves = WhiteNoise(take, kRate, random);
+        BandPass(leaves, kRate, 2200.0, 0.5);
+        const double phase = random.Uniform() * 2.0 * kPi;
+        Shape(leaves, kRate, [=](double t) { return 0.5 + 0.35 * std::sin(2.0 * kPi * t / 5.5 + phase); });
+        AddAt(side == 0 ? sound.left : sound.right, leaves, kRate, 0.0, 0.08);
+    }
+    // Cicadas: a high band of noise pulsing fast, swelling slowly.
+    for (int i = 0; i < 2; ++i) {
+        Signal cicada = WhiteNoise(take, kRate, random);
+        const double centre = random.Between(4200.0, 6200.0);
+        BandPass(cicada, kRate, centre, 6.0);
+        const double pulse = random.Between(38.0, 55.0), swell = random.Between(3.0, 7.0);
+        const double phase = random.Uniform() * 2.0 * kPi;
+        Shape(cicada, kRate, [=](double t) {
+            return (0.55 + 0.45 * std::sin(2.0 * kPi * pulse * t)) *
+                   (0.6 + 0.4 * std::sin(2.0 * kPi * t / swell + phase));
+        });
+        AddAt(sound, cicada, 0.0, 0.22, i == 0 ? -0.6 : 0.7);
+    }
+    // Frogs: low croaks in little runs.
+    const int croakRuns = int(length * frogs);
+    for (int i = 0; i < croakRuns; ++i) {
+        const double at = random.Between(0.2, length - 1.5);
+        const double pitch = random.Between(240.0, 420.0);
+        const int croaks = 2 + int(random.Uniform() * 4);
+        const double pan = random.Between(-0.9, 0.9);
+        for (int k = 0; k < croaks; ++k) {
+            Signal croak = Saw(0.09, kRate, [=](double t) { return pitch * (1.0 - 0.8 * t); });
+            BandPass(croak, kRate, pitch * 2.2, 2.0);
+            Shape(croak, kRate, [](double t) { return std::sin(kPi * t / 0.09); });
+            AddAt(sound, croak, at + k * 0.17, 0.35, pan);
+        }
+    }
+    // Birds: whistles, falling calls and trills from every side.
+    const int birds = int(length * birdsPerSecond);
+    for (int i = 0; i < birds; ++i) {
+        const double at = random.Between(0.1, length - 1.6);
+        const double pan = random.Between(-1.0, 1.0);
+        const double base = random.Between(1500.0, 3400.0);
+        const int kind = int(random.Uniform() * 4);
+        Signal call;
+        if (kind == 0) { // a falling whistle
+            call = BirdCall(0.35, kRate, [=](double x) { return base * (1.3 - 0.5 * x); });
+        } else if (kind == 1) { // two notes, the second higher
+            AddAt(call, BirdCall(0.14, kRate, [=](double) { return base; }), kRate, 0.0);
+            AddAt(call, BirdCall(0.2, kRate, [=](double x) { return base * (1.33 + 0.05 * x); }), kRate, 0.18);
+        } else if (kind == 2) { // a trill
+            call = BirdCall(0.6, kRate, [=](double x) { return base * (1.0 + 0.15 * std::sin(2.0 * kPi * 14.0 * x)); });
+        } else { // a rising question
+            call = BirdCall(0.28, kRate, [=](double x) { return base * (0.7 + 0.6 * x * x); });
+        }
+        AddAt(sound, call, at, random.Between(0.08, 0.2), pan);
+    }
+    sound.left.resize(Frames(take, kRate));
+    sound.right.resize(Frames(take, kRate));
+    MakeLoop(sound, crossfade);
+    return sound;
+}
+
+// Counting up: a run of coin-like ticks that ends in a ding.
+Sound Count(double seconds, double perSecond, std::uint64_t seed)
+{
+    Random random(seed);
+    Signal out;
+    const int ticks = int(seconds * perSecond);
+    for (int i = 0; i < ticks; ++i) {
+        const double f = 2600.0 + 400.0 * double(i % 3);
+        AddAt(out, Modal(0.05, kRate, {{f, 1.0, 0.01}, {f * 1.5, 0.4, 0.006}}, 0.0005), kRate, i / perSecond,
+              0.5 + 0.1 * random.Uniform());
+    }
+    AddAt(out, Bell(NoteFrequency(E6), 0.6, kRate, 0.25), kRate, seconds, 0.9);
+    return Out(std::move(out));
+}
+
+const std::map<std::string, Recipe> kRecipes = {
+    {"windclick.ogg", {[] {
+         Random random(1);
+         Signal click = WoodKnock(1750.0, 0.12, kRate);
+         Signal air = Whoosh(0.08, kRate, 1500.0, 4000.0, 2500.0, random);
+         AddAt(click, air, kRate, 0.0, 0.3);
+         return Out(std::move(click));
+     }}},
+    {"wind2.ogg", {[] {
+         Random random(2);
+         return Out(Whoosh(0.28, kRate, 600.0, 2400.0, 1600.0, random));
+     }}},
+    {"wind3.ogg", {[] {
+         Random random(3);
+         Signal w = Whoosh(0.4, kRate, 2800.0, 1400.0, 600.0, random);
+         AddAt(w, WoodKnock(1100.0, 0.1, kRate), kRate, 0.0, 0.25);
+         return Out(std::move(w));
+     }}},
+    {"whoosh2.ogg", {[] {
+         Random random(4);
+         Signal w = Whoosh(0.5, kRate, 400.0, 3000.0, 900.0, random);
+         AddAt(w, Bell(NoteFrequency(G6), 0.4, kRate, 0.15), kRate, 0.2, 0.12);
+         return Out(std::move(w));
+     }}},
+    {"rock1.ogg", {[] {
+         Random random(5);
+         return Out(RockCrack(0.45, kRate, 9, random));
+     }}},
+    {"rock2.ogg", {[] {
+         Random random(6);
+         return Out(RockCrack(0.5, kRate, 12, random));
+     }}},
+    {"collapse3.ogg", {[] {
+         Random random(7);
+         Signal rumble = WhiteNoise(1.1, kRate, random);
+         LowPass(rumble, kRate, 220.0, 1.0);
+         Gain(rumble, 3.0);
+         Percussive(rumble, kRate, 0.02, 0.3);
+         AddAt(rumble, RockCrack(0.9, kRate, 18, random), kRate, 0.0, 0.9);
+         AddAt(rumble, RockCrack(0.6, kRate, 8, random), kRate, 0.18, 0.5);
+         return Out(std::move(rumble));
+     }}},
+    {"collapse4.ogg", {[] {
+         Random random(8);
+         Signal rumble = WhiteNoise(1.2, kRate, random);
+         LowPass(rumble, kRate, 180.0, 1.0);
+         Gain(rumble, 3.0);
+         Percussive(rumble, kRate, 0.03, 0.35);
+         AddAt(rumble, RockCrack(1.0, kRate, 20, random), kRate, 0.05, 0.9);
+         AddAt(rumble, RockCrack(0.5, kRate, 6, random), kRate, 0.3, 0.4);
+         return Out(std::move(rumble));
+     }}},
+    {"pling.ogg", {[] {
+         Signal p = Bell(NoteFrequency(G6), 1.1, kRate, 0.5);
+         AddAt(p, Bell(NoteFrequency(B6 + 7), 0.6, kRate, 0.2), kRate, 0.06, 0.35);
+         return Out(std::move(p));
+     }}},
+    {"shards2.ogg", {[] {
+         Random random(9);
+         Signal crash = WhiteNoise(0.08, kRate, random);
+         HighPass(crash, kRate, 2500.0);
+         Percussive(crash, kRate, 0.0005, 0.02);
+         for (int i = 0; i < 26; ++i) {
+             const double at = std::pow(random.Uniform(), 1.5) * 0.45;
+             const double f = random.Between(2200.0, 7000.0);
+             AddAt(crash, Bell(f, 0.25, kRate, random.Between(0.03, 0.1)), kRate, at,
+                   random.Between(0.15, 0.4) * std::exp(-at * 3.0));
+         }
+         return Out(std::move(crash));
+     }}},
+    {"glue1.ogg", {[] {
+         Random random(10);
+         Signal blop = Sine(0.3, kRate, [](double t) { return 520.0 * std::exp(-t * 9.0) + 110.0; });
+         Percussive(blop, kRate, 0.005, 0.08);
+         Signal gurgle = WhiteNoise(0.5, kRate, random);
+         SweptBandPass(
+             gurgle, kRate, [](double t) { return 500.0 + 250.0 * std::sin(2.0 * kPi * 11.0 * t); }, 5.0);
+         Percussive(gurgle, kRate, 0.02, 0.15);
+         AddAt(blop, gurgle, kRate, 0.0, 0.5);
+         for (int i = 0; i < 3; ++i) {
+             Signal bubble = Sine(0.05, kRate, [=](double t) { return 700.0 + 300.0 * i + 9000.0 * t; });
+             Shape(bubble, kRate, [](double t) { return std::sin(kPi * t / 0.05); });
+             AddAt(blop, bubble, kRate, 0.18 + 0.09 * i, 0.3);
+         }
+         return Out(std::move(blop));
+     }}},
+    {"gemsflyup.ogg", {[] {
+         Random random(11);
+         Signal rise = Whoosh(0.9, kRate, 500.0, 4500.0, 4000.0, random);
+         AddAt(rise, Arpeggio({C6, E6, G6, C7}, 0.11, 0.6, BellVoice), kRate, 0.15, 0.35);
+         return Out(std::move(rise));
+     }}},
+    {"gemparticles21.ogg",
+     {[] {
+          Random random(12);
+          Sound s = Mono(kRate, Glitter(2.3, 3600.0, 24.0, random));
+          MakeLoop(s, 0.3);
+          return s;
+      },
+      true}},
+    {"gemparticles22.ogg",
+     {[] {
+          Random random(13);
+          Sound s = Mono(kRate, Glitter(2.3, 4300.0, 24.0, random));
+          MakeLoop(s, 0.3);
+          return s;
+      },
+      true}},
+    {"gemparticles23.ogg",
+     {[] {
+          Random random(14);
+          Sound s = Mono(kRate, Glitter(2.3, 5100.0, 24.0, random));
+          MakeLoop(s, 0.3);
+          return s;
+      },
+      true}},
+    {"slider1.ogg", {[] {
+         Random random(15);
+         Signal slide = WhiteNoise(0.1, kRate, random);
+         SweptBandPass(
+             slide, kRate, [](double t) { return 1200.0 + 12000.0 * t; }, 4.0);
+         AttackRelease(slide, kRate, 0.01, 0.03);
+         AddAt(slide, WoodKnock(2200.0, 0.08, kRate), kRate, 0.09, 0.6);
+         return Out(std::move(slide));
+     }}},
+    {"highlightbutton2.ogg", {[] {
+         return Out(Arpeggio({E6, B6}, 0.12, 0.7, BellVoice));
+     }}},
+    {"appear2.ogg", {[] {
+         Random random(16);
+         Signal swell = Whoosh(0.7, kRate, 900.0, 5000.0, 3000.0, random);
+         Signal chord = Silence(1.3, kRate);
+         for (int note : {C6, G6, E6 + 12})
+             AddAt(chord, Bell(NoteFrequency(note), 1.1, kRate, 0.45), kRate, 0.0, 0.4);
+         AddAt(swell, chord, kRate, 0.3, 1.0);
+         return Out(std::move(swell));
+     }}},
+    {"owl.ogg", {Owl}},
+    {"traptriggeredfinal.ogg", {[] {
+         Random random(17);
+         Signal trap = WoodKnock(600.0, 0.2, kRate);
+         AddAt(trap, WoodKnock(420.0, 0.2, kRate), kRate, 0.07, 0.9);
+         Signal grind = WhiteNoise(0.9, kRate, random);
+         LowPass(grind, kRate, 600.0, 2.0);
+         Shape(grind, kRate,
+               [](double t) { return (0.6 + 0.4 * std::sin(2.0 * kPi * 17.0 * t)) * std::sin(kPi * t / 0.9); });
+         AddAt(trap, grind, kRate, 0.12, 0.9);
+         Signal doom = Sine(0.9, kRate, [](double t) { return 98.0 - 30.0 * t; });
+         Percussive(doom, kRate, 0.01, 0.35);
+         AddAt(trap, doom, kRate, 0.5, 0.9);
+         return Out(std::move(trap));
+     }}},
+    {"ticktock.ogg", {TickTock, true}},
+    {"levelover.ogg", {[] {
+         Signal run = Arpeggio({C5, E5, G5, C6}, 0.1, 1.0, MarimbaVoice);
+         for (int note : {C5, E5, G5, C6})
+             AddAt(run, Marimba(NoteFrequency(note), 1.2, kRate), kRate, 0.45, 0.6);
+         AddAt(run, Bell(NoteFrequency(C7), 1.0, kRate, 0.4), kRate, 0.45, 0.3);
+         return Out(std::move(run));
+     }}},
+    {"gameover.ogg", {[] {
+         Signal sad = Arpeggio({G4, 66, 65}, 0.3, 0.6, MarimbaVoice);
+         Signal last = Silence(1.5, kRate);
+         for (int note : {64 - 12, 64, 67})
+             AddAt(last, Marimba(NoteFrequency(note), 1.5, kRate), kRate, 0.0, 0.6);
+         Shape(last, kRate, [](double t) { return 1.0 - 0.35 * (0.5 + 0.5 * std::sin(2.0 * kPi * 6.0 * t)); });
+         AddAt(sad, last, kRate, 0.9, 1.0);
+         return Out(std::move(sad));
+     }}},
+    {"stageup.ogg", {[] {
+         Signal up = Arpeggio({C5, D5, E5, G5, A5, C6}, 0.05, 0.5, MarimbaVoice);
+         for (int note : {C6, E6, G6})
+             AddAt(up, Bell(NoteFrequency(note), 1.0, kRate, 0.4), kRate, 0.32, 0.4);
+         return Out(std::move(up));
+     }}},
+    {"tutorial-error.ogg", {[] {
+         Signal bonk = WoodKnock(330.0, 0.2, kRate);
+         AddAt(bonk, WoodKnock(262.0, 0.25, kRate), kRate, 0.14, 1.0);
+         return Out(std::move(bonk));
+     }}},
+    {"professor-appear.ogg", {[] {
+         Signal s = SlideWhistle(0.55, [](double x) { return 420.0 * std::pow(2.0, 1.1 * x); });
+         AddAt(s, WoodKnock(900.0, 0.1, kRate), kRate, 0.5, 0.6);
+         return Out(std::move(s));
+     }}},
+    {"professor-disappear.ogg",
+     {[] { return Out(SlideWhistle(0.55, [](double x) { return 900.0 * std::pow(2.0, -1.2 * x); })); }}},
+    {"countscore final.ogg", {[] { return Count(1.2, 22.0, 18); }}},
+    {"countscore final turbo.ogg", {[] { return Count(0.6, 40.0, 19); }}},
+    {"countstage final.ogg", {[] {
+         Signal hit = WoodKnock(1900.0, 0.1, kRate);
+         AddAt(hit, Bell(NoteFrequency(A5), 0.5, kRate, 0.2), kRate, 0.01, 0.7);
+         AddAt(hit, Bell(NoteFrequency(E6), 0.5, kRate, 0.2), kRate, 0.01, 0.5);
+         return Out(std::move(hit));
+     }}},
+    {"progressmeter.ogg", {[] {
+         Signal rise = Sine(1.0, kRate, [](double t) { return 300.0 * std::pow(3.0, t); });
+         Shape(rise, kRate, [](double t) {
+             return (0.65 + 0.35 * std::sin(2.0 * kPi * 14.0 * t)) * std::sin(kPi * std::min(t, 0.9) / 1.8);
+         });
+         AttackRelease(rise, kRate, 0.02, 0.1);
+         AddAt(rise, Bell(NoteFrequency(E6), 0.5, kRate, 0.2), kRate, 0.95, 0.5);
+         return Out(std::move(rise));
+     }}},
+    {"temple glowing3.ogg", {TempleGlow, true}},
+    {"goldendoors.ogg", {[] {
+         Random random(20);
+         Signal grind = WhiteNoise(3.2, kRate, random);
+         LowPass(grind, kRate, 350.0, 1.5);
+         Gain(grind, 2.5);
+         Shape(grind, kRate, [](double t) {
+             return (0.7 + 0.3 * std::sin(2.0 * kPi * 3.0 * t)) * std::sin(kPi * std::min(t / 2.8, 1.0));
+         });
+         Signal metal =
+             Modal(3.0, kRate,
+                   {{146.8, 0.8, 1.5}, {146.8 * 2.76, 0.4, 0.9}, {146.8 * 5.4, 0.25, 0.5}, {220.0, 0.4, 1.2}}, 0.004);
+         AddAt(grind, metal, kRate, 0.0, 0.5);
+         Signal chord = Silence(2.0, kRate);
+         for (int note : {C5 - 12 + 2, 66, A4, D5})
+             AddAt(chord, Strings(NoteFrequency(note), 2.0, kRate), kRate, 0.0, 0.3);
+         AttackRelease(chord, kRate, 1.0, 0.8);
+         AddAt(grind, chord, kRate, 1.4, 0.7);
+         return Out(std::move(grind));
+     }}},
+    {"templesolved.ogg", {[] {
+         Random random(21);
+         Signal fanfare = Arpeggio({C5, E5, G5}, 0.14, 0.8, MarimbaVoice);
+         Signal chord = Silence(2.0, kRate);
+         for (int note : {C4, G4, C5, E5, G5})
+             AddAt(chord, Strings(NoteFrequency(note), 2.0, kRate), kRate, 0.0, 0.25);
+         AttackRelease(chord, kRate, 0.05, 1.2);
+         AddAt(fanfare, chord, kRate, 0.42, 1.0);
+         AddAt(fanfare, Glitter(1.6, 4000.0, 14.0, random), kRate, 0.45, 0.5);
+         for (int note : {C6, E6, G6, C7})
+             AddAt(fanfare, Bell(NoteFrequency(note), 1.4, kRate, 0.5), kRate, 0.42, 0.25);
+         return Out(std::move(fanfare));
+     }}},
+    {"laugh.ogg", {Laugh}},
+    {"snore.ogg", {Snore}},
+    {"noseclick.ogg", {[] {
+         Signal knock = Modal(0.3, kRate, {{410.0, 1.0, 0.05}, {960.0, 0.6, 0.03}, {1720.0, 0.3, 0.015}}, 0.0008);
+         Signal boing =
+             Sine(0.25, kRate, [](double t) { return 620.0 * (1.0 + 0.1 * std::sin(2.0 * kPi * 18.0 * t)); });
+         Percussive(boing, kRate, 0.005, 0.07);
+         AddAt(knock, boing, kRate, 0.02, 0.3);
+         return Out(std::move(knock));
+     }}},
+    {"plane.ogg", {Plane, true}},
+    {"jungle3.ogg", {[] { return Jungle(22, 16.0, 0.9, 0.25); }, true}},
+    {"jungle5.ogg", {[] { return Jungle(23, 18.0, 1.2, 0.15); }, true}},
+    {"ape.ogg", {Ape}},
+};
+
+} // namespace
+
+const std::map<std::string, Recipe>& Recipes()
+{
+    return kRecipes;
+}
+
+Sound MakeSample(const std::string& name)
+{
+    const auto found = kRecipes.find(name);
+    if (found == kRecipes.end())
+        throw std::runtime_error("no recipe for the sample \"" + name + "\"");
+    Sound sound = found->second.make();
+    // A loop is centred on zero: an offset would click wherever it starts and stops, and taking it away
+    // keeps the join intact. A short fade at the end keeps one-shots from clicking.
+    if (found->second.looping) {
+        for (Signal* channel : {&sound.left, &sound.right}) {
+            double sum = 0.0;
+            for (float x : *channel)
+                sum += x;
+            const float mean = channel->empty() ? 0.0f : float(sum / double(channel->size()));
+            for (float& x : *channel)
+                x -= mean;
+        }
+    } else {
+        AttackRelease(sound.left, sound.rate, 0.0, 0.02);
+        if (sound.Stereo())
+            AttackRelease(sound.right, sound.rate, 0.0, 0.02);
+    }
+    Normalise(sound);
+    return sound;
+}
+
+} // namespace soundgen

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "tools/soundgen/Synth.h"
+
+namespace soundgen {
+
+struct Recipe
+{
+    std::function<Sound()> make;
+    // Loops are cut so that their end runs into their start.
+    bool looping = false;
+};
+
+// One recipe per sample file of the game, by file name.
+const std::map<std::string, Recipe>& Recipes();
+
+// Makes the sample, loudness-matched to the set and ready to encode.
+Sound MakeSample(const std::string& name);
+
+} // namespace soundgen
