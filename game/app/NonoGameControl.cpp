@@ -1,12 +1,19 @@
 #include "game/app/NonoGameControl.h"
 
+#include <algorithm>
+
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/MenuStateBase.h"
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/render/BlitImp.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/SDLBlitSurface.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/VisResource.h"
 #include "game/model/GameProgress.h"
 #include "game/model/PlayerFiles.h"
 #include "game/model/RankIndex.h"
@@ -85,6 +92,38 @@ void TNonoGameControl::SetMouseCursor(TCursorType type)
 {
     m_cursorChoice = ChooseCursor(m_cursor, type);
     m_cursor = type;
+    ShowCursor();
+}
+
+// The screen draws the cursor over its pixels wherever the pointer is; the painter draws the still
+// image, or the frame of the transition that its ease-in-out function has reached by now (it then
+// holds the last frame).
+void TNonoGameControl::ShowCursor()
+{
+    auto* screen = m_host ? dynamic_cast<GFX::TSDLBlitSurface*>(m_host->GetScreenSurface()) : nullptr;
+    if (screen == nullptr)
+        return;
+    std::shared_ptr<GFX::TTimeIntervalFactorizer> function;
+    if (m_cursorChoice.transition)
+        function.reset(new GFX::TEaseInOutTIF(m_cursorChoice.durationMs, 0, m_cursorChoice.repeatMode, 0));
+    const std::string resource = m_cursorChoice.resource;
+    screen->SetSoftwareCursor(
+        [resource, function](GFX::TBlitSurface& target) {
+            GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+            if (resources == nullptr)
+                return;
+            GFX::TVisResource& image = resources->GetResource(resource, true);
+            int32_t frame = 0;
+            if (function) {
+                const int32_t last = std::max(image.GetFrameCount() - 1, 0);
+                const long double factor = function->GetFactor(GFX::TMyTime::Now());
+                frame = std::clamp(int32_t(factor * last + 0.5L), int32_t(0), last);
+            }
+            if (const std::shared_ptr<GFX::TBlitImp> imp = image.CreateBlitImp(target, frame))
+                imp->Blit(GFX::TMyRect(0, 0, target.GetWidth(), target.GetHeight()), GFX::TMyPoint(0, 0), 1.0f);
+        },
+        GFX::TMyPoint(m_cursorChoice.width, m_cursorChoice.height),
+        GFX::TMyPoint(m_cursorChoice.hotspotX, m_cursorChoice.hotspotY));
 }
 
 void TNonoGameControl::SetMouseCursorByName(const std::string& name)

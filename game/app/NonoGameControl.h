@@ -68,6 +68,8 @@ public:
     GFX::TMyTime GetLastInputTime() const override;
 
 private:
+    void ShowCursor();
+
     std::unique_ptr<TGameProgress> m_progress;
     std::unique_ptr<TTempleIndex> m_templeIndex;
     std::unique_ptr<TRankIndex> m_rankIndex;
