@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/animation/EaseInOutTIF.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/MenuStateBase.h"
-#include "engine/animation/EaseInOutTIF.h"
 #include "engine/render/BlitImp.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/SDLBlitSurface.h"

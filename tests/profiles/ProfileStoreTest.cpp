@@ -92,8 +92,8 @@ TEST_F(ProfileStoreTest, ANewerSharedCopyWinsAndAnEqualOneDoesNot)
         const char* expectName;
         bool expectFoundLine;
     };
-    const Case cases[] = {{false, 0, "Shared", true}, {true, 5, "Shared", true}, {true, 0, "Mine", false},
-                          {true, -5, "Mine", false}};
+    const Case cases[] = {
+        {false, 0, "Shared", true}, {true, 5, "Shared", true}, {true, 0, "Mine", false}, {true, -5, "Mine", false}};
     for (const Case& c : cases) {
         fs::remove(User("profilesv2"));
         Put(Common("profilesv2"), Named("Shared"));
@@ -108,7 +108,8 @@ TEST_F(ProfileStoreTest, ANewerSharedCopyWinsAndAnEqualOneDoesNot)
         ASSERT_TRUE(loaded.has_value());
         EXPECT_TRUE(loaded->fromWorkingFile);
         EXPECT_EQ(loaded->record.currentProfileName, c.expectName);
-        const bool found = log.Text().find("Found newer profile in common directory", before.size()) != std::string::npos;
+        const bool found =
+            log.Text().find("Found newer profile in common directory", before.size()) != std::string::npos;
         EXPECT_EQ(found, c.expectFoundLine);
         // Taken over with its own time, so the next start sees two equal copies.
         if (c.expectFoundLine) {
