@@ -148,6 +148,10 @@ TEST_F(ProfileStoreTest, ADamagedWorkingFileFallsBackToTheBackupWithItsHighScore
     // The damaged file is kept aside, not lost; the backup stays.
     EXPECT_EQ(ReadText(User("profilesv2.bad")), good.substr(0, good.size() / 2));
     EXPECT_TRUE(fs::exists(User("profiles_backupv2")));
+    // With the working file moved aside, the next start still finds the backup.
+    const auto again = Store().Load();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->record, backup);
 
     // The next save writes a new working file and leaves the backup as it was.
     EXPECT_TRUE(Store().Save(Named("Next")));
