@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -250,6 +251,28 @@ TEST_F(ProfileStoreTest, AFullDiskReportsTheFailureAndKeepsTheOldFile)
     EXPECT_FALSE(store.Save(Generation(2)));
     EXPECT_EQ(ReadText(User("profilesv2")), old);
     EXPECT_NE(log.Text().find("No space left on device"), std::string::npos);
+}
+
+// The same with a real limit: the system refuses to let the file grow past a few hundred bytes.
+TEST_F(ProfileStoreTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile)
+{
+    TProfileStore store = Store();
+    ASSERT_TRUE(store.Save(Generation(0)));
+    const std::string old = ReadText(User("profilesv2"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {old.size() + 10, old.size() + 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(TProfileStore(user.Path(), common.Path()).Save(Generation(4)) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report the failure";
+    EXPECT_EQ(ReadText(User("profilesv2")), old);
+    EXPECT_EQ(GenerationOf(Store().Load()->record), 0);
 }
 
 // Every step of every file operation of a save fails once, in turn: after each failed save the
