@@ -1,6 +1,14 @@
 #include "tools/imagegen/Recipes.h"
 
 namespace ImageGen {
+namespace {
+// Appends the recipes that live in their own files.
+std::vector<Recipe> WithMore(std::vector<Recipe> recipes, const std::vector<Recipe>& more)
+{
+    recipes.insert(recipes.end(), more.begin(), more.end());
+    return recipes;
+}
+} // namespace
 
 namespace {
 
@@ -57,7 +65,7 @@ std::vector<Recipe> WithBoardRecipes(std::vector<Recipe> recipes)
 
 const std::vector<Recipe>& AllRecipes()
 {
-    static const std::vector<Recipe> recipes = WithBoardRecipes({
+    const std::vector<Recipe> recipes = WithBoardRecipes({
         {"loading-background", {"loading-background.jpg"}, PaintLoadingBackground},
         {"logo-en",
          {"logo-en.png", "logo-en-alpha.png"},
@@ -108,7 +116,8 @@ const std::vector<Recipe>& AllRecipes()
          PaintTestGems},
         {"tweakslider", {"tweakslider-track.jpg", "tweakslider-button.jpg"}, PaintTweakSlider},
     });
-    return recipes;
+    static const std::vector<Recipe> all = WithMore(recipes, CursorRecipes());
+    return all;
 }
 
 } // namespace ImageGen
