@@ -73,6 +73,10 @@ public:
     int32_t GetLineCount(bool rows) const { return rows ? GetHeight() : GetWidth(); }
     // The index must be in range.
     std::shared_ptr<TBoardRow>& GetLine(int32_t index, bool rows);
+    const std::shared_ptr<TBoardRow>& GetLine(int32_t index, bool rows) const
+    {
+        return rows ? m_rowLines[std::size_t(index)] : m_columnLines[std::size_t(index)];
+    }
     std::shared_ptr<TBoardField>& GetFieldByIndex(int32_t index);
     std::shared_ptr<TBoardField>& GetField(int32_t x, int32_t y) { return m_grid[std::size_t(x)][std::size_t(y)]; }
     const std::shared_ptr<TBoardField>& GetField(int32_t x, int32_t y) const
