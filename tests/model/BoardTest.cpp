@@ -305,6 +305,22 @@ TEST(BoardTest, CollapsingSlidesTheFieldsByOneCell)
     EXPECT_EQ(wide->GetField(0, 0)->GetState(), 3);
     EXPECT_EQ(wide->GetWidth(), 5);
 
+    // One draw per refilled field, one for the sound of a line that is not at an edge, and the one
+    // draw kept from the old solvability check.
+    struct DrawCase
+    {
+        int32_t index;
+        int32_t draws;
+    };
+    for (const DrawCase& c : {DrawCase{0, 4}, DrawCase{3, 4}, DrawCase{1, 5}}) {
+        auto counted = MakeBoard({"#..", ".#.", "..#", "###"});
+        counted->GetPalette() = {3, 9};
+        counted->GetSettings().MinFillRate = -1;
+        const int32_t before = randomizer.GetIndex();
+        counted->CollapseLine(c.index, true);
+        EXPECT_EQ(randomizer.GetIndex() - before, c.draws) << c.index;
+    }
+
     // Too small, or without a palette of two: nothing happens.
     auto small = MakeBoard({"##"});
     small->GetPalette() = {3, 9};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/model/Board.h"
@@ -64,11 +65,15 @@ TEST(LevelTextTest, TheWriterProducesTheDocumentedText)
 
 TEST(LevelTextTest, BoardsOfEverySizeStateAndMarkRoundTrip)
 {
+    std::vector<std::pair<int, int>> sizes;
     for (int side = 1; side <= 32; ++side) {
+        sizes.emplace_back(side, side);
+        sizes.emplace_back(side, 33 - side);
+    }
+    for (const auto& [width, height] : sizes) {
+        const int side = width * 3 + height;
         for (const bool withMarks : {false, true}) {
             TBoard board;
-            const int width = side;
-            const int height = 33 - side;
             board.Resize(uint32_t(width), uint32_t(height));
             board.SetPosition(GFX::TMyPoint(-side, side * 7));
             for (int i = 0; i < width * height; ++i) {
