@@ -29,6 +29,7 @@ void TBoardLooks::AnimateMoveBy(TBoardField&, int32_t, int32_t, int32_t) {}
 void TBoardLooks::AnimateFall(TBoardField&) {}
 void TBoardLooks::ShowWarningMarkOnGem(TBoardField&) {}
 void TBoardLooks::RunFramesFor(int32_t) {}
+void TBoardLooks::RunFrameTick() {}
 
 bool TBoardLooks::IsTutorialRunning() const
 {

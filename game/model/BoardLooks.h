@@ -50,6 +50,8 @@ public:
 
     // Runs frame ticks for the time, so an effect plays out (input stays queued).
     virtual void RunFramesFor(int32_t milliseconds);
+    // One frame tick, so a screen shows each step of a long computation (the solver's lines).
+    virtual void RunFrameTick();
     // Whether a tutorial runs (it keeps completed hints on screen while a wrong mark stands).
     virtual bool IsTutorialRunning() const;
 };

@@ -19,6 +19,11 @@ public:
     // Moves on by one cell; false once the pointer has left the last block (and from then on).
     bool Advance();
 
+    // The kind of the current block, or kPastLastBlock.
+    int32_t GetBlockKind() const { return m_onBlock != 0 ? m_blocks[m_index].GetKind() : kPastLastBlock; }
+    static constexpr int32_t kPastLastBlock = 999;
+    void SetNotMandatory(bool notMandatory) { m_notMandatory = notMandatory ? 1 : 0; }
+
     const THintBlockBase* GetCurrentBlock() const { return m_onBlock != 0 ? &m_blocks[m_index] : nullptr; }
     TRowHint* GetHint() const { return m_hint; }
     // Cells left in the current block, the current one included.
