@@ -15,6 +15,7 @@
 #include "game/model/BoardRow.h"
 #include "game/model/LevelProgress.h"
 #include "game/model/LevelSettings.h"
+#include "game/model/NonoSolver.h"
 
 namespace GFX {
 class TCompositeBlitter;
@@ -121,6 +122,17 @@ public:
     // The fields connected to the given one that share its rightness crack the board; every piece
     // but the largest (the one found last among equals) falls off.
     void BreakTheBoard(TBoardField& field);
+    // Fills the board with a random puzzle that the line solver solves, from straight segments of the
+    // theme's gem colours (theme 1 … 9, anything else the default palette). The statistics are those
+    // of the last, successful solve. Settings that cannot give a board with both a blank field and a
+    // gem, and boards outside 2 … 128 fields a side, are refused (false, logged); so is a board that
+    // does not come together within a bounded number of attempts.
+    bool GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTicks, int32_t theme);
+    // Paints one random segment from a random field toward the centre; placed counts its steps.
+    void PlaceSegment(TFieldState state, int32_t& placed);
+    // The seed of the generator's own shuffle (the project's generator, not the C library's).
+    void SetShuffleSeed(uint32_t seed) { m_shuffleSeed = seed; }
+
     // The progress record at level start; the player's current level and cycle come from the profile.
     TCurrentLevelProgress& CreateLevelProgress(TCurrentLevelProgress& record, int32_t currentLevel,
                                                int32_t cycle) const;
@@ -189,6 +201,7 @@ private:
     TLevelSettings m_settings;
     int32_t m_lastChangeAnimation = -1;
     int32_t m_cellSize = 0;
+    uint32_t m_shuffleSeed = 1;
     std::shared_ptr<TBoardLooks> m_looks;
 };
 
