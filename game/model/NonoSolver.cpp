@@ -43,6 +43,23 @@ bool TNonoSolver::TryPlacement(int32_t value, bool advancePointer, bool advanceC
 
 bool TNonoSolver::PlaceBlocks(THintPointer& pointer, std::size_t cell, std::size_t end)
 {
+    // Below a position the search sets the pointer's gap flag at most from 0 to 1 and leaves
+    // everything else as it found it, so (cell, block, remaining, flag) is the whole position.
+    const uint64_t key = (uint64_t(cell) << 48) | (uint64_t(pointer.GetIndex()) << 32) |
+                         (uint64_t(uint32_t(pointer.GetRemaining())) << 1) | (pointer.IsNotMandatory() ? 1u : 0u);
+    if (const auto visited = m_visited.find(key); visited != m_visited.end()) {
+        m_assumptions += static_cast<int32_t>(visited->second.trials);
+        pointer.SetNotMandatory(visited->second.gapMayEndAfter);
+        return visited->second.placed;
+    }
+    const int32_t before = m_assumptions;
+    const bool placed = SearchFrom(pointer, cell, end);
+    m_visited.emplace(key, TVisitedPosition{placed, int64_t(m_assumptions) - before, pointer.IsNotMandatory()});
+    return placed;
+}
+
+bool TNonoSolver::SearchFrom(THintPointer& pointer, std::size_t cell, std::size_t end)
+{
     if (pointer.GetRequired() > static_cast<int32_t>(end - cell))
         return false;
     if (cell == end)
@@ -101,6 +118,7 @@ bool TNonoSolver::PlaceBlocks(THintPointer& pointer, std::size_t cell, std::size
 void TNonoSolver::PlaceLine(TBoardRow& line)
 {
     m_line = &line;
+    m_visited.clear();
     for (const std::shared_ptr<TBoardField>& field : line.GetFields())
         field->ClearSolverConflict();
     const std::shared_ptr<THintPointer> pointer = line.GetHint()->CreatePointer();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace NoNo {
 
@@ -49,7 +50,10 @@ public:
     int32_t GetLinesInspected() const { return m_linesInspected; }
     bool IsSolved() const { return m_solved != 0; }
 
-    // The placement search over the cells [cell, end) of the line being inspected.
+    // The placement search over the cells [cell, end) of the line being inspected. It counts every
+    // trial placement of the full enumeration, but walks each position of the search (cell, block,
+    // cells left in the block, whether a gap may end) only once: the outcome and the number of
+    // trials below a position depend on nothing else, so a second visit takes both from the first.
     bool PlaceBlocks(THintPointer& pointer, std::size_t cell, std::size_t end);
     bool TryPlacement(int32_t value, bool advancePointer, bool advanceCell, THintPointer& pointer, std::size_t cell,
                       std::size_t end);
@@ -57,6 +61,7 @@ public:
 private:
     // Runs the placement search over the whole line.
     void PlaceLine(TBoardRow& line);
+    bool SearchFrom(THintPointer& pointer, std::size_t cell, std::size_t end);
     void ResetFieldMarks(TBoardField& field);
     void ClearFieldMarks(TBoardField& field);
 
@@ -66,6 +71,14 @@ private:
     uint8_t m_solved = 0;
     // The line the search walks.
     TBoardRow* m_line = nullptr;
+    struct TVisitedPosition
+    {
+        bool placed;
+        int64_t trials;
+        // The pointer's gap flag as the search left it.
+        bool gapMayEndAfter;
+    };
+    std::unordered_map<uint64_t, TVisitedPosition> m_visited;
 };
 
 } // namespace NoNo

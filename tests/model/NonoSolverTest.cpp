@@ -172,3 +172,75 @@ TEST(NonoSolverTest, DeducibleFieldsAndFieldLines)
     EXPECT_FALSE(undecided.InspectFieldLines(*third->GetField(0, 0)));
     EXPECT_EQ(undecided.GetLinesInspected(), 2);
 }
+
+#include "tests/model/LiteralPlacement.h"
+
+namespace {
+// Inspects one line both ways: the game's solver on a one-row board, and the literal search. The
+// line's solution is the text ('#' gem); fixedMask fixes those cells with their true content, and
+// gemOnlyMask leaves a stray can-be-gem byte on free cells, as an interrupted search might.
+void CompareWithLiteral(const std::string& line, uint64_t fixedMask, uint64_t gemOnlyMask)
+{
+    auto board = MakeBoard({line});
+    std::vector<literal::Cell> cells(line.size());
+    std::vector<int> solution(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        TBoardField& field = *board->GetField(int32_t(i), 0);
+        solution[i] = line[i] == '#' ? 1 : 0;
+        if ((fixedMask >> i) & 1u) {
+            field.SetSolverState(solution[i]);
+            field.SetFixed(1);
+            cells[i].fixed = true;
+            (solution[i] == 1 ? cells[i].canBeGem : cells[i].canBeEmpty) = true;
+        } else if ((gemOnlyMask >> i) & 1u) {
+            field.SetSolverMarkByte(1, 1);
+            cells[i].canBeGem = true;
+        }
+    }
+    TNonoSolver solver(board.get());
+    solver.InspectLine(*board->GetLine(0, true));
+    const int64_t trials = literal::InspectLine(cells, oracle::CluesOf(solution));
+    ASSERT_EQ(solver.GetAssumptions(), trials) << line << " " << fixedMask << " " << gemOnlyMask;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const TBoardField& field = *board->GetField(int32_t(i), 0);
+        ASSERT_EQ(field.CanBeEmpty(), cells[i].canBeEmpty) << line << " cell " << i;
+        ASSERT_EQ(field.CanBeGem(), cells[i].canBeGem) << line << " cell " << i;
+        ASSERT_EQ(field.IsFixed(), cells[i].fixed) << line << " cell " << i;
+    }
+}
+} // namespace
+
+TEST(NonoSolverTest, TheSearchCountsExactlyTheTrialsOfTheLiteralEnumeration)
+{
+    std::mt19937 random(4242);
+    for (int round = 0; round < 3000; ++round) {
+        const int length = 1 + int(random() % 20);
+        const int density = int(random() % 101);
+        std::string line(std::size_t(length), '.');
+        for (char& cell : line)
+            cell = int(random() % 100) < density ? '#' : '.';
+        const int fixedPercent = int(random() % 3) == 0 ? 0 : int(random() % 60);
+        uint64_t fixedMask = 0;
+        uint64_t gemOnlyMask = 0;
+        for (int i = 0; i < length; ++i) {
+            if (int(random() % 100) < fixedPercent)
+                fixedMask |= uint64_t(1) << i;
+            else if (random() % 10 == 0)
+                gemOnlyMask |= uint64_t(1) << i;
+        }
+        CompareWithLiteral(line, fixedMask, round % 2 == 0 ? 0 : gemOnlyMask);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(NonoSolverTest, TheWorstSparseLineCountsItsMillionsOfTrials)
+{
+    // 32 cells, 9 single-cell blocks, nothing known: the full enumeration runs into millions.
+    const std::string line = "#.#.#.#.#.#.#.#.#...............";
+    CompareWithLiteral(line, 0, 0);
+    auto board = MakeBoard({line});
+    TNonoSolver solver(board.get());
+    solver.InspectLine(*board->GetLine(0, true));
+    EXPECT_GT(solver.GetAssumptions(), 1000000);
+}
