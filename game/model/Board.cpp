@@ -443,19 +443,20 @@ TBoard::TCurrentLevelProgress& TBoard::CreateLevelProgress(TCurrentLevelProgress
                                                            int32_t cycle) const
 {
     record = TCurrentLevelProgress();
-    record.SecondsLeft = m_settings.TotalTime;
-    record.Score = 0;
-    record.GemBrokenPenalty = m_settings.GemBrokenPenaltyBase;
-    record.TimePenalty = m_settings.TimePenaltyBase;
-    record.TimeComboValue = m_settings.TimeComboBase;
-    record.RowComboValue = m_settings.RowComboBase;
-    record.PaintComboValue = m_settings.PaintComboBase;
+    record.clean = 1;
+    record.secondsLeft = m_settings.TotalTime;
+    record.score = 0;
+    record.gemBrokenPenalty = m_settings.GemBrokenPenaltyBase;
+    record.timePenalty = m_settings.TimePenaltyBase;
+    record.timeComboValue = m_settings.TimeComboBase;
+    record.rowComboValue = m_settings.RowComboBase;
+    record.paintComboValue = m_settings.PaintComboBase;
     if (m_settings.GameMode == gmS41_Regular) {
-        record.OwlsLeft = currentLevel < 15 ? 2 : currentLevel < 1000 ? 4 : 0;
-        record.GlueLeft = std::max(4 - cycle, 1);
+        record.owlsLeft = currentLevel < 15 ? 2 : currentLevel < 1000 ? 4 : 0;
+        record.glueLeft = std::max(4 - cycle, 1);
     } else {
-        record.OwlsLeft = 4;
-        record.GlueLeft = 4;
+        record.owlsLeft = 4;
+        record.glueLeft = 4;
     }
     return record;
 }

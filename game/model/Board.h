@@ -13,7 +13,7 @@
 #include "engine/foundation/TrackableListener.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
-#include "game/model/LevelProgress.h"
+#include "game/model/CurrentLevelProgress.h"
 #include "game/model/LevelSettings.h"
 #include "game/model/NonoSolver.h"
 
@@ -44,7 +44,7 @@ constexpr int32_t kMaxEditorSide = 32;
 class TBoard : public GFX::TTrackableListener
 {
 public:
-    using TCurrentLevelProgress = TLevelProgressRecord;
+    using TCurrentLevelProgress = NoNo::TCurrentLevelProgress;
     using TGrid = std::vector<std::vector<std::shared_ptr<TBoardField>>>;
     using TLines = std::deque<std::shared_ptr<TBoardRow>>;
 

@@ -8,9 +8,7 @@ namespace NoNo {
 // The progress of one running level: filled by the board at level start, updated by the game play,
 // and copied into the player's profile when the level is left in the middle. Every member starts at
 // zero, so a profile that never suspended a level holds a defined block.
-//
-// The board class names this record as its own nested type; when the board lands it aliases it:
-//     using TCurrentLevelProgress = NoNo::TCurrentLevelProgress;
+// The board names it as its own nested type (TBoard::TCurrentLevelProgress).
 struct TCurrentLevelProgress
 {
     static constexpr int kHelpTextCount = 100;

@@ -189,16 +189,16 @@ TEST(BoardTest, LevelProgressOwlsAndGlue)
         board.GetSettings().TotalTime = 300;
         board.GetSettings().GemBrokenPenaltyBase = 77;
         TBoard::TCurrentLevelProgress record;
-        record.Score = 99;
+        record.score = 99;
         board.CreateLevelProgress(record, c.level, c.cycle);
-        EXPECT_EQ(record.OwlsLeft, c.owls) << c.mode << " " << c.level;
-        EXPECT_EQ(record.GlueLeft, c.glue) << c.mode << " " << c.cycle;
-        EXPECT_EQ(record.SecondsLeft, 300);
-        EXPECT_EQ(record.Score, 0);
-        EXPECT_EQ(record.GemBrokenPenalty, 77);
-        EXPECT_EQ(record.TimePenalty, 60);
-        EXPECT_EQ(record.RowComboValue, 10);
-        EXPECT_TRUE(record.Clean);
+        EXPECT_EQ(record.owlsLeft, c.owls) << c.mode << " " << c.level;
+        EXPECT_EQ(record.glueLeft, c.glue) << c.mode << " " << c.cycle;
+        EXPECT_EQ(record.secondsLeft, 300);
+        EXPECT_EQ(record.score, 0);
+        EXPECT_EQ(record.gemBrokenPenalty, 77);
+        EXPECT_EQ(record.timePenalty, 60);
+        EXPECT_EQ(record.rowComboValue, 10);
+        EXPECT_TRUE(record.clean);
     }
 }
 

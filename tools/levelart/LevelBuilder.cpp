@@ -58,7 +58,7 @@ BuiltLevel LevelBuilder::Build(const LevelEntry& entry, const LevelSources& sour
         board = ReducePicture(m_emojiFont->Render(character), options);
     }
 
-    // The line check here is the level tool's stand-in for the game's solver (see LineCheck.h).
+    // The quick line check guides the adjustment; the game's solver checks the result in the build.
     if (fixedLayout) {
         if (!CheckLineSolvable(board).Solved())
             throw std::runtime_error(where + ": the drawn picture cannot be solved line by line");

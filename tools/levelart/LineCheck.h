@@ -1,10 +1,8 @@
 #pragma once
 
-// STAND-IN QUALITY GATE. A plain line-by-line solver that the level tool uses until the game's own
-// solver can check the level set: the build step that pipes every level text through the game's
-// solver (see data/levels/CMakeLists.txt) replaces it. It answers one question — can the board be
-// solved one line at a time, from the hints alone — and helps the picture adjustment change the
-// fewest fields until the answer is yes.
+// A quick line-by-line check that guides the picture adjustment: can the board be solved one line at a
+// time, from the hints alone, and which change of one field leaves the fewest fields undecided. The
+// build's final word on every level is the game's own solver (data/levels/CMakeLists.txt).
 
 #include <cstdint>
 #include <vector>

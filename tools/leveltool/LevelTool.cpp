@@ -8,6 +8,7 @@
 #include "game/model/Board.h"
 #include "game/model/LevelFile.h"
 #include "game/model/LevelText.h"
+#include "game/model/NonoSolver.h"
 #include "tools/leveltool/BoardText.h"
 
 namespace leveltool {
@@ -18,7 +19,8 @@ constexpr const char* kUsage =
     "usage: leveltool encode [--marks] <plain text file> <level file>\n"
     "       leveltool decode <level file> [<plain text file>]\n"
     "       leveltool validate [--marks] <level file>...\n"
-    "       leveltool print [--marks] <level file>\n";
+    "       leveltool print [--marks] <level file>\n"
+    "       leveltool solve <level file>...\n";
 
 bool ReadBytes(const std::string& path, std::string& bytes)
 {
@@ -88,6 +90,27 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     board.LoadLevelText(path, withMarks);
                     out << path << ": ok, " << board.GetWidth() << " x " << board.GetHeight() << ", mode "
                         << board.GetGameMode() << "\n";
+                } catch (const NoNo::TLevelLoadError& error) {
+                    err << path << ": " << error.GetMessage() << "\n";
+                    status = 1;
+                }
+            }
+            return status;
+        }
+        // The build refuses a level the game's own line solver cannot solve line by line.
+        if (command == "solve" && !withMarks && !rest.empty()) {
+            int status = 0;
+            for (const std::string& path : rest) {
+                try {
+                    NoNo::TBoard board;
+                    board.LoadLevelText(path, false);
+                    NoNo::TNonoSolver solver(&board);
+                    if (solver.Solve(true, false, false, false)) {
+                        out << path << ": solvable, " << solver.GetLinesInspected() << " lines inspected\n";
+                    } else {
+                        err << path << ": not solvable line by line\n";
+                        status = 1;
+                    }
                 } catch (const NoNo::TLevelLoadError& error) {
                     err << path << ": " << error.GetMessage() << "\n";
                     status = 1;
