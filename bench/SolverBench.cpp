@@ -1,9 +1,10 @@
 // The line solver and the puzzle generator, timed side by side in one run:
 //   worst line   - one inspection of the costliest line (32 cells, 9 single-cell blocks, nothing
 //                  known), target under 1 ms;
-//   solve 32x32  - a full solve of generated 32 x 32 puzzles (the quest levels' largest size);
-//   210 boards   - a solve of 210 generated puzzles growing from 5 x 5 to 32 x 32, as many as the
-//                  quest has levels, target under 1 s in total;
+//   solve 32x32  - a full solve of each 32 x 32 quest level (generated 32 x 32 puzzles when the
+//                  built level set is missing);
+//   210 levels   - every quest level checked in one run (generated stand-ins growing from 5 x 5 to
+//                  32 x 32 when the level set is missing), target under 1 s in total;
 //   generator    - mean and worst time to generate a puzzle per size, 10 x 10 to 45 x 45.
 // A timed tool rather than Google Benchmark: the generator's worst case matters as much as its mean.
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "engine/foundation/Randomizer.h"
 #include "game/model/Board.h"
+#include "game/model/LevelLoadError.h"
 #include "game/model/NonoSolver.h"
 
 namespace {
@@ -33,6 +35,24 @@ std::unique_ptr<NoNo::TBoard> Generated(uint32_t width, uint32_t height, int32_t
     NoNo::TSolverStatistics statistics;
     board->GenerateRandomPuzzle(statistics, true, theme);
     return board;
+}
+
+// The quest levels as the build wrote them; empty when they are not there.
+std::vector<std::unique_ptr<NoNo::TBoard>> QuestLevels()
+{
+    std::vector<std::unique_ptr<NoNo::TBoard>> boards;
+    for (int i = 1; i <= 210; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%03d.lv", i);
+        auto board = std::make_unique<NoNo::TBoard>();
+        try {
+            board->LoadLevelText(std::string(MARROWDALE_LEVELS_DIR) + name, false);
+        } catch (const NoNo::TLevelLoadError&) {
+            return {};
+        }
+        boards.push_back(std::move(board));
+    }
+    return boards;
 }
 
 } // namespace
@@ -71,10 +91,16 @@ int main()
                     best, total / kRuns, trials);
     }
 
+    std::vector<std::unique_ptr<NoNo::TBoard>> quest = QuestLevels();
+    const char* source = quest.empty() ? "generated stand-ins" : "quest levels";
+
     // Full solves of 32 x 32 puzzles.
     {
         std::vector<std::unique_ptr<NoNo::TBoard>> boards;
-        for (int i = 0; i < 10; ++i)
+        for (auto& level : QuestLevels())
+            if (level->GetWidth() == 32 && level->GetHeight() == 32)
+                boards.push_back(std::move(level));
+        for (int i = 0; boards.empty() && i < 10; ++i)
             boards.push_back(Generated(32, 32, i));
         double worst = 0.0;
         double total = 0.0;
@@ -86,13 +112,14 @@ int main()
             worst = std::max(worst, ms);
             total += ms;
         }
-        std::printf("solve 32 x 32 (10 generated puzzles): mean %.3f ms, worst %.3f ms\n", total / 10, worst);
+        std::printf("solve 32 x 32 (%zu %s): mean %.3f ms, worst %.3f ms\n", boards.size(), source,
+                    total / double(boards.size()), worst);
     }
 
     // 210 puzzles from 5 x 5 to 32 x 32.
     {
-        std::vector<std::unique_ptr<NoNo::TBoard>> boards;
-        for (int i = 0; i < 210; ++i) {
+        std::vector<std::unique_ptr<NoNo::TBoard>> boards = std::move(quest);
+        for (int i = 0; boards.empty() && i < 210; ++i) {
             const auto side = uint32_t(5 + (27 * i) / 209);
             boards.push_back(Generated(side, side, i % 10));
         }
@@ -102,7 +129,7 @@ int main()
             NoNo::TNonoSolver solver(board.get());
             solved += solver.Solve(true, false, false, false) ? 1 : 0;
         }
-        std::printf("210 boards 5 x 5 ... 32 x 32 solved: %.1f ms in total, %d solved  [target < 1000 ms]\n",
+        std::printf("%zu %s solved: %.1f ms in total, %d solved  [target < 1000 ms]\n", boards.size(), source,
                     MillisecondsSince(start), solved);
     }
 
