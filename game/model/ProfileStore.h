@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/model/ProgressRecord.h"
+
+namespace NoNo {
+
+// The profile files of one user: the working file "profilesv2" with its backup
+// "profiles_backupv2" in the user's save-data folder, the shared copy "profilesv2" in the
+// all-users folder, and the older "profiles" and "profiles_backup" that are still read once.
+//
+// Nothing here deletes a file before its replacement exists: every file is replaced by a durable
+// write (temporary file, flush, rename), an unreadable file is renamed aside with ".bad", and the
+// older files go only once a new working file has been written and read back.
+class TProfileStore
+{
+public:
+    // Both folders end with "/".
+    TProfileStore(std::string userFolder, std::string commonFolder);
+
+    struct TLoaded
+    {
+        TProgressRecord record;
+        // True when the working file (or an older working file) was read, false for a backup.
+        bool fromWorkingFile = false;
+    };
+
+    // Takes over a newer shared copy, then reads the user's files. Nothing when no file could be
+    // read. Never throws for bad files; each failure is logged.
+    std::optional<TLoaded> Load();
+    // Reads the user's files, falling back from the working file to its backup.
+    std::optional<TLoaded> ReadUserFiles();
+    // Writes the record as the new working file, after rotating the readable old one into the
+    // backup, and refreshes the shared copy when there is one. False (and logged) when the new
+    // working file could not be written; the old one is then unchanged.
+    bool Save(const TProgressRecord& record);
+
+    std::string WorkingPath() const { return m_userFolder + "profilesv2"; }
+    std::string BackupPath() const { return m_userFolder + "profiles_backupv2"; }
+    std::string SharedPath() const { return m_commonFolder + "profilesv2"; }
+    std::string LegacyPath() const { return m_userFolder + "profiles"; }
+    std::string LegacyBackupPath() const { return m_userFolder + "profiles_backup"; }
+
+private:
+    void TakeOverNewerSharedCopy();
+    // The record of one file, or nothing (missing or unreadable; an unreadable one is moved aside
+    // when moveAsideWhenBad is set).
+    std::optional<TProgressRecord> ReadFile(const std::string& path, bool moveAsideWhenBad);
+    void RemoveLegacyFiles();
+    void RemoveStaleTemporaries();
+
+    std::string m_userFolder;
+    std::string m_commonFolder;
+};
+
+// The first of path + ".bad", ".bad2", ".bad3"… that does not exist.
+std::string FreeAsidePath(const std::string& path);
+// Renames a file to path + ".bad" (or ".bad2", ".bad3"… when that exists), keeping it for
+// inspection. False when it could not be renamed.
+bool MoveFileAside(const std::string& path);
+
+} // namespace NoNo

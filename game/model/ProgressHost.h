@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/foundation/MyTime.h"
+
+namespace GFX {
+class TConnection;
+class TTrackableListener;
+} // namespace GFX
+
+namespace NoNo {
+
+// What the player progress needs of the running game: the once-a-second signal, whether the
+// player is there (window active, time of the last input), and the current player's log. The game
+// control implements it over the game host; tests use a fake.
+class IProgressHost
+{
+public:
+    virtual ~IProgressHost() = default;
+
+    virtual std::shared_ptr<GFX::TConnection> ConnectSecondListener(GFX::TTrackableListener* listener,
+                                                                    std::function<void()> handler) = 0;
+    virtual bool IsWindowActive() const = 0;
+    virtual GFX::TMyTime GetLastInputTime() const = 0;
+    // Reopens the player's log for the current player.
+    virtual void OpenPlayerLog() = 0;
+    virtual void WritePlayerLog(const std::string& text) = 0;
+};
+
+} // namespace NoNo

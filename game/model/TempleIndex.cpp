@@ -1,0 +1,83 @@
+#include "game/model/TempleIndex.h"
+
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "game/model/LocalisedAttribute.h"
+
+namespace NoNo {
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    const char* const blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+} // namespace
+
+std::string GetLevelsDirectory()
+{
+    const std::string beside = GetInstallPath() + "../levels/";
+    return FileExists(beside) ? beside : GetInstallPath() + "levels/";
+}
+
+TTempleIndex::TTempleIndex(const std::string& dataFolder)
+{
+    Load(dataFolder);
+}
+
+TTempleIndex::~TTempleIndex() = default;
+
+void TTempleIndex::Load(const std::string& dataFolder)
+{
+    m_temples.clear();
+    m_levels.clear();
+    m_path = dataFolder + "levels.xml";
+    LoadScript(m_path);
+    const TiXmlElement* root = GetCurrentDocument()->RootElement();
+    const TiXmlElement* temples = root != nullptr ? root->FirstChildElement() : nullptr;
+    const TiXmlElement* levels = temples != nullptr ? temples->NextSiblingElement() : nullptr;
+    if (levels == nullptr)
+        throw ParseException(m_path + " has no " + (temples == nullptr ? "temple" : "level") + " list");
+
+    const std::string code = GetLanguageCode();
+    for (const TiXmlElement* element = temples->FirstChildElement(); element != nullptr;
+         element = element->NextSiblingElement()) {
+        auto temple = std::make_shared<TTemple>();
+        temple->owner = this;
+        temple->name = GetLocalisedAttribute(*element, "templename_", code);
+        temple->index = int32_t(m_temples.size());
+        m_temples.push_back(std::move(temple));
+    }
+    const std::string levelsFolder = GetLevelsDirectory();
+    for (const TiXmlElement* element = levels->FirstChildElement(); element != nullptr;
+         element = element->NextSiblingElement()) {
+        auto level = std::make_shared<TLevel>();
+        level->comment = Trimmed(GetStringAttribute(*element, "comment_" + code, " "));
+        level->solution = Trimmed(GetStringAttribute(*element, "solution_" + code, " "));
+        level->path = levelsFolder + GetStringAttribute(*element, "filename", "");
+        level->index = int32_t(m_levels.size());
+        level->timeStamp = GFX::TMyTime::Now();
+        m_levels.push_back(std::move(level));
+    }
+}
+
+std::shared_ptr<TTemple> TTempleIndex::GetTemple(int32_t index) const
+{
+    if (index < 0 || std::size_t(index) >= m_temples.size())
+        throw ParseException(m_path + " has no temple " + std::to_string(index));
+    return m_temples[std::size_t(index)];
+}
+
+std::shared_ptr<TLevel> TTempleIndex::GetLevel(int32_t index) const
+{
+    if (index < 0 || std::size_t(index) >= m_levels.size())
+        throw ParseException(m_path + " has no level " + std::to_string(index));
+    return m_levels[std::size_t(index)];
+}
+
+} // namespace NoNo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Files a player cares about are replaced, never rewritten in place: the new content goes to a
+// temporary file beside the target, is flushed to the disk and renamed over the target, so a
+// crash or a full disk at any moment leaves either the old or the new file, complete.
+namespace platform {
+
+// The steps of one durable write, in order.
+enum class DurableWriteStep
+{
+    CreateTemporary,
+    Write,
+    Sync,
+    Close,
+    SetTime,
+    Rename,
+    SyncFolder
+};
+
+// Test seam: called before every step with the target path; a non-zero result fails that step
+// with that error number, exactly as if the system call had failed. Empty means no faults.
+using DurableWriteFault = std::function<int(DurableWriteStep step, const std::string& target)>;
+void SetDurableWriteFault(DurableWriteFault fault);
+
+// Replaces the file at path by the bytes. The empty text on success, otherwise why it failed;
+// the old file is then unchanged and no temporary file is left behind.
+std::string WriteFileDurably(const std::string& path, std::string_view bytes);
+
+// Copies a file durably (the target replaced by rename). With keepModificationTime the copy gets
+// the source's last-write time, so "which copy is newer" compares contents, not copy times.
+std::string CopyFileDurably(const std::string& source, const std::string& target, bool keepModificationTime);
+
+enum class ReadResult
+{
+    Read,
+    Missing,
+    Failed,
+    TooLarge
+};
+// Reads a whole file of at most maxBytes bytes.
+ReadResult ReadFileLimited(const std::string& path, std::size_t maxBytes, std::string& bytes);
+
+// Last-write time in nanoseconds since the epoch, or nothing (false) when the file is missing.
+bool GetModificationTime(const std::string& path, int64_t& nanoseconds);
+
+} // namespace platform

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "game/model/ProfileState.h"
+#include "game/model/RankIndex.h"
+#include "game/model/TempleIndex.h"
+#include "tests/profiles/ProfilesTestSupport.h"
+
+using namespace NoNo;
+using namespace profilestest;
+
+namespace {
+
+class IndexTest : public ::testing::Test
+{
+protected:
+    IndexTest() : m_language(GetLanguageCode()) {}
+    ~IndexTest() override { SetLanguageCode(m_language); }
+
+    std::string Data(const std::string& name) const { return data.Path() + name; }
+
+    testsupport::TempFolder data{"index"};
+
+private:
+    std::string m_language;
+};
+
+std::string ExceptionText(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const ParseException& e) {
+        return e.GetMessage();
+    }
+    return "(no exception)";
+}
+
+} // namespace
+
+TEST_F(IndexTest, TheLevelIndexReadsTemplesAndLevelsInTheCurrentLanguage)
+{
+    std::filesystem::copy_file(std::string(PROFILES_FIXTURES) + "levels.xml", Data("levels.xml"));
+    struct Case
+    {
+        const char* language;
+        const char* firstTemple;
+        const char* firstComment;
+        const char* firstSolution;
+        const char* secondComment;
+        const char* fourthComment;
+    };
+    const Case cases[] = {{"en", "Gate of Roots", "A first step.", "Leaf", "Two rows", "\xE4"
+                                                                                        "ffchen"},
+                          {"de", "Tor der Wurzeln", "Ein erster Schritt.", "Blatt", "", "B\xE4r"}};
+    for (const Case& c : cases) {
+        SetLanguageCode(c.language);
+        TTempleIndex index(data.Path());
+        ASSERT_EQ(index.GetTempleCount(), 2);
+        ASSERT_EQ(index.GetLevelCount(), 5);
+        EXPECT_EQ(index.GetTempleName(0), c.firstTemple);
+        EXPECT_EQ(index.GetTemple(1)->index, 1);
+        EXPECT_EQ(index.GetTemple(1)->owner, &index);
+        const auto first = index.GetLevel(0);
+        EXPECT_EQ(first->comment, c.firstComment);
+        EXPECT_EQ(first->solution, c.firstSolution);
+        EXPECT_EQ(first->path, GetLevelsDirectory() + "level001.lvl");
+        EXPECT_EQ(first->reserved, -1);
+        EXPECT_EQ(index.GetLevel(1)->comment, c.secondComment);
+        EXPECT_EQ(index.GetLevel(2)->comment, "");
+        EXPECT_EQ(index.GetLevel(3)->comment, c.fourthComment);
+        EXPECT_EQ(index.GetLevel(4)->comment, "");
+        EXPECT_EQ(index.GetLevel(4)->index, 4);
+        EXPECT_EQ(TTempleIndex::GetSingleton(), &index);
+    }
+    EXPECT_EQ(TTempleIndex::GetSingleton(), nullptr);
+}
+
+TEST_F(IndexTest, BrokenLevelIndexesNameTheFile)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"<r><t><temple templename_en='A'/></t><l><level comment_en='x'/></l></r>", "level node has no filename"},
+        {"<r><t><temple/></t><l/></r>", "temple node has no templename_en"},
+        {"<r><t><temple templename_en='A'/></t></r>", "levels.xml has no level list"},
+        {"<r/>", "levels.xml has no temple list"},
+    };
+    SetLanguageCode("en");
+    for (const Case& c : cases) {
+        WriteText(Data("levels.xml"), c.text);
+        const std::string text = ExceptionText([&] { TTempleIndex index(data.Path()); });
+        EXPECT_NE(text.find(c.expect), std::string::npos) << text;
+    }
+    WriteText(Data("levels.xml"), "<r><t><temple templename_en='A'/></t><l><level filename='a'/></l></r>");
+    TTempleIndex index(data.Path());
+    EXPECT_NE(ExceptionText([&] { index.GetLevel(1); }).find("levels.xml has no level 1"), std::string::npos);
+    EXPECT_NE(ExceptionText([&] { index.GetTemple(-1); }).find("levels.xml has no temple -1"), std::string::npos);
+}
+
+TEST_F(IndexTest, RanksAreFoundAnywhereInDocumentOrder)
+{
+    WriteText(Data("raenge.xml"),
+              "<raenge><rang verlangtepunkte='10' Titel-en='One' bildunterschrift-en='c1' Titel-de='Eins' "
+              "bildunterschrift-de='k1'/><group><rang verlangtepunkte='20' Titel-en='Two' bildunterschrift-en='c2' "
+              "Titel-de='Zwei' bildunterschrift-de='k2'><rang verlangtepunkte='30' Titel-en='Three' "
+              "bildunterschrift-en='c3' Titel-de='Drei' bildunterschrift-de='k3'/></rang></group><other/></raenge>");
+    SetLanguageCode("de");
+    {
+        TRankIndex index(data.Path());
+        ASSERT_EQ(index.GetRankCount(), 3);
+        EXPECT_EQ(index.GetRank(1)->title, "Zwei");
+        EXPECT_EQ(index.GetRank(2)->caption, "k3");
+        EXPECT_EQ(index.GetRank(2)->requiredPoints, 30);
+        EXPECT_EQ(index.GetRank(2)->index, 2);
+        EXPECT_NE(ExceptionText([&] { index.GetRank(3); }).find("raenge.xml has no rank 3"), std::string::npos);
+    }
+    // Languages without texts of their own show the English ones.
+    SetLanguageCode("fr");
+    EXPECT_EQ(TRankIndex(data.Path()).GetRank(0)->title, "One");
+}
+
+TEST_F(IndexTest, ARankWithoutItsPointsStopsTheStart)
+{
+    WriteText(Data("raenge.xml"), "<raenge><rang Titel-en='One' bildunterschrift-en='c'/></raenge>");
+    SetLanguageCode("en");
+    EXPECT_NE(ExceptionText([&] { TRankIndex index(data.Path()); }).find("rang node has no verlangtepunkte"),
+              std::string::npos);
+}
+
+TEST_F(IndexTest, TheGamesRankListHasThirtyRisingRanksInBothLanguages)
+{
+    std::filesystem::copy_file(std::string(GAME_DATA_SOURCE) + "raenge.xml", Data("raenge.xml"));
+    for (const char* language : {"en", "de"}) {
+        SetLanguageCode(language);
+        TRankIndex index(data.Path());
+        ASSERT_EQ(index.GetRankCount(), 30);
+        EXPECT_GT(index.GetRank(0)->requiredPoints, 100);
+        if (std::string(language) == "de") {
+            EXPECT_EQ(index.GetRank(0)->title, "Tr\xE4ger");
+        }
+        for (int32_t i = 0; i < 30; ++i) {
+            EXPECT_FALSE(index.GetRank(i)->title.empty());
+            EXPECT_FALSE(index.GetRank(i)->caption.empty());
+            if (i > 0) {
+                EXPECT_GT(index.GetRank(i)->requiredPoints, index.GetRank(i - 1)->requiredPoints);
+            }
+        }
+    }
+}
+
+TEST(TempleOfLevelTest, PassCountsAndTheLastTemple)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {13, 0}, {14, 1}, {1016, 1}, {210, 14}, {209, 14}, {2195, 13}};
+    for (const auto& [level, temple] : cases)
+        EXPECT_EQ(TempleOfLevelNumber(level), temple) << level;
+    TProfileState profile;
+    profile.levelsSolved = 30;
+    EXPECT_EQ(profile.GetTempleOfLevel(), 2);
+}
+
+TEST(LevelsDirectoryTest, ALevelsFolderBesideTheGameFolderWins)
+{
+    const std::string beside = GetInstallPath() + "../levels/";
+    const bool existed = std::filesystem::exists(beside);
+    EXPECT_EQ(GetLevelsDirectory(), existed ? beside : GetInstallPath() + "levels/");
+}
