@@ -1,39 +1,73 @@
 #include "game/app/NonoGameControl.h"
 
+#include <algorithm>
+
+#include "engine/foundation/DataFolders.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/MenuStateBase.h"
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/render/BlitImp.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/SDLBlitSurface.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/VisResource.h"
+#include "game/model/GameProgress.h"
+#include "game/model/PlayerFiles.h"
+#include "game/model/RankIndex.h"
+#include "game/model/TempleIndex.h"
 
 namespace NoNo {
+namespace {
+// Quit requests after the first do nothing, for the whole run.
+bool g_quitRequested = false;
+} // namespace
 
 TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
                                    std::unique_ptr<GFX::TStateFactory> stateFactory)
     : m_host(std::move(host)), m_stateFactory(std::move(stateFactory))
 {
     GFX::IGameControl::Set(this);
+    const std::string dataFolder = m_host ? m_host->GetDataPath() : std::string();
+    m_templeIndex = std::make_unique<TTempleIndex>(dataFolder);
+    m_rankIndex = std::make_unique<TRankIndex>(dataFolder);
+    m_progress = std::make_unique<TGameProgress>(this, TProfileStore(GetSaveDataPath(), GetCommonDataPath()));
+    m_progress->LoadProfiles();
     if (m_host) {
-        m_host->EnableDrawing();
         GFX::TSDLGameBase* host = m_host.get();
         host->SetSuspendedGameSaver([host] { GFX::SaveSuspendedGameOfCurrentState(*host); });
+        // The cursors, at their own size on every screen. A script that cannot be built ends the
+        // program inside the builder; a success switches drawing on.
+        if (m_host->BuildResources("numerics.krc", false, 1.0f, nullptr, false) != 0.0f)
+            m_host->EnableDrawing();
+        if (TSoundPlayer* sound = m_host->GetSoundPlayer())
+            sound->LoadMusic("welcome.mo3", 4, true);
     }
+    if (!m_progress->GetPlayerName().empty())
+        OpenPlayerLog();
 }
 
 TNonoGameControl::~TNonoGameControl()
 {
+    m_progress->SaveProfiles();
+    m_progress.reset();
+    m_templeIndex.reset();
+    m_rankIndex.reset();
     GFX::IGameControl::Set(nullptr);
-    // The host goes last: its destructor takes down every engine service.
-    m_stateFactory.reset();
+    // The host takes down every engine service, the main log among them.
     m_host.reset();
+    m_playerLog.reset();
+    m_stateFactory.reset();
+    DisconnectAll(false);
 }
 
 void TNonoGameControl::StartFirstScreens()
 {
     if (!m_host || !m_stateFactory)
         return;
-    // The loading window's pictures, the fonts and the screens' pictures, at the screen's scale. A
-    // script that cannot be built ends the program inside the builder, so no result needs checking.
+    // The loading window's pictures, the fonts and the screens' pictures, at the screen's scale.
     const float scale = m_host->GetSurfaceFactory()->GetScaleFactor();
     for (const char* script : {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc"})
         m_host->BuildResources(script, false, scale, nullptr, false);
@@ -43,31 +77,93 @@ void TNonoGameControl::StartFirstScreens()
 
 void TNonoGameControl::RequestQuit()
 {
-    if (m_quitRequested)
+    if (g_quitRequested)
         return;
-    m_quitRequested = true;
+    g_quitRequested = true;
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->WriteLine("Quit requested");
-    // The shut-down screen takes this place with the game's screens.
+    // The shut-down screen takes this place with the game's screens; the profiles are saved when
+    // the game control goes.
     if (m_host)
         m_host->Quit();
 }
 
+void TNonoGameControl::SetMouseCursor(TCursorType type)
+{
+    m_cursorChoice = ChooseCursor(m_cursor, type);
+    m_cursor = type;
+    ShowCursor();
+}
+
+// The screen draws the cursor over its pixels wherever the pointer is; the painter draws the still
+// image, or the frame of the transition that its ease-in-out function has reached by now (it then
+// holds the last frame).
+void TNonoGameControl::ShowCursor()
+{
+    auto* screen = m_host ? dynamic_cast<GFX::TSDLBlitSurface*>(m_host->GetScreenSurface()) : nullptr;
+    if (screen == nullptr)
+        return;
+    std::shared_ptr<GFX::TTimeIntervalFactorizer> function;
+    if (m_cursorChoice.transition)
+        function.reset(new GFX::TEaseInOutTIF(m_cursorChoice.durationMs, 0, m_cursorChoice.repeatMode, 0));
+    const std::string resource = m_cursorChoice.resource;
+    screen->SetSoftwareCursor(
+        [resource, function](GFX::TBlitSurface& target) {
+            GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+            if (resources == nullptr)
+                return;
+            GFX::TVisResource& image = resources->GetResource(resource, true);
+            int32_t frame = 0;
+            if (function) {
+                const int32_t last = std::max(image.GetFrameCount() - 1, 0);
+                const long double factor = function->GetFactor(GFX::TMyTime::Now());
+                frame = std::clamp(int32_t(factor * last + 0.5L), int32_t(0), last);
+            }
+            if (const std::shared_ptr<GFX::TBlitImp> imp = image.CreateBlitImp(target, frame))
+                imp->Blit(GFX::TMyRect(0, 0, target.GetWidth(), target.GetHeight()), GFX::TMyPoint(0, 0), 1.0f);
+        },
+        GFX::TMyPoint(m_cursorChoice.width, m_cursorChoice.height),
+        GFX::TMyPoint(m_cursorChoice.hotspotX, m_cursorChoice.hotspotY));
+}
+
 void TNonoGameControl::SetMouseCursorByName(const std::string& name)
 {
-    struct Entry
-    {
-        const char* name;
-        TCursorType cursor;
-    };
-    static const Entry entries[] = {{"owl", TCursorType::Owl},
-                                    {"hand", TCursorType::Hand},
-                                    {"hammer", TCursorType::Hammer},
-                                    {"hourglass", TCursorType::Hourglass},
-                                    {"gem", TCursorType::Gem}};
-    for (const Entry& entry : entries)
-        if (name == entry.name)
-            m_cursor = entry.cursor;
+    TCursorType type;
+    if (CursorTypeFromName(name, type))
+        SetMouseCursor(type);
+}
+
+std::string TNonoGameControl::GetPlayerName() const
+{
+    return m_progress ? m_progress->GetPlayerName() : std::string();
+}
+
+void TNonoGameControl::OpenPlayerLog()
+{
+    m_playerLog.reset();
+    m_playerLog = std::make_unique<TLogFile>(GetSaveDataPath(), PlayerLogName(GetPlayerName()), false);
+}
+
+void TNonoGameControl::WritePlayerLog(const std::string& text)
+{
+    if (m_playerLog)
+        m_playerLog->Log(text);
+}
+
+std::shared_ptr<GFX::TConnection> TNonoGameControl::ConnectSecondListener(GFX::TTrackableListener* listener,
+                                                                          std::function<void()> handler)
+{
+    return m_host ? m_host->ConnectSecondListener(listener, std::move(handler)) : nullptr;
+}
+
+bool TNonoGameControl::IsWindowActive() const
+{
+    return m_host && m_host->IsActive();
+}
+
+GFX::TMyTime TNonoGameControl::GetLastInputTime() const
+{
+    return m_host ? m_host->GetLastInputTime() : GFX::TMyTime();
 }
 
 } // namespace NoNo

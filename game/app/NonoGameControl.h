@@ -5,6 +5,11 @@
 
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Singleton.h"
+#include "engine/foundation/TrackableListener.h"
+#include "game/app/CursorChoice.h"
+#include "game/model/ProgressHost.h"
+
+class TLogFile;
 
 namespace GFX {
 class TSDLGameBase;
@@ -13,37 +18,67 @@ class TStateFactory;
 
 namespace NoNo {
 
-enum class TCursorType
-{
-    Hand = 0,
-    Hammer = 1,
-    Hourglass = 2,
-    Gem = 3,
-    Owl = 4
-};
+class TGameProgress;
+class TRankIndex;
+class TTempleIndex;
 
-// The game's top object. For now it only runs the first screen and quits on request; the
-// puzzle data (indexes, profiles, progress) joins it with the puzzle model.
-class TNonoGameControl : public Singleton<TNonoGameControl>, public GFX::IGameControl
+// The game's top object: owns the game host, the state factory, the temple, level and rank indexes,
+// the players' progress and the current player's log; starts the first screen, leads the quit and
+// chooses the mouse cursor. The profiles are saved when it goes.
+class TNonoGameControl : public GFX::TTrackableListener,
+                         public Singleton<TNonoGameControl>,
+                         public GFX::IGameControl,
+                         public IProgressHost
 {
 public:
-    // Takes the game host and the state factory; the host is destroyed with the game control.
+    // Takes the game host and the state factory; the host is destroyed with the game control. Reads
+    // "levels.xml" and "raenge.xml" from the host's data folder (a missing required attribute raises
+    // ParseException) and loads the profiles.
     TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host, std::unique_ptr<GFX::TStateFactory> stateFactory);
     ~TNonoGameControl() override;
 
     void StartFirstScreens() override;
     void RequestQuit() override;
     void SetMouseCursorByName(const std::string& name) override;
-    std::string GetPlayerName() const override { return std::string(); }
+    std::string GetPlayerName() const override;
+
+    // Chooses the cursor of the type; see ChooseCursor for how it is shown.
+    void SetMouseCursor(TCursorType type);
+    TCursorType GetMouseCursor() const { return m_cursor; }
+    const TCursorChoice& GetCursorChoice() const { return m_cursorChoice; }
+
+    // The current player's log: save-data folder + the player's file-name stem + "levelslog.txt".
+    void OpenPlayerLog() override;
+    void WritePlayerLog(const std::string& text) override;
+    bool HasPlayerLog() const { return m_playerLog != nullptr; }
+
+    // Set by the level editor when it builds its screen, for the rest of the run.
+    void SetEditorFlag() { m_editorFlag = true; }
+    bool IsEditorFlagSet() const { return m_editorFlag; }
 
     GFX::TSDLGameBase* GetGameBase() const { return m_host.get(); }
-    TCursorType GetMouseCursor() const { return m_cursor; }
+    TGameProgress& GetProgress() const { return *m_progress; }
+    TTempleIndex& GetTempleIndex() const { return *m_templeIndex; }
+    TRankIndex& GetRankIndex() const { return *m_rankIndex; }
+
+    // IProgressHost, over the game host.
+    std::shared_ptr<GFX::TConnection> ConnectSecondListener(GFX::TTrackableListener* listener,
+                                                            std::function<void()> handler) override;
+    bool IsWindowActive() const override;
+    GFX::TMyTime GetLastInputTime() const override;
 
 private:
+    void ShowCursor();
+
+    std::unique_ptr<TGameProgress> m_progress;
+    std::unique_ptr<TTempleIndex> m_templeIndex;
+    std::unique_ptr<TRankIndex> m_rankIndex;
     std::unique_ptr<GFX::TSDLGameBase> m_host;
     std::unique_ptr<GFX::TStateFactory> m_stateFactory;
     TCursorType m_cursor = TCursorType::Hand;
-    bool m_quitRequested = false;
+    TCursorChoice m_cursorChoice;
+    std::unique_ptr<TLogFile> m_playerLog;
+    bool m_editorFlag = false;
 };
 
 } // namespace NoNo

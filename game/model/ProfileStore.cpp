@@ -177,14 +177,18 @@ bool TProfileStore::Save(const TProgressRecord& record)
 void TProfileStore::RemoveStaleTemporaries()
 {
     // Left by a save that was cut off; never the only copy of anything.
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_userFolder, error)) {
-        const std::string name = entry.path().filename().string();
-        for (const char* prefix : {"profilesv2.tmp", "profiles_backupv2.tmp"})
-            if (name.rfind(prefix, 0) == 0) {
-                std::error_code ignored;
-                std::filesystem::remove(entry.path(), ignored);
-            }
+    for (const std::string& folder : {m_userFolder, m_commonFolder}) {
+        if (folder.empty())
+            continue;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            for (const char* prefix : {"profilesv2.tmp", "profiles_backupv2.tmp"})
+                if (name.rfind(prefix, 0) == 0) {
+                    std::error_code ignored;
+                    std::filesystem::remove(entry.path(), ignored);
+                }
+        }
     }
 }
 

@@ -1,10 +1,18 @@
 #include "tools/imagegen/Recipes.h"
 
 namespace ImageGen {
+namespace {
+// Appends the recipes that live in their own files.
+std::vector<Recipe> WithMore(std::vector<Recipe> recipes, std::vector<Recipe> more)
+{
+    recipes.insert(recipes.end(), more.begin(), more.end());
+    return recipes;
+}
+} // namespace
 
 const std::vector<Recipe>& AllRecipes()
 {
-    static const std::vector<Recipe> recipes = {
+    static const std::vector<Recipe> recipes = WithMore({
         {"loading-background", {"loading-background.jpg"}, PaintLoadingBackground},
         {"logo-en",
          {"logo-en.png", "logo-en-alpha.png"},
@@ -54,7 +62,7 @@ const std::vector<Recipe>& AllRecipes()
           "gem-amber-alpha.png"},
          PaintTestGems},
         {"tweakslider", {"tweakslider-track.jpg", "tweakslider-button.jpg"}, PaintTweakSlider},
-    };
+    }, CursorRecipes());
     return recipes;
 }
 

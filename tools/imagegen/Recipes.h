@@ -25,6 +25,8 @@ struct Recipe
 };
 
 const std::vector<Recipe>& AllRecipes();
+// The mouse cursors (Cursors.cpp).
+std::vector<Recipe> CursorRecipes();
 
 void PaintLoadingBackground(const RecipeFonts& fonts, const std::string& folder);
 void PaintLogo(const RecipeFonts& fonts, const std::string& folder, const std::string& language);

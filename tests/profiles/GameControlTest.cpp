@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/foundation/StateFactory.h"
+#include "engine/host/SDLGameBase.h"
+#include "game/app/NonoGameControl.h"
+#include "game/model/GameProgress.h"
+#include "game/model/ProfileArchive.h"
+#include "game/model/RankIndex.h"
+#include "game/model/TempleIndex.h"
+#include "tests/profiles/ProfilesTestSupport.h"
+
+using namespace NoNo;
+using namespace profilestest;
+
+namespace {
+
+// The game control without a game host: it reads its indexes from the working folder and keeps the
+// profiles in a private data home.
+class GameControlTest : public ::testing::Test
+{
+protected:
+    GameControlTest() : m_oldFolder(std::filesystem::current_path())
+    {
+        std::filesystem::copy_file(std::string(PROFILES_FIXTURES) + "levels.xml", data.Path() + "levels.xml");
+        std::filesystem::copy_file(std::string(GAME_DATA_SOURCE) + "raenge.xml", data.Path() + "raenge.xml");
+        std::filesystem::current_path(data.Path());
+    }
+    ~GameControlTest() override { std::filesystem::current_path(m_oldFolder); }
+
+    std::string SaveFolder() const { return home.Path() + "marrowdale/"; }
+    std::unique_ptr<TNonoGameControl> Start() { return std::make_unique<TNonoGameControl>(nullptr, nullptr); }
+
+    testsupport::TempFolder data{"control-data"};
+    testsupport::TempFolder home{"control-home"};
+    testsupport::ScopedEnvironment dataHome{"XDG_DATA_HOME", home.Path()};
+
+private:
+    std::filesystem::path m_oldFolder;
+};
+
+} // namespace
+
+TEST_F(GameControlTest, AFirstStartHasNoPlayerLogAndSavesTheProfilesAtTheEnd)
+{
+    auto control = Start();
+    EXPECT_EQ(TNonoGameControl::GetSingleton(), control.get());
+    EXPECT_EQ(TGameProgress::GetSingleton(), &control->GetProgress());
+    EXPECT_EQ(control->GetTempleIndex().GetLevelCount(), 5);
+    EXPECT_EQ(control->GetRankIndex().GetRankCount(), 30);
+    EXPECT_FALSE(control->HasPlayerLog());
+    control->WritePlayerLog("nowhere");
+    EXPECT_EQ(control->GetPlayerName(), "");
+    EXPECT_EQ(control->GetProgress().GetHighScores().size(), 10u);
+    control.reset();
+    EXPECT_EQ(TGameProgress::GetSingleton(), nullptr);
+    EXPECT_EQ(TTempleIndex::GetSingleton(), nullptr);
+    EXPECT_EQ(TNonoGameControl::GetSingleton(), nullptr);
+    const TProgressRecord saved = ProfileArchive::Read(ReadText(SaveFolder() + "profilesv2"));
+    EXPECT_TRUE(saved.profiles.empty());
+    EXPECT_EQ(saved.highScores.size(), 10u);
+}
+
+TEST_F(GameControlTest, TheCurrentPlayersLogIsNamedAfterASafeStemOfTheName)
+{
+    {
+        auto control = Start();
+        control->GetProgress().AddProfile("Ann/../x");
+        EXPECT_TRUE(control->HasPlayerLog());
+        control->WritePlayerLog("first line");
+    }
+    const std::string logPath = SaveFolder() + "Ann%2F%2E%2E%2Fxlevelslog.txt";
+    EXPECT_NE(ReadText(logPath).find("first line"), std::string::npos);
+    {
+        // The next start finds the current player and opens the log at once.
+        auto control = Start();
+        EXPECT_EQ(control->GetPlayerName(), "Ann/../x");
+        EXPECT_TRUE(control->HasPlayerLog());
+        EXPECT_EQ(control->GetProgress().GetProfiles().at("Ann/../x").bestScores.size(), 5u);
+        EXPECT_EQ(control->GetProgress().GetProfiles().at("Ann/../x").nextRankScore,
+                  control->GetRankIndex().GetRank(0)->requiredPoints);
+        control->GetProgress().GetProfiles().at("Ann/../x").currentLevel = 4;
+        control->GetProgress().GetProfiles().at("Ann/../x").levelsSolved = 4;
+        control->GetProgress().AdvanceLevel(4, control->GetProgress().GetProfiles().at("Ann/../x"));
+    }
+    EXPECT_NE(ReadText(logPath).find("Skipping 3 levels..."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "../x"));
+}
+
+TEST_F(GameControlTest, CursorsByNameAndTheEditorFlag)
+{
+    auto control = Start();
+    EXPECT_EQ(control->GetMouseCursor(), TCursorType::Hand);
+    control->SetMouseCursorByName("hammer");
+    EXPECT_EQ(control->GetMouseCursor(), TCursorType::Hammer);
+    EXPECT_TRUE(control->GetCursorChoice().transition);
+    EXPECT_EQ(control->GetCursorChoice().repeatMode, 1);
+    control->SetMouseCursorByName("crosshair");
+    EXPECT_EQ(control->GetMouseCursor(), TCursorType::Hammer);
+    control->SetMouseCursorByName("hammer");
+    EXPECT_FALSE(control->GetCursorChoice().transition);
+    EXPECT_EQ(control->GetCursorChoice().resource, "hammer-enlarged.bmp");
+
+    EXPECT_FALSE(control->IsEditorFlagSet());
+    control->SetEditorFlag();
+    EXPECT_TRUE(control->IsEditorFlagSet());
+}
