@@ -12,7 +12,7 @@ std::vector<Recipe> WithMore(std::vector<Recipe> recipes, std::vector<Recipe> mo
 
 const std::vector<Recipe>& AllRecipes()
 {
-    static const std::vector<Recipe> recipes = WithMore({
+    static const std::vector<Recipe> recipes = WithMore(WithMore({
         {"loading-background", {"loading-background.jpg"}, PaintLoadingBackground},
         {"logo-en",
          {"logo-en.png", "logo-en-alpha.png"},
@@ -62,7 +62,7 @@ const std::vector<Recipe>& AllRecipes()
           "gem-amber-alpha.png"},
          PaintTestGems},
         {"tweakslider", {"tweakslider-track.jpg", "tweakslider-button.jpg"}, PaintTweakSlider},
-    }, CursorRecipes());
+    }, CursorRecipes()), FrontEndRecipes());
     return recipes;
 }
 
