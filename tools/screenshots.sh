@@ -15,7 +15,7 @@ fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 output="$(mkdir -p "$1" && cd "$1" && pwd)"
 build="$(cd "${2:-$root/build}" && pwd)"
-program="$build/tests/menus_tests"
+program="$build/tests/menus/menus_tests"
 [ -x "$program" ] || { echo "$0: $program is missing; build the target menus_tests first" >&2; exit 1; }
 
 home="$(mktemp -d)"

@@ -87,10 +87,13 @@ void TNonoGameControl::RequestQuit()
     // a running state (or while the host is already going) the game ends at once.
     if (!m_host)
         return;
-    if (m_host->GetStateManager().GetCurrentState() && !m_host->IsQuitRequested())
+    if (m_host->GetStateManager().GetCurrentState() && !m_host->IsQuitRequested()) {
         m_host->GetStateManager().ChangeState(std::make_shared<S110_ShutDownScreen>());
-    else
-        m_host->Quit();
+        return;
+    }
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine("No screen to say farewell on");
+    m_host->Quit();
 }
 
 void TNonoGameControl::SetMouseCursor(TCursorType type)

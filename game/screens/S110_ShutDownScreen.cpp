@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/foundation/LogFile.h"
 #include "engine/host/GameBase.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/ScreenServices.h"
@@ -31,6 +32,8 @@ void S110_ShutDownScreen::BuildScreen()
 
 void S110_ShutDownScreen::OnEntered()
 {
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine("Farewell screen shown");
     AddTimer(0, GFX::TMyTime::FromMilliseconds(kShowMilliseconds), true);
 }
 

@@ -161,7 +161,8 @@ void PaintClouds(const std::string& folder, const std::string& name, int height,
                  float opacity, std::uint32_t seed, const Rgb& lit, const Rgb& shade)
 {
     const Noise noise(seed);
-    Mask cover(kWidth, height);
+    // Painted three widths wide and cut from the middle, so the blur runs on across both edges.
+    Mask wide(kWidth * 3, height);
     for (int i = 0; i < count; ++i) {
         const float cx = noise.Random(i, 1) * kWidth;
         const float cy = float(height) * (0.35f + noise.Random(i, 2) * 0.3f);
@@ -170,16 +171,18 @@ void PaintClouds(const std::string& folder, const std::string& name, int height,
             const float px = cx + (noise.Random(i, puff, 4) - 0.5f) * r * 2.6f;
             const float py = cy + (noise.Random(i, puff, 5) - 0.6f) * r * 0.8f;
             const float pr = r * (0.45f + noise.Random(i, puff, 6) * 0.45f);
-            for (const float shift : {-float(kWidth), 0.0f, float(kWidth)})
-                AddEllipse(cover, px + shift, py, pr, pr * 0.72f);
+            for (const float shift : {0.0f, float(kWidth), float(2 * kWidth)})
+                AddEllipse(wide, px + shift, py, pr, pr * 0.72f);
         }
     }
     // Flat bottoms, soft edges.
-    cover.Apply([&](int, int y, float v) { return v * (1.0f - SmoothStep(0.7f, 0.95f, float(y) / float(height))); });
-    const Mask soft = Blur(cover, 3.0f);
+    wide.Apply([&](int, int y, float v) { return v * (1.0f - SmoothStep(0.7f, 0.95f, float(y) / float(height))); });
+    const Mask blurred = Blur(wide, 3.0f);
+    Mask soft(kWidth, height);
+    soft.Apply([&](int x, int y, float) { return blurred.At(x + kWidth, y); });
     Canvas canvas(kWidth, height);
     canvas.Paint(soft, [&](int x, int y) {
-        const float n = noise.Fbm(float(x) * 0.02f, float(y) * 0.03f, 3);
+        const float n = noise.Fbm(float(x % kWidth) * 0.02f, float(y) * 0.03f, 3);
         const float top = 1.0f - float(y) / float(height);
         return Mix(shade, lit, Clamp01(top * 1.2f + n * 0.4f - 0.1f));
     }, opacity);
@@ -281,7 +284,7 @@ void PaintCloudBands(const RecipeFonts&, const std::string& folder)
 
 void PaintFrontEndPanels(const RecipeFonts&, const std::string& folder)
 {
-    PaintPanel(folder, "mainmenu-panel", 300, 470, 0x3E11u, 0.45f);
+    PaintPanel(folder, "mainmenu-panel", 300, 436, 0x3E11u, 0.45f);
     PaintPanel(folder, "dialog-panel", 620, 440, 0x3E12u, 0.3f);
     PaintProfessorPicture(folder);
     PaintSpeechBubble(folder);
