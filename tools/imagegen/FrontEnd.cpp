@@ -264,8 +264,9 @@ void PaintSpeechBubble(const std::string& folder)
     AddPolygon(shape, {{300.0f, 120.0f}, {350.0f, 120.0f}, {372.0f, 164.0f}});
     PaintDropShadow(canvas, shape, 3, 5, 5.0f, 0.5f);
     const Mask rim = Subtract(shape, Blur(Dilate(Subtract(Mask(width, height, 1.0f), shape), 3.0f), 0.5f));
-    canvas.Paint(shape, Palette::kGoldDark);
-    canvas.Paint(rim, [&](int, int y) { return Mix(Palette::kCream, Hex(0xEAD8B0), float(y) / float(height)); });
+    // A dark leather-brown inside for the pale text, in a gold rim.
+    canvas.Paint(shape, Palette::kGold);
+    canvas.Paint(rim, [&](int, int y) { return Mix(Hex(0x4A3220), Hex(0x2A1A0E), float(y) / float(height)); });
     Write(canvas, folder, "profbubble");
 }
 
