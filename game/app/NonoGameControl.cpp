@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/animation/EaseInOutTIF.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/MenuStateBase.h"
-#include "engine/animation/EaseInOutTIF.h"
 #include "engine/render/BlitImp.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/SDLBlitSurface.h"
@@ -32,7 +32,6 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
                                    std::unique_ptr<GFX::TStateFactory> stateFactory)
     : m_host(std::move(host)), m_stateFactory(std::move(stateFactory))
 {
-    GFX::IGameControl::Set(this);
     const std::string dataFolder = m_host ? m_host->GetDataPath() : std::string();
     m_templeIndex = std::make_unique<TTempleIndex>(dataFolder);
     m_rankIndex = std::make_unique<TRankIndex>(dataFolder);
@@ -50,6 +49,9 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     }
     if (!m_progress->GetPlayerName().empty())
         OpenPlayerLog();
+    // Only a complete game control is reachable from the engine: a bad index file leaves the
+    // constructor with an exception.
+    GFX::IGameControl::Set(this);
 }
 
 TNonoGameControl::~TNonoGameControl()

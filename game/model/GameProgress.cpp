@@ -133,8 +133,8 @@ THighScore TGameProgress::GetHighScore(uint32_t place) const
 int32_t TGameProgress::InsertHighScore(const THighScore& row)
 {
     auto& table = m_record.highScores;
-    const auto lower =
-        std::find_if(table.begin(), table.end(), [&](const THighScore& existing) { return existing.score < row.score; });
+    const auto lower = std::find_if(table.begin(), table.end(),
+                                    [&](const THighScore& existing) { return existing.score < row.score; });
     if (lower == table.end())
         return 0;
     const int32_t place = int32_t(lower - table.begin()) + 1;

@@ -14,11 +14,11 @@ std::vector<THighScore> DefaultHighScores(const std::string& languageCode)
         const char* otherName;
     };
     static const Row rows[kHighScoreRows] = {
-        {500000, 6, "Jungle Jo", "Jungle Jo"},     {300000, 5, "Map Maker", "Map Maker"},
-        {100000, 4, "Old Compass", "Old Compass"}, {50000, 4, "Walker", "V. Walker"},
-        {30000, 4, "Steinfinder", "Stone Finder"}, {25000, 3, "Sand Fox", "Sand Fox"},
+        {500000, 6, "Jungle Jo", "Jungle Jo"},      {300000, 5, "Map Maker", "Map Maker"},
+        {100000, 4, "Old Compass", "Old Compass"},  {50000, 4, "Walker", "V. Walker"},
+        {30000, 4, "Steinfinder", "Stone Finder"},  {25000, 3, "Sand Fox", "Sand Fox"},
         {20000, 3, "Lichtbringer", "Torch Bearer"}, {15000, 2, "Moss Hunter", "Moss Hunter"},
-        {10000, 1, "River Rat", "River Rat"},      {5000, 1, "Lantern Lu", "Lantern Lu"},
+        {10000, 1, "River Rat", "River Rat"},       {5000, 1, "Lantern Lu", "Lantern Lu"},
     };
     const bool german = languageCode == "de";
     std::vector<THighScore> table;

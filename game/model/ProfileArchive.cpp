@@ -26,14 +26,9 @@ enum ClassId
     kClassCount
 };
 
-constexpr uint8_t kCurrentVersions[kClassCount] = {ProfileArchive::kProgressVersion,
-                                                   0,
-                                                   0,
-                                                   0,
-                                                   ProfileArchive::kProfileVersion,
-                                                   ProfileArchive::kLevelProgressVersion,
-                                                   0,
-                                                   0};
+constexpr uint8_t kCurrentVersions[kClassCount] = {
+    ProfileArchive::kProgressVersion,      0, 0, 0, ProfileArchive::kProfileVersion,
+    ProfileArchive::kLevelProgressVersion, 0, 0};
 
 class Writer
 {
@@ -176,10 +171,10 @@ TCurrentLevelProgress ReadLevelProgress(Reader& in)
 {
     const uint8_t version = in.ClassInfo(kLevelProgressClass);
     TCurrentLevelProgress progress;
-    for (int32_t* value : {&progress.score, &progress.secondsLeft, &progress.gemBrokenPenalty, &progress.timePenalty,
-                           &progress.paintComboValue, &progress.rowComboValue, &progress.timeComboValue,
-                           &progress.owlsLeft, &progress.glueLeft, &progress.trapsTriggered, &progress.finds,
-                           &progress.gemsDugByHand})
+    for (int32_t* value :
+         {&progress.score, &progress.secondsLeft, &progress.gemBrokenPenalty, &progress.timePenalty,
+          &progress.paintComboValue, &progress.rowComboValue, &progress.timeComboValue, &progress.owlsLeft,
+          &progress.glueLeft, &progress.trapsTriggered, &progress.finds, &progress.gemsDugByHand})
         *value = in.Int("the level progress");
     if (version >= 2)
         progress.clean = in.Byte();

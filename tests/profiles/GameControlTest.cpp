@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/host/SDLGameBase.h"
 #include "game/app/NonoGameControl.h"
@@ -106,4 +107,14 @@ TEST_F(GameControlTest, CursorsByNameAndTheEditorFlag)
     EXPECT_FALSE(control->IsEditorFlagSet());
     control->SetEditorFlag();
     EXPECT_TRUE(control->IsEditorFlagSet());
+}
+
+TEST_F(GameControlTest, ABrokenIndexStopsTheStartAndLeavesNothingBehind)
+{
+    WriteText(data.Path() + "raenge.xml", "<raenge><rang Titel-en='A' bildunterschrift-en='a'/></raenge>");
+    EXPECT_THROW(Start(), ParseException);
+    EXPECT_EQ(GFX::IGameControl::Get(), nullptr);
+    EXPECT_EQ(TNonoGameControl::GetSingleton(), nullptr);
+    EXPECT_EQ(TTempleIndex::GetSingleton(), nullptr);
+    EXPECT_EQ(TGameProgress::GetSingleton(), nullptr);
 }

@@ -107,7 +107,7 @@ TEST_F(GameProgressTest, AdvancingSkipsLevelsForPlayersWhoRarelyErrOrGuess)
         {4, 4, 0, 0, 8, "Skipping 3 levels..."},
         {11, 11, 0, 0, 15, "Skipping 3 levels..."},
         {15, 15, 0, 0, 18, "Skipping 2 levels..."},
-        {4, 4, 3, 0, 5, ""},   // 5 solved < 2 × 3 mistakes: no early skip
+        {4, 4, 3, 0, 5, ""},                     // 5 solved < 2 × 3 mistakes: no early skip
         {4, 4, 2, 0, 8, "Skipping 3 levels..."}, // 5 solved ≥ 2 × 2 mistakes
         {20, 25, 0, 0, 30, "Skipping 4 levels..."},
         {30, 33, 0, 0, 37, "Skipping 3 levels..."},
@@ -164,8 +164,8 @@ TEST_F(GameProgressTest, OnlyABetterLevelScoreIsKept)
         bool expectStored;
         int32_t expectEntry;
     };
-    const Case cases[] = {{1, 0, false, 0}, {1, 50, true, 50}, {1, 50, false, 50},
-                          {1, 49, false, 50}, {9, 7, true, 7}, {-1, 5, false, 0}};
+    const Case cases[] = {{1, 0, false, 0},   {1, 50, true, 50}, {1, 50, false, 50},
+                          {1, 49, false, 50}, {9, 7, true, 7},   {-1, 5, false, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(progress->StoreLevelScore(c.level, c.score), c.expectStored) << c.level << " " << c.score;
         if (c.level >= 0) {
@@ -244,13 +244,13 @@ TEST_F(GameProgressTest, PlayTimeCountsOnlyActiveNotIdleSeconds)
         int32_t expectPlayTime;
     };
     const Step steps[] = {
-        {1000, true, 0, 0},         // the first tick counts nothing
+        {1000, true, 0, 0}, // the first tick counts nothing
         {2000, true, 0, 1000},
         {3500, true, 3000, 2500},   // ticks measure the time between them
         {92999, true, 3000, 91999}, // 89.999 s after the input: counts
         {93000, true, 3000, 91999}, // 90 s after: the player is away
         {150000, true, 3000, 91999},
-        {151000, true, 150500, 92999}, // back: only the second since the last tick counts
+        {151000, true, 150500, 92999},  // back: only the second since the last tick counts
         {152000, false, 151900, 92999}, // window inactive
         {153000, true, 152900, 93999},
     };

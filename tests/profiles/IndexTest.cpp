@@ -51,8 +51,9 @@ TEST_F(IndexTest, TheLevelIndexReadsTemplesAndLevelsInTheCurrentLanguage)
         const char* secondComment;
         const char* fourthComment;
     };
-    const Case cases[] = {{"en", "Gate of Roots", "A first step.", "Leaf", "Two rows", "\xE4"
-                                                                                        "ffchen"},
+    const Case cases[] = {{"en", "Gate of Roots", "A first step.", "Leaf", "Two rows",
+                           "\xE4"
+                           "ffchen"},
                           {"de", "Tor der Wurzeln", "Ein erster Schritt.", "Blatt", "", "B\xE4r"}};
     for (const Case& c : cases) {
         SetLanguageCode(c.language);

@@ -17,8 +17,8 @@ void AppendDefaultTable(Bytes& bytes)
         int32_t score;
         const char* name;
         int32_t stage;
-    } rows[] = {{500000, "Jungle Jo", 6},  {300000, "Map Maker", 5},   {100000, "Old Compass", 4},
-                {50000, "V. Walker", 4},   {30000, "Stone Finder", 4}, {25000, "Sand Fox", 3},
+    } rows[] = {{500000, "Jungle Jo", 6},   {300000, "Map Maker", 5},   {100000, "Old Compass", 4},
+                {50000, "V. Walker", 4},    {30000, "Stone Finder", 4}, {25000, "Sand Fox", 3},
                 {20000, "Torch Bearer", 3}, {15000, "Moss Hunter", 2},  {10000, "River Rat", 1},
                 {5000, "Lantern Lu", 1}};
     bytes.Class(0).I32(10); // the table: class information, count
@@ -57,21 +57,21 @@ void AppendNewProfile(Bytes& bytes, bool withClassInformation)
     if (withClassInformation)
         bytes.Class(4); // level progress
     for (int i = 0; i < 12; ++i)
-        bytes.I32(0);                       // score … gems dug by hand
-    bytes.U8(0).U8(0).I32(0).U8(0);        // clean, hammer used, gems smashed, painted
-    bytes.I32(0).I32(0);                    // solved without dragging, without right button
-    bytes.U8(0);                            // first tutorial done
-    bytes.I32(1).I32(0).I32(1000).I32(0);   // rank, total score, next rank score, play time
-    bytes.I32(0).I32(0).I32(0).I32(0);      // kept 1, kept 2, tutorial re-offers, kept 3
-    bytes.I32(0);                           // guess counter
-    bytes.Str("");                          // reserved text (its class is known from the name)
-    bytes.I32(0);                           // failed levels
-    bytes.U8(0).U8(0);                      // reserved byte, right mouse button
+        bytes.I32(0);                              // score … gems dug by hand
+    bytes.U8(0).U8(0).I32(0).U8(0);                // clean, hammer used, gems smashed, painted
+    bytes.I32(0).I32(0);                           // solved without dragging, without right button
+    bytes.U8(0);                                   // first tutorial done
+    bytes.I32(1).I32(0).I32(1000).I32(0);          // rank, total score, next rank score, play time
+    bytes.I32(0).I32(0).I32(0).I32(0);             // kept 1, kept 2, tutorial re-offers, kept 3
+    bytes.I32(0);                                  // guess counter
+    bytes.Str("");                                 // reserved text (its class is known from the name)
+    bytes.I32(0);                                  // failed levels
+    bytes.U8(0).U8(0);                             // reserved byte, right mouse button
     bytes.I32(0).I32(-1000).I32(0).I32(-1).I32(0); // solved, last failed, gems, temple, cycle
-    bytes.U8(0);                            // intro seen
-    bytes.I32(0).I32(0);                    // statue saying, mistakes
-    bytes.U8(0).U8(0);                      // kept byte, second tutorial part
-    bytes.I32(-1).I32(0);                   // reserved counter, failed regular levels
+    bytes.U8(0);                                   // intro seen
+    bytes.I32(0).I32(0);                           // statue saying, mistakes
+    bytes.U8(0).U8(0);                             // kept byte, second tutorial part
+    bytes.I32(-1).I32(0);                          // reserved counter, failed regular levels
 }
 
 } // namespace
@@ -104,11 +104,11 @@ TEST(ProfileArchiveTest, AnArchiveWithOneProfileIsWrittenByteForByteAndReadBack)
     Bytes expected;
     expected.Header();
     expected.Class(3);
-    expected.Class(0).I32(1);    // the profile map with one pair
-    expected.Class(0);           // the pair
+    expected.Class(0).I32(1);      // the profile map with one pair
+    expected.Class(0);             // the pair
     expected.Class(0).Str("Anna"); // its name, the first string
     AppendNewProfile(expected, true);
-    expected.Str("Anna");                               // current name
+    expected.Str("Anna");                                           // current name
     expected.Class(0).I32(1).Class(0).I32(1234).Str("Anna").I32(2); // the table with one row
     expected.Str("gold");
 
@@ -120,25 +120,43 @@ TEST(ProfileArchiveTest, EveryProfileMemberSurvivesARoundTrip)
 {
     TProfileState profile = NewProfile();
     int32_t next = 7;
-    for (int32_t* value :
-         {&profile.currentLevel, &profile.templeReached, &profile.cycle, &profile.statueSayingCounter,
-          &profile.levelsSolved, &profile.reservedCounter, &profile.mistakeCounter, &profile.guessCounter,
-          &profile.reservedNumber, &profile.playTime, &profile.totalScore, &profile.totalGems, &profile.rank,
-          &profile.nextRankScore, &profile.failedRegularLevels, &profile.failedLevels, &profile.solvedWithoutDragging,
-          &profile.solvedWithoutRightButton, &profile.suspendedLevel, &profile.lastFailedLevel, &profile.keptValue1,
-          &profile.keptValue2, &profile.tutorialReOffers, &profile.keptValue3})
+    for (int32_t* value : {&profile.currentLevel,
+                           &profile.templeReached,
+                           &profile.cycle,
+                           &profile.statueSayingCounter,
+                           &profile.levelsSolved,
+                           &profile.reservedCounter,
+                           &profile.mistakeCounter,
+                           &profile.guessCounter,
+                           &profile.reservedNumber,
+                           &profile.playTime,
+                           &profile.totalScore,
+                           &profile.totalGems,
+                           &profile.rank,
+                           &profile.nextRankScore,
+                           &profile.failedRegularLevels,
+                           &profile.failedLevels,
+                           &profile.solvedWithoutDragging,
+                           &profile.solvedWithoutRightButton,
+                           &profile.suspendedLevel,
+                           &profile.lastFailedLevel,
+                           &profile.keptValue1,
+                           &profile.keptValue2,
+                           &profile.tutorialReOffers,
+                           &profile.keptValue3})
         *value = next++;
-    for (uint8_t* flag : {&profile.reservedFlag, &profile.firstTutorialDone, &profile.secondTutorialPartDone,
-                          &profile.introSeen, &profile.reservedByte, &profile.rightMouseButtonOption, &profile.keptByte})
+    for (uint8_t* flag :
+         {&profile.reservedFlag, &profile.firstTutorialDone, &profile.secondTutorialPartDone, &profile.introSeen,
+          &profile.reservedByte, &profile.rightMouseButtonOption, &profile.keptByte})
         *flag = uint8_t(next++);
     profile.replayList = {4, 2};
     profile.helpCounts[42] = 3;
     profile.reservedText = "note";
     TCurrentLevelProgress& level = profile.levelProgress;
-    for (int32_t* value : {&level.secondsLeft, &level.score, &level.gemBrokenPenalty, &level.timePenalty,
-                           &level.timeComboValue, &level.rowComboValue, &level.paintComboValue, &level.owlsLeft,
-                           &level.glueLeft, &level.trapsTriggered, &level.gemsSmashed, &level.finds,
-                           &level.gemsDugByHand})
+    for (int32_t* value :
+         {&level.secondsLeft, &level.score, &level.gemBrokenPenalty, &level.timePenalty, &level.timeComboValue,
+          &level.rowComboValue, &level.paintComboValue, &level.owlsLeft, &level.glueLeft, &level.trapsTriggered,
+          &level.gemsSmashed, &level.finds, &level.gemsDugByHand})
         *value = next++;
     level.clean = 1;
     level.hammerUsed = 1;
@@ -159,20 +177,20 @@ TEST(ProfileArchiveTest, EveryProfileMemberSurvivesARoundTrip)
 TEST(ProfileArchiveTest, AVersion5ProfileWithAPassCountIsConverted)
 {
     Bytes bytes;
-    bytes.Header().Class(1);               // a progress of version 1: no table, no edition
+    bytes.Header().Class(1); // a progress of version 1: no table, no edition
     bytes.Class(0).I32(1).Class(0).Class(0).Str("Old");
-    bytes.Class(5);                        // the profile, version 5
+    bytes.Class(5); // the profile, version 5
     bytes.I32(0).I32(0).U8(1).I32(2012).I32(0).I32(0).I32(-1);
-    bytes.Class(1);                        // level progress version 1: twelve numbers only
+    bytes.Class(1); // level progress version 1: twelve numbers only
     for (int i = 0; i < 12; ++i)
         bytes.I32(i + 1);
     bytes.I32(0).I32(0).U8(1).I32(3).I32(500).I32(900).I32(77);
     bytes.I32(0).I32(0).I32(0).I32(0).I32(9);
-    bytes.Str("");                         // version 2: reserved text
-    bytes.I32(4);                          // version 3: failed levels
-    bytes.U8(0);                           // version 4: reserved byte
-    bytes.U8(1);                           // version 5: right mouse button
-    bytes.Str("Old");                      // current name
+    bytes.Str("");    // version 2: reserved text
+    bytes.I32(4);     // version 3: failed levels
+    bytes.U8(0);      // version 4: reserved byte
+    bytes.U8(1);      // version 5: right mouse button
+    bytes.Str("Old"); // current name
 
     const TProgressRecord record = ProfileArchive::Read(bytes.Get());
     const TProfileState& profile = record.profiles.at("Old");
@@ -209,10 +227,10 @@ TEST(ProfileArchiveTest, ConversionRulesOfEachOlderVersion)
         uint8_t expectIntro;
     };
     const Case cases[] = {
-        {0, 30, 30, 0, 30, 1, 1},      // below 6: solved = level, temple from it, intro seen
+        {0, 30, 30, 0, 30, 1, 1}, // below 6: solved = level, temple from it, intro seen
         {5, 1000 + 200, 200, 1, 200, 13, 1},
-        {5, 210, 210, 0, 210, 13, 1},  // temple 15 is capped at 14, minus 1
-        {6, 2005, 5, 2, 5, 4, 0},      // from 6 the stored values stay, only the pass count moves
+        {5, 210, 210, 0, 210, 13, 1}, // temple 15 is capped at 14, minus 1
+        {6, 2005, 5, 2, 5, 4, 0},     // from 6 the stored values stay, only the pass count moves
         {6, 999, 999, 3, 7, 4, 0},
     };
     for (const Case& c : cases) {

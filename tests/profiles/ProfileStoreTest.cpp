@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -92,8 +93,8 @@ TEST_F(ProfileStoreTest, ANewerSharedCopyWinsAndAnEqualOneDoesNot)
         const char* expectName;
         bool expectFoundLine;
     };
-    const Case cases[] = {{false, 0, "Shared", true}, {true, 5, "Shared", true}, {true, 0, "Mine", false},
-                          {true, -5, "Mine", false}};
+    const Case cases[] = {
+        {false, 0, "Shared", true}, {true, 5, "Shared", true}, {true, 0, "Mine", false}, {true, -5, "Mine", false}};
     for (const Case& c : cases) {
         fs::remove(User("profilesv2"));
         Put(Common("profilesv2"), Named("Shared"));
@@ -108,7 +109,8 @@ TEST_F(ProfileStoreTest, ANewerSharedCopyWinsAndAnEqualOneDoesNot)
         ASSERT_TRUE(loaded.has_value());
         EXPECT_TRUE(loaded->fromWorkingFile);
         EXPECT_EQ(loaded->record.currentProfileName, c.expectName);
-        const bool found = log.Text().find("Found newer profile in common directory", before.size()) != std::string::npos;
+        const bool found =
+            log.Text().find("Found newer profile in common directory", before.size()) != std::string::npos;
         EXPECT_EQ(found, c.expectFoundLine);
         // Taken over with its own time, so the next start sees two equal copies.
         if (c.expectFoundLine) {
@@ -147,6 +149,10 @@ TEST_F(ProfileStoreTest, ADamagedWorkingFileFallsBackToTheBackupWithItsHighScore
     // The damaged file is kept aside, not lost; the backup stays.
     EXPECT_EQ(ReadText(User("profilesv2.bad")), good.substr(0, good.size() / 2));
     EXPECT_TRUE(fs::exists(User("profiles_backupv2")));
+    // With the working file moved aside, the next start still finds the backup.
+    const auto again = Store().Load();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->record, backup);
 
     // The next save writes a new working file and leaves the backup as it was.
     EXPECT_TRUE(Store().Save(Named("Next")));
@@ -245,6 +251,28 @@ TEST_F(ProfileStoreTest, AFullDiskReportsTheFailureAndKeepsTheOldFile)
     EXPECT_FALSE(store.Save(Generation(2)));
     EXPECT_EQ(ReadText(User("profilesv2")), old);
     EXPECT_NE(log.Text().find("No space left on device"), std::string::npos);
+}
+
+// The same with a real limit: the system refuses to let the file grow past a few hundred bytes.
+TEST_F(ProfileStoreTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile)
+{
+    TProfileStore store = Store();
+    ASSERT_TRUE(store.Save(Generation(0)));
+    const std::string old = ReadText(User("profilesv2"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {old.size() + 10, old.size() + 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(TProfileStore(user.Path(), common.Path()).Save(Generation(4)) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report the failure";
+    EXPECT_EQ(ReadText(User("profilesv2")), old);
+    EXPECT_EQ(GenerationOf(Store().Load()->record), 0);
 }
 
 // Every step of every file operation of a save fails once, in turn: after each failed save the

@@ -30,9 +30,8 @@ TEST(CursorScriptTest, EveryCursorHasItsSizeAndAlphaChannel)
          r = r->NextSiblingElement("jpgres"))
         resources[r->Attribute("resname")] = r;
 
-    const std::string transitionFrames = root->FirstChildElement("animations")
-                                             ->FirstChildElement("bmpanimation")
-                                             ->Attribute("frames");
+    const std::string transitionFrames =
+        root->FirstChildElement("animations")->FirstChildElement("bmpanimation")->Attribute("frames");
     EXPECT_STREQ(root->FirstChildElement("animations")->FirstChildElement("bmpanimation")->Attribute("name"),
                  "hammer-hand-transition");
     std::map<std::string, std::pair<unsigned, unsigned>> sizes = {{"hand.bmp", {46, 51}},

@@ -3,7 +3,7 @@
 namespace ImageGen {
 namespace {
 // Appends the recipes that live in their own files.
-std::vector<Recipe> WithMore(std::vector<Recipe> recipes, std::vector<Recipe> more)
+std::vector<Recipe> WithMore(std::vector<Recipe> recipes, const std::vector<Recipe>& more)
 {
     recipes.insert(recipes.end(), more.begin(), more.end());
     return recipes;
@@ -12,7 +12,7 @@ std::vector<Recipe> WithMore(std::vector<Recipe> recipes, std::vector<Recipe> mo
 
 const std::vector<Recipe>& AllRecipes()
 {
-    static const std::vector<Recipe> recipes = WithMore(WithMore({
+    static const std::vector<Recipe> recipes = {
         {"loading-background", {"loading-background.jpg"}, PaintLoadingBackground},
         {"logo-en",
          {"logo-en.png", "logo-en-alpha.png"},
@@ -62,8 +62,9 @@ const std::vector<Recipe>& AllRecipes()
           "gem-amber-alpha.png"},
          PaintTestGems},
         {"tweakslider", {"tweakslider-track.jpg", "tweakslider-button.jpg"}, PaintTweakSlider},
-    }, CursorRecipes()), FrontEndRecipes());
-    return recipes;
+    };
+    static const std::vector<Recipe> all = WithMore(WithMore(recipes, CursorRecipes()), FrontEndRecipes());
+    return all;
 }
 
 } // namespace ImageGen
