@@ -11,6 +11,7 @@
 #include <wx/init.h>
 
 #include <FreeImage.h>
+#include <algorithm>
 #include <SDL/SDL.h>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +40,11 @@
 #include "engine/animation/StandingMotor.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/ProgressBar.h"
+#include "engine/widgets/EditBlitter.h"
+#include "game/model/GameProgress.h"
 #include "game/screens/EngineTestScreen.h"
+#include "game/screens/S3_MainMenu.h"
+#include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/TJungleScreenBase.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/render/BlitterTestHelpers.h"
@@ -426,6 +431,20 @@ protected:
         host->ProcessEvents();
     }
 
+    void Type(const std::string& text)
+    {
+        for (const char c : text) {
+            SDL_Event event{};
+            event.type = SDL_KEYDOWN;
+            event.key.state = SDL_PRESSED;
+            event.key.keysym.sym = c == '\r' ? SDLK_RETURN : SDLKey(c);
+            event.key.keysym.unicode = Uint16(static_cast<unsigned char>(c));
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+            host->ProcessEvents();
+            host->DoFrame(false, false, false);
+        }
+    }
+
     testsupport::TempFolder m_home{"gamescreens-home"};
     std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
     testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
@@ -463,6 +482,47 @@ TEST_F(GameScreensOnHostTest, AMessageBoxOverTheTestScreenReportsItsButton)
     EXPECT_EQ(results, std::vector<std::string>{"mr_ok"});
     EXPECT_EQ(Manager().GetCurrentState(), test);
     EXPECT_TRUE(GetShownMessageBoxes().empty());
+}
+
+// A first start: no player yet, so the main menu asks for a name at once; the name is typed, Return
+// creates the profile and the menu greets the new player.
+TEST_F(GameScreensOnHostTest, TheFirstPlayerIsCreatedByTypedKeys)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    NoNo::S3_MainMenu::ResetFirstMenuVisitForTests();
+    auto menu = std::make_shared<NoNo::S3_MainMenu>();
+    Manager().Start(menu);
+    ApplySwitch();
+    ApplySwitch();
+    auto* dialog = dynamic_cast<NoNo::S4_AddNewPlayer*>(Manager().GetCurrentState().get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsFromPlayerSelection());
+    host->DoFrame(true, false, false);
+    SaveScreenshot(*host->GetScreenSurface(), "host-s4_addnewplayer");
+
+    // Return on an empty name, then on a name that reaches out of the folder (the field takes no such
+    // characters from the keyboard; pasted or set, they are still refused): the dialog stays.
+    Type("\r");
+    EXPECT_EQ(dialog->GetFontBlitter("fehlermeldung")->GetText(), "You must enter your name.");
+    dialog->GetTypedBlitter<GFX::TEditBlitter>("namefield")->SetText("../Ab");
+    Type("\r");
+    ASSERT_EQ(Manager().GetCurrentState().get(), dialog);
+    EXPECT_EQ(dialog->GetFontBlitter("fehlermeldung")->GetText(), "A name cannot contain / \\ or :");
+    EXPECT_TRUE(progress.GetProfiles().empty());
+    dialog->GetTypedBlitter<GFX::TEditBlitter>("namefield")->SetText("");
+
+    Type("ada\r");
+    ASSERT_EQ(progress.GetProfiles().size(), 1u);
+    EXPECT_EQ(progress.GetPlayerName(), "Ada");
+    ApplySwitch();
+    EXPECT_EQ(Manager().GetCurrentState(), menu);
+    EXPECT_EQ(menu->GetFontBlitter("greeting")->GetText(), "Welcome to Marrowdale, Ada!");
+    // The bubble wraps its text.
+    std::string said = menu->GetFontBlitter("professormessage0")->GetText();
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_EQ(said, "Welcome to our expedition,  Ada!");
+    host->RunFramesFor(2000, false);
+    SaveScreenshot(*host->GetScreenSurface(), "host-s3_mainmenu");
 }
 
 } // namespace
