@@ -7,20 +7,22 @@
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S6_PlayerSelection.h"
 
-namespace NoNo
-{
+namespace NoNo {
 
 const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
 {
     // The temple screen, the tutorials, the level editor, level play, the high scores, the rank,
     // story, end, credits, beta-test and blitter-test screens join with their screens.
     static const std::vector<TKey> keys = {
-        {"s3_mainmenu", true},          {"s6_playerselection", true}, {"s5_templeselection", false},
-        {"s5_tempelauswahlscreen", false}, {"s13_tutorial", false},    {"s14_realtutorial", false},
-        {"s600_betatestscreen", false}, {"s32_leveleditor", false},   {"s41_regular", false},
-        {"s44_collapse", false},        {"s71_highscores", false},    {"s2_options", true},
-        {"S90_ranking", false},         {"test", true},               {"T1000_Blittertest", false},
-        {"S600_Betatest", false},       {"S95_EndScreen", false},     {"S80_StoryAndHelpScreens", false},
+        {"s3_mainmenu", true},          {"s6_playerselection", true},
+        {"s5_templeselection", false},  {"s5_tempelauswahlscreen", false},
+        {"s13_tutorial", false},        {"s14_realtutorial", false},
+        {"s600_betatestscreen", false}, {"s32_leveleditor", false},
+        {"s41_regular", false},         {"s44_collapse", false},
+        {"s71_highscores", false},      {"s2_options", true},
+        {"S90_ranking", false},         {"test", true},
+        {"T1000_Blittertest", false},   {"S600_Betatest", false},
+        {"S95_EndScreen", false},       {"S80_StoryAndHelpScreens", false},
         {"s200_credits", false},        {"s400_SplashScreen", true},
     };
     return keys;

@@ -5,8 +5,7 @@
 
 #include "engine/foundation/StateFactory.h"
 
-namespace NoNo
-{
+namespace NoNo {
 
 // Creates the game's screens by key, for a caller that has only a key (a developer naming the first
 // screen on the command line). Screens themselves construct their successors directly.

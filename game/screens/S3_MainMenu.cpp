@@ -12,10 +12,10 @@
 #include "engine/menus/S503_ChoiceBox.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/S6_PlayerSelection.h"
-#include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -51,9 +51,9 @@ void S3_MainMenu::ResetFirstMenuVisitForTests()
 
 std::string S3_MainMenu::ArcadeLockedMessage()
 {
-    const std::string text = ScreenText(
-        "Du kannst den Schnellspielmodus erst spielen, wenn du die ersten <NUMLEVEL> R\xE4tsel der normalen "
-        "Schatzsuche gel\xF6st hast.");
+    const std::string text =
+        ScreenText("Du kannst den Schnellspielmodus erst spielen, wenn du die ersten <NUMLEVEL> R\xE4tsel der normalen "
+                   "Schatzsuche gel\xF6st hast.");
     const std::string placeholder = "<NUMLEVEL>";
     std::string result = text;
     const std::size_t at = result.find(placeholder);
@@ -112,9 +112,9 @@ void S3_MainMenu::UpdateGreeting()
 
 void S3_MainMenu::ConnectCallbacks()
 {
-    GetBlitter("chooseplayer")->ConnectInteraction(this, 0, [this](GFX::TUserInteractionEvent&) {
-        OnChoosePlayerClicked();
-    }, 15000);
+    GetBlitter("chooseplayer")
+        ->ConnectInteraction(
+            this, 0, [this](GFX::TUserInteractionEvent&) { OnChoosePlayerClicked(); }, 15000);
 }
 
 void S3_MainMenu::OnChoosePlayerClicked()
@@ -225,7 +225,8 @@ void S3_MainMenu::OpenArcade()
     GFX::TGameBase* host = GetScreenHost();
     const bool developer = host != nullptr && host->WasTypedWordFound();
     if (profile != nullptr && profile->levelsSolved < kArcadeGateLevels && !developer) {
-        auto box = std::make_shared<GFX::S500_MessageBox>(ScreenText("Nur f\xFCr ge\xFC" "bte Schatzj\xE4ger!"),
+        auto box = std::make_shared<GFX::S500_MessageBox>(ScreenText("Nur f\xFCr ge\xFC"
+                                                                     "bte Schatzj\xE4ger!"),
                                                           ArcadeLockedMessage(), GFX::S500_MessageBox::kOk, false);
         ChangeState(box);
         return;

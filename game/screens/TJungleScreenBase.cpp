@@ -15,12 +15,9 @@
 namespace NoNo {
 
 const TJungleScreenBase::TCloudLayer TJungleScreenBase::kCloudLayers[6] = {
-    {"sky-front1", "front-clouds", 500, 0, 30000, false},
-    {"sky-front2", "front-clouds", 500, 0, 30000, true},
-    {"sky-middle1", "middle-clouds", 499, 58, 60000, false},
-    {"sky-middle2", "middle-clouds", 499, 58, 60000, true},
-    {"sky-back1", "back-clouds", 498, 132, 90000, false},
-    {"sky-back2", "back-clouds", 498, 132, 90000, true},
+    {"sky-front1", "front-clouds", 500, 0, 30000, false},    {"sky-front2", "front-clouds", 500, 0, 30000, true},
+    {"sky-middle1", "middle-clouds", 499, 58, 60000, false}, {"sky-middle2", "middle-clouds", 499, 58, 60000, true},
+    {"sky-back1", "back-clouds", 498, 132, 90000, false},    {"sky-back2", "back-clouds", 498, 132, 90000, true},
 };
 
 TJungleScreenBase::TJungleScreenBase(std::string screenName) : TSimpleMenuState(std::move(screenName)) {}
@@ -64,9 +61,9 @@ void TJungleScreenBase::AddClouds()
             GFX::TMyPoint(startX, y), GFX::TMyPoint(startX + width, y),
             std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, layer.periodMilliseconds), 2,
                                               -1));
-        auto* cloud = new GFX::TDIBBlitter(sky, layer.depth, std::move(motor),
-                                           std::make_unique<GFX::TDummyBlitAnimator>(layer.image, now),
-                                           GFX::THotspot::TopLeft);
+        auto* cloud =
+            new GFX::TDIBBlitter(sky, layer.depth, std::move(motor),
+                                 std::make_unique<GFX::TDummyBlitAnimator>(layer.image, now), GFX::THotspot::TopLeft);
         cloud->SetTag(layer.tag);
     }
 }

@@ -45,7 +45,8 @@ TEST(PlayerNameRulesTest, NamesAreCheckedForWhatCouldHarmTheirFiles)
 
 TEST(PlayerNameRulesTest, ThePlayerNameIsInsertedWhereverTheTextAsksForIt)
 {
-    EXPECT_EQ(NoNo::InsertPlayerName("Welcome to Marrowdale, <PLAYERNAME>!", "Ottilie"), "Welcome to Marrowdale, Ottilie!");
+    EXPECT_EQ(NoNo::InsertPlayerName("Welcome to Marrowdale, <PLAYERNAME>!", "Ottilie"),
+              "Welcome to Marrowdale, Ottilie!");
     EXPECT_EQ(NoNo::InsertPlayerName("<PLAYERNAME> and <PLAYERNAME>", "<PLAYERNAME>"), "<PLAYERNAME> and <PLAYERNAME>");
     EXPECT_EQ(NoNo::InsertPlayerName("no name here", "Ottilie"), "no name here");
 }

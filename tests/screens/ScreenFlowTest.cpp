@@ -40,16 +40,15 @@ TEST(ScreenFlowTest, TempleEnds)
         int32_t levelIndex, solved, marker;
         bool end;
     } cases[] = {
-        {0, 0, -1, false},     // a new profile
-        {17, 14, -1, true},    // the first temple done, not marked yet
-        {17, 14, 1, false},    // already marked
-        {30, 28, 1, true},     // the second temple done
-        {20, 15, -1, false},   // within a temple
-        {0, 14, -1, false},    // level index 0 never ends a temple
-        {0, 210, 14, true},    // the quest's end, whatever the marker
-        {220, 210, 15, true},
-        {500, 1210, 15, true}, // second cycle: 1210 mod 1000 is 210
-        {500, 1014, -1, true}, // second cycle, first temple
+        {0, 0, -1, false},                            // a new profile
+        {17, 14, -1, true},                           // the first temple done, not marked yet
+        {17, 14, 1, false},                           // already marked
+        {30, 28, 1, true},                            // the second temple done
+        {20, 15, -1, false},                          // within a temple
+        {0, 14, -1, false},                           // level index 0 never ends a temple
+        {0, 210, 14, true},                           // the quest's end, whatever the marker
+        {220, 210, 15, true},  {500, 1210, 15, true}, // second cycle: 1210 mod 1000 is 210
+        {500, 1014, -1, true},                        // second cycle, first temple
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(std::to_string(entry.solved) + "/" + std::to_string(entry.marker));

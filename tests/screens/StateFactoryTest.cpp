@@ -23,7 +23,7 @@ const std::string kUnknown = "Unknown State ID encountered in TNoNoStateFactory:
 struct KeyCase
 {
     const char* key;
-    const char* screen;     // the screen script name of what it makes
+    const char* screen; // the screen script name of what it makes
     const std::type_info* type;
 };
 
@@ -70,13 +70,16 @@ TEST(StateFactoryTest, UnknownKeysAndKeysOfScreensNotBuiltYetAreFatal)
 
 TEST(StateFactoryTest, TheKeyTableHoldsEveryKeyOnceInTestOrder)
 {
-    const char* const order[] = {"s3_mainmenu",        "s6_playerselection", "s5_templeselection",
-                                 "s5_tempelauswahlscreen", "s13_tutorial",   "s14_realtutorial",
-                                 "s600_betatestscreen", "s32_leveleditor",   "s41_regular",
-                                 "s44_collapse",       "s71_highscores",     "s2_options",
-                                 "S90_ranking",        "test",               "T1000_Blittertest",
-                                 "S600_Betatest",      "S95_EndScreen",      "S80_StoryAndHelpScreens",
-                                 "s200_credits",       "s400_SplashScreen"};
+    const char* const order[] = {"s3_mainmenu",         "s6_playerselection",
+                                 "s5_templeselection",  "s5_tempelauswahlscreen",
+                                 "s13_tutorial",        "s14_realtutorial",
+                                 "s600_betatestscreen", "s32_leveleditor",
+                                 "s41_regular",         "s44_collapse",
+                                 "s71_highscores",      "s2_options",
+                                 "S90_ranking",         "test",
+                                 "T1000_Blittertest",   "S600_Betatest",
+                                 "S95_EndScreen",       "S80_StoryAndHelpScreens",
+                                 "s200_credits",        "s400_SplashScreen"};
     const auto& keys = NoNo::TNoNoStateFactory::GetKeys();
     ASSERT_EQ(keys.size(), std::size(order));
     for (std::size_t i = 0; i < keys.size(); ++i)

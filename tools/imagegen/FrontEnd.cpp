@@ -36,13 +36,13 @@ struct Daylight
 Daylight LightOf(int time)
 {
     if (time == 1)
-        return {Hex(0x2B3D6E), Hex(0xF2A058), Hex(0x6A5A78), Hex(0x3C3A4E), Hex(0x121C14), Hex(0x3E5A28),
-                760.0f, 420.0f, 1.0f};
+        return {Hex(0x2B3D6E), Hex(0xF2A058), Hex(0x6A5A78), Hex(0x3C3A4E), Hex(0x121C14),
+                Hex(0x3E5A28), 760.0f,        420.0f,        1.0f};
     if (time == 2)
-        return {Hex(0x060C22), Hex(0x25355E), Hex(0x1C2640), Hex(0x141C2C), Hex(0x060C0A), Hex(0x1C3428),
-                800.0f, 150.0f, 0.35f};
-    return {Hex(0x3C8EC8), Hex(0xF4DCA0), Hex(0x7EA6A4), Hex(0x4E7A5E), Hex(0x12301A), Hex(0x5E9A36), 640.0f,
-            300.0f, 0.6f};
+        return {Hex(0x060C22), Hex(0x25355E), Hex(0x1C2640), Hex(0x141C2C), Hex(0x060C0A),
+                Hex(0x1C3428), 800.0f,        150.0f,        0.35f};
+    return {Hex(0x3C8EC8), Hex(0xF4DCA0), Hex(0x7EA6A4), Hex(0x4E7A5E), Hex(0x12301A),
+            Hex(0x5E9A36), 640.0f,        300.0f,        0.6f};
 }
 
 // A ridge line across the picture: y of the ridge at x.
@@ -157,8 +157,8 @@ Canvas PaintJungle(int time)
 }
 
 // A band of clouds that continues from its right edge into its left.
-void PaintClouds(const std::string& folder, const std::string& name, int height, int count, float size,
-                 float opacity, std::uint32_t seed, const Rgb& lit, const Rgb& shade)
+void PaintClouds(const std::string& folder, const std::string& name, int height, int count, float size, float opacity,
+                 std::uint32_t seed, const Rgb& lit, const Rgb& shade)
 {
     const Noise noise(seed);
     // Painted three widths wide and cut from the middle, so the blur runs on across both edges.
@@ -181,11 +181,14 @@ void PaintClouds(const std::string& folder, const std::string& name, int height,
     Mask soft(kWidth, height);
     soft.Apply([&](int x, int y, float) { return blurred.At(x + kWidth, y); });
     Canvas canvas(kWidth, height);
-    canvas.Paint(soft, [&](int x, int y) {
-        const float n = noise.Fbm(float(x % kWidth) * 0.02f, float(y) * 0.03f, 3);
-        const float top = 1.0f - float(y) / float(height);
-        return Mix(shade, lit, Clamp01(top * 1.2f + n * 0.4f - 0.1f));
-    }, opacity);
+    canvas.Paint(
+        soft,
+        [&](int x, int y) {
+            const float n = noise.Fbm(float(x % kWidth) * 0.02f, float(y) * 0.03f, 3);
+            const float top = 1.0f - float(y) / float(height);
+            return Mix(shade, lit, Clamp01(top * 1.2f + n * 0.4f - 0.1f));
+        },
+        opacity);
     Write(canvas, folder, name);
 }
 
@@ -269,7 +272,6 @@ void PaintSpeechBubble(const std::string& folder)
     canvas.Paint(rim, [&](int, int y) { return Mix(Hex(0x4A3220), Hex(0x2A1A0E), float(y) / float(height)); });
     Write(canvas, folder, "profbubble");
 }
-
 
 void PaintJungleBackdrop(const RecipeFonts&, const std::string& folder)
 {
