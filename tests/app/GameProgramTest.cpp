@@ -285,8 +285,9 @@ TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
     std::ofstream(driver) << "messages=" << messages << "\nname=Ayla Stonewright\nemail=ayla@example.invalid\n"
                           << "description=The temple shook.\npress=send\n";
 
-    const pid_t game = Start({"--start-screen", "test"}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
-                                  "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
+    const pid_t game =
+        Start({"--start-screen", "test"}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
+                                           "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
     ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
     ::kill(game, SIGSEGV);
     EXPECT_EQ(WaitForExit(game, 20s), -SIGSEGV) << Output(0);

@@ -11,8 +11,8 @@
 #include <wx/init.h>
 
 #include <FreeImage.h>
-#include <algorithm>
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,7 +21,9 @@
 #include <tinyxml.h>
 #include <vector>
 
+#include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/State.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/S500_MessageBox.h"
@@ -31,18 +33,19 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/DIBBlitSurface.h"
-#include "engine/widgets/FontBlitter.h"
-#include "engine/widgets/ListBoxBlitter.h"
+#include "engine/resources/DummyBlitAnimator.h"
+#include "engine/resources/ProgressBar.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/screenscript/ScreenFactory.h"
-#include "engine/animation/StandingMotor.h"
-#include "engine/resources/DummyBlitAnimator.h"
-#include "engine/resources/ProgressBar.h"
+#include "engine/widgets/CheckBoxBlitter.h"
 #include "engine/widgets/EditBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/ListBoxBlitter.h"
 #include "game/model/GameProgress.h"
 #include "game/screens/EngineTestScreen.h"
+#include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/TJungleScreenBase.h"
@@ -339,10 +342,10 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
         ASSERT_NE(sky, nullptr);
         for (const NoNo::TJungleScreenBase::TCloudLayer& layer : NoNo::TJungleScreenBase::kCloudLayers) {
             const int32_t x = (layer.startsLeft ? -surface->GetWidth() : 0) + surface->GetWidth() / 5;
-            new GFX::TDIBBlitter(sky, layer.depth,
-                                 std::make_unique<GFX::TStandingMotor>(
-                                     GFX::TMyPoint(x, int32_t(float(layer.designY) * scale))),
-                                 std::make_unique<GFX::TDummyBlitAnimator>(layer.image), GFX::THotspot::TopLeft);
+            new GFX::TDIBBlitter(
+                sky, layer.depth,
+                std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(x, int32_t(float(layer.designY) * scale))),
+                std::make_unique<GFX::TDummyBlitAnimator>(layer.image), GFX::THotspot::TopLeft);
         }
         Frame();
         Frame();
@@ -523,6 +526,37 @@ TEST_F(GameScreensOnHostTest, TheFirstPlayerIsCreatedByTypedKeys)
     EXPECT_EQ(said, "Welcome to our expedition,  Ada!");
     host->RunFramesFor(2000, false);
     SaveScreenshot(*host->GetScreenSurface(), "host-s3_mainmenu");
+}
+
+// The options over the main menu: without a current player the right-button box is hidden; with
+// one, the box shows the player's option and a click changes it; the effect slider sets the volume.
+TEST_F(GameScreensOnHostTest, TheOptionsChangeThePlayersRightButtonAndTheVolumes)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    auto first = std::make_shared<NoNo::S2_Options>();
+    Manager().Start(first);
+    ApplySwitch();
+    ASSERT_NE(first->GetScreen(), nullptr);
+    EXPECT_FALSE(first->GetCheckBoxBlitter("rightmousebutton")->IsVisible());
+    host->DoFrame(true, false, false);
+    SaveScreenshot(*host->GetScreenSurface(), "host-s2_options");
+
+    progress.AddProfile("Ottilie");
+    auto options = std::make_shared<NoNo::S2_Options>();
+    first->ChangeState(options);
+    ApplySwitch();
+    ASSERT_EQ(Manager().GetCurrentState(), options);
+    GFX::TCheckBoxBlitter* box = options->GetCheckBoxBlitter("rightmousebutton");
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_FALSE(box->IsChecked());
+    ClickOn(box->GetBox());
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_EQ(progress.GetCurrentProfile()->rightMouseButtonOption, 1);
+
+    options->OnSliderChanged("sfx", 455);
+    EXPECT_EQ(host->GetSoundPlayer()->GetSfxVolume(), 45);
+    options->OnSliderChanged("music", 1000);
+    EXPECT_EQ(host->GetSoundPlayer()->GetMusicVolume(), 100);
 }
 
 } // namespace
