@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Saves pictures of the game's screens: the engine test screen and the message and choice boxes over it,
-# at each of the three screen sizes, plus the same on the real game host.
+# Saves pictures of the game's screens: the engine test screen and the message and choice boxes over it, and
+# the front end (loading window, main menu, its dialogs, the farewell pictures), at each of the three screen
+# sizes, plus the test screen and a box on the real game host.
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #
@@ -15,7 +16,7 @@ fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 output="$(mkdir -p "$1" && cd "$1" && pwd)"
 build="$(cd "${2:-$root/build}" && pwd)"
-program="$build/tests/menus_tests"
+program="$build/tests/menus/menus_tests"
 [ -x "$program" ] || { echo "$0: $program is missing; build the target menus_tests first" >&2; exit 1; }
 
 home="$(mktemp -d)"

@@ -77,6 +77,9 @@ void CMyWxApp3_wxstaticApp::DescribeCommandLine(wxCmdLineParser& parser)
     parser.AddSwitch("h", "help", "show this help message", wxCMD_LINE_OPTION_HELP);
     parser.AddSwitch("", "verbose", "generate verbose log messages");
     parser.AddOption("l", "lang", "the override language (optional). Possible values: en,de");
+    parser.AddOption("", "start-screen",
+                     "for developers: the screen after the loading screen, by its state-factory key (optional). "
+                     "Possible values: " + NoNo::DescribeStartScreenKeys());
 }
 
 void CMyWxApp3_wxstaticApp::OnInitCmdLine(wxCmdLineParser& parser)
@@ -91,6 +94,15 @@ bool CMyWxApp3_wxstaticApp::OnCmdLineParsed(wxCmdLineParser& parser)
     wxString language;
     if (parser.Found("l", &language))
         GFX::TGameBase::SetLanguageOverride(language.ToStdString());
+    wxString startScreen;
+    if (parser.Found("start-screen", &startScreen)) {
+        if (!NoNo::IsAvailableStartScreenKey(startScreen.ToStdString())) {
+            std::fprintf(stderr, "marrowdale: unknown start screen \"%s\"; possible values: %s\n",
+                         startScreen.ToStdString().c_str(), NoNo::DescribeStartScreenKeys().c_str());
+            return false;
+        }
+        m_startScreen = startScreen.ToStdString();
+    }
     return true;
 }
 
@@ -128,6 +140,7 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     auto host = std::make_unique<GFX::TSDLGameBase>(kSettingsKeyPath);
     m_gameControl =
         std::make_unique<NoNo::TNonoGameControl>(std::move(host), std::make_unique<NoNo::TNoNoStateFactory>());
+    m_gameControl->SetStartScreen(m_startScreen);
     m_gameControl->StartFirstScreens();
     return true;
 }

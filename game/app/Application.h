@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <wx/app.h>
 #include <wx/cmdline.h>
 
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<platform::SingleInstanceLink> m_instanceLink;
     std::unique_ptr<NoNo::TNonoGameControl> m_gameControl;
     int m_exitCode = 0;
+    std::string m_startScreen;
 };
 
 wxDECLARE_APP(CMyWxApp3_wxstaticApp);

@@ -18,6 +18,9 @@
 #include "game/model/PlayerFiles.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
+#include "game/screens/S0_LoadingResources.h"
+#include "game/screens/S110_ShutDownScreen.h"
+#include "game/screens/S3_MainMenu.h"
 
 namespace NoNo {
 namespace {
@@ -69,12 +72,10 @@ void TNonoGameControl::StartFirstScreens()
 {
     if (!m_host || !m_stateFactory)
         return;
-    // The loading window's pictures, the fonts and the screens' pictures, at the screen's scale.
-    const float scale = m_host->GetSurfaceFactory()->GetScaleFactor();
-    for (const char* script : {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc"})
-        m_host->BuildResources(script, false, scale, nullptr, false);
-    // The loading screen and the main menu take this place with the game's screens.
-    m_host->GetStateManager().Start(m_stateFactory->CreateState("test"));
+    // The loading screen builds the resource scripts, then hands over to the first screen.
+    std::shared_ptr<TAbstractState> first = m_startScreen.empty() ? std::make_shared<S3_MainMenu>()
+                                                                  : m_stateFactory->CreateState(m_startScreen);
+    m_host->GetStateManager().Start(std::make_shared<S0_LoadingResources>(std::move(first)));
 }
 
 void TNonoGameControl::RequestQuit()
@@ -84,10 +85,17 @@ void TNonoGameControl::RequestQuit()
     g_quitRequested = true;
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->WriteLine("Quit requested");
-    // The shut-down screen takes this place with the game's screens; the profiles are saved when
-    // the game control goes.
-    if (m_host)
-        m_host->Quit();
+    // The farewell picture ends the game; the profiles are saved when the game control goes. Without
+    // a running state (or while the host is already going) the game ends at once.
+    if (!m_host)
+        return;
+    if (m_host->GetStateManager().GetCurrentState() && !m_host->IsQuitRequested()) {
+        m_host->GetStateManager().ChangeState(std::make_shared<S110_ShutDownScreen>());
+        return;
+    }
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine("No screen to say farewell on");
+    m_host->Quit();
 }
 
 void TNonoGameControl::SetMouseCursor(TCursorType type)

@@ -38,6 +38,8 @@ public:
     ~TNonoGameControl() override;
 
     void StartFirstScreens() override;
+    // The screen after the loading screen, by the state factory's key; the main menu when empty.
+    void SetStartScreen(std::string key) { m_startScreen = std::move(key); }
     void RequestQuit() override;
     void SetMouseCursorByName(const std::string& name) override;
     std::string GetPlayerName() const override;
@@ -79,6 +81,7 @@ private:
     TCursorChoice m_cursorChoice;
     std::unique_ptr<TLogFile> m_playerLog;
     bool m_editorFlag = false;
+    std::string m_startScreen;
 };
 
 } // namespace NoNo

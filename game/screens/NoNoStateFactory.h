@@ -1,18 +1,33 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/foundation/StateFactory.h"
 
-namespace NoNo
-{
+namespace NoNo {
 
-// Creates the game's states by name. Only the engine's test screen ("test") exists so far; the
-// menu screens join it with the game's screens.
+// Creates the game's screens by key, for a caller that has only a key (a developer naming the first
+// screen on the command line). Screens themselves construct their successors directly.
 class TNoNoStateFactory : public GFX::TStateFactory
 {
 public:
-    // An unknown name raises TFatalException
-    // "Unknown State ID encountered in TNoNoStateFactory::CreateState: <name>".
-    std::shared_ptr<TAbstractState> CreateState(const std::string& name) override;
+    // An unknown key, or one whose screen is not built yet, raises TFatalException
+    // "Unknown State ID encountered in TNoNoStateFactory::CreateState: <key>".
+    std::shared_ptr<TAbstractState> CreateState(const std::string& key) override;
+
+    // Every key the factory knows, in the order they are tested, and whether its screen exists yet.
+    struct TKey
+    {
+        const char* key;
+        bool available;
+    };
+    static const std::vector<TKey>& GetKeys();
 };
+
+// Whether the key names a screen the factory can make now.
+bool IsAvailableStartScreenKey(const std::string& key);
+// The keys the factory can make now, separated by commas.
+std::string DescribeStartScreenKeys();
 
 } // namespace NoNo

@@ -150,12 +150,63 @@ TEST_F(GameProgramTest, HelpNeedsNoDisplay)
     EXPECT_EQ(WaitForExit(game, 10s), 0);
     EXPECT_NE(Output(0).find("--lang"), std::string::npos) << Output(0);
     EXPECT_NE(Output(0).find("the override language (optional). Possible values: en,de"), std::string::npos);
+    EXPECT_NE(Output(0).find("--start-screen"), std::string::npos) << Output(0);
+    EXPECT_NE(Output(0).find("s3_mainmenu"), std::string::npos) << Output(0);
+}
+
+TEST_F(GameProgramTest, AnUnknownStartScreenIsRefusedWithTheKeysThatExist)
+{
+    const pid_t game = Start({"--start-screen", "s99_nowhere"}, kDummyVideo);
+    EXPECT_NE(WaitForExit(game, 20s), 0);
+    EXPECT_NE(Output(0).find("unknown start screen \"s99_nowhere\""), std::string::npos) << Output(0);
+    EXPECT_NE(Output(0).find("test"), std::string::npos) << Output(0);
+}
+
+// A first start builds the graphics cache and reaches the main menu through the loading window; with
+// no player yet the menu asks for a name. Quitting passes the farewell picture; a second start reuses
+// the cache.
+TEST_F(GameProgramTest, ColdAndWarmStartsReachTheMainMenuAndQuitThroughTheFarewell)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    // The index is rewritten at every exit; the build's record only when the cache is built.
+    const fs::path index = m_root / "cache" / "marrowdaleextractedgfx" / "resources-frontend.krc" / "extracted.log";
+    fs::file_time_type built{};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const std::string before = LogText();
+        const pid_t game = Start({}, kDummyVideo);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (LogText().find("Loading screen done", before.size()) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_NE(LogText().find("Loading screen done", before.size()), std::string::npos) << LogText() << Output(run);
+        std::this_thread::sleep_for(1500ms);
+        ::kill(game, SIGTERM);
+        EXPECT_EQ(WaitForExit(game, 20s), 0) << Output(run);
+        const std::string log = LogText().substr(before.size());
+        const std::size_t quit = log.find("Quit requested");
+        ASSERT_NE(quit, std::string::npos) << log;
+        const std::size_t farewell = log.find("Farewell screen shown");
+        EXPECT_LT(quit, farewell) << log;
+        EXPECT_LT(farewell, log.find("Shutting down")) << log;
+        // The cache is built on the first start and only read on the second.
+        ASSERT_TRUE(fs::exists(index));
+        if (run == 0)
+            built = fs::last_write_time(index);
+        else
+            EXPECT_EQ(fs::last_write_time(index), built);
+    }
+    ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+    TMSVCGlobalBlowFish cipher;
+    TMyRegistrySettings settings("Software\\velmoor\\non");
+    settings.Register("ShutDownScreenNext", "missing");
+    EXPECT_EQ(settings.Get("ShutDownScreenNext"), "2");
 }
 
 TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
-    const pid_t game = Start({"--lang", "de"}, kDummyVideo);
+    const pid_t game = Start({"--lang", "de", "--start-screen", "test"}, kDummyVideo);
     ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << LogText() << Output(0);
     // Let the statistics run at least one step with the window active.
     std::this_thread::sleep_for(1500ms);
@@ -169,10 +220,11 @@ TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
                                  "ResManager Initialized",
                                  "Sound System Initialized",
                                  "BlitSurfaceFactory Initialized",
+                                 "Loading screen done",
                                  "Test screen entered",
                                  "Quit requested",
-                                 "Shutting down",
                                  "Test screen left",
+                                 "Shutting down",
                                  "Sound System Shut Down",
                                  "Settings Saved"};
     size_t previous = 0;
@@ -196,7 +248,7 @@ TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
 TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
-    const pid_t first = Start({}, kDummyVideo);
+    const pid_t first = Start({"--start-screen", "test"}, kDummyVideo);
     ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
     const pid_t second = Start({}, kDummyVideo);
     EXPECT_EQ(WaitForExit(second, 10s), 0) << Output(1);
@@ -211,7 +263,7 @@ TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
 TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
-    const pid_t game = Start({});
+    const pid_t game = Start({"--start-screen", "test"});
     ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
     const std::string properties = (m_root / "properties.txt").string();
     const std::string command = "xprop -name 'Marrowdale 1.402' WM_NAME WM_HINTS > " + properties + " 2>&1";
@@ -233,8 +285,9 @@ TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
     std::ofstream(driver) << "messages=" << messages << "\nname=Ayla Stonewright\nemail=ayla@example.invalid\n"
                           << "description=The temple shook.\npress=send\n";
 
-    const pid_t game = Start({}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
-                                  "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
+    const pid_t game =
+        Start({"--start-screen", "test"}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
+                                           "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
     ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
     ::kill(game, SIGSEGV);
     EXPECT_EQ(WaitForExit(game, 20s), -SIGSEGV) << Output(0);

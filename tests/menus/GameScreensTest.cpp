@@ -12,6 +12,7 @@
 
 #include <FreeImage.h>
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,7 +21,9 @@
 #include <tinyxml.h>
 #include <vector>
 
+#include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/State.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/S500_MessageBox.h"
@@ -30,13 +33,22 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/DIBBlitSurface.h"
-#include "engine/widgets/FontBlitter.h"
-#include "engine/widgets/ListBoxBlitter.h"
+#include "engine/resources/DummyBlitAnimator.h"
+#include "engine/resources/ProgressBar.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/screenscript/ScreenFactory.h"
+#include "engine/widgets/CheckBoxBlitter.h"
+#include "engine/widgets/EditBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/ListBoxBlitter.h"
+#include "game/model/GameProgress.h"
 #include "game/screens/EngineTestScreen.h"
+#include "game/screens/S2_Options.h"
+#include "game/screens/S3_MainMenu.h"
+#include "game/screens/S4_AddNewPlayer.h"
+#include "game/screens/TJungleScreenBase.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/render/BlitterTestHelpers.h"
 #include "tests/support/TempFolder.h"
@@ -45,7 +57,7 @@ namespace {
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc"};
+                                        "development-only.krc", "resources-frontend.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -66,7 +78,23 @@ const ScreenCase kScreens[] = {
     {"502_messsageboxyesno", {"backgroundblur", "title", "message", "mr_yes", "mr_no", "boxpanel"}},
     {"503_messsageboxchoice", {"backgroundblur", "title", "message", "mr_choice1", "mr_choice2", "boxpanel"}},
     {"s499_paramtweaker", {"slider", "paraminfo"}},
+    {"s0_loadingscreen", {"logo-tq", "publisherlogo", "logo-en", "logo-de", "loadingprogressbar"}},
+    {"s3_mainmenu",
+     {"mainmenu", "logo-tq", "logo-en", "logo-de", "versionsnummer", "greeting", "chooseplayer", "prof", "professordib",
+      "profbubble", "professormessage0", "animatedsky", "quest", "tutorial", "arcade", "profile", "options", "credits",
+      "quit"}},
+    {"s4_addnewplayer", {"namefield", "fehlermeldung", "backgroundblur", "mr_ok"}},
+    {"s6_playerselection", {"accounts", "mr_ok", "add", "delete", "backgroundblur"}},
+    {"s2_options", {"fullscreen", "music", "sfx", "rightmousebutton", "mr_ok", "backgroundblur"}},
+    {"s110_shutdownscreen", {"shutdown-vantorel1", "shutdown-vantorel2"}},
+    {"s400_splashscreen", {}},
 };
+
+// The front end's dialogs are boxes over the screen below: centred like the message boxes.
+bool IsBox(const std::string& id)
+{
+    return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options";
+}
 
 // The ids of every screen the script holds.
 std::set<std::string> ScriptScreenIds()
@@ -206,7 +234,7 @@ TEST_F(GameScreensAtScaleTest, EveryScreenBuildsWithItsTagsAndStaysOnTheScreen)
             for (const std::string& tag : screen.tags)
                 EXPECT_NE(built->FindByTag(tag), nullptr) << tag;
             // The message boxes ("500_…" to "503_…") are centred and hold a message.
-            const bool box = std::string(screen.id).rfind("50", 0) == 0;
+            const bool box = IsBox(screen.id);
             if (box)
                 Centre(*built);
             else
@@ -219,7 +247,7 @@ TEST_F(GameScreensAtScaleTest, EveryScreenBuildsWithItsTagsAndStaysOnTheScreen)
                     continue;
                 EXPECT_TRUE(Contains(screenRect, child.GetCurrentRect())) << child.GetTag();
             }
-            if (box) {
+            if (box && built->FindByTag("message") != nullptr) {
                 // A long message wraps inside the tablet's recess.
                 auto* message = dynamic_cast<GFX::TFontBlitter*>(built->FindByTag("message"));
                 ASSERT_NE(message, nullptr);
@@ -275,6 +303,88 @@ TEST_F(GameScreensAtScaleTest, TheTestScreenAndABoxOverItAreDrawnAtEveryScale)
     }
 }
 
+// The front end's screens as a player sees them, at every scale: the loading window, the main menu
+// over the jungle with its clouds, the three dialogs over it and the farewell picture.
+TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
+{
+    const auto setText = [](GFX::TCompositeBlitter& screen, const char* tag, const std::string& text) {
+        dynamic_cast<GFX::TFontBlitter&>(*screen.FindByTag(tag)).SetText(text);
+    };
+    for (const float scale : kScales) {
+        SCOPED_TRACE(scale);
+        LoadAt(scale);
+        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+
+        GFX::TCompositeBlitter* loading = screens->CreateScreen("s0_loadingscreen", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(loading, nullptr);
+        for (const char* tag : {"logo-tq", "publisherlogo", "logo-de"})
+            loading->FindByTag(tag)->MarkObsolete();
+        auto* bar = dynamic_cast<GFX::TProgressBar*>(loading->FindByTag("loadingprogressbar"));
+        ASSERT_NE(bar, nullptr);
+        bar->SetMaximum(1183);
+        bar->SetValue(700);
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "s0_loadingscreen-" + suffix);
+        loading->GetParent()->RemoveChild(loading);
+
+        GFX::TCompositeBlitter* menu = screens->CreateScreen("s3_mainmenu", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(menu, nullptr);
+        for (const char* tag : {"logo-tq", "logo-de"})
+            menu->FindByTag(tag)->MarkObsolete();
+        setText(*menu, "versionsnummer", "Version 1.402");
+        setText(*menu, "greeting", "Welcome to Marrowdale, Ottilie!");
+        setText(*menu, "chooseplayer", "Click here if you are not Ottilie");
+        setText(*menu, "professormessage0", "Glad to have you back on our expedition, Ottilie!");
+        menu->FindByTag("profbubble")->Show(0);
+        // The clouds where they stand a few seconds into their drift.
+        auto* sky = dynamic_cast<GFX::TCompositeBlitter*>(menu->FindByTag("animatedsky"));
+        ASSERT_NE(sky, nullptr);
+        for (const NoNo::TJungleScreenBase::TCloudLayer& layer : NoNo::TJungleScreenBase::kCloudLayers) {
+            const int32_t x = (layer.startsLeft ? -surface->GetWidth() : 0) + surface->GetWidth() / 5;
+            new GFX::TDIBBlitter(
+                sky, layer.depth,
+                std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(x, int32_t(float(layer.designY) * scale))),
+                std::make_unique<GFX::TDummyBlitAnimator>(layer.image), GFX::THotspot::TopLeft);
+        }
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "s3_mainmenu-" + suffix);
+
+        int32_t depth = GFX::kInitialScreenDepth - 1;
+        for (const char* id : {"s4_addnewplayer", "s6_playerselection", "s2_options"}) {
+            GFX::TCompositeBlitter* dialog = screens->CreateScreen(id, *root, depth--, true);
+            ASSERT_NE(dialog, nullptr) << id;
+            if (auto* list = dynamic_cast<GFX::TListBoxBlitter*>(dialog->FindByTag("accounts"))) {
+                for (const char* name : {"Bartholomew", "Ottilie", "Quentin"})
+                    list->AddRow(name);
+                list->RebuildText();
+                list->SelectRow(1);
+            }
+            if (auto* error = dynamic_cast<GFX::TFontBlitter*>(dialog->FindByTag("fehlermeldung")))
+                error->SetText("That player profile already exists");
+            Centre(*dialog);
+            Frame();
+            Frame();
+            SaveScreenshot(*surface, std::string(id) + "-" + suffix);
+            dialog->GetParent()->RemoveChild(dialog);
+        }
+        menu->GetParent()->RemoveChild(menu);
+
+        for (const char* picture : {"shutdown-vantorel1", "shutdown-vantorel2"}) {
+            GFX::TCompositeBlitter* farewell =
+                screens->CreateScreen("s110_shutdownscreen", *root, GFX::kInitialScreenDepth);
+            ASSERT_NE(farewell, nullptr);
+            farewell->FindByTag(picture)->Show(0);
+            Frame();
+            Frame();
+            SaveScreenshot(*surface, std::string("s110_") + picture + "-" + suffix);
+            farewell->GetParent()->RemoveChild(farewell);
+        }
+        GFX::TBlitter::DeleteObsoleteBlitters();
+    }
+}
+
 // The real game host on the dummy video driver with the game's data folder and a frame clock that
 // moves on 10 ms per frame tick.
 class GameScreensOnHostTest : public ::testing::Test
@@ -324,6 +434,20 @@ protected:
         host->ProcessEvents();
     }
 
+    void Type(const std::string& text)
+    {
+        for (const char c : text) {
+            SDL_Event event{};
+            event.type = SDL_KEYDOWN;
+            event.key.state = SDL_PRESSED;
+            event.key.keysym.sym = c == '\r' ? SDLK_RETURN : SDLKey(c);
+            event.key.keysym.unicode = Uint16(static_cast<unsigned char>(c));
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+            host->ProcessEvents();
+            host->DoFrame(false, false, false);
+        }
+    }
+
     testsupport::TempFolder m_home{"gamescreens-home"};
     std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
     testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
@@ -361,6 +485,78 @@ TEST_F(GameScreensOnHostTest, AMessageBoxOverTheTestScreenReportsItsButton)
     EXPECT_EQ(results, std::vector<std::string>{"mr_ok"});
     EXPECT_EQ(Manager().GetCurrentState(), test);
     EXPECT_TRUE(GetShownMessageBoxes().empty());
+}
+
+// A first start: no player yet, so the main menu asks for a name at once; the name is typed, Return
+// creates the profile and the menu greets the new player.
+TEST_F(GameScreensOnHostTest, TheFirstPlayerIsCreatedByTypedKeys)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    NoNo::S3_MainMenu::ResetFirstMenuVisitForTests();
+    auto menu = std::make_shared<NoNo::S3_MainMenu>();
+    Manager().Start(menu);
+    ApplySwitch();
+    ApplySwitch();
+    auto* dialog = dynamic_cast<NoNo::S4_AddNewPlayer*>(Manager().GetCurrentState().get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsFromPlayerSelection());
+    host->DoFrame(true, false, false);
+    SaveScreenshot(*host->GetScreenSurface(), "host-s4_addnewplayer");
+
+    // Return on an empty name, then on a name that reaches out of the folder (the field takes no such
+    // characters from the keyboard; pasted or set, they are still refused): the dialog stays.
+    Type("\r");
+    EXPECT_EQ(dialog->GetFontBlitter("fehlermeldung")->GetText(), "You must enter your name.");
+    dialog->GetTypedBlitter<GFX::TEditBlitter>("namefield")->SetText("../Ab");
+    Type("\r");
+    ASSERT_EQ(Manager().GetCurrentState().get(), dialog);
+    EXPECT_EQ(dialog->GetFontBlitter("fehlermeldung")->GetText(), "A name cannot contain / \\ or :");
+    EXPECT_TRUE(progress.GetProfiles().empty());
+    dialog->GetTypedBlitter<GFX::TEditBlitter>("namefield")->SetText("");
+
+    Type("ada\r");
+    ASSERT_EQ(progress.GetProfiles().size(), 1u);
+    EXPECT_EQ(progress.GetPlayerName(), "Ada");
+    ApplySwitch();
+    EXPECT_EQ(Manager().GetCurrentState(), menu);
+    EXPECT_EQ(menu->GetFontBlitter("greeting")->GetText(), "Welcome to Marrowdale, Ada!");
+    // The bubble wraps its text.
+    std::string said = menu->GetFontBlitter("professormessage0")->GetText();
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    EXPECT_EQ(said, "Welcome to our expedition,  Ada!");
+    host->RunFramesFor(2000, false);
+    SaveScreenshot(*host->GetScreenSurface(), "host-s3_mainmenu");
+}
+
+// The options over the main menu: without a current player the right-button box is hidden; with
+// one, the box shows the player's option and a click changes it; the effect slider sets the volume.
+TEST_F(GameScreensOnHostTest, TheOptionsChangeThePlayersRightButtonAndTheVolumes)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    auto first = std::make_shared<NoNo::S2_Options>();
+    Manager().Start(first);
+    ApplySwitch();
+    ASSERT_NE(first->GetScreen(), nullptr);
+    EXPECT_FALSE(first->GetCheckBoxBlitter("rightmousebutton")->IsVisible());
+    host->DoFrame(true, false, false);
+    SaveScreenshot(*host->GetScreenSurface(), "host-s2_options");
+
+    progress.AddProfile("Ottilie");
+    auto options = std::make_shared<NoNo::S2_Options>();
+    first->ChangeState(options);
+    ApplySwitch();
+    ASSERT_EQ(Manager().GetCurrentState(), options);
+    GFX::TCheckBoxBlitter* box = options->GetCheckBoxBlitter("rightmousebutton");
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_FALSE(box->IsChecked());
+    ClickOn(box->GetBox());
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_EQ(progress.GetCurrentProfile()->rightMouseButtonOption, 1);
+
+    options->OnSliderChanged("sfx", 455);
+    EXPECT_EQ(host->GetSoundPlayer()->GetSfxVolume(), 45);
+    options->OnSliderChanged("music", 1000);
+    EXPECT_EQ(host->GetSoundPlayer()->GetMusicVolume(), 100);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ const std::vector<Recipe>& AllRecipes()
          PaintTestGems},
         {"tweakslider", {"tweakslider-track.jpg", "tweakslider-button.jpg"}, PaintTweakSlider},
     });
-    static const std::vector<Recipe> all = WithMore(recipes, CursorRecipes());
+    static const std::vector<Recipe> all = WithMore(WithMore(recipes, CursorRecipes()), FrontEndRecipes());
     return all;
 }
 

@@ -27,6 +27,8 @@ struct Recipe
 const std::vector<Recipe>& AllRecipes();
 // The mouse cursors (Cursors.cpp).
 std::vector<Recipe> CursorRecipes();
+// The front end's pictures (FrontEnd.cpp).
+std::vector<Recipe> FrontEndRecipes();
 
 void PaintLoadingBackground(const RecipeFonts& fonts, const std::string& folder);
 void PaintLogo(const RecipeFonts& fonts, const std::string& folder, const std::string& language);

@@ -1,0 +1,76 @@
+#include "game/screens/S0_LoadingResources.h"
+
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/host/GameBase.h"
+#include "engine/host/PlayTransition.h"
+#include "engine/host/SimpleFadeTransition.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/resources/ProgressBar.h"
+#include "engine/resources/ResManager.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+S0_LoadingResources::S0_LoadingResources(std::shared_ptr<TAbstractState> successor)
+    : TSimpleMenuState("s0_loadingscreen"), m_successor(std::move(successor))
+{
+}
+
+S0_LoadingResources::~S0_LoadingResources() = default;
+
+void S0_LoadingResources::OnEnter()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (host == nullptr)
+        return;
+    if (GFX::TBlitManager* root = host->GetBlitManager())
+        root->RemoveAllChildren();
+    if (GFX::TResManager* resources = GFX::TResManager::GetSingleton())
+        resources->DestroyAllResources();
+
+    const float scale = GetScreenScale();
+    host->BuildResources("resources-loadingwindow.krc", false, scale, nullptr, false);
+    // The cursors were unloaded with everything else; they keep their own size at every scale.
+    host->BuildResources("numerics.krc", false, 1.0f, nullptr, false);
+    // Choosing the cursor also puts the software cursor back on the emptied screen.
+    SetGameCursor("hourglass");
+
+    BuildScreen();
+    for (const char* tag : {"logo-tq", "publisherlogo"})
+        GetBlitter(tag)->MarkObsolete();
+    GetBlitter(GetLanguageCode() == "de" ? "logo-en" : "logo-de")->MarkObsolete();
+
+    const GFX::TMyTime start = GFX::TMyTime::Now();
+    auto* bar = GetTypedBlitter<GFX::TProgressBar>("loadingprogressbar");
+    bar->SetValue(0);
+    host->DoFrame(false, false, false);
+    bar->SetMaximum(kProgressMaximum);
+    bar->SetValue(0);
+
+    host->BuildResources("resources-processed.krc", m_forceRebuild, scale, bar, false);
+    host->BuildResources("fonts.krc", m_forceRebuild, scale, bar, false);
+    host->BuildResources("resources-frontend.krc", m_forceRebuild, scale, bar, false);
+    // The arcade's high-score gems join here with the game screens ("highscoregems.krc", at 0.4 of
+    // the scale).
+
+    const GFX::TMyTime end = GFX::TMyTime::PlusMilliseconds(start, kMinimumMilliseconds);
+    while (GFX::TMyTime::Now() < end && !host->IsQuitRequested())
+        host->RunFramesFor(50, false);
+
+    if (host->IsQuitRequested())
+        return;
+    // Gone at once, without a fade; leaving the state takes it out of the tree.
+    if (GFX::TCompositeBlitter* screen = GetScreen())
+        screen->Hide(0);
+    if (GFX::TBlitSurface* surface = host->GetScreenSurface())
+        GFX::SetDefaultTransition(std::make_shared<GFX::TSimpleFadeTransition>(surface, 3, 800));
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine("Loading screen done");
+    if (TAbstractStateManager* manager = GetManager())
+        manager->ChangeState(m_successor);
+}
+
+} // namespace NoNo

@@ -1,0 +1,267 @@
+#include "game/screens/S3_MainMenu.h"
+
+#include <filesystem>
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/animation/StraightMotor.h"
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "engine/host/GameBase.h"
+#include "engine/menus/S500_MessageBox.h"
+#include "engine/menus/S503_ChoiceBox.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/screens/S110_ShutDownScreen.h"
+#include "game/screens/S2_Options.h"
+#include "game/screens/S4_AddNewPlayer.h"
+#include "game/screens/S6_PlayerSelection.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+namespace {
+
+bool g_firstMenuVisitThisRun = true;
+
+constexpr int kProfessorX = 750;
+constexpr int kProfessorUpY = 335;
+constexpr int kProfessorDownY = 768;
+
+void FadeOutMusic(GFX::TGameBase& host)
+{
+    TSoundPlayer* sound = host.GetSoundPlayer();
+    if (sound == nullptr)
+        return;
+    sound->SlideChannel(sound->GetMusicChannel(), 0, -1, 3000);
+}
+
+} // namespace
+
+S3_MainMenu::S3_MainMenu() : TJungleScreenBase("s3_mainmenu") {}
+
+bool S3_MainMenu::IsFirstMenuVisitThisRun()
+{
+    return g_firstMenuVisitThisRun;
+}
+
+void S3_MainMenu::ResetFirstMenuVisitForTests()
+{
+    g_firstMenuVisitThisRun = true;
+}
+
+std::string S3_MainMenu::ArcadeLockedMessage()
+{
+    const std::string text =
+        ScreenText("Du kannst den Schnellspielmodus erst spielen, wenn du die ersten <NUMLEVEL> R\xE4tsel der normalen "
+                   "Schatzsuche gel\xF6st hast.");
+    const std::string placeholder = "<NUMLEVEL>";
+    std::string result = text;
+    const std::size_t at = result.find(placeholder);
+    if (at != std::string::npos)
+        result.replace(at, placeholder.size(), std::to_string(kArcadeGateLevels));
+    return result;
+}
+
+void S3_MainMenu::BuildScreen()
+{
+    SetGameCursor("gem");
+    GFX::TGameBase* host = GetScreenHost();
+    if (host != nullptr)
+        FadeOutMusic(*host);
+
+    const bool anyProfile = HasAnyProfile();
+    if (GetScreen() == nullptr) {
+        TJungleScreenBase::BuildScreen();
+        if (GetScreen() == nullptr)
+            return;
+        GetBlitter("logo-tq")->MarkObsolete();
+        GetBlitter(GetLanguageCode() == "de" ? "logo-en" : "logo-de")->MarkObsolete();
+        GetFontBlitter("versionsnummer")->SetText(ScreenText("Version ") + GetVersionString());
+        if (!anyProfile)
+            GetBlitter("mainmenu")->Hide(0);
+    } else {
+        GetBlitter("mainmenu")->Show(150);
+    }
+
+    if (!anyProfile) {
+        GetBlitter("mainmenu")->SetAlpha(0.0f);
+        GetBlitter("prof")->SetAlpha(0.0f);
+        OpenModal(std::make_shared<S4_AddNewPlayer>(false), true);
+        return;
+    }
+    UpdateGreeting();
+    if (g_firstMenuVisitThisRun) {
+        g_firstMenuVisitThisRun = false;
+        GFX::TFontBlitter* message = GetFontBlitter("professormessage0");
+        if (message->GetText().empty() || message->GetText() == " ")
+            ShowProfessorMessage(ScreenText("Glad to have you back on our expedition, <PLAYERNAME>!"));
+        return;
+    }
+    if (m_keepProfessor) {
+        m_keepProfessor = false;
+        return;
+    }
+    GetBlitter("prof")->SetAlpha(0.0f);
+}
+
+void S3_MainMenu::UpdateGreeting()
+{
+    GetFontBlitter("greeting")->SetText(ScreenText("Welcome to Marrowdale, <PLAYERNAME>!"));
+    GetFontBlitter("chooseplayer")->SetText(ScreenText("Click here if you are not <PLAYERNAME>"));
+}
+
+void S3_MainMenu::ConnectCallbacks()
+{
+    GetBlitter("chooseplayer")
+        ->ConnectInteraction(
+            this, 0, [this](GFX::TUserInteractionEvent&) { OnChoosePlayerClicked(); }, 15000);
+}
+
+void S3_MainMenu::OnChoosePlayerClicked()
+{
+    OpenModal(std::make_shared<S6_PlayerSelection>(), true);
+}
+
+void S3_MainMenu::OnPlayerChosen()
+{
+    UpdateGreeting();
+    ShowProfessorMessage(ScreenText("Welcome to our expedition, <PLAYERNAME>!"));
+    m_keepProfessor = true;
+}
+
+void S3_MainMenu::ShowProfessorMessage(const std::string& text)
+{
+    GetFontBlitter("professormessage0")->SetText(text);
+    GFX::TBlitter* professor = GetBlitter("prof");
+    professor->SetAlpha(1.0f);
+    professor->Show(0);
+    GetBlitter("profbubble")->FadeInDelayed(300, 1500);
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    professor->AddMotor(std::make_unique<GFX::TStraightMotor>(
+        GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorDownY)),
+        GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorUpY)),
+        std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 2, 0, 1)));
+    PlayScreenSample("professor-appear.ogg");
+}
+
+void S3_MainMenu::OpenModal(const std::shared_ptr<TAbstractState>& state, bool withPlayerListener)
+{
+    ChangeState(state);
+    if (!withPlayerListener)
+        return;
+    if (auto* modal = dynamic_cast<GFX::TModalMenuStateBase*>(state.get()))
+        modal->ConnectResultListener(this, [this](const TMyAnsiString&, bool&) { OnPlayerChosen(); });
+}
+
+void S3_MainMenu::LeaveForGood(const std::shared_ptr<TAbstractState>& next)
+{
+    ChangeState(next);
+    if (GFX::TCompositeBlitter* screen = GetScreen())
+        screen->MarkObsolete();
+}
+
+void S3_MainMenu::ShowNotYetOpen()
+{
+    ChangeState(std::make_shared<GFX::S500_MessageBox>(
+        ScreenText("The expedition is not ready yet"),
+        ScreenText("The temples are still being uncovered. Come back soon, <PLAYERNAME>!"), GFX::S500_MessageBox::kOk,
+        true));
+}
+
+void S3_MainMenu::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
+{
+    m_creditsChosen = false;
+    const std::string command = tag;
+    if (command == "profile")
+        OpenModal(std::make_shared<S6_PlayerSelection>(), false);
+    if (command == "quest" || command == "tutorial")
+        StartQuest();
+    if (command == "arcade")
+        OpenArcade();
+    if (command == "options")
+        OpenModal(std::make_shared<S2_Options>(), false);
+    if (command == "quit") {
+        RequestGameQuit();
+        if (GFX::TCompositeBlitter* screen = GetScreen())
+            screen->MarkObsolete();
+    }
+    if (command == "credits") {
+        m_creditsChosen = true;
+        ShowNotYetOpen();
+    }
+}
+
+void S3_MainMenu::StartQuest()
+{
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return;
+    if (profile->firstTutorialDone != 0 && profile->suspendedLevel != -1) {
+        TGameProgress* progress = GetProgress();
+        std::error_code error;
+        if (progress != nullptr && std::filesystem::exists(progress->GetSuspendedGamePath(), error)) {
+            auto box = std::make_shared<GFX::S503_ChoiceBox>(
+                ScreenText("Resume Latest Puzzle?"),
+                ScreenText("The game was closed while you were solving a puzzle. Would you like to resume that puzzle "
+                           "or start fresh?"),
+                ScreenText("Resume"), ScreenText("Restart"), false);
+            ChangeState(box);
+            box->ConnectResultListener(this, [this](const TMyAnsiString&, bool&) {
+                // Either answer takes the suspended game off the disk; resuming joins with the game screens.
+                if (TGameProgress* current = GetProgress()) {
+                    std::error_code ignored;
+                    std::filesystem::remove(current->GetSuspendedGamePath(), ignored);
+                }
+            });
+            return;
+        }
+    }
+    ShowNotYetOpen();
+}
+
+void S3_MainMenu::OpenArcade()
+{
+    TProfileState* profile = GetCurrentProfileState();
+    GFX::TGameBase* host = GetScreenHost();
+    const bool developer = host != nullptr && host->WasTypedWordFound();
+    if (profile != nullptr && profile->levelsSolved < kArcadeGateLevels && !developer) {
+        auto box = std::make_shared<GFX::S500_MessageBox>(ScreenText("Nur f\xFCr ge\xFC"
+                                                                     "bte Schatzj\xE4ger!"),
+                                                          ArcadeLockedMessage(), GFX::S500_MessageBox::kOk, false);
+        ChangeState(box);
+        return;
+    }
+    ShowNotYetOpen();
+}
+
+void S3_MainMenu::OnLeave(bool& keepScreen)
+{
+    GFX::TCompositeBlitter* screen = GetScreen();
+    GFX::TGameBase* host = GetScreenHost();
+    if (screen != nullptr && !screen->IsObsolete()) {
+        keepScreen = true;
+        GetBlitter("mainmenu")->FadeOutDelayed(150, 0);
+        GFX::TBlitter* picture = GetBlitter("professordib");
+        if (picture->IsVisible() && !picture->IsObsolete() && picture->GetAlpha() != 0.0f) {
+            GetBlitter("profbubble")->FadeOutDelayed(300, 0);
+            const GFX::TMyTime now = GFX::TMyTime::Now();
+            GetBlitter("prof")->AddMotor(std::make_unique<GFX::TStraightMotor>(
+                GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorUpY)),
+                GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorDownY)),
+                std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 1, 0, 1)));
+            PlayScreenSample("professor-disappear.ogg");
+            if (host != nullptr)
+                host->RunFramesFor(500, false);
+        }
+        return;
+    }
+    TSoundPlayer* sound = host != nullptr ? host->GetSoundPlayer() : nullptr;
+    if (sound == nullptr)
+        return;
+    if (m_creditsChosen)
+        sound->StopSample(kAmbience);
+    else
+        sound->FadeOutSample(kAmbience, kAmbienceFadeMilliseconds);
+}
+
+} // namespace NoNo

@@ -1,0 +1,115 @@
+#include "game/screens/S4_AddNewPlayer.h"
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/host/GameBase.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/EditBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/model/GameProgress.h"
+#include "game/screens/PlayerNameRules.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+S4_AddNewPlayer::S4_AddNewPlayer(bool fromPlayerSelection)
+    : TModalSimpleMenuState("s4_addnewplayer"), m_fromPlayerSelection(fromPlayerSelection)
+{
+}
+
+void S4_AddNewPlayer::BuildScreen()
+{
+    TModalSimpleMenuState::BuildScreen();
+    if (GetScreen() == nullptr)
+        return;
+    if (!m_fromPlayerSelection)
+        GetBlitter("backgroundblur")->Hide(0);
+    GetBlitter("fehlermeldung")->Hide(0);
+    GetTypedBlitter<GFX::TEditBlitter>("namefield")->BeginEditing();
+}
+
+void S4_AddNewPlayer::ConnectCallbacks()
+{
+    // The edit field tells nobody of its changes: the text is compared once a frame.
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->ConnectFrameListener(this, [this] {
+            if (GetScreen() != nullptr && GetTypedName() != m_lastSeenText) {
+                m_lastSeenText = GetTypedName();
+                OnEditChanged();
+            }
+        });
+}
+
+void S4_AddNewPlayer::OnLeave(bool& keepScreen)
+{
+    keepScreen = false;
+}
+
+std::string S4_AddNewPlayer::GetTypedName() const
+{
+    auto* self = const_cast<S4_AddNewPlayer*>(this);
+    return self->GetTypedBlitter<GFX::TEditBlitter>("namefield")->GetText();
+}
+
+bool S4_AddNewPlayer::ProfileNameExists() const
+{
+    const std::string name = GetTypedName();
+    TGameProgress* progress = GetProgress();
+    return !name.empty() && progress != nullptr && progress->GetProfiles().count(name) != 0;
+}
+
+void S4_AddNewPlayer::OnEditChanged()
+{
+    GFX::TFontBlitter* error = GetFontBlitter("fehlermeldung");
+    if (ProfileNameExists()) {
+        error->SetText(ScreenText("That player profile already exists"));
+        error->SetAlpha(1.0f);
+        error->Show(0);
+    } else {
+        error->Hide(0);
+    }
+}
+
+void S4_AddNewPlayer::ShowError(const std::string& text)
+{
+    GFX::TFontBlitter* error = GetFontBlitter("fehlermeldung");
+    error->Show(0);
+    error->SetText(ScreenText(text));
+    error->SetAlphaFader(std::make_unique<GFX::TEaseInOutTIF>(200, GFX::TEaseInOutTIF::kEaseInOut, 2, 3));
+    PlayScreenSample("ape.ogg");
+}
+
+bool S4_AddNewPlayer::TryCreatePlayer(const std::string& command)
+{
+    const std::string name = GetTypedName();
+    const TPlayerNameProblem problem = CheckPlayerName(name);
+    if (problem != TPlayerNameProblem::None) {
+        ShowError(PlayerNameProblemText(problem));
+        return false;
+    }
+    if (ProfileNameExists()) {
+        ShowError("That player profile already exists");
+        return false;
+    }
+    TGameProgress* progress = GetProgress();
+    if (progress == nullptr)
+        return false;
+    progress->AddProfile(name);
+    progress->SaveProfiles();
+    ReopenPlayerLog();
+    EndModal(command);
+    return true;
+}
+
+void S4_AddNewPlayer::OnKeyDown(GFX::TKeyEvent& event)
+{
+    if (event.keyCode == 13)
+        TryCreatePlayer("mr_ok");
+}
+
+void S4_AddNewPlayer::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
+{
+    if (GetScreen() != nullptr && tag == "mr_ok")
+        TryCreatePlayer(tag);
+}
+
+} // namespace NoNo

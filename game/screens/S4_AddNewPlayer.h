@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/menus/ModalSimpleMenuState.h"
+
+namespace NoNo {
+
+// Asks a new player for a name, checks it while it is typed and creates the profile; it ends only
+// with "mr_ok" after a profile was created.
+class S4_AddNewPlayer : public GFX::TModalSimpleMenuState
+{
+public:
+    explicit S4_AddNewPlayer(bool fromPlayerSelection);
+
+    void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
+    void OnKeyDown(GFX::TKeyEvent& event) override;
+    void ConnectCallbacks() override;
+    void BuildScreen() override;
+    void OnLeave(bool& keepScreen) override;
+
+    // The typed name is refused or created; true when the profile was created.
+    bool TryCreatePlayer(const std::string& command);
+    bool ProfileNameExists() const;
+    void OnEditChanged();
+
+    bool IsFromPlayerSelection() const { return m_fromPlayerSelection; }
+
+private:
+    std::string GetTypedName() const;
+    void ShowError(const std::string& text);
+
+    bool m_fromPlayerSelection;
+    std::string m_lastSeenText;
+};
+
+} // namespace NoNo

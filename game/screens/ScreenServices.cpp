@@ -1,0 +1,103 @@
+#include "game/screens/ScreenServices.h"
+
+#include "engine/foundation/GameControl.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/foundation/Translation.h"
+#include "engine/host/GameBase.h"
+#include "engine/menus/MenuStateBase.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "game/model/ProgressHost.h"
+
+namespace NoNo {
+
+TGameProgress* GetProgress()
+{
+    return TGameProgress::GetSingleton();
+}
+
+TProfileState* GetCurrentProfileState()
+{
+    TGameProgress* progress = GetProgress();
+    return progress != nullptr ? progress->GetCurrentProfile() : nullptr;
+}
+
+bool HasAnyProfile()
+{
+    TGameProgress* progress = GetProgress();
+    return progress != nullptr && !progress->GetProfiles().empty();
+}
+
+std::string InsertPlayerName(const std::string& text, const std::string& name)
+{
+    static const std::string kPlaceholder = "<PLAYERNAME>";
+    std::string result = text;
+    for (std::size_t at = result.find(kPlaceholder); at != std::string::npos;
+         at = result.find(kPlaceholder, at + name.size()))
+        result.replace(at, kPlaceholder.size(), name);
+    return result;
+}
+
+std::string ScreenText(const std::string& source)
+{
+    TGameProgress* progress = GetProgress();
+    return InsertPlayerName(TranslateText(source), progress != nullptr ? progress->GetPlayerName() : std::string());
+}
+
+void RequestGameQuit()
+{
+    if (GFX::IGameControl* control = GFX::IGameControl::Get())
+        control->RequestQuit();
+}
+
+void SetGameCursor(const std::string& name)
+{
+    if (GFX::IGameControl* control = GFX::IGameControl::Get())
+        control->SetMouseCursorByName(name);
+}
+
+// The game control is also the progress's host; it keeps the player's log.
+static IProgressHost* GetProgressHost()
+{
+    return dynamic_cast<IProgressHost*>(GFX::IGameControl::Get());
+}
+
+void ReopenPlayerLog()
+{
+    if (IProgressHost* host = GetProgressHost())
+        host->OpenPlayerLog();
+}
+
+void WritePlayerLog(const std::string& text)
+{
+    if (IProgressHost* host = GetProgressHost())
+        host->WritePlayerLog(text);
+}
+
+GFX::TGameBase* GetScreenHost()
+{
+    return GFX::GetMenuHost();
+}
+
+float GetScreenScale()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (host == nullptr || host->GetSurfaceFactory() == nullptr)
+        return 1.0f;
+    return host->GetSurfaceFactory()->GetScaleFactor();
+}
+
+int Scaled(int designUnits)
+{
+    return int(float(designUnits) * GetScreenScale());
+}
+
+void PlayScreenSample(const std::string& name)
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (host == nullptr || host->GetSoundPlayer() == nullptr)
+        return;
+    host->GetSoundPlayer()->ScheduleSample(name, GFX::TMyTime::Now(), 100, 100, false);
+}
+
+} // namespace NoNo

@@ -1,0 +1,71 @@
+#include "game/screens/TJungleScreenBase.h"
+
+#include "engine/animation/LinearTIF.h"
+#include "engine/animation/StraightMotor.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/host/GameBase.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/render/VectorCFuncsFactory.h"
+#include "engine/resources/DIBBlitter.h"
+#include "engine/resources/DummyBlitAnimator.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+const TJungleScreenBase::TCloudLayer TJungleScreenBase::kCloudLayers[6] = {
+    {"sky-front1", "front-clouds", 500, 0, 30000, false},    {"sky-front2", "front-clouds", 500, 0, 30000, true},
+    {"sky-middle1", "middle-clouds", 499, 58, 60000, false}, {"sky-middle2", "middle-clouds", 499, 58, 60000, true},
+    {"sky-back1", "back-clouds", 498, 132, 90000, false},    {"sky-back2", "back-clouds", 498, 132, 90000, true},
+};
+
+TJungleScreenBase::TJungleScreenBase(std::string screenName) : TSimpleMenuState(std::move(screenName)) {}
+
+void TJungleScreenBase::StartAmbience()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    TSoundPlayer* sound = host != nullptr ? host->GetSoundPlayer() : nullptr;
+    if (sound == nullptr)
+        return;
+    // One loop at a time: a jungle screen built again (or another one) takes over the loop that runs.
+    sound->StopSample(kAmbience);
+    const TSoundPlayer::Channel channel = sound->StartSample(kAmbience, 100, 0, true);
+    if (!sound->SlideChannel(channel, kAmbienceVolume, -1, kAmbienceFadeMilliseconds))
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine(std::string("Jungle ambience not playing: ") + kAmbience);
+}
+
+void TJungleScreenBase::BuildScreen()
+{
+    StartAmbience();
+    TSimpleMenuState::BuildScreen();
+    GFX::TGameBase* host = GetScreenHost();
+    if (host == nullptr || host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow)
+        return;
+    AddClouds();
+}
+
+void TJungleScreenBase::AddClouds()
+{
+    GFX::TCompositeBlitter* sky = GetCompositeBlitter("animatedsky");
+    if (sky == nullptr || sky->GetSurface() == nullptr)
+        return;
+    // The volcano's smoke joins here with the particle kinds.
+    const int32_t width = sky->GetSurface()->GetWidth();
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    for (const TCloudLayer& layer : kCloudLayers) {
+        const int32_t y = Scaled(layer.designY);
+        const int32_t startX = layer.startsLeft ? -width : 0;
+        auto motor = std::make_unique<GFX::TStraightMotor>(
+            GFX::TMyPoint(startX, y), GFX::TMyPoint(startX + width, y),
+            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, layer.periodMilliseconds), 2,
+                                              -1));
+        auto* cloud =
+            new GFX::TDIBBlitter(sky, layer.depth, std::move(motor),
+                                 std::make_unique<GFX::TDummyBlitAnimator>(layer.image, now), GFX::THotspot::TopLeft);
+        cloud->SetTag(layer.tag);
+    }
+}
+
+} // namespace NoNo
