@@ -555,3 +555,31 @@ TEST_F(WxGameBaseTest, IdleEventsStartTheGameRunFramesAndCloseAfterTheQuit)
 }
 
 } // namespace
+
+TEST_F(WxGameBaseTest, AFocusOutWhileTheFrameIsDestroyedReachesNoneOfItsHandlers)
+{
+    // The toolkit destroys the canvas (and whatever lies on it) after the frame's own part is gone.
+    // A window on the canvas that passes the canvas a focus-out as it goes stands for the toolkit's
+    // own last focus-out there; under the sanitizers a handler reached then is a finding.
+    class FocusOutOnDestruction : public wxWindow
+    {
+    public:
+        explicit FocusOutOnDestruction(wxWindow* canvas) : wxWindow(canvas, wxID_ANY), m_canvas(canvas) {}
+        ~FocusOutOnDestruction() override
+        {
+            wxFocusEvent event(wxEVT_KILL_FOCUS, m_canvas->GetId());
+            event.SetEventObject(m_canvas);
+            m_canvas->GetEventHandler()->ProcessEvent(event);
+            ++s_sent;
+        }
+        static inline int s_sent = 0;
+
+    private:
+        wxWindow* m_canvas;
+    };
+    auto* frame = new TWxGameFrame("focus", wxDefaultPosition, wxSize(64, 48));
+    new FocusOutOnDestruction(frame->GetCanvas());
+    frame->Show();
+    delete frame;
+    EXPECT_EQ(FocusOutOnDestruction::s_sent, 1);
+}
