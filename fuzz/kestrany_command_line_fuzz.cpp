@@ -30,12 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (words.size() > 32)
         return 0;
 
-    wxArrayString arguments;
-    for (const std::string& argument : words) {
-        wxString text = wxString::FromUTF8(argument);
-        arguments.Add(text.empty() && !argument.empty() ? wxString(argument.c_str(), wxConvISO8859_1) : text);
-    }
-    wxCmdLineParser parser(arguments);
+    std::vector<char*> argv;
+    for (std::string& argument : words)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    wxCmdLineParser parser(int(words.size()), argv.data());
     DeclareKestranyOptions(parser);
     if (parser.Parse(false) != 0)
         return 0;

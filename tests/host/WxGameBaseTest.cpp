@@ -564,22 +564,25 @@ TEST_F(WxGameBaseTest, AFocusOutWhileTheFrameIsDestroyedReachesNoneOfItsHandlers
     class FocusOutOnDestruction : public wxWindow
     {
     public:
-        explicit FocusOutOnDestruction(wxWindow* canvas) : wxWindow(canvas, wxID_ANY), m_canvas(canvas) {}
+        FocusOutOnDestruction(wxWindow* canvas, int& sent) : wxWindow(canvas, wxID_ANY), m_canvas(canvas), m_sent(sent)
+        {
+        }
         ~FocusOutOnDestruction() override
         {
             wxFocusEvent event(wxEVT_KILL_FOCUS, m_canvas->GetId());
             event.SetEventObject(m_canvas);
             m_canvas->GetEventHandler()->ProcessEvent(event);
-            ++s_sent;
+            ++m_sent;
         }
-        static inline int s_sent = 0;
 
     private:
         wxWindow* m_canvas;
+        int& m_sent;
     };
+    int sent = 0;
     auto* frame = new TWxGameFrame("focus", wxDefaultPosition, wxSize(64, 48));
-    new FocusOutOnDestruction(frame->GetCanvas());
+    new FocusOutOnDestruction(frame->GetCanvas(), sent);
     frame->Show();
     delete frame;
-    EXPECT_EQ(FocusOutOnDestruction::s_sent, 1);
+    EXPECT_EQ(sent, 1);
 }
