@@ -3,9 +3,13 @@
 #include "crashreport/CrashReportSender.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
+#include <wx/app.h>
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -126,6 +130,9 @@ void CrashDumper::ShowMessage(const wxString& text, const wxString& caption)
 
 void CrashDumper::OnSend(wxCommandEvent&)
 {
+    // The dialog answers while a report is posted: a second press must not post another.
+    if (sending_)
+        return;
     const CrashReportUserInput input{FieldText(nameField_), FieldText(emailField_), FieldText(descriptionField_)};
     switch (CheckCrashReportUserInput(input)) {
     case UserInputProblem::NameAndEmailMissing:
@@ -159,12 +166,35 @@ void CrashDumper::OnSend(wxCommandEvent&)
     ShowMessage(_("Please click ok to start submitting your bug report. Sending the report might take up to 2 "
                   "minutes, depending on your internet connection!"),
                 _("Ready to send..."));
+    // The transfer runs on its own thread while this one keeps the dialog alive: a slow server may take
+    // minutes, and a window that does not answer gets killed, which would leave the report's files behind.
     bool sent = false;
     {
         wxBusyCursor busy;
-        sent = sender.Post();
+        sending_ = true;
+        abortRequested_ = false;
+        sender.SetContinueCheck([this] { return !abortRequested_.load(); });
+        std::atomic<bool> finished{false};
+        std::thread transfer([&] {
+            sent = sender.Post();
+            finished = true;
+            wxWakeUpIdle();
+        });
+        while (!finished) {
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+                loop->DispatchTimeout(50);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        transfer.join();
+        sending_ = false;
     }
     sender.RemoveFiles();
+    if (abortRequested_) {
+        // The window was closed while the report was on its way.
+        Destroy();
+        return;
+    }
     if (sent) {
         ShowMessage(_("The crash report has been sucessfully sent. Thanks for your help!"), _("Thank You!"));
         Close();
@@ -176,12 +206,21 @@ void CrashDumper::OnSend(wxCommandEvent&)
 
 void CrashDumper::OnClose(wxCloseEvent&)
 {
-    Destroy();
+    CloseOrAbort();
 }
 
 void CrashDumper::OnClose(wxCommandEvent&)
 {
-    Destroy();
+    CloseOrAbort();
+}
+
+void CrashDumper::CloseOrAbort()
+{
+    // A report on its way is aborted first; the send then closes the dialog.
+    if (sending_)
+        abortRequested_ = true;
+    else
+        Destroy();
 }
 
 wxIMPLEMENT_CLASS(CrashDumper, wxDialog);

@@ -3,6 +3,7 @@
 #include "crashreport/CrashReportSettings.h"
 #include "crashreport/CrashReportValues.h"
 
+#include <atomic>
 #include <functional>
 
 #include <wx/dialog.h>
@@ -40,11 +41,15 @@ public:
 
 private:
     void ShowMessage(const wxString& text, const wxString& caption);
+    void CloseOrAbort();
 
     wxBoxSizer* mainSizer_ = nullptr;
     wxTextCtrl* nameField_ = nullptr;
     wxTextCtrl* emailField_ = nullptr;
     wxTextCtrl* descriptionField_ = nullptr;
+    // While a report is posted the dialog keeps answering; closing it then aborts the transfer.
+    bool sending_ = false;
+    std::atomic<bool> abortRequested_{false};
 
     CrashReportValues values_;
     CrashReportSettings settings_;

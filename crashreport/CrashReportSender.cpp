@@ -89,6 +89,7 @@ bool CrashReportSender::Post()
         failureReason_ = "there is nothing prepared to send";
         return false;
     }
+    transfer_->SetContinueCheck(continueCheck_);
     if (transfer_->PostForm(""))
         return true;
     if (transfer_->GetResponseCode() >= 0)

@@ -7,6 +7,7 @@
 #include "crashreport/PrivateTempFolder.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,8 +31,11 @@ public:
     CrashReportSender& operator=(const CrashReportSender&) = delete;
 
     Preparation Prepare(const CrashReportUserInput& input);
-    // True only when the server took the report (a status from 200 to 299).
+    // True only when the server took the report (a status from 200 to 299). May run on another thread than
+    // the rest; the continue check (see SetContinueCheck) is asked on that thread.
     bool Post();
+    // Asked while the report is posted; false aborts the transfer (Post then gives false).
+    void SetContinueCheck(std::function<bool()> check) { continueCheck_ = std::move(check); }
     void RemoveFiles();
 
     // Why the last step failed, for the standard error stream; empty after success.
@@ -48,4 +52,5 @@ private:
     std::unique_ptr<PrivateTempFolder> folder_;
     std::unique_ptr<CurlHTTP> transfer_;
     std::string failureReason_;
+    std::function<bool()> continueCheck_;
 };

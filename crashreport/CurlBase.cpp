@@ -13,17 +13,6 @@ void InitialiseLibcurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-int CurlProgressToEvent(void* handler, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t uploadTotal,
-                        curl_off_t uploadNow)
-{
-    if (handler)
-        wxQueueEvent(static_cast<wxEvtHandler*>(handler),
-                     new CurlProgressEvent(wxString(), static_cast<double>(downloadTotal),
-                                           static_cast<double>(downloadNow), static_cast<double>(uploadTotal),
-                                           static_cast<double>(uploadNow)));
-    return 0;
-}
-
 const char* DebugPrefix(curl_infotype kind)
 {
     switch (kind) {
@@ -59,6 +48,19 @@ int CurlDebugToStream(CURL*, curl_infotype kind, char* data, size_t size, void* 
     return 0;
 }
 } // namespace
+
+int CurlBase::CurlProgress(void* self, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t uploadTotal,
+                           curl_off_t uploadNow)
+{
+    const auto& transfer = *static_cast<const CurlBase*>(self);
+    if (transfer.eventHandler_ && transfer.sendProgressEvents_)
+        wxQueueEvent(transfer.eventHandler_,
+                     new CurlProgressEvent(wxString(), static_cast<double>(downloadTotal),
+                                           static_cast<double>(downloadNow), static_cast<double>(uploadTotal),
+                                           static_cast<double>(uploadNow)));
+    // Any value but 0 makes libcurl abort the transfer.
+    return transfer.continueCheck_ && !transfer.continueCheck_() ? 1 : 0;
+}
 
 size_t CurlBase::CurlWriteToString(char* data, size_t size, size_t count, void* target)
 {
@@ -136,9 +138,9 @@ bool CurlBase::ApplyHandleDefaults()
     ok = ok && SetOption(CURLOPT_PROTOCOLS_STR, "http,https") && SetOption(CURLOPT_SSL_VERIFYPEER, 1L) &&
          SetOption(CURLOPT_SSL_VERIFYHOST, 2L);
 
-    if (ok && eventHandler_ && sendProgressEvents_) {
-        ok = SetOption(CURLOPT_NOPROGRESS, 0L) && SetOption(CURLOPT_XFERINFOFUNCTION, &CurlProgressToEvent) &&
-             SetOption(CURLOPT_XFERINFODATA, static_cast<void*>(eventHandler_));
+    if (ok && ((eventHandler_ && sendProgressEvents_) || continueCheck_)) {
+        ok = SetOption(CURLOPT_NOPROGRESS, 0L) && SetOption(CURLOPT_XFERINFOFUNCTION, &CurlProgress) &&
+             SetOption(CURLOPT_XFERINFODATA, static_cast<void*>(this));
     }
     if (ok && (!userName_.empty() || !password_.empty())) {
         userPassword_ = userName_ + ":" + password_;

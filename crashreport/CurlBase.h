@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -47,6 +48,9 @@ public:
     void SetVerbose(bool verbose) { verbose_ = verbose; }
     // Seconds; 0 means no limit. Take effect at the next transfer.
     void SetTimeouts(long connectSeconds, long totalSeconds);
+    // Asked while a transfer runs (on the transfer's thread, at least once a second); false aborts it.
+    // Takes effect at the next transfer.
+    void SetContinueCheck(std::function<bool()> check) { continueCheck_ = std::move(check); }
 
     // Puts the handle into the state every transfer starts from. False without a handle or when libcurl refuses
     // an option.
@@ -72,6 +76,8 @@ protected:
     // Header and body capture for libcurl: appends exactly what arrived (zero bytes included) to the std::string
     // given as the callback's data.
     static size_t CurlWriteToString(char* data, size_t size, size_t count, void* target);
+    static int CurlProgress(void* self, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t uploadTotal,
+                            curl_off_t uploadNow);
 
     CURL* GetHandle() const { return handle_.get(); }
     void SetCurrentURL(const std::string& url) { currentUrl_ = url; }
@@ -133,4 +139,5 @@ private:
     bool sendBeginEndEvents_;
     long connectTimeoutSeconds_ = 15;
     long totalTimeoutSeconds_ = 120;
+    std::function<bool()> continueCheck_;
 };

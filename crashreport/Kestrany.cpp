@@ -4,7 +4,9 @@
 #include "crashreport/CrashReportLanguage.h"
 #include "crashreport/KestranyCommandLine.h"
 #include "crashreport/KestranyTestDriver.h"
+#include "crashreport/PrivateTempFolder.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -18,8 +20,29 @@ CKestrany::CKestrany() = default;
 
 CKestrany::~CKestrany() = default;
 
+namespace {
+// A termination signal (a person or the session ending the program) must not leave the report's private
+// files behind: they go, then the signal takes its ordinary course.
+void RemovePrivateFilesAndEnd(int signalNumber)
+{
+    PrivateTempFolder::RemoveAllFromSignalHandler();
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+void RemovePrivateFilesOnTermination()
+{
+    struct sigaction action{};
+    action.sa_handler = &RemovePrivateFilesAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signalNumber, &action, nullptr);
+}
+} // namespace
+
 bool CKestrany::OnInit()
 {
+    RemovePrivateFilesOnTermination();
     SetVendorName("'Vantorel'");
     SetAppName("'Crash Reporter'");
     testDriver_ = KestranyTestDriver::FromEnvironment();

@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 std::unique_ptr<KestranyTestDriver> KestranyTestDriver::FromEnvironment()
 {
@@ -39,6 +40,8 @@ std::unique_ptr<KestranyTestDriver> KestranyTestDriver::FromEnvironment()
             driver->description_ += (driver->description_.empty() ? "" : "\n") + wxString::FromUTF8(value);
         else if (key == "press")
             driver->presses_.push_back(value);
+        else if (key == "closeafter")
+            driver->closeAfterMs_ = std::atoi(value.c_str());
     }
     // wx's own complaints (a usage message, say) would otherwise wait in a box for a click.
     delete wxLog::SetActiveTarget(new wxLogStderr);
@@ -60,8 +63,15 @@ void KestranyTestDriver::RecordMessage(const wxString& text, const wxString& cap
     Append(caption + "\t" + text);
 }
 
-void KestranyTestDriver::Drive(CrashDumper& dialog) const
+KestranyTestDriver::~KestranyTestDriver() = default;
+
+void KestranyTestDriver::Drive(CrashDumper& dialog)
 {
+    if (closeAfterMs_ > 0) {
+        closeTimer_ = std::make_unique<wxTimer>();
+        closeTimer_->Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) { dialog.Close(); });
+        closeTimer_->StartOnce(closeAfterMs_);
+    }
     dialog.CallAfter([this, &dialog] { Run(dialog); });
 }
 

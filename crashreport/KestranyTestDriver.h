@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 class CrashDumper;
+class wxTimer;
 
 // Lets the program's own tests drive it without a person. It exists only when the environment variable
 // KESTRANY_TEST_DRIVER names a file of "key=value" lines; a normal start never has one:
@@ -14,15 +15,17 @@ class CrashDumper;
 //   name=, email=        typed into the two fields
 //   description=         one line of the description (repeat for more lines)
 //   press=send|dontsend  buttons pressed, in order, once the dialog is up
+//   closeafter=<ms>      the dialog is closed (as by its close box) that long after driving starts
 // When driving starts, a line "dialog\t<title>\t<send button label>\t<width>x<height>" is written as well.
 class KestranyTestDriver
 {
 public:
     static std::unique_ptr<KestranyTestDriver> FromEnvironment();
+    ~KestranyTestDriver();
 
     void RecordMessage(const wxString& text, const wxString& caption) const;
     // Fills the fields and presses the buttons once the event loop runs.
-    void Drive(CrashDumper& dialog) const;
+    void Drive(CrashDumper& dialog);
 
 private:
     void Append(const wxString& line) const;
@@ -33,4 +36,6 @@ private:
     wxString email_;
     wxString description_;
     std::vector<std::string> presses_;
+    int closeAfterMs_ = 0;
+    std::unique_ptr<wxTimer> closeTimer_;
 };

@@ -1,6 +1,8 @@
 #include "crashreport/PrivateTempFolder.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +14,58 @@ namespace {
 [[noreturn]] void ThrowSystemError(const std::string& what)
 {
     throw std::system_error(errno, std::generic_category(), what);
+}
+
+// The live folders and the files written into them, in fixed storage, for the signal handler. A slot is
+// free (0), being changed (1) or live (2); the handler only touches live slots, and a file's path is complete
+// before the count that makes it visible grows.
+constexpr int kSlotCount = 4;
+constexpr int kFilesPerSlot = 8;
+constexpr std::size_t kPathCapacity = 1024;
+
+struct Slot
+{
+    std::atomic<int> state{0};
+    char folder[kPathCapacity] = {};
+    std::atomic<int> fileCount{0};
+    char files[kFilesPerSlot][kPathCapacity] = {};
+};
+
+Slot g_slots[kSlotCount];
+
+bool CopyPath(char (&target)[kPathCapacity], const std::string& path)
+{
+    if (path.size() >= kPathCapacity)
+        return false;
+    std::memcpy(target, path.c_str(), path.size() + 1);
+    return true;
+}
+
+int ClaimSlot(const std::string& folder)
+{
+    for (int index = 0; index < kSlotCount; ++index) {
+        int free = 0;
+        if (!g_slots[index].state.compare_exchange_strong(free, 1))
+            continue;
+        if (!CopyPath(g_slots[index].folder, folder)) {
+            g_slots[index].state = 0;
+            return -1;
+        }
+        g_slots[index].fileCount = 0;
+        g_slots[index].state = 2;
+        return index;
+    }
+    return -1;
+}
+
+void RecordFile(int slot, const std::string& path)
+{
+    if (slot < 0)
+        return;
+    Slot& entry = g_slots[slot];
+    const int count = entry.fileCount.load();
+    if (count < kFilesPerSlot && CopyPath(entry.files[count], path))
+        entry.fileCount = count + 1;
 }
 
 class FileDescriptor
@@ -53,6 +107,7 @@ PrivateTempFolder::PrivateTempFolder()
     if (!::mkdtemp(buffer.data()))
         ThrowSystemError("cannot create a private folder in " + base.string());
     path_ = buffer.data();
+    slot_ = ClaimSlot(path_.string());
 }
 
 PrivateTempFolder::~PrivateTempFolder()
@@ -66,6 +121,7 @@ std::filesystem::path PrivateTempFolder::WriteFile(const std::string& name, std:
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.Get() < 0)
         ThrowSystemError("cannot create " + path.string());
+    RecordFile(slot_, path.string());
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t result = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
@@ -93,7 +149,24 @@ void PrivateTempFolder::Remove()
 {
     if (path_.empty())
         return;
+    if (slot_ >= 0)
+        g_slots[slot_].state = 1;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
     path_.clear();
+    if (slot_ >= 0)
+        g_slots[slot_].state = 0;
+    slot_ = -1;
+}
+
+void PrivateTempFolder::RemoveAllFromSignalHandler()
+{
+    for (Slot& slot : g_slots) {
+        if (slot.state.load() != 2)
+            continue;
+        const int count = slot.fileCount.load();
+        for (int index = 0; index < count && index < kFilesPerSlot; ++index)
+            ::unlink(slot.files[index]);
+        ::rmdir(slot.folder);
+    }
 }

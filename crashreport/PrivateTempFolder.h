@@ -25,6 +25,12 @@ public:
     // Removes the folder and its files now; later calls do nothing.
     void Remove();
 
+    // Removes every folder of this process that still exists, with the files written into it, using only
+    // calls a signal handler may make: a termination signal must not leave the player's data behind.
+    static void RemoveAllFromSignalHandler();
+
 private:
     std::filesystem::path path_;
+    // Where the folder is known to the signal handler; -1 when it is not (a path too long to keep).
+    int slot_ = -1;
 };

@@ -11,6 +11,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/ucontext.h>
@@ -547,9 +548,12 @@ bool WriteFileNoAlloc(const char* path, const char* const pieces[], size_t count
 {
     if (path == nullptr || *path == '\0')
         return false;
-    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The dump and the report hold the player's data: readable by the owner only, also when an
+    // older file with a wider mode is overwritten.
+    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return false;
+    ::fchmod(descriptor, 0600);
     bool written = true;
     for (size_t index = 0; index < count; ++index) {
         if (pieces[index] != nullptr)
@@ -568,9 +572,12 @@ bool WriteCrashDump(const char* path, const CrashDumpContent& content)
 {
     if (path == nullptr || *path == '\0')
         return false;
-    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // The dump and the report hold the player's data: readable by the owner only, also when an
+    // older file with a wider mode is overwritten.
+    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return false;
+    ::fchmod(descriptor, 0600);
     CrashText line(g_dumpLineStorage, sizeof g_dumpLineStorage);
     bool written = WriteText(descriptor, "Crash dump\n");
 

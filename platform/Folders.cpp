@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <memory>
 #include <pwd.h>
@@ -142,6 +143,20 @@ bool CreateFolderWithParents(const std::string& path)
             break;
     }
     return IsFolder(path);
+}
+
+bool RestrictFolderToOwner(const std::string& path)
+{
+    return !path.empty() && ::chmod(path.c_str(), 0700) == 0;
+}
+
+bool CreatePrivateFile(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0)
+        return false;
+    const bool restricted = ::fchmod(descriptor, 0600) == 0;
+    return ::close(descriptor) == 0 && restricted;
 }
 
 std::vector<std::string> FindMatchingNames(const std::string& folderAndPattern)

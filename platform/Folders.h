@@ -32,6 +32,11 @@ bool IsRegularFile(const std::string& path);
 // Creates the folder and every missing parent (new ones private to the user, mode 0700).
 // True when the folder exists afterwards, whether it was made now or before.
 bool CreateFolderWithParents(const std::string& path);
+// Makes the folder readable by its owner only (0700), as private data needs; false on failure.
+bool RestrictFolderToOwner(const std::string& path);
+// Creates the file empty, or empties it, readable and writable by its owner only (0600), also when
+// it existed with a wider mode; false on failure.
+bool CreatePrivateFile(const std::string& path);
 
 // Names (not paths) in the folder of folderAndPattern whose names match its last component, a
 // shell wildcard pattern ("*", "?", "[…]"; case-sensitive, "*" also matches names starting with

@@ -1,12 +1,17 @@
 #include "platform/SettingsFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <memory>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Folders.h"
@@ -100,6 +105,8 @@ uint64_t Fnv1a(std::string_view text)
     return hash;
 }
 
+SettingsFileTesting::SyncFunction g_sync = &::fsync;
+
 // Takes errno first, before building the text can disturb it.
 std::string ErrorText(int error, const std::string& what)
 {
@@ -187,7 +194,7 @@ bool ReplaceFile(const std::string& folder, const std::string& path, const std::
     };
     if (!WriteAll(descriptor, text))
         fail("cannot write ");
-    else if (::fsync(descriptor) != 0)
+    else if (g_sync(descriptor) != 0)
         fail("cannot flush ");
     if (::close(descriptor) != 0 && failure.empty())
         fail("cannot close ");
@@ -250,6 +257,7 @@ SettingsFileContents SettingsFile::Parse(std::string_view text, const std::strin
 {
     SettingsFileContents contents;
     std::size_t lineNumber = 0;
+    std::size_t skipped = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -272,8 +280,14 @@ SettingsFileContents SettingsFile::Parse(std::string_view text, const std::strin
             contents.values[*name] = StoredSettingsValue{std::string(fields[2]), DecodeBase64Strict(fields[2])};
             continue;
         }
-        contents.problems.push_back("line " + std::to_string(lineNumber) + " is not a settings line and was skipped");
+        if (++skipped <= kMaxReportedLines)
+            contents.problems.push_back("line " + std::to_string(lineNumber) +
+                                        " is not a settings line and was skipped");
     }
+    // A file full of damage must not fill the log.
+    if (skipped > kMaxReportedLines)
+        contents.problems.push_back(std::to_string(skipped - kMaxReportedLines) +
+                                    " more lines that are not settings lines were skipped");
     if (!contents.belongsToKey) {
         contents.values.clear();
         contents.problems.push_back("the file belongs to another key than \"" + keyPath + "\"; its values are ignored");
@@ -292,6 +306,40 @@ std::string SettingsFile::Format(const std::string& keyPath, const std::map<std:
         text += "value " + EncodeBase64(name) + " " + (keepable ? value.encoded : std::string()) + "\n";
     }
     return text;
+}
+
+int SettingsFile::RemoveStaleTemporaryFiles() const
+{
+    if (m_path.empty())
+        return 0;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(m_folder.c_str()), &::closedir);
+    if (!folder)
+        return 0;
+    // The names mkostemp makes from "<file>.XXXXXX".
+    const std::string prefix = FileNameForKey(m_keyPath) + ".";
+    const auto isTemporaryName = [&prefix](const std::string& name) {
+        return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+               std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(), [](char c) {
+                   return std::isalnum(static_cast<unsigned char>(c)) != 0;
+               });
+    };
+    // A write in progress (in another process of this user) is never older than this.
+    constexpr std::time_t kStaleSeconds = 60;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryName(name))
+            continue;
+        const std::string path = m_folder + name;
+        struct stat info{};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid() ||
+            now - info.st_mtime < kStaleSeconds)
+            continue;
+        if (::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 SettingsFileContents SettingsFile::Read() const
@@ -339,4 +387,11 @@ bool SettingsFile::SetValues(const std::map<std::string, std::string>& values, s
         stored.values[name] = StoredSettingsValue{EncodeBase64(bytes), bytes};
     return ReplaceFile(m_folder, m_path, Format(m_keyPath, stored.values), error);
 }
+
+namespace SettingsFileTesting {
+void SetSyncFunction(SyncFunction function)
+{
+    g_sync = function != nullptr ? function : &::fsync;
+}
+} // namespace SettingsFileTesting
 } // namespace platform

@@ -60,6 +60,10 @@ public:
     // the old content survives any failure. On failure returns false with the reason in `error`.
     bool SetValues(const std::map<std::string, std::string>& values, std::string& error) const;
 
+    // A write cut short between writing and renaming (a kill, a power loss) leaves its temporary
+    // file beside the settings. Those of this key untouched for a minute are removed; the count.
+    int RemoveStaleTemporaryFiles() const;
+
     // "marrowdale/" in the user's configuration folder, or empty when there is none.
     static std::string DefaultFolder();
     static std::string FileNameForKey(const std::string& keyPath);
@@ -68,9 +72,19 @@ public:
     static SettingsFileContents Parse(std::string_view text, const std::string& keyPath);
     static std::string Format(const std::string& keyPath, const std::map<std::string, StoredSettingsValue>& values);
 
+    // Lines reported one by one before the rest are only counted.
+    static constexpr std::size_t kMaxReportedLines = 20;
+
 private:
     std::string m_keyPath;
     std::string m_folder;
     std::string m_path;
 };
+
+// The seam that shows the write's durability in tests: the call that flushes a file to the disk.
+namespace SettingsFileTesting {
+using SyncFunction = int (*)(int descriptor);
+// Null restores fsync.
+void SetSyncFunction(SyncFunction function);
+} // namespace SettingsFileTesting
 } // namespace platform

@@ -89,5 +89,7 @@ void TMSVCGlobalBlowFish::RunSelfTest()
     std::vector<uint8_t> buffer(text.size() + 8);
     std::size_t length = buffer.size();
     cipher->EncryptBuffer(text, buffer.data(), length);
-    cipher->DecryptBuffer(buffer.data(), length);
+    const std::string decrypted = cipher->DecryptBuffer(buffer.data(), length);
+    if (decrypted != text)
+        throw TGeneralException("The Blowfish self-test read back \"" + decrypted + "\" instead of \"" + text + "\"");
 }

@@ -57,8 +57,12 @@ std::optional<std::string> TryGetSaveDataPath()
 {
     const std::string folder = SaveDataFolder();
     // A second attempt covers a parent made or removed by someone else at the same moment.
-    if (platform::CreateFolderWithParents(folder) || platform::CreateFolderWithParents(folder))
+    if (platform::CreateFolderWithParents(folder) || platform::CreateFolderWithParents(folder)) {
+        // The main log, the profiles and the crash report are nobody else's business, also in a
+        // folder an older version made open to everyone.
+        platform::RestrictFolderToOwner(folder);
         return folder;
+    }
     return std::nullopt;
 }
 

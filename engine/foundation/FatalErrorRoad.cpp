@@ -14,6 +14,7 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
+#include "platform/Folders.h"
 #include "platform/ProcessSpawn.h"
 
 namespace {
@@ -323,6 +324,8 @@ void RunRoadForFatalException(const std::string* message)
     }
 
     try {
+        // Readable by the owner only: the stream keeps the mode of the file it opens.
+        platform::CreatePrivateFile(reportPath);
         WriteStringToFile(BuildCrashReportText(DescribeSystemException(), dumpWritten, values.systemInformation),
                           reportPath);
     } catch (...) {

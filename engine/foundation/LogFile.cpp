@@ -8,6 +8,8 @@
 #include "engine/foundation/StringList.h"
 #include "engine/foundation/SystemHelpers.h"
 
+#include "platform/Folders.h"
+
 namespace
 {
 const char* const kRule = "-+++++++++++++++++++++++++++++++++++++++++++-";
@@ -34,6 +36,8 @@ TLogFile::TLogFile(const std::string& folder, const std::string& name, bool igno
         previous.LoadFromFile(m_path);
 
     fs::remove(m_path, error);
+    // Readable by its owner only; the stream keeps the mode of the file it opens.
+    platform::CreatePrivateFile(m_path);
     m_stream = std::make_unique<std::ofstream>(m_path, std::ios::out | std::ios::trunc | std::ios::binary);
 
     const int first = std::max(0, previous.Count() - kKeptLines);

@@ -59,10 +59,10 @@ void TMyAbstractSettings::Set(const std::string& name, const std::string& value)
     found->second = value;
 }
 
-void TMyAbstractSettings::SaveAll()
+bool TMyAbstractSettings::SaveAll()
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    WriteValues(m_values);
+    return WriteValues(m_values);
 }
 
 void TMyAbstractSettings::FlushPendingWarnings()
@@ -91,7 +91,10 @@ void TMyAbstractSettings::Warn(const std::string& text)
         m_pendingWarnings.push_back(text);
 }
 
-TMyRegistrySettings::TMyRegistrySettings(const std::string& keyPath) : m_file(keyPath) {}
+TMyRegistrySettings::TMyRegistrySettings(const std::string& keyPath) : m_file(keyPath)
+{
+    m_file.RemoveStaleTemporaryFiles();
+}
 
 TMyRegistrySettings::~TMyRegistrySettings()
 {
@@ -182,14 +185,14 @@ bool TMyRegistrySettings::ReadValue(std::map<std::string, std::string>& values, 
     return true;
 }
 
-void TMyRegistrySettings::WriteValues(const std::map<std::string, std::string>& values)
+bool TMyRegistrySettings::WriteValues(const std::map<std::string, std::string>& values)
 {
-    if (values.empty())
-        return;
+    if (values.empty() || values == m_saved)
+        return true;
     const TAbstractGlobalBlowFish* cipher = TAbstractGlobalBlowFish::GetSingleton();
     if (cipher == nullptr) {
         Warn("Settings: the settings could not be saved to " + m_file.GetPath() + ": the cipher no longer exists");
-        return;
+        return false;
     }
     std::map<std::string, std::string> enciphered;
     for (const auto& [name, value] : values) {
@@ -197,10 +200,14 @@ void TMyRegistrySettings::WriteValues(const std::map<std::string, std::string>& 
         enciphered.emplace(name, std::string(bytes.begin(), bytes.end()));
     }
     std::string error;
-    if (!m_file.SetValues(enciphered, error))
+    const bool saved = m_file.SetValues(enciphered, error);
+    if (saved)
+        m_saved = values;
+    else
         Warn("Settings: the settings could not be saved: " + error);
     // Values registered from now on see what was just written.
     m_stored.reset();
+    return saved;
 }
 
 void TMyRegistrySettings::RunSelfTest()

@@ -32,7 +32,8 @@ public:
     // Changes the value in memory only. An unregistered name raises TFatalException
     // "Settings write error - Trying to write to unitiliazed setting: <name>".
     virtual void Set(const std::string& name, const std::string& value);
-    void SaveAll();
+    // False when the values could not be stored (the reason is warned about).
+    bool SaveAll();
 
     // The store exists before the main log does. Warnings given until then went to stderr only;
     // this writes them to the main log once it exists (and does nothing before).
@@ -44,8 +45,9 @@ protected:
     TMyAbstractSettings() = default;
 
     // Both run with the lock held. ReadValue inserts the stored value of one name into the map
-    // (an entry already there stays) and tells whether one was found.
-    virtual void WriteValues(const std::map<std::string, std::string>& values) = 0;
+    // (an entry already there stays) and tells whether one was found; WriteValues whether the
+    // values are stored.
+    virtual bool WriteValues(const std::map<std::string, std::string>& values) = 0;
     virtual bool ReadValue(std::map<std::string, std::string>& values, const std::string& name) = 0;
 
     // One line to stderr and to the main log, or kept for it until FlushPendingWarnings. Only for
@@ -97,7 +99,7 @@ public:
     static void RunSelfTest();
 
 protected:
-    void WriteValues(const std::map<std::string, std::string>& values) override;
+    bool WriteValues(const std::map<std::string, std::string>& values) override;
     bool ReadValue(std::map<std::string, std::string>& values, const std::string& name) override;
 
 private:
@@ -107,5 +109,7 @@ private:
     // The file as it was at the first read; read again after every save.
     std::optional<platform::SettingsFileContents> m_stored;
     bool m_fileProblemsReported = false;
+    // What the last successful save stored: saving the same again writes nothing.
+    std::optional<std::map<std::string, std::string>> m_saved;
     std::set<std::string> m_warnedNames;
 };

@@ -23,6 +23,14 @@ protected:
     }
     ~Singleton() { s_instance = nullptr; }
 
+    // The service's own destructor calls this first: while its bases are destroyed the object is no
+    // longer a T, so code they run finds no service instead of a half-destroyed one.
+    void Withdraw()
+    {
+        if (s_instance == this)
+            s_instance = nullptr;
+    }
+
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 

@@ -201,8 +201,11 @@ TGameBase::~TGameBase()
     // A fatal error during the rest of the shut-down must not ask a store that is gone.
     SetTempDataPathProvider(nullptr);
     RefreshFatalErrorRoad();
+    // Saved here, where the result can be logged; the store's own save at its end then finds
+    // nothing new to write.
+    const bool settingsSaved = m_settings && m_settings->SaveAll();
     m_settings.reset();
-    LogLine("Settings Saved");
+    LogLine(settingsSaved ? "Settings Saved" : "Settings could not be saved");
     if (m_mainLog)
         m_mainLog->Flush();
     m_mainLog.reset();

@@ -79,6 +79,8 @@ TSDLGameBase::TSDLGameBase(const std::string& settingsKeyPath) : TGameBase(setti
 
 TSDLGameBase::~TSDLGameBase()
 {
+    // The states that the base's shut-down leaves ask for the host; they must not find this one.
+    Withdraw();
     SetIconifyWindowHook(nullptr);
 }
 

@@ -165,6 +165,8 @@ TWxGameBase::TWxGameBase(const std::string& settingsKeyPath) : TGameBase(StartSd
 
 TWxGameBase::~TWxGameBase()
 {
+    // The states that the base's shut-down leaves ask for the host; they must not find this one.
+    Withdraw();
     // The frame stays until it is closed; from now on its handlers leave the engine alone.
     m_window = nullptr;
     SetScreenColorDepthProvider(nullptr);

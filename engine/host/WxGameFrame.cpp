@@ -103,25 +103,39 @@ TWxGameFrame::TWxGameFrame(const wxString& title, const wxPoint& position, const
     // Every pixel is painted by the screen surface; erasing first would only flicker.
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
 
-    m_canvas->Bind(wxEVT_PAINT, &TWxGameFrame::OnPaint, this);
-    m_canvas->Bind(wxEVT_SET_FOCUS, &TWxGameFrame::OnFocus, this);
-    m_canvas->Bind(wxEVT_KILL_FOCUS, &TWxGameFrame::OnFocus, this);
-    m_canvas->Bind(wxEVT_KEY_DOWN, &TWxGameFrame::OnKeyDown, this);
-    m_canvas->Bind(wxEVT_CHAR, &TWxGameFrame::OnChar, this);
-    m_canvas->Bind(wxEVT_KEY_UP, &TWxGameFrame::OnKeyUp, this);
+    RouteEvents(true);
+}
+
+void TWxGameFrame::RouteEvents(bool connect)
+{
+    const auto route = [this, connect](wxEvtHandler& source, const auto& type, auto handler) {
+        if (connect)
+            source.Bind(type, handler, this);
+        else
+            source.Unbind(type, handler, this);
+    };
+    route(*m_canvas, wxEVT_PAINT, &TWxGameFrame::OnPaint);
+    route(*m_canvas, wxEVT_SET_FOCUS, &TWxGameFrame::OnFocus);
+    route(*m_canvas, wxEVT_KILL_FOCUS, &TWxGameFrame::OnFocus);
+    route(*m_canvas, wxEVT_KEY_DOWN, &TWxGameFrame::OnKeyDown);
+    route(*m_canvas, wxEVT_CHAR, &TWxGameFrame::OnChar);
+    route(*m_canvas, wxEVT_KEY_UP, &TWxGameFrame::OnKeyUp);
     for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_UP,
                                                      wxEVT_MOTION, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL})
-        m_canvas->Bind(type, &TWxGameFrame::OnMouse, this);
-    Bind(wxEVT_CLOSE_WINDOW, &TWxGameFrame::OnClose, this);
-    Bind(wxEVT_MENU, &TWxGameFrame::OnCommand, this);
-    Bind(wxEVT_MAXIMIZE, &TWxGameFrame::OnMaximize, this);
-    Bind(wxEVT_MOVE, &TWxGameFrame::OnMove, this);
-    Bind(wxEVT_SIZE, &TWxGameFrame::OnSize, this);
-    Bind(wxEVT_IDLE, &TWxGameFrame::OnIdle, this);
+        route(*m_canvas, type, &TWxGameFrame::OnMouse);
+    route(*this, wxEVT_CLOSE_WINDOW, &TWxGameFrame::OnClose);
+    route(*this, wxEVT_MENU, &TWxGameFrame::OnCommand);
+    route(*this, wxEVT_MAXIMIZE, &TWxGameFrame::OnMaximize);
+    route(*this, wxEVT_MOVE, &TWxGameFrame::OnMove);
+    route(*this, wxEVT_SIZE, &TWxGameFrame::OnSize);
+    route(*this, wxEVT_IDLE, &TWxGameFrame::OnIdle);
 }
 
 TWxGameFrame::~TWxGameFrame()
 {
+    // The toolkit destroys the canvas (and sends it a last focus-out) after this part of the frame
+    // is gone: nothing may reach these handlers then.
+    RouteEvents(false);
     if (TWxGameBase* host = TWxGameBase::GetSingleton(); host != nullptr && host->GetWindow() == this)
         host->ForgetWindow();
 }

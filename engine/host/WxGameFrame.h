@@ -39,6 +39,8 @@ public:
 
 private:
     bool IsHostWindow() const;
+    // Binds (or unbinds) every handler of the frame and its canvas.
+    void RouteEvents(bool connect);
 
     void OnPaint(wxPaintEvent& event);
     void OnFocus(wxFocusEvent& event);

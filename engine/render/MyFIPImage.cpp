@@ -7,6 +7,7 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/render/GifScreening.h"
 
 namespace GFX {
 namespace {
@@ -135,7 +136,7 @@ bool TMyFIPImage::Load(const std::string& fileName)
 
     FIBITMAP* loaded = nullptr;
     if (format != FIF_UNKNOWN && FreeImage_FIFSupportsReading(format) &&
-        !(format == FIF_TARGA && IsDamagedRleTarga(fileName)))
+        !(format == FIF_TARGA && IsDamagedRleTarga(fileName)) && !(format == FIF_GIF && !IsSoundGifFile(fileName)))
         loaded = FreeImage_Load(format, fileName.c_str(), JPEG_ACCURATE);
 
     if (loaded != nullptr) {

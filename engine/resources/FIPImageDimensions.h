@@ -15,6 +15,8 @@ struct FIPImageDimensions
     // Where the image's BMP file starts inside the archive file.
     uint32_t offset = 0;
     uint16_t bitsPerPixel = 0;
+    // CRC-32 of the stored BMP file: a damaged cache is rebuilt instead of drawn.
+    uint32_t checksum = 0;
 };
 
 } // namespace GFX

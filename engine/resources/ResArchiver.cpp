@@ -18,6 +18,8 @@
 #include <boost/serialization/map.hpp>
 #include <boost/serialization/shared_ptr.hpp>
 #include <boost/serialization/string.hpp>
+#include <boost/serialization/version.hpp>
+#include <zlib.h>
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
@@ -164,9 +166,14 @@ template <class Archive> void serialize(Archive& archive, ArchivedIndex& holder,
 
 } // namespace
 
-template <class Archive> void serialize(Archive& archive, FIPImageDimensions& record, const unsigned int /*version*/)
+// Version 1 added the checksum; an index without one is refused, which rebuilds the cache.
+template <class Archive> void serialize(Archive& archive, FIPImageDimensions& record, const unsigned int version)
 {
-    archive& record.width& record.height& record.pitch& record.offset& record.bitsPerPixel;
+    if constexpr (Archive::is_loading::value) {
+        if (version < 1)
+            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
+    }
+    archive& record.width& record.height& record.pitch& record.offset& record.bitsPerPixel& record.checksum;
     if constexpr (Archive::is_loading::value)
         archive.RecordFinished(&record);
 }
@@ -180,6 +187,8 @@ inline void load_construct_data(BoundedIndexArchive& archive, FIPImageDimensions
 }
 
 } // namespace GFX
+
+BOOST_CLASS_VERSION(GFX::FIPImageDimensions, 1)
 
 template class boost::archive::basic_binary_iprimitive<GFX::BoundedIndexArchive, std::istream::char_type,
                                                        std::istream::traits_type>;
@@ -346,6 +355,34 @@ std::optional<uint32_t> StoredBmpLength(std::FILE* stream, const FIPImageDimensi
     return fileLength;
 }
 
+// The CRC-32 of length bytes at offset; nothing when they cannot all be read.
+std::optional<uint32_t> ChecksumOf(std::FILE* stream, uint64_t offset, uint64_t length)
+{
+    if (std::fseek(stream, long(offset), SEEK_SET) != 0)
+        return std::nullopt;
+    std::array<unsigned char, 64 * 1024> buffer{};
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (length > 0) {
+        const std::size_t chunk = std::size_t(std::min<uint64_t>(length, buffer.size()));
+        if (std::fread(buffer.data(), 1, chunk, stream) != chunk) {
+            std::clearerr(stream);
+            return std::nullopt;
+        }
+        crc = crc32(crc, buffer.data(), uInt(chunk));
+        length -= chunk;
+    }
+    return uint32_t(crc);
+}
+
+// The stored BMP file of the record, when it is whole and matches its checksum.
+std::optional<uint32_t> VerifiedBmpLength(std::FILE* stream, const FIPImageDimensions& record, uint64_t resourcesSize)
+{
+    const std::optional<uint32_t> length = StoredBmpLength(stream, record, resourcesSize);
+    if (!length || ChecksumOf(stream, record.offset, *length) != record.checksum)
+        return std::nullopt;
+    return length;
+}
+
 } // namespace
 
 void TResArchiver::StreamCloser::operator()(std::FILE* stream) const
@@ -507,6 +544,17 @@ bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
         return false;
     }
 
+    const long end = std::ftell(stream);
+    const std::optional<uint32_t> checksum =
+        end > offset ? ChecksumOf(stream, uint64_t(offset), uint64_t(end - offset)) : std::nullopt;
+    if (!checksum) {
+        m_resources.reset();
+        std::error_code ignored;
+        std::filesystem::resize_file(ResourcesPath(), uintmax_t(offset), ignored);
+        OpenResources();
+        return false;
+    }
+
     image.SetArchiveOffset(int(offset));
     auto record = std::make_shared<FIPImageDimensions>();
     record->width = image.getWidth();
@@ -514,6 +562,7 @@ bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
     record->pitch = image.getScanWidth();
     record->offset = uint32_t(offset);
     record->bitsPerPixel = uint16_t(image.getBitsPerPixel());
+    record->checksum = *checksum;
     m_index.emplace(name, std::move(record));
     return true;
 }
@@ -529,7 +578,7 @@ bool TResArchiver::LoadImage(const std::string& name, TMyFIPImage& image)
     const std::optional<uint64_t> resourcesSize = ResourcesSize();
     // Pending writes must reach the file before its size is trusted.
     const std::optional<uint32_t> length = stream != nullptr && std::fflush(stream) == 0 && resourcesSize
-                                               ? StoredBmpLength(stream, record, *resourcesSize)
+                                               ? VerifiedBmpLength(stream, record, *resourcesSize)
                                                : std::nullopt;
     FIBITMAP* dib = nullptr;
     if (length && std::fseek(stream, long(record.offset), SEEK_SET) == 0) {
@@ -549,6 +598,27 @@ bool TResArchiver::LoadImage(const std::string& name, TMyFIPImage& image)
     static_cast<fipImage&>(image) = dib;
     image.RefreshInfo();
     image.SetArchiveOffset(int(record.offset));
+    return true;
+}
+
+bool TResArchiver::VerifyStoredImages()
+{
+    std::FILE* stream = m_resources.get();
+    const std::optional<uint64_t> resourcesSize = ResourcesSize();
+    if (stream == nullptr || std::fflush(stream) != 0 || !resourcesSize)
+        return false;
+    // An image stored under two names is read once.
+    std::vector<const FIPImageDimensions*> checked;
+    for (const auto& [name, record] : m_index) {
+        if (std::find(checked.begin(), checked.end(), record.get()) != checked.end())
+            continue;
+        checked.push_back(record.get());
+        if (!VerifiedBmpLength(stream, *record, *resourcesSize)) {
+            LogArchiveProblem("The graphics cache " + m_folder + " is damaged: the stored image " + name +
+                              " does not match its checksum");
+            return false;
+        }
+    }
     return true;
 }
 

@@ -43,8 +43,11 @@ public:
     bool AddImage(const std::string& name, TMyFIPImage& image);
     // Replaces the image's pixels with the archived ones. ParseException "Resource not found in Archive:
     // <name>" for an unknown name, "Could not load ressource from archive: <name>" when the stored bytes
-    // do not read as an image. True otherwise.
+    // do not read as an image or no longer match their checksum. True otherwise.
     bool LoadImage(const std::string& name, TMyFIPImage& image) override;
+    // Reads every stored image and compares it with the checksum its index entry records. The first
+    // mismatch is logged and the result is false: the cache must then be rebuilt.
+    bool VerifyStoredImages();
     // ParseException "Cached Dimensions Not found for <name>" for an unknown name.
     const FIPImageDimensions& GetDimensions(const std::string& name) const;
     std::optional<TArchivedImageInfo> FindImageInfo(const std::string& name) const override;

@@ -7,6 +7,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/GifScreening.h"
 #include "engine/render/MyFIPImage.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/CompositeVisResource.h"
@@ -30,8 +31,10 @@ std::string StrippedAttribute(const TiXmlElement& element, const std::string& na
 class TMultiPageBitmap
 {
 public:
+    // A damaged file never reaches FreeImage's reader (see GifScreening.h); it is not valid then.
     explicit TMultiPageBitmap(const std::string& path)
-        : m_bitmap(FreeImage_OpenMultiBitmap(FIF_GIF, path.c_str(), FALSE, TRUE, TRUE, GIF_DEFAULT))
+        : m_bitmap(IsSoundGifFile(path) ? FreeImage_OpenMultiBitmap(FIF_GIF, path.c_str(), FALSE, TRUE, TRUE, GIF_DEFAULT)
+                                        : nullptr)
     {
     }
     ~TMultiPageBitmap()

@@ -125,7 +125,11 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
                        IsUsableLoggedScale(ReadLoggedScale(loggedScale)) &&
                        ExtractBetween(logText, "<language>", "</language") == GetLanguageCode();
 
-    m_buildMode = !valid || !m_archive->Open();
+    // Damaged pixel bytes would be drawn as they are: a cache whose images do not match their
+    // checksums is rebuilt like a stale one.
+    m_buildMode = !valid || !m_archive->Open() || !m_archive->VerifyStoredImages();
+    if (valid && m_buildMode)
+        WriteLog("The graphics cache of " + scriptName + " is damaged and is rebuilt");
     if (m_buildMode) {
         if (scale == -1.0f)
             SetScale(1.0f);

@@ -118,6 +118,13 @@ TXMLScriptParserBase::~TXMLScriptParserBase()
 
 void TXMLScriptParserBase::LoadScript(std::string path, bool forceFreshParse)
 {
+    std::string message;
+    if (!TryLoadScript(std::move(path), forceFreshParse, message))
+        throw TFatalException(message);
+}
+
+bool TXMLScriptParserBase::TryLoadScript(std::string path, bool forceFreshParse, std::string& message)
+{
     m_currentScriptPath = path;
     auto cached = m_documentCache.find(path);
     if (forceFreshParse && cached != m_documentCache.end()) {
@@ -126,20 +133,21 @@ void TXMLScriptParserBase::LoadScript(std::string path, bool forceFreshParse)
     }
     if (cached != m_documentCache.end()) {
         m_currentDocument = cached->second;
-        return;
+        return true;
     }
 
     m_currentDocument = std::make_shared<TiXmlDocument>(path);
     const std::unique_ptr<std::FILE, FileCloser> file = OpenScriptFile(path);
     // Given no file, TinyXML reports its own "could not open" error.
     if (!m_currentDocument->LoadFile(file.get(), TIXML_DEFAULT_ENCODING)) {
-        const std::string message = "Fatal error: Could not load xml script. Error in row " +
-                                    std::to_string(m_currentDocument->ErrorRow()) + " of " + path + ": " +
-                                    m_currentDocument->ErrorDesc();
+        message = "Fatal error: Could not load xml script. Error in row " +
+                  std::to_string(m_currentDocument->ErrorRow()) + " of " + path + ": " +
+                  m_currentDocument->ErrorDesc();
         m_currentDocument.reset();
-        throw TFatalException(message);
+        return false;
     }
     m_documentCache.emplace(std::move(path), m_currentDocument);
+    return true;
 }
 
 std::string TXMLScriptParserBase::GetStringAttribute(const TiXmlElement& element, const std::string& name,

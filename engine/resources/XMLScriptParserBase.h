@@ -36,6 +36,9 @@ public:
     // "Fatal error: Could not load xml script. Error in row <row> of <path>: <reason>" and leaves
     // no current document. A document dropped from the cache lives on while anyone shares it.
     virtual void LoadScript(std::string path, bool forceFreshParse = false);
+    // The same, but a script that cannot be loaded gives false and that message instead of the
+    // exception, for callers that end the game with a clear message rather than a crash report.
+    bool TryLoadScript(std::string path, bool forceFreshParse, std::string& message);
 
     // Empty before the first successful load and after a failed one.
     const std::shared_ptr<TiXmlDocument>& GetCurrentDocument() const { return m_currentDocument; }

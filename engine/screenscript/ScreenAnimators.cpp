@@ -166,7 +166,7 @@ void TScreenFactory::PlaySprite(const std::string& name, TBlitter& blitter, cons
     PrepareScript();
     const TiXmlElement* element = FindIndexedElement(name);
     if (element == nullptr)
-        throw TFatalException("screens script error: could not find indexed element " + name);
+        ReportScriptDamage("screens script error: could not find indexed element " + name);
     QueueAnimators(0, startTime, *element, blitter);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <utility>
@@ -9,7 +10,9 @@
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/GameControl.h"
+#include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Translation.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/resources/ResManager.h"
 #include "engine/screenscript/ScreenScriptQueries.h"
@@ -112,9 +115,23 @@ void TScreenFactory::PrepareScript()
     ResolveRepository(*root);
 }
 
+void TScreenFactory::ReportScriptDamage(const std::string& text) const
+{
+    // Damaged data is no crash: no dump and no crash report, but a clear word and a failure code, as
+    // for a damaged resource script.
+    ShowMessageBox(TranslateText("Fatal Error: ") + text, "Fatal Parse Exception",
+                   MessageBoxButtons::Ok | MessageBoxIcon::Warning);
+    if (TMainLogFile* log = TMainLogFile::GetSingleton()) {
+        log->WriteLine("LOADING SCREENS FROM " + m_dataFolder + kScriptName + " FAILED! ERROR REASON: " + text);
+        log->Flush();
+    }
+    std::_Exit(EXIT_FAILURE);
+}
+
 void TScreenFactory::IndexScript(const std::string& path)
 {
-    LoadScript(path, true);
+    if (std::string message; !TryLoadScript(path, true, message))
+        ReportScriptDamage(message);
     m_index.clear();
     IndexNodes("//screen", "id");
     IndexNodes("//sprites//bitmap", "tag");
@@ -327,7 +344,7 @@ int32_t TScreenFactory::BuildElements(const TiXmlElement& element, TCompositeBli
         } else if (const TBuilder builder = FindBuilder(name)) {
             built = (this->*builder)(*child, composite, depth);
         } else {
-            throw TFatalException("Unknown element " + name + " found in screen script");
+            ReportScriptDamage("Unknown element " + name + " found in screen script");
         }
 
         if (built != nullptr) {

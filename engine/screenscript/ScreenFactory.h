@@ -40,15 +40,16 @@ public:
     // the parent. A script error (ParseException) shows the box "Fatal Parse Exception" and gives
     // null; what was built of the screen is removed again. An id holding "_noscript" gives an empty
     // composite without asking the script. With applyCursor, a "cursor" the screen names becomes
-    // the mouse cursor. TFatalException (script unreadable, unknown element) goes to the caller.
+    // the mouse cursor. A script that cannot be read or holds an unknown element ends the game with a
+    // clear message (ReportScriptDamage).
     TCompositeBlitter* CreateScreen(const std::string& id, TCompositeBlitter& parent, int32_t depth,
                                     bool insertAtFront = false, bool applyCursor = false);
     // The same without a parent: the caller owns the screen.
     std::unique_ptr<TCompositeBlitter> CreateScreen(const std::string& id, int32_t depth, bool applyCursor = false);
 
     // Queues every animator child of the sprite (or screen) of that name on the blitter, back to
-    // back from the start time. An unknown name raises TFatalException
-    // "screens script error: could not find indexed element <name>"; script errors raise
+    // back from the start time. An unknown name ends the game with a clear message ("screens script
+    // error: could not find indexed element <name>"); script errors raise
     // ParseException. The script is read first when no screen has been requested yet.
     void PlaySprite(const std::string& name, TBlitter& blitter, const TMyTime& startTime);
 
@@ -113,6 +114,9 @@ private:
 
     // Reads, indexes and resolves the script when no document is current.
     void PrepareScript();
+    // A script that cannot be read, or holds what the factory cannot build: a message box, a log
+    // line, and the game ends with a failure code.
+    [[noreturn]] void ReportScriptDamage(const std::string& text) const;
     void ResolveElement(TiXmlElement& element, TResolveState& state, int32_t level);
     static TBuilder FindBuilder(const std::string& name);
     // Builds the screen's items into the composite; ParseException on script errors.

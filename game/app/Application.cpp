@@ -119,8 +119,9 @@ bool CMyWxApp3_wxstaticApp::OnInit()
 
     m_instanceLink =
         std::make_unique<platform::SingleInstanceLink>(std::string(kGameName) + "-" + platform::GetUserId(), kGameName);
-    if (m_instanceLink->IsAnotherRunning()) {
-        m_instanceLink->NotifyRunningInstance();
+    // A copy that holds the lock but does not answer (hung, or not ours) does not keep this one from
+    // starting.
+    if (m_instanceLink->IsAnotherRunning() && m_instanceLink->NotifyRunningInstance()) {
         m_instanceLink.reset();
         g_endedAsSecondCopy = true;
         return false;

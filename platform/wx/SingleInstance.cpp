@@ -1,9 +1,11 @@
 #include "platform/wx/SingleInstance.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <wx/ipc.h>
 #include <wx/log.h>
-#include <wx/snglinst.h>
 
 #include "platform/Environment.h"
 #include "platform/Folders.h"
@@ -15,27 +17,28 @@ namespace
 {
 const char* const kTopic = "Marrowdale";
 
+class KnockConnection : public wxConnection
+{
+public:
+    bool OnExec(const wxString& /*topic*/, const wxString& /*data*/) override { return true; }
+};
+
 class KnockServer : public wxServer
 {
 public:
     explicit KnockServer(std::function<void()> onKnock) : m_onKnock(std::move(onKnock)) {}
 
-    // Every attempt is refused whatever the topic: the knock itself is the message.
+    // The knock itself is the message; the connection only tells the knocking copy that this one
+    // answers (it ends when that copy disconnects).
     wxConnectionBase* OnAcceptConnection(const wxString& /*topic*/) override
     {
         if (m_onKnock)
             m_onKnock();
-        return nullptr;
+        return new KnockConnection;
     }
 
 private:
     std::function<void()> m_onKnock;
-};
-
-class KnockConnection : public wxConnection
-{
-public:
-    bool OnExec(const wxString& /*topic*/, const wxString& /*data*/) override { return true; }
 };
 
 class KnockClient : public wxClient
@@ -47,7 +50,8 @@ public:
 
 struct SingleInstanceLink::Impl
 {
-    wxSingleInstanceChecker checker;
+    int lockFile = -1;
+    bool anotherHoldsLock = false;
     std::unique_ptr<KnockServer> server;
     std::string service;
 };
@@ -56,15 +60,27 @@ SingleInstanceLink::SingleInstanceLink(const std::string& name, const std::strin
     : m_impl(std::make_unique<Impl>())
 {
     m_impl->service = ServicePath(service);
-    // The checker's lock file lives in the home folder, which tests redirect.
-    m_impl->checker.Create(wxString::FromUTF8(name), wxString::FromUTF8(GetHomeFolder()));
+    // A lock file we cannot open or lock for any other reason (another user's file in a shared
+    // folder, a folder that is gone) does not stop the game: only a live lock of a copy does.
+    m_impl->lockFile = ::open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_impl->lockFile < 0)
+        return;
+    if (::flock(m_impl->lockFile, LOCK_EX | LOCK_NB) != 0) {
+        m_impl->anotherHoldsLock = errno == EWOULDBLOCK;
+        ::close(m_impl->lockFile);
+        m_impl->lockFile = -1;
+    }
 }
 
-SingleInstanceLink::~SingleInstanceLink() = default;
+SingleInstanceLink::~SingleInstanceLink()
+{
+    if (m_impl->lockFile >= 0)
+        ::close(m_impl->lockFile);
+}
 
 bool SingleInstanceLink::IsAnotherRunning() const
 {
-    return m_impl->checker.IsAnotherRunning();
+    return m_impl->anotherHoldsLock;
 }
 
 bool SingleInstanceLink::NotifyRunningInstance()
@@ -92,12 +108,25 @@ bool SingleInstanceLink::StartServer(std::function<void()> onKnock)
     return true;
 }
 
-std::string SingleInstanceLink::ServicePath(const std::string& service)
+namespace
+{
+std::string RuntimeFolder()
 {
     std::string folder = GetEnvironment("XDG_RUNTIME_DIR");
     if (folder.empty())
         folder = GetSystemTempFolder();
-    return WithTrailingSlash(folder) + service + "-" + GetUserId() + ".socket";
+    return WithTrailingSlash(folder);
+}
+} // namespace
+
+std::string SingleInstanceLink::ServicePath(const std::string& service)
+{
+    return RuntimeFolder() + service + "-" + GetUserId() + ".socket";
+}
+
+std::string SingleInstanceLink::LockPath(const std::string& name)
+{
+    return RuntimeFolder() + name + ".lock";
 }
 
 std::string GetUserId()

@@ -7,13 +7,14 @@
 namespace platform
 {
 
-// One running copy per user. The first copy holds the checker and answers on a local socket; a
-// second copy finds the checker taken, knocks on that socket (so the first can raise its window)
-// and ends.
+// One running copy per user. The first copy holds a lock on a file in the user's runtime folder and
+// answers on a local socket there; a second copy finds the lock held, knocks on that socket (so the
+// first can raise its window) and ends. The lock dies with its process, so a copy that was killed
+// holds nothing; a copy that holds the lock but does not answer never keeps a new start from running.
 class SingleInstanceLink
 {
 public:
-    // name: the checker's name, e.g. "Marrowdale-<user id>"; service and topic: "Marrowdale".
+    // name: the lock's name, e.g. "Marrowdale-<user id>"; service and topic: "Marrowdale".
     SingleInstanceLink(const std::string& name, const std::string& service);
     ~SingleInstanceLink();
 
@@ -21,13 +22,15 @@ public:
     SingleInstanceLink& operator=(const SingleInstanceLink&) = delete;
 
     bool IsAnotherRunning() const;
-    // Connects to the running copy and sends it an empty command; true when it answered at all.
+    // Connects to the running copy and sends it an empty command; true when it answered.
     bool NotifyRunningInstance();
     // Starts answering connections: every attempt runs onKnock and is then refused.
     bool StartServer(std::function<void()> onKnock);
 
     // The socket path the service name stands for, in the user's runtime folder.
     static std::string ServicePath(const std::string& service);
+    // The lock file the name stands for, in the same folder.
+    static std::string LockPath(const std::string& name);
 
 private:
     struct Impl;

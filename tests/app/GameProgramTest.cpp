@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -49,6 +51,10 @@ protected:
             m_environment.push_back(std::string("DISPLAY=") + display);
         if (const char* authority = std::getenv("XAUTHORITY"))
             m_environment.push_back(std::string("XAUTHORITY=") + authority);
+        // A sanitized run's settings (the suppressions of the toolkit's own leaks) reach the game too.
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                m_environment.push_back(std::string(name) + "=" + value);
     }
 
     void TearDown() override
@@ -258,6 +264,35 @@ TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
     EXPECT_EQ(log.find("Marrowdale Logfile"), log.rfind("Marrowdale Logfile"));
     ::kill(first, SIGTERM);
     EXPECT_EQ(WaitForExit(first, 20s), 0);
+}
+
+TEST_F(GameProgramTest, ALockLeftByAKilledCopyNeverKeepsTheGameFromStarting)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    // What a copy killed with -9 leaves behind, naming a process id that now belongs to a live
+    // process (this one) as happens after a reboot: in the home folder as well as in the runtime folder.
+    const std::string name = "Marrowdale-" + std::to_string(::getuid());
+    std::ofstream(m_root / name) << ::getpid() << "\n";
+    std::ofstream(m_root / "runtime" / (name + ".lock")) << ::getpid() << "\n";
+    const pid_t game = Start({}, kDummyVideo);
+    EXPECT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(WaitForExit(game, 20s), 0);
+}
+
+TEST_F(GameProgramTest, ACopyThatHoldsTheLockButDoesNotAnswerNeverKeepsTheGameFromStarting)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    // This process holds the lock, and nothing answers on the knock's socket.
+    const std::string lock = (m_root / "runtime" / ("Marrowdale-" + std::to_string(::getuid()) + ".lock")).string();
+    const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const pid_t game = Start({}, kDummyVideo);
+    EXPECT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(WaitForExit(game, 20s), 0);
+    ::close(held);
 }
 
 TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)

@@ -103,6 +103,10 @@ protected:
         };
         if (freeMegabytes)
             environment.push_back("CRASH_PROBE_FREE_MB=" + std::to_string(*freeMegabytes));
+        // A sanitized run's settings reach the probe too.
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                environment.push_back(std::string(name) + "=" + value);
         std::vector<char*> envp;
         for (std::string& entry : environment)
             envp.push_back(entry.data());
@@ -261,4 +265,46 @@ TEST_F(CrashRoadTest, NothingStartsWith74MegabytesFreeButWith75)
     const std::vector<std::vector<std::string>> records = WaitForRecords(1);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0], ExpectedArguments());
+}
+
+// What the crash-report program is given when the dump could not be written: no dump, and the report
+// says so.
+TEST_F(CrashRoadTest, ACrashWhoseDumpCannotBeWrittenPassesNoDumpOn)
+{
+    PrepareHome("no-dump");
+    // A folder where the dump would go cannot be opened as a file.
+    fs::create_directories(SaveData() / "crashdump.dmp");
+    const ProbeRun run = RunProbe("segv");
+    ASSERT_TRUE(run.finished);
+    ASSERT_TRUE(WIFSIGNALED(run.status));
+    const std::vector<std::vector<std::string>> records = WaitForRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    std::vector<std::string> expected = ExpectedArguments();
+    expected[3] = "-c=";
+    EXPECT_EQ(records[0], expected);
+    const std::string report = ReadFile(SaveData() / "crashreport.txt");
+    EXPECT_NE(report.find("\n\nCRASHDUMP GENERATION FAILED\n\n"), std::string::npos) << report;
+    EXPECT_TRUE(fs::is_directory(SaveData() / "crashdump.dmp"));
+}
+
+// The dump, the report and the main log are the player's own, also where an older version left them
+// (and their folder) open to everyone.
+TEST_F(CrashRoadTest, TheCrashFilesAndTheLogAreReadableByTheirOwnerOnly)
+{
+    for (const char* mode : {"segv", "fatal"}) {
+        SCOPED_TRACE(mode);
+        PrepareHome(std::string("private-") + mode);
+        fs::create_directories(SaveData());
+        fs::permissions(SaveData(), fs::perms(0755));
+        for (const char* name : {"crashdump.dmp", "crashreport.txt", "mainlog.txt"}) {
+            std::ofstream(SaveData() / name) << "old\n";
+            fs::permissions(SaveData() / name, fs::perms(0644));
+        }
+        const ProbeRun run = RunProbe(mode);
+        ASSERT_TRUE(run.finished);
+        WaitForRecords(1);
+        EXPECT_EQ(fs::status(SaveData()).permissions() & fs::perms::all, fs::perms(0700));
+        for (const char* name : {"crashdump.dmp", "crashreport.txt", "mainlog.txt"})
+            EXPECT_EQ(fs::status(SaveData() / name).permissions() & fs::perms::all, fs::perms(0600)) << name;
+    }
 }

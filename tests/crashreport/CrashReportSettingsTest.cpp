@@ -79,6 +79,12 @@ TEST(CrashReportSettings, OnlyHttpsOrPlainHttpToLoopbackIsAllowed)
         {"http://crashreports.example.org/cgi-bin/crashreport.pl", false},
         {"http://127.0.0.1.example.org/cgi-bin/crashreport.pl", false},
         {"http://128.0.0.1/cgi-bin/crashreport.pl", false},
+        // Below the loopback range too: a check for "at least 127" would let these through.
+        {"http://126.255.255.255/cgi-bin/crashreport.pl", false},
+        {"http://10.0.0.1/cgi-bin/crashreport.pl", false},
+        {"http://1.2.3.4/cgi-bin/crashreport.pl", false},
+        {"http://0.0.0.0/cgi-bin/crashreport.pl", false},
+        {"http://127.255.255.255/cgi-bin/crashreport.pl", true},
         {"http://[::2]/cgi-bin/crashreport.pl", false},
         {"ftp://127.0.0.1/cgi-bin/crashreport.pl", false},
         {"file:///etc/passwd", false},

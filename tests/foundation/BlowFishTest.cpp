@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/Base64.h"
+#include "engine/foundation/Exceptions.h"
 
 namespace {
 std::vector<uint8_t> FromHex(const std::string& hex)
@@ -260,4 +261,17 @@ TEST(MSVCGlobalBlowFish, SelfTestRunsWithoutAProgramCipher)
 {
     EXPECT_NO_THROW(TMSVCGlobalBlowFish::RunSelfTest());
     EXPECT_EQ(TAbstractGlobalBlowFish::GetSingleton(), nullptr);
+}
+
+// A cipher that does not give back what it enciphered must fail the self-test.
+TEST(MSVCGlobalBlowFish, SelfTestFailsWhenTheTextDoesNotComeBack)
+{
+    class Forgetful : public TAbstractGlobalBlowFish
+    {
+    public:
+        std::string DecryptBuffer(const uint8_t*, std::size_t) const override { return "BogusValue"; }
+        void EncryptBuffer(std::string_view, uint8_t*, std::size_t& length) const override { length = 16; }
+    };
+    const Forgetful cipher;
+    EXPECT_THROW(TMSVCGlobalBlowFish::RunSelfTest(), TGeneralException);
 }

@@ -394,3 +394,27 @@ TEST_F(SettingsTest, SelfTestStoresUnderItsOwnKey)
     EXPECT_EQ(settings.Get("Foo"), "NewFooValue");
     EXPECT_EQ(settings.Get("Bogus"), "DefaultBogusvalue");
 }
+
+TEST_F(SettingsTest, AStoredValueIsReadUpToItsLengthLimitAndRefusedOneBlockAbove)
+{
+    const TAbstractGlobalBlowFish* cipher = TAbstractGlobalBlowFish::GetSingleton();
+    ASSERT_NE(cipher, nullptr);
+    struct Case
+    {
+        std::size_t length;
+        bool read;
+    };
+    const Case cases[] = {
+        {TMyRegistrySettings::kMaxStoredLength - 8, true},
+        {TMyRegistrySettings::kMaxStoredLength, true},
+        {TMyRegistrySettings::kMaxStoredLength + 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const platform::StoredSettingsValue stored{"", std::string(c.length, 'x')};
+        std::string problem;
+        const std::optional<std::string> text = TMyRegistrySettings::DecipherStoredValue(*cipher, stored, problem);
+        EXPECT_EQ(text.has_value(), c.read);
+        EXPECT_EQ(problem.empty(), c.read) << problem;
+    }
+}

@@ -405,3 +405,46 @@ TEST(SignalTest, TheOwnerOfAnySignalMayDieDuringEmission)
 }
 
 } // namespace
+
+// Four and five handlers, one of which disconnects another while the signal is emitted: the emission
+// ends after the disconnecting handler, and the next one calls every handler left exactly once.
+TEST(SignalTest, ADisconnectDuringEmissionAmongManyHandlersSkipsNoneAtTheNext)
+{
+    struct Case
+    {
+        int count;       // handlers "0" … run in this order (priorities 0, 1, …)
+        int disconnecter;
+        int disconnected;
+        Calls first;
+        Calls second;
+    };
+    const Case cases[] = {
+        {4, 2, 0, {"0", "1", "2"}, {"1", "2", "3"}},
+        {4, 3, 1, {"0", "1", "2", "3"}, {"0", "2", "3"}},
+        {4, 1, 3, {"0", "1"}, {"0", "1", "2"}},
+        {5, 3, 0, {"0", "1", "2", "3"}, {"1", "2", "3", "4"}},
+        {5, 2, 1, {"0", "1", "2"}, {"0", "2", "3", "4"}},
+        {5, 4, 2, {"0", "1", "2", "3", "4"}, {"0", "1", "3", "4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.count << " handlers, " << c.disconnecter << " cuts " << c.disconnected);
+        Calls calls;
+        auto signal = std::make_shared<TSignal0>();
+        std::vector<std::shared_ptr<TConnection>> handles(std::size_t(c.count));
+        for (int i = 0; i < c.count; ++i)
+            handles[std::size_t(i)] = signal->Connect(
+                nullptr,
+                [&, i] {
+                    calls.push_back(std::to_string(i));
+                    if (i == c.disconnecter)
+                        handles[std::size_t(c.disconnected)]->Disconnect();
+                },
+                i);
+        signal->Emit();
+        EXPECT_EQ(calls, c.first);
+        calls.clear();
+        signal->Emit();
+        EXPECT_EQ(calls, c.second);
+        EXPECT_EQ(signal->GetSlotCount(), std::size_t(c.count - 1));
+    }
+}

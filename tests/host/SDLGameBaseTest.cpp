@@ -281,3 +281,68 @@ TEST(SdlKeyMapping, Table)
     for (const Case& c : cases)
         EXPECT_EQ(GFX::MapSdlKey(c.key, c.unicode), c.code) << c.key;
 }
+
+TEST_F(SDLGameBaseTest, StatesLeftAtShutDownFindNoHalfDestroyedHost)
+{
+    // The state manager goes with the base part of the host; by then the host is no longer one.
+    class ShutDownProbe : public TAbstractState
+    {
+    public:
+        explicit ShutDownProbe(const TSDLGameBase** seen) : m_seen(seen) {}
+
+    protected:
+        void OnEnter() override {}
+        void OnExit(const std::shared_ptr<TAbstractState>&) override { *m_seen = TSDLGameBase::GetSingleton(); }
+
+    private:
+        const TSDLGameBase** m_seen;
+    };
+    const TSDLGameBase* seen = m_host.get();
+    m_host->GetStateManager().Start(std::make_shared<ShutDownProbe>(&seen));
+    RunPass();
+    m_host.reset();
+    EXPECT_EQ(seen, nullptr);
+}
+
+TEST_F(SDLGameBaseTest, AFailedSettingsSaveIsLoggedAsSuchNotAsSaved)
+{
+    m_host.reset();
+    // A configuration folder that cannot be made: a file stands where its parent would be.
+    const std::filesystem::path blocked = m_root / "blocked";
+    std::ofstream(blocked) << "x";
+    ::setenv("XDG_CONFIG_HOME", (blocked / "config").c_str(), 1);
+    m_host = std::make_unique<TSDLGameBase>("Software\\velmoor\\hosttest");
+    m_host->GetSettings().Set("total_seconds_played_ever", "12");
+    m_host.reset();
+    const std::string log = LogText();
+    const std::string lastRun = log.substr(log.rfind("Shutting down"));
+    EXPECT_NE(lastRun.find("Settings could not be saved"), std::string::npos) << lastRun;
+    EXPECT_EQ(lastRun.find("Settings Saved"), std::string::npos) << lastRun;
+}
+
+TEST_F(SDLGameBaseTest, OfSeveralSwitchesRequestedInOnePassTheLastWinsAndTheOthersAreReleased)
+{
+    auto a = std::make_shared<ScriptedState>("A");
+    m_host->GetStateManager().Start(a);
+    RunPass();
+    std::weak_ptr<ScriptedState> b;
+    std::weak_ptr<ScriptedState> c;
+    {
+        auto bState = std::make_shared<ScriptedState>("B");
+        auto cState = std::make_shared<ScriptedState>("C");
+        b = bState;
+        c = cState;
+        a->ChangeState(bState);
+        a->ChangeState(cState);
+        a->ChangeState(std::make_shared<ScriptedState>("D"));
+    }
+    // The dropped requests are let go at once; nothing of them ever ran.
+    EXPECT_TRUE(b.expired());
+    EXPECT_TRUE(c.expired());
+    RunPass();
+    ASSERT_EQ(g_hooks.size(), 5u);
+    EXPECT_EQ(std::count(g_hooks.begin(), g_hooks.end(), "B.destroyed"), 1);
+    EXPECT_EQ(std::count(g_hooks.begin(), g_hooks.end(), "C.destroyed"), 1);
+    EXPECT_EQ(std::vector<std::string>(g_hooks.end() - 2, g_hooks.end()),
+              (std::vector<std::string>{"A.OnExit", "D.OnEnter"}));
+}

@@ -285,8 +285,17 @@ TEST_F(TransitionTest, OddDurationsComeBackWhole)
     TSimpleFadeTransition transition(surface.get(), TAbstractTransition::kModeOutThenIn, 801);
     transition.SetTickSource(ticks.Source());
     PlayTransition(transition, root.get());
+    const std::size_t firstShots = surface->shots.size();
+    // It played: both halves showed pictures, the last the new screen over black.
+    ASSERT_GT(firstShots, 2u);
     EXPECT_EQ(transition.GetDurationMilliseconds(), 801);
     EXPECT_EQ(transition.GetMode(), TAbstractTransition::kModeOutThenIn);
+
+    // Played again it runs as it did the first time: nothing of the halving stuck to it.
+    surface->shots.clear();
+    PlayTransition(transition, root.get());
+    EXPECT_EQ(surface->shots.size(), firstShots);
+    EXPECT_EQ(transition.GetDurationMilliseconds(), 801);
 }
 
 TEST_F(TransitionTest, PixelsAtFactorZeroAndOne)

@@ -555,3 +555,34 @@ TEST_F(WxGameBaseTest, IdleEventsStartTheGameRunFramesAndCloseAfterTheQuit)
 }
 
 } // namespace
+
+TEST_F(WxGameBaseTest, AFocusOutWhileTheFrameIsDestroyedReachesNoneOfItsHandlers)
+{
+    // The toolkit destroys the canvas (and whatever lies on it) after the frame's own part is gone.
+    // A window on the canvas that passes the canvas a focus-out as it goes stands for the toolkit's
+    // own last focus-out there; under the sanitizers a handler reached then is a finding.
+    class FocusOutOnDestruction : public wxWindow
+    {
+    public:
+        FocusOutOnDestruction(wxWindow* canvas, int& sent) : wxWindow(canvas, wxID_ANY), m_canvas(canvas), m_sent(sent)
+        {
+        }
+        ~FocusOutOnDestruction() override
+        {
+            wxFocusEvent event(wxEVT_KILL_FOCUS, m_canvas->GetId());
+            event.SetEventObject(m_canvas);
+            m_canvas->GetEventHandler()->ProcessEvent(event);
+            ++m_sent;
+        }
+
+    private:
+        wxWindow* m_canvas;
+        int& m_sent;
+    };
+    int sent = 0;
+    auto* frame = new TWxGameFrame("focus", wxDefaultPosition, wxSize(64, 48));
+    new FocusOutOnDestruction(frame->GetCanvas(), sent);
+    frame->Show();
+    delete frame;
+    EXPECT_EQ(sent, 1);
+}

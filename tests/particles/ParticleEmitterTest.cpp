@@ -47,14 +47,21 @@ TEST_F(ParticleEmitterTest, LineWithoutSpreadFliesAtItsAngleFromASegmentToTheRig
     };
     for (const Case& c : cases) {
         TLineParticleEmitter line(7, c.angle, 0.0f);
-        for (int32_t i = 0; i < 50; ++i) {
-            const int32_t r = PeekRandom();
+        // The start lies on the 7-pixel segment to the right of the base (in thousandths), and over
+        // many emissions the whole segment is used, not one point of it.
+        int32_t nearest = kBase.x + 7000;
+        int32_t farthest = kBase.x - 1;
+        for (int32_t i = 0; i < 200; ++i) {
             const TParticleEmission emission = line.EmitPoint(kBase);
             EXPECT_EQ(emission.direction, c.direction) << c.angle;
-            EXPECT_EQ(emission.position, TMyPoint(kBase.x - (r * -1234) % 7000, kBase.y)) << c.angle;
+            EXPECT_EQ(emission.position.y, kBase.y) << c.angle;
             EXPECT_GE(emission.position.x, kBase.x);
             EXPECT_LT(emission.position.x, kBase.x + 7000);
+            nearest = std::min(nearest, emission.position.x);
+            farthest = std::max(farthest, emission.position.x);
         }
+        EXPECT_LT(nearest, kBase.x + 1000) << c.angle;
+        EXPECT_GT(farthest, kBase.x + 6000) << c.angle;
     }
 }
 

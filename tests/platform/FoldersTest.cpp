@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -60,10 +62,12 @@ TEST(Folders, HomeComesFromThePasswordEntryWhenUnset)
 {
     const ScopedEnvironment home("HOME", std::nullopt);
     const std::string folder = platform::GetHomeFolder();
-    // Whatever the account's entry says; a build user normally has one.
-    if (!folder.empty()) {
-        EXPECT_EQ(folder.back(), '/');
-    }
+    // Whatever the account's entry says, with a slash added; nothing when it has no home folder.
+    const passwd* entry = ::getpwuid(::getuid());
+    std::string expected = entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+    if (!expected.empty() && expected.back() != '/')
+        expected += '/';
+    EXPECT_EQ(folder, expected);
 }
 
 TEST(Folders, SystemTempFolderTable)

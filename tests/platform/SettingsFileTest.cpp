@@ -1,6 +1,8 @@
 #include "platform/SettingsFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using platform::SettingsFile;
@@ -318,4 +321,94 @@ TEST_F(SettingsFileTest, UnreadableFileIsNotReplaced)
     std::string error;
     EXPECT_FALSE(GameFile().SetValues({{"a", "x"}}, error));
     EXPECT_TRUE(fs::is_directory(m_folder + "settings"));
+}
+
+TEST_F(SettingsFileTest, AFileFullOfDamagedLinesReportsAFewAndCountsTheRest)
+{
+    std::string text = "key " + std::string("U29mdHdhcmVcdmVsbW9vclxub24=") + "\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "garbage line\n";
+    const SettingsFileContents contents = SettingsFile::Parse(text, SettingsFile::kGameKeyPath);
+    ASSERT_EQ(contents.problems.size(), SettingsFile::kMaxReportedLines + 1);
+    EXPECT_EQ(contents.problems[0], "line 2 is not a settings line and was skipped");
+    EXPECT_EQ(contents.problems.back(), "980 more lines that are not settings lines were skipped");
+
+    // At the limit nothing is left out, and nothing is said about it.
+    std::string atLimit;
+    for (std::size_t i = 0; i < SettingsFile::kMaxReportedLines; ++i)
+        atLimit += "garbage line\n";
+    EXPECT_EQ(SettingsFile::Parse(atLimit, SettingsFile::kGameKeyPath).problems.size(),
+              SettingsFile::kMaxReportedLines);
+}
+
+TEST_F(SettingsFileTest, StaleTemporaryFilesOfTheKeyAreRemovedAndNothingElse)
+{
+    std::string error;
+    ASSERT_TRUE(GameFile().SetValues({{"a", "1"}}, error)) << error;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    struct Entry
+    {
+        const char* name;
+        bool old;
+        bool stays;
+    };
+    const Entry entries[] = {
+        {"settings.Ab3xYz", true, false},   // left by a kill between write and rename
+        {"settings.Qw9rTy", false, true},   // a write that may be in progress
+        {"settings.tmp", true, true},       // not a name our writes make
+        {"settings.Ab3xYz7", true, true},   // neither
+        {"settings-other.Ab3xYz", true, true}, // another file's own
+    };
+    for (const Entry& entry : entries) {
+        WriteFile(m_folder + entry.name, "partial");
+        if (entry.old)
+            fs::last_write_time(m_folder + entry.name, old);
+    }
+    EXPECT_EQ(GameFile().RemoveStaleTemporaryFiles(), 1);
+    for (const Entry& entry : entries)
+        EXPECT_EQ(fs::exists(m_folder + entry.name), entry.stays) << entry.name;
+    EXPECT_EQ(GameFile().Read().values.at("a").bytes, "1");
+}
+
+namespace {
+// The seam's record of each flush: whether the settings file still held its old text then.
+std::vector<bool> g_flushSawOldText;
+std::string g_flushFolder;
+std::string g_oldText;
+int g_flushResult = 0;
+
+int RecordingSync(int descriptor)
+{
+    g_flushSawOldText.push_back(ReadFile(g_flushFolder + "settings") == g_oldText);
+    if (g_flushResult != 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(descriptor);
+}
+} // namespace
+
+TEST_F(SettingsFileTest, TheNewFileIsFlushedBeforeItReplacesTheOldAndAFailedFlushReplacesNothing)
+{
+    std::string error;
+    ASSERT_TRUE(GameFile().SetValues({{"a", "old"}}, error)) << error;
+    g_flushFolder = m_folder;
+    g_oldText = ReadFile(m_folder + "settings");
+    g_flushSawOldText.clear();
+    platform::SettingsFileTesting::SetSyncFunction(&RecordingSync);
+
+    g_flushResult = 0;
+    EXPECT_TRUE(GameFile().SetValues({{"a", "new"}}, error)) << error;
+    EXPECT_EQ(g_flushSawOldText, std::vector<bool>{true});
+    EXPECT_EQ(GameFile().Read().values.at("a").bytes, "new");
+
+    g_oldText = ReadFile(m_folder + "settings");
+    g_flushSawOldText.clear();
+    g_flushResult = -1;
+    EXPECT_FALSE(GameFile().SetValues({{"a", "lost"}}, error));
+    platform::SettingsFileTesting::SetSyncFunction(nullptr);
+    EXPECT_EQ(g_flushSawOldText, std::vector<bool>{true});
+    EXPECT_NE(error.find("cannot flush"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(m_folder + "settings"), g_oldText);
+    EXPECT_EQ(FolderNames(m_folder), std::set<std::string>{"settings"});
 }

@@ -347,6 +347,49 @@ TEST_F(MyFIPImageTest, LoadsEachFormatInTheEngineShapes)
     }
 }
 
+// 4 × 4 and 5 × 3 (interlaced) pictures of four colours; the image descriptor starts at byte 33.
+const std::string kSoundGif(
+    "\x47\x49\x46\x38\x39\x61\x04\x00\x04\x00\x81\x00\x00\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00\xff\x21\xf9"
+    "\x04\x01\x00\x00\x03\x00\x2c\x00\x00\x00\x00\x04\x00\x04\x00\x00\x02\x0a\x44\xa8\x31\xe2\x40\x8d\x08\x07\x46"
+    "\x2c\x00\x3b",
+    57);
+const std::string kSoundInterlacedGif(
+    "\x47\x49\x46\x38\x39\x61\x05\x00\x03\x00\x81\x00\x00\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00\xff\x21\xf9"
+    "\x04\x01\x00\x00\x03\x00\x2c\x00\x00\x00\x00\x05\x00\x03\x00\x40\x02\x09\x44\xa8\x11\xa1\x46\x84\x1a\x11\xaa"
+    "\x00\x3b",
+    56);
+// An image placed 8192 pixels to the right of a 5 × 3 screen.
+const char kGifOutsideTheScreen[] =
+    "\x47\x49\x46\x38\x39\x61\x05\x00\x03\x00\x81\x00\x00\x00\x00\x00\xff\x00\x00\x00\xff\x00\xaa\x00\xff\x21\xf9"
+    "\x04\x01\x00\x00\x03\x00\x2c\x00\x20\x00\x00\x05\x00\x03\x00\x40\x02\x09\x44\x46\x11\xa8\xa1\x84\x1a\x11\xaa"
+    "\x00\x3b";
+
+std::string WithByte(std::string bytes, std::size_t at, char value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
+TEST_F(MyFIPImageTest, SoundGifsStillLoad)
+{
+    struct Case
+    {
+        const char* fileName;
+        const std::string& bytes;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{"plain.gif", kSoundGif, 4, 4}, {"interlaced.gif", kSoundInterlacedGif, 5, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        WriteBytes(c.fileName, c.bytes);
+        TMyFIPImage image;
+        ASSERT_TRUE(image.Load(PathOf(c.fileName)));
+        EXPECT_EQ(image.GetWidth(), c.width);
+        EXPECT_EQ(image.GetHeight(), c.height);
+    }
+}
+
 TEST_F(MyFIPImageTest, UnreadableFilesFailWithALogLineAndLeaveNoPixels)
 {
     const Bitmap picture = MakeSource(Source::Colour24);
@@ -382,6 +425,12 @@ TEST_F(MyFIPImageTest, UnreadableFilesFailWithALogLineAndLeaveNoPixels)
         {"rle-header-only.tga", tgaHeader, "not a JPEG 2000 file"},
         {"rle-thin.tga", tgaHeader + std::string(40, '\x81'), "not a JPEG 2000 file"},
         {"short-header.tga", tgaHeader.substr(0, 10), "not a JPEG 2000 file"},
+        // GIF files that make FreeImage's reader leave its buffers (the first found by the image fuzz target).
+        {"outside-the-screen.gif", std::string(kGifOutsideTheScreen, sizeof kGifOutsideTheScreen - 1),
+         "not a JPEG 2000 file"},
+        {"code-size-12.gif", WithByte(kSoundGif, 43, 12), "not a JPEG 2000 file"},
+        {"unknown-code.gif", kSoundGif.substr(0, 44) + std::string("\x02\xc4\x01\x00\x3b", 5), "not a JPEG 2000 file"},
+        {"cut-short.gif", kSoundGif.substr(0, 40), "not a JPEG 2000 file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);

@@ -208,6 +208,25 @@ TEST_F(GraphicsCacheTest, AMissingOrBrokenArchiveRebuilds)
     }
 }
 
+TEST_F(GraphicsCacheTest, DamagedPixelBytesAreLoggedAndRebuiltInsteadOfDrawn)
+{
+    ASSERT_TRUE(LoadBuilds("a.krc"));
+    const uint32_t clean = FirstPixel("imageA");
+    Restart();
+    // The last byte of the stored picture: the headers still describe a whole image.
+    const std::string resources = CacheFolder("a.krc") + "Resources";
+    std::string bytes = LoadFileToString(resources);
+    bytes.back() = char(bytes.back() ^ 0x5a);
+    std::ofstream(resources, std::ios::binary | std::ios::trunc) << bytes;
+
+    EXPECT_TRUE(LoadBuilds("a.krc"));
+    EXPECT_EQ(FirstPixel("imageA"), clean);
+    EXPECT_NE(LogText().find("The graphics cache of a.krc is damaged and is rebuilt"), std::string::npos);
+    EXPECT_NE(LogText().find("the stored image imageA does not match its checksum"), std::string::npos);
+    Restart();
+    EXPECT_FALSE(LoadBuilds("a.krc"));
+}
+
 TEST_F(GraphicsCacheTest, ForcingARebuildRebuilds)
 {
     ASSERT_TRUE(LoadBuilds("a.krc"));

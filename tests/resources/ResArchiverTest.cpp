@@ -300,6 +300,10 @@ TEST_F(ResArchiverTest, OpenResetsTheArchiveWhenItsFilesAreMissingOrDamaged)
          }},
         {"entry beyond the end of Resources",
          [](const std::string& folder) { fs::resize_file(folder + "Resources", 100); }},
+        {"Resources cut short by fewer bytes than an image header",
+         [](const std::string& folder) {
+             fs::resize_file(folder + "Resources", fs::file_size(folder + "Resources") - 10);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -347,6 +351,12 @@ TEST_F(ResArchiverTest, StoredBytesThatNoLongerReadAsTheImageRaiseAndChangeNothi
              std::string bytes = ReadFile(resources);
              const uint32_t length = 0x7fffffff;
              std::memcpy(bytes.data() + offset + 2, &length, sizeof length);
+             WriteFile(resources, bytes);
+         }},
+        {"one pixel byte changed", true,
+         [](const std::string& resources, uint32_t offset) {
+             std::string bytes = ReadFile(resources);
+             bytes[offset + 54 + 7] = char(bytes[offset + 54 + 7] ^ 1);
              WriteFile(resources, bytes);
          }},
         {"another image's header", true,
@@ -504,3 +514,21 @@ TEST_F(LoggedResArchiverTest, AFailedCloseIsLoggedOnceAndNeverRetried)
 }
 
 } // namespace
+
+TEST_F(LoggedResArchiverTest, VerifyingFindsAChangedPixelByteAndLogsIt)
+{
+    StoreTwoImages();
+    {
+        TResArchiver archive(Folder());
+        ASSERT_TRUE(archive.Open());
+        EXPECT_TRUE(archive.VerifyStoredImages());
+    }
+    std::string bytes = ReadFile(PathOf("Resources"));
+    TResArchiver reader(Folder());
+    ASSERT_TRUE(reader.Open());
+    const uint32_t offset = reader.GetDimensions("second").offset;
+    bytes[offset + 60] = char(bytes[offset + 60] ^ 0x10);
+    WriteFile(PathOf("Resources"), bytes);
+    EXPECT_FALSE(reader.VerifyStoredImages());
+    EXPECT_EQ(Occurrences(LogText(), "the stored image second does not match its checksum"), 1);
+}

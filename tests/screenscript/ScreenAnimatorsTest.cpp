@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,12 +186,14 @@ TEST_F(ScreenAnimatorsTest, SpritesPlayTheirAnimatorsBackToBack)
     EXPECT_EQ(MsOf(blitter->At(2).GetEndTime()), 3300);
     EXPECT_EQ(blitter->At(2).GetName(), "img2");
 
-    try {
-        factory->PlaySprite("gem-marked-as-warning", *blitter, Ms(0));
-        ADD_FAILURE() << "no exception";
-    } catch (const TFatalException& exception) {
-        EXPECT_EQ(exception.GetMessage(), "screens script error: could not find indexed element gem-marked-as-warning");
-    }
+    // A sprite the script lacks is damaged data: a message and a failure code, no crash road.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetFatalExceptionHandler([](const std::string&) { std::_Exit(99); });
+            factory->PlaySprite("gem-marked-as-warning", *blitter, Ms(0));
+        },
+        ::testing::ExitedWithCode(1), "screens script error: could not find indexed element gem-marked-as-warning");
 }
 
 TEST_F(ScreenAnimatorsTest, PlayingASpriteReadsTheScriptWhenNoScreenWasBuilt)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -356,20 +358,37 @@ TEST_F(ScreenFactoryTest, AFailedRequestDoesNotStopTheNextOnes)
     EXPECT_NE(Create("s"), nullptr);
 }
 
-TEST_F(ScreenFactoryTest, UnknownElementsAndUnreadableScriptsAreFatal)
+// Damaged data is no crash: the game ends with a message and a failure code, and the crash road
+// (here a handler that would end with 99) is never taken.
+TEST_F(ScreenFactoryTest, UnknownElementsAndUnreadableScriptsEndTheGameWithAMessageNotACrash)
 {
-    WriteScript("<screen id=\"s\">" + Bitmap("a") + "<marquee/></screen>");
-    try {
-        Create("s");
-        ADD_FAILURE() << "no exception";
-    } catch (const TFatalException& exception) {
-        EXPECT_EQ(exception.GetMessage(), "Unknown element marquee found in screen script");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto crashRoad = [](const std::string&) { std::_Exit(99); };
+    struct Case
+    {
+        const char* what;
+        std::string script;
+        bool raw;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"unknown element", "<screen id=\"s\">" + Bitmap("a") + "<marquee/></screen>", false,
+         "Unknown element marquee found in screen script"},
+        {"not well-formed", "<screens><screen id=\"s\">", true, "Could not load xml script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.raw)
+            WriteRawScript(c.script);
+        else
+            WriteScript(c.script);
+        EXPECT_EXIT(
+            {
+                SetFatalExceptionHandler(crashRoad);
+                Create("s");
+            },
+            ::testing::ExitedWithCode(1), c.reason);
     }
-    EXPECT_EQ(root->GetChildCount(), 0u);
-
-    WriteRawScript("<screens><screen id=\"s\">");
-    EXPECT_THROW(Create("s"), TFatalException);
-    EXPECT_TRUE(GetShownMessageBoxes().empty());
 }
 
 TEST_F(ScreenFactoryTest, QueriesFindTheFirstMatchInDocumentOrder)

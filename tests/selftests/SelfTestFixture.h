@@ -21,6 +21,8 @@ inline void ExpectMatchesFixture(const std::string& name, const std::string& tra
 {
     const char* update = std::getenv("MARROWDALE_UPDATE_FIXTURES");
     if (update != nullptr && std::string(update) == "1") {
+        // A run that rewrites what it compares with proves nothing: never in CI.
+        EXPECT_EQ(std::getenv("CI"), nullptr) << "MARROWDALE_UPDATE_FIXTURES is set in CI";
         std::ofstream out(FixturePath(name), std::ios::binary | std::ios::trunc);
         out << transcript;
         ASSERT_TRUE(out.good()) << "could not write " << FixturePath(name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/foundation/Exceptions.h"
@@ -28,8 +30,18 @@ TEST_F(StateManagerSelfTest, EachScenarioWritesItsStoredTranscript)
 
 TEST_F(StateManagerSelfTest, ScenariosRepeatExactly)
 {
-    for (int scenario = 1; scenario <= 4; ++scenario)
-        EXPECT_EQ(RunStateManagerScenario(scenario), RunStateManagerScenario(scenario)) << scenario;
+    // Each run, the second as well as the first, against the stored transcript: two runs that agree
+    // with each other could still both be wrong.
+    for (int scenario = 1; scenario <= 4; ++scenario) {
+        SCOPED_TRACE(scenario);
+        std::ifstream in(selftests::FixturePath(StateManagerScenarioName(scenario) + "-expectedoutput.txt"),
+                         std::ios::binary);
+        ASSERT_TRUE(in.good());
+        const std::string stored((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(stored.empty());
+        for (int run = 0; run < 2; ++run)
+            EXPECT_EQ(RunStateManagerScenario(scenario), stored) << "run " << run;
+    }
 }
 
 TEST_F(StateManagerSelfTest, ReadsTheInstalledFixturesAndPasses)

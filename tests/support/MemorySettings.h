@@ -15,10 +15,11 @@ public:
     explicit MemorySettings(std::map<std::string, std::string>& stored) : m_stored(stored) {}
 
 protected:
-    void WriteValues(const std::map<std::string, std::string>& values) override
+    bool WriteValues(const std::map<std::string, std::string>& values) override
     {
         for (const auto& [name, value] : values)
             m_stored[name] = value;
+        return true;
     }
     bool ReadValue(std::map<std::string, std::string>& values, const std::string& name) override
     {

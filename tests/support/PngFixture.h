@@ -36,6 +36,8 @@ inline void ExpectMatchesPngFixture(const std::string& fixture, int32_t width, i
     }
     const char* update = std::getenv("MARROWDALE_UPDATE_FIXTURES");
     if (update != nullptr && std::string(update) == "1") {
+        // A run that rewrites what it compares with proves nothing: never in CI.
+        EXPECT_EQ(std::getenv("CI"), nullptr) << "MARROWDALE_UPDATE_FIXTURES is set in CI";
         EXPECT_TRUE(FreeImage_Save(FIF_PNG, drawn.get(), fixture.c_str(), PNG_DEFAULT)) << fixture;
     }
 

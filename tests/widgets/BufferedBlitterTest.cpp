@@ -74,8 +74,8 @@ TEST_F(BufferedBlitterTest, ChildrenDrawIntoTheBuffer)
 
 TEST_F(BufferedBlitterTest, BufferAppearsAtTheGroupsPosition)
 {
-    if (!ChildrenAskTheirParent())
-        GTEST_SKIP() << "TBlitter::LocalToGlobalPoint adds the ancestors' positions itself";
+    // Broken, this is a failure of its own, never a reason to skip.
+    ASSERT_TRUE(ChildrenAskTheirParent()) << "TBlitter::LocalToGlobalPoint adds the ancestors' positions itself";
     TBufferedBlitter* group = Group(30, 20, 50, 40);
     TSolidBlitter* child = new TSolidBlitter(group, 0, TMyPoint(5, 6), TMyPoint(10, 8), kRed);
     new TSolidBlitter(group, 1, TMyPoint(0, 0), TMyPoint(50, 40), kGreen);
@@ -99,8 +99,8 @@ TEST_F(BufferedBlitterTest, BufferAppearsAtTheGroupsPosition)
 
 TEST_F(BufferedBlitterTest, GroupInsideAnOffsetCompositeAddsItsPosition)
 {
-    if (!ChildrenAskTheirParent())
-        GTEST_SKIP() << "TBlitter::LocalToGlobalPoint adds the ancestors' positions itself";
+    // Broken, this is a failure of its own, never a reason to skip.
+    ASSERT_TRUE(ChildrenAskTheirParent()) << "TBlitter::LocalToGlobalPoint adds the ancestors' positions itself";
     auto* holder = new TCompositeBlitter(root.get(), 0, StandAt(100, 50));
     auto* group = new TBufferedBlitter(holder, 0, StandAt(30, 20), 40, 30);
     TSolidBlitter* child = new TSolidBlitter(group, 0, TMyPoint(0, 0), TMyPoint(40, 30), kRed);

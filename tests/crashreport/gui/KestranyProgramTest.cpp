@@ -2,7 +2,10 @@
 #include "tests/crashreport/support/TestFolder.h"
 #include "tests/crashreport/support/ZipContents.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -21,6 +24,7 @@ using namespace std::chrono_literals;
 struct ProgramRun
 {
     int exitCode = -1;
+    int signal = 0; // the signal that ended the program, if one did
     std::vector<std::string> lines; // what the test driver recorded: the "dialog" line and every message box
     std::string errors;             // the program's standard error stream
 
@@ -51,7 +55,8 @@ protected:
 
     ProgramRun Start(const std::vector<std::string>& arguments, const std::vector<std::string>& driver,
                      std::map<std::string, std::string> environment = {}, const std::string& program = KESTRANY_PROGRAM,
-                     std::filesystem::path folder = {}) const
+                     std::filesystem::path folder = {},
+                     const std::function<void(pid_t)>& whileRunning = nullptr) const
     {
         const TestFolder work;
         if (folder.empty())
@@ -102,6 +107,8 @@ protected:
             return run;
         }
 
+        if (whileRunning)
+            whileRunning(child);
         int status = 0;
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (::waitpid(child, &status, WNOHANG) == 0) {
@@ -114,6 +121,7 @@ protected:
             std::this_thread::sleep_for(20ms);
         }
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         std::istringstream recorded(ReadWholeFile(messages));
         for (std::string line; std::getline(recorded, line);)
             run.lines.push_back(line);
@@ -346,3 +354,43 @@ TEST_F(KestranyProgramTest, ThePlaceholderEndpointIsNeverReachedButFailsCleanly)
     EXPECT_NE(run.errors.find("neither https nor http to a loopback address"), std::string::npos) << run.errors;
 }
 } // namespace
+
+// A server that takes its time must not freeze the dialog: closing it while the report is on its way aborts
+// the transfer at once and leaves nothing behind.
+TEST_F(KestranyProgramTest, ClosingTheWindowWhileTheReportIsOnItsWayAbortsTheTransfer)
+{
+    const LoopbackHttpServer server(200, "OK", LoopbackHttpServer::Behaviour::NeverAnswer);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun run = Start(GameArguments(), {"name=Ann", "email=ann.example", "press=send", "closeafter=1500"},
+                                 {{"KESTRANY_ENDPOINT", server.GetEndpoint()}});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.lines.size(), 2u) << run.errors;
+    EXPECT_EQ(run.lines[1].rfind("Ready to send...\t", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp_.Path()));
+}
+
+TEST_F(KestranyProgramTest, ATerminationSignalWhileSendingLeavesNoPrivateFilesBehind)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        const LoopbackHttpServer server(200, "OK", LoopbackHttpServer::Behaviour::NeverAnswer);
+        bool sawFiles = false;
+        const ProgramRun run = Start(
+            GameArguments(), {"name=Ann", "email=ann.example", "description=private words", "press=send"},
+            {{"KESTRANY_ENDPOINT", server.GetEndpoint()}}, KESTRANY_PROGRAM, {}, [&](pid_t child) {
+                // Until the report is on its way: its private folder holds the zip then.
+                const auto deadline = std::chrono::steady_clock::now() + 20s;
+                while (!sawFiles && std::chrono::steady_clock::now() < deadline) {
+                    for (const auto& entry : std::filesystem::directory_iterator(tmp_.Path()))
+                        sawFiles = sawFiles || std::filesystem::exists(entry.path() / "crashreport.zip");
+                    if (!sawFiles)
+                        std::this_thread::sleep_for(20ms);
+                }
+                ::kill(child, signalNumber);
+            });
+        EXPECT_TRUE(sawFiles);
+        EXPECT_EQ(run.signal, signalNumber) << run.errors;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp_.Path()));
+    }
+}
