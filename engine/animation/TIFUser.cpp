@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/animation/TIFEventListenerStruct.h"
+
 namespace GFX {
 
 namespace {
@@ -21,6 +23,14 @@ TTIFEventSignal& TTIFUser::GetEventSignal(int32_t index)
     if (!signal)
         signal = std::make_shared<TTIFEventSignal>();
     return *signal;
+}
+
+std::shared_ptr<TConnection> TTIFUser::ConnectEvent(const TTIFEventListenerStruct& binding)
+{
+    TTIFEventSignal& signal = GetEventSignal(binding.eventIndex);
+    if (!binding.handler)
+        return nullptr;
+    return signal.Connect(binding.listener, binding.handler, binding.priority);
 }
 
 void TTIFUser::EmitEvent(int32_t index)

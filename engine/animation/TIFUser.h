@@ -12,6 +12,7 @@
 namespace GFX {
 
 class TTIFUser;
+struct TTIFEventListenerStruct;
 
 // Events of a time-interval user; each fires at most once per user.
 constexpr int32_t kTIFEventFinished = 0; // the queue finds it at the front and no longer running
@@ -62,6 +63,10 @@ public:
     {
         return GetEventSignal(index).Connect(listener, std::forward<Handler>(handler), priority);
     }
+
+    // Connects an event binding (its listener, handler, event and priority). A binding without a
+    // handler connects nothing; an event index outside 0 … 2 throws std::out_of_range.
+    std::shared_ptr<TConnection> ConnectEvent(const TTIFEventListenerStruct& binding);
 
     // Emits the event unless it has fired already. An event that nobody listens to at this moment
     // is not marked as fired, so a listener that connects later still receives it.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/animation/TIFEventListenerStruct.h"
+#include "engine/animation/TIFUser.h"
+#include "engine/render/Blitter.h"
+#include "engine/render/CompositeBlitter.h"
+
+namespace NoNo {
+
+class TBoardField;
+class TRowHint;
+class THintBlockBase;
+
+// The looks and effects of a board: tile images and their animations, the hint numbers, the
+// frame ticks an effect needs to play out. The rules never draw; a board without looks (tools,
+// tests, the solver) runs every rule and simply shows nothing. The game's board visuals derive
+// from this and are handed to the board (TBoard::SetLooks).
+class TBoardLooks
+{
+public:
+    virtual ~TBoardLooks() = default;
+
+    // A field's blitter under the parent, or null for none.
+    virtual GFX::TBlitter* CreateFieldBlitter(TBoardField& field, GFX::TCompositeBlitter* parent, int32_t depth,
+                                              GFX::THotspot anchor);
+    // The animator of the field's current look, or null to keep the one it shows.
+    virtual std::unique_ptr<GFX::TTIFUser> CreateFieldAnimator(TBoardField& field);
+    // The hint's composite, and one hint block's number.
+    virtual GFX::TBlitter* CreateHintBlitter(TRowHint& hint, GFX::TCompositeBlitter* parent, int32_t depth,
+                                             GFX::THotspot anchor);
+    virtual GFX::TBlitter* CreateBlockBlitter(THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
+                                              GFX::THotspot anchor);
+
+    // Uncovers a gem, starting now; the binding (may be null) hears that animation.
+    virtual void AnimateUncoverGem(TBoardField& field, std::unique_ptr<GFX::TTIFEventListenerStruct> binding,
+                                   uint32_t context);
+    // Uncovers a cursed field.
+    virtual void AnimateUncoverEmpty(TBoardField& field);
+    // Smashes the gem of a collapsing line.
+    virtual void BreakTile(TBoardField& field);
+    // Moves the field's blitter by the offset (its stored position has moved already).
+    virtual void AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds);
+    // Lets a broken-off field fall.
+    virtual void AnimateFall(TBoardField& field);
+    // Shows that a warning mark sits on a gem.
+    virtual void ShowWarningMarkOnGem(TBoardField& field);
+
+    // Runs frame ticks for the time, so an effect plays out (input stays queued).
+    virtual void RunFramesFor(int32_t milliseconds);
+    // One frame tick, so a screen shows each step of a long computation (the solver's lines).
+    virtual void RunFrameTick();
+    // Whether a tutorial runs (it keeps completed hints on screen while a wrong mark stands).
+    virtual bool IsTutorialRunning() const;
+};
+
+} // namespace NoNo

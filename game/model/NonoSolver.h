@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace NoNo {
+
+class TBoard;
+class TBoardField;
+class TBoardRow;
+class THintPointer;
+
+// What a solver run cost, for the editor and the developer keys.
+struct TSolverStatistics
+{
+    int32_t LinesInspected = 0;
+    int32_t Assumptions = 0;
+    std::string Text;
+};
+
+// Decides, one line at a time, which fields the hints force to be a gem or empty, and whether the
+// whole board can be solved that way without guessing across lines. Its knowledge lives in the
+// fields' solver bytes (can-be-empty, can-be-gem, fixed) and in the lines' decided-field
+// counters. A small value made on the stack, bound to one board for one task.
+class TNonoSolver
+{
+public:
+    explicit TNonoSolver(TBoard* board) : m_board(board) {}
+    virtual ~TNonoSolver() = default;
+
+    // True when every field ends fixed, or, with stopAtFullyMarkedLine, as soon as an inspected line
+    // carries a mark on every field.
+    bool Solve(bool noFrameTicks, bool seedFromMarks, bool stopAtFullyMarkedLine, bool weighFixedCells);
+    // Tries every placement of the line's blocks that agrees with its fixed fields and fixes what
+    // only one value fits.
+    void InspectLine(TBoardRow& line);
+    // The last unmarked field of the field's column (0) or row (1) that the line alone decides, or
+    // null. With gemsOnly, only gems count. Nothing is fixed.
+    std::shared_ptr<TBoardField> FindDeducibleField(TBoardField& field, int32_t lineKind, bool gemsOnly);
+    // The line's marked fields become fixed with their true content.
+    void SeedLine(TBoardRow& line);
+    // True when the field's row, or failing that its column, decides it.
+    bool InspectFieldLines(TBoardField& field);
+    void CopyStatistics(TSolverStatistics& statistics) const;
+
+    int32_t GetAssumptions() const { return m_assumptions; }
+    int32_t GetLinesInspected() const { return m_linesInspected; }
+    bool IsSolved() const { return m_solved != 0; }
+
+    // The placement search over the cells [cell, end) of the line being inspected. It counts every
+    // trial placement of the full enumeration, but walks each position of the search (cell, block,
+    // cells left in the block, whether a gap may end) only once: the outcome and the number of
+    // trials below a position depend on nothing else, so a second visit takes both from the first.
+    bool PlaceBlocks(THintPointer& pointer, std::size_t cell, std::size_t end);
+    bool TryPlacement(int32_t value, bool advancePointer, bool advanceCell, THintPointer& pointer, std::size_t cell,
+                      std::size_t end);
+
+private:
+    // Runs the placement search over the whole line.
+    void PlaceLine(TBoardRow& line);
+    bool SearchFrom(THintPointer& pointer, std::size_t cell, std::size_t end);
+    void ResetFieldMarks(TBoardField& field);
+    void ClearFieldMarks(TBoardField& field);
+
+    int32_t m_assumptions = 0;
+    int32_t m_linesInspected = 0;
+    TBoard* m_board;
+    uint8_t m_solved = 0;
+    // The line the search walks.
+    TBoardRow* m_line = nullptr;
+    struct TVisitedPosition
+    {
+        bool placed;
+        int64_t trials;
+        // The pointer's gap flag as the search left it.
+        bool gapMayEndAfter;
+    };
+    std::unordered_map<uint64_t, TVisitedPosition> m_visited;
+};
+
+} // namespace NoNo

@@ -1,0 +1,112 @@
+#include "tools/leveltool/LevelTool.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "game/model/Board.h"
+#include "game/model/LevelFile.h"
+#include "game/model/LevelText.h"
+#include "tools/leveltool/BoardText.h"
+
+namespace leveltool {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: leveltool encode [--marks] <plain text file> <level file>\n"
+    "       leveltool decode <level file> [<plain text file>]\n"
+    "       leveltool validate [--marks] <level file>...\n"
+    "       leveltool print [--marks] <level file>\n";
+
+bool ReadBytes(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    const std::string& command = arguments.front();
+    std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    bool withMarks = false;
+    if (!rest.empty() && rest.front() == "--marks") {
+        withMarks = true;
+        rest.erase(rest.begin());
+    }
+    try {
+        if (command == "encode" && rest.size() == 2) {
+            std::string text;
+            if (!ReadBytes(rest[0], text)) {
+                err << "leveltool: cannot read " << rest[0] << "\n";
+                return 1;
+            }
+            NoNo::TBoard board;
+            NoNo::ReadLevelText(board, text, withMarks);
+            // The file holds the text as the game writes it, whatever spacing the source used.
+            if (!board.SaveLevelText(rest[1], withMarks)) {
+                err << "leveltool: cannot write " << rest[1] << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        if (command == "decode" && !withMarks && (rest.size() == 1 || rest.size() == 2)) {
+            const std::string text = NoNo::LoadEncipheredText(rest[0]);
+            if (rest.size() == 1) {
+                out << text;
+                return 0;
+            }
+            if (!WriteBytes(rest[1], text)) {
+                err << "leveltool: cannot write " << rest[1] << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        if (command == "validate" && !rest.empty()) {
+            int status = 0;
+            for (const std::string& path : rest) {
+                try {
+                    NoNo::TBoard board;
+                    board.LoadLevelText(path, withMarks);
+                    out << path << ": ok, " << board.GetWidth() << " x " << board.GetHeight() << ", mode "
+                        << board.GetGameMode() << "\n";
+                } catch (const NoNo::TLevelLoadError& error) {
+                    err << path << ": " << error.GetMessage() << "\n";
+                    status = 1;
+                }
+            }
+            return status;
+        }
+        if (command == "print" && rest.size() == 1) {
+            NoNo::TBoard board;
+            board.LoadLevelText(rest[0], withMarks);
+            out << DescribeBoard(board, withMarks);
+            return 0;
+        }
+    } catch (const NoNo::TLevelLoadError& error) {
+        err << "leveltool: " << error.GetMessage() << "\n";
+        return 1;
+    }
+    err << kUsage;
+    return 2;
+}
+
+} // namespace leveltool
