@@ -1,5 +1,7 @@
 #include "game/model/NonoSolver.h"
 
+#include <algorithm>
+
 #include "game/model/Board.h"
 #include "game/model/BoardLooks.h"
 #include "game/model/HintPointer.h"
@@ -48,13 +50,13 @@ bool TNonoSolver::PlaceBlocks(THintPointer& pointer, std::size_t cell, std::size
     const uint64_t key = (uint64_t(cell) << 48) | (uint64_t(pointer.GetIndex()) << 32) |
                          (uint64_t(uint32_t(pointer.GetRemaining())) << 1) | (pointer.IsNotMandatory() ? 1u : 0u);
     if (const auto visited = m_visited.find(key); visited != m_visited.end()) {
-        m_assumptions += static_cast<int32_t>(visited->second.trials);
+        m_assumptions += visited->second.trials;
         pointer.SetNotMandatory(visited->second.gapMayEndAfter);
         return visited->second.placed;
     }
-    const int32_t before = m_assumptions;
+    const int64_t before = m_assumptions;
     const bool placed = SearchFrom(pointer, cell, end);
-    m_visited.emplace(key, TVisitedPosition{placed, int64_t(m_assumptions) - before, pointer.IsNotMandatory()});
+    m_visited.emplace(key, TVisitedPosition{placed, m_assumptions - before, pointer.IsNotMandatory()});
     return placed;
 }
 
@@ -269,10 +271,15 @@ bool TNonoSolver::InspectFieldLines(TBoardField& field)
     return false;
 }
 
+int32_t TNonoSolver::GetAssumptions() const
+{
+    return static_cast<int32_t>(std::min<int64_t>(m_assumptions, std::numeric_limits<int32_t>::max()));
+}
+
 void TNonoSolver::CopyStatistics(TSolverStatistics& statistics) const
 {
     statistics.LinesInspected = m_linesInspected;
-    statistics.Assumptions = m_assumptions;
+    statistics.Assumptions = GetAssumptions();
     statistics.Text.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,7 +47,8 @@ public:
     bool InspectFieldLines(TBoardField& field);
     void CopyStatistics(TSolverStatistics& statistics) const;
 
-    int32_t GetAssumptions() const { return m_assumptions; }
+    // Saturates at the largest 32-bit value: long lines of large grown boards count more trials.
+    int32_t GetAssumptions() const;
     int32_t GetLinesInspected() const { return m_linesInspected; }
     bool IsSolved() const { return m_solved != 0; }
 
@@ -65,7 +67,7 @@ private:
     void ResetFieldMarks(TBoardField& field);
     void ClearFieldMarks(TBoardField& field);
 
-    int32_t m_assumptions = 0;
+    int64_t m_assumptions = 0;
     int32_t m_linesInspected = 0;
     TBoard* m_board;
     uint8_t m_solved = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -200,7 +201,7 @@ void CompareWithLiteral(const std::string& line, uint64_t fixedMask, uint64_t ge
     TNonoSolver solver(board.get());
     solver.InspectLine(*board->GetLine(0, true));
     const int64_t trials = literal::InspectLine(cells, oracle::CluesOf(solution));
-    ASSERT_EQ(solver.GetAssumptions(), trials) << line << " " << fixedMask << " " << gemOnlyMask;
+    ASSERT_EQ(int64_t(solver.GetAssumptions()), trials) << line << " " << fixedMask << " " << gemOnlyMask;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const TBoardField& field = *board->GetField(int32_t(i), 0);
         ASSERT_EQ(field.CanBeEmpty(), cells[i].canBeEmpty) << line << " cell " << i;
@@ -243,4 +244,24 @@ TEST(NonoSolverTest, TheWorstSparseLineCountsItsMillionsOfTrials)
     TNonoSolver solver(board.get());
     solver.InspectLine(*board->GetLine(0, true));
     EXPECT_GT(solver.GetAssumptions(), 1000000);
+}
+
+TEST(NonoSolverTest, TheTrialCountSaturatesInsteadOfOverflowing)
+{
+    // 64 cells with 16 single-cell blocks in its first half: far more than 2^31 trials.
+    std::string line;
+    for (int i = 0; i < 16; ++i)
+        line += "#.";
+    line += std::string(32, '.');
+    TBoard board;
+    board.Resize(64, 1);
+    for (int32_t x = 0; x < 64; ++x)
+        board.GetField(x, 0)->SetState(line[std::size_t(x)] == '#' ? 1 : 7);
+    board.RefreshAllLines();
+    TNonoSolver solver(&board);
+    solver.InspectLine(*board.GetLine(0, true));
+    EXPECT_EQ(solver.GetAssumptions(), std::numeric_limits<int32_t>::max());
+    TSolverStatistics statistics;
+    solver.CopyStatistics(statistics);
+    EXPECT_EQ(statistics.Assumptions, std::numeric_limits<int32_t>::max());
 }
