@@ -160,3 +160,32 @@ TEST_F(BoardSweep, HideAndGlitterPickFieldsByMark)
 
 } // namespace
 } // namespace NoNo
+
+namespace NoNo {
+namespace {
+
+TEST(BoardPlacement, BoardAnswersFieldsHintAnchorsAndLastSweep)
+{
+    TBoard board;
+    board.Resize(10, 15);
+    board.SetCellSize(20);
+    board.SetGapWidth(3);
+    board.SetGaps(true);
+    board.SetPosition({100, 50});
+    board.PlaceFields();
+    EXPECT_EQ(board.GetField(6, 2)->GetFieldPosition(), (GFX::TMyPoint{100 + 120 + 3, 50 + 40}));
+    EXPECT_EQ(board.GetFieldAt(223, 90), board.GetField(6, 2));
+    EXPECT_EQ(board.GetFieldAt(191, 90), nullptr);
+    EXPECT_EQ(board.GetHintOrigin(*board.GetLine(6, false)), (GFX::TMyPoint{223, 50 - 13}));
+    EXPECT_EQ(board.GetHintOrigin(*board.GetLine(14, true)), (GFX::TMyPoint{100 - 13, 50 + 280 + 6}));
+    TBoard other;
+    other.Resize(2, 2);
+    EXPECT_EQ(board.GetHintOrigin(*other.GetLine(0, true)), (GFX::TMyPoint{}));
+    EXPECT_EQ(board.GetHintRevealDelay(), 40);
+    TRecordingSweepPlayer player(GFX::TMyTime::Now());
+    board.ChangeFieldStatesAnimated(13, GFX::TMyTime::Now(), -1, player);
+    EXPECT_EQ(board.GetLastChangeAnimation(), 13);
+}
+
+} // namespace
+} // namespace NoNo
