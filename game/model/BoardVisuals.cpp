@@ -4,7 +4,12 @@
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
+#include "engine/particles/ConsistentGridParticleEmitter.h"
+#include "engine/particles/ParticleBlitter.h"
+#include "engine/particles/RandomRectParticleEmitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
+#include "game/model/Board.h"
+#include "game/particles/BreakingTile.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 
 namespace NoNo {
@@ -110,6 +115,56 @@ bool TBoardVisuals::AnimateTrapGlow(TBoardField& field)
     field.GetBlitter()->QueueAnimator(Eased("trap-glow-anim", now, 300, kEaseIn, kOnce));
     field.GetBlitter()->QueueAnimator(Eased("trap-glow-anim", Later(now, 300), 1800, kEaseIn, kOnceBackwards));
     return true;
+}
+
+void TBoardVisuals::RevealTrap(TBoardField& field)
+{
+    field.SetTrapRevealed(true);
+    if (field.GetBlitter() != nullptr)
+        field.GetBlitter()->AddTIFUser(Eased("trap-glow-anim", GFX::TMyTime::Now(), m_trapGlowMs, kEaseIn, kOnceBackwards));
+}
+
+namespace {
+
+// Emits one batch at once, then emits no more and goes with its last particle.
+void Burst(GFX::TParticleBlitter& blitter)
+{
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    blitter.SetLastUpdateTime(GFX::TMyTime::PlusMilliseconds(now, -1));
+    blitter.AdvanceTo(now, false);
+    blitter.Stop();
+}
+
+} // namespace
+
+void TBoardVisuals::BreakTile(TBoardField& field)
+{
+    GFX::TBlitter* tile = field.GetBlitter();
+    if (tile == nullptr || tile->GetParent() == nullptr)
+        return;
+    RevealTrap(field);
+    if (m_sound)
+        m_sound(ShatterSoundFor(DrawRandomNumber()), 100);
+    const TBoard* board = field.GetBoard();
+    const int32_t cell = board != nullptr ? board->GetCellSize() : 0;
+    const TShatterSetup setup = ShatterSetupFor(cell, m_surfaceScale);
+
+    auto* fragments = new GFX::TParticleBlitter(tile->GetParent(), 16,
+                                                std::make_unique<GFX::TStandingMotor>(field.GetFieldPosition()));
+    auto fragmentLayer = std::make_shared<BreakingTile::TileFragmentsLayer>();
+    fragmentLayer->AddEmitter(std::make_shared<GFX::TRandomRectParticleEmitter>(cell, cell));
+    BreakingTile::TileFragments::EmissionRate = static_cast<float>(setup.fragmentRate);
+    fragments->AddLayer(fragmentLayer);
+    Burst(*fragments);
+
+    auto* dust = new GFX::TParticleBlitter(tile->GetParent(), 15,
+                                           std::make_unique<GFX::TStandingMotor>(field.GetFieldPosition()));
+    auto dustLayer = std::make_shared<BreakingTile::DustLayer>();
+    dustLayer->AddEmitter(std::make_shared<GFX::TConsistentGridParticleEmitter>(
+        setup.gridCount, setup.gridSpacing, GFX::TMyPoint(setup.gridCentre, setup.gridCentre)));
+    BreakingTile::Dust::EmissionRate = static_cast<float>(setup.dustRate);
+    dust->AddLayer(dustLayer);
+    Burst(*dust);
 }
 
 void TBoardVisuals::PlaySound(const std::string& name)

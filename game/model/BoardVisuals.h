@@ -23,6 +23,10 @@ public:
     explicit TBoardVisuals(TSoundCallback sound = {}, int32_t screenHeight = 768);
 
     void SetTool(int32_t tool) { m_tool = tool; }
+    // The screen's surface scale (1.0, 0.78125 or 0.625): particle spacing follows it.
+    void SetSurfaceScale(float scale) { m_surfaceScale = scale; }
+    // How long a revealed trap glows down: 2200 ms in play, 1300 in the tutorials.
+    void SetTrapGlowDuration(int32_t milliseconds) { m_trapGlowMs = milliseconds; }
     void SetTutorialRunning(bool running) { m_tutorial = running; }
 
     GFX::TBlitter* CreateFieldBlitter(TBoardField& field, GFX::TCompositeBlitter* parent, int32_t depth,
@@ -32,6 +36,11 @@ public:
                            uint32_t context) override;
     void AnimateUncoverEmpty(TBoardField& field) override;
     bool IsTutorialRunning() const override { return m_tutorial; }
+    // The tile shatters: the trap shows, a rock sound, a burst of fragments and dust that go by
+    // themselves.
+    void BreakTile(TBoardField& field) override;
+    // Shows the trap, its glow fading from bright.
+    void RevealTrap(TBoardField& field);
 
     void PlaySound(const std::string& name) override;
     void TileIn(TBoardField& field, int32_t variant, const GFX::TMyTime& start, bool notify, uint32_t context) override;
@@ -55,6 +64,8 @@ private:
     TSoundCallback m_sound;
     int32_t m_screenHeight;
     int32_t m_tool = 1;
+    float m_surfaceScale = 1.0f;
+    int32_t m_trapGlowMs = 2200;
     bool m_tutorial = false;
     TWhooshSpeed m_whoosh;
 };

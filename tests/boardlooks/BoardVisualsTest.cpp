@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/VisResource.h"
+#include "engine/particles/ParticleBlitter.h"
 #include "game/model/Board.h"
+#include "game/particles/BreakingTile.h"
 
 namespace NoNo {
 namespace {
@@ -100,7 +103,9 @@ protected:
                                   "platte-empty-still-disabled.bmp", "dummy.bmp"})
             AddImage(still);
         for (const char* animation : {"platte-appear", "platte-appear2", "platte-appear3", "platte-empty-disappear",
-                                      "platte-red-rotate180", "trap-glow-anim", "platte-glitter"}) {
+                                      "platte-red-rotate180", "trap-glow-anim", "platte-glitter", "zerspringendeplatte01",
+                                      "zerspringendeplatte02", "zerspringendeplatte03", "zerspringendeplatte04",
+                                      "zerspringendeplatte05", "heavy-smoke1", "heavy-smoke2", "heavy-smoke3"}) {
             manager.InsertResource(animation, std::make_unique<TTwoFrames>(), false);
             AddImage(std::string(animation) + "#0");
             AddImage(std::string(animation) + "#1");
@@ -191,6 +196,28 @@ TEST_F(BoardVisuals, TrapsGlowOnlyWhenUncoveredInPlay)
     visuals->queued.clear();
     EXPECT_TRUE(visuals->AnimateTrapGlow(field));
     EXPECT_EQ(visuals->queued, (std::vector<std::string>{"trap-glow-anim 0..300", "trap-glow-anim 300..2100"}));
+}
+
+TEST_F(BoardVisuals, ShatteredTileBurstsIntoFragmentsAndDust)
+{
+    board.SetCellSize(40);
+    TBoardField& field = *board.GetField(1, 1);
+    visuals->queued.clear();
+    visuals->BreakTile(field);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_TRUE(sounds[0] == "rock1.ogg@100" || sounds[0] == "rock2.ogg@100") << sounds[0];
+    EXPECT_TRUE(field.IsTrapRevealed());
+    EXPECT_EQ(visuals->queued, (std::vector<std::string>{"trap-glow-anim 0..2200"}));
+    EXPECT_FLOAT_EQ(BreakingTile::TileFragments::EmissionRate, 16.0f);
+    EXPECT_FLOAT_EQ(BreakingTile::Dust::EmissionRate, 16.0f);
+    std::vector<int32_t> depths;
+    for (std::size_t i = 0; i < parent->GetChildCount(); ++i)
+        if (auto* particles = dynamic_cast<GFX::TParticleBlitter*>(parent->GetChild(i))) {
+            depths.push_back(particles->GetDepth());
+            EXPECT_FLOAT_EQ(particles->GetEmissionRateFactor(), 0.0f);
+        }
+    std::sort(depths.begin(), depths.end());
+    EXPECT_EQ(depths, (std::vector<int32_t>{15, 16}));
 }
 
 } // namespace
