@@ -4,6 +4,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -26,7 +27,9 @@
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "game/model/Board.h"
 #include "game/model/BoardField.h"
+#include "game/model/BoardVisuals.h"
 #include "game/model/BoardLayout.h"
 #include "game/model/BoardSweep.h"
 
@@ -128,6 +131,49 @@ std::unique_ptr<GFX::TBlitAnimator> Animation(const std::string& name, const GFX
         name, std::make_unique<GFX::TLinearTIF>(start, GFX::TMyTime::PlusMilliseconds(start, ms), repeatMode, 1));
 }
 
+// A covered board in play whose middle row has just been smashed: fragments and dust fly, the
+// traps under them glow.
+bool DrawShattering(const TScreen& screen, const NoNo::TBoardLayout& layout, const std::string& path)
+{
+    GFX::SetFrameClockFromTicks(kStartTicks);
+    GFX::TMemoryBlitSurface surface(screen.width, screen.height);
+    bool saved = false;
+    {
+        GFX::TBlitManager root(&surface);
+        auto* parent = new GFX::TCompositeBlitter(&root, 1000, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+        auto visuals = std::make_shared<NoNo::TBoardVisuals>(nullptr, screen.height);
+        visuals->SetSurfaceScale(screen.scale);
+        NoNo::TBoard board;
+        board.Resize(kSide, kSide);
+        board.SetLooks(visuals);
+        board.SetCellSize(layout.GetCell());
+        board.SetGapWidth(layout.GetGap());
+        board.SetGaps(true);
+        board.SetPosition(layout.GetPosition());
+        board.SetParentBlitter(parent);
+        board.ForEachField([](const std::shared_ptr<NoNo::TBoardField>& field) { field->SetDisplayMode(NoNo::kDisplayPlay); });
+        board.PlaceFields();
+        board.CreateFieldBlitters();
+        root.AdvanceTo(GFX::TMyTime::Now(), true);
+        root.Reblit();
+        for (int32_t x = 0; x < kSide; x += 2) {
+            NoNo::TBoardField& field = *board.GetField(x, kSide / 2);
+            field.SetMark(NoNo::kMarkEmpty);
+            visuals->BreakTile(field);
+        }
+        for (int32_t at = 16; at <= 160; at += 16) {
+            GFX::SetFrameClockFromTicks(kStartTicks + uint32_t(at));
+            root.AdvanceTo(GFX::TMyTime::Now(), false);
+            root.Reblit();
+        }
+        GFX::FullReblit(root);
+        saved = SavePng(surface, path);
+        board.RemoveAllVisuals();
+    }
+    GFX::TBlitter::DeleteObsoleteBlitters();
+    return saved;
+}
+
 std::string StillTile(int32_t x, int32_t y)
 {
     return "platte-" + NoNo::TBoardField::GetColourName(StateAt(x, y)) + "-still.bmp";
@@ -166,6 +212,7 @@ int main(int argc, char** argv)
         GFX::TResourceBuilder builder(data);
         builder.LoadResourceScript("board-processed.krc", false, scale);
         builder.LoadResourceScript("board-empty-processed.krc", false, scale);
+        builder.LoadResourceScript("board-particles.krc", false, std::max(scale, 0.5f));
         for (const char* colour : {"red", "yellow", "blue"})
             builder.LoadResourceScript(std::string("board-") + colour + "-processed.krc", false, scale);
         const int32_t cell = NoNo::CellSizeFor(scale, screen.scale);
@@ -195,6 +242,7 @@ int main(int argc, char** argv)
                 return Animation("trap-glow-anim", GFX::TMyTime::Now(), 2000);
             return std::unique_ptr<GFX::TBlitAnimator>(std::make_unique<GFX::TDummyBlitAnimator>("platte-unsolved-still.bmp"));
         }, folder + "traps-glowing-" + size + ".png");
+        failures += !DrawShattering(screen, layout, folder + "tiles-shattering-" + size + ".png");
         std::printf("%s: board scale %.3f, cell %d, gap %d\n", size.c_str(), double(scale), cell, gap);
     }
     FreeImage_DeInitialise();
