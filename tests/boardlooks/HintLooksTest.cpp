@@ -81,3 +81,48 @@ TEST(HintHighlight, ColumnConnectorAndScaledStyles)
 
 } // namespace
 } // namespace NoNo
+
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "game/model/HintHighlightBlitter.h"
+
+namespace NoNo {
+namespace {
+
+TEST(HintHighlightBlitter, FourLinesTaggedAndFramedOnTheFields)
+{
+    GFX::SetFrameClockFromTicks(1000);
+    GFX::TMemoryBlitSurface surface(400, 300);
+    {
+        GFX::TBlitManager root(&surface);
+        THighlightRequest request;
+        request.number = GFX::TMyRect(40, 100, 10, 20);
+        request.covered = GFX::TMyRect(200, 100, 90, 30);
+        request.boardScale = 0.5f;
+        request.frameDashesMove = true;
+        request.colour = {255, 200, 0, 255};
+        GFX::TCompositeBlitter* highlight = CreateRowHighlight(&root, 7000, request);
+        EXPECT_EQ(highlight->GetTag(), "rowhighlight");
+        ASSERT_EQ(highlight->GetChildCount(), 4u);
+        int32_t frames = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            auto* line = dynamic_cast<GFX::TLineBlitter*>(highlight->GetChild(i));
+            ASSERT_NE(line, nullptr);
+            const auto& vertices = line->GetPath().GetVertices();
+            if (vertices.size() == 5) {
+                ++frames;
+                EXPECT_EQ(vertices[0].x, 200.0);
+                EXPECT_EQ(vertices[2].x, 290.0);
+                EXPECT_EQ(vertices[2].y, 130.0);
+            } else {
+                ASSERT_EQ(vertices.size(), 3u);
+                EXPECT_EQ(vertices[2].x, 193.0);
+            }
+        }
+        EXPECT_EQ(frames, 2);
+    }
+    GFX::TBlitter::DeleteObsoleteBlitters();
+}
+
+} // namespace
+} // namespace NoNo
