@@ -1,5 +1,7 @@
 #include "game/model/HintHighlight.h"
 
+#include <algorithm>
+
 namespace NoNo {
 
 THighlightPaths HighlightPathsFor(const GFX::TMyRect& number, const GFX::TMyRect& covered, float s, bool row,
@@ -45,7 +47,9 @@ THighlightPaths HighlightPathsFor(const GFX::TMyRect& number, const GFX::TMyRect
 THighlightLineStyle HighlightLineStyle(int32_t line, float s, float g)
 {
     THighlightLineStyle style;
-    const float width = s * g * 6.0f;
+    // On small boards at the small screen the scaled width falls to about a pixel, which a player
+    // cannot find on the tiles: it never drops below two.
+    const float width = std::max(s * g * 6.0f, kMinHighlightWidth);
     style.connector = line < 2;
     style.light = line % 2 == 1;
     style.width = style.light ? 1.5f * width : width;

@@ -38,6 +38,8 @@ struct THighlightLineStyle
     float gap = 0.0f;
     int32_t margin = 0;
 };
+// The narrowest coloured line in pixels.
+constexpr float kMinHighlightWidth = 2.0f;
 // s: the surface scale, g: the board graphics scale.
 THighlightLineStyle HighlightLineStyle(int32_t line, float s, float g);
 // The light colour of the wider lines: red, green, blue, alpha.

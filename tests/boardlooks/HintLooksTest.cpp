@@ -66,13 +66,16 @@ TEST(HintHighlight, ColumnConnectorAndScaledStyles)
     EXPECT_EQ(right.start, (GFX::TMyFloatPoint{108.0f, 34.0f}));
     EXPECT_EQ(right.end.x, 129.0f);
 
-    const THighlightLineStyle connector = HighlightLineStyle(0, 0.625f, 0.4f);
-    EXPECT_FLOAT_EQ(connector.width, 0.625f * 0.4f * 6.0f);
+    const THighlightLineStyle connector = HighlightLineStyle(0, 0.625f, 0.6f);
+    EXPECT_FLOAT_EQ(connector.width, 0.625f * 0.6f * 6.0f);
+    // Thin lines on small boards keep two pixels.
+    EXPECT_FLOAT_EQ(HighlightLineStyle(0, 0.625f, 0.2f).width, 2.0f);
+    EXPECT_FLOAT_EQ(HighlightLineStyle(1, 0.625f, 0.2f).width, 3.0f);
     EXPECT_EQ(connector.depth, 1);
     EXPECT_FLOAT_EQ(connector.arrowhead, 3.4f);
     EXPECT_EQ(connector.margin, 18);
-    const THighlightLineStyle frameLight = HighlightLineStyle(3, 0.625f, 0.4f);
-    EXPECT_FLOAT_EQ(frameLight.width, 1.5f * 0.625f * 0.4f * 6.0f);
+    const THighlightLineStyle frameLight = HighlightLineStyle(3, 0.625f, 0.6f);
+    EXPECT_FLOAT_EQ(frameLight.width, 1.5f * 0.625f * 0.6f * 6.0f);
     EXPECT_EQ(frameLight.depth, 3);
     EXPECT_FLOAT_EQ(frameLight.smoothing, 0.0f);
     EXPECT_EQ(HighlightLineStyle(2, 1.0f, 1.0f).depth, 2);

@@ -30,6 +30,7 @@
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardVisuals.h"
+#include "game/model/HintHighlightBlitter.h"
 #include "game/model/BoardLayout.h"
 #include "game/model/BoardSweep.h"
 
@@ -90,8 +91,11 @@ bool SavePng(GFX::TMemoryBlitSurface& surface, const std::string& path)
 using TSceneAnimator =
     std::function<std::unique_ptr<GFX::TBlitAnimator>(int32_t x, int32_t y, const GFX::TMyTime& sweepStart)>;
 
+// Adds scene parts over the board (highlights) once the tiles stand.
+using TSceneOverlay = std::function<void(GFX::TCompositeBlitter& parent)>;
+
 bool DrawScene(const TScreen& screen, const NoNo::TBoardLayout& layout, int32_t stepMs, int32_t showAtMs,
-               const TSceneAnimator& animatorFor, const std::string& path)
+               const TSceneAnimator& animatorFor, const std::string& path, const TSceneOverlay& overlay = {})
 {
     GFX::SetFrameClockFromTicks(kStartTicks);
     GFX::TMemoryBlitSurface surface(screen.width, screen.height);
@@ -109,6 +113,8 @@ bool DrawScene(const TScreen& screen, const NoNo::TBoardLayout& layout, int32_t 
                                               GFX::THotspot::Centre);
             tile->QueueAnimator(animatorFor(turn.x, turn.y, start));
         }
+        if (overlay)
+            overlay(*board);
         // Frame ticks as the game runs them, so queued looks take over in turn.
         for (int32_t at = 0; at < showAtMs; at += 16) {
             GFX::SetFrameClockFromTicks(kStartTicks + uint32_t(at));
@@ -242,6 +248,26 @@ int main(int argc, char** argv)
                 return Animation("trap-glow-anim", GFX::TMyTime::Now(), 2000);
             return std::unique_ptr<GFX::TBlitAnimator>(std::make_unique<GFX::TDummyBlitAnimator>("platte-unsolved-still.bmp"));
         }, folder + "traps-glowing-" + size + ".png");
+        // A highlight from a row's number, standing left of the board, to the blue run of that row.
+        const int32_t highlightRow = kSide - 2;
+        failures += !DrawScene(screen, layout, 0, 400, [](int32_t x, int32_t y, const GFX::TMyTime&) {
+            return std::unique_ptr<GFX::TBlitAnimator>(std::make_unique<GFX::TDummyBlitAnimator>(
+                StateAt(x, y) == 4 ? StillTile(x, y) : std::string("platte-unsolved-still.bmp")));
+        }, folder + "highlights-" + size + ".png", [&](GFX::TCompositeBlitter& parent) {
+            NoNo::THighlightRequest request;
+            const GFX::TMyPoint anchor = layout.GetRowHintOrigin(highlightRow);
+            const int32_t numberSide = layout.GetCell() / 2;
+            request.number = GFX::TMyRect(anchor.x - numberSide, anchor.y - numberSide / 2, numberSide, numberSide);
+            const GFX::TMyRect first = layout.GetFieldRect(3, highlightRow);
+            const GFX::TMyRect last = layout.GetFieldRect(kSide - 4, highlightRow);
+            request.covered = GFX::TMyRect(first.origin, last.origin.x + last.width - first.origin.x, first.height);
+            request.surfaceScale = screen.scale;
+            request.boardScale = scale;
+            request.connectorDashesMove = true;
+            request.frameDashesMove = true;
+            request.colour = {233, 170, 40, 255};
+            NoNo::CreateRowHighlight(&parent, 10, request);
+        });
         failures += !DrawShattering(screen, layout, folder + "tiles-shattering-" + size + ".png");
         std::printf("%s: board scale %.3f, cell %d, gap %d\n", size.c_str(), double(scale), cell, gap);
     }
