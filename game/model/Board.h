@@ -188,6 +188,19 @@ public:
     void PlaceFields();
     // Sweeps an animation over the fields (BoardSweep.h); step -1 is the default step.
     void ChangeFieldStatesAnimated(int32_t type, const GFX::TMyTime& start, int32_t step, TSweepPlayer& player);
+    // Moves the hover (null: none); each field whose hover changed refreshes its covered look.
+    void SetHoveredField(const std::shared_ptr<TBoardField>& field, bool force);
+    // Clears the hover, then whether any field still animates or moves.
+    bool HasRunningFieldAnimations();
+    // Runs frames until no field is busy, at most about 2 seconds; the last answer.
+    bool WaitForFieldAnimations();
+    // The hints go line by line, one reveal delay apart.
+    void HideHintsStepwise();
+    // Focuses play on one line (the others disabled, the other orientation's hints hidden) or ends
+    // the focus; line may be null.
+    void SetHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field);
+    // Replays the uncovering of the marked fields row by row.
+    void RevealMarkedFields();
 
 private:
     std::shared_ptr<TBoardField> MakeRefillField();
