@@ -98,6 +98,8 @@ void TBoardVisuals::AnimateUncoverGem(TBoardField& field, std::unique_ptr<GFX::T
                       context);
     field.GetBlitter()->QueueAnimator(
         std::make_unique<GFX::TDummyBlitAnimator>(TileStillName(field.GetState(), field.IsDisabled(), m_tutorial)));
+    if (!m_slowMachine && !m_tutorial)
+        Glitter(field, Later(GFX::TMyTime::Now(), kUncoverMs), 180, 0.6f);
 }
 
 void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
@@ -229,11 +231,11 @@ void TBoardVisuals::FallOut(TBoardField& field, const GFX::TMyTime& start, uint3
 void TBoardVisuals::Glitter(TBoardField& field, const GFX::TMyTime& start, int32_t durationMs, float alpha)
 {
     GFX::TBlitter* blitter = field.GetBlitter();
-    if (!field.IsGem() || field.GetMark() == kMarkNone || field.GetDisplayMode() != kDisplayPlay || blitter == nullptr ||
+    if (m_slowMachine || !field.IsGem() || field.GetMark() == kMarkNone || field.GetDisplayMode() != kDisplayPlay || blitter == nullptr ||
         field.IsDisabled() || blitter->GetParent() == nullptr)
         return;
     GFX::TDIBBlitter* overlay =
-        MakeFieldBlitter(blitter->GetParent(), blitter->GetDepth() - 1, field.GetFieldPosition(), StillLook("dummy.bmp", start));
+        MakeFieldBlitter(blitter->GetParent(), blitter->GetDepth() - 1, blitter->GetMotorPosition(), StillLook("dummy.bmp", start));
     overlay->QueueAnimator(std::make_unique<GFX::TDynamicBlitAnimator>(
         "platte-glitter", std::make_unique<GFX::TLinearTIF>(start, Later(start, durationMs), kOnce, 1)));
     overlay->SetAlpha(alpha);

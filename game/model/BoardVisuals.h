@@ -28,6 +28,8 @@ public:
     // How long a revealed trap glows down: 2200 ms in play, 1300 in the tutorials.
     void SetTrapGlowDuration(int32_t milliseconds) { m_trapGlowMs = milliseconds; }
     void SetTutorialRunning(bool running) { m_tutorial = running; }
+    // A slow machine (the lowest performance level) gets no glitter over uncovered gems.
+    void SetSlowMachine(bool slow) { m_slowMachine = slow; }
 
     GFX::TBlitter* CreateFieldBlitter(TBoardField& field, GFX::TCompositeBlitter* parent, int32_t depth,
                                       GFX::THotspot anchor) override;
@@ -67,6 +69,7 @@ private:
     float m_surfaceScale = 1.0f;
     int32_t m_trapGlowMs = 2200;
     bool m_tutorial = false;
+    bool m_slowMachine = false;
     TWhooshSpeed m_whoosh;
 };
 

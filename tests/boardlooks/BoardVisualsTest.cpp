@@ -100,7 +100,8 @@ protected:
     BoardVisuals()
     {
         for (const char* still : {"platte-unsolved-still.bmp", "platte-empty-still.bmp", "platte-red-still.bmp",
-                                  "platte-empty-still-disabled.bmp", "dummy.bmp"})
+                                  "platte-empty-still-disabled.bmp", "dummy.bmp",
+                                  "platte-red-withdiamond-still.jpg"})
             AddImage(still);
         for (const char* animation : {"platte-appear", "platte-appear2", "platte-appear3", "platte-empty-disappear",
                                       "platte-red-rotate180", "trap-glow-anim", "platte-glitter", "zerspringendeplatte01",
@@ -187,6 +188,30 @@ TEST_F(BoardVisuals, GemsWhooshFasterWhenUncoveredQuickly)
     EXPECT_EQ(visuals->queued[1], "platte-red-still.bmp");
 }
 
+TEST_F(BoardVisuals, UncoveredGemGlittersExceptOnSlowMachinesAndInTutorials)
+{
+    TBoardField& field = *board.GetField(1, 0);
+    field.SetState(1);
+    field.SetDisplayMode(kDisplayPlay);
+    struct TCase
+    {
+        bool slow;
+        bool tutorial;
+        bool glitter;
+    };
+    for (const TCase c : {TCase{false, false, true}, TCase{true, false, false}, TCase{false, true, false}}) {
+        visuals->SetSlowMachine(c.slow);
+        visuals->SetTutorialRunning(c.tutorial);
+        field.SetMark(kMarkNone);
+        visuals->queued.clear();
+        field.SetMark(kMarkGem);
+        const bool glittered =
+            std::find(visuals->queued.begin(), visuals->queued.end(), "platte-glitter 600..780") != visuals->queued.end();
+        EXPECT_EQ(glittered, c.glitter) << c.slow << c.tutorial;
+        EXPECT_EQ(visuals->queued[0], "platte-red-rotate180 0..600");
+    }
+}
+
 TEST_F(BoardVisuals, TrapsGlowOnlyWhenUncoveredInPlay)
 {
     TBoardField& field = *board.GetField(1, 1);
@@ -196,6 +221,22 @@ TEST_F(BoardVisuals, TrapsGlowOnlyWhenUncoveredInPlay)
     visuals->queued.clear();
     EXPECT_TRUE(visuals->AnimateTrapGlow(field));
     EXPECT_EQ(visuals->queued, (std::vector<std::string>{"trap-glow-anim 0..300", "trap-glow-anim 300..2100"}));
+}
+
+TEST_F(BoardVisuals, GlitterOverlayOnlyOverUncoveredGemsInPlay)
+{
+    TBoardField& field = *board.GetField(0, 2);
+    field.SetState(1);
+    const std::size_t before = parent->GetChildCount();
+    visuals->Glitter(field, GFX::TMyTime::Now(), 130, 1.0f);
+    EXPECT_EQ(parent->GetChildCount(), before);
+    field.SetDisplayMode(kDisplayPlay);
+    field.SetMark(kMarkGem);
+    const std::size_t uncovered = parent->GetChildCount();
+    visuals->queued.clear();
+    visuals->Glitter(field, GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 600), 180, 0.6f);
+    ASSERT_EQ(parent->GetChildCount(), uncovered + 1);
+    EXPECT_EQ(visuals->queued, (std::vector<std::string>{"platte-glitter 600..780"}));
 }
 
 TEST_F(BoardVisuals, ShatteredTileBurstsIntoFragmentsAndDust)
