@@ -191,3 +191,27 @@ TEST_F(LevelFileTest, TheLevelToolEncodesDecodesValidatesAndPrints)
     EXPECT_EQ(leveltool::StateCharacter(8), '.');
     EXPECT_EQ(leveltool::StateCharacter(16), 'G');
 }
+
+#include "engine/foundation/LogFile.h"
+
+TEST_F(LevelFileTest, RefusalsAndSavesAreLogged)
+{
+    std::string logPath;
+    {
+        TMainLogFile log(folder.string() + "/");
+        logPath = log.GetPath();
+        TBoard board;
+        board.Resize(1, 1);
+        board.GetSettings().GameMode = 9;
+        const fs::path path = folder / "mode nine.lvl";
+        ASSERT_TRUE(board.SaveLevelText(path.string(), false));
+        TBoard read;
+        EXPECT_THROW(read.LoadLevelText(path.string(), false), TLevelLoadError);
+        EXPECT_FALSE(board.SaveLevelText((folder / "missing" / "x.lvl").string(), false));
+        log.Flush();
+    }
+    const std::string text = ReadAll(logPath);
+    EXPECT_NE(text.find("Level file written: " + (folder / "mode nine.lvl").string()), std::string::npos);
+    EXPECT_NE(text.find("the game mode 9 does not exist"), std::string::npos);
+    EXPECT_NE(text.find("Level file not written: " + (folder / "missing" / "x.lvl").string()), std::string::npos);
+}
