@@ -12,6 +12,7 @@
 #include "engine/foundation/Point.h"
 #include "engine/foundation/TrackableListener.h"
 #include "game/model/BoardField.h"
+#include "game/model/BoardLayout.h"
 #include "game/model/BoardRow.h"
 #include "game/model/CurrentLevelProgress.h"
 #include "game/model/LevelSettings.h"
@@ -24,6 +25,7 @@ class TCompositeBlitter;
 namespace NoNo {
 
 class TBoardLooks;
+class TSweepPlayer;
 
 // Direction and edge codes.
 constexpr int32_t kDirectionUp = 0;
@@ -172,6 +174,34 @@ public:
     int32_t GetCellSize() const { return m_cellSize; }
     void SetCellSize(int32_t size) { m_cellSize = size; }
 
+    // Placement on screen (BoardPlacement.cpp): position, cell size, gap width and gaps flag.
+    int32_t GetGapWidth() const { return m_gapWidth; }
+    void SetGapWidth(int32_t width) { m_gapWidth = width; }
+    TBoardLayout GetLayout() const;
+    // The field whose tile covers the screen point; empty off the board and on the gaps.
+    std::shared_ptr<TBoardField> GetFieldAt(int32_t x, int32_t y) const;
+    // Where the line's hint is anchored; (0, 0) for a line that is not on the board.
+    GFX::TMyPoint GetHintOrigin(const TBoardRow& line) const;
+    int32_t GetGapOffset(int32_t index) const;
+    int32_t GetHintRevealDelay() const;
+    // Stores every field's centre as its position.
+    void PlaceFields();
+    // Sweeps an animation over the fields (BoardSweep.h); step -1 is the default step.
+    void ChangeFieldStatesAnimated(int32_t type, const GFX::TMyTime& start, int32_t step, TSweepPlayer& player);
+    // Moves the hover (null: none); each field whose hover changed refreshes its covered look.
+    void SetHoveredField(const std::shared_ptr<TBoardField>& field, bool force);
+    // Clears the hover, then whether any field still animates or moves.
+    bool HasRunningFieldAnimations();
+    // Runs frames until no field is busy, at most about 2 seconds; the last answer.
+    bool WaitForFieldAnimations();
+    // The hints go line by line, one reveal delay apart.
+    void HideHintsStepwise();
+    // Focuses play on one line (the others disabled, the other orientation's hints hidden) or ends
+    // the focus; line may be null.
+    void SetHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field);
+    // Replays the uncovering of the marked fields row by row.
+    void RevealMarkedFields();
+
 private:
     std::shared_ptr<TBoardField> MakeRefillField();
     void DropFieldOfPiece(TBoardField& field);
@@ -201,6 +231,7 @@ private:
     TLevelSettings m_settings;
     int32_t m_lastChangeAnimation = -1;
     int32_t m_cellSize = 0;
+    int32_t m_gapWidth = 0;
     uint32_t m_shuffleSeed = 1;
     std::shared_ptr<TBoardLooks> m_looks;
 };

@@ -1,0 +1,250 @@
+#include "game/model/BoardVisuals.h"
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/animation/LinearTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/animation/StraightMotor.h"
+#include "engine/particles/ConsistentGridParticleEmitter.h"
+#include "engine/particles/ParticleBlitter.h"
+#include "engine/particles/RandomRectParticleEmitter.h"
+#include "engine/resources/DummyBlitAnimator.h"
+#include "game/model/Board.h"
+#include "game/particles/BreakingTile.h"
+#include "engine/resources/DynamicBlitAnimator.h"
+
+namespace NoNo {
+
+namespace {
+
+constexpr int32_t kTileAnimationMs = 350;
+constexpr int32_t kUncoverMs = 600;
+constexpr int32_t kFallMs = 750;
+constexpr int32_t kEaseIn = 1;
+constexpr int32_t kEaseOut = 2;
+constexpr int32_t kOnce = 0;
+constexpr int32_t kOnceBackwards = 1;
+constexpr int32_t kBackAndForth = 3;
+constexpr int32_t kHoverCycleMs = 960;
+
+GFX::TMyTime Later(const GFX::TMyTime& time, int32_t milliseconds)
+{
+    return GFX::TMyTime::PlusMilliseconds(time, milliseconds);
+}
+
+std::unique_ptr<GFX::TBlitAnimator> Eased(const std::string& resource, const GFX::TMyTime& start, int32_t ms,
+                                          int32_t easing, int32_t repeatMode, int32_t repeatCount = 1)
+{
+    return std::make_unique<GFX::TDynamicBlitAnimator>(
+        resource, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, ms), easing, repeatMode, repeatCount));
+}
+
+int32_t MillisecondsFromNow(const GFX::TMyTime& time)
+{
+    const GFX::TMyTime oneMs = GFX::TMyTime::FromMilliseconds(1);
+    return static_cast<int32_t>(GFX::TMyTime::Ratio(time, oneMs) - GFX::TMyTime::Ratio(GFX::TMyTime::Now(), oneMs));
+}
+
+} // namespace
+
+TBoardVisuals::TBoardVisuals(TSoundCallback sound, int32_t screenHeight)
+    : m_sound(std::move(sound)), m_screenHeight(screenHeight)
+{
+}
+
+GFX::TDIBBlitter* TBoardVisuals::MakeFieldBlitter(GFX::TCompositeBlitter* parent, int32_t depth,
+                                                  const GFX::TMyPoint& position, std::unique_ptr<GFX::TBlitAnimator> look)
+{
+    return new GFX::TDIBBlitter(parent, depth, std::make_unique<GFX::TStandingMotor>(position), std::move(look),
+                                GFX::THotspot::Centre);
+}
+
+std::unique_ptr<GFX::TBlitAnimator> TBoardVisuals::StillLook(const std::string& resource, const GFX::TMyTime& until) const
+{
+    return std::make_unique<GFX::TDummyBlitAnimator>(resource, until);
+}
+
+GFX::TBlitter* TBoardVisuals::CreateFieldBlitter(TBoardField& field, GFX::TCompositeBlitter* parent, int32_t depth,
+                                                 GFX::THotspot)
+{
+    std::unique_ptr<GFX::TTIFUser> look = CreateFieldAnimator(field);
+    std::unique_ptr<GFX::TBlitAnimator> image(dynamic_cast<GFX::TBlitAnimator*>(look.get()));
+    if (image == nullptr)
+        image = std::make_unique<GFX::TDummyBlitAnimator>("platte-unsolved-still.bmp");
+    else
+        look.release();
+    GFX::TDIBBlitter* blitter = MakeFieldBlitter(parent, depth, field.GetFieldPosition(), std::move(image));
+    blitter->SetTag("bf");
+    return blitter;
+}
+
+std::unique_ptr<GFX::TTIFUser> TBoardVisuals::CreateFieldAnimator(TBoardField& field)
+{
+    const TFieldLook look = FieldLookFor(field, m_tutorial, m_tool);
+    if (look.resource.empty())
+        return nullptr;
+    if (look.animated)
+        return Eased(look.resource, GFX::TMyTime::Now(), kHoverCycleMs, kEaseOut, kBackAndForth, -1);
+    return std::make_unique<GFX::TDummyBlitAnimator>(look.resource);
+}
+
+void TBoardVisuals::AnimateUncoverGem(TBoardField& field, std::unique_ptr<GFX::TTIFEventListenerStruct> binding,
+                                      uint32_t context)
+{
+    if (m_sound)
+        m_sound("whoosh2.ogg", m_whoosh.Next(GFX::TMyTime::Now()));
+    if (field.GetBlitter() == nullptr)
+        return;
+    field.AddAnimator(std::move(binding), Eased(UncoverName(field), GFX::TMyTime::Now(), kUncoverMs, kEaseOut, kOnce),
+                      context);
+    field.GetBlitter()->QueueAnimator(
+        std::make_unique<GFX::TDummyBlitAnimator>(TileStillName(field.GetState(), field.IsDisabled(), m_tutorial)));
+    if (!m_slowMachine && !m_tutorial)
+        Glitter(field, Later(GFX::TMyTime::Now(), kUncoverMs), 180, 0.6f);
+}
+
+void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
+{
+    field.SetTrapRevealed(true);
+    AnimateTrapGlow(field);
+}
+
+bool TBoardVisuals::AnimateTrapGlow(TBoardField& field)
+{
+    if ((field.IsGem() && !field.IsBroken()) || field.GetMark() == kMarkNone || field.GetDisplayMode() != kDisplayPlay ||
+        field.GetBlitter() == nullptr || field.IsDisabled())
+        return false;
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    field.GetBlitter()->QueueAnimator(Eased("trap-glow-anim", now, 300, kEaseIn, kOnce));
+    field.GetBlitter()->QueueAnimator(Eased("trap-glow-anim", Later(now, 300), 1800, kEaseIn, kOnceBackwards));
+    return true;
+}
+
+void TBoardVisuals::RevealTrap(TBoardField& field)
+{
+    field.SetTrapRevealed(true);
+    if (field.GetBlitter() != nullptr)
+        field.GetBlitter()->AddTIFUser(Eased("trap-glow-anim", GFX::TMyTime::Now(), m_trapGlowMs, kEaseIn, kOnceBackwards));
+}
+
+namespace {
+
+// Emits one batch at once, then emits no more and goes with its last particle.
+void Burst(GFX::TParticleBlitter& blitter)
+{
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    blitter.SetLastUpdateTime(GFX::TMyTime::PlusMilliseconds(now, -1));
+    blitter.AdvanceTo(now, false);
+    blitter.Stop();
+}
+
+} // namespace
+
+void TBoardVisuals::BreakTile(TBoardField& field)
+{
+    GFX::TBlitter* tile = field.GetBlitter();
+    if (tile == nullptr || tile->GetParent() == nullptr)
+        return;
+    RevealTrap(field);
+    if (m_sound)
+        m_sound(ShatterSoundFor(DrawRandomNumber()), 100);
+    const TBoard* board = field.GetBoard();
+    const int32_t cell = board != nullptr ? board->GetCellSize() : 0;
+    const TShatterSetup setup = ShatterSetupFor(cell, m_surfaceScale);
+
+    auto* fragments = new GFX::TParticleBlitter(tile->GetParent(), 16,
+                                                std::make_unique<GFX::TStandingMotor>(field.GetFieldPosition()));
+    auto fragmentLayer = std::make_shared<BreakingTile::TileFragmentsLayer>();
+    fragmentLayer->AddEmitter(std::make_shared<GFX::TRandomRectParticleEmitter>(cell, cell));
+    BreakingTile::TileFragments::EmissionRate = static_cast<float>(setup.fragmentRate);
+    fragments->AddLayer(fragmentLayer);
+    Burst(*fragments);
+
+    auto* dust = new GFX::TParticleBlitter(tile->GetParent(), 15,
+                                           std::make_unique<GFX::TStandingMotor>(field.GetFieldPosition()));
+    auto dustLayer = std::make_shared<BreakingTile::DustLayer>();
+    dustLayer->AddEmitter(std::make_shared<GFX::TConsistentGridParticleEmitter>(
+        setup.gridCount, setup.gridSpacing, GFX::TMyPoint(setup.gridCentre, setup.gridCentre)));
+    BreakingTile::Dust::EmissionRate = static_cast<float>(setup.dustRate);
+    dust->AddLayer(dustLayer);
+    Burst(*dust);
+}
+
+void TBoardVisuals::PlaySound(const std::string& name)
+{
+    if (m_sound)
+        m_sound(name, 100);
+}
+
+void TBoardVisuals::TileIn(TBoardField& field, int32_t variant, const GFX::TMyTime& start, bool, uint32_t context)
+{
+    GFX::TBlitter* blitter = field.GetBlitter();
+    if (blitter == nullptr)
+        return;
+    std::unique_ptr<GFX::TBlitAnimator> appear = Eased(TileInName(variant), start, kTileAnimationMs, kEaseOut, kOnce);
+    appear->SetContext(context);
+    blitter->QueueAnimator(std::move(appear));
+    blitter->QueueAnimator(std::make_unique<GFX::TDummyBlitAnimator>("platte-empty-still.bmp"));
+}
+
+void TBoardVisuals::TileOut(TBoardField& field, int32_t variant, const GFX::TMyTime& start, uint32_t context)
+{
+    GFX::TBlitter* blitter = field.GetBlitter();
+    if (blitter == nullptr || field.GetRect().height < 4)
+        return;
+    if (field.IsTrapRevealed()) {
+        if (blitter->IsShown() && blitter->IsAlphaFixed())
+            blitter->FadeOutDelayed(kTileAnimationMs, std::max(0, MillisecondsFromNow(start)));
+        return;
+    }
+    const TTileOutLook look = TileOutLookFor(field, variant);
+    blitter->QueueAnimator(StillLook(look.still, start));
+    std::unique_ptr<GFX::TBlitAnimator> vanish =
+        Eased(look.animation, start, kTileAnimationMs, look.easing, look.backwards ? kOnceBackwards : kOnce);
+    vanish->SetContext(context);
+    blitter->QueueAnimator(std::move(vanish));
+}
+
+void TBoardVisuals::FallIn(TBoardField& field, const GFX::TMyTime& start, bool, uint32_t context)
+{
+    if (field.GetBlitter() == nullptr)
+        return;
+    const GFX::TMyPoint to = field.GetFieldPosition();
+    const GFX::TMyPoint from(to.x, -field.GetRect().height);
+    field.AddMotor(nullptr,
+                   std::make_unique<GFX::TStraightMotor>(
+                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseOut, kOnce, 1)),
+                   context);
+}
+
+void TBoardVisuals::FallOut(TBoardField& field, const GFX::TMyTime& start, uint32_t context)
+{
+    if (field.GetBlitter() == nullptr)
+        return;
+    const GFX::TMyPoint from = field.GetFieldPosition();
+    const GFX::TMyPoint to(from.x, m_screenHeight + field.GetRect().height);
+    field.AddMotor(nullptr,
+                   std::make_unique<GFX::TStraightMotor>(
+                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseIn, kOnce, 1)),
+                   context);
+}
+
+void TBoardVisuals::Glitter(TBoardField& field, const GFX::TMyTime& start, int32_t durationMs, float alpha)
+{
+    GFX::TBlitter* blitter = field.GetBlitter();
+    if (m_slowMachine || !field.IsGem() || field.GetMark() == kMarkNone || field.GetDisplayMode() != kDisplayPlay || blitter == nullptr ||
+        field.IsDisabled() || blitter->GetParent() == nullptr)
+        return;
+    GFX::TDIBBlitter* overlay =
+        MakeFieldBlitter(blitter->GetParent(), blitter->GetDepth() - 1, blitter->GetMotorPosition(), StillLook("dummy.bmp", start));
+    overlay->QueueAnimator(std::make_unique<GFX::TDynamicBlitAnimator>(
+        "platte-glitter", std::make_unique<GFX::TLinearTIF>(start, Later(start, durationMs), kOnce, 1)));
+    overlay->SetAlpha(alpha);
+}
+
+void TBoardVisuals::FadeOutAt(TBoardField& field, const GFX::TMyTime& start)
+{
+    if (field.GetBlitter() != nullptr && !field.IsDisabled())
+        field.GetBlitter()->FadeOutDelayed(130, std::max(0, MillisecondsFromNow(start)));
+}
+
+} // namespace NoNo

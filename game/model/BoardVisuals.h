@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/resources/DIBBlitter.h"
+#include "game/model/BoardLooks.h"
+#include "game/model/BoardSweep.h"
+#include "game/model/FieldLooks.h"
+
+namespace NoNo {
+
+// The board's looks on blitters: each field an image blitter showing its look, the board's sweeps
+// as queued tile animations and motors, gems turning over with a whoosh, traps glowing. Sounds go
+// through the callback the game gives (name, speed in percent); without one the board is silent.
+class TBoardVisuals : public TBoardLooks, public TSweepPlayer
+{
+public:
+    using TSoundCallback = std::function<void(const std::string& name, int32_t speedPercent)>;
+
+    explicit TBoardVisuals(TSoundCallback sound = {}, int32_t screenHeight = 768);
+
+    void SetTool(int32_t tool) { m_tool = tool; }
+    // The screen's surface scale (1.0, 0.78125 or 0.625): particle spacing follows it.
+    void SetSurfaceScale(float scale) { m_surfaceScale = scale; }
+    // How long a revealed trap glows down: 2200 ms in play, 1300 in the tutorials.
+    void SetTrapGlowDuration(int32_t milliseconds) { m_trapGlowMs = milliseconds; }
+    void SetTutorialRunning(bool running) { m_tutorial = running; }
+    // A slow machine (the lowest performance level) gets no glitter over uncovered gems.
+    void SetSlowMachine(bool slow) { m_slowMachine = slow; }
+
+    GFX::TBlitter* CreateFieldBlitter(TBoardField& field, GFX::TCompositeBlitter* parent, int32_t depth,
+                                      GFX::THotspot anchor) override;
+    std::unique_ptr<GFX::TTIFUser> CreateFieldAnimator(TBoardField& field) override;
+    void AnimateUncoverGem(TBoardField& field, std::unique_ptr<GFX::TTIFEventListenerStruct> binding,
+                           uint32_t context) override;
+    void AnimateUncoverEmpty(TBoardField& field) override;
+    bool IsTutorialRunning() const override { return m_tutorial; }
+    // The tile shatters: the trap shows, a rock sound, a burst of fragments and dust that go by
+    // themselves.
+    void BreakTile(TBoardField& field) override;
+    // Shows the trap, its glow fading from bright.
+    void RevealTrap(TBoardField& field);
+
+    void PlaySound(const std::string& name) override;
+    void TileIn(TBoardField& field, int32_t variant, const GFX::TMyTime& start, bool notify, uint32_t context) override;
+    void TileOut(TBoardField& field, int32_t variant, const GFX::TMyTime& start, uint32_t context) override;
+    void FallIn(TBoardField& field, const GFX::TMyTime& start, bool notify, uint32_t context) override;
+    void FallOut(TBoardField& field, const GFX::TMyTime& start, uint32_t context) override;
+    void Glitter(TBoardField& field, const GFX::TMyTime& start, int32_t durationMs, float alpha) override;
+    void FadeOutAt(TBoardField& field, const GFX::TMyTime& start) override;
+
+    // A revealed trap's glow: up over 300 ms, down over 1800 ms. False for a field that shows none.
+    bool AnimateTrapGlow(TBoardField& field);
+
+protected:
+    // The image blitter of a field; tests record what is queued on it.
+    virtual GFX::TDIBBlitter* MakeFieldBlitter(GFX::TCompositeBlitter* parent, int32_t depth, const GFX::TMyPoint& position,
+                                               std::unique_ptr<GFX::TBlitAnimator> look);
+
+private:
+    std::unique_ptr<GFX::TBlitAnimator> StillLook(const std::string& resource, const GFX::TMyTime& until) const;
+
+    TSoundCallback m_sound;
+    int32_t m_screenHeight;
+    int32_t m_tool = 1;
+    float m_surfaceScale = 1.0f;
+    int32_t m_trapGlowMs = 2200;
+    bool m_tutorial = false;
+    bool m_slowMachine = false;
+    TWhooshSpeed m_whoosh;
+};
+
+} // namespace NoNo

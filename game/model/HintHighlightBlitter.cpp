@@ -1,0 +1,67 @@
+#include "game/model/HintHighlightBlitter.h"
+
+#include "engine/animation/LinearTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/foundation/MyTime.h"
+#include "game/model/HintHighlight.h"
+
+namespace NoNo {
+
+namespace {
+
+constexpr int32_t kDashCycleMs = 500;
+constexpr int32_t kFadeInMs = 700;
+constexpr int32_t kRepeatAscending = 2;
+
+GFX::TLinePath ConnectorPath(const THighlightPaths& paths)
+{
+    GFX::TLinePath path;
+    path.MoveTo(paths.start.x, paths.start.y);
+    path.LineTo(paths.kink.x, paths.kink.y);
+    path.LineTo(paths.end.x, paths.end.y);
+    return path;
+}
+
+GFX::TLinePath FramePath(const THighlightPaths& paths)
+{
+    GFX::TLinePath path;
+    path.MoveTo(paths.frame[0].x, paths.frame[0].y);
+    for (std::size_t i = 1; i < paths.frame.size(); ++i)
+        path.LineTo(paths.frame[i].x, paths.frame[i].y);
+    return path;
+}
+
+} // namespace
+
+GFX::TCompositeBlitter* CreateRowHighlight(GFX::TCompositeBlitter* parent, int32_t depth, const THighlightRequest& request)
+{
+    auto* highlight = new GFX::TCompositeBlitter(parent, depth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+    const THighlightPaths paths =
+        HighlightPathsFor(request.number, request.covered, request.surfaceScale, request.row, request.otherSide);
+    const GFX::TLineColour light{kHighlightLightColour[0], kHighlightLightColour[1], kHighlightLightColour[2],
+                                 kHighlightLightColour[3]};
+    for (int32_t line = 0; line < 4; ++line) {
+        const THighlightLineStyle style = HighlightLineStyle(line, request.surfaceScale, request.boardScale);
+        auto* blitter = new GFX::TLineBlitter(highlight, style.depth);
+        blitter->SetStyle(style.width, style.dash, style.gap, style.smoothing, style.arrowhead,
+                          style.light ? light : request.colour);
+        blitter->SetMargin(style.margin);
+        blitter->Rebuild();
+        blitter->SetPath(style.connector ? ConnectorPath(paths) : FramePath(paths));
+        blitter->Rebuild();
+        if (style.connector ? request.connectorDashesMove : request.frameDashesMove) {
+            const GFX::TMyTime now = GFX::TMyTime::Now();
+            blitter->SetDashAnimation(std::make_unique<GFX::TLinearTIF>(
+                now, GFX::TMyTime::PlusMilliseconds(now, kDashCycleMs), kRepeatAscending, -1));
+        }
+    }
+    highlight->SetTag(kRowHighlightTag);
+    if (request.fadeIn) {
+        const GFX::TMyTime now = GFX::TMyTime::Now();
+        highlight->SetAlphaFader(
+            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kFadeInMs), 0, 1));
+    }
+    return highlight;
+}
+
+} // namespace NoNo

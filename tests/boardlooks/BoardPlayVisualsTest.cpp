@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/model/Board.h"
+#include "game/model/BoardLooks.h"
+
+namespace NoNo {
+namespace {
+
+// Records the frames the board asks for and the effects it starts.
+class TCountingLooks : public TBoardLooks
+{
+public:
+    void RunFramesFor(int32_t milliseconds) override { calls.push_back("frames " + std::to_string(milliseconds)); }
+    void BreakTile(TBoardField& field) override { calls.push_back("break " + Where(field)); }
+    void AnimateUncoverGem(TBoardField& field, std::unique_ptr<GFX::TTIFEventListenerStruct>, uint32_t) override
+    {
+        calls.push_back("gem " + Where(field));
+    }
+    std::vector<std::string> calls;
+
+private:
+    static std::string Where(const TBoardField& field)
+    {
+        return std::to_string(field.GetColumnIndex()) + "," + std::to_string(field.GetRowIndex());
+    }
+};
+
+class BoardPlayVisuals : public ::testing::Test
+{
+protected:
+    void Make(int32_t columns, int32_t rows)
+    {
+        board.Resize(uint32_t(columns), uint32_t(rows));
+        board.SetLooks(looks);
+    }
+    TBoard board;
+    std::shared_ptr<TCountingLooks> looks = std::make_shared<TCountingLooks>();
+};
+
+TEST_F(BoardPlayVisuals, HintsGoOneRevealDelayApart)
+{
+    Make(10, 15);
+    board.HideHintsStepwise();
+    EXPECT_EQ(looks->calls, std::vector<std::string>(15, "frames 40"));
+}
+
+TEST_F(BoardPlayVisuals, MarkedFieldsReplayRowByRow)
+{
+    Make(2, 2);
+    board.GetField(0, 0)->SetState(1);
+    board.GetField(0, 0)->SetMark(kMarkGem);
+    board.GetField(1, 1)->SetMark(kMarkEmpty);
+    board.RevealMarkedFields();
+    EXPECT_EQ(looks->calls, (std::vector<std::string>{"gem 0,0", "frames 175", "break 1,1", "frames 175"}));
+    // Tall boards spread two seconds over their rows.
+    Make(1, 20);
+    looks->calls.clear();
+    board.RevealMarkedFields();
+    EXPECT_EQ(looks->calls, std::vector<std::string>(20, "frames 100"));
+}
+
+TEST_F(BoardPlayVisuals, HoverMovesAndClears)
+{
+    Make(3, 3);
+    const auto& a = board.GetField(0, 1);
+    const auto& b = board.GetField(2, 2);
+    board.SetHoveredField(a, false);
+    EXPECT_TRUE(a->IsHovered());
+    board.SetHoveredField(b, false);
+    EXPECT_FALSE(a->IsHovered());
+    EXPECT_TRUE(b->IsHovered());
+    EXPECT_EQ(board.GetHoveredField(), b);
+    // Without blitters nothing is busy, and asking clears the hover.
+    EXPECT_FALSE(board.HasRunningFieldAnimations());
+    EXPECT_FALSE(b->IsHovered());
+    EXPECT_EQ(board.GetHoveredField(), nullptr);
+    EXPECT_FALSE(board.WaitForFieldAnimations());
+}
+
+TEST_F(BoardPlayVisuals, FocusOnAColumnDisablesTheOthers)
+{
+    Make(4, 2);
+    const auto& column = board.GetLine(1, false);
+    const TBoardField* kept = board.GetField(3, 0).get();
+    board.SetHintsVisible(true, column.get(), kept);
+    EXPECT_EQ(looks->calls, std::vector<std::string>(4, "frames 125"));
+    EXPECT_FALSE(board.GetField(1, 0)->IsDisabled());
+    EXPECT_TRUE(board.GetField(0, 1)->IsDisabled());
+    EXPECT_FALSE(board.GetField(3, 0)->IsDisabled());
+    EXPECT_TRUE(board.GetField(3, 1)->IsDisabled());
+    looks->calls.clear();
+    // Ending the focus walks the rows and enables every field.
+    board.SetHintsVisible(false, nullptr, nullptr);
+    EXPECT_EQ(looks->calls, std::vector<std::string>(2, "frames 250"));
+    board.ForEachField([](const std::shared_ptr<TBoardField>& field) { EXPECT_FALSE(field->IsDisabled()); });
+}
+
+} // namespace
+} // namespace NoNo

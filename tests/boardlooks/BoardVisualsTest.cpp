@@ -1,0 +1,265 @@
+#include "game/model/BoardVisuals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/StandingMotor.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/resources/ColorDIBRes.h"
+#include "engine/resources/DynamicBlitAnimator.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/VisResource.h"
+#include "engine/particles/ParticleBlitter.h"
+#include "game/model/Board.h"
+#include "game/particles/BreakingTile.h"
+
+namespace NoNo {
+namespace {
+
+constexpr uint32_t kStartTicks = 50000;
+
+class TTwoFrames : public GFX::TVisResource
+{
+public:
+    uint32_t MemorySize() const override { return 0; }
+    int32_t GetFrameCount() const override { return 2; }
+    std::string GetFrameName(int32_t index) const override { return GetName() + "#" + std::to_string(index); }
+};
+
+// Records every look queued on it: "name" for a still, "name a..b" for an animation running from
+// a to b ms after the test's start.
+class TRecordingBlitter : public GFX::TDIBBlitter
+{
+public:
+    TRecordingBlitter(GFX::TCompositeBlitter* parent, int32_t depth, const GFX::TMyPoint& position,
+                      std::unique_ptr<GFX::TBlitAnimator> look, std::vector<std::string>& log)
+        : TDIBBlitter(parent, depth, std::make_unique<GFX::TStandingMotor>(position), std::move(look),
+                      GFX::THotspot::Centre),
+          m_log(log)
+    {
+    }
+    void QueueAnimator(std::unique_ptr<GFX::TTIFUser> animator) override
+    {
+        Record(*animator);
+        TDIBBlitter::QueueAnimator(std::move(animator));
+    }
+    void AddTIFUser(std::unique_ptr<GFX::TTIFUser> user) override
+    {
+        Record(*user);
+        TDIBBlitter::AddTIFUser(std::move(user));
+    }
+
+private:
+    void Record(const GFX::TTIFUser& user)
+    {
+        const auto* image = dynamic_cast<const GFX::TBlitAnimator*>(&user);
+        if (image == nullptr)
+            return;
+        std::string entry = image->GetName();
+        if (const auto* animation = dynamic_cast<const GFX::TDynamicBlitAnimator*>(image))
+            entry += " " + std::to_string(Ms(animation->GetFunction().GetStart())) + ".." +
+                     std::to_string(Ms(animation->GetFunction().GetEnd()));
+        m_log.push_back(entry);
+    }
+    static int64_t Ms(const GFX::TMyTime& time)
+    {
+        const GFX::TMyTime oneMs = GFX::TMyTime::FromMilliseconds(1);
+        return static_cast<int64_t>(GFX::TMyTime::Ratio(time, oneMs) + 0.5) - kStartTicks;
+    }
+    std::vector<std::string>& m_log;
+};
+
+class TRecordingVisuals : public TBoardVisuals
+{
+public:
+    explicit TRecordingVisuals(std::vector<std::string>& sounds)
+        : TBoardVisuals([&sounds](const std::string& name, int32_t speed) {
+              sounds.push_back(name + "@" + std::to_string(speed));
+          })
+    {
+    }
+    std::vector<std::string> queued;
+
+protected:
+    GFX::TDIBBlitter* MakeFieldBlitter(GFX::TCompositeBlitter* parent, int32_t depth, const GFX::TMyPoint& position,
+                                       std::unique_ptr<GFX::TBlitAnimator> look) override
+    {
+        return new TRecordingBlitter(parent, depth, position, std::move(look), queued);
+    }
+};
+
+class BoardVisuals : public ::testing::Test
+{
+protected:
+    BoardVisuals()
+    {
+        for (const char* still : {"platte-unsolved-still.bmp", "platte-empty-still.bmp", "platte-red-still.bmp",
+                                  "platte-empty-still-disabled.bmp", "dummy.bmp",
+                                  "platte-red-withdiamond-still.jpg"})
+            AddImage(still);
+        for (const char* animation : {"platte-appear", "platte-appear2", "platte-appear3", "platte-empty-disappear",
+                                      "platte-red-rotate180", "trap-glow-anim", "platte-glitter", "zerspringendeplatte01",
+                                      "zerspringendeplatte02", "zerspringendeplatte03", "zerspringendeplatte04",
+                                      "zerspringendeplatte05", "heavy-smoke1", "heavy-smoke2", "heavy-smoke3"}) {
+            manager.InsertResource(animation, std::make_unique<TTwoFrames>(), false);
+            AddImage(std::string(animation) + "#0");
+            AddImage(std::string(animation) + "#1");
+        }
+        GFX::SetFrameClockFromTicks(kStartTicks);
+        parent = new GFX::TCompositeBlitter(&root, 10, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+        board.Resize(3, 3);
+        board.SetLooks(visuals);
+        board.SetCellSize(20);
+        board.SetPosition({50, 50});
+        board.SetParentBlitter(parent);
+        board.PlaceFields();
+        board.CreateFieldBlitters();
+    }
+    ~BoardVisuals() override
+    {
+        board.RemoveAllVisuals();
+        GFX::TBlitter::DeleteObsoleteBlitters();
+    }
+
+    void AddImage(const std::string& name)
+    {
+        auto image = std::make_unique<GFX::TColorDIBRes>();
+        image->SetImageSize(18, 18, 32);
+        manager.InsertResource(name, std::move(image), true);
+    }
+
+    GFX::TResManager manager{uint64_t(1) << 26, uint64_t(1) << 25};
+    GFX::TMemoryBlitSurface surface{200, 200};
+    GFX::TBlitManager root{&surface};
+    GFX::TCompositeBlitter* parent = nullptr;
+    std::vector<std::string> sounds;
+    std::shared_ptr<TRecordingVisuals> visuals = std::make_shared<TRecordingVisuals>(sounds);
+    TBoard board;
+};
+
+TEST_F(BoardVisuals, FieldsShowTheirLookTaggedAtTheirCentre)
+{
+    GFX::TBlitter* blitter = board.GetField(2, 1)->GetBlitter();
+    ASSERT_NE(blitter, nullptr);
+    EXPECT_EQ(blitter->GetTag(), "bf");
+    root.AdvanceTo(GFX::TMyTime::Now(), false);
+    EXPECT_EQ(board.GetField(2, 1)->GetPosition(GFX::THotspot::Centre), (GFX::TMyPoint{90, 70}));
+}
+
+TEST_F(BoardVisuals, SweepQueuesAppearAnimationsDiagonalByDiagonalWithItsWind)
+{
+    board.ChangeFieldStatesAnimated(1, GFX::TMyTime::Now(), -1, *visuals);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"windclick.ogg@100"}));
+    // 1200 / 6 = 200 ms a diagonal; each tile appears over 350 ms, then holds the empty tile.
+    ASSERT_EQ(visuals->queued.size(), 18u);
+    EXPECT_EQ(visuals->queued[0], "platte-appear2 0..350");
+    EXPECT_EQ(visuals->queued[1], "platte-empty-still.bmp");
+    EXPECT_EQ(visuals->queued.back(), "platte-empty-still.bmp");
+    EXPECT_EQ(visuals->queued[16], "platte-appear2 800..1150");
+}
+
+TEST_F(BoardVisuals, TilesVanishAfterHoldingTheirStill)
+{
+    board.ChangeFieldStatesAnimated(10, GFX::TMyTime::Now(), 100, *visuals);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"wind2.ogg@100"}));
+    ASSERT_EQ(visuals->queued.size(), 18u);
+    EXPECT_EQ(visuals->queued[2], "platte-empty-still.bmp");
+    EXPECT_EQ(visuals->queued[3], "platte-empty-disappear 100..450");
+}
+
+TEST_F(BoardVisuals, GemsWhooshFasterWhenUncoveredQuickly)
+{
+    TBoardField& field = *board.GetField(0, 0);
+    field.SetState(1);
+    visuals->queued.clear();
+    visuals->AnimateUncoverGem(field, nullptr, 0);
+    GFX::SetFrameClockFromTicks(kStartTicks + 1000);
+    visuals->AnimateUncoverGem(field, nullptr, 0);
+    GFX::SetFrameClockFromTicks(kStartTicks + 3000);
+    visuals->AnimateUncoverGem(field, nullptr, 0);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"whoosh2.ogg@100", "whoosh2.ogg@103", "whoosh2.ogg@100"}));
+    EXPECT_EQ(visuals->queued[0], "platte-red-rotate180 0..600");
+    EXPECT_EQ(visuals->queued[1], "platte-red-still.bmp");
+}
+
+TEST_F(BoardVisuals, UncoveredGemGlittersExceptOnSlowMachinesAndInTutorials)
+{
+    TBoardField& field = *board.GetField(1, 0);
+    field.SetState(1);
+    field.SetDisplayMode(kDisplayPlay);
+    struct TCase
+    {
+        bool slow;
+        bool tutorial;
+        bool glitter;
+    };
+    for (const TCase c : {TCase{false, false, true}, TCase{true, false, false}, TCase{false, true, false}}) {
+        visuals->SetSlowMachine(c.slow);
+        visuals->SetTutorialRunning(c.tutorial);
+        field.SetMark(kMarkNone);
+        visuals->queued.clear();
+        field.SetMark(kMarkGem);
+        const bool glittered =
+            std::find(visuals->queued.begin(), visuals->queued.end(), "platte-glitter 600..780") != visuals->queued.end();
+        EXPECT_EQ(glittered, c.glitter) << c.slow << c.tutorial;
+        EXPECT_EQ(visuals->queued[0], "platte-red-rotate180 0..600");
+    }
+}
+
+TEST_F(BoardVisuals, TrapsGlowOnlyWhenUncoveredInPlay)
+{
+    TBoardField& field = *board.GetField(1, 1);
+    EXPECT_FALSE(visuals->AnimateTrapGlow(field));
+    field.SetDisplayMode(kDisplayPlay);
+    field.SetMark(kMarkEmpty);
+    visuals->queued.clear();
+    EXPECT_TRUE(visuals->AnimateTrapGlow(field));
+    EXPECT_EQ(visuals->queued, (std::vector<std::string>{"trap-glow-anim 0..300", "trap-glow-anim 300..2100"}));
+}
+
+TEST_F(BoardVisuals, GlitterOverlayOnlyOverUncoveredGemsInPlay)
+{
+    TBoardField& field = *board.GetField(0, 2);
+    field.SetState(1);
+    const std::size_t before = parent->GetChildCount();
+    visuals->Glitter(field, GFX::TMyTime::Now(), 130, 1.0f);
+    EXPECT_EQ(parent->GetChildCount(), before);
+    field.SetDisplayMode(kDisplayPlay);
+    field.SetMark(kMarkGem);
+    const std::size_t uncovered = parent->GetChildCount();
+    visuals->queued.clear();
+    visuals->Glitter(field, GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 600), 180, 0.6f);
+    ASSERT_EQ(parent->GetChildCount(), uncovered + 1);
+    EXPECT_EQ(visuals->queued, (std::vector<std::string>{"platte-glitter 600..780"}));
+}
+
+TEST_F(BoardVisuals, ShatteredTileBurstsIntoFragmentsAndDust)
+{
+    board.SetCellSize(40);
+    TBoardField& field = *board.GetField(1, 1);
+    visuals->queued.clear();
+    visuals->BreakTile(field);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_TRUE(sounds[0] == "rock1.ogg@100" || sounds[0] == "rock2.ogg@100") << sounds[0];
+    EXPECT_TRUE(field.IsTrapRevealed());
+    EXPECT_EQ(visuals->queued, (std::vector<std::string>{"trap-glow-anim 0..2200"}));
+    EXPECT_FLOAT_EQ(BreakingTile::TileFragments::EmissionRate, 16.0f);
+    EXPECT_FLOAT_EQ(BreakingTile::Dust::EmissionRate, 16.0f);
+    std::vector<int32_t> depths;
+    for (std::size_t i = 0; i < parent->GetChildCount(); ++i)
+        if (auto* particles = dynamic_cast<GFX::TParticleBlitter*>(parent->GetChild(i))) {
+            depths.push_back(particles->GetDepth());
+            EXPECT_FLOAT_EQ(particles->GetEmissionRateFactor(), 0.0f);
+        }
+    std::sort(depths.begin(), depths.end());
+    EXPECT_EQ(depths, (std::vector<int32_t>{15, 16}));
+}
+
+} // namespace
+} // namespace NoNo
