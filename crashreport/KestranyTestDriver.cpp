@@ -11,6 +11,8 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+namespace crashreport {
+
 std::unique_ptr<KestranyTestDriver> KestranyTestDriver::FromEnvironment()
 {
     const char* path = std::getenv("KESTRANY_TEST_DRIVER");
@@ -88,3 +90,5 @@ void KestranyTestDriver::Run(CrashDumper& dialog) const
         dialog.GetEventHandler()->ProcessEvent(click);
     }
 }
+
+} // namespace crashreport

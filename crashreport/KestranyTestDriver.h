@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+namespace crashreport {
+
 class CrashDumper;
 
 // Lets the program's own tests drive it without a person. It exists only when the environment variable
@@ -34,3 +36,5 @@ private:
     wxString description_;
     std::vector<std::string> presses_;
 };
+
+} // namespace crashreport

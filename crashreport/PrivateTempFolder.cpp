@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+namespace crashreport {
+
 namespace {
 [[noreturn]] void ThrowSystemError(const std::string& what)
 {
@@ -97,3 +99,5 @@ void PrivateTempFolder::Remove()
     std::filesystem::remove_all(path_, ignored);
     path_.clear();
 }
+
+} // namespace crashreport

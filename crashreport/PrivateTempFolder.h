@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace crashreport {
+
 // A fresh folder under the system's temporary folder that only this user may enter (0700), for the files a report
 // is sent from. It goes, with everything in it, when the object goes, so no way out of a send leaves them behind.
 class PrivateTempFolder
@@ -28,3 +30,5 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+} // namespace crashreport

@@ -12,7 +12,7 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
                                    std::unique_ptr<GFX::TStateFactory> stateFactory)
     : m_host(std::move(host)), m_stateFactory(std::move(stateFactory))
 {
-    GFX::IGameControl::Set(this);
+    GFX::TService<GFX::IGameControl>::Register(*this);
     if (m_host) {
         m_host->EnableDrawing();
         GFX::TSDLGameBase* host = m_host.get();
@@ -22,7 +22,7 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
 
 TNonoGameControl::~TNonoGameControl()
 {
-    GFX::IGameControl::Set(nullptr);
+    GFX::TService<GFX::IGameControl>::Withdraw(*this);
     // The host goes last: its destructor takes down every engine service.
     m_stateFactory.reset();
     m_host.reset();

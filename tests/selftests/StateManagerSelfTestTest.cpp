@@ -13,15 +13,15 @@ namespace {
 class StateManagerSelfTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { CollectDeferredStates(); }
+    void TearDown() override { GFX::CollectDeferredStates(); }
 };
 
 TEST_F(StateManagerSelfTest, EachScenarioWritesItsStoredTranscript)
 {
     for (int scenario = 1; scenario <= 4; ++scenario) {
         SCOPED_TRACE(scenario);
-        const std::string transcript = RunStateManagerScenario(scenario);
-        selftests::ExpectMatchesFixture(StateManagerScenarioName(scenario) + "-expectedoutput.txt", transcript);
+        const std::string transcript = GFX::RunStateManagerScenario(scenario);
+        selftests::ExpectMatchesFixture(GFX::StateManagerScenarioName(scenario) + "-expectedoutput.txt", transcript);
         EXPECT_TRUE(VantorUnitTest::GetTranscript().empty());
     }
 }
@@ -29,7 +29,7 @@ TEST_F(StateManagerSelfTest, EachScenarioWritesItsStoredTranscript)
 TEST_F(StateManagerSelfTest, ScenariosRepeatExactly)
 {
     for (int scenario = 1; scenario <= 4; ++scenario)
-        EXPECT_EQ(RunStateManagerScenario(scenario), RunStateManagerScenario(scenario)) << scenario;
+        EXPECT_EQ(GFX::RunStateManagerScenario(scenario), GFX::RunStateManagerScenario(scenario)) << scenario;
 }
 
 TEST_F(StateManagerSelfTest, ReadsTheInstalledFixturesAndPasses)
@@ -43,7 +43,7 @@ TEST_F(StateManagerSelfTest, ATranscriptThatDiffersFromItsFixtureFailsTheRun)
     const auto loader = [&](const std::string& name) {
         asked.push_back(name);
         const int scenario = name.back() - '0';
-        std::string expected = RunStateManagerScenario(scenario);
+        std::string expected = GFX::RunStateManagerScenario(scenario);
         if (scenario == 3)
             expected += "level0MainState4::OnExit()\n";
         return expected;
@@ -60,7 +60,7 @@ TEST_F(StateManagerSelfTest, ATranscriptThatDiffersFromItsFixtureFailsTheRun)
 TEST_F(StateManagerSelfTest, FixturesWithWindowsLineEndsOrNoFinalLineFeedStillMatch)
 {
     const auto loader = [](const std::string& name) {
-        std::string expected = RunStateManagerScenario(name.back() - '0');
+        std::string expected = GFX::RunStateManagerScenario(name.back() - '0');
         expected.pop_back();
         return name.back() == '2' ? ReplaceAll(expected, "\n", "\r\n") : expected;
     };
@@ -69,8 +69,8 @@ TEST_F(StateManagerSelfTest, FixturesWithWindowsLineEndsOrNoFinalLineFeedStillMa
 
 TEST_F(StateManagerSelfTest, AnUnknownScenarioIsAnError)
 {
-    EXPECT_THROW(RunStateManagerScenario(0), TGeneralException);
-    EXPECT_THROW(RunStateManagerScenario(5), TGeneralException);
+    EXPECT_THROW(GFX::RunStateManagerScenario(0), TGeneralException);
+    EXPECT_THROW(GFX::RunStateManagerScenario(5), TGeneralException);
 }
 
 } // namespace
