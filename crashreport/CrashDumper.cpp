@@ -18,6 +18,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+namespace crashreport {
+
 namespace {
 wxFont LabelFont()
 {
@@ -232,3 +234,5 @@ wxBEGIN_EVENT_TABLE(CrashDumper, wxDialog)
     EVT_BUTTON(CrashDumper::ID_SEND, CrashDumper::OnSend)
     EVT_BUTTON(CrashDumper::ID_DONT_SEND, CrashDumper::OnClose)
 wxEND_EVENT_TABLE()
+
+} // namespace crashreport

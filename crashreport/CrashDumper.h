@@ -11,6 +11,8 @@
 class wxBoxSizer;
 class wxTextCtrl;
 
+namespace crashreport {
+
 // The program's one window: tells the player the game crashed, asks for a name, an e-mail address and a
 // description, and sends the report on request.
 class CrashDumper : public wxDialog
@@ -58,3 +60,5 @@ private:
     wxDECLARE_CLASS(CrashDumper);
     wxDECLARE_EVENT_TABLE();
 };
+
+} // namespace crashreport

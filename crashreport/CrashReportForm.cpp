@@ -8,6 +8,8 @@
 #include <wx/convauto.h>
 #include <wx/string.h>
 
+namespace crashreport {
+
 UserInputProblem CheckCrashReportUserInput(const CrashReportUserInput& input)
 {
     const bool noName = RemoveControlCharacters(input.name).empty();
@@ -95,3 +97,5 @@ std::vector<CurlHTTP::FormPart> BuildCrashReportForm(const CrashReportValues& va
         {"readableappname", Content::CopyContents, values.readableApplicationName},
     };
 }
+
+} // namespace crashreport

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace crashreport {
+
 // What the player typed into the dialog, as UTF-8.
 struct CrashReportUserInput
 {
@@ -44,3 +46,5 @@ std::string ReadCrashLogText(const std::string& path);
 // The nine parts of the upload form in the order the server expects them.
 std::vector<CurlHTTP::FormPart> BuildCrashReportForm(const CrashReportValues& values, const CrashReportUserInput& input,
                                                      const std::string& crashLogText, const std::string& zipPath);
+
+} // namespace crashreport

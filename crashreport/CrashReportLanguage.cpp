@@ -6,6 +6,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+namespace crashreport {
+
 CrashReportLanguage ChooseCrashReportLanguage(int systemLanguage)
 {
     switch (systemLanguage) {
@@ -57,3 +59,5 @@ std::unique_ptr<wxLocale> InstallCrashReportTranslations(const CrashReportLangua
     locale->AddCatalog(wxString::FromUTF8(language.catalogName));
     return locale;
 }
+
+} // namespace crashreport

@@ -5,6 +5,8 @@
 
 class wxLocale;
 
+namespace crashreport {
+
 // The two languages the program speaks: German for every German-speaking system, English for all others.
 struct CrashReportLanguage
 {
@@ -31,3 +33,5 @@ void AddCrashReportCatalogPrefixes(const std::string& programFolder);
 // Initialises a locale for the language and loads its catalog. A locale the C library lacks or a missing catalog
 // is not an error: the texts then stay as written. The locale must live as long as any text is shown.
 std::unique_ptr<wxLocale> InstallCrashReportTranslations(const CrashReportLanguage& language);
+
+} // namespace crashreport

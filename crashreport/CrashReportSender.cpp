@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+namespace crashreport {
+
 CrashReportSender::CrashReportSender(const CrashReportValues& values, const CrashReportSettings& settings)
     : values_(values), settings_(settings)
 {
@@ -108,3 +110,5 @@ std::filesystem::path CrashReportSender::GetFolder() const
 {
     return folder_ ? folder_->GetPath() : std::filesystem::path();
 }
+
+} // namespace crashreport

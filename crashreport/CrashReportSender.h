@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace crashreport {
+
 // One attempt to send a report: writes "userdescription.txt" and "crashreport.zip" into a private temporary
 // folder, builds the upload form and posts it. The files go when the sender goes (or on RemoveFiles), so a retry
 // uses a new sender and freshly written files.
@@ -54,3 +56,5 @@ private:
     std::string failureReason_;
     std::function<bool()> continueCheck_;
 };
+
+} // namespace crashreport

@@ -10,6 +10,8 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
+namespace crashreport {
+
 namespace {
 struct CurlUrlDeleter
 {
@@ -89,3 +91,5 @@ bool IsAllowedCrashReportEndpoint(const std::string& url, std::string& whyNot)
     whyNot = "\"" + url + "\" is neither https nor http to a loopback address";
     return false;
 }
+
+} // namespace crashreport

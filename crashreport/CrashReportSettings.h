@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace crashreport {
+
 // Where and how patiently the report is sent. The program keeps no settings files; two environment variables
 // override the built-in values:
 //   KESTRANY_ENDPOINT         the full URL the form is posted to. Only https, or plain http to a loopback
@@ -28,3 +30,5 @@ struct CrashReportSettings
 // True when the report may go to this URL: https to any host, or http to a loopback address. Otherwise the
 // reason is left in whyNot.
 bool IsAllowedCrashReportEndpoint(const std::string& url, std::string& whyNot);
+
+} // namespace crashreport

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace crashreport {
+
 // What the game tells the crash-report program on its command line, plus the language start-up chose.
 // Filled once at start-up; every value is empty until set.
 struct CrashReportValues
@@ -14,3 +16,5 @@ struct CrashReportValues
     std::string languageName;            // "english" or "german": dialog size, form field "lang"
     std::string mainLogPath;             // -l: zip entry "mainlog.txt"; empty when the game could not write its log
 };
+
+} // namespace crashreport

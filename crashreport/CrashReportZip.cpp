@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <zip.h>
 
+namespace crashreport {
+
 namespace {
 std::string DescribeZipError(zip_error_t* error)
 {
@@ -118,3 +120,5 @@ std::string CrashReportZip::Finish()
         throw Error("cannot read back the zip archive");
     return bytes;
 }
+
+} // namespace crashreport

@@ -7,6 +7,8 @@
 struct zip;
 struct zip_source;
 
+namespace crashreport {
+
 // A zip archive, built in memory so that its file can be created by us with private permissions.
 class CrashReportZip
 {
@@ -39,3 +41,5 @@ private:
     zip* archive_ = nullptr;
     int entries_ = 0;
 };
+
+} // namespace crashreport

@@ -6,6 +6,8 @@
 
 #include <wx/event.h>
 
+namespace crashreport {
+
 namespace {
 void InitialiseLibcurlOnce()
 {
@@ -213,3 +215,5 @@ bool CurlBase::Perform()
         wxQueueEvent(eventHandler_, new CurlEndPerformEvent(wxString::FromUTF8(currentUrl_), responseCode_));
     return result == CURLE_OK;
 }
+
+} // namespace crashreport

@@ -12,6 +12,8 @@
 
 class wxEvtHandler;
 
+namespace crashreport {
+
 // One libcurl easy handle and everything a transfer needs around it: URL, credentials, proxy, the captured
 // response, a debug trace, time-outs, and optional progress and begin/end notifications to an event handler.
 // The handle is reset and configured afresh before every transfer, so one object can transfer again.
@@ -141,3 +143,5 @@ private:
     long totalTimeoutSeconds_ = 120;
     std::function<bool()> continueCheck_;
 };
+
+} // namespace crashreport

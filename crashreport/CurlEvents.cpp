@@ -1,5 +1,7 @@
 #include "crashreport/CurlEvents.h"
 
+namespace crashreport {
+
 wxDEFINE_EVENT(CurlProgressEventType, CurlProgressEvent);
 wxDEFINE_EVENT(CurlBeginPerformEventType, CurlBeginPerformEvent);
 wxDEFINE_EVENT(CurlEndPerformEventType, CurlEndPerformEvent);
@@ -30,3 +32,5 @@ CurlEndPerformEvent::CurlEndPerformEvent(const wxString& url, int responseCode)
     : wxEvent(wxID_ANY, CurlEndPerformEventType), url_(url), responseCode_(responseCode)
 {
 }
+
+} // namespace crashreport

@@ -2,6 +2,8 @@
 
 #include <wx/event.h>
 
+namespace crashreport {
+
 // Notifications a transfer can post to an event handler. They are queued, never sent: the handler's event loop
 // delivers them after the (blocking) transfer.
 
@@ -64,3 +66,5 @@ private:
 wxDECLARE_EVENT(CurlProgressEventType, CurlProgressEvent);
 wxDECLARE_EVENT(CurlBeginPerformEventType, CurlBeginPerformEvent);
 wxDECLARE_EVENT(CurlEndPerformEventType, CurlEndPerformEvent);
+
+} // namespace crashreport

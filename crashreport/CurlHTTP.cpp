@@ -1,5 +1,7 @@
 #include "crashreport/CurlHTTP.h"
 
+namespace crashreport {
+
 CurlHTTP::CurlHTTP(const std::string& baseUrl, const std::string& userName, const std::string& password,
                    wxEvtHandler* eventHandler, bool sendProgressEvents, bool sendBeginEndEvents)
     : CurlBase(baseUrl, userName, password, eventHandler, sendProgressEvents, sendBeginEndEvents)
@@ -79,3 +81,5 @@ bool CurlHTTP::PostForm(const std::string& relativeUrl)
         SetResponseCode(static_cast<std::int32_t>(code));
     return GetResponseCode() >= 200 && GetResponseCode() <= 299;
 }
+
+} // namespace crashreport

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace crashreport {
+
 // A CurlBase that posts a multipart form over HTTP.
 class CurlHTTP : public CurlBase
 {
@@ -55,3 +57,5 @@ private:
     bool useCookies_ = false;
     std::string cookieJar_ = "-";
 };
+
+} // namespace crashreport

@@ -16,6 +16,8 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+namespace crashreport {
+
 CKestrany::CKestrany() = default;
 
 CKestrany::~CKestrany() = default;
@@ -109,3 +111,5 @@ void CKestrany::ShowMessage(const wxString& text, const wxString& caption)
     }
     wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, nullptr);
 }
+
+} // namespace crashreport

@@ -7,9 +7,12 @@
 
 #include <wx/app.h>
 
+class wxLocale;
+
+namespace crashreport {
+
 class CrashDumper;
 class KestranyTestDriver;
-class wxLocale;
 
 // The crash-report program. The game starts it after a fatal error with
 //   -v=<version> -a=<application id> -c=<dump> -n=<readable name> -l=<main log> -r=<report>
@@ -36,3 +39,5 @@ private:
     std::unique_ptr<wxLocale> locale_;
     std::unique_ptr<KestranyTestDriver> testDriver_;
 };
+
+} // namespace crashreport

@@ -5,6 +5,8 @@
 
 #include <wx/cmdline.h>
 
+namespace crashreport {
+
 namespace {
 std::optional<std::string> FoundValue(const wxCmdLineParser& parser, const char* name)
 {
@@ -94,3 +96,5 @@ CrashReportValues ToCrashReportValues(const KestranyCommandLine& commandLine)
     values.mainLogPath = commandLine.mainLogPath.value_or("");
     return values;
 }
+
+} // namespace crashreport

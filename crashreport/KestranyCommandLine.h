@@ -7,6 +7,8 @@
 
 class wxCmdLineParser;
 
+namespace crashreport {
+
 // The six options the game passes, each as given (std::nullopt when absent). Values may come as "-v=1.402",
 // "-v 1.402" or "-v=\"1.402\"", in any order; blanks inside a value are part of it.
 struct KestranyCommandLine
@@ -47,3 +49,5 @@ std::string DescribeCommandLineProblem(CommandLineProblem problem, const Kestran
 
 // The values the dialog works from (the language name is chosen later).
 CrashReportValues ToCrashReportValues(const KestranyCommandLine& commandLine);
+
+} // namespace crashreport

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+using crashreport::CKestrany;
 wxIMPLEMENT_APP_NO_MAIN(CKestrany);
 
 int main(int argc, char** argv)

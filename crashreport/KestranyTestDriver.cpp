@@ -12,6 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+namespace crashreport {
+
 std::unique_ptr<KestranyTestDriver> KestranyTestDriver::FromEnvironment()
 {
     const char* path = std::getenv("KESTRANY_TEST_DRIVER");
@@ -98,3 +100,5 @@ void KestranyTestDriver::Run(CrashDumper& dialog) const
         dialog.GetEventHandler()->ProcessEvent(click);
     }
 }
+
+} // namespace crashreport

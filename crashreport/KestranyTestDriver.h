@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+namespace crashreport {
+
 class CrashDumper;
 class wxTimer;
 
@@ -39,3 +41,5 @@ private:
     int closeAfterMs_ = 0;
     std::unique_ptr<wxTimer> closeTimer_;
 };
+
+} // namespace crashreport

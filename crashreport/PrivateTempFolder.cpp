@@ -10,6 +10,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+namespace crashreport {
+
 namespace {
 [[noreturn]] void ThrowSystemError(const std::string& what)
 {
@@ -170,3 +172,5 @@ void PrivateTempFolder::RemoveAllFromSignalHandler()
         ::rmdir(slot.folder);
     }
 }
+
+} // namespace crashreport

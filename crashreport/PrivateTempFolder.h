@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace crashreport {
+
 // A fresh folder under the system's temporary folder that only this user may enter (0700), for the files a report
 // is sent from. It goes, with everything in it, when the object goes, so no way out of a send leaves them behind.
 class PrivateTempFolder
@@ -34,3 +36,5 @@ private:
     // Where the folder is known to the signal handler; -1 when it is not (a path too long to keep).
     int slot_ = -1;
 };
+
+} // namespace crashreport

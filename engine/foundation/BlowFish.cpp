@@ -35,14 +35,14 @@ std::string TAbstractGlobalBlowFish::DecryptString(std::string_view text) const
 TMSVCGlobalBlowFish::TMSVCGlobalBlowFish()
 {
     const std::array<uint8_t, kGeneratedKeyLength> key = BuildKey();
-    m_context = std::make_unique<const TBlowFishContext>(key.data(), key.size());
+    m_context = std::make_unique<const GFX::TBlowFishContext>(key.data(), key.size());
 }
 
 TMSVCGlobalBlowFish::~TMSVCGlobalBlowFish() = default;
 
 std::array<uint8_t, TMSVCGlobalBlowFish::kGeneratedKeyLength> TMSVCGlobalBlowFish::BuildKey()
 {
-    TMSVCRandomGenerator generator(kKeySeed);
+    GFX::TMSVCRandomGenerator generator(kKeySeed);
     std::array<uint8_t, kGeneratedKeyLength> key{};
     for (uint8_t& byte : key)
         byte = static_cast<uint8_t>(static_cast<int8_t>(generator.Next() % 255 - 128));

@@ -42,12 +42,14 @@ public:
 
     static constexpr std::size_t PaddedLength(std::size_t textLength)
     {
-        return textLength + TBlowFishContext::kBlockSize - textLength % TBlowFishContext::kBlockSize;
+        return textLength + GFX::TBlowFishContext::kBlockSize - textLength % GFX::TBlowFishContext::kBlockSize;
     }
 
 protected:
     TAbstractGlobalBlowFish() = default;
 };
+
+namespace GFX {
 
 // The generator the cipher draws its key from: the linear congruential generator of the
 // Microsoft C runtime, kept private so that nothing else's use of the C library's generator
@@ -67,6 +69,8 @@ public:
 private:
     uint32_t m_state;
 };
+
+} // namespace GFX
 
 class TMSVCGlobalBlowFish : public TAbstractGlobalBlowFish
 {
@@ -91,5 +95,5 @@ public:
     static void RunSelfTest();
 
 private:
-    std::unique_ptr<const TBlowFishContext> m_context;
+    std::unique_ptr<const GFX::TBlowFishContext> m_context;
 };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace GFX {
+
 namespace {
 // The cipher's fixed starting state: the hexadecimal digits of the fraction of pi, the
 // P-array first, then the four S-boxes.
@@ -268,3 +270,5 @@ void TBlowFishContext::DecipherBuffer(uint8_t* data, std::size_t length) const
         WriteBigEndian(right, data + offset + 4);
     }
 }
+
+} // namespace GFX

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace GFX {
+
 // The Blowfish block cipher: 64-bit blocks, 16 rounds, keys of 1 to 56 bytes, each block on
 // its own (no chaining). The context is read-only once the key schedule has run, so any
 // number of threads may use one context at the same time.
@@ -34,3 +36,5 @@ private:
     std::array<uint32_t, kRounds + 2> m_p;
     std::array<std::array<uint32_t, 256>, 4> m_s;
 };
+
+} // namespace GFX

@@ -38,7 +38,7 @@ std::string CommonDataFolder()
 
 [[noreturn]] void AbandonStartUp(const char* message)
 {
-    ShowMessageBox(message, "", MessageBoxButtons::Ok);
+    ShowMessageBox(message, "", GFX::MessageBoxButtons::Ok);
     throw TFatalException(message);
 }
 
@@ -53,7 +53,7 @@ bool IsKnownLanguageCode(const std::string& code)
 }
 } // namespace
 
-std::optional<std::string> TryGetSaveDataPath()
+std::optional<std::string> GFX::TryGetSaveDataPath()
 {
     const std::string folder = SaveDataFolder();
     // A second attempt covers a parent made or removed by someone else at the same moment.
@@ -68,7 +68,7 @@ std::optional<std::string> TryGetSaveDataPath()
 
 std::string GetSaveDataPath()
 {
-    if (std::optional<std::string> folder = TryGetSaveDataPath())
+    if (std::optional<std::string> folder = GFX::TryGetSaveDataPath())
         return *folder;
     AbandonStartUp(kSaveDataFailure);
 }
@@ -81,7 +81,7 @@ std::string GetCommonDataPath()
     return folder;
 }
 
-std::string ChooseTempDataPath(const std::string& candidate)
+std::string GFX::ChooseTempDataPath(const std::string& candidate)
 {
     const std::string probe = candidate + "dummy.txt";
     if (!candidate.empty() && WriteStringToFile("dummystring", probe)) {
@@ -100,18 +100,18 @@ std::string GetLanguageCode()
     return g_languageCode;
 }
 
-void SetLanguageCode(const std::string& code)
+void GFX::SetLanguageCode(const std::string& code)
 {
     const std::lock_guard<std::mutex> lock(g_languageMutex);
     g_languageCode = IsKnownLanguageCode(code) ? code : "en";
 }
 
-std::string LanguageCodeFromOverride(const std::string& overrideText)
+std::string GFX::LanguageCodeFromOverride(const std::string& overrideText)
 {
     return IsKnownLanguageCode(overrideText) ? overrideText : std::string();
 }
 
-std::string LanguageCodeFromLocaleName(const std::string& localeName)
+std::string GFX::LanguageCodeFromLocaleName(const std::string& localeName)
 {
     // Only the language part counts: "pt_BR.UTF-8@euro" -> "pt".
     const std::string language = localeName.substr(0, localeName.find_first_of("_.@"));

@@ -12,12 +12,18 @@
 // Failure to create it (two attempts) shows "Fatal error: Could not create save data path!" and
 // raises TFatalException with that text.
 std::string GetSaveDataPath();
-// The same folder without the message box and the fatal road, for the fatal-error road itself:
-// nothing when the folder cannot be created.
-std::optional<std::string> TryGetSaveDataPath();
 // The all-users data folder (shared copy of the profiles). One creation attempt; failure is
 // reported as for the save-data folder.
 std::string GetCommonDataPath();
+
+// Two-letter code of the active language: "nl", "fr", "de", "it", "pt", "es", "se", otherwise "en".
+std::string GetLanguageCode();
+
+namespace GFX {
+
+// The same folder without the message box and the fatal road, for the fatal-error road itself:
+// nothing when the folder cannot be created.
+std::optional<std::string> TryGetSaveDataPath();
 
 // The temporary-data folder to use, given the stored (or default) one: when "dummystring" can be
 // written to its "dummy.txt" (removed again) it stays; otherwise the system temporary folder +
@@ -25,14 +31,16 @@ std::string GetCommonDataPath();
 // "Fatal error: Could not create temporary data path!" and raises TFatalException with that text.
 std::string ChooseTempDataPath(const std::string& candidate);
 
-// Two-letter code of the active language: "nl", "fr", "de", "it", "pt", "es", "se", otherwise "en".
-std::string GetLanguageCode();
 // Sets the active language's code; anything but the codes above counts as English.
 void SetLanguageCode(const std::string& code);
+
 // The code a language override names ("de", "en", "es", "fr", "nl", "se", "it", "pt", exact and
 // case-sensitive), or the empty text when it names none of them.
 std::string LanguageCodeFromOverride(const std::string& overrideText);
+
 // The code for a POSIX locale name of the system ("de_AT.UTF-8", "ca_ES", "sv_FI@euro"…): every
 // German, Spanish (and Catalan), French (and Corsican), Dutch, Italian, Portuguese and Swedish
 // variant gives its language; everything else "en".
 std::string LanguageCodeFromLocaleName(const std::string& localeName);
+
+} // namespace GFX

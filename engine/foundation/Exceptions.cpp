@@ -7,7 +7,7 @@
 
 namespace
 {
-std::atomic<FatalExceptionHandler> g_fatalHandler{nullptr};
+std::atomic<GFX::FatalExceptionHandler> g_fatalHandler{nullptr};
 
 // The German source text; the active catalog gives the player's language.
 const char* const kOutOfDiskSpaceText =
@@ -16,12 +16,12 @@ const char* const kOutOfDiskSpaceText =
     "frei und versuchen Sie es erneut.";
 } // namespace
 
-void SetFatalExceptionHandler(FatalExceptionHandler handler)
+void GFX::SetFatalExceptionHandler(GFX::FatalExceptionHandler handler)
 {
     g_fatalHandler = handler;
 }
 
-FatalExceptionHandler GetFatalExceptionHandler()
+GFX::FatalExceptionHandler GFX::GetFatalExceptionHandler()
 {
     return g_fatalHandler;
 }
@@ -32,7 +32,7 @@ TFatalException::TFatalException(const std::string& message) : TGeneralException
         log->WriteLine("FATAL EXCEPTION: " + message);
         log->Flush();
     }
-    if (FatalExceptionHandler handler = g_fatalHandler)
+    if (GFX::FatalExceptionHandler handler = g_fatalHandler)
         handler(message);
 }
 
@@ -42,4 +42,4 @@ ParseException::ParseException(const std::string& message) : TGeneralException(m
         log->WriteLine("ParseException occurred: " + message);
 }
 
-TOutOfDiskSpaceException::TOutOfDiskSpaceException() : ParseException(TranslateText(kOutOfDiskSpaceText)) {}
+TOutOfDiskSpaceException::TOutOfDiskSpaceException() : ParseException(GFX::TranslateText(kOutOfDiskSpaceText)) {}

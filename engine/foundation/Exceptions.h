@@ -53,10 +53,11 @@ class EventProcessingAbortException : public TGeneralException
 public:
     EventProcessingAbortException() : TGeneralException("uncaught EventProcessingAbortException") {}
 };
-} // namespace GFX
 
 // The application's fatal-exception handler, given the exception's text. TFatalException calls it
 // from its constructor. Null means no handler (only the log line is written).
 using FatalExceptionHandler = void (*)(const std::string& message);
 void SetFatalExceptionHandler(FatalExceptionHandler handler);
 FatalExceptionHandler GetFatalExceptionHandler();
+
+} // namespace GFX

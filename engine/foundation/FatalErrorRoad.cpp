@@ -104,13 +104,13 @@ std::function<void()> g_iconifyWindowHook;
 
 constexpr int64_t kNoFreeSpaceOverride = INT64_MIN;
 std::atomic<int64_t> g_freeSpaceOverride{kNoFreeSpaceOverride};
-std::atomic<FatalErrorRoadTesting::ProgramStarter> g_programStarter{nullptr};
+std::atomic<GFX::FatalErrorRoadTesting::ProgramStarter> g_programStarter{nullptr};
 std::mutex g_installFolderLock;
 std::string g_installFolderOverride;
 
 bool StartProgram(const char* program, char* const argv[])
 {
-    const FatalErrorRoadTesting::ProgramStarter starter = g_programStarter.load();
+    const GFX::FatalErrorRoadTesting::ProgramStarter starter = g_programStarter.load();
     return starter != nullptr ? starter(program, argv) : platform::SpawnDetachedPrepared(program, argv);
 }
 
@@ -169,8 +169,8 @@ RoadValues GatherRoadValues()
         std::lock_guard<std::mutex> guard(g_installFolderLock);
         return g_installFolderOverride.empty() ? GetInstallPath() : g_installFolderOverride;
     });
-    values.program = Guarded([&values] { return FindCrashReportProgram(values.installFolder); });
-    values.tempDataFolder = Guarded([] { return GetCurrentTempDataPath(); });
+    values.program = Guarded([&values] { return GFX::FindCrashReportProgram(values.installFolder); });
+    values.tempDataFolder = Guarded([] { return GFX::GetCurrentTempDataPath(); });
     values.logPath = Guarded([] {
         const TMainLogFile* log = TMainLogFile::GetSingleton();
         return log != nullptr ? log->GetPath() : std::string();
@@ -188,12 +188,12 @@ void StorePlan(const RoadValues& values)
         g_lastSaveDataFolder = values.saveDataFolder;
     const int next = g_activePlan.load() == 0 ? 1 : 0;
     CrashPlan& plan = g_plans[next];
-    StorePath(plan.dumpPath, values.FilePath(kCrashDumpFileName));
-    StorePath(plan.reportPath, values.FilePath(kCrashReportFileName));
+    StorePath(plan.dumpPath, values.FilePath(GFX::kCrashDumpFileName));
+    StorePath(plan.reportPath, values.FilePath(GFX::kCrashReportFileName));
     StorePath(plan.freeSpaceFolder, values.tempDataFolder);
     StorePath(plan.program, values.program);
-    const std::vector<std::string> arguments =
-        BuildCrashReportArguments({values.version, plan.dumpPath, values.gameName, values.logPath, plan.reportPath});
+    const std::vector<std::string> arguments = GFX::BuildCrashReportArguments(
+        {values.version, plan.dumpPath, values.gameName, values.logPath, plan.reportPath});
     for (size_t index = 0; index < kArgumentCount; ++index) {
         // A cut argument would pass a wrong path; better to start nothing and show the message.
         if (arguments[index].size() >= kArgumentCapacity)
@@ -201,8 +201,8 @@ void StorePlan(const RoadValues& values)
         StoreText(plan.arguments[index], arguments[index]);
     }
     StoreText(plan.systemInformation, values.systemInformation);
-    StoreText(plan.messageWithDump, BuildCrashMessageText(plan.dumpPath) + "\n");
-    StoreText(plan.messageWithoutDump, BuildCrashMessageText(std::string()) + "\n");
+    StoreText(plan.messageWithDump, GFX::BuildCrashMessageText(plan.dumpPath) + "\n");
+    StoreText(plan.messageWithoutDump, GFX::BuildCrashMessageText(std::string()) + "\n");
     g_activePlan.store(next);
 }
 
@@ -220,7 +220,7 @@ int64_t FreeSpaceForFatalException()
 
 void FrameLineWithoutSymbols(platform::CrashText& out, int level, uintptr_t address)
 {
-    AppendStackFrameLine(out, level, nullptr, address, nullptr, 0);
+    GFX::AppendStackFrameLine(out, level, nullptr, address, nullptr, 0);
 }
 
 // The road for a crash caught by a signal handler. It runs inside the handler: nothing here may
@@ -245,7 +245,7 @@ void RunRoadForCrash(const platform::CrashInfo& info)
 
     platform::CrashText line(g_exceptionLineStorage, sizeof g_exceptionLineStorage);
     const uintptr_t address = info.instructionAddress != 0 ? info.instructionAddress : info.faultAddress;
-    AppendSystemExceptionLine(line, info.exceptionCode, address, info.threadId);
+    GFX::AppendSystemExceptionLine(line, info.exceptionCode, address, info.threadId);
     const char* const report[] = {kReportHeading,
                                   line.CString(),
                                   dumpWritten ? "" : kDumpFailedText,
@@ -257,7 +257,7 @@ void RunRoadForCrash(const platform::CrashInfo& info)
     const int64_t injected = g_freeSpaceOverride.load();
     const int64_t freeMegabytes =
         injected != kNoFreeSpaceOverride ? injected : platform::FreeDiskSpaceMBNoAlloc(plan.freeSpaceFolder);
-    if (!HasRoomForCrashReport(freeMegabytes))
+    if (!GFX::HasRoomForCrashReport(freeMegabytes))
         return;
 
     if (plan.program[0] != '\0') {
@@ -302,15 +302,15 @@ void RunRoadForFatalException(const std::string* message)
         StorePlan(values);
     } catch (...) {
     }
-    std::string dumpPath = values.FilePath(kCrashDumpFileName);
-    const std::string reportPath = values.FilePath(kCrashReportFileName);
+    std::string dumpPath = values.FilePath(GFX::kCrashDumpFileName);
+    const std::string reportPath = values.FilePath(GFX::kCrashReportFileName);
 
     bool dumpWritten = false;
     try {
         const std::string description = message != nullptr && !message->empty()
                                             ? "Fatal exception: " + *message
                                             : std::string("Fatal exception (its text is in the main log)");
-        const std::string backtrace = FormatStackTrace(platform::CaptureStackFrames(0));
+        const std::string backtrace = GFX::FormatStackTrace(platform::CaptureStackFrames(0));
         platform::CrashDumpContent dump;
         dump.description = description.c_str();
         dump.backtrace = backtrace.c_str();
@@ -326,7 +326,7 @@ void RunRoadForFatalException(const std::string* message)
     try {
         // Readable by the owner only: the stream keeps the mode of the file it opens.
         platform::CreatePrivateFile(reportPath);
-        WriteStringToFile(BuildCrashReportText(DescribeSystemException(), dumpWritten, values.systemInformation),
+        WriteStringToFile(GFX::BuildCrashReportText(DescribeSystemException(), dumpWritten, values.systemInformation),
                           reportPath);
     } catch (...) {
     }
@@ -342,13 +342,13 @@ void RunRoadForFatalException(const std::string* message)
     } catch (...) {
     }
 
-    if (!HasRoomForCrashReport(FreeSpaceForFatalException()))
+    if (!GFX::HasRoomForCrashReport(FreeSpaceForFatalException()))
         return;
 
     try {
         if (!values.program.empty()) {
             const std::vector<std::string> arguments =
-                BuildCrashReportArguments({values.version, dumpPath, values.gameName, values.logPath, reportPath});
+                GFX::BuildCrashReportArguments({values.version, dumpPath, values.gameName, values.logPath, reportPath});
             std::vector<char*> argv;
             argv.push_back(values.program.data());
             for (const std::string& argument : arguments)
@@ -357,7 +357,7 @@ void RunRoadForFatalException(const std::string* message)
             StartProgram(values.program.c_str(), argv.data());
             return;
         }
-        ShowMessageBox(BuildCrashMessageText(dumpPath), std::string(), MessageBoxButtons::Ok);
+        ShowMessageBox(GFX::BuildCrashMessageText(dumpPath), std::string(), GFX::MessageBoxButtons::Ok);
     } catch (...) {
     }
 }
@@ -379,10 +379,10 @@ bool IsCurrentExceptionReported()
 }
 } // namespace
 
-void InstallFatalErrorRoad()
+void GFX::InstallFatalErrorRoad()
 {
-    RefreshFatalErrorRoad();
-    SetFatalExceptionHandler(&OnFatalException);
+    GFX::RefreshFatalErrorRoad();
+    GFX::SetFatalExceptionHandler(&OnFatalException);
     // Under a debugger the crash belongs to the debugger.
     if (!platform::IsDebuggerAttached()) {
         platform::CrashHandlerHooks hooks;
@@ -392,7 +392,7 @@ void InstallFatalErrorRoad()
     }
 }
 
-void RefreshFatalErrorRoad()
+void GFX::RefreshFatalErrorRoad()
 {
     try {
         StorePlan(GatherRoadValues());
@@ -410,7 +410,7 @@ void OnFatalException(const std::string& message)
     RunRoadForFatalException(&message);
 }
 
-const char* SystemExceptionName(uint32_t code)
+const char* GFX::SystemExceptionName(uint32_t code)
 {
     for (const NamedSystemException& entry : kSystemExceptionNames) {
         if (entry.code == code)
@@ -419,9 +419,9 @@ const char* SystemExceptionName(uint32_t code)
     return nullptr;
 }
 
-void AppendSystemExceptionLine(platform::CrashText& out, uint32_t code, uint64_t address, int64_t threadId)
+void GFX::AppendSystemExceptionLine(platform::CrashText& out, uint32_t code, uint64_t address, int64_t threadId)
 {
-    if (const char* name = SystemExceptionName(code))
+    if (const char* name = GFX::SystemExceptionName(code))
         out.Append("Exception: ").Append(name).Append(" (code 0x");
     else
         out.Append("Unknown exception: (code 0x");
@@ -433,7 +433,7 @@ std::string DescribeSystemException(uint32_t code, uint64_t address, int64_t thr
 {
     char storage[256];
     platform::CrashText line(storage, sizeof storage);
-    AppendSystemExceptionLine(line, code, address, threadId);
+    GFX::AppendSystemExceptionLine(line, code, address, threadId);
     return line.CString();
 }
 
@@ -451,8 +451,8 @@ std::string DescribeSystemException()
     return what + " in thread " + thread.CString() + "\r\n";
 }
 
-void AppendStackFrameLine(platform::CrashText& out, int level, const char* function, uintptr_t address,
-                          const char* file, int line)
+void GFX::AppendStackFrameLine(platform::CrashText& out, int level, const char* function, uintptr_t address,
+                               const char* file, int line)
 {
     out.Append('[');
     if (level >= 0 && level < 10)
@@ -467,24 +467,24 @@ void AppendStackFrameLine(platform::CrashText& out, int level, const char* funct
     out.Append('\n');
 }
 
-std::string FormatStackFrame(int level, const platform::StackFrame& frame)
+std::string GFX::FormatStackFrame(int level, const platform::StackFrame& frame)
 {
     std::string storage(frame.function.size() + frame.file.size() + kStackFrameNameWidth + 64, '\0');
     platform::CrashText line(storage.data(), storage.size());
-    AppendStackFrameLine(line, level, frame.function.c_str(), frame.address, frame.file.c_str(), frame.line);
+    GFX::AppendStackFrameLine(line, level, frame.function.c_str(), frame.address, frame.file.c_str(), frame.line);
     storage.resize(line.Size());
     return storage;
 }
 
-std::string FormatStackTrace(const std::vector<platform::StackFrame>& frames)
+std::string GFX::FormatStackTrace(const std::vector<platform::StackFrame>& frames)
 {
     std::string text;
     for (size_t index = 0; index < frames.size(); ++index)
-        text += FormatStackFrame(static_cast<int>(index), frames[index]);
+        text += GFX::FormatStackFrame(static_cast<int>(index), frames[index]);
     return text;
 }
 
-std::string FindCrashReportProgram(const std::string& installFolder)
+std::string GFX::FindCrashReportProgram(const std::string& installFolder)
 {
     using std::filesystem::perms;
     for (const char* candidate : {"kestrany/kestrany", "../kestrany/kestrany"}) {
@@ -499,15 +499,15 @@ std::string FindCrashReportProgram(const std::string& installFolder)
     return std::string();
 }
 
-std::vector<std::string> BuildCrashReportArguments(const CrashReportValues& values)
+std::vector<std::string> GFX::BuildCrashReportArguments(const GFX::CrashReportValues& values)
 {
-    return {"-v=" + values.version,  "-a=" + std::string(kCrashReportGameId),
+    return {"-v=" + values.version,  "-a=" + std::string(GFX::kCrashReportGameId),
             "-c=" + values.dumpPath, "-n=" + values.gameName,
             "-l=" + values.logPath,  "-r=" + values.reportPath};
 }
 
-std::string BuildCrashReportText(const std::string& exceptionLine, bool dumpWritten,
-                                 const std::string& systemInformation)
+std::string GFX::BuildCrashReportText(const std::string& exceptionLine, bool dumpWritten,
+                                      const std::string& systemInformation)
 {
     std::string text = kReportHeading + exceptionLine;
     if (!dumpWritten)
@@ -515,30 +515,31 @@ std::string BuildCrashReportText(const std::string& exceptionLine, bool dumpWrit
     return text + kSystemInformationHeading + systemInformation;
 }
 
-std::string BuildCrashMessageText(const std::string& dumpPath)
+std::string GFX::BuildCrashMessageText(const std::string& dumpPath)
 {
     std::string text = "The game has crashed due to an unexpected technical problem.";
     if (!dumpPath.empty()) {
         text += "\n\nA crash dump has been saved as " + dumpPath +
-                "\n\nPlease help us fix the problem by sending this file  via e-mail to " + kCrashSupportAddress + ".";
+                "\n\nPlease help us fix the problem by sending this file  via e-mail to " + GFX::kCrashSupportAddress +
+                ".";
     } else {
-        text += std::string("\n\nPlease report this problem via e-mail to ") + kCrashSupportAddress;
+        text += std::string("\n\nPlease report this problem via e-mail to ") + GFX::kCrashSupportAddress;
     }
     return text + "\n\nWe apologize for the inconvenience and thank you in advance for your help!";
 }
 
-bool HasRoomForCrashReport(int64_t freeMegabytes)
+bool GFX::HasRoomForCrashReport(int64_t freeMegabytes)
 {
     return static_cast<uint64_t>(freeMegabytes) > static_cast<uint64_t>(kMaximumTooLittleFreeSpaceMB);
 }
 
-void SetIconifyWindowHook(std::function<void()> hook)
+void GFX::SetIconifyWindowHook(std::function<void()> hook)
 {
     std::lock_guard<std::mutex> guard(g_hookLock);
     g_iconifyWindowHook = std::move(hook);
 }
 
-namespace FatalErrorRoadTesting {
+namespace GFX::FatalErrorRoadTesting {
 void SetInstallFolder(const std::string& folder)
 {
     std::lock_guard<std::mutex> guard(g_installFolderLock);
@@ -554,4 +555,4 @@ void SetProgramStarter(ProgramStarter starter)
 {
     g_programStarter.store(starter);
 }
-} // namespace FatalErrorRoadTesting
+} // namespace GFX::FatalErrorRoadTesting

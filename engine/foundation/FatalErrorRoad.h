@@ -18,6 +18,18 @@
 // system information text and the messages. RefreshFatalErrorRoad prepares them again whenever
 // something they depend on changes.
 
+// The application's fatal-exception handler. The message, when the caller has it, goes into the
+// dump. It never throws, and it does not run again while it runs: a TFatalException raised inside
+// it only writes its log line.
+void OnFatalException();
+void OnFatalException(const std::string& message);
+
+// The line of the crash report that names the failure: the system exception saved by the crash
+// handler, or, after a fatal exception raised by the game, a line saying so.
+std::string DescribeSystemException();
+std::string DescribeSystemException(uint32_t code, uint64_t address, int64_t threadId);
+namespace GFX {
+
 // The address the crash message asks players to write to.
 inline constexpr const char* kCrashSupportAddress = "support@marrowdale.invalid";
 inline constexpr const char* kCrashDumpFileName = "crashdump.dmp";
@@ -32,16 +44,6 @@ void InstallFatalErrorRoad();
 // the temporary-data folder; the road also calls it itself whenever it runs for a fatal exception.
 void RefreshFatalErrorRoad();
 
-// The application's fatal-exception handler. The message, when the caller has it, goes into the
-// dump. It never throws, and it does not run again while it runs: a TFatalException raised inside
-// it only writes its log line.
-void OnFatalException();
-void OnFatalException(const std::string& message);
-
-// The line of the crash report that names the failure: the system exception saved by the crash
-// handler, or, after a fatal exception raised by the game, a line saying so.
-std::string DescribeSystemException();
-std::string DescribeSystemException(uint32_t code, uint64_t address, int64_t threadId);
 // The same line built without the heap, for the crash path.
 void AppendSystemExceptionLine(platform::CrashText& out, uint32_t code, uint64_t address, int64_t threadId);
 // The name of a system exception code; null when it has none.
@@ -95,3 +97,5 @@ void SetFreeSpaceMB(std::optional<int64_t> megabytes);
 using ProgramStarter = bool (*)(const char* program, char* const argv[]);
 void SetProgramStarter(ProgramStarter starter);
 } // namespace FatalErrorRoadTesting
+
+} // namespace GFX

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "engine/foundation/Service.h"
+
 namespace GFX
 {
 
 // What the engine needs of the game's top object. The game implements it and registers the one
-// instance; the engine never includes a game header.
+// instance as a TService<IGameControl>; the engine never includes a game header.
 class IGameControl
 {
 public:
@@ -20,12 +22,6 @@ public:
     virtual void SetMouseCursorByName(const std::string& name) = 0;
     // The current player's name, shown in place of "<PLAYERNAME>".
     virtual std::string GetPlayerName() const = 0;
-
-    static IGameControl* Get() { return s_instance; }
-    static void Set(IGameControl* control) { s_instance = control; }
-
-private:
-    static inline IGameControl* s_instance = nullptr;
 };
 
 } // namespace GFX

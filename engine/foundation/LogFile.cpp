@@ -5,8 +5,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StringList.h"
-#include "engine/foundation/SystemHelpers.h"
 
 #include "platform/Folders.h"
 
@@ -25,7 +25,7 @@ std::string FormatNow(const char* format)
 }
 } // namespace
 
-TLogFile::TLogFile(const std::string& folder, const std::string& name, bool ignoreFlushMarker)
+TLogFile::TLogFile(const std::string& folder, const std::string& name, bool ignoreFlushMarker, const TLogHeader& header)
     : m_path(folder + name + "log.txt"), m_lastFlush(GFX::TMyTime::Now())
 {
     namespace fs = std::filesystem;
@@ -47,7 +47,7 @@ TLogFile::TLogFile(const std::string& folder, const std::string& name, bool igno
     if (!ignoreFlushMarker)
         m_immediateFlush = fs::exists(folder + "flushnow.txt", error);
 
-    WriteHeader();
+    WriteHeader(header);
 }
 
 TLogFile::~TLogFile()
@@ -58,16 +58,16 @@ TLogFile::~TLogFile()
         std::fprintf(stderr, "Log file %s could not be written completely\n", m_path.c_str());
 }
 
-void TLogFile::WriteHeader()
+void TLogFile::WriteHeader(const TLogHeader& header)
 {
     WriteLine("");
     WriteLine("");
     WriteLine("");
     WriteLine(kRule);
-    WriteLine(GetTranslatedGameName() + " Logfile");
+    WriteLine(header.gameName + " Logfile");
     WriteLine("Start Date: " + FormatNow("%x") + " " + FormatNow("%X"));
     WriteLine(kRule);
-    WriteLine("System: " + GetSystemInformationText());
+    WriteLine("System: " + header.systemInformation);
     WriteLine(m_immediateFlush ? "Immediate Flush Enabled" : "Immediate Flush Disabled");
     WriteLine(kRule);
 }
@@ -93,4 +93,18 @@ void TLogFile::Flush()
     std::lock_guard<std::mutex> guard(m_lineLock);
     m_stream->flush();
     m_lastFlush = GFX::TMyTime::Now();
+}
+
+TMainLogFile::TMainLogFile(const std::string& saveDataFolder, const TLogHeader& header)
+    : TLogFile(saveDataFolder, "main", false, header)
+{
+    GFX::SetMessageBoxLogSink([this](const std::string& line) { WriteLine(line); });
+}
+
+TMainLogFile::~TMainLogFile()
+{
+    // The newest main log owns the sink, as it owns the singleton pointer; an older one that goes
+    // first must not leave the boxes without a log.
+    if (GetSingleton() == this)
+        GFX::SetMessageBoxLogSink({});
 }

@@ -8,6 +8,14 @@
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Singleton.h"
 
+// What a log's header says about the program and the machine. The caller gathers it, so the log
+// needs nothing of the system helpers.
+struct TLogHeader
+{
+    std::string gameName;
+    std::string systemInformation;
+};
+
 // A plain text log. A new log keeps the last 5000 lines of the previous run's file, then
 // writes its header. Lines reach the disk at flushes: at most every 3 s of frame time
 // through Log, at explicit flushes, or after every line when "flushnow.txt" exists.
@@ -15,7 +23,7 @@ class TLogFile
 {
 public:
     // folder ends in "/"; the file is folder + name + "log.txt".
-    TLogFile(const std::string& folder, const std::string& name, bool ignoreFlushMarker);
+    TLogFile(const std::string& folder, const std::string& name, bool ignoreFlushMarker, const TLogHeader& header = {});
     virtual ~TLogFile();
 
     TLogFile(const TLogFile&) = delete;
@@ -34,7 +42,7 @@ public:
     static constexpr int64_t kFlushIntervalMs = 3000;
 
 private:
-    void WriteHeader();
+    void WriteHeader(const TLogHeader& header);
 
     std::string m_path;
     std::unique_ptr<std::ofstream> m_stream;
@@ -43,9 +51,11 @@ private:
     bool m_immediateFlush = false;
 };
 
-// The program-wide main log "mainlog.txt" in the save-data folder.
+// The program-wide main log "mainlog.txt" in the save-data folder. While it exists, the message
+// boxes nobody can see are written into it.
 class TMainLogFile : public TLogFile, public Singleton<TMainLogFile>
 {
 public:
-    explicit TMainLogFile(const std::string& saveDataFolder) : TLogFile(saveDataFolder, "main", false) {}
+    explicit TMainLogFile(const std::string& saveDataFolder, const TLogHeader& header = {});
+    ~TMainLogFile() override;
 };

@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "engine/foundation/LogFile.h"
-
 namespace
 {
 std::mutex g_boxLock;
-MessageBoxPresenter g_presenter;
-std::vector<ShownMessageBox> g_shownBoxes;
+GFX::MessageBoxPresenter g_presenter;
+std::function<void(const std::string&)> g_logSink;
+std::vector<GFX::ShownMessageBox> g_shownBoxes;
 
 bool IsHeadless()
 {
@@ -22,32 +21,34 @@ bool IsHeadless()
 }
 } // namespace
 
-int DefaultMessageBoxResult(unsigned type)
+int GFX::DefaultMessageBoxResult(unsigned type)
 {
     switch (type & 0xF) {
-    case MessageBoxButtons::YesNo:
-        return MessageBoxResultYes;
+    case GFX::MessageBoxButtons::YesNo:
+        return GFX::MessageBoxResultYes;
     default:
-        return MessageBoxResultOk;
+        return GFX::MessageBoxResultOk;
     }
 }
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type)
 {
-    MessageBoxPresenter presenter;
+    GFX::MessageBoxPresenter presenter;
+    std::function<void(const std::string&)> logSink;
     {
         std::lock_guard<std::mutex> guard(g_boxLock);
         g_shownBoxes.push_back({text, caption, type});
         presenter = g_presenter;
+        logSink = g_logSink;
     }
     if (presenter && !IsHeadless())
         return presenter(text, caption, type);
 
     const std::string line = "MessageBox [" + caption + "]: " + text;
     std::fprintf(stderr, "%s\n", line.c_str());
-    if (TMainLogFile* log = TMainLogFile::GetSingleton())
-        log->WriteLine(line);
-    return DefaultMessageBoxResult(type);
+    if (logSink)
+        logSink(line);
+    return GFX::DefaultMessageBoxResult(type);
 }
 
 int ShowMessageBoxPlain(unsigned type, const char* text, const char* caption)
@@ -55,18 +56,24 @@ int ShowMessageBoxPlain(unsigned type, const char* text, const char* caption)
     return ShowMessageBox(text != nullptr ? text : "", caption != nullptr ? caption : "", type);
 }
 
-void SetMessageBoxPresenter(MessageBoxPresenter presenter)
+void GFX::SetMessageBoxPresenter(GFX::MessageBoxPresenter presenter)
 {
     std::lock_guard<std::mutex> guard(g_boxLock);
     g_presenter = std::move(presenter);
 }
 
-const std::vector<ShownMessageBox>& GetShownMessageBoxes()
+void GFX::SetMessageBoxLogSink(std::function<void(const std::string& line)> sink)
+{
+    std::lock_guard<std::mutex> guard(g_boxLock);
+    g_logSink = std::move(sink);
+}
+
+const std::vector<GFX::ShownMessageBox>& GFX::GetShownMessageBoxes()
 {
     return g_shownBoxes;
 }
 
-void ClearShownMessageBoxes()
+void GFX::ClearShownMessageBoxes()
 {
     std::lock_guard<std::mutex> guard(g_boxLock);
     g_shownBoxes.clear();

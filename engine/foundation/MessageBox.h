@@ -8,6 +8,12 @@
 // application) shows them; headless (MARROWDALE_HEADLESS=1, no presenter, or no display)
 // the text is logged and the default button is returned at once, so a test never blocks.
 
+// Shows a box without an owner window and returns the button pressed (a MessageBoxResult).
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
+int ShowMessageBoxPlain(unsigned type, const char* text, const char* caption);
+
+namespace GFX {
+
 namespace MessageBoxButtons
 {
 constexpr unsigned Ok = 0x0;
@@ -33,12 +39,12 @@ enum MessageBoxResult
 
 using MessageBoxPresenter = std::function<int(const std::string& text, const std::string& caption, unsigned type)>;
 
-// Shows a box without an owner window and returns the button pressed (a MessageBoxResult).
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
-int ShowMessageBoxPlain(unsigned type, const char* text, const char* caption);
-
 // The application installs the real dialog; an empty presenter goes back to logging.
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+
+// Where the boxes nobody can see are written besides stderr (the main log installs itself while it
+// exists); an empty sink writes them to stderr only.
+void SetMessageBoxLogSink(std::function<void(const std::string& line)> sink);
 
 // The button a box of this type answers with when nobody can press one.
 int DefaultMessageBoxResult(unsigned type);
@@ -52,3 +58,5 @@ struct ShownMessageBox
 };
 const std::vector<ShownMessageBox>& GetShownMessageBoxes();
 void ClearShownMessageBoxes();
+
+} // namespace GFX

@@ -136,7 +136,7 @@ std::optional<std::string> TMyRegistrySettings::DecipherStoredValue(const TAbstr
         problem = "it is empty";
         return std::nullopt;
     }
-    if (bytes.size() % TBlowFishContext::kBlockSize != 0) {
+    if (bytes.size() % GFX::TBlowFishContext::kBlockSize != 0) {
         problem = "its length of " + std::to_string(bytes.size()) + " bytes is not a multiple of 8";
         return std::nullopt;
     }

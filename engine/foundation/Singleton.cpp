@@ -5,5 +5,5 @@
 void ReportSingletonClash()
 {
     ShowMessageBox("Singleton already created in Singleton::GetSingleton", "Fatal Error",
-                   MessageBoxButtons::Ok | MessageBoxIcon::Warning);
+                   GFX::MessageBoxButtons::Ok | GFX::MessageBoxIcon::Warning);
 }

@@ -50,7 +50,7 @@ TSoundPlayer::TSoundPlayer(const std::string& soundFolder, TMyAbstractSettings& 
     m_settings.Register("sfxvol", IntToString(100));
 
     if (AudioMixer::GetVersion() != 0x10002)
-        ShowMessageBox("BASS version 2.1 was not loaded", "Incorrect BASS.DLL", MessageBoxButtons::Ok);
+        ShowMessageBox("The sound system has an unexpected version", "Sound system", GFX::MessageBoxButtons::Ok);
 
     Initialise();
     SetMusicVolume(GetMusicVolume());
@@ -94,10 +94,10 @@ bool TSoundPlayer::Initialise()
         started = m_mixer.Init() || m_mixer.IsInitialised();
     StoreError();
     if (!started) {
-        Log("Bass: init failed. ErorCode:" + IntToString(m_lastError));
+        Log("Sound system: init failed. Error code: " + IntToString(m_lastError));
         return false;
     }
-    Log("Bass: init complete: " + IntToString(m_lastError));
+    Log("Sound system: init complete: " + IntToString(m_lastError));
     // Our own master volume stands in for the device volume: the system mixer is never touched.
     m_savedOutputVolume = m_mixer.GetMasterVolume();
     m_mixer.SetMasterVolume(100);
@@ -243,7 +243,7 @@ TSoundPlayer::Channel TSoundPlayer::StartSample(const std::string& name, int fre
     m_mixer.SetChannelLooping(channel, loop);
     if (!m_mixer.PlayChannel(channel, true)) {
         StoreError();
-        Log("sample playback of SampleName failed, Bass error code " + IntToString(m_lastError));
+        Log("Sample playback failed, sound system error code " + IntToString(m_lastError));
     }
     std::lock_guard<std::mutex> channelGuard(m_channelLock);
     m_channels[name] = channel;
@@ -312,7 +312,7 @@ bool TSoundPlayer::LoadMusic(const std::string& name, int syncRows, bool loop)
     const Handle module = m_mixer.LoadMusic(m_soundFolder + name, flags);
     if (module == platform::audio::kNoHandle) {
         StoreError();
-        Log("Bass: Loading " + name + " failed. Error Code: " + IntToString(m_lastError));
+        Log("Sound system: Loading " + name + " failed. Error Code: " + IntToString(m_lastError));
         return false;
     }
     m_musicChannel = module;
@@ -321,7 +321,7 @@ bool TSoundPlayer::LoadMusic(const std::string& name, int syncRows, bool loop)
     const int tempo = m_mixer.GetMusicTempo(module).value_or(125);
     m_msPerSyncRow = 60000.0f / float(m_syncRows * std::max(tempo, 1));
     m_mixer.SetMusicPositionScaler(module, 100);
-    Log("Bass: Loaded " + name + " successfully");
+    Log("Sound system: Loaded " + name + " successfully");
     m_musicState = 2;
     return true;
 }
@@ -336,7 +336,7 @@ bool TSoundPlayer::PlayMusic()
         return false;
     if (!m_mixer.PlayChannel(ToHandle(m_musicChannel), true)) {
         StoreError();
-        Log("Bass: Playing Modfile  failed. Error Code: " + IntToString(m_lastError));
+        Log("Sound system: Playing the music failed. Error Code: " + IntToString(m_lastError));
         return false;
     }
     m_musicState = 0;

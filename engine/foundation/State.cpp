@@ -41,7 +41,7 @@ void DeferStateDestruction(const std::shared_ptr<TAbstractState>& state)
     DeferredStates().push_back(state);
 }
 
-void CollectDeferredStates()
+void GFX::CollectDeferredStates()
 {
     // Releasing a state may defer further states (its own managers): keep collecting until none are left.
     while (!DeferredStates().empty()) {
@@ -50,7 +50,7 @@ void CollectDeferredStates()
     }
 }
 
-size_t CountDeferredStates()
+size_t GFX::CountDeferredStates()
 {
     return DeferredStates().size();
 }

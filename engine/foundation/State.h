@@ -54,6 +54,10 @@ private:
 // States that were left wait here until the frame tick collects them, so pointers held by
 // their listeners stay valid until the frame ends.
 void DeferStateDestruction(const std::shared_ptr<TAbstractState>& state);
+namespace GFX {
+
 // Releases every deferred state (the frame tick calls this when it collects).
 void CollectDeferredStates();
 size_t CountDeferredStates();
+
+} // namespace GFX

@@ -164,12 +164,12 @@ std::string NormaliseLineEnds(const std::string& text)
 
 } // namespace
 
-std::string StateManagerScenarioName(int scenario)
+std::string GFX::StateManagerScenarioName(int scenario)
 {
     return "statemanager" + std::to_string(scenario);
 }
 
-std::string RunStateManagerScenario(int scenario)
+std::string GFX::RunStateManagerScenario(int scenario)
 {
     GetTranscript().clear();
     switch (scenario) {
@@ -196,8 +196,8 @@ std::string RunStateManagerScenario(int scenario)
 void RunStateManagerSelfTest(const std::function<std::string(const std::string&)>& loadExpected)
 {
     for (int scenario = 1; scenario <= 4; ++scenario) {
-        const std::string transcript = RunStateManagerScenario(scenario);
-        const std::string name = StateManagerScenarioName(scenario);
+        const std::string transcript = GFX::RunStateManagerScenario(scenario);
+        const std::string name = GFX::StateManagerScenarioName(scenario);
         if (NormaliseLineEnds(loadExpected(name)) != NormaliseLineEnds(transcript))
             throw TGeneralException("The state-manager self-test \"" + name + "\" wrote an unexpected transcript");
     }

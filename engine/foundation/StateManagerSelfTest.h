@@ -110,12 +110,16 @@ protected:
 
 } // namespace VantorUnitTest
 
+namespace GFX {
+
 // The fixture names of the four scenarios: "statemanager1" … "statemanager4".
 std::string StateManagerScenarioName(int scenario);
 
 // Runs one scenario (1 … 4) on an emptied transcript and returns what it wrote; the transcript is
 // left empty. Left states wait for the frame tick's collection, as every left state does.
 std::string RunStateManagerScenario(int scenario);
+
+} // namespace GFX
 
 // Runs the four scenarios. After each, the expected transcript is read through loadExpected (the
 // fixture loader by default, which ends the run on a missing file) and a transcript that differs

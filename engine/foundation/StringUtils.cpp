@@ -47,7 +47,7 @@ std::string NumberToWord(int64_t value)
     static const char* const words[] = {"null", "eins", "zwei",    "drei",   "vier", "f\xFCnf",  "sechs",
                                         "sieben", "acht", "neun", "zehn", "elf", "zw\xF6lf"};
     if (value >= 0 && value <= 12)
-        return TranslateText(words[value]);
+        return GFX::TranslateText(words[value]);
     return IntToString(value, 10);
 }
 

@@ -67,13 +67,13 @@ bool FileExists(const std::string& path)
     return platform::PathExists(path);
 }
 
-void SetTempDataPathProvider(std::function<std::string()> provider)
+void GFX::SetTempDataPathProvider(std::function<std::string()> provider)
 {
     const std::lock_guard<std::mutex> lock(g_providerMutex);
     g_tempDataPathProvider = std::move(provider);
 }
 
-std::string GetCurrentTempDataPath()
+std::string GFX::GetCurrentTempDataPath()
 {
     if (const auto provider = CopyProvider(g_tempDataPathProvider))
         return provider();
@@ -82,7 +82,7 @@ std::string GetCurrentTempDataPath()
 
 int64_t GetFreeDiskSpaceMB(const std::string& path)
 {
-    return platform::GetFreeDiskSpaceMB(path.empty() ? GetCurrentTempDataPath() : path);
+    return platform::GetFreeDiskSpaceMB(path.empty() ? GFX::GetCurrentTempDataPath() : path);
 }
 
 void AddMatchingFileNames(const std::string& folder, const std::string& pattern, std::vector<std::string>& names)
@@ -93,14 +93,14 @@ void AddMatchingFileNames(const std::string& folder, const std::string& pattern,
     }
 }
 
-int ScreenColorDepthFromFormat(int bitsPerPixel, uint32_t redMask)
+int GFX::ScreenColorDepthFromFormat(int bitsPerPixel, uint32_t redMask)
 {
     if (bitsPerPixel == 16)
         return redMask == 0xF800 ? 16 : 15;
     return bitsPerPixel;
 }
 
-void SetScreenColorDepthProvider(std::function<int()> provider)
+void GFX::SetScreenColorDepthProvider(std::function<int()> provider)
 {
     const std::lock_guard<std::mutex> lock(g_providerMutex);
     g_screenColorDepthProvider = std::move(provider);
@@ -113,7 +113,7 @@ int GetScreenColorDepth()
     return 32;
 }
 
-std::string GetOperatingSystemVersionText()
+std::string GFX::GetOperatingSystemVersionText()
 {
     return platform::ReadOperatingSystemText();
 }
@@ -125,14 +125,14 @@ std::string GetSystemInformationText()
     std::string text;
     text += " Version: " + GetTranslatedGameName() + " " + GetVersionString() + "\n";
     text += " Free Disk Space: " + IntToString(GetFreeDiskSpaceMB(GetTempPathString())) + " MB\n";
-    text += " OS Version: " + GetOperatingSystemVersionText() + "\n";
+    text += " OS Version: " + GFX::GetOperatingSystemVersionText() + "\n";
     text += " Physical RAM: " + IntToString(static_cast<int64_t>(memory.totalPhysicalBytes >> 20)) + "MB\n";
     text += " Current RAM Load: " + IntToString(memory.loadPercent) + "%\n";
     text += " CPU: " + cpu.name + " " + cpu.identifier + " " + IntToString(cpu.megahertz) + " MHz \n\n";
     return text;
 }
 
-std::string VersionStringFromBuildNumber(int buildNumber)
+std::string GFX::VersionStringFromBuildNumber(int buildNumber)
 {
     int64_t value = 0;
     for (const char digit : std::to_string(buildNumber < 0 ? -static_cast<int64_t>(buildNumber) : buildNumber))
@@ -144,12 +144,12 @@ std::string VersionStringFromBuildNumber(int buildNumber)
 
 std::string GetVersionString()
 {
-    return VersionStringFromBuildNumber(kBuildNumber);
+    return GFX::VersionStringFromBuildNumber(kBuildNumber);
 }
 
 std::string GetTranslatedGameName()
 {
-    static const std::string name = TranslateText("Marrowdale");
+    static const std::string name = GFX::TranslateText("Marrowdale");
     return name;
 }
 
@@ -168,7 +168,7 @@ void OpenUrlInBrowser(const std::string& address, bool suppressErrors, const std
     // Kept for the player: a page that forwards to the address, opened by hand if all else fails.
     TMyStringList page;
     page.Add("<HTML><HEAD><meta http-equiv=\"refresh\" content=\"0;URL=" + fullAddress + "\"></HEAD></HTML>");
-    page.TrySaveToFile(GetCurrentTempDataPath() + "temp.html");
+    page.TrySaveToFile(GFX::GetCurrentTempDataPath() + "temp.html");
 
     // $BROWSER may list several commands separated by ":"; the first is the user's choice.
     std::vector<std::string> userBrowsers;
@@ -179,10 +179,10 @@ void OpenUrlInBrowser(const std::string& address, bool suppressErrors, const std
             return;
     }
     if (!suppressErrors) {
-        ShowMessageBox(TranslateText("Your web browser could not be opened automatically. Please start your "
-                                     "webbrowser manually and enter the following address:\r\n") +
+        ShowMessageBox(GFX::TranslateText("Your web browser could not be opened automatically. Please start your "
+                                          "webbrowser manually and enter the following address:\r\n") +
                            fullAddress,
-                       "", MessageBoxButtons::Ok | MessageBoxIcon::Error);
+                       "", GFX::MessageBoxButtons::Ok | GFX::MessageBoxIcon::Error);
     }
 }
 

@@ -24,30 +24,17 @@ bool FileExists(const std::string& path);
 // path means the temporary-data folder. -1 (all bits set) when the system cannot tell, for
 // example for a missing path; the crash handler reads that, compared unsigned, as plenty.
 int64_t GetFreeDiskSpaceMB(const std::string& path);
-// The temporary-data folder is a setting of the game base; it installs this once its settings
-// store exists. Until then (and in a crash that comes earlier) the folder is GetAppDataPath().
-void SetTempDataPathProvider(std::function<std::string()> provider);
-std::string GetCurrentTempDataPath();
-
 // Appends the names of the entries matching folder + pattern (a shell wildcard in the last
 // component, case-sensitive) that are not yet in the list, in byte order of the names.
 void AddMatchingFileNames(const std::string& folder, const std::string& pattern, std::vector<std::string>& names);
 
 // Bits per pixel of the desktop: what the installed provider (the SDL host) reports, else 32.
 int GetScreenColorDepth();
-void SetScreenColorDepthProvider(std::function<int()> provider);
-// A pixel format's depth as the game counts it: a 16-bit format is 16 with the 5-6-5 red mask
-// 0xF800 and 15 otherwise; any other depth is its bit count.
-int ScreenColorDepthFromFormat(int bitsPerPixel, uint32_t redMask);
-
-// Distribution name and kernel, each followed by one blank; empty when neither can be read.
-std::string GetOperatingSystemVersionText();
 // The six-line system description of the log header and the crash report.
 std::string GetSystemInformationText();
 // The version text: the build number's decimal digits read as octal, split into major (thousands)
 // and minor part; "1.402" for this build.
 std::string GetVersionString();
-std::string VersionStringFromBuildNumber(int buildNumber);
 // The game name through the catalog active at the first call; kept for the rest of the run.
 std::string GetTranslatedGameName();
 
@@ -61,3 +48,25 @@ void OpenUrlInBrowser(const std::string& address, bool suppressErrors, const std
 // The expected output of an engine self-test: install folder + "../unittestfixtures/" + name +
 // "-expectedoutput.txt", else install folder + "unittestfixtures/…". A missing file is fatal.
 std::string LoadUnitTestFixture(const std::string& testName);
+
+namespace GFX {
+
+// The SDL host installs what GetScreenColorDepth reports.
+void SetScreenColorDepthProvider(std::function<int()> provider);
+
+// GetVersionString for another build number.
+std::string VersionStringFromBuildNumber(int buildNumber);
+
+// The temporary-data folder is a setting of the game base; it installs this once its settings
+// store exists. Until then (and in a crash that comes earlier) the folder is GetAppDataPath().
+void SetTempDataPathProvider(std::function<std::string()> provider);
+std::string GetCurrentTempDataPath();
+
+// A pixel format's depth as the game counts it: a 16-bit format is 16 with the 5-6-5 red mask
+// 0xF800 and 15 otherwise; any other depth is its bit count.
+int ScreenColorDepthFromFormat(int bitsPerPixel, uint32_t redMask);
+
+// Distribution name and kernel, each followed by one blank; empty when neither can be read.
+std::string GetOperatingSystemVersionText();
+
+} // namespace GFX

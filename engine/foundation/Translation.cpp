@@ -1,5 +1,7 @@
 #include "engine/foundation/Translation.h"
 
+namespace GFX {
+
 namespace
 {
 TextTranslator& Translator()
@@ -19,3 +21,5 @@ void SetTextTranslator(TextTranslator translator)
 {
     Translator() = std::move(translator);
 }
+
+} // namespace GFX

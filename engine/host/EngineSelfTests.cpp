@@ -40,7 +40,8 @@ void BuildDirtyTileMap()
 void RunBlendSelfTest()
 {
     if (!TestBlendRoutines())
-        throw TGeneralException("The blend self-test could not write its pictures into " + GetCurrentTempDataPath());
+        throw TGeneralException("The blend self-test could not write its pictures into " +
+                                GFX::GetCurrentTempDataPath());
 }
 
 struct TSelfTestStep
@@ -61,7 +62,7 @@ void RunEngineSelfTests(const std::function<void(const std::string&)>& observe)
         {"dirtytilemap", BuildDirtyTileMap},
         {"compositeblitters", [] { TestCompositeBlitters(); }},
         {"blendroutines", RunBlendSelfTest},
-        {"resarchiver", [] { TResArchiver::RunSelfTest(GetCurrentTempDataPath()); }},
+        {"resarchiver", [] { TResArchiver::RunSelfTest(GFX::GetCurrentTempDataPath()); }},
         {"motors", [] { RunMotorSelfTest(); }},
     };
     const auto report = [&](const std::string& line) {

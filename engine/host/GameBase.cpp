@@ -124,11 +124,12 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
         m_dataPath = GetInstallPath() + "ui/";
     }
 
-    m_mainLog = std::make_unique<TMainLogFile>(GetSaveDataPath());
+    m_mainLog = std::make_unique<TMainLogFile>(GetSaveDataPath(),
+                                               TLogHeader{GetTranslatedGameName(), GetSystemInformationText()});
     m_settings->FlushPendingWarnings();
-    RefreshFatalErrorRoad();
+    GFX::RefreshFatalErrorRoad();
     m_mainLog->WriteLine("Language Class Initialized. Locale ID: " + IntToString(platform::GetSystemLanguageNumber()));
-    m_mainLog->WriteLine("Localization file: " + TranslateText("NO LOCALIZATION"));
+    m_mainLog->WriteLine("Localization file: " + GFX::TranslateText("NO LOCALIZATION"));
 
     m_resManager = std::make_unique<TResManager>();
     m_mainLog->WriteLine("ResManager Initialized");
@@ -173,14 +174,13 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
 
     m_soundPlayer = std::make_unique<TSoundPlayer>(ChooseSoundFolder(), *m_settings);
     m_mainLog->WriteLine("Sound System Initialized");
-    IWidgetHost::Set(this);
+    TService<IWidgetHost>::Register(*this);
 }
 
 TGameBase::~TGameBase()
 {
     m_quitRequested = true;
-    if (IWidgetHost::Get() == this)
-        IWidgetHost::Set(nullptr);
+    TService<IWidgetHost>::Withdraw(*this);
     LogLine("Shutting down");
     if (m_stateManager) {
         m_stateManager->ReleasePendingAndPrevious();
@@ -199,8 +199,8 @@ TGameBase::~TGameBase()
     m_soundPlayer.reset();
     LogLine("Sound System Shut Down");
     // A fatal error during the rest of the shut-down must not ask a store that is gone.
-    SetTempDataPathProvider(nullptr);
-    RefreshFatalErrorRoad();
+    GFX::SetTempDataPathProvider(nullptr);
+    GFX::RefreshFatalErrorRoad();
     // Saved here, where the result can be logged; the store's own save at its end then finds
     // nothing new to write.
     const bool settingsSaved = m_settings && m_settings->SaveAll();
@@ -218,24 +218,24 @@ TGameBase::~TGameBase()
 
 void TGameBase::SetUpLanguage()
 {
-    std::string code = LanguageCodeFromOverride(GetLanguageOverride());
+    std::string code = GFX::LanguageCodeFromOverride(GetLanguageOverride());
     if (code.empty())
-        code = LanguageCodeFromLocaleName(platform::GetSystemLocaleName());
+        code = GFX::LanguageCodeFromLocaleName(platform::GetSystemLocaleName());
     platform::InitLocale(code);
-    SetLanguageCode(code);
-    SetTextTranslator([](const std::string& source) { return platform::TranslateWithLocale(source); });
+    GFX::SetLanguageCode(code);
+    GFX::SetTextTranslator([](const std::string& source) { return platform::TranslateWithLocale(source); });
 }
 
 void TGameBase::SetUpTempDataPath()
 {
     m_settings->Register("tempdatapath", GetAppDataPath());
     const std::string stored = m_settings->Get("tempdatapath");
-    const std::string chosen = ChooseTempDataPath(stored);
+    const std::string chosen = GFX::ChooseTempDataPath(stored);
     if (chosen != stored)
         m_settings->Set("tempdatapath", chosen);
     TMyRegistrySettings* settings = m_settings.get();
-    SetTempDataPathProvider([settings] { return settings->Get("tempdatapath"); });
-    RefreshFatalErrorRoad();
+    GFX::SetTempDataPathProvider([settings] { return settings->Get("tempdatapath"); });
+    GFX::RefreshFatalErrorRoad();
 }
 
 std::string TGameBase::ChooseSoundFolder() const
@@ -334,7 +334,7 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
 
     if (collectObsolete) {
         TBlitter::DeleteObsoleteBlitters();
-        CollectDeferredStates();
+        GFX::CollectDeferredStates();
     }
 
     const TMyTime clock = TMyTime::Now();

@@ -73,7 +73,7 @@ TSDLGameBase::TSDLGameBase(const std::string& settingsKeyPath) : TGameBase(setti
         SDL_WarpMouse(static_cast<Uint16>(2 * screen->GetWidth() / 3),
                       static_cast<Uint16>(2 * screen->GetHeight() / 3));
     SDL_EnableUNICODE(1);
-    SetIconifyWindowHook([] { SDL_WM_IconifyWindow(); });
+    GFX::SetIconifyWindowHook([] { SDL_WM_IconifyWindow(); });
     LogLine("Blit Manager Initialized");
 }
 
@@ -81,7 +81,7 @@ TSDLGameBase::~TSDLGameBase()
 {
     // The states that the base's shut-down leaves ask for the host; they must not find this one.
     Withdraw();
-    SetIconifyWindowHook(nullptr);
+    GFX::SetIconifyWindowHook(nullptr);
 }
 
 void TSDLGameBase::SetWindowIconAndCaption()
@@ -100,8 +100,8 @@ void TSDLGameBase::OpenScreen()
 {
     // The desktop's colour depth as SDL saw it before any mode was set.
     if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
-        const int depth = ScreenColorDepthFromFormat(info->vfmt->BitsPerPixel, info->vfmt->Rmask);
-        SetScreenColorDepthProvider([depth] { return depth; });
+        const int depth = GFX::ScreenColorDepthFromFormat(info->vfmt->BitsPerPixel, info->vfmt->Rmask);
+        GFX::SetScreenColorDepthProvider([depth] { return depth; });
     }
     TSDLScreenContext context;
     context.settings = &GetSettings();
@@ -121,7 +121,7 @@ TSDLBlitSurface* TSDLGameBase::GetSdlScreen() const
 
 void TSDLGameBase::RequestQuit()
 {
-    if (IGameControl* control = IGameControl::Get())
+    if (IGameControl* control = TService<IGameControl>::Get())
         control->RequestQuit();
     else
         Quit();

@@ -10,11 +10,11 @@
 #include "engine/host/GameBase.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/CompositeBlitter.h"
-#include "engine/widgets/FontBlitter.h"
-#include "engine/widgets/SliderBlitter.h"
 #include "engine/resources/ResManager.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/screenscript/TypedBlitterLookup.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/SliderBlitter.h"
 
 namespace GFX {
 

@@ -169,12 +169,12 @@ TWxGameBase::~TWxGameBase()
     Withdraw();
     // The frame stays until it is closed; from now on its handlers leave the engine alone.
     m_window = nullptr;
-    SetScreenColorDepthProvider(nullptr);
+    GFX::SetScreenColorDepthProvider(nullptr);
 }
 
 void TWxGameBase::OpenWindow()
 {
-    SetScreenColorDepthProvider(WindowSurfaceDepth);
+    GFX::SetScreenColorDepthProvider(WindowSurfaceDepth);
     auto factory = std::make_unique<TZandrelBlitSurfaceFactory>(
         [this](const CreateDib& dib, const TMyRect& rect, int32_t x, int32_t y) { Present(dib, rect, x, y); });
     LogLine("BlitSurfaceFactory Initialized");

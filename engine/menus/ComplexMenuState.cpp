@@ -7,14 +7,9 @@
 
 namespace GFX {
 
-TComplexMenuState::TComplexMenuState(std::string screenName) : TMenuStateBase(std::move(screenName)) {}
+TComplexMenuState::TComplexMenuState(std::string screenName) : TMenuStateOn(std::move(screenName)) {}
 
 TComplexMenuState::~TComplexMenuState() = default;
-
-TMenuStateManager* TComplexMenuState::GetMenuStateManager() const
-{
-    return dynamic_cast<TMenuStateManager*>(GetManager());
-}
 
 void TComplexMenuState::OnEnter()
 {
@@ -25,7 +20,7 @@ void TComplexMenuState::OnEnter()
 void TComplexMenuState::OnExit(const std::shared_ptr<TAbstractState>& next)
 {
     RaiseScreenDepth();
-    OnExit(dynamic_cast<TMenuStateBase*>(next.get()));
+    TMenuStateOn::OnExit(next);
 }
 
 } // namespace GFX

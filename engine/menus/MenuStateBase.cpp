@@ -10,14 +10,14 @@
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/resources/DIBBlitter.h"
+#include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/CheckBoxBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
-#include "engine/resources/DIBBlitter.h"
-#include "engine/screenscript/ScreenFactory.h"
 
 namespace GFX {
 

@@ -1,7 +1,7 @@
 #include "engine/particles/AbstractParticle.h"
 
-#include "engine/particles/ParticleEmission.h"
 #include "engine/foundation/Randomizer.h"
+#include "engine/particles/ParticleEmission.h"
 
 namespace GFX {
 

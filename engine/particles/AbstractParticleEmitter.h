@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/particles/ParticleEmission.h"
 #include "engine/foundation/Point.h"
+#include "engine/particles/ParticleEmission.h"
 
 namespace GFX {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/particles/ParticleEmission.h"
 #include "engine/foundation/Point.h"
 #include "engine/foundation/Rect.h"
+#include "engine/particles/ParticleEmission.h"
 
 namespace GFX {
 

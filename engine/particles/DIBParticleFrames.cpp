@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/particles/AbstractParticle.h"
-#include "engine/particles/ParticleEmission.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/StringUtils.h"
+#include "engine/particles/AbstractParticle.h"
+#include "engine/particles/ParticleEmission.h"
 #include "engine/render/DIBBlitImp.h"
 #include "engine/resources/ColorDIBResInterface.h"
 #include "engine/resources/ResManager.h"

@@ -31,7 +31,7 @@ bool SaveImageAsBMP(fipImage& image, const std::string& fileName)
 
 bool TestBlendRoutines()
 {
-    return TestBlendRoutines(GetCurrentTempDataPath());
+    return TestBlendRoutines(GFX::GetCurrentTempDataPath());
 }
 
 bool TestBlendRoutines(const std::string& folder)

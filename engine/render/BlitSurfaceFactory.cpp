@@ -95,7 +95,7 @@ TSDLBlitSurfaceFactory::TSDLBlitSurfaceFactory(TSDLScreenContext screenContext, 
     if (!isAvailable(kSmallMode.width, kSmallMode.height)) {
         ShowMessageBox(std::string("FATAL ERROR: Your graphics card does not support a full-screen resolution of ") +
                            "640" + "x" + "480" + ", 32bpp",
-                       "", MessageBoxButtons::Ok);
+                       "", GFX::MessageBoxButtons::Ok);
         throw TFatalException("Could not initialize screen at 640*480, 32bpp");
     }
     const TPerformanceLevel level = probe.performanceLevel ? probe.performanceLevel() : MachinePerformanceLevel();

@@ -63,7 +63,7 @@ bool CreateDib::CreateHBitmap(int32_t width, int32_t height, int32_t bitsPerPixe
 {
     if (height < 0) {
         ShowMessageBox("Negative height encountered in CreateDib::CreateHBitmap", "Fatal Error",
-                       MessageBoxButtons::Ok | MessageBoxIcon::Warning);
+                       GFX::MessageBoxButtons::Ok | GFX::MessageBoxIcon::Warning);
         return false;
     }
     m_bits.reset();

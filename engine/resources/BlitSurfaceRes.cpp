@@ -20,7 +20,7 @@ TBlitSurfaceRes::TBlitSurfaceRes(int32_t width, int32_t height)
     // is made at the smallest depth.
     : TBlitSurface(width, height, SurfaceDepth(), 8)
 {
-    TResourceManagerLink* link = GetResourceManagerLink();
+    TResourceManagerLink* link = TService<TResourceManagerLink>::Get();
     SetName(link != nullptr ? link->MakeUniqueName("blitsurfaceres") : "blitsurfaceres");
     SetImageSize(width, height, SurfaceDepth());
     TBlitSurface::SetPitch(TColorDIBRes::GetPitch());
@@ -31,7 +31,7 @@ TBlitSurfaceRes::TBlitSurfaceRes(int32_t width, int32_t height)
 
 TBlitSurfaceRes::~TBlitSurfaceRes()
 {
-    if (TResourceManagerLink* link = GetResourceManagerLink())
+    if (TResourceManagerLink* link = TService<TResourceManagerLink>::Get())
         link->UnregisterResource(TVisResource::GetName(), *this);
     Unload();
 }

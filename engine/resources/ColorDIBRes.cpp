@@ -65,7 +65,7 @@ TBlitSource* TColorDIBRes::FindAlphaSource()
     // colour image draws without one instead of reading colour bytes as weights.
     if (GetAlphaName().empty())
         return nullptr;
-    TResourceManagerLink* link = GetResourceManagerLink();
+    TResourceManagerLink* link = TService<TResourceManagerLink>::Get();
     return link != nullptr ? dynamic_cast<TAlphaDIBRes*>(link->FindResource(GetAlphaName())) : nullptr;
 }
 

@@ -12,7 +12,7 @@ void TColorDIBResInterface::SetAlphaName(const std::string& name)
     m_hasAlpha = !name.empty();
     if (name.empty() || name == GetName())
         return;
-    TResourceManagerLink* link = GetResourceManagerLink();
+    TResourceManagerLink* link = TService<TResourceManagerLink>::Get();
     const auto* alpha = dynamic_cast<const TBlitSource*>(link != nullptr ? link->FindResource(name) : nullptr);
     if (alpha != nullptr && (alpha->GetWidth() != GetWidth() || alpha->GetHeight() != GetHeight()))
         throw ParseException("Resource " + GetName() + " and it's alpha channel " + name +

@@ -42,7 +42,7 @@ TResManager::TResManager(uint64_t totalPhysicalBytes, uint64_t availablePhysical
 void TResManager::Start(uint32_t budget)
 {
     m_budget = budget;
-    SetResourceManagerLink(this);
+    TService<TResourceManagerLink>::Register(*this);
     WriteMainLog("Reserving " + IntToString(m_budget >> 20) + " MB RAM for Graphics resources");
     EnforceMemoryBudget();
     StampTime();
@@ -56,8 +56,7 @@ TResManager::~TResManager()
     m_strings.clear();
     m_aliases.clear();
     m_integers.clear();
-    if (GetResourceManagerLink() == this)
-        SetResourceManagerLink(nullptr);
+    TService<TResourceManagerLink>::Withdraw(*this);
 }
 
 uint32_t TResManager::BudgetForMemory(uint64_t totalPhysicalBytes, uint64_t availablePhysicalBytes)
@@ -423,12 +422,13 @@ TResManager::TEntry* TResManager::ResolveEntry(const std::string& name, std::str
 
 void TResManager::EndForMissingResource(const std::string& name) const
 {
-    ShowMessageBox(
-        "Could not find resource " + name + ". Please try to get a newer version of this game at " + m_makerWebAddress +
-            ". If this is the latest version, report this error to our support team so that we can fix it "
-            "as soon as possible. You can find the contact information on our website " +
-            m_makerWebAddress + ". Thanks in advance for your help!",
-        "A fatal error occurred while loading a Bitmap resource", MessageBoxButtons::Ok | MessageBoxIcon::Warning);
+    ShowMessageBox("Could not find resource " + name + ". Please try to get a newer version of this game at " +
+                       m_makerWebAddress +
+                       ". If this is the latest version, report this error to our support team so that we can fix it "
+                       "as soon as possible. You can find the contact information on our website " +
+                       m_makerWebAddress + ". Thanks in advance for your help!",
+                   "A fatal error occurred while loading a Bitmap resource",
+                   GFX::MessageBoxButtons::Ok | GFX::MessageBoxIcon::Warning);
     if (TMainLogFile* log = TMainLogFile::GetSingleton()) {
         // The box may have been a window that logged nothing: the log must say why the game ended.
         log->WriteLine("Missing resource " + name + ": the game ends (exit code " + std::to_string(EXIT_FAILURE) + ")");

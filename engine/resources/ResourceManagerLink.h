@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/foundation/Service.h"
+
 namespace GFX {
 
 class TVisResource;
 
 // What visual resources need of the resource manager: its count of loaded bytes, its registry for
-// looking up alpha channels by name, and its per-frame time stamp. The manager installs itself
-// here while it lives; without it, loads and unloads are simply not counted and no alpha channel
-// is found.
+// looking up alpha channels by name, and its per-frame time stamp. The manager registers itself as
+// a TService<TResourceManagerLink> while it lives; without it, loads and unloads are simply not counted and no alpha
+// channel is found.
 class TResourceManagerLink
 {
 public:
@@ -29,9 +31,6 @@ public:
     // Takes the name out of the registry when the manager still holds that very resource there.
     virtual void UnregisterResource(const std::string& name, const TVisResource& resource) = 0;
 };
-
-void SetResourceManagerLink(TResourceManagerLink* link);
-TResourceManagerLink* GetResourceManagerLink();
 
 // The process-wide copy of the manager's time stamp (seconds); resources stamp their use time with
 // it when they are locked or drawn, so eviction compares like with like.

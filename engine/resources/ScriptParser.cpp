@@ -153,16 +153,17 @@ void TScriptParser::AdvanceProgress()
 void TScriptParser::ReportParseError(const std::string& text)
 {
     const std::string address = TResManager::kDefaultMakerWebAddress;
-    ShowMessageBox(TranslateText("Fatal Error: ") + text + "\r\n\r\n" +
-                       TranslateText("A critical error occurred while trying to load the graphics. Please try "
-                                     "again. If this should not help, try uninstalling the game and installing the "
-                                     "latest version from " +
-                                     address +
-                                     ".\nIf this should not help either, then please visit our website to get "
-                                     "technical support and mention error code above. Thanks in advance for your "
-                                     "help!"),
-                   TranslateText("A fatal Error occurred while parsing the graphics resource script!"),
-                   MessageBoxButtons::Ok | MessageBoxIcon::Warning);
+    ShowMessageBox(
+        GFX::TranslateText("Fatal Error: ") + text + "\r\n\r\n" +
+            GFX::TranslateText("A critical error occurred while trying to load the graphics. Please try "
+                               "again. If this should not help, try uninstalling the game and installing the "
+                               "latest version from " +
+                               address +
+                               ".\nIf this should not help either, then please visit our website to get "
+                               "technical support and mention error code above. Thanks in advance for your "
+                               "help!"),
+        GFX::TranslateText("A fatal Error occurred while parsing the graphics resource script!"),
+        GFX::MessageBoxButtons::Ok | GFX::MessageBoxIcon::Warning);
     if (TMainLogFile* log = TMainLogFile::GetSingleton()) {
         log->WriteLine("LOADING GRAPHICS FROM " + m_resourceFolder + m_scriptName + " FAILED! ERROR REASON: " + text);
         log->Flush();

@@ -57,7 +57,7 @@ void TVisResource::CountAsLoaded()
     if (!m_unloaded)
         return;
     m_unloaded = false;
-    if (TResourceManagerLink* link = GetResourceManagerLink())
+    if (TResourceManagerLink* link = TService<TResourceManagerLink>::Get())
         link->AddLoadedBytes(MemorySize());
 }
 
@@ -65,7 +65,7 @@ void TVisResource::UncountLoaded()
 {
     if (m_unloaded)
         return;
-    if (TResourceManagerLink* link = GetResourceManagerLink())
+    if (TResourceManagerLink* link = TService<TResourceManagerLink>::Get())
         link->SubtractLoadedBytes(MemorySize());
     m_unloaded = true;
 }

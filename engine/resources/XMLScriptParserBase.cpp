@@ -223,7 +223,7 @@ std::string DecodeScriptText(std::string text)
     if (text.size() >= 3 && text.starts_with("_(") && text.back() == ')') {
         const std::string source = text.substr(2, text.size() - 3);
         // An empty text is never looked up: message catalogs keep their header under the empty key.
-        text = source.empty() ? source : TranslateText(source);
+        text = source.empty() ? source : GFX::TranslateText(source);
     }
     return text;
 }

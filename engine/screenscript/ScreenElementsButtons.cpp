@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/CheckBoxBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
-#include "engine/screenscript/ScreenFactory.h"
 
 namespace GFX {
 

@@ -4,9 +4,9 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/BlurFilterBlitter.h"
 #include "engine/widgets/BufferedBlitter.h"
-#include "engine/screenscript/ScreenFactory.h"
 
 namespace GFX {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "engine/widgets/ToolTipAreaBlitter.h"
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/ProgressBar.h"
 #include "engine/screenscript/ScreenFactory.h"
+#include "engine/widgets/ToolTipAreaBlitter.h"
 
 namespace GFX {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/ListBoxBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
-#include "engine/screenscript/ScreenFactory.h"
 
 namespace GFX {
 

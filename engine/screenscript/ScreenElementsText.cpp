@@ -1,8 +1,8 @@
 // Screen-script items that show text and numbers: "label", "lcd" and "timelcd".
+#include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "engine/widgets/TimeLCDBlitter.h"
-#include "engine/screenscript/ScreenFactory.h"
 
 namespace GFX {
 

@@ -83,7 +83,7 @@ private:
 
 void ShowParseFailure(const ParseException& exception)
 {
-    ShowMessageBox(exception.GetMessage(), "Fatal Parse Exception", MessageBoxButtons::Ok);
+    ShowMessageBox(exception.GetMessage(), "Fatal Parse Exception", GFX::MessageBoxButtons::Ok);
 }
 
 } // namespace
@@ -292,7 +292,7 @@ void TScreenFactory::BuildScreen(const std::string& id, TCompositeBlitter& scree
     if (applyCursor) {
         const std::string cursor = TrimBlanksAndLineEnds(GetStringAttribute(*element, "cursor", " "));
         if (!cursor.empty()) {
-            if (IGameControl* control = IGameControl::Get())
+            if (IGameControl* control = TService<IGameControl>::Get())
                 control->SetMouseCursorByName(cursor);
         }
     }

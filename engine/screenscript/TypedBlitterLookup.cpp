@@ -14,7 +14,8 @@ void ReportMissingBlitter(const std::string& tag, const std::string& screenName,
             log->WriteLine("blitter with tag " + tag + " in screen " + screenName + " is a " + found->GetClassName() +
                            ", not a " + wantedClass);
     }
-    ShowMessageBox("could not find blitter with tag '" + tag + "' in screen " + screenName, "", MessageBoxButtons::Ok);
+    ShowMessageBox("could not find blitter with tag '" + tag + "' in screen " + screenName, "",
+                   GFX::MessageBoxButtons::Ok);
     throw TFatalException("could not find blitter with tag " + tag + " in screen " + screenName);
 }
 

@@ -8,8 +8,8 @@
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/render/CompositeBlitter.h"
-#include "engine/widgets/FontBlitter.h"
 #include "engine/resources/DIBBlitter.h"
+#include "engine/widgets/FontBlitter.h"
 
 namespace GFX {
 

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "engine/animation/StandingMotor.h"
-#include "engine/widgets/IconButtonBlitter.h"
-#include "engine/widgets/TextLayout.h"
 #include "engine/resources/FontResource.h"
 #include "engine/resources/ResManager.h"
+#include "engine/widgets/IconButtonBlitter.h"
+#include "engine/widgets/TextLayout.h"
 
 namespace GFX {
 

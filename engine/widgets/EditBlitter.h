@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/render/CompositeBlitter.h"
-#include "engine/widgets/FontBlitter.h"
 #include "engine/resources/DIBBlitter.h"
+#include "engine/widgets/FontBlitter.h"
 
 namespace GFX {
 

@@ -1,9 +1,9 @@
 #include "engine/widgets/FontBlitImp.h"
 
 #include "engine/render/BlitSurface.h"
-#include "engine/widgets/TextLayout.h"
 #include "engine/resources/FontCharRes.h"
 #include "engine/resources/FontResource.h"
+#include "engine/widgets/TextLayout.h"
 
 namespace GFX {
 

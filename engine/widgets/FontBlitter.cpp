@@ -1,27 +1,23 @@
 #include "engine/widgets/FontBlitter.h"
 
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/GameControl.h"
 #include "engine/foundation/Randomizer.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
-#include "engine/widgets/TextLayout.h"
 #include "engine/resources/FontResource.h"
 #include "engine/resources/ResManager.h"
+#include "engine/widgets/TextLayout.h"
 
 namespace GFX {
 
 namespace {
 
-std::function<std::string()>& PlayerNameProvider()
-{
-    static std::function<std::string()> provider;
-    return provider;
-}
-
+// The engine knows no players: the game control tells the name; without one it is empty.
 std::string CurrentPlayerName()
 {
-    const std::function<std::string()>& provider = PlayerNameProvider();
-    return provider ? provider() : std::string();
+    const IGameControl* control = TService<IGameControl>::Get();
+    return control != nullptr ? control->GetPlayerName() : std::string();
 }
 
 // The font registered under the name, following aliases; null for an unknown name, an alias that
@@ -51,11 +47,6 @@ TFontBlitter::TFontBlitter(TCompositeBlitter* parent, int32_t depth, const std::
 }
 
 TFontBlitter::~TFontBlitter() = default;
-
-void TFontBlitter::SetPlayerNameProvider(std::function<std::string()> provider)
-{
-    PlayerNameProvider() = std::move(provider);
-}
 
 std::vector<int32_t> TFontBlitter::TextToGlyphCodes(const std::string& text)
 {

@@ -28,10 +28,6 @@ public:
                  std::unique_ptr<TBlitMotor> initialMotor, THotspot alignment);
     ~TFontBlitter() override;
 
-    // The current player's name for "<PLAYERNAME>". The engine knows no players: the game installs
-    // this once its progress model exists. Without a provider the placeholder becomes empty.
-    static void SetPlayerNameProvider(std::function<std::string()> provider);
-
     void UpdateState(bool fullRedraw) override;
     // Lays the text out when it changed, then places it by the hotspot.
     void RecalcRect() override;

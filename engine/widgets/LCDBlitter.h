@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/widgets/FontBlitter.h"
 #include "engine/resources/AnimatedValue.h"
+#include "engine/widgets/FontBlitter.h"
 
 namespace GFX {
 

@@ -5,9 +5,9 @@
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
-#include "engine/widgets/IconButtonBlitter.h"
 #include "engine/resources/FontResource.h"
 #include "engine/resources/ResManager.h"
+#include "engine/widgets/IconButtonBlitter.h"
 
 namespace GFX {
 

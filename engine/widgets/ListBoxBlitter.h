@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/render/CompositeBlitter.h"
-#include "engine/widgets/FontBlitter.h"
 #include "engine/resources/DIBBlitter.h"
+#include "engine/widgets/FontBlitter.h"
 
 namespace GFX {
 

@@ -108,7 +108,7 @@ void TSliderBlitter::OnMouseUp(TUserInteractionEvent& /*event*/)
     m_dragging = false;
     ShowPassiveKnob();
     // The knob's last place shows at once, not only with the next regular frame.
-    if (IWidgetHost* host = IWidgetHost::Get())
+    if (IWidgetHost* host = TService<IWidgetHost>::Get())
         host->DoFrame(true, false, false);
 }
 

@@ -22,7 +22,7 @@ TToolTipDIBBlitter::TToolTipDIBBlitter(TCompositeBlitter* parent, std::unique_pt
     ConnectInteraction(this, MouseMove, onMove, kWidgetHandlerPriority);
     if (TBlitter* root = GetRoot(); root != this)
         root->ConnectInteraction(this, MouseMove, onMove, kWidgetHandlerPriority);
-    if (IWidgetHost* host = IWidgetHost::Get())
+    if (IWidgetHost* host = TService<IWidgetHost>::Get())
         host->ConnectFrameListener(this, [this] { CheckHover(); });
 }
 

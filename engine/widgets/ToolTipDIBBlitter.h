@@ -7,8 +7,8 @@
 
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Rect.h"
-#include "engine/widgets/IconButtonBlitter.h"
 #include "engine/resources/DIBBlitter.h"
+#include "engine/widgets/IconButtonBlitter.h"
 
 namespace GFX {
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/foundation/Service.h"
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/TrackableListener.h"
 
@@ -10,8 +11,8 @@ namespace GFX {
 
 // What the widgets need of the game host, which stands above them: the per-frame signal (tooltip
 // timing) and a frame tick run at once (a slider redraws as soon as its drag ends). The host
-// implements it and registers the one instance; without one, widgets that need it do without:
-// tooltips never pop up and a finished drag waits for the next regular frame.
+// implements it and registers the one instance as a TService<IWidgetHost>; without one, widgets that need it do
+// without: tooltips never pop up and a finished drag waits for the next regular frame.
 class IWidgetHost
 {
 public:
@@ -21,12 +22,6 @@ public:
     virtual std::shared_ptr<TConnection> ConnectFrameListener(TTrackableListener* listener,
                                                               std::function<void()> handler) = 0;
     virtual void DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent) = 0;
-
-    static IWidgetHost* Get() { return s_instance; }
-    static void Set(IWidgetHost* host) { s_instance = host; }
-
-private:
-    static inline IWidgetHost* s_instance = nullptr;
 };
 
 } // namespace GFX

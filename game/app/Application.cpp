@@ -25,21 +25,21 @@ bool g_endedAsSecondCopy = false;
 int ShowWxMessageBox(const std::string& text, const std::string& caption, unsigned type)
 {
     long style = wxOK;
-    if ((type & 0xF) == MessageBoxButtons::OkCancel)
+    if ((type & 0xF) == GFX::MessageBoxButtons::OkCancel)
         style = wxOK | wxCANCEL;
-    else if ((type & 0xF) == MessageBoxButtons::YesNo)
+    else if ((type & 0xF) == GFX::MessageBoxButtons::YesNo)
         style = wxYES_NO;
     switch (type & 0xF0) {
-    case MessageBoxIcon::Error:
+    case GFX::MessageBoxIcon::Error:
         style |= wxICON_ERROR;
         break;
-    case MessageBoxIcon::Warning:
+    case GFX::MessageBoxIcon::Warning:
         style |= wxICON_WARNING;
         break;
-    case MessageBoxIcon::Question:
+    case GFX::MessageBoxIcon::Question:
         style |= wxICON_QUESTION;
         break;
-    case MessageBoxIcon::Information:
+    case GFX::MessageBoxIcon::Information:
         style |= wxICON_INFORMATION;
         break;
     default:
@@ -49,13 +49,13 @@ int ShowWxMessageBox(const std::string& text, const std::string& caption, unsign
     const wxCSConv charset(wxFONTENCODING_CP1252);
     switch (wxMessageBox(wxString(text.c_str(), charset), wxString(caption.c_str(), charset), style)) {
     case wxCANCEL:
-        return MessageBoxResultCancel;
+        return GFX::MessageBoxResultCancel;
     case wxYES:
-        return MessageBoxResultYes;
+        return GFX::MessageBoxResultYes;
     case wxNO:
-        return MessageBoxResultNo;
+        return GFX::MessageBoxResultNo;
     default:
-        return MessageBoxResultOk;
+        return GFX::MessageBoxResultOk;
     }
 }
 } // namespace
@@ -128,8 +128,8 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     }
     m_instanceLink->StartServer([this] { BringWindowForward(); });
 
-    InstallFatalErrorRoad();
-    SetMessageBoxPresenter(&ShowWxMessageBox);
+    GFX::InstallFatalErrorRoad();
+    GFX::SetMessageBoxPresenter(&ShowWxMessageBox);
 
     if (!wxApp::OnInit())
         return false;
@@ -170,7 +170,7 @@ int CMyWxApp3_wxstaticApp::OnRun()
 
 int CMyWxApp3_wxstaticApp::OnExit()
 {
-    SetMessageBoxPresenter(nullptr);
+    GFX::SetMessageBoxPresenter(nullptr);
     return wxApp::OnExit();
 }
 

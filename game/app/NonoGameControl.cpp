@@ -51,7 +51,7 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
         OpenPlayerLog();
     // Only a complete game control is reachable from the engine: a bad index file leaves the
     // constructor with an exception.
-    GFX::IGameControl::Set(this);
+    GFX::TService<GFX::IGameControl>::Register(*this);
 }
 
 TNonoGameControl::~TNonoGameControl()
@@ -60,7 +60,7 @@ TNonoGameControl::~TNonoGameControl()
     m_progress.reset();
     m_templeIndex.reset();
     m_rankIndex.reset();
-    GFX::IGameControl::Set(nullptr);
+    GFX::TService<GFX::IGameControl>::Withdraw(*this);
     // The host takes down every engine service, the main log among them.
     m_host.reset();
     m_playerLog.reset();

@@ -46,20 +46,20 @@ std::string ScreenText(const std::string& source)
 
 void RequestGameQuit()
 {
-    if (GFX::IGameControl* control = GFX::IGameControl::Get())
+    if (GFX::IGameControl* control = GFX::TService<GFX::IGameControl>::Get())
         control->RequestQuit();
 }
 
 void SetGameCursor(const std::string& name)
 {
-    if (GFX::IGameControl* control = GFX::IGameControl::Get())
+    if (GFX::IGameControl* control = GFX::TService<GFX::IGameControl>::Get())
         control->SetMouseCursorByName(name);
 }
 
 // The game control is also the progress's host; it keeps the player's log.
 static IProgressHost* GetProgressHost()
 {
-    return dynamic_cast<IProgressHost*>(GFX::IGameControl::Get());
+    return dynamic_cast<IProgressHost*>(GFX::TService<GFX::IGameControl>::Get());
 }
 
 void ReopenPlayerLog()

@@ -34,10 +34,10 @@ int main(int argc, char** argv)
     setrlimit(RLIMIT_CORE, &noCore);
 
     if (const char* megabytes = std::getenv("CRASH_PROBE_FREE_MB"))
-        FatalErrorRoadTesting::SetFreeSpaceMB(std::strtoll(megabytes, nullptr, 10));
+        GFX::FatalErrorRoadTesting::SetFreeSpaceMB(std::strtoll(megabytes, nullptr, 10));
 
     TMainLogFile log(GetSaveDataPath());
-    InstallFatalErrorRoad();
+    GFX::InstallFatalErrorRoad();
     log.WriteLine("crash probe: " + mode);
     log.Flush();
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <wx/intl.h>
 
+using namespace crashreport;
+
 namespace {
 TEST(CrashReportLanguage, GermanForEveryGermanSystemEnglishForTheRest)
 {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace crashreport;
+
 namespace {
 using namespace std::chrono_literals;
 using Entries = std::vector<std::pair<std::string, std::string>>;

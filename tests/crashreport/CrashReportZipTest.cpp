@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace crashreport;
+
 namespace {
 using Entries = std::vector<std::pair<std::string, std::string>>;
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace crashreport;
+
 namespace {
 using namespace std::chrono_literals;
 using Content = CurlHTTP::FormContent;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace crashreport;
+
 namespace {
 using Value = std::optional<std::string>;
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace crashreport;
+
 namespace {
 unsigned Mode(const std::filesystem::path& path)
 {

@@ -41,7 +41,7 @@ std::string ThrownText(const std::function<void()>& action)
     return "(nothing thrown)";
 }
 
-std::vector<uint8_t> Encipher(const TBlowFishContext& context, std::vector<uint8_t> data)
+std::vector<uint8_t> Encipher(const GFX::TBlowFishContext& context, std::vector<uint8_t> data)
 {
     context.EncipherBuffer(data.data(), data.size());
     return data;
@@ -82,7 +82,7 @@ TEST(BlowFishContext, MeetsThePublishedTestVectors)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("key ") + c.key + " plain " + c.plain);
         const std::vector<uint8_t> key = FromHex(c.key);
-        const TBlowFishContext context(key.data(), key.size());
+        const GFX::TBlowFishContext context(key.data(), key.size());
 
         std::vector<uint8_t> block = FromHex(c.plain);
         context.EncipherBuffer(block.data(), block.size());
@@ -95,7 +95,7 @@ TEST(BlowFishContext, MeetsThePublishedTestVectors)
 TEST(BlowFishContext, BlocksAreIndependentAndHalvesBigEndian)
 {
     const std::vector<uint8_t> key(8, 0);
-    const TBlowFishContext context(key.data(), key.size());
+    const GFX::TBlowFishContext context(key.data(), key.size());
 
     uint32_t left = 0;
     uint32_t right = 0;
@@ -119,18 +119,18 @@ TEST(BlowFishContext, OnlyTheFirst56KeyBytesCount)
     byte56Changed[55] ^= 0x01;
 
     const std::vector<uint8_t> plain = FromHex("0123456789ABCDEF");
-    const std::vector<uint8_t> expected = Encipher(TBlowFishContext(key.data(), key.size()), plain);
-    EXPECT_EQ(Encipher(TBlowFishContext(tailChanged.data(), tailChanged.size()), plain), expected);
-    EXPECT_EQ(Encipher(TBlowFishContext(key.data(), 56), plain), expected);
-    EXPECT_NE(Encipher(TBlowFishContext(byte56Changed.data(), byte56Changed.size()), plain), expected);
+    const std::vector<uint8_t> expected = Encipher(GFX::TBlowFishContext(key.data(), key.size()), plain);
+    EXPECT_EQ(Encipher(GFX::TBlowFishContext(tailChanged.data(), tailChanged.size()), plain), expected);
+    EXPECT_EQ(Encipher(GFX::TBlowFishContext(key.data(), 56), plain), expected);
+    EXPECT_NE(Encipher(GFX::TBlowFishContext(byte56Changed.data(), byte56Changed.size()), plain), expected);
 }
 
 TEST(BlowFishContext, RefusesAnEmptyKeyAndPartialBlocks)
 {
     const uint8_t key[1] = {7};
-    EXPECT_EQ(ThrownText([&] { TBlowFishContext context(key, 0); }), "Incorrect key length");
+    EXPECT_EQ(ThrownText([&] { GFX::TBlowFishContext context(key, 0); }), "Incorrect key length");
 
-    const TBlowFishContext context(key, 1);
+    const GFX::TBlowFishContext context(key, 1);
     std::vector<uint8_t> data(16);
     for (const size_t length : {size_t{0}, size_t{7}, size_t{9}, size_t{15}}) {
         SCOPED_TRACE(length);
@@ -141,7 +141,7 @@ TEST(BlowFishContext, RefusesAnEmptyKeyAndPartialBlocks)
 
 TEST(MSVCRandomGenerator, FollowsTheCRuntimeSequence)
 {
-    TMSVCRandomGenerator generator(1);
+    GFX::TMSVCRandomGenerator generator(1);
     const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
     for (const int value : expected)
         EXPECT_EQ(generator.Next(), value);
@@ -213,7 +213,7 @@ TEST_F(GlobalBlowFishTest, EncryptBufferNeedsRoomForThePaddedText)
 TEST_F(GlobalBlowFishTest, DecryptBufferStopsAtTheFirstZeroByteOrTakesAll)
 {
     const auto key = TMSVCGlobalBlowFish::BuildKey();
-    const TBlowFishContext context(key.data(), key.size());
+    const GFX::TBlowFishContext context(key.data(), key.size());
     struct Case
     {
         std::string plain;

@@ -23,17 +23,17 @@ void WriteFile(const std::string& path)
 // Runs the call, expecting the fatal road with the text both in the box and in the exception.
 template <typename Call> void ExpectFatalWithBox(Call call, const std::string& text)
 {
-    ClearShownMessageBoxes();
+    GFX::ClearShownMessageBoxes();
     try {
         call();
         ADD_FAILURE() << "no TFatalException";
     } catch (const TFatalException& error) {
         EXPECT_EQ(error.GetMessage(), text);
     }
-    ASSERT_EQ(GetShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(GetShownMessageBoxes().front().text, text);
-    EXPECT_EQ(GetShownMessageBoxes().front().caption, "");
-    EXPECT_EQ(GetShownMessageBoxes().front().type, MessageBoxButtons::Ok);
+    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(GFX::GetShownMessageBoxes().front().text, text);
+    EXPECT_EQ(GFX::GetShownMessageBoxes().front().caption, "");
+    EXPECT_EQ(GFX::GetShownMessageBoxes().front().type, GFX::MessageBoxButtons::Ok);
 }
 } // namespace
 
@@ -56,7 +56,7 @@ TEST(DataFolders, LayoutUnderXdgDataHomeTable)
         SCOPED_TRACE(c.dataHome.value_or("<unset>"));
         const ScopedEnvironment dataHome("XDG_DATA_HOME", c.dataHome);
         EXPECT_EQ(GetSaveDataPath(), c.expectedBase + "marrowdale/");
-        EXPECT_EQ(TryGetSaveDataPath(), c.expectedBase + "marrowdale/");
+        EXPECT_EQ(GFX::TryGetSaveDataPath(), c.expectedBase + "marrowdale/");
         EXPECT_EQ(GetCommonDataPath(), c.expectedBase + "marrowdale/common/");
         EXPECT_TRUE(std::filesystem::is_directory(c.expectedBase + "marrowdale/common"));
     }
@@ -67,7 +67,7 @@ TEST(DataFolders, CreationFailureShowsTheBoxAndRaisesFatal)
     const TempFolder temp;
     WriteFile(temp.Path() + "file");
     const ScopedEnvironment dataHome("XDG_DATA_HOME", temp.Path() + "file/data");
-    EXPECT_EQ(TryGetSaveDataPath(), std::nullopt);
+    EXPECT_EQ(GFX::TryGetSaveDataPath(), std::nullopt);
     ExpectFatalWithBox([] { GetSaveDataPath(); }, "Fatal error: Could not create save data path!");
     ExpectFatalWithBox([] { GetCommonDataPath(); }, "Fatal error: Could not create save data path!");
 }
@@ -86,7 +86,7 @@ TEST(DataFolders, CommonDataFailureAlone)
 TEST(DataFolders, TempDataPathStaysWhenWritable)
 {
     const TempFolder temp;
-    EXPECT_EQ(ChooseTempDataPath(temp.Path()), temp.Path());
+    EXPECT_EQ(GFX::ChooseTempDataPath(temp.Path()), temp.Path());
     EXPECT_FALSE(std::filesystem::exists(temp.Path() + "dummy.txt"));
 }
 
@@ -98,7 +98,7 @@ TEST(DataFolders, TempDataPathFallsBackToTheSystemTemporaryFolder)
     const std::string expected = temp.Path() + "tmp/" + GetTranslatedGameName() + "temp/";
     for (const std::string& candidate : {temp.Path() + "file/sub/", std::string()}) {
         SCOPED_TRACE(candidate);
-        EXPECT_EQ(ChooseTempDataPath(candidate), expected);
+        EXPECT_EQ(GFX::ChooseTempDataPath(candidate), expected);
         EXPECT_TRUE(std::filesystem::is_directory(expected));
     }
 }
@@ -108,7 +108,7 @@ TEST(DataFolders, TempDataPathFailureShowsTheBoxAndRaisesFatal)
     const TempFolder temp;
     WriteFile(temp.Path() + "file");
     const ScopedEnvironment tmpdir("TMPDIR", temp.Path() + "file");
-    ExpectFatalWithBox([&] { ChooseTempDataPath(temp.Path() + "file/sub/"); },
+    ExpectFatalWithBox([&] { GFX::ChooseTempDataPath(temp.Path() + "file/sub/"); },
                        "Fatal error: Could not create temporary data path!");
 }
 
@@ -123,10 +123,10 @@ TEST(DataFolders, LanguageCodeTable)
                           {"se", "se"}, {"en", "en"}, {"sv", "en"}, {"DE", "en"}, {"", "en"},   {"xx", "en"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        SetLanguageCode(c.code);
+        GFX::SetLanguageCode(c.code);
         EXPECT_EQ(GetLanguageCode(), c.active);
     }
-    SetLanguageCode("en");
+    GFX::SetLanguageCode("en");
 }
 
 TEST(DataFolders, LanguageOverrideTable)
@@ -139,7 +139,7 @@ TEST(DataFolders, LanguageOverrideTable)
     const Case cases[] = {{"de", "de"}, {"se", "se"}, {"pt", "pt"}, {"SE", ""}, {"sv", ""}, {"de\n", ""}, {"", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(LanguageCodeFromOverride(c.text), c.code);
+        EXPECT_EQ(GFX::LanguageCodeFromOverride(c.text), c.code);
     }
 }
 
@@ -157,6 +157,6 @@ TEST(DataFolders, SystemLocaleTable)
         {"POSIX", "en"},       {"", "en"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
-        EXPECT_EQ(LanguageCodeFromLocaleName(c.locale), c.code);
+        EXPECT_EQ(GFX::LanguageCodeFromLocaleName(c.locale), c.code);
     }
 }

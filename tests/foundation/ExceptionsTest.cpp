@@ -26,11 +26,11 @@ protected:
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         g_handlerRuns = 0;
-        SetFatalExceptionHandler(&CountHandler);
+        GFX::SetFatalExceptionHandler(&CountHandler);
     }
     void TearDown() override
     {
-        SetFatalExceptionHandler(nullptr);
+        GFX::SetFatalExceptionHandler(nullptr);
         std::filesystem::remove_all(m_folder);
     }
 
@@ -94,9 +94,9 @@ TEST_F(ExceptionsTest, OutOfDiskSpaceIsAParseExceptionWithATranslatedText)
     } catch (const ParseException& e) {
         EXPECT_EQ(e.GetMessage().rfind("Die Spielgrafiken konnten nicht extrahiert werden.", 0), 0u);
     }
-    SetTextTranslator([](const std::string&) { return std::string("The game graphics could not be extracted."); });
+    GFX::SetTextTranslator([](const std::string&) { return std::string("The game graphics could not be extracted."); });
     EXPECT_EQ(TOutOfDiskSpaceException().GetMessage(), "The game graphics could not be extracted.");
-    SetTextTranslator(nullptr);
+    GFX::SetTextTranslator(nullptr);
 }
 
 TEST_F(ExceptionsTest, EventAbortCarriesItsFixedText)

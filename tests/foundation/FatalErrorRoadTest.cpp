@@ -55,20 +55,20 @@ protected:
         m_log = std::make_unique<TMainLogFile>(m_saveData);
 
         g_starts.clear();
-        ClearShownMessageBoxes();
-        FatalErrorRoadTesting::SetInstallFolder(m_installFolder);
-        FatalErrorRoadTesting::SetFreeSpaceMB(1000);
-        FatalErrorRoadTesting::SetProgramStarter(&RecordStart);
-        SetFatalExceptionHandler(&OnFatalException);
+        GFX::ClearShownMessageBoxes();
+        GFX::FatalErrorRoadTesting::SetInstallFolder(m_installFolder);
+        GFX::FatalErrorRoadTesting::SetFreeSpaceMB(1000);
+        GFX::FatalErrorRoadTesting::SetProgramStarter(&RecordStart);
+        GFX::SetFatalExceptionHandler(&OnFatalException);
     }
 
     void TearDown() override
     {
-        SetFatalExceptionHandler(nullptr);
-        SetIconifyWindowHook(nullptr);
-        FatalErrorRoadTesting::SetInstallFolder(std::string());
-        FatalErrorRoadTesting::SetFreeSpaceMB(std::nullopt);
-        FatalErrorRoadTesting::SetProgramStarter(nullptr);
+        GFX::SetFatalExceptionHandler(nullptr);
+        GFX::SetIconifyWindowHook(nullptr);
+        GFX::FatalErrorRoadTesting::SetInstallFolder(std::string());
+        GFX::FatalErrorRoadTesting::SetFreeSpaceMB(std::nullopt);
+        GFX::FatalErrorRoadTesting::SetProgramStarter(nullptr);
         m_log.reset();
         for (const auto& [name, value] : m_savedEnvironment) {
             if (value)
@@ -163,7 +163,7 @@ TEST(SystemExceptionLineTest, SignalsMapToTheNamedSystemExceptions)
     };
     for (const Case& c : cases) {
         const uint32_t code = platform::SystemExceptionCodeForSignal(c.signal, c.code);
-        const char* name = SystemExceptionName(code);
+        const char* name = GFX::SystemExceptionName(code);
         if (c.name == nullptr)
             EXPECT_EQ(name, nullptr) << c.signal;
         else
@@ -193,13 +193,13 @@ TEST(StackWalkerTest, FormatsOneLinePerFrame)
         {100, {0x3, longName, "", 0}, nullptr},
     };
     for (const Case& c : cases) {
-        const std::string line = FormatStackFrame(c.level, c.frame);
+        const std::string line = GFX::FormatStackFrame(c.level, c.frame);
         if (c.expected != nullptr)
             EXPECT_EQ(line, c.expected);
         else
             EXPECT_EQ(line, "[100] " + longName + "\n"); // a long name is never cut
     }
-    EXPECT_EQ(FormatStackTrace({{0x10, "", "", 0}, {0x20, "main", "", 0}}),
+    EXPECT_EQ(GFX::FormatStackTrace({{0x10, "", "", 0}, {0x20, "main", "", 0}}),
               "[00] 0x00000010\n[01] " + pad("main") + "\n");
 }
 
@@ -207,7 +207,7 @@ TEST(StackWalkerTest, CapturedFramesOfThisThreadFormatAsLines)
 {
     const std::vector<platform::StackFrame> frames = platform::CaptureStackFrames(0);
     ASSERT_FALSE(frames.empty());
-    const std::string trace = FormatStackTrace(frames);
+    const std::string trace = GFX::FormatStackTrace(frames);
     EXPECT_EQ(trace.rfind("[00] ", 0), 0u);
     EXPECT_NE(trace.find("[01] "), std::string::npos);
 }
@@ -232,12 +232,12 @@ TEST(CrashTextTest, CutsWhatDoesNotFitAndSaysSo)
 
 TEST(CrashMessageTest, NamesTheDumpOrAsksForAReport)
 {
-    EXPECT_EQ(BuildCrashMessageText("/home/p/.local/share/marrowdale/crashdump.dmp"),
+    EXPECT_EQ(GFX::BuildCrashMessageText("/home/p/.local/share/marrowdale/crashdump.dmp"),
               "The game has crashed due to an unexpected technical problem.\n\nA crash dump has been saved as "
               "/home/p/.local/share/marrowdale/crashdump.dmp\n\nPlease help us fix the problem by sending this file  "
               "via e-mail to support@marrowdale.invalid.\n\nWe apologize for the inconvenience and thank you in "
               "advance for your help!");
-    EXPECT_EQ(BuildCrashMessageText(""),
+    EXPECT_EQ(GFX::BuildCrashMessageText(""),
               "The game has crashed due to an unexpected technical problem.\n\nPlease report this problem via e-mail "
               "to support@marrowdale.invalid\n\nWe apologize for the inconvenience and thank you in advance for your "
               "help!");
@@ -245,10 +245,10 @@ TEST(CrashMessageTest, NamesTheDumpOrAsksForAReport)
 
 TEST(CrashReportTextTest, HeadingLineFailureNoteAndSystemInformation)
 {
-    EXPECT_EQ(BuildCrashReportText("LINE\r\n", true, " Version: Marrowdale 1.402\n"),
+    EXPECT_EQ(GFX::BuildCrashReportText("LINE\r\n", true, " Version: Marrowdale 1.402\n"),
               "A fatal error has occurred: \r\nLINE\r\nSystem Information: \r\n Version: Marrowdale 1.402\n");
     EXPECT_EQ(
-        BuildCrashReportText("LINE\r\n", false, "INFO"),
+        GFX::BuildCrashReportText("LINE\r\n", false, "INFO"),
         "A fatal error has occurred: \r\nLINE\r\n\n\nCRASHDUMP GENERATION FAILED\n\nSystem Information: \r\nINFO");
 }
 
@@ -261,7 +261,7 @@ TEST(CrashReportTextTest, FreeSpaceRuleComparesUnsigned)
     };
     const Case cases[] = {{0, false}, {74, false}, {75, true}, {100000, true}, {-1, true}, {-2, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(HasRoomForCrashReport(c.megabytes), c.room) << c.megabytes;
+        EXPECT_EQ(GFX::HasRoomForCrashReport(c.megabytes), c.room) << c.megabytes;
 }
 
 TEST_F(FatalErrorRoadTest, StartsTheCrashReportProgramFoundBesideTheInstallFolder)
@@ -284,22 +284,22 @@ TEST_F(FatalErrorRoadTest, StartsTheCrashReportProgramFoundBesideTheInstallFolde
         for (const auto& [path, executable] : c.programs)
             MakeProgram(path, executable);
         g_starts.clear();
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
 
         RaiseFatal("the disk is on fire");
 
         if (c.expected != nullptr) {
             ASSERT_EQ(g_starts.size(), 1u) << c.expected;
             EXPECT_EQ(g_starts[0], ExpectedStart(m_installFolder + c.expected, DumpPath()));
-            EXPECT_TRUE(GetShownMessageBoxes().empty());
+            EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
         } else {
             EXPECT_TRUE(g_starts.empty());
-            ASSERT_EQ(GetShownMessageBoxes().size(), 1u);
-            EXPECT_EQ(GetShownMessageBoxes()[0].text, BuildCrashMessageText(DumpPath()));
-            EXPECT_NE(GetShownMessageBoxes()[0].text.find("A crash dump has been saved as " + DumpPath()),
+            ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, GFX::BuildCrashMessageText(DumpPath()));
+            EXPECT_NE(GFX::GetShownMessageBoxes()[0].text.find("A crash dump has been saved as " + DumpPath()),
                       std::string::npos);
-            EXPECT_EQ(GetShownMessageBoxes()[0].caption, "");
-            EXPECT_EQ(GetShownMessageBoxes()[0].type, MessageBoxButtons::Ok);
+            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "");
+            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].type, GFX::MessageBoxButtons::Ok);
         }
     }
 }
@@ -310,8 +310,8 @@ TEST_F(FatalErrorRoadTest, ADumpThatCannotBeWrittenIsLeftOutOfEverything)
     fs::create_directories(DumpPath());
 
     RaiseFatal("no dump");
-    ASSERT_TRUE(GetShownMessageBoxes().size() == 1u);
-    EXPECT_EQ(GetShownMessageBoxes()[0].text, BuildCrashMessageText(""));
+    ASSERT_TRUE(GFX::GetShownMessageBoxes().size() == 1u);
+    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, GFX::BuildCrashMessageText(""));
     EXPECT_NE(ReadFile(ReportPath()).find("\n\nCRASHDUMP GENERATION FAILED\n\nSystem Information: \r\n"),
               std::string::npos);
 
@@ -341,13 +341,13 @@ TEST_F(FatalErrorRoadTest, TooLittleFreeSpaceStartsNothingAndShowsNothing)
         fs::remove(DumpPath());
         fs::remove(ReportPath());
         g_starts.clear();
-        ClearShownMessageBoxes();
-        FatalErrorRoadTesting::SetFreeSpaceMB(c.megabytes);
+        GFX::ClearShownMessageBoxes();
+        GFX::FatalErrorRoadTesting::SetFreeSpaceMB(c.megabytes);
 
         RaiseFatal("space");
 
         EXPECT_EQ(g_starts.size(), c.started ? 1u : 0u) << c.megabytes;
-        EXPECT_EQ(GetShownMessageBoxes().size(), c.boxShown ? 1u : 0u) << c.megabytes;
+        EXPECT_EQ(GFX::GetShownMessageBoxes().size(), c.boxShown ? 1u : 0u) << c.megabytes;
         // The dump and the report stay whatever the space.
         EXPECT_TRUE(fs::is_regular_file(DumpPath())) << c.megabytes;
         EXPECT_TRUE(fs::is_regular_file(ReportPath())) << c.megabytes;
@@ -389,7 +389,7 @@ TEST_F(FatalErrorRoadTest, AFatalExceptionInsideTheRoadOnlyWritesItsLogLine)
 {
     MakeProgram("../kestrany/kestrany");
     int iconified = 0;
-    SetIconifyWindowHook([&iconified] {
+    GFX::SetIconifyWindowHook([&iconified] {
         ++iconified;
         throw TFatalException("window went away");
     });
@@ -404,7 +404,7 @@ TEST_F(FatalErrorRoadTest, AFatalExceptionInsideTheRoadOnlyWritesItsLogLine)
     EXPECT_NE(log.find("FATAL EXCEPTION: window went away\n"), std::string::npos);
 
     // The road is free again afterwards.
-    SetIconifyWindowHook(nullptr);
+    GFX::SetIconifyWindowHook(nullptr);
     RaiseFatal("second");
     EXPECT_EQ(g_starts.size(), 2u);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StringList.h"
 
 namespace
@@ -52,6 +53,7 @@ protected:
 };
 
 const char* const kRule = "-+++++++++++++++++++++++++++++++++++++++++++-";
+const TLogHeader kHeader{"Marrowdale", "Linux test machine"};
 } // namespace
 
 TEST_F(LogFileTest, KeepsTheTailOfThePreviousRunBeforeTheHeader)
@@ -68,11 +70,11 @@ TEST_F(LogFileTest, KeepsTheTailOfThePreviousRunBeforeTheHeader)
         if (c.previousLines > 0)
             WritePreviousLog(c.previousLines);
         {
-            TLogFile log(Folder(), "main", false);
+            TLogFile log(Folder(), "main", false, kHeader);
         }
         const std::vector<std::string> lines = FileLines();
         const int kept = c.keptFrom == 0 ? 0 : c.previousLines - c.keptFrom + 1;
-        ASSERT_GT(lines.size(), size_t(kept + 10));
+        ASSERT_EQ(lines.size(), size_t(kept + 10));
         if (kept > 0) {
             EXPECT_EQ(lines[0], "old " + std::to_string(c.keptFrom));
             EXPECT_EQ(lines[size_t(kept - 1)], "old " + std::to_string(c.previousLines));
@@ -84,7 +86,8 @@ TEST_F(LogFileTest, KeepsTheTailOfThePreviousRunBeforeTheHeader)
         EXPECT_EQ(lines[size_t(kept + 4)], "Marrowdale Logfile");
         EXPECT_EQ(lines[size_t(kept + 5)].rfind("Start Date: ", 0), 0u);
         EXPECT_EQ(lines[size_t(kept + 6)], kRule);
-        EXPECT_EQ(lines[size_t(kept + 7)].rfind("System: ", 0), 0u);
+        EXPECT_EQ(lines[size_t(kept + 7)], "System: Linux test machine");
+        EXPECT_EQ(lines[size_t(kept + 9)], kRule);
     }
 }
 
@@ -151,4 +154,15 @@ TEST_F(LogFileTest, MainLogIsTheSingleton)
         EXPECT_EQ(log.GetPath(), LogPath());
     }
     EXPECT_EQ(TMainLogFile::GetSingleton(), nullptr);
+}
+
+TEST_F(LogFileTest, BoxesNobodySeesAreWrittenIntoTheMainLogWhileItExists)
+{
+    {
+        TMainLogFile log(Folder());
+        ShowMessageBox("while the log exists", "Notice", GFX::MessageBoxButtons::Ok);
+    }
+    ShowMessageBox("after the log is gone", "Notice", GFX::MessageBoxButtons::Ok);
+    EXPECT_NE(FileText().find("MessageBox [Notice]: while the log exists\n"), std::string::npos);
+    EXPECT_EQ(FileText().find("after the log is gone"), std::string::npos);
 }

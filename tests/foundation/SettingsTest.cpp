@@ -62,14 +62,14 @@ protected:
         ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
         m_cipher = std::make_unique<TMSVCGlobalBlowFish>();
         // The fatal road must never start a crash report from a test.
-        m_savedFatalHandler = GetFatalExceptionHandler();
+        m_savedFatalHandler = GFX::GetFatalExceptionHandler();
         g_fatalCalls = 0;
-        SetFatalExceptionHandler(&RecordFatal);
+        GFX::SetFatalExceptionHandler(&RecordFatal);
     }
 
     void TearDown() override
     {
-        SetFatalExceptionHandler(m_savedFatalHandler);
+        GFX::SetFatalExceptionHandler(m_savedFatalHandler);
         m_cipher.reset();
         if (m_savedConfig)
             ::setenv("XDG_CONFIG_HOME", m_savedConfig->c_str(), 1);
@@ -107,7 +107,7 @@ protected:
     fs::path m_root;
     std::optional<std::string> m_savedConfig;
     std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
-    FatalExceptionHandler m_savedFatalHandler = nullptr;
+    GFX::FatalExceptionHandler m_savedFatalHandler = nullptr;
 };
 
 std::string FatalText(const std::function<void()>& action)

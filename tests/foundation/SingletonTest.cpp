@@ -13,16 +13,16 @@ class Service : public Singleton<Service>
 
 TEST(Singleton, NewestInstanceWinsAfterReportingTheClash)
 {
-    ClearShownMessageBoxes();
+    GFX::ClearShownMessageBoxes();
     auto first = std::make_unique<Service>();
     EXPECT_EQ(Service::GetSingleton(), first.get());
-    EXPECT_TRUE(GetShownMessageBoxes().empty());
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
 
     auto second = std::make_unique<Service>();
     EXPECT_EQ(Service::GetSingleton(), second.get());
-    ASSERT_EQ(GetShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(GetShownMessageBoxes()[0].text, "Singleton already created in Singleton::GetSingleton");
-    EXPECT_EQ(GetShownMessageBoxes()[0].caption, "Fatal Error");
+    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, "Singleton already created in Singleton::GetSingleton");
+    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "Fatal Error");
 
     // Destroying either clears the pointer.
     first.reset();
@@ -38,17 +38,17 @@ TEST(MessageBox, HeadlessBoxesAnswerWithTheDefaultButtonAtOnce)
         unsigned type;
         int expected;
     };
-    const Case cases[] = {{MessageBoxButtons::Ok, MessageBoxResultOk},
-                          {MessageBoxButtons::OkCancel | MessageBoxIcon::Error, MessageBoxResultOk},
-                          {MessageBoxButtons::YesNo | MessageBoxIcon::Question, MessageBoxResultYes}};
+    const Case cases[] = {{GFX::MessageBoxButtons::Ok, GFX::MessageBoxResultOk},
+                          {GFX::MessageBoxButtons::OkCancel | GFX::MessageBoxIcon::Error, GFX::MessageBoxResultOk},
+                          {GFX::MessageBoxButtons::YesNo | GFX::MessageBoxIcon::Question, GFX::MessageBoxResultYes}};
     bool presenterCalled = false;
-    SetMessageBoxPresenter([&](const std::string&, const std::string&, unsigned) {
+    GFX::SetMessageBoxPresenter([&](const std::string&, const std::string&, unsigned) {
         presenterCalled = true;
-        return MessageBoxResultCancel;
+        return GFX::MessageBoxResultCancel;
     });
     for (const Case& c : cases)
         EXPECT_EQ(ShowMessageBox("text", "caption", c.type), c.expected);
     // The test environment is headless, so the dialog is never asked.
     EXPECT_FALSE(presenterCalled);
-    SetMessageBoxPresenter(nullptr);
+    GFX::SetMessageBoxPresenter(nullptr);
 }

@@ -89,6 +89,7 @@ protected:
 TEST_F(SoundPlayerTest, LoadsEverySampleOfTheFolderAndLogsBrokenOnes)
 {
     EXPECT_TRUE(m_player->IsInitialised());
+    EXPECT_NE(LogText().find("Sound system: init complete: "), std::string::npos);
     for (const char* name : {"ticktock.ogg", "gem.wav", "click.wav"})
         EXPECT_TRUE(m_player->IsSampleLoaded(name)) << name;
     EXPECT_FALSE(m_player->IsSampleLoaded("broken.wav"));
@@ -193,10 +194,10 @@ TEST_F(SoundPlayerTest, MusicLoadsPlaysAndReportsTheNextBeat)
 {
     EXPECT_EQ(m_player->GetMusicSyncTime(), GFX::TMyTime::Now()); // nothing playing
     EXPECT_FALSE(m_player->LoadMusic("missing.mo3", 4, true));
-    EXPECT_NE(LogText().find("Bass: Loading missing.mo3 failed. Error Code: "), std::string::npos);
+    EXPECT_NE(LogText().find("Sound system: Loading missing.mo3 failed. Error Code: "), std::string::npos);
 
     ASSERT_TRUE(m_player->LoadMusic("theme.mod", 4, true));
-    EXPECT_NE(LogText().find("Bass: Loaded theme.mod successfully"), std::string::npos);
+    EXPECT_NE(LogText().find("Sound system: Loaded theme.mod successfully"), std::string::npos);
     ASSERT_TRUE(m_player->PlayMusic());
     // At the very start the next beat is one whole beat away: 4 sync rows of 60000 / (4 × 125) ms,
     // counted in hundredths of a row.

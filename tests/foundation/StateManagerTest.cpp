@@ -64,10 +64,10 @@ class StateManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CollectDeferredStates();
+        GFX::CollectDeferredStates();
         g_calls.clear();
     }
-    void TearDown() override { CollectDeferredStates(); }
+    void TearDown() override { GFX::CollectDeferredStates(); }
 };
 
 std::shared_ptr<RecordingState> Make(const std::string& name)
@@ -91,8 +91,8 @@ TEST_F(StateManagerTest, HistoryManagerCallOrders)
 
     // The popped state waits in the deferred list until the frame tick collects.
     b.reset();
-    EXPECT_EQ(CountDeferredStates(), 1u);
-    CollectDeferredStates();
+    EXPECT_EQ(GFX::CountDeferredStates(), 1u);
+    GFX::CollectDeferredStates();
     EXPECT_EQ(g_calls.back(), "B.~");
 }
 
@@ -126,7 +126,7 @@ TEST_F(StateManagerTest, AStateThatReplacesItselfStaysAliveUntilCollected)
         raw->ReplaceWith(Make("B"));
         EXPECT_EQ(g_calls.back(), "still running");
         manager.reset();
-        CollectDeferredStates();
+        GFX::CollectDeferredStates();
         EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.~"), 1);
     }
 }
@@ -145,7 +145,7 @@ TEST_F(StateManagerTest, ClearedStatesLiveUntilCollected)
         manager->Start(Make("A"));
         manager->ClearStates();
         EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.~"), 0);
-        CollectDeferredStates();
+        GFX::CollectDeferredStates();
         EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.~"), 1);
         EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "A.OnExit()"), 0); // no Exit, as before
         manager.reset();
@@ -184,7 +184,7 @@ TEST_F(StateManagerTest, DestroyingAHistoryManagerExitsOnlyTheCurrentState)
         g_calls.clear();
     }
     EXPECT_EQ(g_calls, std::vector<std::string>{"C.OnExit()"});
-    CollectDeferredStates();
+    GFX::CollectDeferredStates();
     EXPECT_EQ(g_calls.size(), 4u); // three destructors followed
 }
 

@@ -33,9 +33,10 @@ TEST(StringUtils, NumberWordsGoThroughTheCatalog)
     EXPECT_EQ(NumberToWord(13), "13");
     EXPECT_EQ(NumberToWord(-1), "-1");
 
-    SetTextTranslator([](const std::string& source) { return source == "f\xFCnf" ? std::string("five") : source; });
+    GFX::SetTextTranslator(
+        [](const std::string& source) { return source == "f\xFCnf" ? std::string("five") : source; });
     EXPECT_EQ(NumberToWord(5), "five");
-    SetTextTranslator(nullptr);
+    GFX::SetTextTranslator(nullptr);
 }
 
 TEST(StringUtils, Encodings)
@@ -115,11 +116,11 @@ protected:
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         g_fatalRoadRuns = 0;
-        SetFatalExceptionHandler(&CountFatalRoad);
+        GFX::SetFatalExceptionHandler(&CountFatalRoad);
     }
     void TearDown() override
     {
-        SetFatalExceptionHandler(nullptr);
+        GFX::SetFatalExceptionHandler(nullptr);
         std::filesystem::remove_all(m_folder);
     }
     std::filesystem::path m_folder;

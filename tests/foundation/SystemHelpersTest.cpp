@@ -26,9 +26,9 @@ class ScopedTempDataPath
 public:
     explicit ScopedTempDataPath(const std::string& folder)
     {
-        SetTempDataPathProvider([folder] { return folder; });
+        GFX::SetTempDataPathProvider([folder] { return folder; });
     }
-    ~ScopedTempDataPath() { SetTempDataPathProvider(nullptr); }
+    ~ScopedTempDataPath() { GFX::SetTempDataPathProvider(nullptr); }
 };
 
 void WriteFile(const std::string& path, const std::string& text)
@@ -71,18 +71,18 @@ TEST(SystemHelpers, VersionTextTable)
     const Case cases[] = {{2572, "1.402"}, {1750, "1.00"}, {1761, "1.09"}, {1762, "1.10"}, {3720, "2.00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buildNumber);
-        EXPECT_EQ(VersionStringFromBuildNumber(c.buildNumber), c.expected);
+        EXPECT_EQ(GFX::VersionStringFromBuildNumber(c.buildNumber), c.expected);
     }
     EXPECT_EQ(GetVersionString(), "1.402");
 }
 
 TEST(SystemHelpers, TranslatedGameNameIsFixedAtTheFirstCall)
 {
-    SetTextTranslator([](const std::string& source) { return source == "Marrowdale" ? "Ferrowyn" : source; });
+    GFX::SetTextTranslator([](const std::string& source) { return source == "Marrowdale" ? "Ferrowyn" : source; });
     const std::string first = GetTranslatedGameName();
-    SetTextTranslator([](const std::string& source) { return source == "Marrowdale" ? "Other" : source; });
+    GFX::SetTextTranslator([](const std::string& source) { return source == "Marrowdale" ? "Other" : source; });
     EXPECT_EQ(GetTranslatedGameName(), first);
-    SetTextTranslator(nullptr);
+    GFX::SetTextTranslator(nullptr);
     EXPECT_EQ(GetTranslatedGameName(), first);
 }
 
@@ -147,7 +147,7 @@ TEST(SystemHelpers, FreeDiskSpace)
     {
         const ScopedTempDataPath tempData(temp.Path() + "missing/");
         EXPECT_EQ(GetFreeDiskSpaceMB(""), -1);
-        EXPECT_EQ(GetCurrentTempDataPath(), temp.Path() + "missing/");
+        EXPECT_EQ(GFX::GetCurrentTempDataPath(), temp.Path() + "missing/");
     }
     {
         const ScopedTempDataPath tempData(temp.Path());
@@ -155,7 +155,7 @@ TEST(SystemHelpers, FreeDiskSpace)
     }
     // Without a provider the application-data folder is asked.
     const ScopedEnvironment cache("XDG_CACHE_HOME", temp.Path() + "cache");
-    EXPECT_EQ(GetCurrentTempDataPath(), temp.Path() + "cache/");
+    EXPECT_EQ(GFX::GetCurrentTempDataPath(), temp.Path() + "cache/");
     EXPECT_GE(GetFreeDiskSpaceMB(""), 0);
 }
 
@@ -185,12 +185,12 @@ TEST(SystemHelpers, ScreenColorDepthTable)
                           {24, 0xFF0000, 24}, {8, 0, 8},        {15, 0x7C00, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.bits) + "/" + std::to_string(c.redMask));
-        EXPECT_EQ(ScreenColorDepthFromFormat(c.bits, c.redMask), c.expected);
+        EXPECT_EQ(GFX::ScreenColorDepthFromFormat(c.bits, c.redMask), c.expected);
     }
     EXPECT_EQ(GetScreenColorDepth(), 32);
-    SetScreenColorDepthProvider([] { return ScreenColorDepthFromFormat(16, 0xF800); });
+    GFX::SetScreenColorDepthProvider([] { return GFX::ScreenColorDepthFromFormat(16, 0xF800); });
     EXPECT_EQ(GetScreenColorDepth(), 16);
-    SetScreenColorDepthProvider(nullptr);
+    GFX::SetScreenColorDepthProvider(nullptr);
     EXPECT_EQ(GetScreenColorDepth(), 32);
 }
 
@@ -205,7 +205,7 @@ TEST(SystemHelpers, SystemInformationTextHasSixLinesInOrder)
                             " Current RAM Load: [0-9]+%\n"
                             " CPU: [^\n]* [^\n]* [0-9]+ MHz \n\n");
     EXPECT_TRUE(std::regex_match(text, layout)) << text;
-    EXPECT_NE(text.find(" OS Version: " + GetOperatingSystemVersionText() + "\n"), std::string::npos);
+    EXPECT_NE(text.find(" OS Version: " + GFX::GetOperatingSystemVersionText() + "\n"), std::string::npos);
 }
 
 TEST(SystemHelpers, OpenUrlInBrowserPassesTheAddressAsOneArgument)
@@ -213,10 +213,10 @@ TEST(SystemHelpers, OpenUrlInBrowserPassesTheAddressAsOneArgument)
     const TempFolder temp;
     WriteFakeBrowser(temp.Path(), "xdg-open");
     const ScopedEnvironment path("PATH", temp.Path());
-    ClearShownMessageBoxes();
+    GFX::ClearShownMessageBoxes();
     OpenUrlInBrowser("https://example.org/help page", false, "name=Jo Smith; rm -rf x?");
     EXPECT_EQ(WaitForFile(temp.Path() + "xdg-open.out"), "https://example.org/help page?name=Jo+Smith;+rm+-rf+x%3F");
-    EXPECT_TRUE(GetShownMessageBoxes().empty());
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
 }
 
 TEST(SystemHelpers, OpenUrlInBrowserFallsBackToTheUserBrowser)
@@ -226,10 +226,10 @@ TEST(SystemHelpers, OpenUrlInBrowserFallsBackToTheUserBrowser)
     const ScopedEnvironment path("PATH", temp.Path());
     const ScopedEnvironment browser("BROWSER", temp.Path() + "my-browser:other");
     const ScopedTempDataPath tempData(temp.Path());
-    ClearShownMessageBoxes();
+    GFX::ClearShownMessageBoxes();
     OpenUrlInBrowser("https://example.org/", false, "");
     EXPECT_EQ(WaitForFile(temp.Path() + "my-browser.out"), "https://example.org/");
-    EXPECT_TRUE(GetShownMessageBoxes().empty());
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
 }
 
 TEST(SystemHelpers, OpenUrlInBrowserWithoutBrowserWritesPageAndTellsThePlayer)
@@ -247,17 +247,17 @@ TEST(SystemHelpers, OpenUrlInBrowserWithoutBrowserWritesPageAndTellsThePlayer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suppress);
         std::filesystem::remove(temp.Path() + "temp.html");
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
         OpenUrlInBrowser("https://example.org/a", c.suppress, "q");
         EXPECT_EQ(
             WaitForFile(temp.Path() + "temp.html"),
             "<HTML><HEAD><meta http-equiv=\"refresh\" content=\"0;URL=https://example.org/a?q\"></HEAD></HTML>\n");
-        ASSERT_EQ(GetShownMessageBoxes().size(), c.boxes);
+        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), c.boxes);
         if (c.boxes == 1) {
-            const ShownMessageBox& box = GetShownMessageBoxes().front();
+            const GFX::ShownMessageBox& box = GFX::GetShownMessageBoxes().front();
             EXPECT_EQ(box.text, std::string(kBrowserFailure) + "https://example.org/a?q");
             EXPECT_EQ(box.caption, "");
-            EXPECT_EQ(box.type, MessageBoxButtons::Ok | MessageBoxIcon::Error);
+            EXPECT_EQ(box.type, GFX::MessageBoxButtons::Ok | GFX::MessageBoxIcon::Error);
         }
     }
 }
@@ -268,9 +268,9 @@ TEST(SystemHelpers, OpenUrlInBrowserSurvivesAnUnwritableTempFolder)
     const ScopedEnvironment path("PATH", temp.Path());
     const ScopedEnvironment browser("BROWSER", std::nullopt);
     const ScopedTempDataPath tempData(temp.Path() + "missing/");
-    ClearShownMessageBoxes();
+    GFX::ClearShownMessageBoxes();
     EXPECT_NO_THROW(OpenUrlInBrowser("https://example.org/", false, ""));
-    EXPECT_EQ(GetShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
 }
 
 TEST(SystemHelpers, UnitTestFixturePrefersTheFolderBesideTheInstallFolder)

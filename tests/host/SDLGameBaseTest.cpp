@@ -76,7 +76,7 @@ protected:
     void TearDown() override
     {
         m_host.reset();
-        CollectDeferredStates();
+        GFX::CollectDeferredStates();
         SDL_Quit();
         m_toolkit.reset();
         std::filesystem::remove_all(m_root);

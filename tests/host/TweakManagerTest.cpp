@@ -48,7 +48,7 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\tweaktest");
         host->EnableDrawing();
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
         const float scale = host->GetSurfaceFactory()->GetScaleFactor();
         ASSERT_FLOAT_EQ(host->BuildResources("fonts.krc", false, scale, nullptr, false), scale);
         manager = TTweakManager::GetSingleton();
@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         host.reset();
-        CollectDeferredStates();
+        GFX::CollectDeferredStates();
         SDL_Quit();
         m_toolkit.reset();
     }
@@ -144,7 +144,7 @@ TEST_F(TweakManagerTest, FirstRequestLoadsThePicturesAndShowsOnePanel)
     NextFrame();
     EXPECT_EQ(EffectDuration(), 800);
     EXPECT_EQ(container->GetChildCount(), 1u);
-    EXPECT_TRUE(GetShownMessageBoxes().empty());
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
 }
 
 TEST_F(TweakManagerTest, TheSliderSetsTheValueBetweenDefaultMinusAndPlusRange)
@@ -294,7 +294,7 @@ TEST_F(TweakManagerTest, APanelThatCannotBeBuiltIsReportedOnceAndTheValueStillAn
     EXPECT_EQ(EffectDuration(), 800);
     EXPECT_TRUE(manager->ArePanelsUnavailable());
     EXPECT_EQ(Panel("effectduration"), nullptr);
-    const size_t boxes = GetShownMessageBoxes().size();
+    const size_t boxes = GFX::GetShownMessageBoxes().size();
     EXPECT_EQ(boxes, 1u);
 
     for (int frame = 0; frame < 3; ++frame) {
@@ -302,7 +302,7 @@ TEST_F(TweakManagerTest, APanelThatCannotBeBuiltIsReportedOnceAndTheValueStillAn
         EXPECT_EQ(EffectDuration(), 800);
         EXPECT_EQ(manager->GetValue(3, "other", 1), 3);
     }
-    EXPECT_EQ(GetShownMessageBoxes().size(), boxes);
+    EXPECT_EQ(GFX::GetShownMessageBoxes().size(), boxes);
 }
 
 } // namespace

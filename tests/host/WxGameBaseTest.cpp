@@ -225,7 +225,7 @@ protected:
         StopHost();
         m_activeLoop.reset();
         m_loop.reset();
-        CollectDeferredStates();
+        GFX::CollectDeferredStates();
     }
 
     void StartHost()

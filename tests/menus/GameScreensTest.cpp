@@ -166,7 +166,7 @@ protected:
         surface = std::make_unique<GFX::TMemoryBlitSurface>(surfaces->GetScreenWidth(), surfaces->GetScreenHeight());
         root = std::make_unique<GFX::TBlitManager>(surface.get());
         screens = std::make_unique<GFX::TScreenFactory>(kDataFolder);
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
     }
 
     void Release()
@@ -230,7 +230,7 @@ TEST_F(GameScreensAtScaleTest, EveryScreenBuildsWithItsTagsAndStaysOnTheScreen)
             SCOPED_TRACE(screen.id);
             GFX::TCompositeBlitter* built = screens->CreateScreen(screen.id, *root, depth--);
             ASSERT_NE(built, nullptr);
-            EXPECT_TRUE(GetShownMessageBoxes().empty()) << GetShownMessageBoxes().front().text;
+            EXPECT_TRUE(GFX::GetShownMessageBoxes().empty()) << GFX::GetShownMessageBoxes().front().text;
             for (const std::string& tag : screen.tags)
                 EXPECT_NE(built->FindByTag(tag), nullptr) << tag;
             // The message boxes ("500_…" to "503_…") are centred and hold a message.
@@ -403,7 +403,7 @@ protected:
         host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\gamescreenstest");
         host->EnableDrawing();
         GFX::ResetScreenDepth();
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
         host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
         const float scale = host->GetSurfaceFactory()->GetScaleFactor();
         for (const char* script : kResourceScripts)
@@ -413,7 +413,7 @@ protected:
     void TearDown() override
     {
         host.reset();
-        CollectDeferredStates();
+        GFX::CollectDeferredStates();
         SDL_Quit();
         m_toolkit.reset();
     }
@@ -463,7 +463,7 @@ TEST_F(GameScreensOnHostTest, AMessageBoxOverTheTestScreenReportsItsButton)
     ApplySwitch();
     ASSERT_EQ(Manager().GetCurrentState(), test);
     ASSERT_NE(test->GetScreen(), nullptr);
-    EXPECT_TRUE(GetShownMessageBoxes().empty());
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
     EXPECT_NE(test->GetLCDBlitter("lcdtester"), nullptr);
     host->DoFrame(true, false, false);
     SaveScreenshot(*host->GetScreenSurface(), "host-s0_test");
@@ -484,7 +484,7 @@ TEST_F(GameScreensOnHostTest, AMessageBoxOverTheTestScreenReportsItsButton)
     ClickOn(*box->GetBlitter("mr_ok"));
     EXPECT_EQ(results, std::vector<std::string>{"mr_ok"});
     EXPECT_EQ(Manager().GetCurrentState(), test);
-    EXPECT_TRUE(GetShownMessageBoxes().empty());
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
 }
 
 // A first start: no player yet, so the main menu asks for a name at once; the name is typed, Return

@@ -41,10 +41,10 @@ public:
 TEST_F(MenuStateTest, EnteringBuildsTheScreenAndConnectsWidgetsAndKeys)
 {
     TRecordingGameControl control;
-    GFX::IGameControl::Set(&control);
+    GFX::TService<GFX::IGameControl>::Register(control);
     auto menu = std::make_shared<TRecordingMenu>();
     StartWith(menu);
-    GFX::IGameControl::Set(nullptr);
+    GFX::TService<GFX::IGameControl>::Withdraw(control);
     // The cursor the screen names is applied when the screen is built.
     EXPECT_EQ(control.cursors, std::vector<std::string>{"hand"});
     TCompositeBlitter* screen = menu->GetScreen();
@@ -113,7 +113,7 @@ TEST_F(MenuStateTest, TypedLookupsCheckTheWidgetClass)
         {"composite taken as a check box", [&] { menu->GetCheckBoxBlitter("options"); }, "options"},
     };
     for (const Case& c : cases) {
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
         try {
             c.lookup();
             ADD_FAILURE() << c.name << ": no error";
@@ -122,11 +122,11 @@ TEST_F(MenuStateTest, TypedLookupsCheckTheWidgetClass)
                       std::string("could not find blitter with tag ") + c.tag + " in screen s1_menu")
                 << c.name;
         }
-        ASSERT_EQ(GetShownMessageBoxes().size(), 1u) << c.name;
-        EXPECT_EQ(GetShownMessageBoxes()[0].text,
+        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u) << c.name;
+        EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text,
                   std::string("could not find blitter with tag '") + c.tag + "' in screen s1_menu")
             << c.name;
-        EXPECT_EQ(GetShownMessageBoxes()[0].caption, "") << c.name;
+        EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "") << c.name;
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(MenuStateTest, WithoutAScreenLookupsGiveNothing)
     TRecordingMenu menu;
     EXPECT_EQ(menu.GetBlitter("caption"), nullptr);
     EXPECT_EQ(menu.GetLCDBlitter("caption"), nullptr);
-    EXPECT_TRUE(GetShownMessageBoxes().empty());
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
 }
 
 class TTimedMenu : public TRecordingMenu

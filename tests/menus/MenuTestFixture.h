@@ -102,7 +102,7 @@ protected:
         AddResources();
         WriteScript();
         factory = std::make_unique<GFX::TScreenFactory>(m_scripts.Path());
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
         // The clock moves on with every frame tick, so waits and fades end after a known number of
         // frames.
         host->ConnectFrameListener(&m_clockListener, [] { AdvanceFakeTicks(kFrameStepMs); });
@@ -116,7 +116,7 @@ protected:
         GFX::SetDefaultTransition(nullptr);
         transition.reset();
         factory.reset();
-        CollectDeferredStates();
+        GFX::CollectDeferredStates();
         SDL_Quit();
         m_toolkit.reset();
     }

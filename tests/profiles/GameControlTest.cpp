@@ -113,7 +113,7 @@ TEST_F(GameControlTest, ABrokenIndexStopsTheStartAndLeavesNothingBehind)
 {
     WriteText(data.Path() + "raenge.xml", "<raenge><rang Titel-en='A' bildunterschrift-en='a'/></raenge>");
     EXPECT_THROW(Start(), ParseException);
-    EXPECT_EQ(GFX::IGameControl::Get(), nullptr);
+    EXPECT_EQ(GFX::TService<GFX::IGameControl>::Get(), nullptr);
     EXPECT_EQ(TNonoGameControl::GetSingleton(), nullptr);
     EXPECT_EQ(TTempleIndex::GetSingleton(), nullptr);
     EXPECT_EQ(TGameProgress::GetSingleton(), nullptr);

@@ -24,7 +24,7 @@ protected:
     {
         m_routines = std::make_unique<VectorCFuncsFactory>();
         m_routines->InstallReferenceSets();
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
     }
 
     void TearDown() override
@@ -85,7 +85,7 @@ TEST_F(DIBSurfaceTest, ImpossibleDibsFail)
                           {4, 4, 7, false},  {4, 4, 40, false}, {-4, 4, 32, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bitsPerPixel);
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
         try {
             CreateDib dib(c.width, c.height, c.bitsPerPixel);
             ADD_FAILURE() << "no exception";
@@ -93,12 +93,12 @@ TEST_F(DIBSurfaceTest, ImpossibleDibsFail)
             EXPECT_EQ(error.GetMessage(), "Could not allocate DIB Res in CreateDib::CreateDib");
         }
         if (c.negativeHeightBox) {
-            ASSERT_EQ(GetShownMessageBoxes().size(), 1u);
-            EXPECT_EQ(GetShownMessageBoxes()[0].text, "Negative height encountered in CreateDib::CreateHBitmap");
-            EXPECT_EQ(GetShownMessageBoxes()[0].caption, "Fatal Error");
-            EXPECT_EQ(GetShownMessageBoxes()[0].type & 0xF0u, MessageBoxIcon::Warning);
+            ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, "Negative height encountered in CreateDib::CreateHBitmap");
+            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "Fatal Error");
+            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].type & 0xF0u, GFX::MessageBoxIcon::Warning);
         } else {
-            EXPECT_TRUE(GetShownMessageBoxes().empty());
+            EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
         }
     }
 }

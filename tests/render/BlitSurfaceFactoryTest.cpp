@@ -37,12 +37,12 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         m_routines = std::make_unique<VectorCFuncsFactory>();
         m_routines->InstallReferenceSets();
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
     }
 
     void TearDown() override
     {
-        SetScreenColorDepthProvider(nullptr);
+        GFX::SetScreenColorDepthProvider(nullptr);
         m_routines.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -108,11 +108,11 @@ TEST_F(SurfaceFactoryTest, NoSmallFullscreenModeIsFatal)
     } catch (const TFatalException& error) {
         EXPECT_EQ(error.GetMessage(), "Could not initialize screen at 640*480, 32bpp");
     }
-    ASSERT_EQ(GetShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(GetShownMessageBoxes()[0].text,
+    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text,
               "FATAL ERROR: Your graphics card does not support a full-screen resolution of 640x480, 32bpp");
-    EXPECT_EQ(GetShownMessageBoxes()[0].caption, "");
-    EXPECT_EQ(GetShownMessageBoxes()[0].type, MessageBoxButtons::Ok);
+    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "");
+    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].type, GFX::MessageBoxButtons::Ok);
 }
 
 TEST_F(SurfaceFactoryTest, UnmeasuredLevelIsMeasuredByThePixelRoutines)
@@ -162,7 +162,7 @@ TEST_F(SurfaceFactoryTest, MemorySurfacesFollowTheDesktopDepth)
                           {24, 24, true, true}, {32, 32, false, true}, {12, 12, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desktopDepth);
-        SetScreenColorDepthProvider([&c] { return c.desktopDepth; });
+        GFX::SetScreenColorDepthProvider([&c] { return c.desktopDepth; });
         TZandrelBlitSurfaceFactory factory;
         EXPECT_EQ(factory.GetVideoDepth(), c.videoDepth);
         EXPECT_EQ(factory.GetScaleFactor(), 1.0f);

@@ -33,7 +33,7 @@ protected:
         WriteScript("a.krc", "<jpgtodib><jpgres name=\"a.png\" resname=\"imageA\"/></jpgtodib>");
         WriteScript("b.krc", "<jpgtodib><jpgres name=\"b.png\" resname=\"imageB\"/></jpgtodib>");
     }
-    ~GraphicsCacheTest() override { SetLanguageCode("en"); }
+    ~GraphicsCacheTest() override { GFX::SetLanguageCode("en"); }
 
     // Loads the script and tells whether it was built (true) or reused.
     bool LoadBuilds(const std::string& script, float scale = 1.0f, float* used = nullptr)
@@ -137,7 +137,7 @@ TEST_F(GraphicsCacheTest, AnotherLanguageRebuilds)
 {
     ASSERT_TRUE(LoadBuilds("a.krc"));
     Restart();
-    SetLanguageCode("de");
+    GFX::SetLanguageCode("de");
     EXPECT_TRUE(LoadBuilds("a.krc"));
     EXPECT_NE(ReadLog("a.krc").find("<language>de</language>"), std::string::npos);
     Restart();

@@ -97,7 +97,7 @@ TEST(ResManagerBudgetTest, BudgetFollowsThePhysicalMemory)
 
     const TResManager manager(256 * kMB, 200 * kMB);
     EXPECT_EQ(manager.GetMemoryBudget(), 100 * kMB);
-    EXPECT_EQ(GFX::GetResourceManagerLink(), &manager);
+    EXPECT_EQ(GFX::TService<GFX::TResourceManagerLink>::Get(), &manager);
 }
 
 TEST(ResManagerBudgetTest, TheMachinesMemoryGivesABudgetWithinTheLimits)
@@ -107,7 +107,7 @@ TEST(ResManagerBudgetTest, TheMachinesMemoryGivesABudgetWithinTheLimits)
         EXPECT_GE(manager.GetMemoryBudget(), 22 * kMB);
         EXPECT_LE(manager.GetMemoryBudget(), 140 * kMB);
     }
-    EXPECT_EQ(GFX::GetResourceManagerLink(), nullptr);
+    EXPECT_EQ(GFX::TService<GFX::TResourceManagerLink>::Get(), nullptr);
     EXPECT_EQ(TResManager::GetSingleton(), nullptr);
 }
 

@@ -109,7 +109,7 @@ class VisResourceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        GFX::SetResourceManagerLink(&manager);
+        GFX::TService<GFX::TResourceManagerLink>::Register(manager);
         GFX::SetResourceTimeStamp(0);
         archive.Add("stone", 10, 10, 32, 0x40);
         archive.Add("stone_alpha", 10, 10, 8, 0x80);
@@ -118,7 +118,7 @@ protected:
     }
     void TearDown() override
     {
-        GFX::SetResourceManagerLink(nullptr);
+        GFX::TService<GFX::TResourceManagerLink>::Withdraw(manager);
         GFX::ClearRasterOps();
     }
 

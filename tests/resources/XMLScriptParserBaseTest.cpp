@@ -79,13 +79,13 @@ protected:
     void SetUp() override
     {
         m_oldLanguage = GetLanguageCode();
-        SetLanguageCode("de");
-        SetTextTranslator([](const std::string& source) { return source == "Play" ? "Spielen" : source; });
+        GFX::SetLanguageCode("de");
+        GFX::SetTextTranslator([](const std::string& source) { return source == "Play" ? "Spielen" : source; });
     }
     void TearDown() override
     {
-        SetTextTranslator({});
-        SetLanguageCode(m_oldLanguage);
+        GFX::SetTextTranslator({});
+        GFX::SetLanguageCode(m_oldLanguage);
     }
 
 private:

@@ -71,7 +71,7 @@ TEST_F(ScreenFactoryTest, BuildsTheItemsOfTheScreenInOrderWithRunningDepths)
     EXPECT_EQ(DepthOf(*screen, "b"), 10001);
     // A smaller depth lies nearer the viewer: the first item is in front.
     EXPECT_EQ(screen->GetChild(0)->GetTag(), "a");
-    EXPECT_TRUE(GetShownMessageBoxes().empty());
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
 }
 
 TEST_F(ScreenFactoryTest, DepthsAroundRepositoryCompositesAndSkippedLanguages)
@@ -99,18 +99,18 @@ TEST_F(ScreenFactoryTest, DepthsAroundRepositoryCompositesAndSkippedLanguages)
 TEST_F(ScreenFactoryTest, ItemsForALanguageAreBuiltOnlyInThatLanguage)
 {
     WriteScript("<screen id=\"s\">" + Bitmap("german", 0, 0, "iflang=\"de\"") + Bitmap("next") + "</screen>");
-    SetLanguageCode("de");
+    GFX::SetLanguageCode("de");
     TCompositeBlitter* screen = Create("s");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(DepthOf(*screen, "german"), 10000);
     EXPECT_EQ(DepthOf(*screen, "next"), 10001);
 
-    SetLanguageCode("fr");
+    GFX::SetLanguageCode("fr");
     screen = Create("s");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->FindByTag("german"), nullptr);
     EXPECT_EQ(DepthOf(*screen, "next"), 10000);
-    SetLanguageCode("en");
+    GFX::SetLanguageCode("en");
 }
 
 TEST_F(ScreenFactoryTest, HiddenItemsExistWithAlphaZero)
@@ -215,7 +215,7 @@ TEST_F(ScreenFactoryTest, NoScriptScreensAreEmptyComposites)
     EXPECT_EQ(screen->GetChildCount(), 0u);
     EXPECT_TRUE(screen->IsInsertAtFront());
     EXPECT_EQ(screen->GetParent(), root.get());
-    EXPECT_TRUE(GetShownMessageBoxes().empty());
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
 }
 
 TEST_F(ScreenFactoryTest, ScreensWithoutParentBelongToTheCaller)
@@ -231,7 +231,7 @@ TEST_F(ScreenFactoryTest, ScreensWithoutParentBelongToTheCaller)
 TEST_F(ScreenFactoryTest, TheCursorIsAppliedOnlyWhenAsked)
 {
     TRecordingGameControl control;
-    IGameControl::Set(&control);
+    TService<IGameControl>::Register(control);
     WriteScript("<screen id=\"hand\" cursor=\" \thand\r\n\">" + Bitmap("a") +
                 "</screen><screen id=\"blank\" "
                 "cursor=\"  \">" +
@@ -242,7 +242,7 @@ TEST_F(ScreenFactoryTest, TheCursorIsAppliedOnlyWhenAsked)
     ASSERT_NE(factory->CreateScreen("blank", *root, 0, false, true), nullptr);
     ASSERT_NE(factory->CreateScreen("none", *root, 0, false, true), nullptr);
     EXPECT_EQ(control.cursors, std::vector<std::string>{"hand"});
-    IGameControl::Set(nullptr);
+    TService<IGameControl>::Withdraw(control);
 }
 
 TEST_F(ScreenFactoryTest, TheScriptIsReadOnceAndIndexedByIdAndSpriteTag)
@@ -338,12 +338,12 @@ TEST_F(ScreenFactoryTest, ScriptErrorsShowTheParseBoxAndGiveNoScreen)
     };
     for (const Case& c : cases) {
         WriteRawScript(c.script);
-        ClearShownMessageBoxes();
+        GFX::ClearShownMessageBoxes();
         const std::size_t childrenBefore = root->GetChildCount();
         EXPECT_EQ(Create(c.id), nullptr) << c.message;
         EXPECT_EQ(LastBoxText(), c.message);
         EXPECT_EQ(LastBoxCaption(), "Fatal Parse Exception") << c.message;
-        EXPECT_EQ(GetShownMessageBoxes().size(), 1u) << c.message;
+        EXPECT_EQ(GFX::GetShownMessageBoxes().size(), 1u) << c.message;
         // Nothing of the failed screen stays behind.
         EXPECT_EQ(root->GetChildCount(), childrenBefore) << c.message;
     }
@@ -354,7 +354,7 @@ TEST_F(ScreenFactoryTest, AFailedRequestDoesNotStopTheNextOnes)
     WriteScript("<screen id=\"s\">" + Bitmap("a") + "</screen>");
     EXPECT_EQ(Create("missing"), nullptr);
     EXPECT_EQ(Create("missing"), nullptr);
-    EXPECT_EQ(GetShownMessageBoxes().size(), 2u);
+    EXPECT_EQ(GFX::GetShownMessageBoxes().size(), 2u);
     EXPECT_NE(Create("s"), nullptr);
 }
 

@@ -60,8 +60,8 @@ protected:
     void SetUp() override
     {
         BlitterTreeFixture::SetUp();
-        SetLanguageCode("en");
-        ClearShownMessageBoxes();
+        GFX::SetLanguageCode("en");
+        GFX::ClearShownMessageBoxes();
         UseScale(1.0f);
         AddImage("img", 20, 10, 0xFFFF0000);
         AddImage("img2", 8, 6, 0xFF00FF00);
@@ -135,13 +135,13 @@ protected:
     // The text of the last message box, empty when none was shown.
     static std::string LastBoxText()
     {
-        const auto& boxes = GetShownMessageBoxes();
+        const auto& boxes = GFX::GetShownMessageBoxes();
         return boxes.empty() ? std::string() : boxes.back().text;
     }
 
     static std::string LastBoxCaption()
     {
-        const auto& boxes = GetShownMessageBoxes();
+        const auto& boxes = GFX::GetShownMessageBoxes();
         return boxes.empty() ? std::string() : boxes.back().caption;
     }
 

@@ -41,14 +41,14 @@ protected:
     {
         GFX::SetFrameClockFromTicks(77000);
         const std::string tempData = m_temp.Path() + "tempdata/";
-        SetTempDataPathProvider([tempData] { return tempData; });
+        GFX::SetTempDataPathProvider([tempData] { return tempData; });
     }
 
     void TearDown() override
     {
-        SetTempDataPathProvider({});
+        GFX::SetTempDataPathProvider({});
         GFX::ClearRasterOps();
-        CollectDeferredStates();
+        GFX::CollectDeferredStates();
     }
 
     testsupport::TempFolder m_temp{"selftests"};
@@ -68,7 +68,7 @@ TEST_F(EngineSelfTests, EveryStepPassesInOrderAndWritesWhatIsStored)
     } catch (const std::exception& error) {
         FAIL() << error.what() << "\n" << transcript;
     }
-    const std::string tempData = GetCurrentTempDataPath();
+    const std::string tempData = GFX::GetCurrentTempDataPath();
     for (const char* name : {"testwhiteonblack.bmp", "test200on100.bmp"})
         transcript += std::string(name) + ": " + DescribeFile(tempData + name) + "\n";
     selftests::ExpectMatchesFixture("engine-expectedoutput.txt", transcript);

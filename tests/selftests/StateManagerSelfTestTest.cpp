@@ -15,15 +15,15 @@ namespace {
 class StateManagerSelfTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { CollectDeferredStates(); }
+    void TearDown() override { GFX::CollectDeferredStates(); }
 };
 
 TEST_F(StateManagerSelfTest, EachScenarioWritesItsStoredTranscript)
 {
     for (int scenario = 1; scenario <= 4; ++scenario) {
         SCOPED_TRACE(scenario);
-        const std::string transcript = RunStateManagerScenario(scenario);
-        selftests::ExpectMatchesFixture(StateManagerScenarioName(scenario) + "-expectedoutput.txt", transcript);
+        const std::string transcript = GFX::RunStateManagerScenario(scenario);
+        selftests::ExpectMatchesFixture(GFX::StateManagerScenarioName(scenario) + "-expectedoutput.txt", transcript);
         EXPECT_TRUE(VantorUnitTest::GetTranscript().empty());
     }
 }
@@ -40,7 +40,7 @@ TEST_F(StateManagerSelfTest, ScenariosRepeatExactly)
         const std::string stored((std::istreambuf_iterator<char>(in)), {});
         ASSERT_FALSE(stored.empty());
         for (int run = 0; run < 2; ++run)
-            EXPECT_EQ(RunStateManagerScenario(scenario), stored) << "run " << run;
+            EXPECT_EQ(GFX::RunStateManagerScenario(scenario), stored) << "run " << run;
     }
 }
 
@@ -55,7 +55,7 @@ TEST_F(StateManagerSelfTest, ATranscriptThatDiffersFromItsFixtureFailsTheRun)
     const auto loader = [&](const std::string& name) {
         asked.push_back(name);
         const int scenario = name.back() - '0';
-        std::string expected = RunStateManagerScenario(scenario);
+        std::string expected = GFX::RunStateManagerScenario(scenario);
         if (scenario == 3)
             expected += "level0MainState4::OnExit()\n";
         return expected;
@@ -72,7 +72,7 @@ TEST_F(StateManagerSelfTest, ATranscriptThatDiffersFromItsFixtureFailsTheRun)
 TEST_F(StateManagerSelfTest, FixturesWithWindowsLineEndsOrNoFinalLineFeedStillMatch)
 {
     const auto loader = [](const std::string& name) {
-        std::string expected = RunStateManagerScenario(name.back() - '0');
+        std::string expected = GFX::RunStateManagerScenario(name.back() - '0');
         expected.pop_back();
         return name.back() == '2' ? ReplaceAll(expected, "\n", "\r\n") : expected;
     };
@@ -81,8 +81,8 @@ TEST_F(StateManagerSelfTest, FixturesWithWindowsLineEndsOrNoFinalLineFeedStillMa
 
 TEST_F(StateManagerSelfTest, AnUnknownScenarioIsAnError)
 {
-    EXPECT_THROW(RunStateManagerScenario(0), TGeneralException);
-    EXPECT_THROW(RunStateManagerScenario(5), TGeneralException);
+    EXPECT_THROW(GFX::RunStateManagerScenario(0), TGeneralException);
+    EXPECT_THROW(GFX::RunStateManagerScenario(5), TGeneralException);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/animation/LinearTIF.h"
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/GameControl.h"
 #include "engine/foundation/Randomizer.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/render/CompositeBlitter.h"
@@ -25,11 +26,25 @@ using fonttest::Rgb;
 class FontBlitterTest : public fonttest::FontTreeFixture
 {
 protected:
+    // The game control tells the player's name.
+    class TPlayerControl : public IGameControl
+    {
+    public:
+        void StartFirstScreens() override {}
+        void RequestQuit() override {}
+        void SetMouseCursorByName(const std::string&) override {}
+        std::string GetPlayerName() const override { return player; }
+
+        std::string player;
+    };
+
     void TearDown() override
     {
-        TFontBlitter::SetPlayerNameProvider(nullptr);
+        TService<IGameControl>::Withdraw(control);
         FontTreeFixture::TearDown();
     }
+
+    TPlayerControl control;
 
     TFontBlitter* Text(const std::string& text, int32_t x = 20, int32_t y = 30, THotspot hotspot = THotspot::TopLeft)
     {
@@ -91,10 +106,10 @@ TEST_F(FontBlitterTest, PlaceholdersTakeThePlayerAndTheGameName)
     };
     for (const Case& c : cases) {
         if (c.player != nullptr) {
-            const std::string player = c.player;
-            TFontBlitter::SetPlayerNameProvider([player] { return player; });
+            control.player = c.player;
+            TService<IGameControl>::Register(control);
         } else {
-            TFontBlitter::SetPlayerNameProvider(nullptr);
+            TService<IGameControl>::Withdraw(control);
         }
         text->SetText(c.text);
         EXPECT_EQ(text->GetText(), c.shown) << c.text;

@@ -23,8 +23,8 @@ using fonttest::kFontName;
 class ScopedLanguage
 {
 public:
-    explicit ScopedLanguage(const std::string& code) : m_saved(GetLanguageCode()) { SetLanguageCode(code); }
-    ~ScopedLanguage() { SetLanguageCode(m_saved); }
+    explicit ScopedLanguage(const std::string& code) : m_saved(GetLanguageCode()) { GFX::SetLanguageCode(code); }
+    ~ScopedLanguage() { GFX::SetLanguageCode(m_saved); }
     ScopedLanguage(const ScopedLanguage&) = delete;
     ScopedLanguage& operator=(const ScopedLanguage&) = delete;
 

@@ -109,7 +109,7 @@ protected:
     void SetUp() override
     {
         BlitterTreeFixture::SetUp();
-        GFX::IWidgetHost::Set(&host);
+        GFX::TService<GFX::IWidgetHost>::Register(host);
         AddBlockFont(manager, kFont, FontCharacters());
         mixer.Init(platform::audio::AudioMixer::InitOptions{platform::audio::OutputMode::Offline});
         settings = std::make_unique<testsupport::MemorySettings>(storedSettings);
@@ -120,7 +120,7 @@ protected:
     void TearDown() override
     {
         BlitterTreeFixture::TearDown();
-        GFX::IWidgetHost::Set(nullptr);
+        GFX::TService<GFX::IWidgetHost>::Withdraw(host);
         sound.reset();
         mixer.Free();
     }

@@ -14,6 +14,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+using namespace crashreport;
+
 namespace {
 using namespace std::chrono_literals;
 using Messages = std::vector<std::pair<std::string, std::string>>; // caption, text

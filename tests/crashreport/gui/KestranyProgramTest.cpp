@@ -273,7 +273,7 @@ TEST_F(KestranyProgramTest, SendsTheReportToTheConfiguredEndpoint)
                   "dialog\tMarrowdale Puzzle\tSend Error Report\t350x430",
                   "Ready to send...\tPlease click ok to start submitting your bug report. Sending the report might "
                   "take up to 2 minutes, depending on your internet connection!",
-                  "Thank You!\tThe crash report has been sucessfully sent. Thanks for your help!"}))
+                  "Thank You!\tThe crash report has been successfully sent. Thanks for your help!"}))
         << run.errors;
     EXPECT_TRUE(std::filesystem::is_empty(tmp_.Path()));
 

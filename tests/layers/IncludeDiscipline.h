@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <map>
+#include <string>
+#include <vector>
+
+// Checks every target's includes against the targets it links (directly or through them).
+namespace layers {
+struct BuildTarget
+{
+    std::string name;
+    bool library = false;
+    std::string folder;               // relative to the repository root
+    std::vector<std::string> sources; // relative to the repository root
+    std::vector<std::string> links;   // project targets only
+};
+
+using BuildGraph = std::map<std::string, BuildTarget>;
+
+// Reads the lines "target <name> <library|executable> <folder>", "source <name> <file>" and
+// "link <name> <target>"; throws std::runtime_error on a line it does not know.
+BuildGraph ReadBuildGraph(std::istream& in);
+
+struct IncludeViolation
+{
+    std::string target;
+    std::string file;    // the file that holds the include
+    std::string include; // as written
+    std::string reason;
+};
+
+// A file's includes are checked for the target that builds it; a header is checked for the library whose
+// folder holds it. A header in a folder no library owns (a test's helper) is checked as part of every target
+// that includes it. Includes that name no file in the tree (generated ones) are not looked at, except
+// that the engine, the platform and the crash-report program may never name the game.
+std::vector<IncludeViolation> FindIncludeViolations(const BuildGraph& graph, const std::filesystem::path& root);
+
+std::string Describe(const IncludeViolation& violation);
+} // namespace layers
