@@ -6,10 +6,11 @@
 
 #include <wx/string.h>
 
+class wxTimer;
+
 namespace crashreport {
 
 class CrashDumper;
-class wxTimer;
 
 // Lets the program's own tests drive it without a person. It exists only when the environment variable
 // KESTRANY_TEST_DRIVER names a file of "key=value" lines; a normal start never has one:

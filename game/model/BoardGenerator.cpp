@@ -52,7 +52,7 @@ void LogRefusal(const std::string& reason)
 }
 
 // Fisher–Yates on the project's own generator, so a seed gives the same order everywhere.
-template <class T> void Shuffle(std::vector<T>& items, TMSVCRandomGenerator& generator)
+template <class T> void Shuffle(std::vector<T>& items, GFX::TMSVCRandomGenerator& generator)
 {
     for (std::size_t i = items.size(); i > 1; --i) {
         // Two draws make 30 bits, enough for any board.
@@ -106,7 +106,7 @@ bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTic
     }
 
     TNonoSolver solver(this);
-    TMSVCRandomGenerator shuffle(m_shuffleSeed);
+    GFX::TMSVCRandomGenerator shuffle(m_shuffleSeed);
     const int32_t target = (width * s.MinFillRate * height) / 100;
     for (int32_t attempt = 0; attempt < kMaxBoardAttempts; ++attempt) {
         ForEachField([](const std::shared_ptr<TBoardField>& field) {

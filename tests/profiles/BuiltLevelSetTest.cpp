@@ -25,7 +25,7 @@ TEST(BuiltLevelSetTest, EveryQuestLevelLoadsSolvesAndGrowsInPlayOrder)
 {
     const std::string language = GetLanguageCode();
     for (const char* code : {"en", "de"}) {
-        SetLanguageCode(code);
+        GFX::SetLanguageCode(code);
         TTempleIndex index(BUILT_DATA_DIR);
         ASSERT_EQ(index.GetTempleCount(), 15) << code;
         ASSERT_EQ(index.GetLevelCount(), 210) << code;
@@ -52,7 +52,7 @@ TEST(BuiltLevelSetTest, EveryQuestLevelLoadsSolvesAndGrowsInPlayOrder)
             EXPECT_TRUE(solver.Solve(true, false, false, false)) << file;
         }
     }
-    SetLanguageCode(language);
+    GFX::SetLanguageCode(language);
 }
 
 TEST(BuiltLevelSetTest, TutorialArcadeAndBonusLevelsLoadInTheirModes)

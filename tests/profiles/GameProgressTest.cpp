@@ -222,14 +222,14 @@ TEST_F(GameProgressTest, HighScoresEnterBeforeTheFirstLowerRow)
 TEST_F(GameProgressTest, TheDefaultTableFollowsTheLanguage)
 {
     const std::string previous = GetLanguageCode();
-    SetLanguageCode("de");
+    GFX::SetLanguageCode("de");
     progress->ResetHighScores();
     EXPECT_EQ(progress->GetHighScore(4), THighScore("Steinfinder", 30000, 4));
     EXPECT_EQ(progress->GetHighScore(6).name, "Lichtbringer");
-    SetLanguageCode("en");
+    GFX::SetLanguageCode("en");
     progress->ResetHighScores();
     EXPECT_EQ(progress->GetHighScore(3), THighScore("V. Walker", 50000, 4));
-    SetLanguageCode(previous);
+    GFX::SetLanguageCode(previous);
 }
 
 // One tick a second; the player's input and the window's state change between ticks.

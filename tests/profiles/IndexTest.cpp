@@ -17,7 +17,7 @@ class IndexTest : public ::testing::Test
 {
 protected:
     IndexTest() : m_language(GetLanguageCode()) {}
-    ~IndexTest() override { SetLanguageCode(m_language); }
+    ~IndexTest() override { GFX::SetLanguageCode(m_language); }
 
     std::string Data(const std::string& name) const { return data.Path() + name; }
 
@@ -56,7 +56,7 @@ TEST_F(IndexTest, TheLevelIndexReadsTemplesAndLevelsInTheCurrentLanguage)
                            "ffchen"},
                           {"de", "Tor der Wurzeln", "Ein erster Schritt.", "Blatt", "", "B\xE4r"}};
     for (const Case& c : cases) {
-        SetLanguageCode(c.language);
+        GFX::SetLanguageCode(c.language);
         TTempleIndex index(data.Path());
         ASSERT_EQ(index.GetTempleCount(), 2);
         ASSERT_EQ(index.GetLevelCount(), 5);
@@ -91,7 +91,7 @@ TEST_F(IndexTest, BrokenLevelIndexesNameTheFile)
         {"<r><t><temple templename_en='A'/></t></r>", "levels.xml has no level list"},
         {"<r/>", "levels.xml has no temple list"},
     };
-    SetLanguageCode("en");
+    GFX::SetLanguageCode("en");
     for (const Case& c : cases) {
         WriteText(Data("levels.xml"), c.text);
         const std::string text = ExceptionText([&] { TTempleIndex index(data.Path()); });
@@ -110,7 +110,7 @@ TEST_F(IndexTest, RanksAreFoundAnywhereInDocumentOrder)
               "bildunterschrift-de='k1'/><group><rang verlangtepunkte='20' Titel-en='Two' bildunterschrift-en='c2' "
               "Titel-de='Zwei' bildunterschrift-de='k2'><rang verlangtepunkte='30' Titel-en='Three' "
               "bildunterschrift-en='c3' Titel-de='Drei' bildunterschrift-de='k3'/></rang></group><other/></raenge>");
-    SetLanguageCode("de");
+    GFX::SetLanguageCode("de");
     {
         TRankIndex index(data.Path());
         ASSERT_EQ(index.GetRankCount(), 3);
@@ -121,14 +121,14 @@ TEST_F(IndexTest, RanksAreFoundAnywhereInDocumentOrder)
         EXPECT_NE(ExceptionText([&] { index.GetRank(3); }).find("raenge.xml has no rank 3"), std::string::npos);
     }
     // Languages without texts of their own show the English ones.
-    SetLanguageCode("fr");
+    GFX::SetLanguageCode("fr");
     EXPECT_EQ(TRankIndex(data.Path()).GetRank(0)->title, "One");
 }
 
 TEST_F(IndexTest, ARankWithoutItsPointsStopsTheStart)
 {
     WriteText(Data("raenge.xml"), "<raenge><rang Titel-en='One' bildunterschrift-en='c'/></raenge>");
-    SetLanguageCode("en");
+    GFX::SetLanguageCode("en");
     EXPECT_NE(ExceptionText([&] { TRankIndex index(data.Path()); }).find("rang node has no verlangtepunkte"),
               std::string::npos);
 }
@@ -137,7 +137,7 @@ TEST_F(IndexTest, TheGamesRankListHasThirtyRisingRanksInBothLanguages)
 {
     std::filesystem::copy_file(std::string(GAME_DATA_SOURCE) + "raenge.xml", Data("raenge.xml"));
     for (const char* language : {"en", "de"}) {
-        SetLanguageCode(language);
+        GFX::SetLanguageCode(language);
         TRankIndex index(data.Path());
         ASSERT_EQ(index.GetRankCount(), 30);
         EXPECT_GT(index.GetRank(0)->requiredPoints, 100);

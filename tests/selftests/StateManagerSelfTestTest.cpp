@@ -34,7 +34,7 @@ TEST_F(StateManagerSelfTest, ScenariosRepeatExactly)
     // with each other could still both be wrong.
     for (int scenario = 1; scenario <= 4; ++scenario) {
         SCOPED_TRACE(scenario);
-        std::ifstream in(selftests::FixturePath(StateManagerScenarioName(scenario) + "-expectedoutput.txt"),
+        std::ifstream in(selftests::FixturePath(GFX::StateManagerScenarioName(scenario) + "-expectedoutput.txt"),
                          std::ios::binary);
         ASSERT_TRUE(in.good());
         const std::string stored((std::istreambuf_iterator<char>(in)), {});
