@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/DataFolders.h"
@@ -328,6 +329,7 @@ void TGameBase::SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, 
 void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
 {
     const NestingScope nesting(*this);
+    m_lastFramePresented = false;
 
     if (collectObsolete) {
         TBlitter::DeleteObsoleteBlitters();
@@ -357,6 +359,7 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
                 m_blitManager->Reblit();
             presented = !skipPresent && m_screenSurface->PresentDirty(0, 0);
         }
+        m_lastFramePresented = presented;
         if (presented) {
             ++m_counters.framesThisSecond;
             ++m_counters.framesPresentedInTotal;
@@ -403,6 +406,17 @@ void TGameBase::RunStatisticsStep()
     m_counters.framesThisSecond = 0;
     m_counters.idleFramesThisSecond = 0;
     m_secondSignal->Emit();
+}
+
+void TGameBase::RequestFrameBy(const TMyTime& time)
+{
+    if (!m_requestedFrame || time < *m_requestedFrame)
+        m_requestedFrame = time;
+}
+
+std::optional<TMyTime> TGameBase::TakeRequestedFrame()
+{
+    return std::exchange(m_requestedFrame, std::nullopt);
 }
 
 bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)

@@ -27,6 +27,9 @@ public:
     explicit TSDLGameBase(const std::string& settingsKeyPath);
     ~TSDLGameBase() override;
 
+    // Each pass: the event pump, a pending state switch, a frame tick, the software cursor; then
+    // the rest of the frame period, or a longer rest while nothing moves (see TFramePacer), is spent
+    // waiting for input.
     void RunMainLoop();
     void ProcessEvents() override;
     // Handles one SDL event as the pump does (tests feed events through it).
@@ -35,6 +38,8 @@ public:
     // Called once per pass of the main loop, so the window toolkit can answer its own events (the
     // single-instance link).
     void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
+    // How the main loop waits for input between passes (milliseconds); tests count the waits.
+    void SetPassWaiter(std::function<void(int64_t)> waiter) { m_passWaiter = std::move(waiter); }
 
 private:
     void SetWindowIconAndCaption();
@@ -42,7 +47,12 @@ private:
     void RequestQuit();
     TSDLBlitSurface* GetSdlScreen() const;
 
+    bool IsScreenInMotion() const;
+
     std::function<void()> m_idleHook;
+    std::function<void(int64_t)> m_passWaiter;
+    // Events the pump handled since the main loop last looked.
+    int64_t m_eventsHandled = 0;
     TMyTime m_lastWheelTime;
 };
 

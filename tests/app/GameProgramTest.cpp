@@ -150,6 +150,29 @@ TEST_F(GameProgramTest, HelpNeedsNoDisplay)
     EXPECT_EQ(WaitForExit(game, 10s), 0);
     EXPECT_NE(Output(0).find("--lang"), std::string::npos) << Output(0);
     EXPECT_NE(Output(0).find("the override language (optional). Possible values: en,de"), std::string::npos);
+    EXPECT_EQ(Output(0).find("Usage"), 0u) << "nothing before the usage: " << Output(0);
+}
+
+TEST_F(GameProgramTest, WithoutADisplayItSaysSoInOneLine)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> display;
+    };
+    const Case cases[] = {{"no display named", {}}, {"a display that is not there", {"DISPLAY=:4242"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_environment.erase(std::remove_if(m_environment.begin(), m_environment.end(),
+                                           [](const std::string& e) { return e.rfind("DISPLAY=", 0) == 0; }),
+                            m_environment.end());
+        const std::size_t index = m_started.size();
+        const pid_t game = Start({}, c.display);
+        EXPECT_EQ(WaitForExit(game, 10s), 1);
+        const std::string output = Output(index);
+        EXPECT_EQ(output.rfind("marrowdale: no display to open a window on", 0), 0u) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
 }
 
 TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
