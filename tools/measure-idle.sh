@@ -35,8 +35,8 @@ now_ms() { date +%s%3N; }
 # Processor ticks (user + system) the process has used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# Starts the game, waits for the test screen; prints the milliseconds it took and leaves the game's
-# process id in $game.
+# Starts the game and waits for the test screen; leaves the milliseconds it took in $elapsed and the
+# game's process id in $game.
 start_game() {
     rm -f "$log"
     local started
@@ -47,7 +47,7 @@ start_game() {
     game=$!
     for _ in $(seq 1 3000); do
         if grep -q "Test screen entered" "$log" 2>/dev/null; then
-            echo $(($(now_ms) - started))
+            elapsed=$(($(now_ms) - started))
             return 0
         fi
         if ! kill -0 "$game" 2>/dev/null; then
@@ -66,11 +66,14 @@ stop_game() {
     wait "$game" || true
 }
 
-cold="$(start_game)"
+start_game
+cold=$elapsed
 stop_game
-second="$(start_game)"
+start_game
+second=$elapsed
 stop_game
-warm="$(start_game)"
+start_game
+warm=$elapsed
 # The first second belongs to the start; measure the screen as it stands.
 sleep 1
 before="$(cpu_ticks "$game")"

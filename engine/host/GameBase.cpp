@@ -1,6 +1,7 @@
 #include "engine/host/GameBase.h"
 
 #include "engine/host/EngineSelfTests.h"
+#include "engine/host/FramePacer.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
@@ -426,13 +427,30 @@ bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)
     for (;;) {
         if (!(TMyTime::Now() < end) || m_waitAborted)
             break;
+        const int64_t passStart = SDL_GetTicks();
         DoFrame(false, false, false);
         if (pumpEvents)
             ProcessEvents();
+        // The rest of the frame period, never past the end (the frame clock counts SDL's ticks).
+        const int64_t now = SDL_GetTicks();
+        const int64_t wait = std::min(TFramePacer::WaitAfterPass(passStart, now, true, std::nullopt),
+                                      end.ToMilliseconds() - now);
+        if (wait <= 0 || m_waitAborted)
+            continue;
+        // Without the pump, input would stay queued and end every wait at once.
+        if (pumpEvents)
+            WaitForInput(wait);
+        else
+            SleepMilliseconds(wait);
     }
     const bool aborted = m_waitAborted;
     m_waitAborted = false;
     return !aborted;
+}
+
+void TGameBase::WaitForInput(int64_t milliseconds)
+{
+    SleepMilliseconds(milliseconds);
 }
 
 void TGameBase::SetActive(bool active)

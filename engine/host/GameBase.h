@@ -68,10 +68,13 @@ public:
     // The host's event pump: one call empties the event queue.
     virtual void ProcessEvents() = 0;
     virtual void SetActive(bool active);
+    // Waits until input arrives or the time has passed; the base only sleeps.
+    virtual void WaitForInput(int64_t milliseconds);
 
     // One frame tick.
     void DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent) override;
-    // Runs frame ticks until the time has passed; false when a screen aborted the wait.
+    // Runs frame ticks, at most one a frame period, until the time has passed; false when a screen
+    // aborted the wait.
     bool RunFramesFor(int32_t milliseconds, bool pumpEvents);
     // Whether the last frame tick showed anything new on the screen.
     bool DidLastFramePresent() const { return m_lastFramePresented; }

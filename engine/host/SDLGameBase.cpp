@@ -152,8 +152,13 @@ void TSDLGameBase::RunMainLoop()
         if (m_passWaiter)
             m_passWaiter(wait);
         else
-            WaitForSdlEvent(wait);
+            WaitForInput(wait);
     }
+}
+
+void TSDLGameBase::WaitForInput(int64_t milliseconds)
+{
+    WaitForSdlEvent(milliseconds);
 }
 
 bool TSDLGameBase::IsScreenInMotion() const

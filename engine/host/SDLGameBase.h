@@ -32,6 +32,7 @@ public:
     // waiting for input.
     void RunMainLoop();
     void ProcessEvents() override;
+    void WaitForInput(int64_t milliseconds) override;
     // Handles one SDL event as the pump does (tests feed events through it).
     void HandleEvent(const SDL_Event& event);
 

@@ -119,4 +119,16 @@ TEST_F(MainLoopPacingTest, InputWakesThePaceAndATimerShortensTheRest)
     EXPECT_LE(waits[3], TFramePacer::FramePeriodMs()) << "the pass that handled the input";
 }
 
+TEST_F(MainLoopPacingTest, AWaitInsideAScreenRunsAtMostOneFrameAPeriod)
+{
+    int frames = 0;
+    GFX::TTrackableListener listener;
+    m_host->ConnectFrameListener(&listener, [&] { ++frames; });
+    constexpr int32_t waitMs = 200;
+    EXPECT_TRUE(m_host->RunFramesFor(waitMs, true));
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, waitMs / TFramePacer::FramePeriodMs() + 2);
+    listener.DisconnectAll(false);
+}
+
 } // namespace
