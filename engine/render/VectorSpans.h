@@ -407,12 +407,15 @@ inline int32_t AdjustHSV(int32_t count, uint8_t* pixels, uint8_t hueShift, float
         const D delta = V::SubD(v, V::MinD(r, V::MinD(g, b)));
         const D valueZero = V::EqualD(v, zero);
         D s = V::SelectD(valueZero, zero, V::ToSingleD(V::DivD(delta, v)));
-        const D rc = V::DivD(V::SubD(v, r), delta);
-        const D gc = V::DivD(V::SubD(v, g), delta);
-        const D bc = V::DivD(V::SubD(v, b), delta);
-        const D sector = V::SelectD(V::EqualD(r, v), V::SubD(bc, gc),
-                                    V::SelectD(V::EqualD(g, v), V::SubD(V::AddD(V::Set1D(2.0), rc), bc),
-                                               V::SubD(V::AddD(V::Set1D(4.0), gc), rc)));
+        // The sector is (k + (v - a) / delta) - (v - c) / delta: bc - gc where red is the largest,
+        // 2 + rc - bc where green is, 4 + gc - rc otherwise (xc being (v - x) / delta), in the
+        // reference's order of operations; two divisions instead of three.
+        const D redLargest = V::EqualD(r, v);
+        const D greenLargest = V::EqualD(g, v);
+        const D k = V::SelectD(redLargest, zero, V::SelectD(greenLargest, V::Set1D(2.0), V::Set1D(4.0)));
+        const D a = V::SelectD(redLargest, b, V::SelectD(greenLargest, r, g));
+        const D c = V::SelectD(redLargest, g, V::SelectD(greenLargest, b, r));
+        const D sector = V::SubD(V::AddD(k, V::DivD(V::SubD(v, a), delta)), V::DivD(V::SubD(v, c), delta));
         D h = V::ToSingleD(V::MulD(sector, V::Set1D(60.0)));
         h = V::SelectD(V::LessD(h, zero), V::ToSingleD(V::AddD(h, full)),
                        V::SelectD(V::GreaterD(h, full), V::ToSingleD(V::SubD(h, full)), h));
