@@ -34,21 +34,11 @@ const std::pair<std::string_view, char> kEntities[] = {
 // Replaces every occurrence, left to right. None of the decoding replacements can form a new match
 // with the text around it, so this gives the same text as searching again from the start after each
 // replacement, without searching the handled part again.
-//
-// GCC 12 at -O3 sees the standard library's replace, inlined here, as a copy that may overlap
-// itself (a known false warning of that compiler); the replacement never overlaps its text.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 void ReplaceEvery(std::string& text, std::string_view from, std::string_view to)
 {
     for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 bool IsScriptSpace(char c)
 {
