@@ -18,7 +18,8 @@ cleanup() {
 trap cleanup EXIT
 
 mkfifo "$folder/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" >/dev/null 2>&1 &
+# -noreset: a server whose last client leaves would otherwise reset and refuse connections meanwhile.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/display" >/dev/null 2>&1 &
 xvfb=$!
 if ! read -r number <"$folder/display" || [ -z "$number" ]; then
     echo "$0: Xvfb did not start" >&2

@@ -6,7 +6,7 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "game/app/Application.h"
-#include "platform/wx/DisplayCheck.h"
+#include "platform/wx/DisplayConnection.h"
 
 namespace {
 bool AsksForHelp(int argc, char** argv)
@@ -33,7 +33,8 @@ int main(int argc, char** argv)
 {
     if (AsksForHelp(argc, argv))
         return PrintHelp(argc, argv);
-    if (!platform::CanOpenDisplay()) {
+    const platform::DisplayConnection display;
+    if (!display.IsOpen()) {
         std::fprintf(stderr, "marrowdale: no display to open a window on; start the game from a graphical desktop "
                              "(or set DISPLAY)\n");
         return 1;

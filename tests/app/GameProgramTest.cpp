@@ -139,6 +139,9 @@ protected:
 };
 
 const std::vector<std::string> kDummyVideo = {"SDL_VIDEODRIVER=dummy"};
+// A first start builds the graphics cache; with the whole suite running beside it on a busy machine
+// that can take a good while.
+constexpr auto kStartLimit = 60s;
 } // namespace
 
 TEST_F(GameProgramTest, HelpNeedsNoDisplay)
@@ -179,7 +182,7 @@ TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
     const pid_t game = Start({"--lang", "de"}, kDummyVideo);
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << LogText() << Output(0);
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << LogText() << Output(0);
     // Let the statistics run at least one step with the window active.
     std::this_thread::sleep_for(1500ms);
     ::kill(game, SIGTERM); // SDL turns it into a quit request, as closing the window does
@@ -220,7 +223,7 @@ TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
     const pid_t first = Start({}, kDummyVideo);
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     const pid_t second = Start({}, kDummyVideo);
     EXPECT_EQ(WaitForExit(second, 10s), 0) << Output(1);
     EXPECT_EQ(::kill(first, 0), 0) << "the first copy ended too";
@@ -235,7 +238,7 @@ TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
     const pid_t game = Start({});
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     const std::string properties = (m_root / "properties.txt").string();
     const std::string command = "xprop -name 'Marrowdale 1.402' WM_NAME WM_HINTS > " + properties + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -258,7 +261,7 @@ TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
 
     const pid_t game = Start({}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
                                   "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     ::kill(game, SIGSEGV);
     EXPECT_EQ(WaitForExit(game, 20s), -SIGSEGV) << Output(0);
 
