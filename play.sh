@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 ./tools/install-deps.sh
-./tools/build.sh
+./tools/build.sh game
 
 exec build/bin/game/marrowdale "$@"

@@ -5,7 +5,11 @@
 // this one run (each the best of three repetitions): ours is the fastest of our sets, which is what
 // the start-up benchmark would pick.
 //
-// Our blends and pixman's differ in rounding (>> 8 against / 255); only the speed is compared.
+// Our blends and pixman's differ in rounding (>> 8 against / 255); only the speed is compared, and
+// only where pixman does the same operation: the masked blend also against pixman's commonest path
+// (OVER of an image with its own alpha), the opacity blend against a mask that carries the same
+// opacity, and the fill against memset. Kinds without a counterpart in pixman (its multiply mode is
+// another operation than ours) have none.
 
 #include "engine/render/AbstractVectorCFuncsImpl.h"
 #include "engine/render/PixelLookupTables.h"
@@ -34,6 +38,7 @@ enum class Job
     Fill,
     BlendMasked,
     BlendMaskedSprite,
+    BlendMaskedSourceAlpha,
     BlendConstant,
     BlendMaskedOpacity,
     AddSaturated,
@@ -59,11 +64,12 @@ const JobInfo Jobs[] = {
     {Job::Fill, "7 Fill", "pixman_fill"},
     {Job::BlendMasked, "3 BlendMasked", "OVER x888+a8->x888"},
     {Job::BlendMaskedSprite, "3 BlendMasked (sprite)", "OVER x888+a8->x888"},
+    {Job::BlendMaskedSourceAlpha, "3 BlendMasked (vs 8888)", "OVER 8888->x888"},
     {Job::BlendConstant, "2 BlendConstant", "OVER x888+solid->x888"},
-    {Job::BlendMaskedOpacity, "8 BlendMaskedOpacity", "OVER x888+a8->x888"},
+    {Job::BlendMaskedOpacity, "8 BlendMaskedOpacity", "OVER x888+a8->x888, a8 x opacity"},
     {Job::AddSaturated, "12 AddSaturated", "ADD 8888->8888"},
     {Job::AddSaturatedScaled, "15 AddSaturatedScaled", "ADD 8888+solid->8888"},
-    {Job::Multiply, "14 Multiply", "MULTIPLY 8888->8888"},
+    {Job::Multiply, "14 Multiply", nullptr},
     {Job::ConvertTo565, "4 ConvertTo565", "SRC x888->0565"},
     {Job::Lerp, "0 Lerp", nullptr},
     {Job::CrossFadeMasked, "11 CrossFadeMasked", nullptr},
@@ -80,6 +86,9 @@ struct Size
 };
 
 const Size Sizes[] = {{"1024x768", 1024, 768}, {"row 1024", 1024, 1}, {"row 64", 64, 1}};
+
+// The opacity every set and pixman use.
+constexpr int32_t kOpacity = 202;
 
 using PixmanImage = std::unique_ptr<pixman_image_t, decltype(&pixman_image_unref)>;
 
@@ -109,10 +118,17 @@ struct Buffers
         words.resize(pixels);
         mask.resize(pixels);
         maskB.resize(pixels);
+        opacityMask.resize(pixels);
         for (std::size_t i = 0; i < pixels; ++i) {
             mask[i] = static_cast<uint8_t>(random());
             maskB[i] = static_cast<uint8_t>(random());
+            // The weights our opacity blend uses at opacity kOpacity.
+            opacityMask[i] = static_cast<uint8_t>((mask[i] * kOpacity) >> 8);
         }
+        // The source's own alpha, for pixman's plain OVER, is the mask.
+        argb.resize(pixels);
+        for (std::size_t i = 0; i < pixels; ++i)
+            argb[i] = (a[i] & 0x00FFFFFFu) | (uint32_t(mask[i]) << 24);
         // A sprite: a disc with a soft edge, empty around it, as most alpha images are.
         sprite.resize(pixels);
         for (int y = 0; y < height; ++y) {
@@ -134,6 +150,8 @@ struct Buffers
         pixman.push_back(Bits(PIXMAN_r5g6b5, width, height, words.data(), width * 2)); // 6 16-bit target
         pixman.push_back(Solid(123 * 257));                                            // 7 constant alpha
         pixman.push_back(Solid(128 * 257));                                            // 8 half strength
+        pixman.push_back(Bits(PIXMAN_a8r8g8b8, width, height, argb.data(), stride));   // 9 source, own alpha
+        pixman.push_back(Bits(PIXMAN_a8, width, height, opacityMask.data(), width));   // 10 mask x opacity
     }
 
     uint8_t* Row(std::vector<uint32_t>& image, int y)
@@ -145,7 +163,8 @@ struct Buffers
     int height;
     std::vector<uint32_t> a, b, c;
     std::vector<uint16_t> words;
-    std::vector<uint8_t> mask, maskB, sprite;
+    std::vector<uint32_t> argb;
+    std::vector<uint8_t> mask, maskB, sprite, opacityMask;
     std::vector<PixmanImage> pixman;
 };
 
@@ -167,6 +186,9 @@ void RunOurRow(Job job, AbstractVectorCFuncsImpl& set, Buffers& buffers, int y)
         break;
     case Job::BlendMaskedSprite:
         set.BlendMasked(a, c, &buffers.sprite[at]);
+        break;
+    case Job::BlendMaskedSourceAlpha:
+        set.BlendMasked(a, c, &buffers.mask[at]);
         break;
     case Job::BlendConstant:
         set.BlendConstant(a, c, 123);
@@ -221,8 +243,13 @@ void RunPixman(Job job, Buffers& buffers)
         pixman_fill(buffers.c.data(), w, 32, 0, 0, w, h, 0x80808080u);
         break;
     case Job::BlendMasked:
-    case Job::BlendMaskedOpacity:
         composite(PIXMAN_OP_OVER, 0, 4, 2);
+        break;
+    case Job::BlendMaskedOpacity:
+        composite(PIXMAN_OP_OVER, 0, 10, 2);
+        break;
+    case Job::BlendMaskedSourceAlpha:
+        composite(PIXMAN_OP_OVER, 9, -1, 2);
         break;
     case Job::BlendMaskedSprite:
         composite(PIXMAN_OP_OVER, 0, 5, 2);
@@ -235,9 +262,6 @@ void RunPixman(Job job, Buffers& buffers)
         break;
     case Job::AddSaturatedScaled:
         composite(PIXMAN_OP_ADD, 1, 8, 3);
-        break;
-    case Job::Multiply:
-        composite(PIXMAN_OP_MULTIPLY, 1, -1, 3);
         break;
     case Job::ConvertTo565:
         composite(PIXMAN_OP_SRC, 0, -1, 6);
@@ -299,6 +323,17 @@ void Register(const std::vector<int32_t>& sets)
             ->MinTime(0.1)
             ->Repetitions(3);
 
+        benchmark::RegisterBenchmark(Key("memset", sizeLabel, "memset").c_str(),
+                                     [buffers, pixels](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             std::memset(buffers->c.data(), 128, std::size_t(pixels) * 4);
+                                             benchmark::ClobberMemory();
+                                         }
+                                         state.SetItemsProcessed(state.iterations() * pixels);
+                                     })
+            ->MinTime(0.1)
+            ->Repetitions(3);
+
         for (const JobInfo& info : Jobs) {
             for (const int32_t id : sets) {
                 benchmark::RegisterBenchmark(Key(info.label, sizeLabel, GFX::GetVectorCFuncsSetName(id)).c_str(),
@@ -306,7 +341,7 @@ void Register(const std::vector<int32_t>& sets)
                                                  auto set = GFX::CreateVectorCFuncsSet(id, g_tables.clamp.data(),
                                                                                        g_tables.attenuation.data());
                                                  set->SetPixelCount(buffers->width);
-                                                 set->SetOpacity(202);
+                                                 set->SetOpacity(kOpacity);
                                                  set->SetChannelOffsets(12, -7, 30);
                                                  set->SetHueShift(17);
                                                  set->SetSaturationDelta(0.1f);
@@ -345,11 +380,12 @@ double Result(const std::string& key)
 
 void PrintRatios(const std::vector<int32_t>& sets)
 {
-    std::printf("\nPixels per second in millions; ours = the fastest of our sets; memcpy moves 4 bytes a pixel.\n");
+    std::printf("\nPixels per second in millions; ours = the fastest of our sets; memory = memcpy of 4 bytes a pixel\n"
+                "(memset for the fill).\n");
     std::printf("%-24s %-9s", "kind", "size");
     for (const int32_t id : sets)
         std::printf(" %11s", GFX::GetVectorCFuncsSetName(id));
-    std::printf(" %9s %9s  %-12s %11s %11s  %s\n", "pixman", "memcpy", "ours", "ours/pixman", "ours/memcpy",
+    std::printf(" %9s %9s  %-12s %11s %11s  %s\n", "pixman", "memory", "ours", "ours/pixman", "ours/memory",
                 "pixman does");
     for (const JobInfo& info : Jobs) {
         for (const Size& size : Sizes) {
@@ -365,7 +401,8 @@ void PrintRatios(const std::vector<int32_t>& sets)
                 }
             }
             const double pixman = Result(Key(info.label, size.label, "pixman"));
-            const double memcpyRate = Result(Key("memcpy", size.label, "memcpy"));
+            const double memcpyRate = info.job == Job::Fill ? Result(Key("memset", size.label, "memset"))
+                                                            : Result(Key("memcpy", size.label, "memcpy"));
             if (pixman > 0.0)
                 std::printf(" %9.0f", pixman / 1e6);
             else

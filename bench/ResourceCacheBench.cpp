@@ -6,7 +6,7 @@
 // Each round starts with fresh engine services, as a new start of the game does, in a cache
 // folder of its own (never the player's). Usage:
 //   ResourceCacheBench [data folder] [rounds] [script...]
-// The data folder defaults to the build's bin/ui; the scripts to the game's first ones.
+// The data folder defaults to the build's bin/ui; the scripts to the three the game loads at start.
 
 #include <algorithm>
 #include <chrono>
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i)
         scripts.emplace_back(argv[i]);
     if (scripts.empty())
-        scripts = {"resources-loadingwindow.krc", "fonts.krc"};
+        scripts = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc"};
 
     // A cache folder of the benchmark's own.
     const fs::path cacheHome = fs::temp_directory_path() / ("marrowdale-cache-bench-" + std::to_string(getpid()));

@@ -65,6 +65,10 @@ TSoundPlayer::TSoundPlayer(const std::string& soundFolder, TMyAbstractSettings& 
 TSoundPlayer::~TSoundPlayer()
 {
     m_stop = true;
+    {
+        const std::lock_guard<std::mutex> guard(m_scheduleLock);
+    }
+    m_scheduleChanged.notify_all();
     if (m_worker.joinable())
         m_worker.join();
     if (m_initialised && m_musicChannel != 0) {
@@ -164,6 +168,7 @@ void TSoundPlayer::ScheduleSample(const std::string& name, const GFX::TMyTime& t
         ++position;
     }
     m_startQueue.insert(position, std::move(record));
+    m_scheduleChanged.notify_all();
 }
 
 void TSoundPlayer::ScheduleStop(const std::string& name, int32_t delayMs)
@@ -175,6 +180,7 @@ void TSoundPlayer::ScheduleStop(const std::string& name, int32_t delayMs)
     auto position = std::find_if(m_stopQueue.begin(), m_stopQueue.end(),
                                  [&](const auto& queued) { return !CompareScheduledSamples(*queued, *record); });
     m_stopQueue.insert(position, std::move(record));
+    m_scheduleChanged.notify_all();
 }
 
 void TSoundPlayer::ClearScheduledSamples()
@@ -203,15 +209,24 @@ void TSoundPlayer::RunWorkerCycle()
 
 void TSoundPlayer::WorkerLoop()
 {
+    // The period less the time the cycle itself took: counting the previous sleep in as well would
+    // always leave the shortest sleep, and the worker would wake three times as often as it should.
     // One clock for both ends of the measurement; a clock that jumps back still sleeps one period at most.
-    uint32_t last = m_ticks();
     while (!m_stop) {
+        const uint32_t start = m_ticks();
         RunWorkerCycle();
-        const uint32_t now = m_ticks();
-        const int elapsed = static_cast<int>(now - last);
+        {
+            // Nothing queued: nothing to do until something is.
+            std::unique_lock<std::mutex> lock(m_scheduleLock);
+            if (m_startQueue.empty() && m_stopQueue.empty()) {
+                m_scheduleChanged.wait(lock,
+                                       [this] { return m_stop || !m_startQueue.empty() || !m_stopQueue.empty(); });
+                continue;
+            }
+        }
+        const int elapsed = static_cast<int>(m_ticks() - start);
         const int sleepMs = std::clamp(kWorkerPeriodMs - elapsed, kWorkerMinimumSleepMs, kWorkerPeriodMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
-        last = now;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -97,6 +98,8 @@ private:
     std::deque<std::shared_ptr<ScheduledSample>> m_stopQueue;
     // Always taken in this order: schedule, sample, channel.
     std::mutex m_scheduleLock;
+    // Wakes the worker, which waits while nothing is queued, when something is or the player stops.
+    std::condition_variable m_scheduleChanged;
     std::recursive_mutex m_sampleLock;
     std::mutex m_channelLock;
     int m_syncRows = 1;

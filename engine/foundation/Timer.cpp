@@ -1,10 +1,14 @@
 #include "engine/foundation/Timer.h"
 
+#include <utility>
+
 namespace GFX {
 
-TTimer::TTimer(const std::shared_ptr<TSignal0>& frameSignal, const TMyTime& period, int id, bool catchUp)
+TTimer::TTimer(const std::shared_ptr<TSignal0>& frameSignal, const TMyTime& period, int id, bool catchUp,
+               TFrameRequest frameRequest)
     : m_tickSignal(std::make_shared<TTickSignal>()), m_frameSignal(frameSignal),
-      m_period(3, period.GetWhole(), period.GetAfterPoint()), m_lastTick(TMyTime::Now()), m_id(id), m_catchUp(catchUp)
+      m_period(3, period.GetWhole(), period.GetAfterPoint()), m_lastTick(TMyTime::Now()), m_id(id), m_catchUp(catchUp),
+      m_frameRequest(std::move(frameRequest))
 {
     Start();
 }
@@ -28,6 +32,14 @@ void TTimer::Start()
 }
 
 void TTimer::OnFrame()
+{
+    RunDueTicks();
+    // A tick is due once more than a period has passed since the last one.
+    if (m_frameRequest && IsStarted())
+        m_frameRequest(TMyTime::PlusMilliseconds(m_lastTick + m_period, 1));
+}
+
+void TTimer::RunDueTicks()
 {
     const TMyTime now = TMyTime::Now();
     if (!(now - m_lastTick > m_period))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/foundation/MyTime.h"
@@ -18,8 +19,14 @@ class TTimer : public TTrackableListener
 public:
     using TTickSignal = TSignal2<const TMyTime&, int>;
 
-    // Starts at once. The frame signal is not kept alive by the timer.
-    TTimer(const std::shared_ptr<TSignal0>& frameSignal, const TMyTime& period, int id, bool catchUp);
+    // Asks a resting main loop for a frame tick no later than the time.
+    using TFrameRequest = std::function<void(const TMyTime&)>;
+
+    // Starts at once. The frame signal is not kept alive by the timer. With a frame request, every
+    // frame tells the host when the next tick is due, so the timer ticks on time while the screen
+    // rests.
+    TTimer(const std::shared_ptr<TSignal0>& frameSignal, const TMyTime& period, int id, bool catchUp,
+           TFrameRequest frameRequest = {});
     ~TTimer() override;
 
     // Connects to the frame signal when not connected (again after a DisconnectAll) and restarts
@@ -36,6 +43,7 @@ public:
 
 private:
     void OnFrame();
+    void RunDueTicks();
 
     std::shared_ptr<TTickSignal> m_tickSignal;
     std::shared_ptr<TConnection> m_frameConnection;
@@ -44,6 +52,7 @@ private:
     TMyTime m_lastTick;
     int m_id;
     bool m_catchUp;
+    TFrameRequest m_frameRequest;
 };
 
 } // namespace GFX

@@ -1,10 +1,12 @@
 #include "engine/host/GameBase.h"
 
 #include "engine/host/EngineSelfTests.h"
+#include "engine/host/FramePacer.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/DataFolders.h"
@@ -331,6 +333,7 @@ void TGameBase::SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, 
 void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
 {
     const NestingScope nesting(*this);
+    m_lastFramePresented = false;
 
     if (collectObsolete) {
         TBlitter::DeleteObsoleteBlitters();
@@ -360,6 +363,7 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
                 m_blitManager->Reblit();
             presented = !skipPresent && m_screenSurface->PresentDirty(0, 0);
         }
+        m_lastFramePresented = presented;
         if (presented) {
             ++m_counters.framesThisSecond;
             ++m_counters.framesPresentedInTotal;
@@ -408,6 +412,17 @@ void TGameBase::RunStatisticsStep()
     m_secondSignal->Emit();
 }
 
+void TGameBase::RequestFrameBy(const TMyTime& time)
+{
+    if (!m_requestedFrame || time < *m_requestedFrame)
+        m_requestedFrame = time;
+}
+
+std::optional<TMyTime> TGameBase::TakeRequestedFrame()
+{
+    return std::exchange(m_requestedFrame, std::nullopt);
+}
+
 bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)
 {
     m_waitAborted = false;
@@ -415,13 +430,30 @@ bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)
     for (;;) {
         if (!(TMyTime::Now() < end) || m_waitAborted)
             break;
+        const int64_t passStart = SDL_GetTicks();
         DoFrame(false, false, false);
         if (pumpEvents)
             ProcessEvents();
+        // The rest of the frame period, never past the end (the frame clock counts SDL's ticks).
+        const int64_t now = SDL_GetTicks();
+        const int64_t wait = std::min(TFramePacer::WaitAfterPass(passStart, now, true, std::nullopt),
+                                      end.ToMilliseconds() - now);
+        if (wait <= 0 || m_waitAborted)
+            continue;
+        // Without the pump, input would stay queued and end every wait at once.
+        if (pumpEvents)
+            WaitForInput(wait);
+        else
+            SleepMilliseconds(wait);
     }
     const bool aborted = m_waitAborted;
     m_waitAborted = false;
     return !aborted;
+}
+
+void TGameBase::WaitForInput(int64_t milliseconds)
+{
+    SleepMilliseconds(milliseconds);
 }
 
 void TGameBase::SetActive(bool active)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/foundation/InputEvents.h"
@@ -67,11 +68,20 @@ public:
     // The host's event pump: one call empties the event queue.
     virtual void ProcessEvents() = 0;
     virtual void SetActive(bool active);
+    // Waits until input arrives or the time has passed; the base only sleeps.
+    virtual void WaitForInput(int64_t milliseconds);
 
     // One frame tick.
     void DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent) override;
-    // Runs frame ticks until the time has passed; false when a screen aborted the wait.
+    // Runs frame ticks, at most one a frame period, until the time has passed; false when a screen
+    // aborted the wait.
     bool RunFramesFor(int32_t milliseconds, bool pumpEvents);
+    // Whether the last frame tick showed anything new on the screen.
+    bool DidLastFramePresent() const { return m_lastFramePresented; }
+    // Asks a resting main loop for a frame tick no later than the time (of the frame clock); the
+    // earliest request since the last TakeRequestedFrame wins.
+    void RequestFrameBy(const TMyTime& time) override;
+    std::optional<TMyTime> TakeRequestedFrame();
     void AbortWait() { m_waitAborted = true; }
     // The engine's self-tests, for developers (a test program runs them); the game never does.
     virtual void RunUnitTests();
@@ -197,6 +207,8 @@ private:
     std::shared_ptr<TSignal0> m_secondSignal;
     std::shared_ptr<TSignal1<bool>> m_activationSignal;
     bool m_typedWordFound = false;
+    bool m_lastFramePresented = false;
+    std::optional<TMyTime> m_requestedFrame;
     std::string m_typedLetters;
     bool m_drawingEnabled = false;
     bool m_quitRequested = false;

@@ -7,6 +7,9 @@
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/SystemHelpers.h"
+#include "engine/host/FramePacer.h"
+#include "engine/host/SdlEventWait.h"
+#include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/SDLBlitSurface.h"
 
@@ -130,22 +133,50 @@ void TSDLGameBase::RequestQuit()
 void TSDLGameBase::RunMainLoop()
 {
     while (!IsQuitRequested()) {
+        const int64_t passStart = SDL_GetTicks();
+        m_eventsHandled = 0;
         ProcessEvents();
+        const bool switching = GetStateManager().HasPendingSwitch();
         ApplyPendingStateSwitch(GetStateManager());
         DoFrame(false, true, false);
         if (TBlitSurface* screen = GetScreenSurface())
             screen->UpdateCursor();
         if (m_idleHook)
             m_idleHook();
+        if (IsQuitRequested())
+            break;
+
+        const bool busy = m_eventsHandled != 0 || switching || DidLastFramePresent() || IsScreenInMotion();
+        std::optional<int64_t> requested;
+        if (const std::optional<TMyTime> frame = TakeRequestedFrame())
+            requested = frame->ToMilliseconds(); // the frame clock counts SDL's ticks
+        const int64_t wait = TFramePacer::WaitAfterPass(passStart, SDL_GetTicks(), busy, requested);
+        if (m_passWaiter)
+            m_passWaiter(wait);
+        else
+            WaitForInput(wait);
     }
+}
+
+void TSDLGameBase::WaitForInput(int64_t milliseconds)
+{
+    WaitForSdlEvent(milliseconds);
+}
+
+bool TSDLGameBase::IsScreenInMotion() const
+{
+    const TBlitManager* root = GetBlitManager();
+    return root != nullptr && root->IsInMotion();
 }
 
 void TSDLGameBase::ProcessEvents()
 {
     const NestingScope nesting(*this);
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
+    while (SDL_PollEvent(&event) != 0) {
+        ++m_eventsHandled;
         HandleEvent(event);
+    }
 }
 
 void TSDLGameBase::HandleEvent(const SDL_Event& event)

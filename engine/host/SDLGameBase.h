@@ -27,14 +27,20 @@ public:
     explicit TSDLGameBase(const std::string& settingsKeyPath);
     ~TSDLGameBase() override;
 
+    // Each pass: the event pump, a pending state switch, a frame tick, the software cursor; then
+    // the rest of the frame period, or a longer rest while nothing moves (see TFramePacer), is spent
+    // waiting for input.
     void RunMainLoop();
     void ProcessEvents() override;
+    void WaitForInput(int64_t milliseconds) override;
     // Handles one SDL event as the pump does (tests feed events through it).
     void HandleEvent(const SDL_Event& event);
 
     // Called once per pass of the main loop, so the window toolkit can answer its own events (the
     // single-instance link).
     void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
+    // How the main loop waits for input between passes (milliseconds); tests count the waits.
+    void SetPassWaiter(std::function<void(int64_t)> waiter) { m_passWaiter = std::move(waiter); }
 
 private:
     void SetWindowIconAndCaption();
@@ -42,7 +48,12 @@ private:
     void RequestQuit();
     TSDLBlitSurface* GetSdlScreen() const;
 
+    bool IsScreenInMotion() const;
+
     std::function<void()> m_idleHook;
+    std::function<void(int64_t)> m_passWaiter;
+    // Events the pump handled since the main loop last looked.
+    int64_t m_eventsHandled = 0;
     TMyTime m_lastWheelTime;
 };
 

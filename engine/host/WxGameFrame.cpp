@@ -1,12 +1,17 @@
 #include "engine/host/WxGameFrame.h"
 
+#include <SDL/SDL.h>
 #include <algorithm>
+#include <optional>
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include "engine/host/FramePacer.h"
 #include "engine/host/WxGameBase.h"
+#include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/DIBBlitSurface.h"
 
@@ -103,6 +108,7 @@ TWxGameFrame::TWxGameFrame(const wxString& title, const wxPoint& position, const
     // Every pixel is painted by the screen surface; erasing first would only flicker.
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
 
+    m_paceTimer.SetOwner(this);
     RouteEvents(true);
 }
 
@@ -129,10 +135,12 @@ void TWxGameFrame::RouteEvents(bool connect)
     route(*this, wxEVT_MOVE, &TWxGameFrame::OnMove);
     route(*this, wxEVT_SIZE, &TWxGameFrame::OnSize);
     route(*this, wxEVT_IDLE, &TWxGameFrame::OnIdle);
+    route(*this, wxEVT_TIMER, &TWxGameFrame::OnPaceTimer);
 }
 
 TWxGameFrame::~TWxGameFrame()
 {
+    m_paceTimer.Stop();
     // The toolkit destroys the canvas (and sends it a last focus-out) after this part of the frame
     // is gone: nothing may reach these handlers then.
     RouteEvents(false);
@@ -186,6 +194,7 @@ void TWxGameFrame::OnPaint(wxPaintEvent&)
 void TWxGameFrame::OnFocus(wxFocusEvent& event)
 {
     event.Skip();
+    WakeForInput();
     if (IsHostWindow())
         TWxGameBase::GetSingleton()->SetActive(event.GetEventType() == wxEVT_SET_FOCUS);
 }
@@ -233,6 +242,7 @@ void TWxGameFrame::OnSize(wxSizeEvent& event)
 
 void TWxGameFrame::OnKeyDown(wxKeyEvent& event)
 {
+    WakeForInput();
     bool goOn = true;
     if (IsHostWindow())
         goOn = TWxGameBase::GetSingleton()->PassKey(ToolkitKeyCode(event), KeyPressed, {event.GetX(), event.GetY()},
@@ -244,6 +254,7 @@ void TWxGameFrame::OnKeyDown(wxKeyEvent& event)
 
 void TWxGameFrame::OnChar(wxKeyEvent& event)
 {
+    WakeForInput();
     if (IsHostWindow())
         TWxGameBase::GetSingleton()->PassKey(ToolkitKeyCode(event), CharacterTyped, {event.GetX(), event.GetY()},
                                              event.ShiftDown(), event.AltDown(), event.ControlDown());
@@ -251,6 +262,7 @@ void TWxGameFrame::OnChar(wxKeyEvent& event)
 
 void TWxGameFrame::OnKeyUp(wxKeyEvent& event)
 {
+    WakeForInput();
     if (IsHostWindow())
         TWxGameBase::GetSingleton()->PassKey(ToolkitKeyCode(event), KeyReleased, {event.GetX(), event.GetY()},
                                              event.ShiftDown(), event.AltDown(), event.ControlDown());
@@ -259,6 +271,7 @@ void TWxGameFrame::OnKeyUp(wxKeyEvent& event)
 void TWxGameFrame::OnMouse(wxMouseEvent& event)
 {
     event.Skip();
+    WakeForInput();
     if (!IsHostWindow())
         return;
     TWxGameBase* host = TWxGameBase::GetSingleton();
@@ -288,7 +301,7 @@ void TWxGameFrame::OnMouse(wxMouseEvent& event)
     }
 }
 
-void TWxGameFrame::OnIdle(wxIdleEvent& event)
+void TWxGameFrame::OnIdle(wxIdleEvent&)
 {
     if (!m_running)
         return;
@@ -307,11 +320,44 @@ void TWxGameFrame::OnIdle(wxIdleEvent& event)
         if (m_gameControl)
             m_gameControl->StartFirstScreens();
         m_firstScreensStarted = true;
-    } else {
-        host->ApplyPendingStateSwitch(host->GetStateManager());
-        host->DoFrame(false, true, false);
+        m_nextPassAt = 0;
+        m_paceTimer.StartOnce(1);
+        return;
     }
-    event.RequestMore();
+    const int64_t now = SDL_GetTicks();
+    if (now < m_nextPassAt) {
+        if (!m_paceTimer.IsRunning())
+            m_paceTimer.StartOnce(static_cast<int>(m_nextPassAt - now));
+        return;
+    }
+    RunPass(*host);
+}
+
+void TWxGameFrame::RunPass(TWxGameBase& host)
+{
+    m_lastPassStart = SDL_GetTicks();
+    const bool switching = host.GetStateManager().HasPendingSwitch();
+    host.ApplyPendingStateSwitch(host.GetStateManager());
+    host.DoFrame(false, true, false);
+    const TBlitManager* root = host.GetBlitManager();
+    const bool busy = switching || host.DidLastFramePresent() || (root != nullptr && root->IsInMotion());
+    std::optional<int64_t> requested;
+    if (const std::optional<TMyTime> frame = host.TakeRequestedFrame())
+        requested = frame->ToMilliseconds(); // the frame clock counts SDL's ticks
+    const int64_t now = SDL_GetTicks();
+    const int64_t wait = TFramePacer::WaitAfterPass(m_lastPassStart, now, busy, requested);
+    m_nextPassAt = now + wait;
+    m_paceTimer.StartOnce(static_cast<int>(std::max<int64_t>(wait, 1)));
+}
+
+void TWxGameFrame::WakeForInput()
+{
+    m_nextPassAt = std::min(m_nextPassAt, m_lastPassStart + TFramePacer::FramePeriodMs());
+}
+
+void TWxGameFrame::OnPaceTimer(wxTimerEvent&)
+{
+    wxWakeUpIdle();
 }
 
 } // namespace GFX

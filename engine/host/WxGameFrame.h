@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Rect.h"
@@ -12,6 +13,7 @@ class wxDC;
 namespace GFX {
 
 class CreateDib;
+class TWxGameBase;
 
 // The toolkit frame the window host draws into. Its handlers do nothing unless the window host
 // exists and this is its window. A canvas fills the frame: it paints the screen and receives the
@@ -41,6 +43,11 @@ private:
     bool IsHostWindow() const;
     // Binds (or unbinds) every handler of the frame and its canvas.
     void RouteEvents(bool connect);
+    // Input brings the next frame forward to the end of the current frame period.
+    void WakeForInput();
+    // One pass: a pending state switch and a frame tick; then the time of the next pass is set and
+    // the pace timer wakes the idle handler for it.
+    void RunPass(TWxGameBase& host);
 
     void OnPaint(wxPaintEvent& event);
     void OnFocus(wxFocusEvent& event);
@@ -54,11 +61,17 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnPaceTimer(wxTimerEvent& event);
 
     wxWindow* m_canvas = nullptr;
     std::unique_ptr<IGameControl> m_gameControl;
     bool m_running = false;
     bool m_firstScreensStarted = false;
+    // Idle events run a pass only once its time has come (SDL's milliseconds, like the frame clock),
+    // so an idle toolkit does not spin; the timer brings the next idle event.
+    wxTimer m_paceTimer;
+    int64_t m_lastPassStart = 0;
+    int64_t m_nextPassAt = 0;
     // Set only while the canvas paints.
     wxDC* m_paintContext = nullptr;
     TMyRect m_paintArea;

@@ -321,8 +321,11 @@ TCompositeBlitter* TMenuStateBase::GetCompositeBlitter(const std::string& tag, b
 std::shared_ptr<TTimer> TMenuStateBase::AddTimer(int timerId, const TMyTime& period, bool catchUp)
 {
     TGameBase* const host = GetMenuHost();
+    TTimer::TFrameRequest frameRequest;
+    if (host != nullptr)
+        frameRequest = [host](const TMyTime& time) { host->RequestFrameBy(time); };
     auto timer = std::make_shared<TTimer>(host != nullptr ? host->GetFrameSignal() : std::shared_ptr<TSignal0>(),
-                                          period, timerId, catchUp);
+                                          period, timerId, catchUp, std::move(frameRequest));
     timer->GetTickSignal()->Connect(this, this, &TMenuStateBase::OnTimer);
     m_timers.push_back(timer);
     return timer;

@@ -231,6 +231,11 @@ void TBlitter::AdvanceTo(const TMyTime& time, bool fullRedraw)
         m_currentRect = IntersectRects(m_currentRect, m_parent->m_currentRect);
 }
 
+bool TBlitter::IsInMotion() const
+{
+    return m_motors->IsBusy() || (m_disposeTime != TMyTime() && !m_obsolete);
+}
+
 TMyRect TBlitter::GetCurrentRect()
 {
     if (m_stale && !m_fixedRect)

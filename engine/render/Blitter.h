@@ -106,6 +106,9 @@ public:
     virtual void SetAlpha(float alpha);
     virtual float GetAlpha() const { return 1.0f; }
     virtual int32_t CountBlitters() const { return 1; }
+    // Something will change on screen without any input: a motor or animation still plays, or a
+    // timed removal waits. The main loop rests only while no blitter is in motion.
+    virtual bool IsInMotion() const;
     // The class name without namespace.
     virtual const char* GetClassName() const = 0;
 

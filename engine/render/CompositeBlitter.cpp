@@ -224,6 +224,17 @@ void TCompositeBlitter::DeleteObsoleteChildren()
     DeleteObsoleteBlitters();
 }
 
+bool TCompositeBlitter::IsInMotion() const
+{
+    if (TBlitter::IsInMotion())
+        return true;
+    for (const std::unique_ptr<TBlitter>& child : m_children) {
+        if (child->IsInMotion())
+            return true;
+    }
+    return false;
+}
+
 TBlitter* TCompositeBlitter::FindByTag(const std::string& tag)
 {
     TBlitterTreeIterator walk(*this, true);

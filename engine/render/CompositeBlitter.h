@@ -63,6 +63,8 @@ public:
     // exactly, in the order of the tree walk; null when there is none.
     TBlitter* FindByTag(const std::string& tag);
 
+    bool IsInMotion() const override;
+
     std::size_t GetChildCount() const { return m_children.size(); }
     TBlitter* GetChild(std::size_t index) const { return m_children[index].get(); }
     // The area that obsolete or deleted children left since the last redraw.

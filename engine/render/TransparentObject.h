@@ -18,6 +18,8 @@ public:
     ~TTransparentObject() = default;
 
     bool HasAlphaFader() const { return m_alphaFader != nullptr; }
+    // A fader still plays (or waits for its delayed start).
+    bool IsFading() const { return m_alphaFader != nullptr && m_alphaFader->IsRunning(TMyTime::Now()); }
     // Replaces (and deletes) the previous fader.
     void InstallAlphaFader(std::unique_ptr<TTimeIntervalFactorizer> fader) { m_alphaFader = std::move(fader); }
     // Drops the fader; the alpha settles on the target at the next update.

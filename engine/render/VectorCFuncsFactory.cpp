@@ -1,6 +1,7 @@
 #include "engine/render/VectorCFuncsFactory.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -257,17 +258,35 @@ uint64_t VectorCFuncsFactory::TimeSet(TRasterOpKind kind, int32_t setId, const s
 int32_t VectorCFuncsFactory::BenchmarkOperation(TRasterOpKind kind)
 {
     BenchmarkImages images;
+    std::array<std::optional<uint64_t>, VectorCFuncsSetCount> familyTimes;
+    std::array<uint64_t, VectorCFuncsSetCount> times;
+    times.fill(kUnavailableTime);
     int32_t best = -1;
     uint64_t bestTime = kUnavailableTime;
     for (int32_t id = 0; id < VectorCFuncsSetCount; ++id) {
-        uint64_t time = kUnavailableTime;
-        if (std::unique_ptr<AbstractVectorCFuncsImpl> set = CreateImpl(id)) {
+        if (!IsSetAvailable(id))
+            continue;
+        std::optional<uint64_t>& familyTime = familyTimes[std::size_t(GetVectorCFuncsSetCodeFamily(id))];
+        if (!familyTime) {
+            std::unique_ptr<AbstractVectorCFuncsImpl> set = CreateImpl(id);
             set->SetPixelCount(kBenchmarkPixels);
-            time = TimeSet(kind, id, [&] { RunBenchmarkWork(kind, *set, images); });
+            familyTime = TimeSet(kind, id, [&] { RunBenchmarkWork(kind, *set, images); });
         }
-        if (time < bestTime) {
+        times[std::size_t(id)] = *familyTime;
+        if (times[std::size_t(id)] < bestTime) {
             best = id;
-            bestTime = time;
+            bestTime = times[std::size_t(id)];
+        }
+    }
+
+    m_lastBenchmarkClose = false;
+    if (best >= 0) {
+        const int32_t bestFamily = GetVectorCFuncsSetCodeFamily(best);
+        for (int32_t id = 0; id < VectorCFuncsSetCount; ++id) {
+            if (times[std::size_t(id)] == kUnavailableTime || GetVectorCFuncsSetCodeFamily(id) == bestFamily)
+                continue;
+            if (times[std::size_t(id)] * 100 < bestTime * (100 + kClosePercent))
+                m_lastBenchmarkClose = true;
         }
     }
     return best;
@@ -304,7 +323,7 @@ void VectorCFuncsFactory::CalibrateKind(TMyAbstractSettings& settings, int32_t k
     const std::optional<int32_t> confirmed = ParseDecimal(settings.Get(confirmedName));
 
     if (storedText == "-1") {
-        settings.Set(idName, std::to_string(BenchmarkOperation(rasterOpKind)));
+        MeasureAndConfirm(settings, kind);
     } else if (!storedId || !IsSetAvailable(*storedId)) {
         // Copied from another machine, edited or damaged: measured afresh, and confirmed only
         // by a later start.
@@ -327,6 +346,26 @@ void VectorCFuncsFactory::CalibrateKind(TMyAbstractSettings& settings, int32_t k
     if (!impl)
         impl = CreateImpl(static_cast<int32_t>(TVectorCFuncsSetId::NoVec));
     SetRasterOp(rasterOpKind, std::move(impl));
+}
+
+void VectorCFuncsFactory::MeasureAndConfirm(TMyAbstractSettings& settings, int32_t kind)
+{
+    const auto rasterOpKind = static_cast<TRasterOpKind>(kind);
+    const int32_t first = BenchmarkOperation(rasterOpKind);
+    const std::string idName = IdSettingName(kind);
+    const std::string confirmedName = ConfirmedSettingName(kind);
+    if (first < 0 || !m_lastBenchmarkClose) {
+        settings.Set(idName, std::to_string(first));
+        settings.Set(confirmedName, first < 0 ? "0" : "1");
+        return;
+    }
+    const float fullScale = m_benchmarkScale;
+    m_benchmarkScale = fullScale * kConfirmingScaleFactor;
+    const int32_t second = BenchmarkOperation(rasterOpKind);
+    m_benchmarkScale = fullScale;
+    // Two measurements that disagree leave the kind to be measured again at the next start.
+    settings.Set(idName, std::to_string(second));
+    settings.Set(confirmedName, second == first ? "1" : "0");
 }
 
 void VectorCFuncsFactory::Calibrate(TMyAbstractSettings& settings)

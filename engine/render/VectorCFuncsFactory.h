@@ -37,7 +37,14 @@ public:
     // The time a set that cannot run here counts as, in counter ticks; it never wins.
     static constexpr uint64_t kUnavailableTime = uint64_t(1) << 32;
     // The calibration scales the benchmarks so that one benchmark of kind 0 takes about this long.
-    static constexpr int64_t kDefaultCalibrationMicroseconds = 170000;
+    // Short, because a start waits for it: the sets that matter differ by large factors, and a close
+    // result is measured a second time.
+    static constexpr int64_t kDefaultCalibrationMicroseconds = 20000;
+    // A benchmark is close when the best set of another code family took less than this many
+    // percent more time than the winner.
+    static constexpr uint64_t kClosePercent = 15;
+    // The confirming measurement of a close result runs this fraction of the iterations.
+    static constexpr float kConfirmingScaleFactor = 0.5f;
     // Upper bound of the scale: a first timing that short means a counter that cannot be trusted.
     static constexpr float kMaxBenchmarkScale = 1000.0f;
     // Lower bound, so that a very slow machine still runs one iteration per set instead of none.
@@ -65,8 +72,11 @@ public:
     bool IsSetAvailable(int32_t index) const;
 
     // The id of the set that ran the kind's work fastest here (ties go to the lower id), or -1 when
-    // no set was measured.
+    // no set was measured. Sets that share their code (GetVectorCFuncsSetCodeFamily) are timed once,
+    // through the first of them that can run here, and all get that time.
     int32_t BenchmarkOperation(TRasterOpKind kind);
+    // Whether the last benchmark's winner was close to the best set of another code family.
+    bool WasLastBenchmarkClose() const { return m_lastBenchmarkClose; }
 
     // Gives every kind its own object of the reference set.
     void InstallReferenceSets();
@@ -106,6 +116,9 @@ private:
     void RunBenchmarkWork(TRasterOpKind kind, AbstractVectorCFuncsImpl& set, BenchmarkImages& images);
     uint64_t TimeSet(TRasterOpKind kind, int32_t setId, const std::function<void()>& work);
     void CalibrateKind(TMyAbstractSettings& settings, int32_t kind);
+    // A first measurement of the kind: stores the winner, confirmed at once when it won clearly;
+    // a close result is measured again, shorter, and confirmed when that agrees.
+    void MeasureAndConfirm(TMyAbstractSettings& settings, int32_t kind);
     TPerformanceLevel TimeBlending();
     int32_t NextRandom();
 
@@ -116,6 +129,7 @@ private:
     TSetTimer m_setTimer;
     std::function<int64_t()> m_megahertzReader;
     int64_t m_calibrationMicroseconds = kDefaultCalibrationMicroseconds;
+    bool m_lastBenchmarkClose = false;
     // Stands in for the engine randomizer when there is none (tools, tests).
     uint32_t m_fallbackRandom = 12345;
 };

@@ -33,6 +33,15 @@ bool VectorCFuncsSetWritesByte3(int32_t id)
     return id >= static_cast<int32_t>(TVectorCFuncsSetId::K6_2) && id <= static_cast<int32_t>(TVectorCFuncsSetId::PPRO);
 }
 
+int32_t GetVectorCFuncsSetCodeFamily(int32_t id)
+{
+    if (id == static_cast<int32_t>(TVectorCFuncsSetId::PENTIUM))
+        return static_cast<int32_t>(TVectorCFuncsSetId::NoVec);
+    if (VectorCFuncsSetWritesByte3(id))
+        return static_cast<int32_t>(TVectorCFuncsSetId::K6_2);
+    return id;
+}
+
 bool IsVectorCFuncsSetRunnable(int32_t id)
 {
     switch (static_cast<TVectorCFuncsSetId>(id)) {

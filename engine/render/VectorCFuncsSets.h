@@ -40,6 +40,10 @@ const char* GetVectorCFuncsSetName(int32_t id);
 // Whether the set also blends, adds or multiplies byte 3 in the per-channel operations.
 bool VectorCFuncsSetWritesByte3(int32_t id);
 
+// The lowest id of the sets that run exactly the same code as this one (0 and 9 share the
+// reference's code, 1 to 8 the code that includes byte 3): timing one of them times them all.
+int32_t GetVectorCFuncsSetCodeFamily(int32_t id);
+
 // Whether this processor can run the set's code: the vector sets ask the processor for their
 // instructions; the scalar sets run anywhere (whoever offers them may apply tests of its own).
 bool IsVectorCFuncsSetRunnable(int32_t id);

@@ -27,6 +27,7 @@ public:
     void ConvertTo565(const uint8_t* source, uint16_t* destination) override;
     void ConvertTo555(const uint8_t* source, uint16_t* destination) override;
     void Fill(uint8_t value, uint8_t* destination) override;
+    void AdjustHSV(uint8_t* pixels) override;
     void AddPerChannel(uint8_t* pixels) override;
 #endif
 };

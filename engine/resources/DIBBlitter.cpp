@@ -38,6 +38,11 @@ void TDIBBlitter::RecordDrawnFrame()
     m_lastDrawnSurface = m_animators->GetFrameSurface();
 }
 
+bool TDIBBlitter::IsInMotion() const
+{
+    return TBlitter::IsInMotion() || m_animators->IsBusy() || IsFading();
+}
+
 void TDIBBlitter::UpdateState(bool /*fullRedraw*/)
 {
     m_animators->Update(GetFrameTime());

@@ -33,6 +33,8 @@ public:
     void SetAlpha(float alpha) override;
     float GetAlpha() const override { return GetCurrentAlpha(); }
     const char* GetClassName() const override { return "TDIBBlitter"; }
+    // Also while an animation plays or the alpha fades (a delayed fade too).
+    bool IsInMotion() const override;
 
     TBlitAnimatorContainer& GetAnimatorContainer() const { return *m_animators; }
     THotspot GetHotspot() const { return m_hotspot; }

@@ -46,6 +46,7 @@ public:
     void SetAlpha(float alpha) override;
     float GetAlpha() const override { return GetCurrentAlpha(); }
     const char* GetClassName() const override { return "TBufferedBlitter"; }
+    bool IsInMotion() const override { return TCompositeBlitter::IsInMotion() || IsFading(); }
 
     TBlitSurfaceRes& GetBuffer() const { return *m_buffer; }
     bool HasAlphaChanged() const { return m_alphaChanged; }

@@ -40,6 +40,7 @@ public:
     void SetAlpha(float alpha) override;
     float GetAlpha() const override { return GetCurrentAlpha(); }
     const char* GetClassName() const override { return "TFontBlitter"; }
+    bool IsInMotion() const override { return TBlitter::IsInMotion() || IsFading(); }
 
     // Substitutes the placeholders ("<PLAYERNAME>" first, then "<GAMENAME>" in the result) and shows
     // the text, wrapped when a maximum width is set.

@@ -87,6 +87,7 @@ public:
     void SetAlpha(float alpha) override;
     float GetAlpha() const override { return GetCurrentAlpha(); }
     const char* GetClassName() const override { return "TLineBlitter"; }
+    bool IsInMotion() const override { return TBlitter::IsInMotion() || IsFading(); }
 
     // A width may be negative (it strokes as its magnitude). A dash or gap length not above 0 gives
     // a solid line; arrowheads only for an arrow factor above 0. A value that is not a finite number

@@ -90,8 +90,14 @@ void TToolTipDIBBlitter::HidePopup()
 void TToolTipDIBBlitter::CheckHover()
 {
     const TMyTime now = TMyTime::Now();
-    if (m_state != ButtonState::Entered || MillisecondsBetween(m_hoverStart, now) <= kHoverMilliseconds)
+    if (m_state != ButtonState::Entered)
         return;
+    if (MillisecondsBetween(m_hoverStart, now) <= kHoverMilliseconds) {
+        // A resting host would otherwise only look again at the next input.
+        if (IWidgetHost* host = IWidgetHost::Get())
+            host->RequestFrameBy(TMyTime::PlusMilliseconds(m_hoverStart, kHoverMilliseconds + 1));
+        return;
+    }
     if (IsVisible() && !IsObsolete() && GetAlpha() > 0.0f)
         return;
     // A fader that has played out stays attached to the image; only a running one still decides

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/foundation/Service.h"
+#include "engine/foundation/MyTime.h"
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/TrackableListener.h"
 
@@ -22,6 +23,9 @@ public:
     virtual std::shared_ptr<TConnection> ConnectFrameListener(TTrackableListener* listener,
                                                               std::function<void()> handler) = 0;
     virtual void DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent) = 0;
+    // A widget that acts on the frame clock alone (a hover delay) asks a resting host for a frame
+    // tick no later than the time.
+    virtual void RequestFrameBy(const TMyTime& /*time*/) {}
 };
 
 } // namespace GFX

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "game/app/Application.h"
+#include "platform/wx/DisplayConnection.h"
 
 namespace {
 bool AsksForHelp(int argc, char** argv)
@@ -16,11 +17,11 @@ bool AsksForHelp(int argc, char** argv)
     return false;
 }
 
-// The help text needs no display: it is printed before the toolkit opens one.
+// The help text needs no display: it is printed without starting the toolkit, which would look for
+// one (and complain when there is none).
 int PrintHelp(int argc, char** argv)
 {
-    wxInitializer initializer(argc, argv);
-    wxMessageOutput::Set(new wxMessageOutputStderr);
+    delete wxMessageOutput::Set(new wxMessageOutputStderr);
     wxCmdLineParser parser(argc, argv);
     CMyWxApp3_wxstaticApp::DescribeCommandLine(parser);
     parser.Usage();
@@ -32,6 +33,12 @@ int main(int argc, char** argv)
 {
     if (AsksForHelp(argc, argv))
         return PrintHelp(argc, argv);
+    const platform::DisplayConnection display;
+    if (!display.IsOpen()) {
+        std::fprintf(stderr, "marrowdale: no display to open a window on; start the game from a graphical desktop "
+                             "(or set DISPLAY)\n");
+        return 1;
+    }
     try {
         const int result = wxEntry(argc, argv);
         return result == 0 || CMyWxApp3_wxstaticApp::EndedAsSecondCopy() ? 0 : 1;

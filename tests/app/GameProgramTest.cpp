@@ -145,6 +145,9 @@ protected:
 };
 
 const std::vector<std::string> kDummyVideo = {"SDL_VIDEODRIVER=dummy"};
+// A first start builds the graphics cache; with the whole suite running beside it on a busy machine
+// that can take a good while.
+constexpr auto kStartLimit = 60s;
 } // namespace
 
 TEST_F(GameProgramTest, HelpNeedsNoDisplay)
@@ -156,6 +159,7 @@ TEST_F(GameProgramTest, HelpNeedsNoDisplay)
     EXPECT_EQ(WaitForExit(game, 10s), 0);
     EXPECT_NE(Output(0).find("--lang"), std::string::npos) << Output(0);
     EXPECT_NE(Output(0).find("the override language (optional). Possible values: en,de"), std::string::npos);
+    EXPECT_EQ(Output(0).find("Usage"), 0u) << "nothing before the usage: " << Output(0);
     EXPECT_NE(Output(0).find("--start-screen"), std::string::npos) << Output(0);
     EXPECT_NE(Output(0).find("s3_mainmenu"), std::string::npos) << Output(0);
 }
@@ -209,11 +213,33 @@ TEST_F(GameProgramTest, ColdAndWarmStartsReachTheMainMenuAndQuitThroughTheFarewe
     EXPECT_EQ(settings.Get("ShutDownScreenNext"), "2");
 }
 
+TEST_F(GameProgramTest, WithoutADisplayItSaysSoInOneLine)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> display;
+    };
+    const Case cases[] = {{"no display named", {}}, {"a display that is not there", {"DISPLAY=:4242"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_environment.erase(std::remove_if(m_environment.begin(), m_environment.end(),
+                                           [](const std::string& e) { return e.rfind("DISPLAY=", 0) == 0; }),
+                            m_environment.end());
+        const std::size_t index = m_started.size();
+        const pid_t game = Start({}, c.display);
+        EXPECT_EQ(WaitForExit(game, 10s), 1);
+        const std::string output = Output(index);
+        EXPECT_EQ(output.rfind("marrowdale: no display to open a window on", 0), 0u) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
+}
+
 TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
     const pid_t game = Start({"--lang", "de", "--start-screen", "test"}, kDummyVideo);
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << LogText() << Output(0);
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << LogText() << Output(0);
     // Let the statistics run at least one step with the window active.
     std::this_thread::sleep_for(1500ms);
     ::kill(game, SIGTERM); // SDL turns it into a quit request, as closing the window does
@@ -255,7 +281,7 @@ TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
     const pid_t first = Start({"--start-screen", "test"}, kDummyVideo);
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     const pid_t second = Start({}, kDummyVideo);
     EXPECT_EQ(WaitForExit(second, 10s), 0) << Output(1);
     EXPECT_EQ(::kill(first, 0), 0) << "the first copy ended too";
@@ -299,7 +325,7 @@ TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
     const pid_t game = Start({"--start-screen", "test"});
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     const std::string properties = (m_root / "properties.txt").string();
     const std::string command = "xprop -name 'Marrowdale 1.402' WM_NAME WM_HINTS > " + properties + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -323,7 +349,7 @@ TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
     const pid_t game =
         Start({"--start-screen", "test"}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
                                            "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     ::kill(game, SIGSEGV);
     EXPECT_EQ(WaitForExit(game, 20s), -SIGSEGV) << Output(0);
 

@@ -53,6 +53,9 @@ protected:
         ASSERT_FLOAT_EQ(host->BuildResources("fonts.krc", false, scale, nullptr, false), scale);
         manager = TTweakManager::GetSingleton();
         ASSERT_NE(manager, nullptr);
+        // SDL's tick count runs from the first start of SDL in the process, so a test that starts
+        // late (after other tests, or on a busy machine) must not let the frame clock step back.
+        m_ticks = SDL_GetTicks() + 5000;
         NextFrame();
     }
 

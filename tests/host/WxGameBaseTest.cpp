@@ -19,6 +19,7 @@
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/Signal.h"
+#include "engine/host/FramePacer.h"
 #include "engine/host/WxGameFrame.h"
 #include "engine/render/BlitSurface.h"
 #include "tests/support/TempFolder.h"
@@ -534,7 +535,8 @@ TEST_F(WxGameBaseTest, IdleEventsStartTheGameRunFramesAndCloseAfterTheQuit)
     GFX::TTrackableListener listener;
     m_host->ConnectFrameListener(&listener, [&] { ++frames; });
 
-    EXPECT_TRUE(Pump([&] { return frames >= 3; }, 3000));
+    // A screen at rest runs a few frames a second; a busy machine gets them later still.
+    EXPECT_TRUE(Pump([&] { return frames >= 3; }, 10000));
     EXPECT_EQ(calls, std::vector<std::string>{"StartFirstScreens"});
     EXPECT_TRUE(m_frame->HaveFirstScreensStarted());
 
@@ -551,6 +553,27 @@ TEST_F(WxGameBaseTest, IdleEventsStartTheGameRunFramesAndCloseAfterTheQuit)
     EXPECT_TRUE(Pump([&] { return !m_frame; }, 3000));
     EXPECT_EQ(calls, (std::vector<std::string>{"StartFirstScreens", "deleted"}));
     EXPECT_EQ(m_host->GetWindow(), nullptr);
+    listener.DisconnectAll(false);
+}
+
+// The idle handler runs a frame only when one is due: a screen where nothing moves gets a few frames
+// a second, not one for every idle event.
+TEST_F(WxGameBaseTest, AnIdleStaticScreenRunsFewFrames)
+{
+    StartHost();
+    int frames = 0;
+    GFX::TTrackableListener listener;
+    m_host->ConnectFrameListener(&listener, [&] { ++frames; });
+    // The first frames draw the window; after that the screen rests between frames.
+    ASSERT_TRUE(Pump([&] { return frames >= 2; }, 10000));
+    const int before = frames;
+    int idleRounds = 0;
+    const auto start = std::chrono::steady_clock::now();
+    Pump([&] { return ++idleRounds < 0; }, 1000);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(idleRounds, 2);
+    EXPECT_LE(frames - before, 2 + int(seconds * 1000.0 / double(GFX::TFramePacer::kRestingLimitMs)))
+        << "in " << idleRounds << " idle rounds";
     listener.DisconnectAll(false);
 }
 

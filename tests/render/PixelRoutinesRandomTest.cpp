@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -242,6 +243,39 @@ TEST_P(PixelRoutinesRandom, SameBytesAsTheReference)
             }
         }
     }
+}
+
+// The vector sets compute the darkening of the additive light instead of reading it from the table:
+// every sum of a source pixel's colour bytes (0 to 765), over random destinations.
+TEST_P(PixelRoutinesRandom, AddLightOfEverySourceSum)
+{
+    const int32_t id = GetParam();
+    if (!GFX::IsVectorCFuncsSetRunnable(id))
+        GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
+    const GFX::TPixelLookupTables tables;
+    auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
+    auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
+    constexpr int32_t sums = 766;
+    std::vector<uint8_t> source(4 * sums);
+    std::vector<uint8_t> destination(4 * sums);
+    std::mt19937 random(99u);
+    for (int32_t sum = 0; sum < sums; ++sum) {
+        uint8_t* p = &source[std::size_t(4 * sum)];
+        p[0] = static_cast<uint8_t>(std::min(sum, 255));
+        p[1] = static_cast<uint8_t>(std::min(std::max(sum - 255, 0), 255));
+        p[2] = static_cast<uint8_t>(std::max(sum - 510, 0));
+        p[3] = static_cast<uint8_t>(random());
+    }
+    for (auto& byte : destination)
+        byte = static_cast<uint8_t>(random());
+    std::vector<uint8_t> expected = destination;
+    reference->SetPixelCount(sums);
+    reference->AddLight(source.data(), expected.data());
+    set->SetPixelCount(sums);
+    set->AddLight(source.data(), destination.data());
+    for (int32_t sum = 0; sum < sums; ++sum)
+        ASSERT_EQ(std::memcmp(&destination[std::size_t(4 * sum)], &expected[std::size_t(4 * sum)], 4), 0)
+            << "source sum " << sum;
 }
 
 std::string SetName(const ::testing::TestParamInfo<int32_t>& info)

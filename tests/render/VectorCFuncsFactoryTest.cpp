@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -282,13 +283,14 @@ protected:
     int64_t m_now = 0;
 };
 
-TEST_F(VectorCFuncsFactoryTest, BenchmarkTimesEveryAvailableSetAndTheFastestWins)
+TEST_F(VectorCFuncsFactoryTest, BenchmarkTimesEachCodeOnceAndTheFastestWins)
 {
     const bool avx2Here = GFX::IsVectorCFuncsSetRunnable(11);
     auto& factory = MakeFactory(PresentProcessor(true), 11);
     const int32_t expectedWinner = avx2Here ? 11 : 0;
     EXPECT_EQ(factory.BenchmarkOperation(TRasterOpKind::BlendMasked), expectedWinner);
-    std::set<int32_t> expected = {0, 3, 4, 5, 6, 8, 9, 10};
+    // 9 runs the reference's code and 4 to 8 the code of 3, the first of them this processor has.
+    std::set<int32_t> expected = {0, 3, 10};
     if (avx2Here)
         expected.insert(11);
     EXPECT_EQ(TimedSets(), expected);
@@ -298,9 +300,9 @@ TEST_F(VectorCFuncsFactoryTest, EqualTimesGoToTheLowerId)
 {
     auto& factory = MakeFactory(PresentProcessor(false), 0);
     factory.SetSetTimer([](TRasterOpKind, int32_t id, const std::function<void()>&) {
-        return id == 4 || id == 6 || id == 9 ? uint64_t(50) : uint64_t(70);
+        return id == 3 || id == 10 ? uint64_t(50) : uint64_t(70);
     });
-    EXPECT_EQ(factory.BenchmarkOperation(TRasterOpKind::Copy), 4);
+    EXPECT_EQ(factory.BenchmarkOperation(TRasterOpKind::Copy), 3);
     // However slow a counter makes a set look, it beats the sets that cannot run.
     factory.SetSetTimer([](TRasterOpKind, int32_t id, const std::function<void()>&) {
         return id == 5 ? VectorCFuncsFactory::kUnavailableTime : VectorCFuncsFactory::kUnavailableTime * 2;
@@ -320,9 +322,9 @@ TEST_F(VectorCFuncsFactoryTest, WithoutCpuidOnlyTheReferenceExists)
     }
 }
 
-TEST_F(VectorCFuncsFactoryTest, FirstStartsMeasureAndConfirmThenMeasuringStops)
+TEST_F(VectorCFuncsFactoryTest, AClearWinnerIsConfirmedAtOnceAndNeverMeasuredAgain)
 {
-    MakeFactory(PresentProcessor(false), 4);
+    MakeFactory(PresentProcessor(false), 3);
     std::map<std::string, std::string> stored;
     std::set<int32_t> allKinds;
     for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind)
@@ -333,19 +335,62 @@ TEST_F(VectorCFuncsFactoryTest, FirstStartsMeasureAndConfirmThenMeasuringStops)
         std::set<int32_t> measured;
         const char* confirmed;
     };
-    const StartCase starts[] = {{allKinds, "0"}, {allKinds, "1"}, {{}, "1"}, {{}, "1"}};
+    const StartCase starts[] = {{allKinds, "1"}, {{}, "1"}, {{}, "1"}};
     for (const StartCase& start : starts) {
         Start(stored);
         EXPECT_EQ(MeasuredKinds(), start.measured);
         for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind) {
-            EXPECT_EQ(stored["VImplId_" + std::to_string(kind)], "4");
+            EXPECT_EQ(stored["VImplId_" + std::to_string(kind)], "3");
             EXPECT_EQ(stored["VImplIdCONFIRMED_" + std::to_string(kind)], start.confirmed);
-            EXPECT_STREQ(GFX::GetRasterOp(static_cast<TRasterOpKind>(kind)).GetName(), "VEC_P3");
+            EXPECT_STREQ(GFX::GetRasterOp(static_cast<TRasterOpKind>(kind)).GetName(), "VEC_P4");
         }
     }
     const std::string log = LogText();
     EXPECT_NE(log.find("Raster ops Benchmark completed in "), std::string::npos);
     EXPECT_NE(log.find(" microseconds"), std::string::npos);
+}
+
+TEST_F(VectorCFuncsFactoryTest, ACloseResultIsConfirmedByASecondShorterMeasurement)
+{
+    // The reference and the SSE2 set within a few percent of each other; the other code far behind.
+    struct Case
+    {
+        const char* label;
+        std::vector<int32_t> winners; // of the first and the second measurement of every kind
+        const char* id;
+        const char* confirmed;
+    };
+    const Case cases[] = {
+        {"both agree", {10, 10}, "10", "1"},
+        {"the second disagrees", {10, 0}, "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto& factory = MakeFactory(PresentProcessor(false), 0);
+        std::map<int32_t, int> benchmarks;
+        std::vector<float> scales;
+        factory.SetSetTimer([&](TRasterOpKind kind, int32_t id, const std::function<void()>&) {
+            if (id == 0)
+                scales.push_back(m_factory->GetBenchmarkScale());
+            const int round = id == 0 ? benchmarks[int32_t(kind)]++ : benchmarks[int32_t(kind)] - 1;
+            // The timing of kind 0 that scales everything counts as a first round of its own.
+            const int32_t winner = c.winners[std::size_t(std::min(std::max(round, 0), 1))];
+            if (id == 3)
+                return uint64_t(500);
+            return id == winner ? uint64_t(100) : uint64_t(105);
+        });
+        factory.SetCalibrationMicroseconds(0);
+        std::map<std::string, std::string> stored;
+        Start(stored);
+        for (int32_t kind = 1; kind < GFX::RasterOpKindCount; ++kind) {
+            EXPECT_EQ(benchmarks[kind], 2) << "kind " << kind;
+            EXPECT_EQ(stored["VImplId_" + std::to_string(kind)], c.id);
+            EXPECT_EQ(stored["VImplIdCONFIRMED_" + std::to_string(kind)], c.confirmed);
+        }
+        // The second measurement is the shorter one.
+        ASSERT_GE(scales.size(), 3u);
+        EXPECT_FLOAT_EQ(scales[2], scales[1] * VectorCFuncsFactory::kConfirmingScaleFactor);
+    }
 }
 
 TEST_F(VectorCFuncsFactoryTest, StoredChoicesHonouredConfirmedOrCorrected)
@@ -362,7 +407,7 @@ TEST_F(VectorCFuncsFactoryTest, StoredChoicesHonouredConfirmedOrCorrected)
         const char* setName;
     };
     const Case cases[] = {
-        {"not measured yet", "-1", "0", true, "3", "0", "VEC_P4"},
+        {"not measured yet, a clear winner", "-1", "0", true, "3", "1", "VEC_P4"},
         {"same again", "3", "0", true, "3", "1", "VEC_P4"},
         {"changed choice", "5", "0", true, "3", "0", "VEC_P4"},
         {"confirmed", "5", "1", false, "5", "1", "VEC_P2"},
@@ -397,7 +442,7 @@ TEST_F(VectorCFuncsFactoryTest, StoredChoicesHonouredConfirmedOrCorrected)
 
 TEST_F(VectorCFuncsFactoryTest, EveryKindHasItsOwnObjectAndTheFactoryTakesThemAlong)
 {
-    auto& factory = MakeFactory(PresentProcessor(false), 8);
+    auto& factory = MakeFactory(PresentProcessor(false), 10);
     factory.InstallReferenceSets();
     std::set<const GFX::AbstractVectorCFuncsImpl*> objects;
     for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind) {
@@ -414,7 +459,7 @@ TEST_F(VectorCFuncsFactoryTest, EveryKindHasItsOwnObjectAndTheFactoryTakesThemAl
     for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind) {
         const GFX::AbstractVectorCFuncsImpl* impl = GFX::FindRasterOp(static_cast<TRasterOpKind>(kind));
         ASSERT_NE(impl, nullptr);
-        EXPECT_STREQ(impl->GetName(), "VEC_PPRO");
+        EXPECT_STREQ(impl->GetName(), "VEC_SSE2");
         EXPECT_EQ(impl->GetClampTable(), factory.GetClampTable());
         objects.insert(impl);
     }
@@ -454,7 +499,7 @@ TEST_F(VectorCFuncsFactoryTest, CalibrationScalesFromTheFirstTiming)
     MakeFactory(PresentProcessor(false), 3);
     std::map<std::string, std::string> stored;
     Start(stored);
-    EXPECT_FLOAT_EQ(m_factory->GetBenchmarkScale(), 17.0f);
+    EXPECT_FLOAT_EQ(m_factory->GetBenchmarkScale(), 2.0f);
     EXPECT_NE(LogText().find("Raster ops Benchmark completed in 10000 microseconds\n"), std::string::npos);
 
     // No counter frequency: no usable timing, the plain scale.

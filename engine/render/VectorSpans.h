@@ -1,0 +1,465 @@
+// The vector routine sets' one body: every operation written once over a small traits type V that
+// names a register of V::kPixels pixels and the handful of instructions the body needs. Each
+// instruction set includes this file into its own source, compiled for that set alone, with its
+// traits; so the SSE2 and AVX2 sets run the same steps and give the same bytes (the reference's,
+// byte 3 included).
+//
+// Include it after <cstdint> and <cstring>, and in a source compiled for wider instructions only
+// after switching them on: everything here is a template on V, so each set gets its own copies and
+// nothing compiled for one set can reach the other.
+//
+// The traits give: Vec, kPixels; Load, Store, StoreAligned, Zero, Set1x8, Set1x16, Set1x32,
+// Lanes16(c0, c1, c2, c3) (the four values on the four channels of every pixel); And, Or, AndNot,
+// Xor; Unpack8Low/High(a, b) (bytes of a and b interleaved into 16-bit lanes: low lanes hold the
+// low byte from a); Add8, AddSaturateU8, SubSaturateU8, Equal8; Add16, Sub16, ShiftLeft16<n>,
+// ShiftRight16<n>, ShiftRightArith16<n>, MulHigh16, MulHighU16, MulLow16; PackU16, PackS16;
+// ShiftRight32<n>, Add32, Equal32; PackDwords (two registers of 32-bit values below 65536 to one of
+// words, in pixel order); AllZero, AllOnes; SpreadBytes (one weight byte a pixel onto the channel
+// lanes of the low and high unpack, 0 on channel 3); SpreadDwords (one 32-bit value below 65536 a
+// pixel likewise, with a given value on channel 3); single precision, one pixel a 32-bit lane:
+// ToFloat, TruncToInt, Set1F, SubF, MulF, SqrtF; double precision, one pixel a 64-bit lane, kDoubles
+// pixels at a time: VecD, LoadColours (bytes 2, 1, 0 times a single precision factor, each rounded to
+// single precision), StoreColours (bytes 2, 1, 0 from three values truncated toward zero, byte 3
+// kept), Set1D, AddD, SubD, MulD, DivD, MaxD, MinD, TruncD (toward zero), ToSingleD (rounded to single
+// precision, as a double), EqualD, LessD, GreaterD, GreaterEqualD and SelectD(mask, a, b). Optional:
+// kHasByteMultiplyAdd with ByteWeights (one weight byte a pixel onto its colour bytes, 0 on byte 3) and
+// MultiplyAddBytes.
+#pragma once
+
+namespace GFX::vectorspans {
+
+template <class V> using Vec = typename V::Vec;
+
+template <class V> inline Vec<V> Byte3Bytes()
+{
+    return V::Set1x32(static_cast<int32_t>(0xFF000000u));
+}
+
+template <class V> inline Vec<V> ColourBytes()
+{
+    return V::Set1x32(0x00FFFFFF);
+}
+
+// Keeps byte 3 of `old` under the colour bytes of `fresh`.
+template <class V> inline Vec<V> KeepByte3(Vec<V> fresh, Vec<V> old)
+{
+    return V::Or(V::AndNot(Byte3Bytes<V>(), fresh), V::And(Byte3Bytes<V>(), old));
+}
+
+template <class V> inline Vec<V> Low(Vec<V> bytes)
+{
+    return V::Unpack8Low(bytes, V::Zero());
+}
+
+template <class V> inline Vec<V> High(Vec<V> bytes)
+{
+    return V::Unpack8High(bytes, V::Zero());
+}
+
+// d + (((s - d) * w) >> 8) with the flooring shift, given 2w (0 to 512): (s - d) << 7 fits a
+// signed lane, and the signed high half of (s - d) * 128 * 2w is exactly ((s - d) * w) >> 8.
+template <class V> inline Vec<V> BlendWords(Vec<V> s, Vec<V> d, Vec<V> doubledWeight)
+{
+    return V::Add16(d, V::MulHigh16(V::template ShiftLeft16<7>(V::Sub16(s, d)), doubledWeight));
+}
+
+template <class V> inline Vec<V> BlendPixels(Vec<V> s, Vec<V> d, Vec<V> weightLow, Vec<V> weightHigh)
+{
+    return V::PackU16(BlendWords<V>(Low<V>(s), Low<V>(d), weightLow),
+                      BlendWords<V>(High<V>(s), High<V>(d), weightHigh));
+}
+
+template <class V> inline void DoubledWeights(const uint8_t* weights, Vec<V>& low, Vec<V>& high)
+{
+    V::SpreadBytes(weights, low, high);
+    low = V::Add16(low, low);
+    high = V::Add16(high, high);
+}
+
+// Whether the weight bytes of `pixels` pixels from `masks` are all 0.
+template <class V> inline bool MasksEmpty(const uint8_t* masks, int32_t pixels)
+{
+    if (pixels == 4 * V::kPixels)
+        return V::AllZero(V::Load(masks));
+    uint64_t bits = 0;
+    std::memcpy(&bits, masks, std::size_t(pixels));
+    return bits == 0;
+}
+
+template <class V> struct NeverEmpty
+{
+    bool operator()(int32_t, int32_t) const { return false; }
+};
+
+// Runs `block` (pixel index -> the new pixels from there) over the span one register at a time,
+// four at once with their stores after all four are computed, and skips groups that `isEmpty`
+// (first pixel, pixel count) says would not change. Returns the first pixel left for the reference
+// code (fewer than V::kPixels).
+template <class V, class Block, class IsEmpty = NeverEmpty<V>>
+inline int32_t RunBlocks(int32_t count, uint8_t* destination, Block block, IsEmpty isEmpty = {})
+{
+    constexpr int32_t n = V::kPixels;
+    int32_t i = 0;
+    for (; i + 4 * n <= count; i += 4 * n) {
+        if (isEmpty(i, 4 * n))
+            continue;
+        const Vec<V> p0 = block(i);
+        const Vec<V> p1 = block(i + n);
+        const Vec<V> p2 = block(i + 2 * n);
+        const Vec<V> p3 = block(i + 3 * n);
+        V::Store(destination + 4 * i, p0);
+        V::Store(destination + 4 * (i + n), p1);
+        V::Store(destination + 4 * (i + 2 * n), p2);
+        V::Store(destination + 4 * (i + 3 * n), p3);
+    }
+    for (; i + n <= count; i += n)
+        if (!isEmpty(i, n))
+            V::Store(destination + 4 * i, block(i));
+    return i;
+}
+
+template <class V>
+inline int32_t BlendMasked(int32_t count, const uint8_t* source, uint8_t* destination, const uint8_t* mask)
+{
+    constexpr int32_t n = V::kPixels;
+    const auto blend = [&](int32_t i) {
+        if constexpr (V::kHasByteMultiplyAdd) {
+            // d * (256 - m) + s * m is the same sum (d * 256 is a whole multiple of 256). With the
+            // colour bytes biased to signed (x - 128) and the weight pair (m, 256 - m) as unsigned
+            // bytes, one multiply-add per byte pair gives that sum - 32768, never saturating;
+            // shifted down it is the result - 128, packed with signed saturation that cannot
+            // trigger, then unbiased. A weight of 0 has no such pair: those bytes, and byte 3, keep d.
+            const Vec<V> toSigned = V::Set1x8(static_cast<int8_t>(0x80));
+            const Vec<V> weights = V::ByteWeights(mask + i);
+            const Vec<V> complements = V::Sub8(V::Zero(), weights);
+            const Vec<V> d = V::Load(destination + 4 * i);
+            const Vec<V> s = V::Xor(V::Load(source + 4 * i), toSigned);
+            const Vec<V> dSigned = V::Xor(d, toSigned);
+            const Vec<V> low = V::template ShiftRightArith16<8>(
+                V::MultiplyAddBytes(V::Unpack8Low(weights, complements), V::Unpack8Low(s, dSigned)));
+            const Vec<V> high = V::template ShiftRightArith16<8>(
+                V::MultiplyAddBytes(V::Unpack8High(weights, complements), V::Unpack8High(s, dSigned)));
+            const Vec<V> blended = V::Xor(V::PackS16(low, high), toSigned);
+            const Vec<V> untouched = V::Equal8(weights, V::Zero());
+            return V::Or(V::AndNot(untouched, blended), V::And(untouched, d));
+        } else {
+            Vec<V> low, high;
+            DoubledWeights<V>(mask + i, low, high);
+            return BlendPixels<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i), low, high);
+        }
+    };
+    // Under mask 255 the blend gives the source, less 1 where the source is above the destination:
+    // d + (((s - d) * 255) >> 8) is s - 1 for s > d and s otherwise. Opaque parts of alpha images
+    // take this short road.
+    const auto opaque = [&](int32_t i) {
+        const Vec<V> s = V::Load(source + 4 * i);
+        const Vec<V> d = V::Load(destination + 4 * i);
+        const Vec<V> notAbove = V::Equal8(V::SubSaturateU8(s, d), V::Zero());
+        const Vec<V> minusOne = V::Xor(notAbove, V::Set1x8(-1));
+        return KeepByte3<V>(V::Add8(s, minusOne), d);
+    };
+    int32_t i = 0;
+    for (; i + 4 * n <= count; i += 4 * n) {
+        const Vec<V> masks = V::Load(mask + i);
+        if (V::AllZero(masks))
+            continue;
+        const bool allOpaque = V::AllOnes(masks);
+        const Vec<V> p0 = allOpaque ? opaque(i) : blend(i);
+        const Vec<V> p1 = allOpaque ? opaque(i + n) : blend(i + n);
+        const Vec<V> p2 = allOpaque ? opaque(i + 2 * n) : blend(i + 2 * n);
+        const Vec<V> p3 = allOpaque ? opaque(i + 3 * n) : blend(i + 3 * n);
+        V::Store(destination + 4 * i, p0);
+        V::Store(destination + 4 * (i + n), p1);
+        V::Store(destination + 4 * (i + 2 * n), p2);
+        V::Store(destination + 4 * (i + 3 * n), p3);
+    }
+    for (; i + n <= count; i += n)
+        if (!MasksEmpty<V>(mask + i, n))
+            V::Store(destination + 4 * i, blend(i));
+    return i;
+}
+
+template <class V>
+inline int32_t BlendMaskedOpacity(int32_t count, const uint8_t* source, uint8_t* destination, const uint8_t* mask,
+                                  int32_t opacityValue)
+{
+    // (m * opacity) >> 8 doubled is (m * opacity) >> 7 with its lowest bit cleared; m * opacity is
+    // at most 255 * 256, so the low 16 bits are the whole unsigned product.
+    const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(opacityValue));
+    const Vec<V> evenOnly = V::Set1x16(static_cast<int16_t>(0xFFFE));
+    return RunBlocks<V>(
+        count, destination,
+        [&](int32_t i) {
+            Vec<V> low, high;
+            V::SpreadBytes(mask + i, low, high);
+            low = V::And(V::template ShiftRight16<7>(V::MulLow16(low, opacity)), evenOnly);
+            high = V::And(V::template ShiftRight16<7>(V::MulLow16(high, opacity)), evenOnly);
+            return BlendPixels<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i), low, high);
+        },
+        [&](int32_t i, int32_t pixels) { return MasksEmpty<V>(mask + i, pixels); });
+}
+
+template <class V>
+inline int32_t BlendConstant(int32_t count, const uint8_t* source, uint8_t* destination, uint8_t alpha)
+{
+    const auto w = static_cast<int16_t>(2 * alpha);
+    const Vec<V> weight = V::Lanes16(w, w, w, 0);
+    return RunBlocks<V>(count, destination, [&](int32_t i) {
+        return BlendPixels<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i), weight, weight);
+    });
+}
+
+// The darkening weight of every source pixel: 256 (no change) for a black one, otherwise the
+// attenuation table's entry for the sum of its colour bytes, computed with the table's own single
+// precision steps, which give every entry exactly (a test compares all of them).
+template <class V> inline Vec<V> LightWeights(Vec<V> source)
+{
+    const Vec<V> byteMask = V::Set1x32(0xFF);
+    const Vec<V> sum =
+        V::Add32(V::Add32(V::And(source, byteMask), V::And(V::template ShiftRight32<8>(source), byteMask)),
+                 V::And(V::template ShiftRight32<16>(source), byteMask));
+    const auto darkening = V::MulF(V::SqrtF(V::ToFloat(sum)), V::Set1F(0.02f));
+    const Vec<V> weight = V::TruncToInt(V::MulF(V::SubF(V::Set1F(1.0f), darkening), V::Set1F(256.0f)));
+    const Vec<V> black = V::Equal32(sum, V::Zero());
+    return V::Or(V::AndNot(black, weight), V::And(black, V::Set1x32(256)));
+}
+
+template <class V> inline int32_t AddLight(int32_t count, const uint8_t* source, uint8_t* destination)
+{
+    return RunBlocks<V>(count, destination, [&](int32_t i) {
+        const Vec<V> sourcePixels = V::Load(source + 4 * i);
+        // Weight 256 on channel 3, which then keeps its byte.
+        Vec<V> tLow, tHigh;
+        V::SpreadDwords(LightWeights<V>(sourcePixels), 256, tLow, tHigh);
+        const Vec<V> s = V::And(sourcePixels, ColourBytes<V>());
+        const Vec<V> d = V::Load(destination + 4 * i);
+        // d * t is at most 255 * 256: the low 16 bits are the whole product. The saturating pack
+        // is the clamp to 255.
+        const Vec<V> low = V::Add16(V::template ShiftRight16<8>(V::MulLow16(Low<V>(d), tLow)), Low<V>(s));
+        const Vec<V> high = V::Add16(V::template ShiftRight16<8>(V::MulLow16(High<V>(d), tHigh)), High<V>(s));
+        return V::PackU16(low, high);
+    });
+}
+
+template <class V>
+inline int32_t CrossFadeMasked(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* destination,
+                               const uint8_t* maskA, const uint8_t* maskB, int32_t opacityValue)
+{
+    // (a * f + b * (256 - f)) >> 8 is b + (((a - b) * f) >> 8): a blend with weight f, for the
+    // masks as for the colours.
+    const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(2 * opacityValue));
+    return RunBlocks<V>(
+        count, destination,
+        [&](int32_t i) {
+            Vec<V> aLow, aHigh, bLow, bHigh;
+            V::SpreadBytes(maskA + i, aLow, aHigh);
+            V::SpreadBytes(maskB + i, bLow, bHigh);
+            Vec<V> weightLow = BlendWords<V>(aLow, bLow, opacity);
+            Vec<V> weightHigh = BlendWords<V>(aHigh, bHigh, opacity);
+            weightLow = V::Add16(weightLow, weightLow);
+            weightHigh = V::Add16(weightHigh, weightHigh);
+            const Vec<V> a = V::Load(sourceA + 4 * i);
+            const Vec<V> b = V::Load(sourceB + 4 * i);
+            const Vec<V> d = V::Load(destination + 4 * i);
+            const Vec<V> mixLow = BlendWords<V>(Low<V>(a), Low<V>(b), opacity);
+            const Vec<V> mixHigh = BlendWords<V>(High<V>(a), High<V>(b), opacity);
+            return V::PackU16(BlendWords<V>(mixLow, Low<V>(d), weightLow),
+                              BlendWords<V>(mixHigh, High<V>(d), weightHigh));
+        },
+        [&](int32_t i, int32_t pixels) {
+            return MasksEmpty<V>(maskA + i, pixels) && MasksEmpty<V>(maskB + i, pixels);
+        });
+}
+
+template <class V>
+inline int32_t Lerp(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* output,
+                    int32_t opacityValue)
+{
+    const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(2 * opacityValue));
+    return RunBlocks<V>(count, output, [&](int32_t i) {
+        const Vec<V> mix = BlendPixels<V>(V::Load(sourceA + 4 * i), V::Load(sourceB + 4 * i), opacity, opacity);
+        return KeepByte3<V>(mix, V::Load(output + 4 * i));
+    });
+}
+
+template <class V>
+inline int32_t AddSaturatedScaled(int32_t count, const uint8_t* source, uint8_t* destination, uint8_t factor)
+{
+    const Vec<V> k = V::Set1x16(factor);
+    return RunBlocks<V>(count, destination, [&](int32_t i) {
+        // Source bytes unpacked into the high byte of each lane: the unsigned high half of
+        // (s << 8) * k is (s * k) >> 8.
+        const Vec<V> s = V::Load(source + 4 * i);
+        const Vec<V> low = V::MulHighU16(V::Unpack8Low(V::Zero(), s), k);
+        const Vec<V> high = V::MulHighU16(V::Unpack8High(V::Zero(), s), k);
+        const Vec<V> add = V::And(V::PackU16(low, high), ColourBytes<V>());
+        return V::AddSaturateU8(V::Load(destination + 4 * i), add);
+    });
+}
+
+template <class V> inline int32_t AddSaturated(int32_t count, const uint8_t* source, uint8_t* destination)
+{
+    return RunBlocks<V>(count, destination, [&](int32_t i) {
+        return V::AddSaturateU8(V::Load(destination + 4 * i), V::And(V::Load(source + 4 * i), ColourBytes<V>()));
+    });
+}
+
+template <class V> inline int32_t Multiply(int32_t count, const uint8_t* source, uint8_t* destination)
+{
+    return RunBlocks<V>(count, destination, [&](int32_t i) {
+        const Vec<V> s = V::Load(source + 4 * i);
+        const Vec<V> d = V::Load(destination + 4 * i);
+        const Vec<V> low = V::MulHighU16(V::Unpack8Low(V::Zero(), s), Low<V>(d));
+        const Vec<V> high = V::MulHighU16(V::Unpack8High(V::Zero(), s), High<V>(d));
+        return KeepByte3<V>(V::PackU16(low, high), d);
+    });
+}
+
+// The 16-bit pixel of every 32-bit pixel, in the low half of its lane: ((r >> 3) << 11) or
+// ((g >> 2) << 5) or (b >> 3), or with five green bits ((r >> 3) << 10) or ((g >> 3) << 5) or (b >> 3).
+template <class V, bool SixGreenBits> inline Vec<V> To16Bit(Vec<V> p)
+{
+    constexpr int32_t greenShift = SixGreenBits ? 5 : 6;
+    constexpr int32_t redShift = SixGreenBits ? 8 : 9;
+    const Vec<V> blue = V::And(V::template ShiftRight32<3>(p), V::Set1x32(0x001F));
+    const Vec<V> green = V::And(V::template ShiftRight32<greenShift>(p), V::Set1x32(SixGreenBits ? 0x07E0 : 0x03E0));
+    const Vec<V> red = V::And(V::template ShiftRight32<redShift>(p), V::Set1x32(SixGreenBits ? 0xF800 : 0x7C00));
+    return V::Or(V::Or(blue, green), red);
+}
+
+template <class V, bool SixGreenBits>
+inline int32_t ConvertTo16Bit(int32_t count, const uint8_t* source, uint16_t* destination)
+{
+    constexpr int32_t n = V::kPixels;
+    int32_t i = 0;
+    for (; i + 2 * n <= count; i += 2 * n) {
+        const Vec<V> words = V::PackDwords(To16Bit<V, SixGreenBits>(V::Load(source + 4 * i)),
+                                           To16Bit<V, SixGreenBits>(V::Load(source + 4 * (i + n))));
+        V::Store(reinterpret_cast<uint8_t*>(destination + i), words);
+    }
+    return i;
+}
+
+// False when the span is too short for the vector code (the caller fills it with the reference).
+template <class V> inline bool Fill(int32_t count, uint8_t value, uint8_t* destination)
+{
+    constexpr std::size_t width = sizeof(Vec<V>);
+    const std::size_t bytes = std::size_t(count) * 4;
+    if (bytes < 2 * width)
+        return false;
+    // Every byte gets the same value, so overlapping stores are harmless: one unaligned store for
+    // the head, aligned ones from the next register boundary, one unaligned store for the end.
+    const Vec<V> v = V::Set1x8(static_cast<int8_t>(value));
+    uint8_t* const end = destination + bytes;
+    V::Store(destination, v);
+    uint8_t* p = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(destination) + width) & ~uintptr_t{width - 1});
+    for (; p + 4 * width <= end; p += 4 * width) {
+        V::StoreAligned(p, v);
+        V::StoreAligned(p + width, v);
+        V::StoreAligned(p + 2 * width, v);
+        V::StoreAligned(p + 3 * width, v);
+    }
+    for (; p + width <= end; p += width)
+        V::StoreAligned(p, v);
+    V::Store(end - width, v);
+    return true;
+}
+
+template <class V>
+inline int32_t AddPerChannel(int32_t count, uint8_t* pixels, int32_t red, int32_t green, int32_t blue)
+{
+    // Offsets lie within ±255 of a byte, so every sum fits a signed lane and the saturating pack
+    // clamps it.
+    const Vec<V> offsets =
+        V::Lanes16(static_cast<int16_t>(blue), static_cast<int16_t>(green), static_cast<int16_t>(red), 0);
+    return RunBlocks<V>(count, pixels, [&](int32_t i) {
+        const Vec<V> p = V::Load(pixels + 4 * i);
+        return V::PackU16(V::Add16(Low<V>(p), offsets), V::Add16(High<V>(p), offsets));
+    });
+}
+
+// Within 0 to 1; NaN and -0 become 0.
+template <class V> inline typename V::VecD ClampUnit(typename V::VecD x)
+{
+    x = V::SelectD(V::GreaterD(x, V::Set1D(0.0)), x, V::Set1D(0.0));
+    return V::SelectD(V::GreaterD(x, V::Set1D(1.0)), V::Set1D(1.0), x);
+}
+
+// The hue, saturation and value shift with the reference's arithmetic, step for step: H, S and V
+// held in single precision between the steps, each step in double precision. Both branches of
+// every choice are computed and the lanes pick theirs.
+template <class V>
+inline int32_t AdjustHSV(int32_t count, uint8_t* pixels, uint8_t hueShift, float saturationDelta, float valueDelta)
+{
+    using D = typename V::VecD;
+    constexpr int32_t n = V::kDoubles;
+    const D zero = V::Set1D(0.0);
+    const D one = V::Set1D(1.0);
+    const D full = V::Set1D(360.0);
+
+    int32_t i = 0;
+    for (; i + n <= count; i += n) {
+        uint8_t* p = pixels + 4 * i;
+        D r, g, b;
+        V::LoadColours(p, 0.003921569f, r, g, b);
+
+        D v = V::MaxD(r, V::MaxD(g, b));
+        const D delta = V::SubD(v, V::MinD(r, V::MinD(g, b)));
+        const D valueZero = V::EqualD(v, zero);
+        D s = V::SelectD(valueZero, zero, V::ToSingleD(V::DivD(delta, v)));
+        // The sector is (k + (v - a) / delta) - (v - c) / delta: bc - gc where red is the largest,
+        // 2 + rc - bc where green is, 4 + gc - rc otherwise (xc being (v - x) / delta), in the
+        // reference's order of operations; two divisions instead of three.
+        const D redLargest = V::EqualD(r, v);
+        const D greenLargest = V::EqualD(g, v);
+        const D k = V::SelectD(redLargest, zero, V::SelectD(greenLargest, V::Set1D(2.0), V::Set1D(4.0)));
+        const D a = V::SelectD(redLargest, b, V::SelectD(greenLargest, r, g));
+        const D c = V::SelectD(redLargest, g, V::SelectD(greenLargest, b, r));
+        const D sector = V::SubD(V::AddD(k, V::DivD(V::SubD(v, a), delta)), V::DivD(V::SubD(v, c), delta));
+        D h = V::ToSingleD(V::MulD(sector, V::Set1D(60.0)));
+        h = V::SelectD(V::LessD(h, zero), V::ToSingleD(V::AddD(h, full)),
+                       V::SelectD(V::GreaterD(h, full), V::ToSingleD(V::SubD(h, full)), h));
+        // Grey (no saturation) and black have hue 0.
+        h = V::SelectD(V::EqualD(s, zero), zero, h);
+
+        if (hueShift != 0) {
+            // h + shift lies within 0 to 615, so the remainder is one subtraction at most.
+            const D shifted = V::AddD(h, V::Set1D(double(hueShift)));
+            h = V::ToSingleD(V::SelectD(V::GreaterEqualD(shifted, full), V::SubD(shifted, full), shifted));
+        }
+        if (saturationDelta != 0.0f)
+            s = ClampUnit<V>(V::ToSingleD(V::AddD(s, V::Set1D(double(saturationDelta)))));
+        if (valueDelta != 0.0f)
+            v = ClampUnit<V>(V::ToSingleD(V::AddD(v, V::Set1D(double(valueDelta)))));
+
+        h = V::SelectD(V::GreaterEqualD(h, full), V::ToSingleD(V::SubD(h, full)),
+                       V::SelectD(V::LessD(h, zero), V::ToSingleD(V::AddD(h, full)), h));
+        const D x = V::MulD(h, V::Set1D(1.0 / 60.0));
+        const D whole = V::TruncD(x);
+        const D u = V::SubD(x, whole);
+        const D pv = V::MulD(v, V::SubD(one, s));
+        const D qv = V::MulD(v, V::SubD(one, V::MulD(s, u)));
+        const D tv = V::MulD(v, V::SubD(one, V::MulD(s, V::SubD(one, u))));
+        const D is1 = V::EqualD(whole, one);
+        const D is2 = V::EqualD(whole, V::Set1D(2.0));
+        const D is3 = V::EqualD(whole, V::Set1D(3.0));
+        const D is4 = V::EqualD(whole, V::Set1D(4.0));
+        const D is5 = V::EqualD(whole, V::Set1D(5.0));
+        // Sectors 1 to 5 as listed, every other one as sector 0.
+        D red = V::SelectD(is1, qv, V::SelectD(is2, pv, V::SelectD(is3, pv, V::SelectD(is4, tv, v))));
+        D green =
+            V::SelectD(is1, v, V::SelectD(is2, v, V::SelectD(is3, qv, V::SelectD(is4, pv, V::SelectD(is5, pv, tv)))));
+        D blue =
+            V::SelectD(is1, pv, V::SelectD(is2, tv, V::SelectD(is3, v, V::SelectD(is4, v, V::SelectD(is5, qv, pv)))));
+        const D grey = V::LessD(s, V::Set1D(0.001));
+        red = V::SelectD(grey, v, red);
+        green = V::SelectD(grey, v, green);
+        blue = V::SelectD(grey, v, blue);
+
+        const D scale = V::Set1D(255.0);
+        V::StoreColours(p, V::MulD(red, scale), V::MulD(green, scale), V::MulD(blue, scale));
+    }
+    return i;
+}
+
+} // namespace GFX::vectorspans

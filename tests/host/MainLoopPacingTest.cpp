@@ -1,0 +1,134 @@
+#include "engine/host/FramePacer.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+#include <wx/init.h>
+
+#include "engine/animation/StandingMotor.h"
+#include "engine/foundation/Timer.h"
+#include "engine/host/SDLGameBase.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/DummyBlitter.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using GFX::TFramePacer;
+
+TEST(FramePacer, WaitsTheRestOfTheFrameWhenBusyAndRestsWhenQuiet)
+{
+    struct Case
+    {
+        const char* what;
+        int64_t passStart, now;
+        bool busy;
+        std::optional<int64_t> requested;
+        int64_t wait;
+    };
+    const Case cases[] = {
+        {"a busy pass of 5 ms waits out its frame", 1000, 1005, true, std::nullopt, 12},
+        {"a busy pass longer than a frame goes on at once", 1000, 1030, true, std::nullopt, 0},
+        {"a quiet pass rests up to the limit", 1000, 1005, false, std::nullopt, TFramePacer::kRestingLimitMs},
+        {"a requested frame cuts the rest short", 1000, 1005, false, 1105, 100},
+        {"a request later than the rest changes nothing", 1000, 1005, false, 9000, TFramePacer::kRestingLimitMs},
+        {"a request never makes a busy pass wait longer", 1000, 1005, true, 1500, 12},
+        {"a request already due means no wait", 1000, 1005, false, 990, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFramePacer::WaitAfterPass(c.passStart, c.now, c.busy, c.requested), c.wait) << c.what;
+}
+
+// The SDL host's main loop with its waits recorded instead of slept: the loop ends after a given
+// number of passes.
+class MainLoopPacingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        m_host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\pacingtest");
+        m_host->EnableDrawing();
+    }
+
+    void TearDown() override
+    {
+        m_host.reset();
+        SDL_Quit();
+    }
+
+    // Runs the main loop for the passes; before each wait, `beforeWait` may change the scene.
+    std::vector<int64_t> RunPasses(int passes, const std::function<void(int)>& beforeWait = {})
+    {
+        std::vector<int64_t> waits;
+        m_host->SetPassWaiter([&](int64_t wait) {
+            waits.push_back(wait);
+            if (beforeWait)
+                beforeWait(int(waits.size()));
+            if (int(waits.size()) == passes)
+                m_host->Quit();
+        });
+        m_host->RunMainLoop();
+        return waits;
+    }
+
+    testsupport::TempFolder m_folder{"pacing"};
+    testsupport::ScopedEnvironment m_config{"XDG_CONFIG_HOME", m_folder.Path() + "config"};
+    testsupport::ScopedEnvironment m_data{"XDG_DATA_HOME", m_folder.Path() + "data"};
+    testsupport::ScopedEnvironment m_cache{"XDG_CACHE_HOME", m_folder.Path() + "cache"};
+    wxInitializer m_toolkit;
+    std::unique_ptr<GFX::TSDLGameBase> m_host;
+};
+
+TEST_F(MainLoopPacingTest, AStaticScreenRestsAfterItsFirstFrame)
+{
+    const std::vector<int64_t> waits = RunPasses(6);
+    ASSERT_EQ(waits.size(), 6u);
+    // The first frame draws the whole screen: that pass is busy.
+    EXPECT_LE(waits.front(), TFramePacer::FramePeriodMs());
+    for (std::size_t i = 2; i < waits.size(); ++i)
+        EXPECT_EQ(waits[i], TFramePacer::kRestingLimitMs) << "pass " << i;
+}
+
+TEST_F(MainLoopPacingTest, AMovingBlitterKeepsTheLoopAtTheFramePace)
+{
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    new GFX::TDummyBlitter(
+        m_host->GetBlitManager(), 1,
+        std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{0, 0}, now, GFX::TMyTime::PlusMilliseconds(now, 60'000)));
+    for (const int64_t wait : RunPasses(6))
+        EXPECT_LE(wait, TFramePacer::FramePeriodMs());
+}
+
+TEST_F(MainLoopPacingTest, InputWakesThePaceAndATimerShortensTheRest)
+{
+    // A timer due in 100 ms, on the host's frames.
+    GFX::TTimer timer(m_host->GetFrameSignal(), GFX::TMyTime::FromMilliseconds(100), 1, false,
+                      [this](const GFX::TMyTime& time) { m_host->RequestFrameBy(time); });
+    const std::vector<int64_t> waits = RunPasses(5, [](int pass) {
+        if (pass == 3) {
+            SDL_Event event{};
+            event.type = SDL_MOUSEMOTION;
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+        }
+    });
+    ASSERT_EQ(waits.size(), 5u);
+    EXPECT_GT(waits[2], TFramePacer::FramePeriodMs());
+    EXPECT_LE(waits[2], 101) << "the rest ends when the timer is due";
+    EXPECT_LE(waits[3], TFramePacer::FramePeriodMs()) << "the pass that handled the input";
+}
+
+TEST_F(MainLoopPacingTest, AWaitInsideAScreenRunsAtMostOneFrameAPeriod)
+{
+    int frames = 0;
+    GFX::TTrackableListener listener;
+    m_host->ConnectFrameListener(&listener, [&] { ++frames; });
+    constexpr int32_t waitMs = 200;
+    EXPECT_TRUE(m_host->RunFramesFor(waitMs, true));
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, waitMs / TFramePacer::FramePeriodMs() + 2);
+    listener.DisconnectAll(false);
+}
+
+} // namespace

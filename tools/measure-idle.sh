@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Measures what the game costs a machine: the time from start to the first screen (the engine test
+# screen), on a first start with nothing cached and on later starts, and the processor time the game
+# uses while it shows that screen. It runs the built game headless on a private X display
+# (tests/with-private-display.sh), with a fresh home folder of its own.
+#
+#   tools/measure-idle.sh [build folder] [seconds of processor measurement, default 20]
+#
+# Targets: under 2 % of one core at a static screen, under 10 % with particles and clouds moving;
+# start to first screen under 0.5 s once the graphics cache and the calibration have settled, under
+# 1 s on the very first start.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+seconds="${2:-20}"
+program="$build/bin/game/marrowdale"
+[ -x "$program" ] || { echo "$0: $program is missing; build the target game first" >&2; exit 1; }
+
+if [ -z "${MEASURE_IDLE_INSIDE:-}" ]; then
+    exec env MEASURE_IDLE_INSIDE=1 "$root/tests/with-private-display.sh" "$0" "$build" "$seconds"
+fi
+
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/config" "$home/data/marrowdale" "$home/cache" "$home/runtime"
+chmod 700 "$home/runtime"
+# Every log line reaches the file at once, so the script can follow the game.
+: >"$home/data/marrowdale/flushnow.txt"
+log="$home/data/marrowdale/mainlog.txt"
+ticks_per_second="$(getconf CLK_TCK)"
+
+now_ms() { date +%s%3N; }
+
+# Processor ticks (user + system) the process has used so far.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Starts the game and waits for the test screen; leaves the milliseconds it took in $elapsed and the
+# game's process id in $game.
+start_game() {
+    rm -f "$log"
+    local started
+    started="$(now_ms)"
+    env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+        XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
+        "$program" >"$home/output.txt" 2>&1 &
+    game=$!
+    for _ in $(seq 1 3000); do
+        if grep -q "Test screen entered" "$log" 2>/dev/null; then
+            elapsed=$(($(now_ms) - started))
+            return 0
+        fi
+        if ! kill -0 "$game" 2>/dev/null; then
+            echo "$0: the game ended before its first screen:" >&2
+            cat "$home/output.txt" >&2
+            exit 1
+        fi
+        sleep 0.01
+    done
+    echo "$0: no first screen after 30 s" >&2
+    exit 1
+}
+
+stop_game() {
+    kill -TERM "$game"
+    wait "$game" || true
+}
+
+start_game
+cold=$elapsed
+stop_game
+start_game
+second=$elapsed
+stop_game
+start_game
+warm=$elapsed
+# The first second belongs to the start; measure the screen as it stands.
+sleep 1
+before="$(cpu_ticks "$game")"
+sleep "$seconds"
+after="$(cpu_ticks "$game")"
+stop_game
+
+percent="$(awk -v used=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" \
+    'BEGIN { printf "%.1f", used * 100.0 / hz / s }')"
+echo "start to first screen, first start (nothing cached):  ${cold} ms"
+echo "start to first screen, second start:                  ${second} ms"
+echo "start to first screen, settled (third start):         ${warm} ms"
+echo "processor use at the test screen over ${seconds} s:           ${percent} % of one core"
