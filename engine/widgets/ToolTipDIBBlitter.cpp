@@ -94,7 +94,7 @@ void TToolTipDIBBlitter::CheckHover()
         return;
     if (MillisecondsBetween(m_hoverStart, now) <= kHoverMilliseconds) {
         // A resting host would otherwise only look again at the next input.
-        if (IWidgetHost* host = IWidgetHost::Get())
+        if (IWidgetHost* host = TService<IWidgetHost>::Get())
             host->RequestFrameBy(TMyTime::PlusMilliseconds(m_hoverStart, kHoverMilliseconds + 1));
         return;
     }
