@@ -300,8 +300,8 @@ TEST_F(GameProgramTest, ALockLeftByAKilledCopyNeverKeepsTheGameFromStarting)
     const std::string name = "Marrowdale-" + std::to_string(::getuid());
     std::ofstream(m_root / name) << ::getpid() << "\n";
     std::ofstream(m_root / "runtime" / (name + ".lock")) << ::getpid() << "\n";
-    const pid_t game = Start({}, kDummyVideo);
-    EXPECT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    const pid_t game = Start({"--start-screen", "test"}, kDummyVideo);
+    EXPECT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     ::kill(game, SIGTERM);
     EXPECT_EQ(WaitForExit(game, 20s), 0);
 }
@@ -314,8 +314,8 @@ TEST_F(GameProgramTest, ACopyThatHoldsTheLockButDoesNotAnswerNeverKeepsTheGameFr
     const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    const pid_t game = Start({}, kDummyVideo);
-    EXPECT_TRUE(WaitForLogLine("Test screen entered", 20s)) << Output(0);
+    const pid_t game = Start({"--start-screen", "test"}, kDummyVideo);
+    EXPECT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     ::kill(game, SIGTERM);
     EXPECT_EQ(WaitForExit(game, 20s), 0);
     ::close(held);
