@@ -194,6 +194,40 @@ std::map<std::string, std::set<std::string>> ComputedTexts()
         GFX::TResManager::kDefaultMakerWebAddress +
         ".\nIf this should not help either, then please visit our website to get technical support and mention "
         "error code above. Thanks in advance for your help!"};
+    // The front-end screens pass their texts through ScreenText; a player-name problem's text comes from
+    // PlayerNameProblemText. Written as in the code, in its single-byte encoding.
+    std::set<std::string>& screens = texts["game/screens/ScreenServices.cpp"];
+    for (const char* source : {
+             "That player profile already exists",
+             "You must enter your name.",
+             "That name is too long.",
+             "A name cannot contain / \\ or :",
+             "A name cannot begin with a dot.",
+             "Too many Profiles!",
+             "There is only room for ",
+             " player profiles. Please delete an old profile before adding a new one.",
+             "Can't Delete Profile",
+             "You cannot delete all profiles. There must always be at least one profile left",
+             "Are you sure?",
+             "Do you really want to delete the user profile <PLAYERNAME>? All game progress will be lost forever!",
+             "Du kannst den Schnellspielmodus erst spielen, wenn du die ersten <NUMLEVEL> R\xE4tsel der normalen "
+             "Schatzsuche gel\xF6st hast.",
+             "Version ",
+             "Glad to have you back on our expedition, <PLAYERNAME>!",
+             "Welcome to Marrowdale, <PLAYERNAME>!",
+             "Click here if you are not <PLAYERNAME>",
+             "Welcome to our expedition, <PLAYERNAME>!",
+             "The expedition is not ready yet",
+             "The temples are still being uncovered. Come back soon, <PLAYERNAME>!",
+             "Resume Latest Puzzle?",
+             "The game was closed while you were solving a puzzle. Would you like to resume that puzzle or start "
+             "fresh?",
+             "Resume",
+             "Restart",
+             "Nur f\xFCr ge\xFC"
+             "bte Schatzj\xE4ger!",
+         })
+        screens.insert(Latin1ToUtf8(source));
     // The scripts' "_(…)" values, scanned from the scripts themselves.
     texts["engine/resources/XMLScriptParserBase.cpp"] = {};
     return texts;
