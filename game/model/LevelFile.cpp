@@ -7,7 +7,7 @@
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/resources/Compressor.h"
-#include "platform/FileReplace.h"
+#include "platform/DurableFile.h"
 
 namespace NoNo {
 
@@ -95,9 +95,9 @@ std::string DecipherLevelText(std::string_view stored)
 
 bool SaveEncipheredText(const std::string& path, const std::string& text)
 {
-    std::string error;
     const std::string stored = EncipherLevelText(LevelNameOfPath(path), text);
-    const bool written = !stored.empty() && platform::ReplaceFileContents(path, stored, error);
+    const std::string error = stored.empty() ? std::string() : platform::WriteFileDurably(path, stored);
+    const bool written = !stored.empty() && error.empty();
     if (written)
         LogLine("Level file written: " + path);
     else
@@ -108,14 +108,14 @@ bool SaveEncipheredText(const std::string& path, const std::string& text)
 std::string LoadEncipheredText(const std::string& path)
 {
     std::string stored;
-    switch (platform::ReadFileContents(path, kMaxLevelFileSize, stored)) {
+    switch (platform::ReadFileLimited(path, kMaxLevelFileSize, stored)) {
     case platform::ReadResult::Read:
         break;
     case platform::ReadResult::Missing:
         throw TLevelLoadError("Cannot load file " + path + ", file does not exist");
     case platform::ReadResult::TooLarge:
         throw TLevelLoadError("Cannot load file " + path + ", it is too large for a level file");
-    case platform::ReadResult::Unreadable:
+    case platform::ReadResult::Failed:
         throw TLevelLoadError("Cannot load file " + path);
     }
     try {
