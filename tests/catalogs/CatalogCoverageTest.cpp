@@ -12,6 +12,7 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Translation.h"
 #include "engine/resources/ResManager.h"
+#include "tests/support/ScopedHooks.h"
 
 // Every text the game looks up in its catalogs must be in the English and the German one: a missing
 // entry shows a player the source text, which for some texts is German.
@@ -176,16 +177,17 @@ std::map<std::string, std::set<std::string>> ComputedTexts()
 {
     std::map<std::string, std::set<std::string>> texts;
     std::set<std::string> seen;
-    GFX::SetTextTranslator([&seen](const std::string& source) {
-        seen.insert(Latin1ToUtf8(source));
-        return source;
-    });
-    const TOutOfDiskSpaceException outOfSpace;
-    texts["engine/foundation/Exceptions.cpp"] = std::exchange(seen, {});
-    for (int value = -1; value <= 13; ++value)
-        NumberToWord(value);
-    texts["engine/foundation/StringUtils.cpp"] = std::exchange(seen, {});
-    GFX::SetTextTranslator({});
+    {
+        const testsupport::ScopedTextTranslator recorder([&seen](const std::string& source) {
+            seen.insert(Latin1ToUtf8(source));
+            return source;
+        });
+        const TOutOfDiskSpaceException outOfSpace;
+        texts["engine/foundation/Exceptions.cpp"] = std::exchange(seen, {});
+        for (int value = -1; value <= 13; ++value)
+            NumberToWord(value);
+        texts["engine/foundation/StringUtils.cpp"] = std::exchange(seen, {});
+    }
 
     // The graphics error names the maker's web address inside its text.
     texts["engine/resources/ScriptParser.cpp"] = {

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
+#include "tests/support/ScopedHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +67,6 @@ protected:
     void TearDown() override
     {
         GFX::SetFatalExceptionHandler(nullptr);
-        GFX::SetIconifyWindowHook(nullptr);
         GFX::FatalErrorRoadTesting::SetInstallFolder(std::string());
         GFX::FatalErrorRoadTesting::SetFreeSpaceMB(std::nullopt);
         GFX::FatalErrorRoadTesting::SetProgramStarter(nullptr);
@@ -389,7 +390,7 @@ TEST_F(FatalErrorRoadTest, AFatalExceptionInsideTheRoadOnlyWritesItsLogLine)
 {
     MakeProgram("../kestrany/kestrany");
     int iconified = 0;
-    GFX::SetIconifyWindowHook([&iconified] {
+    auto iconifier = std::make_optional<testsupport::ScopedWindowIconifier>([&iconified] {
         ++iconified;
         throw TFatalException("window went away");
     });
@@ -404,7 +405,7 @@ TEST_F(FatalErrorRoadTest, AFatalExceptionInsideTheRoadOnlyWritesItsLogLine)
     EXPECT_NE(log.find("FATAL EXCEPTION: window went away\n"), std::string::npos);
 
     // The road is free again afterwards.
-    GFX::SetIconifyWindowHook(nullptr);
+    iconifier.reset();
     RaiseFatal("second");
     EXPECT_EQ(g_starts.size(), 2u);
 }
