@@ -12,6 +12,7 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Translation.h"
 #include "engine/resources/ResManager.h"
+#include "tests/support/ReadWholeFile.h"
 #include "tests/support/ScopedHooks.h"
 
 // Every text the game looks up in its catalogs must be in the English and the German one: a missing
@@ -21,12 +22,6 @@ namespace fs = std::filesystem;
 using Catalog = std::map<std::string, std::string>;
 
 const fs::path kSource = MARROWDALE_SOURCE_DIR;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The code's texts are single-byte (Windows-1252, which agrees with Latin-1 on every letter it uses);
 // the catalogs are UTF-8.
@@ -84,7 +79,7 @@ std::string Unescape(const std::string& body)
 Catalog ReadCatalog(const fs::path& path)
 {
     Catalog catalog;
-    std::istringstream in(ReadFile(path));
+    std::istringstream in(testsupport::ReadWholeFile(path));
     std::string line, id, str, *current = nullptr;
     const auto flush = [&] {
         if (!id.empty())
@@ -121,7 +116,7 @@ struct LookedUp
 // Texts of TranslateText calls whose argument is string literals only; other calls name their file.
 void ScanCode(const fs::path& file, LookedUp& found)
 {
-    const std::string text = ReadFile(file);
+    const std::string text = testsupport::ReadWholeFile(file);
     const std::string call = "TranslateText(";
     for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
         const size_t lineStart = text.rfind('\n', at) + 1;
@@ -165,7 +160,7 @@ std::string XmlUnescape(std::string text)
 // Whole attribute values "_(text)" of the screen and resource scripts.
 void ScanScript(const fs::path& file, LookedUp& found)
 {
-    const std::string text = ReadFile(file);
+    const std::string text = testsupport::ReadWholeFile(file);
     const std::regex translated(R"re("_\(([^"]*)\)")re");
     for (std::sregex_iterator it(text.begin(), text.end(), translated), end; it != end; ++it)
         if ((*it)[1].length() > 0)

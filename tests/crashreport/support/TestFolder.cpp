@@ -41,12 +41,6 @@ std::filesystem::path TestFolder::MakeFolder(const std::string& name) const
     return path;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 ScopedTemporaryFolder::ScopedTemporaryFolder(const std::filesystem::path& folder)
 {
     const char* old = std::getenv("TMPDIR");

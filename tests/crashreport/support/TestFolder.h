@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/ReadWholeFile.h"
+
 // A private folder for one test, removed with everything in it afterwards.
 class TestFolder
 {
@@ -21,8 +23,7 @@ private:
     std::filesystem::path path_;
 };
 
-// Reads a whole file ("" when it cannot).
-std::string ReadWholeFile(const std::filesystem::path& path);
+using testsupport::ReadWholeFile;
 
 // Points TMPDIR (where the program's temporary folder is made) somewhere else for one test.
 class ScopedTemporaryFolder
