@@ -12,6 +12,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Service.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "platform/Folders.h"
@@ -98,9 +99,6 @@ std::atomic<bool> g_roadRunning{false};
 std::atomic<bool> g_fatalExceptionReported{false};
 std::atomic<const platform::CrashInfo*> g_savedCrash{nullptr};
 thread_local std::string t_fatalMessage;
-
-std::mutex g_hookLock;
-std::function<void()> g_iconifyWindowHook;
 
 constexpr int64_t kNoFreeSpaceOverride = INT64_MIN;
 std::atomic<int64_t> g_freeSpaceOverride{kNoFreeSpaceOverride};
@@ -332,13 +330,8 @@ void RunRoadForFatalException(const std::string* message)
     }
 
     try {
-        std::function<void()> iconify;
-        {
-            std::lock_guard<std::mutex> guard(g_hookLock);
-            iconify = g_iconifyWindowHook;
-        }
-        if (iconify)
-            iconify();
+        if (GFX::IWindowIconifier* iconifier = GFX::TService<GFX::IWindowIconifier>::Get())
+            iconifier->IconifyWindow();
     } catch (...) {
     }
 
@@ -531,12 +524,6 @@ std::string GFX::BuildCrashMessageText(const std::string& dumpPath)
 bool GFX::HasRoomForCrashReport(int64_t freeMegabytes)
 {
     return static_cast<uint64_t>(freeMegabytes) > static_cast<uint64_t>(kMaximumTooLittleFreeSpaceMB);
-}
-
-void GFX::SetIconifyWindowHook(std::function<void()> hook)
-{
-    std::lock_guard<std::mutex> guard(g_hookLock);
-    g_iconifyWindowHook = std::move(hook);
 }
 
 namespace GFX::FatalErrorRoadTesting {

@@ -81,10 +81,16 @@ std::string BuildCrashMessageText(const std::string& dumpPath);
 // 74 MB or less is too little to send a report; -1 (unknown) counts, compared unsigned, as plenty.
 bool HasRoomForCrashReport(int64_t freeMegabytes);
 
-// The SDL host sets this to iconify its window before Kestrany or the message box appears. It runs
-// only for fatal exceptions raised by the game: the window system cannot be called safely from
-// inside a crash.
-void SetIconifyWindowHook(std::function<void()> hook);
+// The SDL host registers itself as a TService<IWindowIconifier> to iconify its window before Kestrany
+// or the message box appears. It runs only for fatal exceptions raised by the game: the window system
+// cannot be called safely from inside a crash.
+class IWindowIconifier
+{
+public:
+    virtual ~IWindowIconifier() = default;
+
+    virtual void IconifyWindow() = 0;
+};
 
 // Seams for tests and the crash probe; the game itself never sets them.
 namespace FatalErrorRoadTesting {

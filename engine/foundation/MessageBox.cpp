@@ -1,5 +1,7 @@
 #include "engine/foundation/MessageBox.h"
 
+#include "engine/foundation/Service.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -7,7 +9,6 @@
 namespace
 {
 std::mutex g_boxLock;
-GFX::MessageBoxPresenter g_presenter;
 std::function<void(const std::string&)> g_logSink;
 std::vector<GFX::ShownMessageBox> g_shownBoxes;
 
@@ -33,16 +34,15 @@ int GFX::DefaultMessageBoxResult(unsigned type)
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type)
 {
-    GFX::MessageBoxPresenter presenter;
     std::function<void(const std::string&)> logSink;
     {
         std::lock_guard<std::mutex> guard(g_boxLock);
         g_shownBoxes.push_back({text, caption, type});
-        presenter = g_presenter;
         logSink = g_logSink;
     }
-    if (presenter && !IsHeadless())
-        return presenter(text, caption, type);
+    GFX::IMessageBoxPresenter* presenter = GFX::TService<GFX::IMessageBoxPresenter>::Get();
+    if (presenter != nullptr && !IsHeadless())
+        return presenter->Present(text, caption, type);
 
     const std::string line = "MessageBox [" + caption + "]: " + text;
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -54,12 +54,6 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 int ShowMessageBoxPlain(unsigned type, const char* text, const char* caption)
 {
     return ShowMessageBox(text != nullptr ? text : "", caption != nullptr ? caption : "", type);
-}
-
-void GFX::SetMessageBoxPresenter(GFX::MessageBoxPresenter presenter)
-{
-    std::lock_guard<std::mutex> guard(g_boxLock);
-    g_presenter = std::move(presenter);
 }
 
 void GFX::SetMessageBoxLogSink(std::function<void(const std::string& line)> sink)

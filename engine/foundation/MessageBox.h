@@ -37,10 +37,15 @@ enum MessageBoxResult
     MessageBoxResultNo = 7
 };
 
-using MessageBoxPresenter = std::function<int(const std::string& text, const std::string& caption, unsigned type)>;
+// The real dialog. The application registers it as a TService<IMessageBoxPresenter>; without one
+// (and always when headless) a box is logged and answered with its default button.
+class IMessageBoxPresenter
+{
+public:
+    virtual ~IMessageBoxPresenter() = default;
 
-// The application installs the real dialog; an empty presenter goes back to logging.
-void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+    virtual int Present(const std::string& text, const std::string& caption, unsigned type) = 0;
+};
 
 // Where the boxes nobody can see are written besides stderr (the main log installs itself while it
 // exists); an empty sink writes them to stderr only.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Service.h"
 #include "engine/foundation/StringList.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Translation.h"
@@ -17,16 +17,6 @@
 namespace {
 // The build number whose decimal digits, read as octal, give the version (2572 -> 1402 -> 1.402).
 constexpr int kBuildNumber = 2572;
-
-std::mutex g_providerMutex;
-std::function<std::string()> g_tempDataPathProvider;
-std::function<int()> g_screenColorDepthProvider;
-
-template <typename Function> Function CopyProvider(const Function& provider)
-{
-    const std::lock_guard<std::mutex> lock(g_providerMutex);
-    return provider;
-}
 
 bool StartBrowser(const std::string& program, const std::string& address)
 {
@@ -67,16 +57,10 @@ bool FileExists(const std::string& path)
     return platform::PathExists(path);
 }
 
-void GFX::SetTempDataPathProvider(std::function<std::string()> provider)
-{
-    const std::lock_guard<std::mutex> lock(g_providerMutex);
-    g_tempDataPathProvider = std::move(provider);
-}
-
 std::string GFX::GetCurrentTempDataPath()
 {
-    if (const auto provider = CopyProvider(g_tempDataPathProvider))
-        return provider();
+    if (const GFX::ITempDataPathProvider* provider = GFX::TService<GFX::ITempDataPathProvider>::Get())
+        return provider->CurrentTempDataPath();
     return GetAppDataPath();
 }
 
@@ -100,16 +84,10 @@ int GFX::ScreenColorDepthFromFormat(int bitsPerPixel, uint32_t redMask)
     return bitsPerPixel;
 }
 
-void GFX::SetScreenColorDepthProvider(std::function<int()> provider)
-{
-    const std::lock_guard<std::mutex> lock(g_providerMutex);
-    g_screenColorDepthProvider = std::move(provider);
-}
-
 int GetScreenColorDepth()
 {
-    if (const auto provider = CopyProvider(g_screenColorDepthProvider))
-        return provider();
+    if (const GFX::IScreenColorDepthProvider* provider = GFX::TService<GFX::IScreenColorDepthProvider>::Get())
+        return provider->ScreenColorDepth();
     return 32;
 }
 

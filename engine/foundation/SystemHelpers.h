@@ -51,15 +51,29 @@ std::string LoadUnitTestFixture(const std::string& testName);
 
 namespace GFX {
 
-// The SDL host installs what GetScreenColorDepth reports.
-void SetScreenColorDepthProvider(std::function<int()> provider);
+// What GetScreenColorDepth reports: the host registers itself as a TService<IScreenColorDepthProvider>
+// once it knows the desktop's depth; without one the depth is 32.
+class IScreenColorDepthProvider
+{
+public:
+    virtual ~IScreenColorDepthProvider() = default;
+
+    virtual int ScreenColorDepth() const = 0;
+};
 
 // GetVersionString for another build number.
 std::string VersionStringFromBuildNumber(int buildNumber);
 
-// The temporary-data folder is a setting of the game base; it installs this once its settings
-// store exists. Until then (and in a crash that comes earlier) the folder is GetAppDataPath().
-void SetTempDataPathProvider(std::function<std::string()> provider);
+// The temporary-data folder is a setting of the game base; it registers itself as a
+// TService<ITempDataPathProvider> once its settings store exists and withdraws before the store goes.
+// Without one (and in a crash that comes earlier) the folder is GetAppDataPath().
+class ITempDataPathProvider
+{
+public:
+    virtual ~ITempDataPathProvider() = default;
+
+    virtual std::string CurrentTempDataPath() const = 0;
+};
 std::string GetCurrentTempDataPath();
 
 // A pixel format's depth as the game counts it: a 16-bit format is 16 with the 5-6-5 red mask

@@ -1,25 +1,13 @@
 #include "engine/foundation/Translation.h"
 
-namespace GFX {
+#include "engine/foundation/Service.h"
 
-namespace
-{
-TextTranslator& Translator()
-{
-    static TextTranslator translator;
-    return translator;
-}
-} // namespace
+namespace GFX {
 
 std::string TranslateText(const std::string& source)
 {
-    const TextTranslator& translator = Translator();
-    return translator ? translator(source) : source;
-}
-
-void SetTextTranslator(TextTranslator translator)
-{
-    Translator() = std::move(translator);
+    const ITextTranslator* translator = TService<ITextTranslator>::Get();
+    return translator != nullptr ? translator->Translate(source) : source;
 }
 
 } // namespace GFX

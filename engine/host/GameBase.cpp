@@ -14,6 +14,7 @@
 #include "engine/foundation/FatalErrorRoad.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/Randomizer.h"
+#include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StringUtils.h"
@@ -62,6 +63,14 @@ void LogLine(const std::string& line)
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->WriteLine(line);
 }
+
+// The locale's catalogs; it stays registered after the game base, as texts are still looked up then.
+class TLocaleTranslator final : public ITextTranslator
+{
+public:
+    std::string Translate(const std::string& source) const override { return platform::TranslateWithLocale(source); }
+};
+TLocaleTranslator g_localeTranslator;
 } // namespace
 
 void TMenuStateManager::ChangeState(const std::shared_ptr<TAbstractState>& state)
@@ -201,7 +210,7 @@ TGameBase::~TGameBase()
     m_soundPlayer.reset();
     LogLine("Sound System Shut Down");
     // A fatal error during the rest of the shut-down must not ask a store that is gone.
-    GFX::SetTempDataPathProvider(nullptr);
+    GFX::TService<GFX::ITempDataPathProvider>::Withdraw(*this);
     GFX::RefreshFatalErrorRoad();
     // Saved here, where the result can be logged; the store's own save at its end then finds
     // nothing new to write.
@@ -225,7 +234,7 @@ void TGameBase::SetUpLanguage()
         code = GFX::LanguageCodeFromLocaleName(platform::GetSystemLocaleName());
     platform::InitLocale(code);
     GFX::SetLanguageCode(code);
-    GFX::SetTextTranslator([](const std::string& source) { return platform::TranslateWithLocale(source); });
+    GFX::TService<GFX::ITextTranslator>::Register(g_localeTranslator);
 }
 
 void TGameBase::SetUpTempDataPath()
@@ -235,8 +244,7 @@ void TGameBase::SetUpTempDataPath()
     const std::string chosen = GFX::ChooseTempDataPath(stored);
     if (chosen != stored)
         m_settings->Set("tempdatapath", chosen);
-    TMyRegistrySettings* settings = m_settings.get();
-    GFX::SetTempDataPathProvider([settings] { return settings->Get("tempdatapath"); });
+    GFX::TService<GFX::ITempDataPathProvider>::Register(*this);
     GFX::RefreshFatalErrorRoad();
 }
 
@@ -265,6 +273,11 @@ float TGameBase::BuildResources(const std::string& scriptName, bool forceRebuild
 TPerformanceLevel TGameBase::GetPerformanceLevel()
 {
     return m_pixelRoutines->GetPerformanceLevel();
+}
+
+std::string TGameBase::CurrentTempDataPath() const
+{
+    return m_settings->Get("tempdatapath");
 }
 
 std::string TGameBase::GetTempDataPath()

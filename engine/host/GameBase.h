@@ -11,6 +11,7 @@
 #include "engine/foundation/Point.h"
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/StateManager.h"
+#include "engine/foundation/SystemHelpers.h"
 #include "engine/widgets/WidgetHost.h"
 
 class TMainLogFile;
@@ -56,7 +57,7 @@ private:
 // The engine host: creates every engine service in a fixed order, owns them, runs the frame tick
 // and destroys them in a fixed order. The SDL host derives from it and adds the window and the
 // event pump.
-class TGameBase : public IWidgetHost
+class TGameBase : public IWidgetHost, private ITempDataPathProvider
 {
 public:
     explicit TGameBase(const std::string& settingsKeyPath);
@@ -178,7 +179,9 @@ protected:
 
 private:
     void SetUpLanguage();
+    // Registered as the temporary-data folder from here until the settings store goes.
     void SetUpTempDataPath();
+    std::string CurrentTempDataPath() const override;
     void RunStatisticsStep();
     std::string ChooseSoundFolder() const;
     bool CheckHiddenWord(const TKeyEvent& event);

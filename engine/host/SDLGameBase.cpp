@@ -76,7 +76,7 @@ TSDLGameBase::TSDLGameBase(const std::string& settingsKeyPath) : TGameBase(setti
         SDL_WarpMouse(static_cast<Uint16>(2 * screen->GetWidth() / 3),
                       static_cast<Uint16>(2 * screen->GetHeight() / 3));
     SDL_EnableUNICODE(1);
-    GFX::SetIconifyWindowHook([] { SDL_WM_IconifyWindow(); });
+    TService<IWindowIconifier>::Register(*this);
     LogLine("Blit Manager Initialized");
 }
 
@@ -84,7 +84,13 @@ TSDLGameBase::~TSDLGameBase()
 {
     // The states that the base's shut-down leaves ask for the host; they must not find this one.
     Withdraw();
-    GFX::SetIconifyWindowHook(nullptr);
+    TService<IWindowIconifier>::Withdraw(*this);
+    TService<IScreenColorDepthProvider>::Withdraw(*this);
+}
+
+void TSDLGameBase::IconifyWindow()
+{
+    SDL_WM_IconifyWindow();
 }
 
 void TSDLGameBase::SetWindowIconAndCaption()
@@ -103,8 +109,8 @@ void TSDLGameBase::OpenScreen()
 {
     // The desktop's colour depth as SDL saw it before any mode was set.
     if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
-        const int depth = GFX::ScreenColorDepthFromFormat(info->vfmt->BitsPerPixel, info->vfmt->Rmask);
-        GFX::SetScreenColorDepthProvider([depth] { return depth; });
+        m_desktopDepth = GFX::ScreenColorDepthFromFormat(info->vfmt->BitsPerPixel, info->vfmt->Rmask);
+        TService<IScreenColorDepthProvider>::Register(*this);
     }
     TSDLScreenContext context;
     context.settings = &GetSettings();

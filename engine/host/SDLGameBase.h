@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/foundation/FatalErrorRoad.h"
 #include "engine/foundation/Singleton.h"
+#include "engine/foundation/SystemHelpers.h"
 #include "engine/host/GameBase.h"
 
 namespace GFX {
@@ -18,7 +20,10 @@ int32_t MapSdlKey(SDLKey sym, uint16_t unicode);
 
 // The game host in an SDL window: window icon and caption, the screen, the event pump and the
 // main loop.
-class TSDLGameBase : public Singleton<TSDLGameBase>, public TGameBase
+class TSDLGameBase : public Singleton<TSDLGameBase>,
+                     public TGameBase,
+                     private IWindowIconifier,
+                     private IScreenColorDepthProvider
 {
 public:
     static constexpr int kScreenWidth = 640;
@@ -46,6 +51,9 @@ private:
     void SetWindowIconAndCaption();
     void OpenScreen();
     void RequestQuit();
+    void IconifyWindow() override;
+    // The desktop's depth as SDL saw it before any mode was set.
+    int ScreenColorDepth() const override { return m_desktopDepth; }
     TSDLBlitSurface* GetSdlScreen() const;
 
     bool IsScreenInMotion() const;
@@ -55,6 +63,7 @@ private:
     // Events the pump handled since the main loop last looked.
     int64_t m_eventsHandled = 0;
     TMyTime m_lastWheelTime;
+    int m_desktopDepth = 32;
 };
 
 } // namespace GFX

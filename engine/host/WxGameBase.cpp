@@ -169,12 +169,17 @@ TWxGameBase::~TWxGameBase()
     Withdraw();
     // The frame stays until it is closed; from now on its handlers leave the engine alone.
     m_window = nullptr;
-    GFX::SetScreenColorDepthProvider(nullptr);
+    TService<IScreenColorDepthProvider>::Withdraw(*this);
+}
+
+int TWxGameBase::ScreenColorDepth() const
+{
+    return WindowSurfaceDepth();
 }
 
 void TWxGameBase::OpenWindow()
 {
-    GFX::SetScreenColorDepthProvider(WindowSurfaceDepth);
+    TService<IScreenColorDepthProvider>::Register(*this);
     auto factory = std::make_unique<TZandrelBlitSurfaceFactory>(
         [this](const CreateDib& dib, const TMyRect& rect, int32_t x, int32_t y) { Present(dib, rect, x, y); });
     LogLine("BlitSurfaceFactory Initialized");

@@ -8,6 +8,7 @@
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/Rect.h"
 #include "engine/foundation/Singleton.h"
+#include "engine/foundation/SystemHelpers.h"
 #include "engine/host/GameBase.h"
 
 namespace GFX {
@@ -61,7 +62,7 @@ bool UpdateKeyTables(TWxKeyTables& tables, int32_t keyKind, int32_t code);
 // A GUI toolkit application must exist. The constructor registers the window settings, creates the
 // frame at the remembered place, the screen surface that paints into it, and shows it; the frame
 // belongs to the toolkit and outlives the host until it is closed.
-class TWxGameBase : public Singleton<TWxGameBase>, public TGameBase
+class TWxGameBase : public Singleton<TWxGameBase>, public TGameBase, private IScreenColorDepthProvider
 {
 public:
     explicit TWxGameBase(const std::string& settingsKeyPath);
@@ -93,6 +94,7 @@ private:
     TWindowPlacement ReadWindowPlacement(const TWindowPlacement& defaults);
     int32_t ReadIntSetting(const char* name, int32_t fallback);
     void OpenWindow();
+    int ScreenColorDepth() const override;
     void Present(const CreateDib& dib, const TMyRect& rect, int32_t x, int32_t y);
 
     TWxGameFrame* m_window = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Service.h"
 #include "engine/render/AbstractVectorCFuncsImpl.h"
 #include "engine/render/RasterOpKind.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 // Wide enough for the widest vector loads of the pixel routines.
 constexpr std::size_t kPixelAlignment = 32;
-
-std::function<void()>& LowMemoryHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
 
 CreateDib::TAllocator& Allocator()
 {
@@ -41,11 +36,6 @@ void* AllocatePixels(std::size_t bytes)
 void CreateDib::FreeDeleter::operator()(uint8_t* bits) const
 {
     std::free(bits);
-}
-
-void CreateDib::SetLowMemoryHandler(std::function<void()> handler)
-{
-    LowMemoryHandler() = std::move(handler);
 }
 
 void CreateDib::SetAllocatorForTests(TAllocator allocator)
@@ -100,8 +90,10 @@ bool CreateDib::CreateHBitmap(int32_t width, int32_t height, int32_t bitsPerPixe
 
     for (int32_t attempt = 0; attempt < kAllocationAttempts && !m_bits; ++attempt) {
         m_bits.reset(static_cast<uint8_t*>(AllocatePixels(bytes)));
-        if (!m_bits && LowMemoryHandler())
-            LowMemoryHandler()();
+        if (!m_bits) {
+            if (ILowMemoryHandler* handler = TService<ILowMemoryHandler>::Get())
+                handler->FreeMemory();
+        }
     }
     if (!m_bits)
         throw TFatalException("CreateDib::CreateHBitmap failed while trying to create a DIBSection.");

@@ -13,6 +13,17 @@ namespace GFX {
 // A device-independent pixel buffer: rows run top-down, each row padded to a multiple of 4 bytes,
 // the whole buffer aligned for the vector pixel routines. 15-bit pixels are 5-5-5 words, 16-bit
 // ones 5-6-5 words, 24-bit ones blue, green, red.
+// Asked when pixel memory cannot be had, before each retry: whoever holds memory it can give back
+// (the resource manager, by cutting its budget) registers itself as a TService<ILowMemoryHandler>.
+// Without one nothing is freed.
+class ILowMemoryHandler
+{
+public:
+    virtual ~ILowMemoryHandler() = default;
+
+    virtual void FreeMemory() = 0;
+};
+
 class CreateDib
 {
 public:
@@ -37,9 +48,6 @@ public:
     uint32_t GetGreenMask() const { return m_greenMask; }
     uint32_t GetBlueMask() const { return m_blueMask; }
 
-    // Runs when pixel memory cannot be had, before each retry; the resource manager installs one
-    // that cuts its budget to free memory. Null: nothing is freed.
-    static void SetLowMemoryHandler(std::function<void()> handler);
     // Test seam: how pixel memory is obtained (bytes, alignment); null restores the default.
     using TAllocator = std::function<void*(std::size_t bytes, std::size_t alignment)>;
     static void SetAllocatorForTests(TAllocator allocator);

@@ -20,35 +20,6 @@ bool TTransformedAlpha8DIBRes::Load()
     return true;
 }
 
-bool TTransformedAlpha8DIBRes::EnsureLoaded()
-{
-    if (!isValid())
-        Load();
-    return isValid();
-}
-
-bool TTransformedAlpha8DIBRes::Rotate(double degrees)
-{
-    if (!isValid())
-        return false;
-    UncountLoaded();
-    const bool rotated = rotate(degrees);
-    RefreshInfo();
-    if (isValid())
-        CountAsLoaded();
-    return rotated;
-}
-
-bool TTransformedAlpha8DIBRes::Rescale(int width, int height, FREE_IMAGE_FILTER filter)
-{
-    if (!isValid())
-        return false;
-    UncountLoaded();
-    const bool rescaled = TAlpha8DIBRes::Rescale(width, height, filter);
-    CountAsLoaded();
-    return rescaled;
-}
-
 void TTransformedAlpha8DIBRes::SetImageInfo(const TMyRect& rect, int depth)
 {
     SetCachedGeometry(rect.width, rect.height, AlignedPitch(rect.width, depth), GetArchiveOffset(), depth);

@@ -67,13 +67,6 @@ bool TTransformedColorDIBRes::Load()
     return true;
 }
 
-bool TTransformedColorDIBRes::EnsureLoaded()
-{
-    if (!isValid())
-        Load();
-    return isValid();
-}
-
 void TTransformedColorDIBRes::Unload()
 {
     TColorDIBRes::Unload();
@@ -132,28 +125,6 @@ void TTransformedColorDIBRes::ReleaseAlphaCopy(bool forGood)
 void TTransformedColorDIBRes::SetImageSize(int width, int height, int depth)
 {
     TColorDIBRes::SetImageSize(width, height, depth);
-}
-
-bool TTransformedColorDIBRes::Rotate(double degrees)
-{
-    if (!isValid())
-        return false;
-    UncountLoaded();
-    const bool rotated = rotate(degrees);
-    RefreshInfo();
-    if (isValid())
-        CountAsLoaded();
-    return rotated;
-}
-
-bool TTransformedColorDIBRes::Rescale(int width, int height, FREE_IMAGE_FILTER filter)
-{
-    if (!isValid())
-        return false;
-    UncountLoaded();
-    const bool rescaled = TColorDIBRes::Rescale(width, height, filter);
-    CountAsLoaded();
-    return rescaled;
 }
 
 void TTransformedColorDIBRes::PostProcess()

@@ -5,6 +5,7 @@
 
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/TransformedDIBRes.h"
+#include "engine/resources/TransformedImagePart.h"
 
 namespace GFX {
 
@@ -15,7 +16,7 @@ namespace GFX {
 // frees its pixels, the next load computes them again, and only when this image goes does the copy
 // become disposable. Blit implementations made earlier keep pointing at the mask, so it must not be
 // deleted under them.
-class TTransformedColorDIBRes : public TTransformedDIBRes, public TColorDIBRes
+class TTransformedColorDIBRes : public TTransformedDIBRes, public TTransformedImagePart<TColorDIBRes>
 {
 public:
     // Shifts: hue in degrees (only its low 8 bits as a whole number act), saturation and value as
@@ -31,7 +32,7 @@ public:
     bool Load() override;
     using TColorDIBRes::Load;
     // Computes the pixels when there are none.
-    bool EnsureLoaded() override;
+    bool EnsureLoaded() override { return EnsureLoadedImage(); }
     // Uncounts and frees the pixels; the alpha copy is unlocked and its pixels freed.
     void Unload() override;
 
@@ -41,10 +42,13 @@ public:
     int32_t GetHeight() const override { return TColorDIBRes::GetHeight(); }
     int32_t GetPitch() const override { return TColorDIBRes::GetPitch(); }
     bool IsUnloaded() const override { return TColorDIBRes::IsUnloaded(); }
-    bool Rotate(double degrees) override;
+    bool Rotate(double degrees) override { return RotateCounted(degrees); }
     bool FlipHorizontal() override { return TColorDIBRes::FlipHorizontal(); }
     bool FlipVertical() override { return TColorDIBRes::FlipVertical(); }
-    bool Rescale(int width, int height, FREE_IMAGE_FILTER filter) override;
+    bool Rescale(int width, int height, FREE_IMAGE_FILTER filter) override
+    {
+        return RescaleCounted(width, height, filter);
+    }
     // Hue, saturation and value first (when any is not 0), then the channel shifts (when any is not 0),
     // each in one pass over the whole image.
     void PostProcess() override;

@@ -8,6 +8,7 @@
 #include "engine/foundation/FatalErrorRoad.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Service.h"
 #include "engine/host/GameBase.h"
 #include "engine/host/SDLGameBase.h"
 #include "game/app/NonoGameControl.h"
@@ -22,7 +23,14 @@ const char* const kSettingsKeyPath = "Software\\velmoor\\non";
 const char* const kGameName = "Marrowdale";
 bool g_endedAsSecondCopy = false;
 
-int ShowWxMessageBox(const std::string& text, const std::string& caption, unsigned type)
+class TWxMessageBoxPresenter final : public GFX::IMessageBoxPresenter
+{
+public:
+    int Present(const std::string& text, const std::string& caption, unsigned type) override;
+};
+TWxMessageBoxPresenter g_messageBoxPresenter;
+
+int TWxMessageBoxPresenter::Present(const std::string& text, const std::string& caption, unsigned type)
 {
     long style = wxOK;
     if ((type & 0xF) == GFX::MessageBoxButtons::OkCancel)
@@ -129,7 +137,7 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     m_instanceLink->StartServer([this] { BringWindowForward(); });
 
     GFX::InstallFatalErrorRoad();
-    GFX::SetMessageBoxPresenter(&ShowWxMessageBox);
+    GFX::TService<GFX::IMessageBoxPresenter>::Register(g_messageBoxPresenter);
 
     if (!wxApp::OnInit())
         return false;
@@ -170,7 +178,7 @@ int CMyWxApp3_wxstaticApp::OnRun()
 
 int CMyWxApp3_wxstaticApp::OnExit()
 {
-    GFX::SetMessageBoxPresenter(nullptr);
+    GFX::TService<GFX::IMessageBoxPresenter>::Withdraw(g_messageBoxPresenter);
     return wxApp::OnExit();
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/audio/AudioTestFiles.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform::audio;
 using audiotest::Bytes;
@@ -482,27 +483,7 @@ void ExpectTimePassesByItself(AudioMixer& mixer)
     EXPECT_GE(mixer.GetMixedFrames(), 2205u);
 }
 
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value, 1);
-    }
-    ~EnvironmentValue()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using EnvironmentValue = testsupport::ScopedEnvironment;
 } // namespace
 
 TEST(AudioMixerOutput, DummyDriverRunsInRealTime)

@@ -12,6 +12,8 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Translation.h"
 #include "engine/resources/ResManager.h"
+#include "tests/support/ReadWholeFile.h"
+#include "tests/support/ScopedHooks.h"
 
 // Every text the game looks up in its catalogs must be in the English and the German one: a missing
 // entry shows a player the source text, which for some texts is German.
@@ -20,12 +22,6 @@ namespace fs = std::filesystem;
 using Catalog = std::map<std::string, std::string>;
 
 const fs::path kSource = MARROWDALE_SOURCE_DIR;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The code's texts are single-byte (Windows-1252, which agrees with Latin-1 on every letter it uses);
 // the catalogs are UTF-8.
@@ -83,7 +79,7 @@ std::string Unescape(const std::string& body)
 Catalog ReadCatalog(const fs::path& path)
 {
     Catalog catalog;
-    std::istringstream in(ReadFile(path));
+    std::istringstream in(testsupport::ReadWholeFile(path));
     std::string line, id, str, *current = nullptr;
     const auto flush = [&] {
         if (!id.empty())
@@ -120,7 +116,7 @@ struct LookedUp
 // Texts of TranslateText calls whose argument is string literals only; other calls name their file.
 void ScanCode(const fs::path& file, LookedUp& found)
 {
-    const std::string text = ReadFile(file);
+    const std::string text = testsupport::ReadWholeFile(file);
     const std::string call = "TranslateText(";
     for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
         const size_t lineStart = text.rfind('\n', at) + 1;
@@ -164,7 +160,7 @@ std::string XmlUnescape(std::string text)
 // Whole attribute values "_(text)" of the screen and resource scripts.
 void ScanScript(const fs::path& file, LookedUp& found)
 {
-    const std::string text = ReadFile(file);
+    const std::string text = testsupport::ReadWholeFile(file);
     const std::regex translated(R"re("_\(([^"]*)\)")re");
     for (std::sregex_iterator it(text.begin(), text.end(), translated), end; it != end; ++it)
         if ((*it)[1].length() > 0)
@@ -176,16 +172,17 @@ std::map<std::string, std::set<std::string>> ComputedTexts()
 {
     std::map<std::string, std::set<std::string>> texts;
     std::set<std::string> seen;
-    GFX::SetTextTranslator([&seen](const std::string& source) {
-        seen.insert(Latin1ToUtf8(source));
-        return source;
-    });
-    const TOutOfDiskSpaceException outOfSpace;
-    texts["engine/foundation/Exceptions.cpp"] = std::exchange(seen, {});
-    for (int value = -1; value <= 13; ++value)
-        NumberToWord(value);
-    texts["engine/foundation/StringUtils.cpp"] = std::exchange(seen, {});
-    GFX::SetTextTranslator({});
+    {
+        const testsupport::ScopedTextTranslator recorder([&seen](const std::string& source) {
+            seen.insert(Latin1ToUtf8(source));
+            return source;
+        });
+        const TOutOfDiskSpaceException outOfSpace;
+        texts["engine/foundation/Exceptions.cpp"] = std::exchange(seen, {});
+        for (int value = -1; value <= 13; ++value)
+            NumberToWord(value);
+        texts["engine/foundation/StringUtils.cpp"] = std::exchange(seen, {});
+    }
 
     // The graphics error names the maker's web address inside its text.
     texts["engine/resources/ScriptParser.cpp"] = {

@@ -16,18 +16,14 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/support/ReadWholeFile.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string Hex(long value)
 {
     std::ostringstream text;
@@ -142,7 +138,7 @@ protected:
             waitpid(run.pid, &run.status, 0);
             ADD_FAILURE() << "the probe hung in mode " << mode;
         }
-        run.errorOutput = ReadFile(errorPath);
+        run.errorOutput = testsupport::ReadWholeFile(errorPath);
         return run;
     }
 
@@ -152,7 +148,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         std::vector<std::vector<std::string>> records;
         do {
-            records = ParseRecords(ReadFile(RecordPath()));
+            records = ParseRecords(testsupport::ReadWholeFile(RecordPath()));
             if (records.size() >= count)
                 break;
             std::this_thread::sleep_for(5ms);
@@ -219,7 +215,7 @@ TEST_F(CrashRoadTest, EveryKindOfDeathLeavesAReportADumpAndStartsKestranyOnce)
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0], ExpectedArguments());
 
-        const std::string report = ReadFile(SaveData() / "crashreport.txt");
+        const std::string report = testsupport::ReadWholeFile(SaveData() / "crashreport.txt");
         const std::string heading = "A fatal error has occurred: \r\n";
         ASSERT_EQ(report.rfind(heading, 0), 0u) << report;
         EXPECT_EQ(report.compare(heading.size(), std::strlen(c.reportLine), c.reportLine), 0) << report;
@@ -228,7 +224,7 @@ TEST_F(CrashRoadTest, EveryKindOfDeathLeavesAReportADumpAndStartsKestranyOnce)
         EXPECT_NE(report.find("System Information: \r\n Version: Marrowdale 1.402\n"), std::string::npos);
         EXPECT_EQ(report.find("CRASHDUMP GENERATION FAILED"), std::string::npos);
 
-        const std::string dump = ReadFile(SaveData() / "crashdump.dmp");
+        const std::string dump = testsupport::ReadWholeFile(SaveData() / "crashdump.dmp");
         EXPECT_EQ(dump.rfind("Crash dump\n", 0), 0u);
         EXPECT_NE(dump.find(c.dumpMark), std::string::npos) << dump.substr(0, 2000);
         EXPECT_NE(dump.find("\nBacktrace:\n[00] "), std::string::npos);
@@ -244,7 +240,7 @@ TEST_F(CrashRoadTest, EveryKindOfDeathLeavesAReportADumpAndStartsKestranyOnce)
     // A second start of the crash-report program would show up late; give it the chance.
     std::this_thread::sleep_for(200ms);
     for (const fs::path& path : recordPaths)
-        EXPECT_EQ(ParseRecords(ReadFile(path)).size(), 1u) << path;
+        EXPECT_EQ(ParseRecords(testsupport::ReadWholeFile(path)).size(), 1u) << path;
 }
 
 TEST_F(CrashRoadTest, NothingStartsWith74MegabytesFreeButWith75)
@@ -282,7 +278,7 @@ TEST_F(CrashRoadTest, ACrashWhoseDumpCannotBeWrittenPassesNoDumpOn)
     std::vector<std::string> expected = ExpectedArguments();
     expected[3] = "-c=";
     EXPECT_EQ(records[0], expected);
-    const std::string report = ReadFile(SaveData() / "crashreport.txt");
+    const std::string report = testsupport::ReadWholeFile(SaveData() / "crashreport.txt");
     EXPECT_NE(report.find("\n\nCRASHDUMP GENERATION FAILED\n\n"), std::string::npos) << report;
     EXPECT_TRUE(fs::is_directory(SaveData() / "crashdump.dmp"));
 }

@@ -7,6 +7,7 @@
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Translation.h"
+#include "tests/support/ScopedHooks.h"
 
 namespace
 {
@@ -94,9 +95,9 @@ TEST_F(ExceptionsTest, OutOfDiskSpaceIsAParseExceptionWithATranslatedText)
     } catch (const ParseException& e) {
         EXPECT_EQ(e.GetMessage().rfind("Die Spielgrafiken konnten nicht extrahiert werden.", 0), 0u);
     }
-    GFX::SetTextTranslator([](const std::string&) { return std::string("The game graphics could not be extracted."); });
+    const testsupport::ScopedTextTranslator translator(
+        [](const std::string&) { return std::string("The game graphics could not be extracted."); });
     EXPECT_EQ(TOutOfDiskSpaceException().GetMessage(), "The game graphics could not be extracted.");
-    GFX::SetTextTranslator(nullptr);
 }
 
 TEST_F(ExceptionsTest, EventAbortCarriesItsFixedText)

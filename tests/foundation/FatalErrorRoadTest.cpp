@@ -6,10 +6,13 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
+#include "tests/support/ReadWholeFile.h"
+#include "tests/support/ScopedHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +26,6 @@ bool RecordStart(const char*, char* const argv[])
         arguments.emplace_back(argv[index]);
     g_starts.push_back(arguments);
     return true;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A game installed in <root>/game/bin/, with its save data, cache and log in <root>.
@@ -65,7 +62,6 @@ protected:
     void TearDown() override
     {
         GFX::SetFatalExceptionHandler(nullptr);
-        GFX::SetIconifyWindowHook(nullptr);
         GFX::FatalErrorRoadTesting::SetInstallFolder(std::string());
         GFX::FatalErrorRoadTesting::SetFreeSpaceMB(std::nullopt);
         GFX::FatalErrorRoadTesting::SetProgramStarter(nullptr);
@@ -312,8 +308,9 @@ TEST_F(FatalErrorRoadTest, ADumpThatCannotBeWrittenIsLeftOutOfEverything)
     RaiseFatal("no dump");
     ASSERT_TRUE(GFX::GetShownMessageBoxes().size() == 1u);
     EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, GFX::BuildCrashMessageText(""));
-    EXPECT_NE(ReadFile(ReportPath()).find("\n\nCRASHDUMP GENERATION FAILED\n\nSystem Information: \r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        testsupport::ReadWholeFile(ReportPath()).find("\n\nCRASHDUMP GENERATION FAILED\n\nSystem Information: \r\n"),
+        std::string::npos);
 
     MakeProgram("../kestrany/kestrany");
     RaiseFatal("no dump again");
@@ -359,7 +356,7 @@ TEST_F(FatalErrorRoadTest, ReportAndDumpOfAFatalException)
     MakeProgram("../kestrany/kestrany");
     RaiseFatal("cannot open level");
 
-    const std::string report = ReadFile(ReportPath());
+    const std::string report = testsupport::ReadWholeFile(ReportPath());
     const std::string heading = "A fatal error has occurred: \r\n";
     ASSERT_EQ(report.rfind(heading, 0), 0u);
     const size_t lineEnd = report.find("\r\n", heading.size());
@@ -373,7 +370,7 @@ TEST_F(FatalErrorRoadTest, ReportAndDumpOfAFatalException)
     ASSERT_GE(rest.size(), ending.size());
     EXPECT_EQ(rest.substr(rest.size() - ending.size()), ending);
 
-    const std::string dump = ReadFile(DumpPath());
+    const std::string dump = testsupport::ReadWholeFile(DumpPath());
     EXPECT_EQ(dump.rfind("Crash dump\n", 0), 0u);
     EXPECT_NE(dump.find("Signal: none"), std::string::npos);
     EXPECT_NE(dump.find("\nBacktrace:\n[00] "), std::string::npos);
@@ -381,15 +378,16 @@ TEST_F(FatalErrorRoadTest, ReportAndDumpOfAFatalException)
 
     // A handler that is given the text puts it into the dump and the report line.
     OnFatalException("cannot open level 7");
-    EXPECT_NE(ReadFile(DumpPath()).find("Fatal exception: cannot open level 7\n"), std::string::npos);
-    EXPECT_NE(ReadFile(ReportPath()).find("\r\nFatal exception: cannot open level 7 in thread "), std::string::npos);
+    EXPECT_NE(testsupport::ReadWholeFile(DumpPath()).find("Fatal exception: cannot open level 7\n"), std::string::npos);
+    EXPECT_NE(testsupport::ReadWholeFile(ReportPath()).find("\r\nFatal exception: cannot open level 7 in thread "),
+              std::string::npos);
 }
 
 TEST_F(FatalErrorRoadTest, AFatalExceptionInsideTheRoadOnlyWritesItsLogLine)
 {
     MakeProgram("../kestrany/kestrany");
     int iconified = 0;
-    GFX::SetIconifyWindowHook([&iconified] {
+    auto iconifier = std::make_optional<testsupport::ScopedWindowIconifier>([&iconified] {
         ++iconified;
         throw TFatalException("window went away");
     });
@@ -399,12 +397,12 @@ TEST_F(FatalErrorRoadTest, AFatalExceptionInsideTheRoadOnlyWritesItsLogLine)
     EXPECT_EQ(iconified, 1);
     EXPECT_EQ(g_starts.size(), 1u);
     m_log->Flush();
-    const std::string log = ReadFile(m_log->GetPath());
+    const std::string log = testsupport::ReadWholeFile(m_log->GetPath());
     EXPECT_NE(log.find("FATAL EXCEPTION: first\n"), std::string::npos);
     EXPECT_NE(log.find("FATAL EXCEPTION: window went away\n"), std::string::npos);
 
     // The road is free again afterwards.
-    GFX::SetIconifyWindowHook(nullptr);
+    iconifier.reset();
     RaiseFatal("second");
     EXPECT_EQ(g_starts.size(), 2u);
 }

@@ -15,19 +15,12 @@
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
+#include "tests/support/ReadWholeFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const char* const kGameKey = "Software\\velmoor\\non";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& text)
 {
@@ -93,7 +86,7 @@ protected:
     // Replaces the stored text of one value in the file, as a hand edit would.
     void DamageStoredValue(const std::string& encodedName, const std::string& newText)
     {
-        std::istringstream lines(ReadFile(GameFilePath()));
+        std::istringstream lines(testsupport::ReadWholeFile(GameFilePath()));
         std::string edited;
         for (std::string line; std::getline(lines, line);) {
             const std::string prefix = "value " + encodedName + " ";
@@ -309,7 +302,7 @@ TEST_F(SettingsTest, DamagedStoredValueGivesTheDefaultAndOneWarning)
 TEST_F(SettingsTest, DamagedFileLinesAreSkippedWithAWarning)
 {
     StoreEarlier({{"musicvol", "35"}});
-    WriteFile(GameFilePath(), ReadFile(GameFilePath()) + "this line is not a setting\n");
+    WriteFile(GameFilePath(), testsupport::ReadWholeFile(GameFilePath()) + "this line is not a setting\n");
 
     TMyRegistrySettings settings(kGameKey);
     settings.Register("musicvol", "100");
@@ -343,7 +336,7 @@ TEST_F(SettingsTest, WarningsReachTheMainLogOnceItExists)
         EXPECT_TRUE(settings.GetPendingWarnings().empty());
         settings.FlushPendingWarnings();
     }
-    EXPECT_EQ(CountOccurrences(ReadFile(logPath), "\"sfxvol\""), 1u);
+    EXPECT_EQ(CountOccurrences(testsupport::ReadWholeFile(logPath), "\"sfxvol\""), 1u);
 }
 
 TEST_F(SettingsTest, WarningsGoStraightToAnExistingMainLog)
@@ -360,13 +353,13 @@ TEST_F(SettingsTest, WarningsGoStraightToAnExistingMainLog)
         settings.Register("sfxvol", "100");
         EXPECT_TRUE(settings.GetPendingWarnings().empty());
     }
-    EXPECT_EQ(CountOccurrences(ReadFile(logPath), "\"sfxvol\""), 1u);
+    EXPECT_EQ(CountOccurrences(testsupport::ReadWholeFile(logPath), "\"sfxvol\""), 1u);
 }
 
 TEST_F(SettingsTest, WithoutTheCipherNothingIsReadOrOverwritten)
 {
     StoreEarlier({{"musicvol", "35"}});
-    const std::string before = ReadFile(GameFilePath());
+    const std::string before = testsupport::ReadWholeFile(GameFilePath());
     m_cipher.reset();
     {
         TMyRegistrySettings settings(kGameKey);
@@ -374,7 +367,7 @@ TEST_F(SettingsTest, WithoutTheCipherNothingIsReadOrOverwritten)
         EXPECT_EQ(settings.Get("musicvol"), "100");
         EXPECT_EQ(settings.GetPendingWarnings().size(), 1u);
     }
-    EXPECT_EQ(ReadFile(GameFilePath()), before);
+    EXPECT_EQ(testsupport::ReadWholeFile(GameFilePath()), before);
 }
 
 TEST_F(SettingsTest, SelfTestStoresUnderItsOwnKey)

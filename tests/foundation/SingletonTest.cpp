@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/MessageBox.h"
+#include "tests/support/ScopedHooks.h"
 
 namespace
 {
@@ -42,13 +43,12 @@ TEST(MessageBox, HeadlessBoxesAnswerWithTheDefaultButtonAtOnce)
                           {GFX::MessageBoxButtons::OkCancel | GFX::MessageBoxIcon::Error, GFX::MessageBoxResultOk},
                           {GFX::MessageBoxButtons::YesNo | GFX::MessageBoxIcon::Question, GFX::MessageBoxResultYes}};
     bool presenterCalled = false;
-    GFX::SetMessageBoxPresenter([&](const std::string&, const std::string&, unsigned) {
+    const testsupport::ScopedMessageBoxPresenter presenter([&](const std::string&, const std::string&, unsigned) {
         presenterCalled = true;
-        return GFX::MessageBoxResultCancel;
+        return int(GFX::MessageBoxResultCancel);
     });
     for (const Case& c : cases)
         EXPECT_EQ(ShowMessageBox("text", "caption", c.type), c.expected);
     // The test environment is headless, so the dialog is never asked.
     EXPECT_FALSE(presenterCalled);
-    GFX::SetMessageBoxPresenter(nullptr);
 }

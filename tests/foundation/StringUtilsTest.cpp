@@ -5,6 +5,7 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/Translation.h"
+#include "tests/support/ScopedHooks.h"
 
 TEST(StringUtils, NumberFormatting)
 {
@@ -33,10 +34,9 @@ TEST(StringUtils, NumberWordsGoThroughTheCatalog)
     EXPECT_EQ(NumberToWord(13), "13");
     EXPECT_EQ(NumberToWord(-1), "-1");
 
-    GFX::SetTextTranslator(
+    const testsupport::ScopedTextTranslator translator(
         [](const std::string& source) { return source == "f\xFCnf" ? std::string("five") : source; });
     EXPECT_EQ(NumberToWord(5), "five");
-    GFX::SetTextTranslator(nullptr);
 }
 
 TEST(StringUtils, Encodings)

@@ -14,23 +14,14 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Translation.h"
+#include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
 using testsupport::ScopedEnvironment;
+using testsupport::ScopedTempDataPath;
 using testsupport::TempFolder;
 
 namespace {
-// Installs a temporary-data folder for one test and removes the provider afterwards.
-class ScopedTempDataPath
-{
-public:
-    explicit ScopedTempDataPath(const std::string& folder)
-    {
-        GFX::SetTempDataPathProvider([folder] { return folder; });
-    }
-    ~ScopedTempDataPath() { GFX::SetTempDataPathProvider(nullptr); }
-};
-
 void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
@@ -78,11 +69,17 @@ TEST(SystemHelpers, VersionTextTable)
 
 TEST(SystemHelpers, TranslatedGameNameIsFixedAtTheFirstCall)
 {
-    GFX::SetTextTranslator([](const std::string& source) { return source == "Marrowdale" ? "Ferrowyn" : source; });
-    const std::string first = GetTranslatedGameName();
-    GFX::SetTextTranslator([](const std::string& source) { return source == "Marrowdale" ? "Other" : source; });
-    EXPECT_EQ(GetTranslatedGameName(), first);
-    GFX::SetTextTranslator(nullptr);
+    std::string first;
+    {
+        const testsupport::ScopedTextTranslator translator(
+            [](const std::string& source) { return source == "Marrowdale" ? "Ferrowyn" : source; });
+        first = GetTranslatedGameName();
+    }
+    {
+        const testsupport::ScopedTextTranslator translator(
+            [](const std::string& source) { return source == "Marrowdale" ? "Other" : source; });
+        EXPECT_EQ(GetTranslatedGameName(), first);
+    }
     EXPECT_EQ(GetTranslatedGameName(), first);
 }
 
@@ -188,9 +185,10 @@ TEST(SystemHelpers, ScreenColorDepthTable)
         EXPECT_EQ(GFX::ScreenColorDepthFromFormat(c.bits, c.redMask), c.expected);
     }
     EXPECT_EQ(GetScreenColorDepth(), 32);
-    GFX::SetScreenColorDepthProvider([] { return GFX::ScreenColorDepthFromFormat(16, 0xF800); });
-    EXPECT_EQ(GetScreenColorDepth(), 16);
-    GFX::SetScreenColorDepthProvider(nullptr);
+    {
+        const testsupport::ScopedScreenColorDepth depth(GFX::ScreenColorDepthFromFormat(16, 0xF800));
+        EXPECT_EQ(GetScreenColorDepth(), 16);
+    }
     EXPECT_EQ(GetScreenColorDepth(), 32);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/SettingsFile.h"
+#include "tests/support/ReadWholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,14 +23,6 @@ using platform::SettingsFileContents;
 using platform::StoredSettingsValue;
 
 namespace {
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 void WriteFile(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
@@ -154,7 +147,7 @@ TEST_F(SettingsFileTest, AnyNameAndBytesRoundTrip)
     }
 
     // One line per value besides the header and the key; nothing but printable ASCII.
-    const std::string text = ReadFile(m_folder + "settings");
+    const std::string text = testsupport::ReadWholeFile(m_folder + "settings");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(values.size() + 2));
     for (const char c : text)
         EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F));
@@ -252,7 +245,7 @@ TEST_F(SettingsFileTest, FileOfAnotherKeyIsNeitherReadNorReplaced)
     std::string error;
     EXPECT_FALSE(GameFile().SetValues({{"a", "x"}}, error));
     EXPECT_NE(error.find("another key"), std::string::npos);
-    EXPECT_EQ(ReadFile(m_folder + "settings"), foreign);
+    EXPECT_EQ(testsupport::ReadWholeFile(m_folder + "settings"), foreign);
 }
 
 TEST_F(SettingsFileTest, EachKeyHasItsOwnFile)
@@ -280,7 +273,7 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldContent)
 {
     std::string error;
     ASSERT_TRUE(GameFile().SetValues({{"a", "old"}}, error)) << error;
-    const std::string before = ReadFile(m_folder + "settings");
+    const std::string before = testsupport::ReadWholeFile(m_folder + "settings");
 
     // A file-size limit makes the write itself fail, for any user (root included).
     rlimit saved{};
@@ -295,7 +288,7 @@ TEST_F(SettingsFileTest, FailedWriteKeepsTheOldContent)
 
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(ReadFile(m_folder + "settings"), before);
+    EXPECT_EQ(testsupport::ReadWholeFile(m_folder + "settings"), before);
     EXPECT_EQ(FolderNames(m_folder), std::set<std::string>{"settings"});
 }
 
@@ -305,11 +298,11 @@ TEST_F(SettingsFileTest, ReadOnlyFolderKeepsTheOldContent)
         GTEST_SKIP() << "the superuser writes into read-only folders";
     std::string error;
     ASSERT_TRUE(GameFile().SetValues({{"a", "old"}}, error)) << error;
-    const std::string before = ReadFile(m_folder + "settings");
+    const std::string before = testsupport::ReadWholeFile(m_folder + "settings");
     fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
 
     EXPECT_FALSE(GameFile().SetValues({{"a", "new"}}, error));
-    EXPECT_EQ(ReadFile(m_folder + "settings"), before);
+    EXPECT_EQ(testsupport::ReadWholeFile(m_folder + "settings"), before);
     EXPECT_EQ(FolderNames(m_folder), std::set<std::string>{"settings"});
 }
 
@@ -353,10 +346,10 @@ TEST_F(SettingsFileTest, StaleTemporaryFilesOfTheKeyAreRemovedAndNothingElse)
         bool stays;
     };
     const Entry entries[] = {
-        {"settings.Ab3xYz", true, false},   // left by a kill between write and rename
-        {"settings.Qw9rTy", false, true},   // a write that may be in progress
-        {"settings.tmp", true, true},       // not a name our writes make
-        {"settings.Ab3xYz7", true, true},   // neither
+        {"settings.Ab3xYz", true, false},      // left by a kill between write and rename
+        {"settings.Qw9rTy", false, true},      // a write that may be in progress
+        {"settings.tmp", true, true},          // not a name our writes make
+        {"settings.Ab3xYz7", true, true},      // neither
         {"settings-other.Ab3xYz", true, true}, // another file's own
     };
     for (const Entry& entry : entries) {
@@ -379,7 +372,7 @@ int g_flushResult = 0;
 
 int RecordingSync(int descriptor)
 {
-    g_flushSawOldText.push_back(ReadFile(g_flushFolder + "settings") == g_oldText);
+    g_flushSawOldText.push_back(testsupport::ReadWholeFile(g_flushFolder + "settings") == g_oldText);
     if (g_flushResult != 0) {
         errno = EIO;
         return -1;
@@ -393,7 +386,7 @@ TEST_F(SettingsFileTest, TheNewFileIsFlushedBeforeItReplacesTheOldAndAFailedFlus
     std::string error;
     ASSERT_TRUE(GameFile().SetValues({{"a", "old"}}, error)) << error;
     g_flushFolder = m_folder;
-    g_oldText = ReadFile(m_folder + "settings");
+    g_oldText = testsupport::ReadWholeFile(m_folder + "settings");
     g_flushSawOldText.clear();
     platform::SettingsFileTesting::SetSyncFunction(&RecordingSync);
 
@@ -402,13 +395,13 @@ TEST_F(SettingsFileTest, TheNewFileIsFlushedBeforeItReplacesTheOldAndAFailedFlus
     EXPECT_EQ(g_flushSawOldText, std::vector<bool>{true});
     EXPECT_EQ(GameFile().Read().values.at("a").bytes, "new");
 
-    g_oldText = ReadFile(m_folder + "settings");
+    g_oldText = testsupport::ReadWholeFile(m_folder + "settings");
     g_flushSawOldText.clear();
     g_flushResult = -1;
     EXPECT_FALSE(GameFile().SetValues({{"a", "lost"}}, error));
     platform::SettingsFileTesting::SetSyncFunction(nullptr);
     EXPECT_EQ(g_flushSawOldText, std::vector<bool>{true});
     EXPECT_NE(error.find("cannot flush"), std::string::npos) << error;
-    EXPECT_EQ(ReadFile(m_folder + "settings"), g_oldText);
+    EXPECT_EQ(testsupport::ReadWholeFile(m_folder + "settings"), g_oldText);
     EXPECT_EQ(FolderNames(m_folder), std::set<std::string>{"settings"});
 }

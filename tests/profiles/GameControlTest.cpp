@@ -59,7 +59,7 @@ TEST_F(GameControlTest, AFirstStartHasNoPlayerLogAndSavesTheProfilesAtTheEnd)
     EXPECT_EQ(TGameProgress::GetSingleton(), nullptr);
     EXPECT_EQ(TTempleIndex::GetSingleton(), nullptr);
     EXPECT_EQ(TNonoGameControl::GetSingleton(), nullptr);
-    const TProgressRecord saved = ProfileArchive::Read(ReadText(SaveFolder() + "profilesv2"));
+    const TProgressRecord saved = ProfileArchive::Read(ReadWholeFile(SaveFolder() + "profilesv2"));
     EXPECT_TRUE(saved.profiles.empty());
     EXPECT_EQ(saved.highScores.size(), 10u);
 }
@@ -73,7 +73,7 @@ TEST_F(GameControlTest, TheCurrentPlayersLogIsNamedAfterASafeStemOfTheName)
         control->WritePlayerLog("first line");
     }
     const std::string logPath = SaveFolder() + "Ann%2F%2E%2E%2Fxlevelslog.txt";
-    EXPECT_NE(ReadText(logPath).find("first line"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(logPath).find("first line"), std::string::npos);
     {
         // The next start finds the current player and opens the log at once.
         auto control = Start();
@@ -86,7 +86,7 @@ TEST_F(GameControlTest, TheCurrentPlayersLogIsNamedAfterASafeStemOfTheName)
         control->GetProgress().GetProfiles().at("Ann/../x").levelsSolved = 4;
         control->GetProgress().AdvanceLevel(4, control->GetProgress().GetProfiles().at("Ann/../x"));
     }
-    EXPECT_NE(ReadText(logPath).find("Skipping 3 levels..."), std::string::npos);
+    EXPECT_NE(ReadWholeFile(logPath).find("Skipping 3 levels..."), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "../x"));
 }
 

@@ -300,7 +300,7 @@ TEST_F(GameProgressTest, ASuspendedLevelReachesTheDiskAtOnce)
     level.secondsLeft = 77;
     level.clean = 1;
     EXPECT_TRUE(progress->StoreSuspendedLevel(3, level));
-    const TProgressRecord onDisk = ProfileArchive::Read(ReadText(WorkingPath()));
+    const TProgressRecord onDisk = ProfileArchive::Read(ReadWholeFile(WorkingPath()));
     EXPECT_EQ(onDisk.profiles.at("P").suspendedLevel, 3);
     EXPECT_EQ(onDisk.profiles.at("P").levelProgress, level);
 }

@@ -147,7 +147,7 @@ TEST_F(ProfileStoreTest, ADamagedWorkingFileFallsBackToTheBackupWithItsHighScore
     const std::string text = log.Text();
     EXPECT_NE(text.find("WARNING: Loading Profile failed! Trying to load backup profile."), std::string::npos);
     // The damaged file is kept aside, not lost; the backup stays.
-    EXPECT_EQ(ReadText(User("profilesv2.bad")), good.substr(0, good.size() / 2));
+    EXPECT_EQ(ReadWholeFile(User("profilesv2.bad")), good.substr(0, good.size() / 2));
     EXPECT_TRUE(fs::exists(User("profiles_backupv2")));
     // With the working file moved aside, the next start still finds the backup.
     const auto again = Store().Load();
@@ -156,7 +156,7 @@ TEST_F(ProfileStoreTest, ADamagedWorkingFileFallsBackToTheBackupWithItsHighScore
 
     // The next save writes a new working file and leaves the backup as it was.
     EXPECT_TRUE(Store().Save(Named("Next")));
-    EXPECT_EQ(ProfileArchive::Read(ReadText(User("profiles_backupv2"))), backup);
+    EXPECT_EQ(ProfileArchive::Read(ReadWholeFile(User("profiles_backupv2"))), backup);
     EXPECT_EQ(Store().Load()->record, Named("Next"));
 }
 
@@ -166,13 +166,13 @@ TEST_F(ProfileStoreTest, BothFilesDamagedLoadNothingAndKeepBothAside)
     WriteText(User("profiles_backupv2"), "bad two");
     EXPECT_FALSE(Store().Load().has_value());
     EXPECT_NE(log.Text().find("WARNING: Loading backup profile failed!"), std::string::npos);
-    EXPECT_EQ(ReadText(User("profilesv2.bad")), "bad one");
-    EXPECT_EQ(ReadText(User("profiles_backupv2.bad")), "bad two");
+    EXPECT_EQ(ReadWholeFile(User("profilesv2.bad")), "bad one");
+    EXPECT_EQ(ReadWholeFile(User("profiles_backupv2.bad")), "bad two");
     // A second damaged file does not replace the first one kept aside.
     WriteText(User("profilesv2"), "bad three");
     Store().Load();
-    EXPECT_EQ(ReadText(User("profilesv2.bad")), "bad one");
-    EXPECT_EQ(ReadText(User("profilesv2.bad2")), "bad three");
+    EXPECT_EQ(ReadWholeFile(User("profilesv2.bad")), "bad one");
+    EXPECT_EQ(ReadWholeFile(User("profilesv2.bad2")), "bad three");
 }
 
 TEST_F(ProfileStoreTest, SavingRotatesOnlyAReadableWorkingFileIntoTheBackup)
@@ -181,13 +181,13 @@ TEST_F(ProfileStoreTest, SavingRotatesOnlyAReadableWorkingFileIntoTheBackup)
     EXPECT_TRUE(store.Save(Generation(1)));
     EXPECT_FALSE(fs::exists(User("profiles_backupv2")));
     EXPECT_TRUE(store.Save(Generation(2)));
-    EXPECT_EQ(GenerationOf(ProfileArchive::Read(ReadText(User("profiles_backupv2")))), 1);
-    EXPECT_EQ(GenerationOf(ProfileArchive::Read(ReadText(User("profilesv2")))), 2);
+    EXPECT_EQ(GenerationOf(ProfileArchive::Read(ReadWholeFile(User("profiles_backupv2")))), 1);
+    EXPECT_EQ(GenerationOf(ProfileArchive::Read(ReadWholeFile(User("profilesv2")))), 2);
 
     WriteText(User("profilesv2"), "damaged");
     EXPECT_TRUE(store.Save(Generation(3)));
-    EXPECT_EQ(GenerationOf(ProfileArchive::Read(ReadText(User("profiles_backupv2")))), 1);
-    EXPECT_EQ(ReadText(User("profilesv2.bad")), "damaged");
+    EXPECT_EQ(GenerationOf(ProfileArchive::Read(ReadWholeFile(User("profiles_backupv2")))), 1);
+    EXPECT_EQ(ReadWholeFile(User("profilesv2.bad")), "damaged");
     // No temporary file is left behind.
     for (const auto& entry : fs::directory_iterator(user.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
@@ -199,7 +199,7 @@ TEST_F(ProfileStoreTest, TheSharedCopyIsRefreshedOnlyWhereOneExists)
     EXPECT_FALSE(fs::exists(Common("profilesv2")));
     Put(Common("profilesv2"), Named("Old shared"));
     EXPECT_TRUE(Store().Save(Generation(2)));
-    EXPECT_EQ(GenerationOf(ProfileArchive::Read(ReadText(Common("profilesv2")))), 2);
+    EXPECT_EQ(GenerationOf(ProfileArchive::Read(ReadWholeFile(Common("profilesv2")))), 2);
     EXPECT_EQ(fs::last_write_time(Common("profilesv2")), fs::last_write_time(User("profilesv2")));
 }
 
@@ -237,19 +237,19 @@ TEST_F(ProfileStoreTest, AnUnreadableOlderFileFallsBackToItsBackupAndIsKeptAside
     ASSERT_TRUE(loaded.has_value());
     EXPECT_FALSE(loaded->fromWorkingFile);
     EXPECT_EQ(loaded->record.currentProfileName, "Legacy backup");
-    EXPECT_EQ(ReadText(User("profiles.bad")), "broken");
+    EXPECT_EQ(ReadWholeFile(User("profiles.bad")), "broken");
 }
 
 TEST_F(ProfileStoreTest, AFullDiskReportsTheFailureAndKeepsTheOldFile)
 {
     TProfileStore store = Store();
     ASSERT_TRUE(store.Save(Generation(1)));
-    const std::string old = ReadText(User("profilesv2"));
+    const std::string old = ReadWholeFile(User("profilesv2"));
     platform::SetDurableWriteFault([](platform::DurableWriteStep step, const std::string&) {
         return step == platform::DurableWriteStep::Write ? ENOSPC : 0;
     });
     EXPECT_FALSE(store.Save(Generation(2)));
-    EXPECT_EQ(ReadText(User("profilesv2")), old);
+    EXPECT_EQ(ReadWholeFile(User("profilesv2")), old);
     EXPECT_NE(log.Text().find("No space left on device"), std::string::npos);
 }
 
@@ -258,7 +258,7 @@ TEST_F(ProfileStoreTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile)
 {
     TProfileStore store = Store();
     ASSERT_TRUE(store.Save(Generation(0)));
-    const std::string old = ReadText(User("profilesv2"));
+    const std::string old = ReadWholeFile(User("profilesv2"));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -271,7 +271,7 @@ TEST_F(ProfileStoreTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile)
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report the failure";
-    EXPECT_EQ(ReadText(User("profilesv2")), old);
+    EXPECT_EQ(ReadWholeFile(User("profilesv2")), old);
     EXPECT_EQ(GenerationOf(Store().Load()->record), 0);
 }
 

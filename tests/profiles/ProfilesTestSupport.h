@@ -16,6 +16,7 @@
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Signal.h"
 #include "game/model/ProgressHost.h"
+#include "tests/support/ReadWholeFile.h"
 #include "tests/support/TempFolder.h"
 
 namespace profilestest {
@@ -87,13 +88,7 @@ inline void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-inline std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadWholeFile;
 
 // A main log in its own folder, so a test can read what the profile code logged.
 class CapturedMainLog
@@ -103,7 +98,7 @@ public:
     std::string Text()
     {
         m_log->Flush();
-        return ReadText(m_log->GetPath());
+        return ReadWholeFile(m_log->GetPath());
     }
 
 private:

@@ -11,11 +11,26 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Service.h"
 #include "engine/render/VectorCFuncsFactory.h"
 
 using namespace GFX;
 
 namespace {
+
+// Counts the calls while it is registered.
+class CountingLowMemoryHandler final : public ILowMemoryHandler
+{
+public:
+    explicit CountingLowMemoryHandler(int& calls) : m_calls(calls) { TService<ILowMemoryHandler>::Register(*this); }
+    ~CountingLowMemoryHandler() override { TService<ILowMemoryHandler>::Withdraw(*this); }
+    CountingLowMemoryHandler(const CountingLowMemoryHandler&) = delete;
+    CountingLowMemoryHandler& operator=(const CountingLowMemoryHandler&) = delete;
+    void FreeMemory() override { ++m_calls; }
+
+private:
+    int& m_calls;
+};
 
 class DIBSurfaceTest : public testing::Test
 {
@@ -27,11 +42,7 @@ protected:
         GFX::ClearShownMessageBoxes();
     }
 
-    void TearDown() override
-    {
-        CreateDib::SetAllocatorForTests(nullptr);
-        CreateDib::SetLowMemoryHandler(nullptr);
-    }
+    void TearDown() override { CreateDib::SetAllocatorForTests(nullptr); }
 
     TDIBPresenter Recorder()
     {
@@ -121,7 +132,7 @@ TEST_F(DIBSurfaceTest, MissingMemoryIsAskedForTenTimesWithTheLowMemoryHandlerBet
                 return nullptr;
             return std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
         });
-        CreateDib::SetLowMemoryHandler([&] { ++handlerCalls; });
+        CountingLowMemoryHandler handler(handlerCalls);
         if (c.succeeds) {
             const CreateDib dib(8, 8, 32);
             EXPECT_NE(dib.GetBits(), nullptr);

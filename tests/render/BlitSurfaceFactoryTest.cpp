@@ -12,6 +12,7 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/render/VectorCFuncsFactory.h"
+#include "tests/support/ScopedHooks.h"
 
 using namespace GFX;
 
@@ -42,7 +43,6 @@ protected:
 
     void TearDown() override
     {
-        GFX::SetScreenColorDepthProvider(nullptr);
         m_routines.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -162,7 +162,7 @@ TEST_F(SurfaceFactoryTest, MemorySurfacesFollowTheDesktopDepth)
                           {24, 24, true, true}, {32, 32, false, true}, {12, 12, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desktopDepth);
-        GFX::SetScreenColorDepthProvider([&c] { return c.desktopDepth; });
+        const testsupport::ScopedScreenColorDepth desktopDepth(c.desktopDepth);
         TZandrelBlitSurfaceFactory factory;
         EXPECT_EQ(factory.GetVideoDepth(), c.videoDepth);
         EXPECT_EQ(factory.GetScaleFactor(), 1.0f);

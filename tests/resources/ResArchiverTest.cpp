@@ -15,6 +15,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/render/MyFIPImage.h"
+#include "tests/support/ReadWholeFile.h"
 #include "tests/support/TempFolder.h"
 
 using GFX::TMyFIPImage;
@@ -46,12 +47,6 @@ std::string PixelBytes(const TMyFIPImage& image)
         bytes.append(reinterpret_cast<const char*>(row), std::size_t(rowBytes));
     }
     return bytes;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -106,7 +101,7 @@ protected:
     std::string LogText()
     {
         m_log->Flush();
-        return ReadFile(m_logFolder.Path() + "mainlog.txt");
+        return testsupport::ReadWholeFile(m_logFolder.Path() + "mainlog.txt");
     }
 
     static int Occurrences(const std::string& text, const std::string& part)
@@ -181,7 +176,7 @@ TEST_F(ResArchiverTest, TwoImagesKeepTheirOwnOffsetsAfterARestart)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->offset, 0);
     // Each entry is a complete BMP file: the second starts where the first one's file ends.
-    const std::string resources = ReadFile(PathOf("Resources"));
+    const std::string resources = testsupport::ReadWholeFile(PathOf("Resources"));
     ASSERT_GT(resources.size(), 14u);
     uint32_t firstLength = 0;
     std::memcpy(&firstLength, resources.data() + 2, sizeof firstLength);
@@ -261,7 +256,7 @@ TEST_F(ResArchiverTest, OpenResetsTheArchiveWhenItsFilesAreMissingOrDamaged)
         std::function<void(const std::string& folder)> damage;
     };
     const auto editIndex = [](const std::string& folder, const std::function<void(std::string&)>& edit) {
-        std::string bytes = ReadFile(folder + "Indexv2");
+        std::string bytes = testsupport::ReadWholeFile(folder + "Indexv2");
         edit(bytes);
         WriteFile(folder + "Indexv2", bytes);
     };
@@ -342,26 +337,26 @@ TEST_F(ResArchiverTest, StoredBytesThatNoLongerReadAsTheImageRaiseAndChangeNothi
          [](const std::string& resources, uint32_t offset) { fs::resize_file(resources, offset); }},
         {"header overwritten", true,
          [](const std::string& resources, uint32_t offset) {
-             std::string bytes = ReadFile(resources);
+             std::string bytes = testsupport::ReadWholeFile(resources);
              std::memset(bytes.data() + offset, 0x77, 54);
              WriteFile(resources, bytes);
          }},
         {"file length in the header beyond the file", true,
          [](const std::string& resources, uint32_t offset) {
-             std::string bytes = ReadFile(resources);
+             std::string bytes = testsupport::ReadWholeFile(resources);
              const uint32_t length = 0x7fffffff;
              std::memcpy(bytes.data() + offset + 2, &length, sizeof length);
              WriteFile(resources, bytes);
          }},
         {"one pixel byte changed", true,
          [](const std::string& resources, uint32_t offset) {
-             std::string bytes = ReadFile(resources);
+             std::string bytes = testsupport::ReadWholeFile(resources);
              bytes[offset + 54 + 7] = char(bytes[offset + 54 + 7] ^ 1);
              WriteFile(resources, bytes);
          }},
         {"another image's header", true,
          [](const std::string& resources, uint32_t offset) {
-             std::string bytes = ReadFile(resources);
+             std::string bytes = testsupport::ReadWholeFile(resources);
              std::memcpy(bytes.data() + offset, bytes.data(), 54);
              WriteFile(resources, bytes);
          }},
@@ -523,7 +518,7 @@ TEST_F(LoggedResArchiverTest, VerifyingFindsAChangedPixelByteAndLogsIt)
         ASSERT_TRUE(archive.Open());
         EXPECT_TRUE(archive.VerifyStoredImages());
     }
-    std::string bytes = ReadFile(PathOf("Resources"));
+    std::string bytes = testsupport::ReadWholeFile(PathOf("Resources"));
     TResArchiver reader(Folder());
     ASSERT_TRUE(reader.Open());
     const uint32_t offset = reader.GetDimensions("second").offset;

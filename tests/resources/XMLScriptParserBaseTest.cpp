@@ -21,6 +21,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Translation.h"
+#include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
 using GFX::ReadFloatAttribute;
@@ -80,16 +81,13 @@ protected:
     {
         m_oldLanguage = GetLanguageCode();
         GFX::SetLanguageCode("de");
-        GFX::SetTextTranslator([](const std::string& source) { return source == "Play" ? "Spielen" : source; });
     }
-    void TearDown() override
-    {
-        GFX::SetTextTranslator({});
-        GFX::SetLanguageCode(m_oldLanguage);
-    }
+    void TearDown() override { GFX::SetLanguageCode(m_oldLanguage); }
 
 private:
     std::string m_oldLanguage;
+    const testsupport::ScopedTextTranslator m_translator{
+        [](const std::string& source) { return source == "Play" ? "Spielen" : source; }};
 };
 
 TEST_F(ScriptTextTest, StringAttributesAreDecoded)

@@ -17,6 +17,7 @@
 #include "engine/render/RasterOpKind.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "tests/selftests/SelfTestFixture.h"
+#include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -37,21 +38,16 @@ std::string DescribeFile(const std::string& path)
 class EngineSelfTests : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        GFX::SetFrameClockFromTicks(77000);
-        const std::string tempData = m_temp.Path() + "tempdata/";
-        GFX::SetTempDataPathProvider([tempData] { return tempData; });
-    }
+    void SetUp() override { GFX::SetFrameClockFromTicks(77000); }
 
     void TearDown() override
     {
-        GFX::SetTempDataPathProvider({});
         GFX::ClearRasterOps();
         GFX::CollectDeferredStates();
     }
 
     testsupport::TempFolder m_temp{"selftests"};
+    const testsupport::ScopedTempDataPath m_tempData{m_temp.Path() + "tempdata/"};
     testsupport::ScopedEnvironment m_config{"XDG_CONFIG_HOME", m_temp.Path() + "config"};
     TMSVCGlobalBlowFish m_cipher;
 };

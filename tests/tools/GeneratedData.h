@@ -16,6 +16,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "tests/support/ReadWholeFile.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -54,14 +55,6 @@ inline int RunTool(const std::vector<std::string>& args, const std::string& logF
     return WaitForTool(StartTool(args, logFile));
 }
 
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // One complete run of both generators into a temporary folder: the loading window's pictures in
 // Images(), the font sheets in Fonts() and the finished font script at FontScript(). The two run at
 // the same time; Wait() collects them.
@@ -91,7 +84,7 @@ public:
     std::string Fonts() const { return m_folder.Path() + "fonts/"; }
     std::string FontScript() const { return m_folder.Path() + "fonts.krc"; }
     std::string Log() const { return m_folder.Path() + "log.txt"; }
-    std::string LogText() const { return ReadFile(Log()); }
+    std::string LogText() const { return testsupport::ReadWholeFile(Log()); }
 
 private:
     testsupport::TempFolder m_folder;

@@ -18,7 +18,7 @@ std::map<std::string, std::string> FolderContents(const std::string& folder)
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (entry.is_regular_file() && entry.path().filename() != "log.txt")
-            files[std::filesystem::relative(entry.path(), folder).string()] = toolstest::ReadFile(entry.path());
+            files[std::filesystem::relative(entry.path(), folder).string()] = testsupport::ReadWholeFile(entry.path());
     return files;
 }
 
@@ -44,7 +44,7 @@ TEST(GeneratorsTest, TwoRunsWriteIdenticalBytes)
             EXPECT_TRUE(bytes == b.at(name)) << name << " differs between two runs";
         }
     }
-    EXPECT_EQ(toolstest::ReadFile(first.FontScript()), toolstest::ReadFile(second.FontScript()));
+    EXPECT_EQ(testsupport::ReadWholeFile(first.FontScript()), testsupport::ReadWholeFile(second.FontScript()));
 }
 
 TEST(GeneratorsTest, BadInputFailsWithAMessage)
@@ -91,8 +91,8 @@ TEST(GeneratorsTest, BadInputFailsWithAMessage)
             EXPECT_FALSE(std::filesystem::exists(folder.Path() + "fonts.krc")) << c.what;
         }
         EXPECT_NE(exitCode, 0) << c.what;
-        EXPECT_NE(toolstest::ReadFile(log).find(c.message), std::string::npos)
-            << c.what << ": " << toolstest::ReadFile(log);
+        EXPECT_NE(testsupport::ReadWholeFile(log).find(c.message), std::string::npos)
+            << c.what << ": " << testsupport::ReadWholeFile(log);
     }
 }
 

@@ -40,25 +40,3 @@ std::filesystem::path TestFolder::MakeFolder(const std::string& name) const
     std::filesystem::create_directories(path);
     return path;
 }
-
-std::string ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-ScopedTemporaryFolder::ScopedTemporaryFolder(const std::filesystem::path& folder)
-{
-    const char* old = std::getenv("TMPDIR");
-    hadValue_ = old != nullptr;
-    oldValue_ = old ? old : "";
-    ::setenv("TMPDIR", folder.c_str(), 1);
-}
-
-ScopedTemporaryFolder::~ScopedTemporaryFolder()
-{
-    if (hadValue_)
-        ::setenv("TMPDIR", oldValue_.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
-}

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/ReadWholeFile.h"
+#include "tests/support/TempFolder.h"
+
 // A private folder for one test, removed with everything in it afterwards.
 class TestFolder
 {
@@ -21,19 +24,14 @@ private:
     std::filesystem::path path_;
 };
 
-// Reads a whole file ("" when it cannot).
-std::string ReadWholeFile(const std::filesystem::path& path);
+using testsupport::ReadWholeFile;
 
 // Points TMPDIR (where the program's temporary folder is made) somewhere else for one test.
-class ScopedTemporaryFolder
+class ScopedTemporaryFolder : public testsupport::ScopedEnvironment
 {
 public:
-    explicit ScopedTemporaryFolder(const std::filesystem::path& folder);
-    ~ScopedTemporaryFolder();
-    ScopedTemporaryFolder(const ScopedTemporaryFolder&) = delete;
-    ScopedTemporaryFolder& operator=(const ScopedTemporaryFolder&) = delete;
-
-private:
-    bool hadValue_;
-    std::string oldValue_;
+    explicit ScopedTemporaryFolder(const std::filesystem::path& folder)
+        : testsupport::ScopedEnvironment("TMPDIR", folder.string())
+    {
+    }
 };
