@@ -13,7 +13,7 @@ LevelSources ReadLevelSources(const std::string& folder)
 {
     LevelSources sources;
     ReadCatalogue(folder + "/quest-levels.txt", sources.catalogue);
-    ReadCatalogue(folder + "/special-levels.txt", sources.catalogue);
+    ReadCatalogue(folder + "/extra-levels.txt", sources.catalogue);
     ReadPictures(folder + "/pictures.txt", sources.pictures);
     return sources;
 }

@@ -28,7 +28,7 @@ struct LevelSources
     PictureBook pictures;
 };
 
-// Reads quest-levels.txt, special-levels.txt and pictures.txt from the folder.
+// Reads quest-levels.txt, extra-levels.txt and pictures.txt from the folder.
 LevelSources ReadLevelSources(const std::string& folder);
 
 class LevelBuilder
