@@ -2,9 +2,6 @@
 // level solvable, sizes and settings rising from temple to temple, and the tutorial boards laid out
 // the way the tutorials explain them.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,36 +12,17 @@
 #include <tinyxml.h>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolProcess.h"
 #include "tools/levelart/LevelBuilder.h"
 #include "tools/levelart/LevelsXml.h"
 #include "tools/levelart/LineCheck.h"
 
-extern char** environ;
 
 namespace {
 
 using namespace LevelArt;
 
-// Runs a program with an argument vector, its output into a log file; its exit code, -1 when it did
-// not run to its end.
-int RunTool(const std::vector<std::string>& args, const std::string& logFile)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
+using testsupport::RunTool;
 
 const LevelSources& Sources()
 {
