@@ -52,6 +52,7 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     // Only a complete game control is reachable from the engine: a bad index file leaves the
     // constructor with an exception.
     GFX::TService<GFX::IGameControl>::Register(*this);
+    GFX::TService<IGameStateLauncher>::Register(m_stateLauncher);
 }
 
 TNonoGameControl::~TNonoGameControl()
@@ -60,6 +61,7 @@ TNonoGameControl::~TNonoGameControl()
     m_progress.reset();
     m_templeIndex.reset();
     m_rankIndex.reset();
+    GFX::TService<IGameStateLauncher>::Withdraw(m_stateLauncher);
     GFX::TService<GFX::IGameControl>::Withdraw(*this);
     // The host takes down every engine service, the main log among them.
     m_host.reset();

@@ -7,6 +7,7 @@
 #include "engine/foundation/Singleton.h"
 #include "engine/foundation/TrackableListener.h"
 #include "game/app/CursorChoice.h"
+#include "game/app/ProgramStateLauncher.h"
 #include "game/model/ProgressHost.h"
 
 class TLogFile;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<TRankIndex> m_rankIndex;
     std::unique_ptr<GFX::TSDLGameBase> m_host;
     std::unique_ptr<GFX::TStateFactory> m_stateFactory;
+    TProgramStateLauncher m_stateLauncher;
     TCursorType m_cursor = TCursorType::Hand;
     TCursorChoice m_cursorChoice;
     std::unique_ptr<TLogFile> m_playerLog;

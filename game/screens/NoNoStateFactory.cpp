@@ -1,6 +1,8 @@
 #include "game/screens/NoNoStateFactory.h"
 
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/Service.h"
+#include "game/screens/GameStateLauncher.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
@@ -57,6 +59,10 @@ std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string
         return std::make_shared<TEngineTestScreen>();
     if (key == "s400_SplashScreen")
         return std::make_shared<S400_SplashScreen>();
+    // States above the screens (play, tutorials, editor, developer screens) come from the program.
+    if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
+        if (std::shared_ptr<TAbstractState> state = launcher->CreateByKey(key))
+            return state;
     throw TFatalException("Unknown State ID encountered in TNoNoStateFactory::CreateState: " + key);
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/screens/GameStateLauncher.h"
+
+namespace NoNo {
+
+// Makes the states that live above the screens; the game control registers it for the screens.
+class TProgramStateLauncher : public IGameStateLauncher
+{
+public:
+    std::shared_ptr<TAbstractState> CreateQuestLevel(std::shared_ptr<TLevel> level) override;
+    std::shared_ptr<TAbstractState> CreateLevelFromFile(const std::string& path, bool arcade) override;
+    std::shared_ptr<TAbstractState> CreateTutorial() override;
+    std::shared_ptr<TAbstractState> CreateRealTutorial(int flag) override;
+    std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) override;
+};
+
+} // namespace NoNo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/foundation/State.h"
+
+namespace NoNo {
+
+struct TLevel;
+
+// The states above the screens (level play, the tutorials, the level editor) are made by the program,
+// which links every game library; the screens reach them only through this interface, registered with
+// GFX::TService<NoNo::IGameStateLauncher> by the game control. Each operation returns null while the
+// state it names cannot be made (no current profile, nothing registered), and the caller stays where it is.
+class IGameStateLauncher
+{
+public:
+    virtual ~IGameStateLauncher() = default;
+
+    // A quest level: loads it and resumes the game the current player suspended in it.
+    virtual std::shared_ptr<TAbstractState> CreateQuestLevel(std::shared_ptr<TLevel> level) = 0;
+    // A level file: the arcade game and the bonus levels pass arcade = true; the editor's play-test false.
+    virtual std::shared_ptr<TAbstractState> CreateLevelFromFile(const std::string& path, bool arcade) = 0;
+    // The first tutorial ("s13_tutorial").
+    virtual std::shared_ptr<TAbstractState> CreateTutorial() = 0;
+    // The second tutorial ("s14_realtutorial"); flag 1 replays it after failed levels.
+    virtual std::shared_ptr<TAbstractState> CreateRealTutorial(int flag) = 0;
+    // Any other state above the screens by its factory key (the level editor, developer screens);
+    // null for a key it does not know.
+    virtual std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) = 0;
+};
+
+} // namespace NoNo
