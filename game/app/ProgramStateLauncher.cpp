@@ -1,17 +1,24 @@
 #include "game/app/ProgramStateLauncher.h"
 
+#include "game/model/GameProgress.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/S40_GameMain.h"
+
 namespace NoNo {
 
 // Each state joins here as its library is built; until then the screens stay where they are.
 
-std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateQuestLevel(std::shared_ptr<TLevel>)
+std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateQuestLevel(std::shared_ptr<TLevel> level)
 {
-    return nullptr;
+    TGameProgress* progress = TGameProgress::GetSingleton();
+    if (!level || progress == nullptr || progress->GetCurrentProfile() == nullptr)
+        return nullptr;
+    return std::make_shared<S40_GameMain>(std::move(level));
 }
 
-std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateLevelFromFile(const std::string&, bool)
+std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateLevelFromFile(const std::string& path, bool arcade)
 {
-    return nullptr;
+    return std::make_shared<S40_GameMain>(path, arcade);
 }
 
 std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateTutorial()
@@ -24,8 +31,18 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateRealTutorial(int)
     return nullptr;
 }
 
-std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateByKey(const std::string&)
+std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateByKey(const std::string& key)
 {
+    if (key == "s41_regular") {
+        // The current player's current level of the quest; nothing without a player.
+        TGameProgress* progress = TGameProgress::GetSingleton();
+        TTempleIndex* temples = TTempleIndex::GetSingleton();
+        TProfileState* profile = progress != nullptr ? progress->GetCurrentProfile() : nullptr;
+        if (profile == nullptr || temples == nullptr || profile->currentLevel < 0 ||
+            profile->currentLevel >= temples->GetLevelCount())
+            return nullptr;
+        return CreateQuestLevel(temples->GetLevel(profile->currentLevel));
+    }
     return nullptr;
 }
 

@@ -20,7 +20,7 @@ const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
         {"s5_templeselection", false},  {"s5_tempelauswahlscreen", false},
         {"s13_tutorial", false},        {"s14_realtutorial", false},
         {"s600_betatestscreen", false}, {"s32_leveleditor", false},
-        {"s41_regular", false},         {"s44_collapse", false},
+        {"s41_regular", true},          {"s44_collapse", false},
         {"s71_highscores", false},      {"s2_options", true},
         {"S90_ranking", false},         {"test", true},
         {"T1000_Blittertest", false},   {"S600_Betatest", false},

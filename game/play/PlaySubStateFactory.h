@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/foundation/State.h"
+#include "game/model/Board.h"
+
+namespace NoNo {
+
+class S40_GameMain;
+
+// The play sub-state of a game mode: the regular one for modes 0, 1, 4 and 5 (and, until their own
+// sub-states join, for the other modes as well); null for a mode outside 0 … 7.
+std::shared_ptr<TAbstractState> CreatePlaySubState(int32_t gameMode, S40_GameMain& owner,
+                                                   std::shared_ptr<TBoard> board, bool resumed);
+
+} // namespace NoNo

@@ -1,0 +1,53 @@
+#include "game/play/S40_GameMain.h"
+
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/foundation/StateManager.h"
+#include "engine/menus/MenuStateBase.h"
+#include "game/model/LevelLoadError.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/PlaySubStateFactory.h"
+#include "game/play/SuspendedGame.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+S40_GameMain::S40_GameMain(const std::string& levelFile, bool fileOnly) : TComplexMenuState(kScreenName)
+{
+    StartLevel(levelFile, fileOnly);
+}
+
+S40_GameMain::S40_GameMain(std::shared_ptr<TLevel> level) : TComplexMenuState(kScreenName), m_level(std::move(level))
+{
+    StartLevel(m_level->path, false);
+}
+
+S40_GameMain::S40_GameMain(std::shared_ptr<TAbstractState> subState)
+    : TComplexMenuState(kScreenName), m_subState(std::move(subState))
+{
+    SetInitialSubState(m_subState);
+}
+
+S40_GameMain::~S40_GameMain() = default;
+
+void S40_GameMain::StartLevel(const std::string& levelFile, bool fileOnly)
+{
+    const int32_t levelIndex = m_level ? m_level->index : -1;
+    TLoadedLevel loaded = LoadLevelForPlay(levelFile, fileOnly, levelIndex, GetProgress(), false);
+    m_board = loaded.board;
+    m_resumed = loaded.resumed;
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->FadeOutSample("jungle5.ogg", 2000);
+    m_subState = CreatePlaySubState(m_board->GetGameMode(), *this, m_board, m_resumed);
+    if (!m_subState)
+        throw TLevelLoadError(levelFile + ": the level's game mode " + std::to_string(m_board->GetGameMode()) +
+                                             " cannot be played");
+    SetInitialSubState(m_subState);
+}
+
+void S40_GameMain::SaveSuspendedGame()
+{
+    if (auto* menu = dynamic_cast<GFX::TMenuStateBase*>(GetSubStateManager().GetCurrentState().get()))
+        menu->SaveSuspendedGame();
+}
+
+} // namespace NoNo

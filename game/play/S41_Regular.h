@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/menus/SimpleMenuState.h"
+#include "game/model/Board.h"
+#include "game/play/LevelPlay.h"
+
+namespace GFX {
+class TBlitter;
+class TCompositeBlitter;
+class TAbstractMouseEvent;
+class TKeyEvent;
+} // namespace GFX
+
+namespace NoNo {
+
+class S40_GameMain;
+class TBoardVisuals;
+
+// The game screen of a regular level: it turns the player's mouse, keys and the clock into the
+// level's rules (TLevelPlay) and shows what they report. The mode and tutorial sub-states derive
+// from it and override its hooks.
+class S41_Regular : public GFX::TSimpleMenuState, public ILevelPlayView
+{
+public:
+    static constexpr const char* kScreenName = "s41_game_in_progress";
+
+    S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed);
+    ~S41_Regular() override;
+
+    TLevelPlay& GetPlay() { return *m_play; }
+    S40_GameMain* GetOwner() const { return m_owner; }
+    TBoard& GetBoard() { return *m_board; }
+
+    // The menu-state hooks.
+    void BuildScreen() override;
+    void ConnectCallbacks() override;
+    void OnEntered() override;
+    void OnLeave(bool& keepScreen) override;
+    void OnTimer(const GFX::TMyTime& time, int timerId) override;
+    void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
+    void SaveSuspendedGame() override;
+
+    // Game keys of every mode; returns what the key asked for (tests read it).
+    virtual void OnKey(GFX::TKeyEvent& event);
+    virtual void Pause();
+    virtual void OpenGameMenu();
+    // The in-game menu's result; false in `resume` ends the box.
+    virtual void OnGameMenuResult(const std::string& result, bool& resume);
+    // The level was won: tallies, profile record, then on to the next screen.
+    virtual void OnBoardSolved();
+    // The stage banner of a quest level; null without a level.
+    virtual GFX::TBlitter* ShowStageBanner();
+    // Colour set of the board's visuals: 2 only the colours on the board, 1 all.
+    virtual int32_t GetBoardKind() const { return 2; }
+    // Places the board on the screen.
+    virtual void CreateBoard();
+    // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
+    virtual void LeaveToNextScreen(bool toTemple);
+
+    // ILevelPlayView: the game screen's answers.
+    void PlaySound(const std::string& name) override;
+    void ShowProfessorMessage(const std::string& text, bool closeButtons, bool professorButton) override;
+    void DismissProfessor(bool wait) override;
+    bool IsProfessorUp() const override;
+    void ShowExplanation(int32_t kind, const std::string& text, TBoardField* field) override;
+    void ScoreChanged(int32_t amount, const TBoardField* field) override;
+    void CountersChanged() override;
+    void OwlsChanged(int32_t owlsLeft) override;
+    void GlueUsed(int32_t glueLeft) override;
+    void ToolChanged(int32_t tool, bool quiet) override;
+    bool IsToolSliderShown() const override;
+    void SetComboInfo(const std::string& text) override;
+    void TimeChanged(int32_t secondsLeft, int32_t durationMs) override;
+    void TimeWarning(int32_t secondsLeft, int32_t warningSeconds) override;
+    void ShowGameOver(const std::string& text) override;
+    void TrapBroken(TBoardField& field) override;
+    void TrapGlow(TBoardField& field) override;
+    void WritePlayerLog(const std::string& line) override;
+
+    // The tally state of the level-end count: 0 running, 1 hurried, 2 left, 3 done.
+    int32_t GetTallyState() const { return m_tallyState; }
+
+protected:
+    void OnMouseEvent(GFX::TAbstractMouseEvent& event);
+    void OnSecond();
+    void OnActivation(bool active);
+    void UpdateGlueDisplay();
+    void UpdateOwlDisplay();
+    void UpdateScoreDisplay();
+    void LoseLevelScreens();
+    GFX::TBlitter* Find(const std::string& tag) const;
+    void RunFrames(int32_t milliseconds, bool pumpEvents);
+
+private:
+    S40_GameMain* m_owner;
+    std::shared_ptr<TBoard> m_board;
+    std::unique_ptr<TLevelPlay> m_play;
+    std::shared_ptr<TBoardVisuals> m_visuals;
+    GFX::TCompositeBlitter* m_jewels = nullptr;
+    GFX::TBlitter* m_professorBubble = nullptr;
+    GFX::TBlitter* m_banner = nullptr;
+    int32_t m_tallyState = 0;
+    bool m_finishing = false;
+    bool m_endHandled = false;
+};
+
+} // namespace NoNo

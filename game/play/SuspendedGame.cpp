@@ -1,0 +1,62 @@
+#include "game/play/SuspendedGame.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/foundation/LogFile.h"
+#include "game/model/GameProgress.h"
+#include "game/model/LevelLoadError.h"
+
+namespace NoNo {
+
+namespace {
+
+void LogLine(const std::string& text)
+{
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->Log(text);
+}
+
+} // namespace
+
+TLoadedLevel LoadLevelForPlay(const std::string& levelFile, bool fileOnly, int32_t levelIndex, TGameProgress* progress,
+                              bool tutorialRunning)
+{
+    TLoadedLevel loaded;
+    TProfileState* profile = progress != nullptr ? progress->GetCurrentProfile() : nullptr;
+    if (!fileOnly && !tutorialRunning && profile != nullptr && levelIndex >= 0 &&
+        profile->suspendedLevel == levelIndex) {
+        const std::string path = progress->GetSuspendedGamePath();
+        std::error_code error;
+        if (std::filesystem::exists(path, error)) {
+            auto board = std::make_shared<TBoard>();
+            try {
+                board->LoadLevelText(path, true);
+                std::filesystem::remove(path, error);
+                loaded.board = std::move(board);
+                loaded.resumed = true;
+                return loaded;
+            } catch (...) {
+                // Whatever is wrong with the file, the level itself still starts.
+                LogLine("Suspended game not resumed: " + path + " could not be read");
+            }
+        }
+    }
+    if (profile != nullptr)
+        profile->suspendedLevel = -1;
+    loaded.board = std::make_shared<TBoard>();
+    loaded.board->LoadLevelText(levelFile, false);
+    return loaded;
+}
+
+bool StoreSuspendedGame(TGameProgress& progress, const TBoard& board, int32_t levelIndex,
+                        const TCurrentLevelProgress& levelProgress)
+{
+    if (levelIndex < 0 || board.IsSolved() || !board.HasMarkedFields() || progress.GetCurrentProfile() == nullptr)
+        return false;
+    if (!board.SaveLevelText(progress.GetSuspendedGamePath(), true))
+        return false;
+    return progress.StoreSuspendedLevel(levelIndex, levelProgress);
+}
+
+} // namespace NoNo
