@@ -89,9 +89,9 @@ bool TLevelPlay::UsesRightButton() const
     return m_profile != nullptr && m_profile->rightMouseButtonOption != 0;
 }
 
-void TLevelPlay::SayProfessor(const std::string& source)
+void TLevelPlay::SayProfessor(const std::string& translated)
 {
-    m_view.ShowProfessorMessage(GFX::TranslateText(source), false, true);
+    m_view.ShowProfessorMessage(translated, false, true);
 }
 
 // Input --------------------------------------------------------------------------------------------
@@ -196,15 +196,15 @@ void TLevelPlay::SelectTool(int32_t tool, bool quiet)
             return;
         if (m_progress.owlsLeft <= 0) {
             // No owl is chosen without an owl to spend: the previous tool stays.
-            SayProfessor("Du hast leider keine Tipptaler mehr übrig!");
+            SayProfessor(GFX::TranslateText("Du hast leider keine Tipptaler mehr \xFC" "brig!"));
             m_professorCountdown = kProfessorNoOwlSeconds;
             return;
         }
         const int32_t n = m_progress.owlsLeft;
-        std::string text = n == 1 ? GFX::TranslateText("Du hast noch einen magischen Tipptaler übrig.")
-                                  : GFX::TranslateText("Du hast noch <NUMHINTSLEFT> magische Tipptaler übrig.");
+        std::string text = n == 1 ? GFX::TranslateText("Du hast noch einen magischen Tipptaler \xFC" "brig.")
+                                  : GFX::TranslateText("Du hast noch <NUMHINTSLEFT> magische Tipptaler \xFC" "brig.");
         text = ReplaceAll(text, "<NUMHINTSLEFT>", std::to_string(n));
-        text += GFX::TranslateText("\nWelches Feld möchtest Du automatisch lösen lassen?");
+        text += GFX::TranslateText("\nWelches Feld m\xF6" "chtest Du automatisch l\xF6sen lassen?");
         m_view.ShowProfessorMessage(text, false, true);
     } else if (professorLeaves) {
         m_view.DismissProfessor(true);
@@ -289,7 +289,7 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
                 WarnCursedField();
                 return false;
             }
-            SayProfessor("Sehr gut, nur weiter so!");
+            SayProfessor(GFX::TranslateText("Sehr gut, nur weiter so!"));
         }
         if (mark(kMarkGem)) {
             outcome = TFieldOutcome::GemUncovered;
@@ -308,7 +308,7 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
                     WarnGemField();
                     return false;
                 }
-                SayProfessor("Sehr gut, nur weiter so!");
+                SayProfessor(GFX::TranslateText("Sehr gut, nur weiter so!"));
             }
             if (mark(kMarkEmpty)) {
                 outcome = TFieldOutcome::TrapSmashed;
@@ -336,7 +336,8 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
         const bool gem = field->IsGem();
         mark(gem ? kMarkGem : kMarkEmpty);
         outcome = gem ? TFieldOutcome::GemUncovered : TFieldOutcome::TrapSmashed;
-        SayProfessor(gem ? "Hinter diesem Feld war ein Edelstein." : "Hinter diesem Feld war eine Falle.");
+        SayProfessor(gem ? GFX::TranslateText("Hinter diesem Feld war ein Edelstein.")
+                         : GFX::TranslateText("Hinter diesem Feld war eine Falle."));
         m_view.OwlRevealed(*field);
         m_view.PlaySound("owl.ogg");
         m_professorCountdown = kProfessorOwlSeconds;
@@ -398,24 +399,24 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
 void TLevelPlay::WarnGemField()
 {
     if (UsesRightButton()) {
-        SayProfessor("Hinter diesem Feld ist ein Edelstein.\nDu musst das Feld daher mit dem <STRONG>linken</STRONG> "
-                     "Mausknopf ausgraben!");
+        SayProfessor(GFX::TranslateText("Hinter diesem Feld ist ein Edelstein.\nDu musst das Feld daher mit dem <STRONG>linken</STRONG> "
+                     "Mausknopf ausgraben!"));
         return;
     }
-    SayProfessor("Nicht mit dem Hammer, Du würdest den Edelstein hinter dem Feld beschädigen!\nKlicke erst auf den "
-                 "Hand-Knopf und dann auf das Feld, um den Edelstein auszugraben.");
+    SayProfessor(GFX::TranslateText("Nicht mit dem Hammer, Du w\xFCrdest den Edelstein hinter dem Feld besch\xE4" "digen!\nKlicke erst auf den "
+                 "Hand-Knopf und dann auf das Feld, um den Edelstein auszugraben."));
     m_view.PulseHandButton();
 }
 
 void TLevelPlay::WarnCursedField()
 {
     if (UsesRightButton()) {
-        SayProfessor("Vorsicht, dieses Feld ist verflucht!\nKlicke es mit dem <STRONG>rechten</STRONG> mausknopf an, "
-                     "um es zu zerschlagen.");
+        SayProfessor(GFX::TranslateText("Vorsicht, dieses Feld ist verflucht!\nKlicke es mit dem <STRONG>rechten</STRONG> mausknopf an, "
+                     "um es zu zerschlagen."));
         return;
     }
-    SayProfessor("Vorsicht, dieses Feld ist verflucht!\nKlicke zuerst auf den Hammer-Knopf und dann auf das Feld, "
-                 "um es zu zerschlagen.");
+    SayProfessor(GFX::TranslateText("Vorsicht, dieses Feld ist verflucht!\nKlicke zuerst auf den Hammer-Knopf und dann auf das Feld, "
+                 "um es zu zerschlagen."));
     m_view.PulseHammerButton();
 }
 
@@ -504,18 +505,18 @@ void TLevelPlay::OnTrapTriggered(TBoardField& field)
             shown = ShowExplanationOnce(
                 0,
                 opening + GFX::TranslateText("Denke daran, dass auch links vom dem ersten Edelstein jeder Zeile "
-                                             "beliebig viele Fallen sein können!"),
+                                             "beliebig viele Fallen sein k\xF6nnen!"),
                 &field);
         else if (FirstOfLineWithGems(field, 0) && LineHasGem(field, 0))
             shown = ShowExplanationOnce(
                 0,
-                opening + GFX::TranslateText("Denke daran, dass auch über dem ersten Edelstein einer Spalte beliebig "
-                                             "viele Fallen sein können!"),
+                opening + GFX::TranslateText("Denke daran, dass auch \xFC" "ber dem ersten Edelstein einer Spalte beliebig "
+                                             "viele Fallen sein k\xF6nnen!"),
                 &field);
         if (!shown)
             ShowExplanationOnce(1,
                                 GFX::TranslateText("Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, "
-                                                   "und Dir bleibt weniger Zeit zum Lösen des Rätsels übrig."),
+                                                   "und Dir bleibt weniger Zeit zum L\xF6sen des R\xE4tsels \xFC" "brig."),
                                 &field);
     }
     ++m_progress.trapsTriggered;
@@ -544,16 +545,16 @@ void TLevelPlay::OnGemSmashed(TBoardField& field)
         return;
     if (m_progress.glueLeft == 0) {
         ShowExplanationOnce(5,
-                            GFX::TranslateText("Vorsicht, du hast keinen magischen Kleber mehr übrig. Wenn noch ein "
+                            GFX::TranslateText("Vorsicht, du hast keinen magischen Kleber mehr \xFC" "brig. Wenn noch ein "
                                                "Edelstein unter dem Hammer zerbricht, ist das Spiel vorbei!"),
                             &field);
         m_professorCountdown = kProfessorNoGlueSeconds;
     } else if (m_progress.glueLeft == m_startGlue - 1) {
         ShowExplanationOnce(4,
                             GFX::TranslateText("Hinter diesem Feld war ein Edelstein, und er ist durch den Hammer "
-                                               "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengefügt, "
+                                               "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengef\xFCgt, "
                                                "aber du hast nur noch ") +
-                                std::to_string(m_startGlue - 1) + GFX::TranslateText(" Portionen Kleber übrig!"),
+                                std::to_string(m_startGlue - 1) + GFX::TranslateText(" Portionen Kleber \xFC" "brig!"),
                             &field);
     }
 }
@@ -664,8 +665,8 @@ void TLevelPlay::LoseLevel(TLevelEnd end)
     if (m_view.IsProfessorUp())
         m_view.DismissProfessor(true);
     if (end == TLevelEnd::TimeOut) {
-        m_view.ShowGameOver(GFX::TranslateText(m_progress.secondsLeft == -1 ? "Zu viele verfluchte\nFelder ausgelöst!"
-                                                                             : "Zeit abgelaufen!"));
+        m_view.ShowGameOver(m_progress.secondsLeft == -1 ? GFX::TranslateText("Zu viele verfluchte\nFelder ausgel\xF6st!")
+                                                         : GFX::TranslateText("Zeit abgelaufen!"));
         OnTimeUp();
     } else {
         m_view.ShowGameOver(GFX::TranslateText("Kleber aufgebraucht!"));

@@ -175,9 +175,10 @@ void S41_Regular::OnEntered()
     if (profile != nullptr && profile->currentLevel == 0 && !m_board->HasMarkedFields() &&
         m_board->GetGameMode() == 0) {
         ShowProfessorMessage(
-            GFX::TranslateText(profile->cycle != 0
-                                   ? "Diesmal steht dir viel weniger Zeit zum Lösen der Rätsel zur Verfügung!"
-                                   : "Ich glaube, Du kannst nun alleine weitermachen. Viel Glück bei der Schatzsuche!"),
+            profile->cycle != 0
+                ? GFX::TranslateText("Diesmal steht dir viel weniger Zeit zum L\xF6sen der R\xE4tsel zur Verf\xFCgung!")
+                : GFX::TranslateText("Ich glaube, Du kannst nun alleine weitermachen. Viel Gl\xFC"
+                                     "ck bei der Schatzsuche!"),
             true, true);
         m_play->SetProfessorCountdown(10);
     }

@@ -128,7 +128,7 @@ TEST_F(LevelPlayTest, ATimePenaltyLargerThanTheTimeLeftEndsTheLevelWithItsOwnBan
     EXPECT_EQ(play->GetProgress().timePenalty, 60) << "the penalty only grows while time is left";
     play->OnSecond();
     EXPECT_EQ(play->GetLevelEnd(), TLevelEnd::TimeOut);
-    EXPECT_EQ(view.gameOver, std::vector<std::string>{"Zu viele verfluchte\nFelder ausgelöst!"});
+    EXPECT_EQ(view.gameOver, std::vector<std::string>{"Zu viele verfluchte\nFelder ausgel\xF6st!"});
 }
 
 TEST_F(LevelPlayTest, ASmashedGemIsMendedWhileGlueIsLeft)
@@ -231,7 +231,7 @@ TEST_F(LevelPlayTest, TheOwl)
     auto play = Start();
     ASSERT_EQ(play->GetProgress().owlsLeft, 2);
     play->SelectTool(kToolOwl, false);
-    EXPECT_EQ(view.professor.back(), "Du hast noch 2 magische Tipptaler übrig.\nWelches Feld möchtest Du automatisch lösen lassen?");
+    EXPECT_EQ(view.professor.back(), "Du hast noch 2 magische Tipptaler \xFC" "brig.\nWelches Feld m\xF6" "chtest Du automatisch l\xF6sen lassen?");
     play->SelectTool(kToolOwl, false);
     EXPECT_EQ(board->GetCurrentTool(), kToolHand) << "the owl twice goes back to the hand";
     view.professorUp = false;
@@ -246,7 +246,7 @@ TEST_F(LevelPlayTest, TheOwl)
     play->SetProfessorCountdown(0);
 
     play->SelectTool(kToolOwl, false);
-    EXPECT_EQ(view.professor.back(), "Du hast noch einen magischen Tipptaler übrig.\nWelches Feld möchtest Du automatisch lösen lassen?");
+    EXPECT_EQ(view.professor.back(), "Du hast noch einen magischen Tipptaler \xFC" "brig.\nWelches Feld m\xF6" "chtest Du automatisch l\xF6sen lassen?");
     Click(*play, 0, 0);
     EXPECT_EQ(play->GetProgress().owlsLeft, 0);
     view.professorUp = false;
@@ -254,7 +254,7 @@ TEST_F(LevelPlayTest, TheOwl)
 
     // No owl left: the message, and the hand stays the tool.
     play->SelectTool(kToolOwl, false);
-    EXPECT_EQ(view.professor.back(), "Du hast leider keine Tipptaler mehr übrig!");
+    EXPECT_EQ(view.professor.back(), "Du hast leider keine Tipptaler mehr \xFC" "brig!");
     EXPECT_EQ(board->GetCurrentTool(), kToolHand);
     EXPECT_EQ(play->GetProfessorCountdown(), 10);
     // An owl that got selected anyway reveals nothing.
