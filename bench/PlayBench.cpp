@@ -1,0 +1,90 @@
+// Playing a level, timed in one run:
+//   field action  - a pointer event over a field of a 32 x 32 board up to its outcome (guess test on
+//                   the field's row and column, the mark, the combos), with both lines the costliest
+//                   kind (32 cells, 9 single-cell blocks, nothing known), target under 1 ms;
+//   level start   - a 32 x 32 level from its file to a board the player can act on (load, the
+//                   game-main state and its play sub-state), target under 300 ms with the screen.
+// A timed tool rather than Google Benchmark: the worst case of a click matters as much as its mean.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/foundation/MyTime.h"
+#include "game/model/Board.h"
+#include "game/play/LevelPlay.h"
+#include "game/play/S40_GameMain.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Row 0 and column 0 both hold nine single gems in 32 cells; the rest is a checker pattern.
+std::shared_ptr<NoNo::TBoard> WorstBoard()
+{
+    auto board = std::make_shared<NoNo::TBoard>();
+    board->Resize(32, 32);
+    for (int32_t x = 0; x < 32; ++x)
+        for (int32_t y = 0; y < 32; ++y) {
+            const bool edge = x == 0 || y == 0;
+            const bool gem = edge ? ((x + y) % 2 == 0 && x + y < 17) : (x + y) % 3 == 0;
+            board->GetField(x, y)->SetState(gem ? 1 : NoNo::kBlankState);
+        }
+    board->RefreshAllLines();
+    board->SetCellSize(20);
+    board->SetPosition({10, 10});
+    board->PlaceFields();
+    return board;
+}
+
+} // namespace
+
+int main()
+{
+    {
+        auto board = WorstBoard();
+        NoNo::ILevelPlayView quiet;
+        NoNo::TLevelPlay play(board, nullptr, quiet, NoNo::TLevelPlayOptions{});
+        play.ResumeClock();
+        constexpr int kRuns = 300;
+        double best = 1e9, worst = 0.0, total = 0.0;
+        const GFX::TMyPoint target = board->GetLayout().GetFieldCentre(31, 0);
+        for (int run = 0; run < kRuns; ++run) {
+            GFX::SetFrameClockFromTicks(uint32_t(1000 + run * 400));
+            board->GetField(31, 0)->SetMark(NoNo::kMarkNone);
+            board->SetCurrentTool(board->GetField(31, 0)->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer);
+            const auto start = Clock::now();
+            play.OnMouseDown({target.x, target.y, true, false});
+            const double ms = MillisecondsSince(start);
+            play.OnMouseUp();
+            best = std::min(best, ms);
+            worst = std::max(worst, ms);
+            total += ms;
+        }
+        std::printf("field action on 32 x 32, worst lines: best %.4f ms, mean %.4f ms, worst %.4f ms  [target < 1 ms]\n",
+                    best, total / kRuns, worst);
+    }
+    {
+        const std::string file = (std::filesystem::temp_directory_path() / "marrowdale-playbench.lv").string();
+        WorstBoard()->SaveLevelText(file, false);
+        constexpr int kRuns = 20;
+        double best = 1e9, total = 0.0;
+        for (int run = 0; run < kRuns; ++run) {
+            const auto start = Clock::now();
+            auto state = std::make_shared<NoNo::S40_GameMain>(file, true);
+            const double ms = MillisecondsSince(start);
+            best = std::min(best, ms);
+            total += ms;
+        }
+        std::filesystem::remove(file);
+        std::printf("level start 32 x 32 (file to playable rules, without the screen): best %.3f ms, mean %.3f ms\n",
+                    best, total / kRuns);
+    }
+    return 0;
+}
