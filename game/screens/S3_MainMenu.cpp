@@ -1,6 +1,7 @@
 #include "game/screens/S3_MainMenu.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StraightMotor.h"
@@ -12,6 +13,9 @@
 #include "engine/menus/S503_ChoiceBox.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/foundation/Service.h"
+#include "game/model/TempleIndex.h"
+#include "game/screens/GameStateLauncher.h"
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S4_AddNewPlayer.h"
@@ -206,15 +210,50 @@ void S3_MainMenu::StartQuest()
                            "or start fresh?"),
                 ScreenText("Resume"), ScreenText("Restart"), false);
             ChangeState(box);
-            box->ConnectResultListener(this, [this](const TMyAnsiString&, bool&) {
-                // Either answer takes the suspended game off the disk; resuming joins with the game screens.
-                if (TGameProgress* current = GetProgress()) {
-                    std::error_code ignored;
-                    std::filesystem::remove(current->GetSuspendedGamePath(), ignored);
-                }
+            box->ConnectResultListener(this, [this](const TMyAnsiString& command, bool&) {
+                // Restarting takes the suspended game off the disk; either way the quest goes on once the
+                // box has closed and the menu is entered again.
+                if (std::string(command) != "mr_choice1")
+                    if (TGameProgress* current = GetProgress()) {
+                        std::error_code ignored;
+                        std::filesystem::remove(current->GetSuspendedGamePath(), ignored);
+                        if (TProfileState* player = current->GetCurrentProfile())
+                            player->suspendedLevel = -1;
+                    }
+                m_continueQuest = true;
             });
             return;
         }
+    }
+    ContinueQuest();
+}
+
+void S3_MainMenu::OnEntered()
+{
+    TJungleScreenBase::OnEntered();
+    if (std::exchange(m_continueQuest, false))
+        ContinueQuest();
+}
+
+void S3_MainMenu::ContinueQuest()
+{
+    // The level the player stands at, through the program's launcher (the quest's tutorials first,
+    // where they exist); without one the expedition is not open yet.
+    TProfileState* profile = GetCurrentProfileState();
+    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+    if (profile != nullptr && launcher != nullptr) {
+        if (profile->firstTutorialDone == 0)
+            if (std::shared_ptr<TAbstractState> tutorial = launcher->CreateTutorial()) {
+                LeaveForGood(tutorial);
+                return;
+            }
+        TTempleIndex* temples = TTempleIndex::GetSingleton();
+        if (temples != nullptr && profile->currentLevel >= 0 && profile->currentLevel < temples->GetLevelCount())
+            if (std::shared_ptr<TAbstractState> level =
+                    launcher->CreateQuestLevel(temples->GetLevel(profile->currentLevel))) {
+                LeaveForGood(level);
+                return;
+            }
     }
     ShowNotYetOpen();
 }

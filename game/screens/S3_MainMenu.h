@@ -22,6 +22,7 @@ public:
     void ConnectCallbacks() override;
     void BuildScreen() override;
     void OnLeave(bool& keepScreen) override;
+    void OnEntered() override;
 
     void UpdateGreeting();
     void ShowProfessorMessage(const std::string& text);
@@ -37,6 +38,8 @@ private:
     void OnChoosePlayerClicked();
     void OnPlayerChosen();
     void StartQuest();
+    // The quest at the player's current level, or the notice that it is not open yet.
+    void ContinueQuest();
     void OpenArcade();
     void OpenModal(const std::shared_ptr<TAbstractState>& state, bool withPlayerListener);
     void LeaveForGood(const std::shared_ptr<TAbstractState>& next);
@@ -45,6 +48,8 @@ private:
 
     bool m_keepProfessor = false;
     bool m_creditsChosen = false;
+    // The resume question was answered: the quest goes on when the menu is entered again.
+    bool m_continueQuest = false;
 };
 
 } // namespace NoNo
