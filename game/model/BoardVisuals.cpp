@@ -38,7 +38,7 @@ GFX::TMyTime Later(const GFX::TMyTime& time, int32_t milliseconds)
 }
 
 std::unique_ptr<GFX::TBlitAnimator> Eased(const std::string& resource, const GFX::TMyTime& start, int32_t ms,
-                                          int32_t easing, int32_t repeatMode, int32_t repeatCount = 1)
+                                          int32_t easing, int32_t repeatMode, int32_t repeatCount = 0)
 {
     return std::make_unique<GFX::TDynamicBlitAnimator>(
         resource, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, ms), easing, repeatMode, repeatCount));
@@ -232,7 +232,7 @@ void TBoardVisuals::FallIn(TBoardField& field, const GFX::TMyTime& start, bool n
     const GFX::TMyPoint from(to.x, -field.GetRect().height);
     field.AddMotor(CompletionBinding(field, notify),
                    std::make_unique<GFX::TStraightMotor>(
-                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseOut, kOnce, 1)),
+                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseOut, kOnce, 0)),
                    context);
 }
 
@@ -244,7 +244,7 @@ void TBoardVisuals::FallOut(TBoardField& field, const GFX::TMyTime& start, uint3
     const GFX::TMyPoint to(from.x, m_screenHeight + field.GetRect().height);
     field.AddMotor(nullptr,
                    std::make_unique<GFX::TStraightMotor>(
-                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseIn, kOnce, 1)),
+                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseIn, kOnce, 0)),
                    context);
 }
 
@@ -257,7 +257,7 @@ void TBoardVisuals::Glitter(TBoardField& field, const GFX::TMyTime& start, int32
     GFX::TDIBBlitter* overlay =
         MakeFieldBlitter(blitter->GetParent(), blitter->GetDepth() - 1, blitter->GetMotorPosition(), StillLook("dummy.bmp", start));
     overlay->QueueAnimator(std::make_unique<GFX::TDynamicBlitAnimator>(
-        "platte-glitter", std::make_unique<GFX::TLinearTIF>(start, Later(start, durationMs), kOnce, 1)));
+        "platte-glitter", std::make_unique<GFX::TLinearTIF>(start, Later(start, durationMs), kOnce, 0)));
     overlay->SetAlpha(alpha);
 }
 
@@ -346,7 +346,7 @@ GFX::TMyTime TBoardVisuals::AnimateRotate360(TBoardField& field, const GFX::TMyT
     const GFX::TMyTime end = Later(start, durationMs);
     if (field.GetBlitter() == nullptr)
         return end;
-    auto twice = std::make_unique<GFX::TTIFRepeater>(std::make_unique<GFX::TEaseInOutTIF>(start, end, easing, kOnce, 1), 2);
+    auto twice = std::make_unique<GFX::TTIFRepeater>(std::make_unique<GFX::TEaseInOutTIF>(start, end, easing, kOnce, 0), 2);
     field.AddAnimator(nullptr, std::make_unique<GFX::TDynamicBlitAnimator>(RotateName(field, horizontal), std::move(twice)),
                       0);
     // The spin ends on its first frame again; the field's own look takes over from there.
@@ -365,7 +365,7 @@ void TBoardVisuals::AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, in
     const GFX::TMyTime now = GFX::TMyTime::Now();
     field.AddMotor(nullptr,
                    std::make_unique<GFX::TStraightMotor>(
-                       from, to, std::make_unique<GFX::TLinearTIF>(now, Later(now, milliseconds > 0 ? milliseconds : kMoveEaseMs), kOnce, 1)),
+                       from, to, std::make_unique<GFX::TLinearTIF>(now, Later(now, milliseconds > 0 ? milliseconds : kMoveEaseMs), kOnce, 0)),
                    0);
 }
 

@@ -59,7 +59,7 @@ GFX::TCompositeBlitter* CreateRowHighlight(GFX::TCompositeBlitter* parent, int32
     if (request.fadeIn) {
         const GFX::TMyTime now = GFX::TMyTime::Now();
         highlight->SetAlphaFader(
-            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kFadeInMs), 0, 1));
+            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kFadeInMs), 0, 0));
     }
     return highlight;
 }
