@@ -19,6 +19,8 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LineBlitter.h"
+#include "game/model/HintHighlightBlitter.h"
 #include "game/model/Board.h"
 #include "game/model/BoardVisuals.h"
 #include "game/model/RowHint.h"
@@ -254,6 +256,49 @@ TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
     EXPECT_EQ(board.GetLine(0, true)->GetHint()->GetBlitter(), nullptr);
     EXPECT_GE(world.ticks - before, 600u);
     EXPECT_EQ(board.GetLastChangeAnimation(), 10);
+    board.RemoveAllVisuals();
+}
+
+TEST(BoardOnScreen, CompletedHintsFadeAndHighlightsMarchFromTheirNumbers)
+{
+    TScreenWorld world(kScreens[2]);
+    TBoard::SharedScales() = TBoardScales();
+    auto visuals = std::make_shared<TLayoutVisuals>();
+    visuals->SetHost(world.Host(false));
+    TBoard board;
+    board.Resize(5, 5);
+    Paint(board);
+    board.SetLooks(visuals);
+    board.Draw(GFX::TMyRect(0, 0, 1024, 768), world.parent, false, 2, true, false);
+    board.RecreateHintVisuals();
+    world.RunFramesFor(kFrameMs);
+
+    TRowHint& hint = *board.GetLine(1, true)->GetHint();
+    ASSERT_NE(hint.GetBlitter(), nullptr);
+    const auto* number = dynamic_cast<const GFX::TFontBlitter*>(hint.GetBlock(1)->GetBlitter());
+    ASSERT_NE(number, nullptr);
+    EXPECT_FLOAT_EQ(number->GetAlpha(), 1.0f);
+    hint.FadeOut();
+    world.RunFramesFor(176);
+    EXPECT_GT(number->GetAlpha(), 0.0f);
+    EXPECT_LT(number->GetAlpha(), 1.0f);
+    world.RunFramesFor(200);
+    EXPECT_FLOAT_EQ(number->GetAlpha(), 0.0f);
+
+    // A column's first run, pointed at from its number; the dashes move on.
+    THintBlockBase& block = *board.GetLine(0, false)->GetHint()->GetBlock(1);
+    ASSERT_EQ(block.GetKind(), kBlockBlack);
+    GFX::TCompositeBlitter* highlight =
+        AnimateRowHighlight(block, world.parent, 50, true, true, {233, 170, 40, 255}, "hintanim1", false, false);
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(highlight->GetTag(), "rowhighlight");
+    ASSERT_EQ(highlight->GetChildCount(), 4u);
+    auto* line = dynamic_cast<GFX::TLineBlitter*>(highlight->GetChild(0));
+    ASSERT_NE(line, nullptr);
+    world.RunFramesFor(kFrameMs);
+    const int32_t offset = line->GetDashOffset();
+    world.RunFramesFor(160);
+    EXPECT_NE(line->GetDashOffset(), offset);
     board.RemoveAllVisuals();
 }
 
