@@ -17,6 +17,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "game/model/HintLooks.h"
 #include "game/model/RowHint.h"
+#include "game/model/TrapRipple.h"
 
 namespace NoNo {
 
@@ -422,6 +423,28 @@ void TBoardVisuals::RunFrameTick()
 {
     if (m_host.frameTick)
         m_host.frameTick();
+}
+
+int32_t TBoardVisuals::PlayTrapRipple(TBoard& board, int32_t x, int32_t y)
+{
+    const auto hasVisual = [&board](int32_t fx, int32_t fy) { return board.GetField(fx, fy)->GetBlitter() != nullptr; };
+    const std::vector<TRippleField> plan = PlanTrapRipple(board.GetWidth(), board.GetHeight(), x, y, hasVisual);
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    for (const TRippleField& ripple : plan) {
+        TBoardField& field = *board.GetField(ripple.x, ripple.y);
+        GFX::TMyPoint at = field.GetFieldPosition();
+        for (const TRippleLeg& leg : ripple.legs) {
+            const GFX::TMyPoint to(at.x + leg.dx, at.y + leg.dy);
+            field.AddMotor(nullptr,
+                           std::make_unique<GFX::TStraightMotor>(
+                               at, to,
+                               std::make_unique<GFX::TEaseInOutTIF>(Later(now, leg.beginMs), Later(now, leg.endMs),
+                                                                    leg.easeOut ? kEaseOut : kEaseIn, kOnce, 0)),
+                           0);
+            at = to;
+        }
+    }
+    return TrapRippleEndMs(plan);
 }
 
 } // namespace NoNo

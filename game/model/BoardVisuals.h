@@ -90,6 +90,10 @@ public:
     void RunFramesFor(int32_t milliseconds) override;
     void RunFrameTick() override;
 
+    // The shock of a trap going off at (x, y): the tiles along its row and column are pushed away
+    // and swing back (TrapRipple.h). When the last tile rests, in ms from now (0: none moves).
+    int32_t PlayTrapRipple(TBoard& board, int32_t x, int32_t y);
+
     // A revealed trap's glow: up over 300 ms, down over 1800 ms. False for a field that shows none.
     bool AnimateTrapGlow(TBoardField& field);
 

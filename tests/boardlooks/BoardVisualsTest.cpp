@@ -353,5 +353,23 @@ TEST_F(BoardVisuals, EachHintAppearsWhenTheSweepReachesItsLinesEnd)
     EXPECT_EQ(board.GetLastChangeAnimation(), 0);
 }
 
+TEST_F(BoardVisuals, TrapShockPushesTheTilesOfItsLinesAwayAndBack)
+{
+    const GFX::TMyPoint right = board.GetField(2, 0)->GetFieldPosition();
+    const GFX::TMyPoint below = board.GetField(0, 1)->GetFieldPosition();
+    const int32_t end = visuals->PlayTrapRipple(board, 0, 0);
+    // Two fields each way: 50 and 100 pixels; the farther one swings out for 1.5 × 100 + 150 ms.
+    EXPECT_EQ(end, 300 + 300 + 200);
+    RunTo(root, 300);
+    EXPECT_EQ(board.GetField(2, 0)->GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{right.x + 100, right.y}));
+    EXPECT_GT(board.GetField(0, 1)->GetBlitter()->GetMotorPosition().y, below.y);
+    // The triggered field and the one off its lines stay put.
+    EXPECT_EQ(board.GetField(1, 1)->GetBlitter()->GetMotorPosition(), board.GetField(1, 1)->GetFieldPosition());
+    RunTo(root, end + 20);
+    EXPECT_EQ(board.GetField(2, 0)->GetBlitter()->GetMotorPosition(), right);
+    EXPECT_EQ(board.GetField(0, 1)->GetBlitter()->GetMotorPosition(), below);
+    EXPECT_FALSE(board.HasRunningFieldAnimations());
+}
+
 } // namespace
 } // namespace NoNo
