@@ -232,8 +232,18 @@ void TResourceBuilder::ProcessFontCharacter(const TGlyphRecord& glyph)
     if (m_buildMode) {
         const int left = glyph.rect[0];
         const int top = glyph.rect[1];
-        const int right = std::max(glyph.rect[2], left + 1);
-        const int bottom = std::max(glyph.rect[3], top + 1);
+        int right = std::max(glyph.rect[2], left + 1);
+        int bottom = std::max(glyph.rect[3], top + 1);
+        // A resized sheet is cut down to whole pixels while the glyph's edges are rounded: a glyph
+        // at the sheet's edge may reach one pixel past it, which is the same edge.
+        if (m_colorSheet && !glyph.accurate && glyph.sizeFactor != 1.0f) {
+            const int width = static_cast<int>(m_colorSheet->GetWidth());
+            const int height = static_cast<int>(m_colorSheet->GetHeight());
+            if (right == width + 1 && left < width)
+                right = width;
+            if (bottom == height + 1 && top < height)
+                bottom = height;
+        }
         if (!m_colorSheet || m_colorSheet->GetWidth() < right)
             throw ParseException("Resource for font " + glyph.fontName +
                                  " is not wide enough for the coordinates used");

@@ -188,10 +188,14 @@ void TScriptParser::TParsingFontState::HandleChar(const TiXmlElement& element)
     const int32_t yOffset = GetIntAttribute(element, "yoffset");
     const int32_t xAdvance = GetIntAttribute(element, "xadvance");
     if (!m_accurate) {
+        // The edges are scaled, not the sizes: two roundings added up could reach one pixel past
+        // the scaled sheet's edge for a glyph at the sheet's bottom or right.
+        const int32_t right = RoundToInt(static_cast<float>(ClampedSum(x, width)) * m_sizeFactor);
+        const int32_t bottom = RoundToInt(static_cast<float>(ClampedSum(y, height)) * m_sizeFactor);
         x = RoundToInt(static_cast<float>(x) * m_sizeFactor);
         y = RoundToInt(static_cast<float>(y) * m_sizeFactor);
-        width = RoundToInt(static_cast<float>(width) * m_sizeFactor);
-        height = RoundToInt(static_cast<float>(height) * m_sizeFactor);
+        width = right - x;
+        height = bottom - y;
     }
     width = std::max(width, 1);
     height = std::max(height, 1);

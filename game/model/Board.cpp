@@ -478,10 +478,16 @@ void TBoard::CreateFieldBlitters()
     if (m_parent == nullptr)
         return;
     m_visualDepth = 1000;
-    ForEachField([this](const std::shared_ptr<TBoardField>& field) {
-        if (field->GetBlitter() == nullptr)
-            field->Show(m_parent, m_visualDepth, GFX::THotspot::Centre);
-    });
+    const TBoardLayout layout = GetLayout();
+    for (int32_t x = 0; x < GetWidth(); ++x)
+        for (int32_t y = 0; y < GetHeight(); ++y) {
+            TBoardField& field = *GetField(x, y);
+            if (field.GetBlitter() != nullptr)
+                continue;
+            field.SetFieldPosition(layout.GetFieldCentre(x, y));
+            field.Show(m_parent, m_visualDepth, GFX::THotspot::Centre);
+        }
+    RecreateHintVisuals();
 }
 
 void TBoard::RemoveHintVisuals()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "engine/animation/TIFEventListenerStruct.h"
+#include "engine/foundation/MyTime.h"
 #include "engine/foundation/Point.h"
+#include "engine/foundation/Rect.h"
 #include "engine/foundation/TrackableListener.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardLayout.h"
@@ -35,6 +38,16 @@ constexpr int32_t kDirectionLeft = 6;
 
 // The editor keeps boards between 1 × 1 and this many rows and columns.
 constexpr int32_t kMaxEditorSide = 32;
+
+// What every board shares and the next board starts from: the scale the board's resources were
+// last built at (below 0 before the first build) and, per state, the scale its colour's tile
+// script was built at (below 0: not built).
+struct TBoardScales
+{
+    float board = -1.0f;
+    std::array<float, kFieldStateCount> colours{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f,
+                                                -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+};
 
 // The puzzle of one level: a grid of W columns and H rows of fields, one line per row and per
 // column, each with its hint, and the level's settings. Field (x, y) is column x (0 at the left)
@@ -151,6 +164,38 @@ public:
     void CreateFieldBlitters();
     void RemoveHintVisuals();
     void RemoveAllVisuals();
+    // Every line's hint again under the parent, column i then row i for i = 0, 1, ...
+    void RecreateHintVisuals();
+
+    // Drawing on screen (BoardDrawing.cpp). The board's looks load the resources and run the frames.
+    static TBoardScales& SharedScales();
+    // Loads the board's resource scripts at the scale (-1: as cached) and fixes cell size and gap
+    // width. Colour set: 0 or 1 every colour's tiles, 2 the colours on the board, anything else
+    // none. The board scale the resources came at.
+    float CreateVisuals(float scale, int32_t colourSet);
+    void UpdateGapWidth();
+    // The room the row hints need left of the board (x) and the column hints above it (y); with
+    // sample, as if the first row and column held the longest hint they can.
+    GFX::TMyPoint MeasureHintMargins(GFX::TCompositeBlitter* parent, bool sample);
+    // Board and hints together.
+    GFX::TMyPoint GetBoardSize(GFX::TCompositeBlitter* parent, bool sample);
+    // Chooses the scale (unless kept), centres board and hints in the area and shows every field
+    // under the parent. The hints appear as the first sweep reaches their line's end.
+    void Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample, int32_t colourSet, bool gaps,
+              bool keepScale);
+    // Draw from scratch, then the sweep of the animation type played to its end.
+    void ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, int32_t animationType, bool sample,
+                      int32_t colourSet, bool keepScale, bool gaps);
+    // Every field whose mode differs takes the mode and shows its new look.
+    void SetFieldsDisplayMode(int32_t mode);
+    // The sweep played by the board's own looks (when they can play one).
+    void ChangeFieldStatesAnimated(int32_t type, const GFX::TMyTime& start, int32_t step);
+    // Optionally hides the tiles first (type 18), then the sweep of the type and the hints going.
+    void PlayChangeSequence(int32_t type, bool hideFirst, bool waitAtEnd);
+    // A binding that tells the board when a sweep's edge field has finished: the hint of a line
+    // whose last field it is appears. The board keeps a copy.
+    std::unique_ptr<GFX::TTIFEventListenerStruct> MakeCompletionBinding();
+    void OnFieldAnimationDone(const GFX::TTIFEvent& event);
 
     int32_t GetCurrentTool() const { return m_currentTool; }
     void SetCurrentTool(int32_t tool) { m_currentTool = tool; }

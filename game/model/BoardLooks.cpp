@@ -1,5 +1,7 @@
 #include "game/model/BoardLooks.h"
 
+#include "engine/render/BlitSurfaceFactory.h"
+
 namespace NoNo {
 
 GFX::TBlitter* TBoardLooks::CreateFieldBlitter(TBoardField&, GFX::TCompositeBlitter*, int32_t, GFX::THotspot)
@@ -28,6 +30,25 @@ void TBoardLooks::BreakTile(TBoardField&) {}
 void TBoardLooks::AnimateMoveBy(TBoardField&, int32_t, int32_t, int32_t) {}
 void TBoardLooks::AnimateFall(TBoardField&) {}
 void TBoardLooks::ShowWarningMarkOnGem(TBoardField&) {}
+GFX::TMyTime TBoardLooks::AnimateRotate360(TBoardField&, const GFX::TMyTime& start, bool, int32_t, int32_t durationMs)
+{
+    return GFX::TMyTime::PlusMilliseconds(start, durationMs);
+}
+
+float TBoardLooks::LoadBoardScript(const std::string&, float scale)
+{
+    return scale;
+}
+
+void TBoardLooks::BeginBoardLoading() {}
+void TBoardLooks::EndBoardLoading() {}
+
+float TBoardLooks::GetSurfaceScale() const
+{
+    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
+    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+}
+
 void TBoardLooks::RunFramesFor(int32_t) {}
 void TBoardLooks::RunFrameTick() {}
 

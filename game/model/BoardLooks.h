@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/animation/TIFEventListenerStruct.h"
 #include "engine/animation/TIFUser.h"
@@ -47,6 +48,22 @@ public:
     virtual void AnimateFall(TBoardField& field);
     // Shows that a warning mark sits on a gem.
     virtual void ShowWarningMarkOnGem(TBoardField& field);
+
+    // Spins the tile twice about one axis (horizontal: the "-h" spin) from start over the duration;
+    // the time the spin ends.
+    virtual GFX::TMyTime AnimateRotate360(TBoardField& field, const GFX::TMyTime& start, bool horizontal,
+                                          int32_t easing, int32_t durationMs);
+
+    // Loads one of the board's resource scripts at the scale, unloading what it loaded before; the
+    // scale at which its images are available, 0 when none are. Looks without resources (tools,
+    // tests) take the scale as given.
+    virtual float LoadBoardScript(const std::string& script, float scale);
+    // Around a load of the board's scripts: the busy cursor while loading, then the loading display
+    // hidden and the cursor given back.
+    virtual void BeginBoardLoading();
+    virtual void EndBoardLoading();
+    // The surface scale of the screen (1.0, 0.78125 or 0.625): the screen's factory when there is one.
+    virtual float GetSurfaceScale() const;
 
     // Runs frame ticks for the time, so an effect plays out (input stays queued).
     virtual void RunFramesFor(int32_t milliseconds);

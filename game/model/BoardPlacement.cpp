@@ -117,7 +117,9 @@ bool TBoard::WaitForFieldAnimations()
 {
     const GFX::TMyTime deadline = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), kWaitLimitMs);
     bool busy = HasRunningFieldAnimations();
-    while (busy && GFX::TMyTime::Now() < deadline) {
+    // Bounded by rounds as well as by the clock: looks whose frames do not move the clock (a
+    // resting host, a tool) would otherwise keep the board waiting for ever.
+    for (int32_t round = 0; busy && GFX::TMyTime::Now() < deadline && round < kWaitLimitMs / kWaitStepMs; ++round) {
         SetHoveredField(nullptr, false);
         if (m_looks == nullptr)
             break;

@@ -11,6 +11,13 @@
 #include "game/model/Board.h"
 #include "game/particles/BreakingTile.h"
 #include "engine/resources/DynamicBlitAnimator.h"
+#include "engine/animation/TIFRepeater.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceBuilder.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/model/HintLooks.h"
+#include "game/model/RowHint.h"
+#include "game/model/TrapRipple.h"
 
 namespace NoNo {
 
@@ -32,7 +39,7 @@ GFX::TMyTime Later(const GFX::TMyTime& time, int32_t milliseconds)
 }
 
 std::unique_ptr<GFX::TBlitAnimator> Eased(const std::string& resource, const GFX::TMyTime& start, int32_t ms,
-                                          int32_t easing, int32_t repeatMode, int32_t repeatCount = 1)
+                                          int32_t easing, int32_t repeatMode, int32_t repeatCount = 0)
 {
     return std::make_unique<GFX::TDynamicBlitAnimator>(
         resource, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, ms), easing, repeatMode, repeatCount));
@@ -175,13 +182,27 @@ void TBoardVisuals::PlaySound(const std::string& name)
         m_sound(name, 100);
 }
 
-void TBoardVisuals::TileIn(TBoardField& field, int32_t variant, const GFX::TMyTime& start, bool, uint32_t context)
+namespace {
+
+// The board's binding for an edge field of a sweep: when its animation ends, the hints of the lines
+// it closes appear.
+std::unique_ptr<GFX::TTIFEventListenerStruct> CompletionBinding(TBoardField& field, bool notify)
+{
+    TBoard* board = field.GetBoard();
+    return notify && board != nullptr ? board->MakeCompletionBinding() : nullptr;
+}
+
+} // namespace
+
+void TBoardVisuals::TileIn(TBoardField& field, int32_t variant, const GFX::TMyTime& start, bool notify, uint32_t context)
 {
     GFX::TBlitter* blitter = field.GetBlitter();
     if (blitter == nullptr)
         return;
     std::unique_ptr<GFX::TBlitAnimator> appear = Eased(TileInName(variant), start, kTileAnimationMs, kEaseOut, kOnce);
     appear->SetContext(context);
+    if (const auto binding = CompletionBinding(field, notify))
+        appear->ConnectEvent(*binding);
     blitter->QueueAnimator(std::move(appear));
     blitter->QueueAnimator(std::make_unique<GFX::TDummyBlitAnimator>("platte-empty-still.bmp"));
 }
@@ -204,15 +225,15 @@ void TBoardVisuals::TileOut(TBoardField& field, int32_t variant, const GFX::TMyT
     blitter->QueueAnimator(std::move(vanish));
 }
 
-void TBoardVisuals::FallIn(TBoardField& field, const GFX::TMyTime& start, bool, uint32_t context)
+void TBoardVisuals::FallIn(TBoardField& field, const GFX::TMyTime& start, bool notify, uint32_t context)
 {
     if (field.GetBlitter() == nullptr)
         return;
     const GFX::TMyPoint to = field.GetFieldPosition();
     const GFX::TMyPoint from(to.x, -field.GetRect().height);
-    field.AddMotor(nullptr,
+    field.AddMotor(CompletionBinding(field, notify),
                    std::make_unique<GFX::TStraightMotor>(
-                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseOut, kOnce, 1)),
+                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseOut, kOnce, 0)),
                    context);
 }
 
@@ -224,7 +245,7 @@ void TBoardVisuals::FallOut(TBoardField& field, const GFX::TMyTime& start, uint3
     const GFX::TMyPoint to(from.x, m_screenHeight + field.GetRect().height);
     field.AddMotor(nullptr,
                    std::make_unique<GFX::TStraightMotor>(
-                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseIn, kOnce, 1)),
+                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseIn, kOnce, 0)),
                    context);
 }
 
@@ -237,7 +258,7 @@ void TBoardVisuals::Glitter(TBoardField& field, const GFX::TMyTime& start, int32
     GFX::TDIBBlitter* overlay =
         MakeFieldBlitter(blitter->GetParent(), blitter->GetDepth() - 1, blitter->GetMotorPosition(), StillLook("dummy.bmp", start));
     overlay->QueueAnimator(std::make_unique<GFX::TDynamicBlitAnimator>(
-        "platte-glitter", std::make_unique<GFX::TLinearTIF>(start, Later(start, durationMs), kOnce, 1)));
+        "platte-glitter", std::make_unique<GFX::TLinearTIF>(start, Later(start, durationMs), kOnce, 0)));
     overlay->SetAlpha(alpha);
 }
 
@@ -245,6 +266,185 @@ void TBoardVisuals::FadeOutAt(TBoardField& field, const GFX::TMyTime& start)
 {
     if (field.GetBlitter() != nullptr && !field.IsDisabled())
         field.GetBlitter()->FadeOutDelayed(130, std::max(0, MillisecondsFromNow(start)));
+}
+
+namespace {
+
+constexpr int32_t kMoveEaseMs = 500;
+constexpr int32_t kWarningSpinMs = 400;
+
+float BoardScale()
+{
+    const float scale = TBoard::SharedScales().board;
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+} // namespace
+
+GFX::TBlitter* TBoardVisuals::MakeNumberBlitter(GFX::TCompositeBlitter* parent, int32_t depth, bool enabled,
+                                                const std::string& text, const GFX::TMyPoint& position, bool row)
+{
+    // Without the board's fonts (a tool or test that loaded only tiles) the hints stay blank.
+    const std::string font = HintFontName(BoardScale(), enabled);
+    const GFX::TResManager* manager = GFX::TResManager::GetSingleton();
+    if (manager == nullptr || !manager->HasResource(font))
+        return nullptr;
+    return new GFX::TFontBlitter(parent, depth, font, text,
+                                 std::make_unique<GFX::TStandingMotor>(position),
+                                 row ? GFX::THotspot::RightMiddle : GFX::THotspot::BottomMiddle);
+}
+
+GFX::TBlitter* TBoardVisuals::CreateBlockBlitter(THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
+                                                 GFX::THotspot)
+{
+    const bool row = block.GetOrientation() == kRowLine;
+    return MakeNumberBlitter(parent, depth, block.IsEnabled(), HintBlockText(block.GetKind(), block.GetLength(), row),
+                             block.GetNumberPosition(), row);
+}
+
+GFX::TBlitter* TBoardVisuals::CreateHintBlitter(TRowHint& hint, GFX::TCompositeBlitter* parent, int32_t depth,
+                                                GFX::THotspot)
+{
+    auto* composite = new GFX::TCompositeBlitter(parent, depth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+    TBoardRow* line = hint.GetLine();
+    TBoard* board = line != nullptr ? line->GetBoard() : nullptr;
+    if (board == nullptr || (board->GetFadeCompletedHints() && line->IsComplete(false)))
+        return composite;
+    const bool row = line->GetOrientation() == kRowLine;
+    const GFX::THotspot anchor = row ? GFX::THotspot::RightMiddle : GFX::THotspot::BottomMiddle;
+    const GFX::TMyPoint origin = board->GetHintOrigin(*line);
+    // The numbers are made first where the hint starts, to learn their sizes, and then moved to
+    // their places, last block nearest the board.
+    std::vector<THintBlockBase*> drawn;
+    std::vector<GFX::TMyPoint> sizes;
+    auto& blocks = hint.GetBlocks();
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+        if (block->GetKind() == kBlockWhiteOptional)
+            continue;
+        block->SetNumberPosition(origin);
+        block->SetOrientation(line->GetOrientation());
+        block->Show(composite, int32_t(drawn.size()) + 1, anchor);
+        const GFX::TMyRect rect = block->GetRect();
+        sizes.emplace_back(rect.width, rect.height);
+        drawn.push_back(&*block);
+    }
+    const std::vector<THintNumberPlace> places = LayOutHintNumbers(origin, row, BoardScale(), sizes);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        drawn[i]->SetNumberPosition(places[i].position);
+        if (GFX::TBlitter* number = drawn[i]->GetBlitter())
+            number->AddMotor(std::make_unique<GFX::TStandingMotor>(places[i].position));
+    }
+    if (drawn.empty()) {
+        const bool enabled = blocks.empty() ? hint.IsEnabled() : blocks.front().IsEnabled();
+        MakeNumberBlitter(composite, places.front().depth, enabled, "0", places.front().position, row);
+    }
+    return composite;
+}
+
+GFX::TMyTime TBoardVisuals::AnimateRotate360(TBoardField& field, const GFX::TMyTime& start, bool horizontal,
+                                             int32_t easing, int32_t durationMs)
+{
+    const GFX::TMyTime end = Later(start, durationMs);
+    if (field.GetBlitter() == nullptr)
+        return end;
+    auto twice = std::make_unique<GFX::TTIFRepeater>(std::make_unique<GFX::TEaseInOutTIF>(start, end, easing, kOnce, 0), 2);
+    field.AddAnimator(nullptr, std::make_unique<GFX::TDynamicBlitAnimator>(RotateName(field, horizontal), std::move(twice)),
+                      0);
+    // The spin ends on its first frame again; the field's own look takes over from there.
+    std::unique_ptr<GFX::TTIFUser> look = CreateFieldAnimator(field);
+    if (look != nullptr)
+        field.GetBlitter()->QueueAnimator(std::move(look));
+    return end;
+}
+
+void TBoardVisuals::AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds)
+{
+    if (field.GetBlitter() == nullptr)
+        return;
+    const GFX::TMyPoint to = field.GetFieldPosition();
+    const GFX::TMyPoint from(to.x - dx, to.y - dy);
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    field.AddMotor(nullptr,
+                   std::make_unique<GFX::TStraightMotor>(
+                       from, to, std::make_unique<GFX::TLinearTIF>(now, Later(now, milliseconds > 0 ? milliseconds : kMoveEaseMs), kOnce, 0)),
+                   0);
+}
+
+void TBoardVisuals::AnimateFall(TBoardField& field)
+{
+    FallOut(field, GFX::TMyTime::Now(), 0);
+}
+
+void TBoardVisuals::ShowWarningMarkOnGem(TBoardField& field)
+{
+    if (m_host.warningMark) {
+        m_host.warningMark(field);
+        return;
+    }
+    AnimateRotate360(field, GFX::TMyTime::Now(), true, kEaseOut, kWarningSpinMs);
+}
+
+float TBoardVisuals::LoadBoardScript(const std::string& script, float scale)
+{
+    const auto loaded = m_loadedScales.find(script);
+    if (loaded != m_loadedScales.end() && scale > 0.0f && loaded->second == scale)
+        return loaded->second;
+    float used = 0.0f;
+    if (m_host.loadScript)
+        used = m_host.loadScript(script, scale);
+    else if (GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton())
+        used = builder->LoadResourceScript(script, false, scale);
+    else
+        return TBoardLooks::LoadBoardScript(script, scale);
+    if (used != 0.0f)
+        m_loadedScales[script] = used;
+    return used;
+}
+
+void TBoardVisuals::BeginBoardLoading()
+{
+    if (m_host.loading)
+        m_host.loading(true);
+}
+
+void TBoardVisuals::EndBoardLoading()
+{
+    if (m_host.loading)
+        m_host.loading(false);
+}
+
+void TBoardVisuals::RunFramesFor(int32_t milliseconds)
+{
+    if (m_host.runFramesFor)
+        m_host.runFramesFor(milliseconds);
+}
+
+void TBoardVisuals::RunFrameTick()
+{
+    if (m_host.frameTick)
+        m_host.frameTick();
+}
+
+int32_t TBoardVisuals::PlayTrapRipple(TBoard& board, int32_t x, int32_t y)
+{
+    const auto hasVisual = [&board](int32_t fx, int32_t fy) { return board.GetField(fx, fy)->GetBlitter() != nullptr; };
+    const std::vector<TRippleField> plan = PlanTrapRipple(board.GetWidth(), board.GetHeight(), x, y, hasVisual);
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    for (const TRippleField& ripple : plan) {
+        TBoardField& field = *board.GetField(ripple.x, ripple.y);
+        GFX::TMyPoint at = field.GetFieldPosition();
+        for (const TRippleLeg& leg : ripple.legs) {
+            const GFX::TMyPoint to(at.x + leg.dx, at.y + leg.dy);
+            field.AddMotor(nullptr,
+                           std::make_unique<GFX::TStraightMotor>(
+                               at, to,
+                               std::make_unique<GFX::TEaseInOutTIF>(Later(now, leg.beginMs), Later(now, leg.endMs),
+                                                                    leg.easeOut ? kEaseOut : kEaseIn, kOnce, 0)),
+                           0);
+            at = to;
+        }
+    }
+    return TrapRippleEndMs(plan);
 }
 
 } // namespace NoNo

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,21 @@
 #include "game/model/FieldLooks.h"
 
 namespace NoNo {
+
+// What the board's looks need of the screen they are drawn on; each part may be empty. Without a
+// script loader the looks use the engine's resource builder directly; without frame runners the
+// board's waits and steps pass without frames (tools, tests).
+struct TBoardHost
+{
+    // Loads a resource script at a scale; the scale its images came at, 0 when none.
+    std::function<float(const std::string& script, float scale)> loadScript;
+    std::function<void(int32_t milliseconds)> runFramesFor;
+    std::function<void()> frameTick;
+    // true: loading starts (the busy cursor), false: loading ended (loading display hidden).
+    std::function<void(bool loading)> loading;
+    // Shows on the field's tile that the player's warning mark sits on a gem.
+    std::function<void(TBoardField& field)> warningMark;
+};
 
 // The board's looks on blitters: each field an image blitter showing its look, the board's sweeps
 // as queued tile animations and motors, gems turning over with a whoosh, traps glowing. Sounds go
@@ -22,6 +38,7 @@ public:
 
     explicit TBoardVisuals(TSoundCallback sound = {}, int32_t screenHeight = 768);
 
+    void SetHost(TBoardHost host) { m_host = std::move(host); }
     void SetTool(int32_t tool) { m_tool = tool; }
     // The screen's surface scale (1.0, 0.78125 or 0.625): particle spacing follows it.
     void SetSurfaceScale(float scale) { m_surfaceScale = scale; }
@@ -52,6 +69,31 @@ public:
     void Glitter(TBoardField& field, const GFX::TMyTime& start, int32_t durationMs, float alpha) override;
     void FadeOutAt(TBoardField& field, const GFX::TMyTime& start) override;
 
+    // The hint's numbers, laid out from the line's hint anchor, and one block's number in the
+    // hint font of the board scale.
+    GFX::TBlitter* CreateHintBlitter(TRowHint& hint, GFX::TCompositeBlitter* parent, int32_t depth,
+                                     GFX::THotspot anchor) override;
+    GFX::TBlitter* CreateBlockBlitter(THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
+                                      GFX::THotspot anchor) override;
+    GFX::TMyTime AnimateRotate360(TBoardField& field, const GFX::TMyTime& start, bool horizontal, int32_t easing,
+                                  int32_t durationMs) override;
+    // The tile slides from where it stood to its new place over the time.
+    void AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds) override;
+    // A broken-off tile drops off the bottom of the screen.
+    void AnimateFall(TBoardField& field) override;
+    // The screen's mark when the host gives one, else the tile shakes its head: a quick spin.
+    void ShowWarningMarkOnGem(TBoardField& field) override;
+    // A script already loaded at the scale is not loaded again.
+    float LoadBoardScript(const std::string& script, float scale) override;
+    void BeginBoardLoading() override;
+    void EndBoardLoading() override;
+    void RunFramesFor(int32_t milliseconds) override;
+    void RunFrameTick() override;
+
+    // The shock of a trap going off at (x, y): the tiles along its row and column are pushed away
+    // and swing back (TrapRipple.h). When the last tile rests, in ms from now (0: none moves).
+    int32_t PlayTrapRipple(TBoard& board, int32_t x, int32_t y);
+
     // A revealed trap's glow: up over 300 ms, down over 1800 ms. False for a field that shows none.
     bool AnimateTrapGlow(TBoardField& field);
 
@@ -63,7 +105,13 @@ protected:
 private:
     std::unique_ptr<GFX::TBlitAnimator> StillLook(const std::string& resource, const GFX::TMyTime& until) const;
 
+    // A number in the hint font; tests count them.
+    virtual GFX::TBlitter* MakeNumberBlitter(GFX::TCompositeBlitter* parent, int32_t depth, bool enabled,
+                                             const std::string& text, const GFX::TMyPoint& position, bool row);
+
     TSoundCallback m_sound;
+    TBoardHost m_host;
+    std::map<std::string, float> m_loadedScales;
     int32_t m_screenHeight;
     int32_t m_tool = 1;
     float m_surfaceScale = 1.0f;

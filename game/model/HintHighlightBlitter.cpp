@@ -1,9 +1,17 @@
 #include "game/model/HintHighlightBlitter.h"
 
+#include <algorithm>
+
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/resources/DynamicBlitAnimator.h"
+#include "engine/widgets/OneUseDIBBlitter.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
 #include "game/model/HintHighlight.h"
+#include "game/model/RowHint.h"
 
 namespace NoNo {
 
@@ -59,9 +67,66 @@ GFX::TCompositeBlitter* CreateRowHighlight(GFX::TCompositeBlitter* parent, int32
     if (request.fadeIn) {
         const GFX::TMyTime now = GFX::TMyTime::Now();
         highlight->SetAlphaFader(
-            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kFadeInMs), 0, 1));
+            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kFadeInMs), 0, 0));
     }
     return highlight;
+}
+
+namespace {
+
+constexpr int32_t kTutorialHighlightDepth = 6050;
+
+GFX::TMyRect Covering(const GFX::TMyRect& a, const GFX::TMyRect& b)
+{
+    if (a.width <= 0 && a.height <= 0)
+        return b;
+    const int32_t left = std::min(a.origin.x, b.origin.x);
+    const int32_t top = std::min(a.origin.y, b.origin.y);
+    const int32_t right = std::max(a.origin.x + a.width, b.origin.x + b.width);
+    const int32_t bottom = std::max(a.origin.y + a.height, b.origin.y + b.height);
+    return GFX::TMyRect(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+GFX::TCompositeBlitter* AnimateRowHighlight(const THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
+                                            bool connectorDashesMove, bool frameDashesMove, GFX::TLineColour colour,
+                                            const std::string& /*tag*/, bool otherSide, bool fadeIn)
+{
+    if (block.GetBlitter() == nullptr || parent == nullptr)
+        return nullptr;
+    THighlightRequest request;
+    request.number = block.GetRect();
+    for (const std::shared_ptr<TBoardField>& field : block.GetCoveredFields())
+        if (field->GetBlitter() != nullptr)
+            request.covered = Covering(request.covered, field->GetRect());
+    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
+    request.surfaceScale = factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+    const float boardScale = TBoard::SharedScales().board;
+    request.boardScale = boardScale > 0.0f ? boardScale : 1.0f;
+    request.row = block.GetOrientation() == kRowLine;
+    request.otherSide = otherSide;
+    request.connectorDashesMove = connectorDashesMove;
+    request.frameDashesMove = frameDashesMove;
+    request.fadeIn = fadeIn;
+    request.colour = colour;
+    // Tagged "rowhighlight" whatever tag the caller asked for: the callers find highlights by it.
+    return CreateRowHighlight(parent, depth, request);
+}
+
+GFX::TBlitter* ShowTutorialHighlight(const GFX::TVisibleGameObject& object, GFX::TCompositeBlitter* parent,
+                                     int32_t durationMs)
+{
+    if (object.GetBlitter() == nullptr || parent == nullptr)
+        return nullptr;
+    // Forwards in the first half, back in the second: the flash is over when the duration is.
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    auto flash = std::make_unique<GFX::TDynamicBlitAnimator>(
+        "tutorial_highlight.jpg", std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, durationMs / 2),
+                                                                    GFX::RepeatMode::RepeatBackForth, 1));
+    return new GFX::TOneUseDIBBlitter(parent, kTutorialHighlightDepth,
+                                      std::make_unique<GFX::TStandingMotor>(object.GetPosition(GFX::THotspot::Centre)),
+                                      std::move(flash));
 }
 
 } // namespace NoNo

@@ -17,6 +17,7 @@
 #include "engine/resources/VisResource.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "game/model/Board.h"
+#include "game/model/RowHint.h"
 #include "game/particles/BreakingTile.h"
 
 namespace NoNo {
@@ -104,7 +105,8 @@ protected:
                                   "platte-red-withdiamond-still.jpg"})
             AddImage(still);
         for (const char* animation : {"platte-appear", "platte-appear2", "platte-appear3", "platte-empty-disappear",
-                                      "platte-red-rotate180", "trap-glow-anim", "platte-glitter", "zerspringendeplatte01",
+                                      "platte-red-rotate180", "platte-red-rotate360-h",
+                                      "platte-red-rotate360-v", "trap-glow-anim", "platte-glitter", "zerspringendeplatte01",
                                       "zerspringendeplatte02", "zerspringendeplatte03", "zerspringendeplatte04",
                                       "zerspringendeplatte05", "heavy-smoke1", "heavy-smoke2", "heavy-smoke3"}) {
             manager.InsertResource(animation, std::make_unique<TTwoFrames>(), false);
@@ -259,6 +261,114 @@ TEST_F(BoardVisuals, ShatteredTileBurstsIntoFragmentsAndDust)
         }
     std::sort(depths.begin(), depths.end());
     EXPECT_EQ(depths, (std::vector<int32_t>{15, 16}));
+}
+
+// Frame ticks on the fake clock, from where it stands to the time after the test's start.
+void RunTo(GFX::TBlitManager& root, int32_t milliseconds)
+{
+    const GFX::TMyTime oneMs = GFX::TMyTime::FromMilliseconds(1);
+    const auto now = static_cast<int32_t>(GFX::TMyTime::Ratio(GFX::TMyTime::Now(), oneMs) + 0.5) - int32_t(kStartTicks);
+    for (int32_t at = now + 10; at <= milliseconds; at += 10) {
+        GFX::SetFrameClockFromTicks(kStartTicks + uint32_t(at));
+        root.AdvanceTo(GFX::TMyTime::Now(), false);
+    }
+}
+
+TEST_F(BoardVisuals, SpinTurnsTwiceAndRests)
+{
+    TBoardField& field = *board.GetField(1, 1);
+    field.SetState(1);
+    visuals->queued.clear();
+    const GFX::TMyTime end = visuals->AnimateRotate360(field, GFX::TMyTime::Now(), false, 2, 600);
+    EXPECT_EQ(end, GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 600));
+    ASSERT_FALSE(visuals->queued.empty());
+    EXPECT_EQ(visuals->queued.front(), "platte-red-rotate360-v 0..600");
+    RunTo(root, 300);
+    EXPECT_TRUE(board.GetField(1, 1)->IsAnimating());
+    RunTo(root, 700);
+    EXPECT_FALSE(board.GetField(1, 1)->IsAnimating());
+}
+
+TEST_F(BoardVisuals, MovedTileSlidesToItsNewPlace)
+{
+    TBoardField& field = *board.GetField(0, 0);
+    const GFX::TMyPoint from = field.GetFieldPosition();
+    field.MoveBy(20, 0, 500);
+    EXPECT_EQ(field.GetFieldPosition(), (GFX::TMyPoint{from.x + 20, from.y}));
+    RunTo(root, 250);
+    EXPECT_EQ(field.GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x + 10, from.y}));
+    EXPECT_TRUE(board.HasRunningFieldAnimations());
+    RunTo(root, 520);
+    EXPECT_EQ(field.GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x + 20, from.y}));
+    EXPECT_FALSE(board.HasRunningFieldAnimations());
+}
+
+TEST_F(BoardVisuals, BrokenOffTileFallsOffTheScreen)
+{
+    TBoardField& field = *board.GetField(2, 2);
+    visuals->AnimateFall(field);
+    RunTo(root, 760);
+    EXPECT_EQ(field.GetBlitter()->GetMotorPosition().x, field.GetFieldPosition().x);
+    EXPECT_EQ(field.GetBlitter()->GetMotorPosition().y, 768 + 18);
+    EXPECT_FALSE(board.HasRunningFieldAnimations());
+}
+
+TEST_F(BoardVisuals, WarningMarkOnAGemShowsOnItsTile)
+{
+    TBoardField& gem = *board.GetField(0, 1);
+    gem.SetState(1);
+    gem.SetDisplayMode(kDisplayPlay);
+    visuals->queued.clear();
+    // Without the screen's mark the tile shakes its head.
+    gem.SetMark(kMarkWarning);
+    EXPECT_FALSE(gem.CheckWarningMark());
+    ASSERT_FALSE(visuals->queued.empty());
+    EXPECT_EQ(visuals->queued.front(), "platte-red-rotate360-h 0..400");
+    // The screen's mark when it gives one.
+    std::vector<TBoardField*> marked;
+    TBoardHost host;
+    host.warningMark = [&marked](TBoardField& field) { marked.push_back(&field); };
+    visuals->SetHost(host);
+    EXPECT_FALSE(gem.CheckWarningMark());
+    EXPECT_EQ(marked, std::vector<TBoardField*>{&gem});
+}
+
+TEST_F(BoardVisuals, EachHintAppearsWhenTheSweepReachesItsLinesEnd)
+{
+    board.RemoveHintVisuals();
+    board.ChangeFieldStatesAnimated(0, GFX::TMyTime::Now(), 100);
+    const auto shown = [this](int32_t index, bool row) { return board.GetLine(index, row)->GetHint()->GetBlitter() != nullptr; };
+    EXPECT_FALSE(shown(0, true));
+    // Diagonal 2 (the top row's right end, the left column's bottom) ends at 200 + 350 ms.
+    RunTo(root, 600);
+    EXPECT_TRUE(shown(0, true));
+    EXPECT_TRUE(shown(0, false));
+    EXPECT_FALSE(shown(2, true));
+    EXPECT_FALSE(shown(2, false));
+    RunTo(root, 800);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(shown(i, true));
+        EXPECT_TRUE(shown(i, false));
+    }
+    EXPECT_EQ(board.GetLastChangeAnimation(), 0);
+}
+
+TEST_F(BoardVisuals, TrapShockPushesTheTilesOfItsLinesAwayAndBack)
+{
+    const GFX::TMyPoint right = board.GetField(2, 0)->GetFieldPosition();
+    const GFX::TMyPoint below = board.GetField(0, 1)->GetFieldPosition();
+    const int32_t end = visuals->PlayTrapRipple(board, 0, 0);
+    // Two fields each way: 50 and 100 pixels; the farther one swings out for 1.5 × 100 + 150 ms.
+    EXPECT_EQ(end, 300 + 300 + 200);
+    RunTo(root, 300);
+    EXPECT_EQ(board.GetField(2, 0)->GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{right.x + 100, right.y}));
+    EXPECT_GT(board.GetField(0, 1)->GetBlitter()->GetMotorPosition().y, below.y);
+    // The triggered field and the one off its lines stay put.
+    EXPECT_EQ(board.GetField(1, 1)->GetBlitter()->GetMotorPosition(), board.GetField(1, 1)->GetFieldPosition());
+    RunTo(root, end + 20);
+    EXPECT_EQ(board.GetField(2, 0)->GetBlitter()->GetMotorPosition(), right);
+    EXPECT_EQ(board.GetField(0, 1)->GetBlitter()->GetMotorPosition(), below);
+    EXPECT_FALSE(board.HasRunningFieldAnimations());
 }
 
 } // namespace

@@ -1,0 +1,286 @@
+// The board on screen: building its resources at a scale, choosing that scale so board and hints
+// fit their area, placing fields and hints, and the sweeps that bring them in. The rules live in
+// Board.cpp, the geometry in BoardLayout.cpp.
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/animation/StandingMotor.h"
+#include "engine/render/CompositeBlitter.h"
+#include "game/model/Board.h"
+#include "game/model/BoardLooks.h"
+#include "game/model/BoardSweep.h"
+#include "game/model/RowHint.h"
+
+namespace NoNo {
+
+namespace {
+
+constexpr int32_t kBoardDepth = 1000;
+constexpr int32_t kMeasureDepth = 999;
+constexpr int32_t kBindingPriority = 10;
+constexpr int32_t kHideTilesType = 18;
+constexpr float kColourScaleTolerance = 0.03f;
+
+// Looks that load nothing and run no frames, for a board without looks of its own.
+TBoardLooks& Plain()
+{
+    static TBoardLooks looks;
+    return looks;
+}
+
+// The colour states whose tile scripts the colour set asks for.
+std::vector<TFieldState> ColourStatesFor(const TBoard& board, int32_t colourSet)
+{
+    std::vector<TFieldState> states;
+    if (colourSet == 0 || colourSet == 1) {
+        for (TFieldState state = 0; state < kFieldStateCount; ++state)
+            states.push_back(state);
+    } else if (colourSet == 2) {
+        std::set<TFieldState> seen;
+        board.ForEachField([&](const std::shared_ptr<TBoardField>& field) {
+            if (seen.insert(field->GetState()).second)
+                states.push_back(field->GetState());
+        });
+    }
+    return states;
+}
+
+// The first row's or column's fields get the states 1, 7, 1, 7, ...: the longest hint the line can have.
+void FillWithSample(const std::shared_ptr<TBoardRow>& line)
+{
+    const auto& fields = line->GetFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->SetState(i % 2 == 0 ? 1 : kBlankState);
+}
+
+std::vector<TFieldState> StatesOf(const std::shared_ptr<TBoardRow>& line)
+{
+    std::vector<TFieldState> states;
+    for (const auto& field : line->GetFields())
+        states.push_back(field->GetState());
+    return states;
+}
+
+void GiveStatesBack(const std::shared_ptr<TBoardRow>& line, const std::vector<TFieldState>& states)
+{
+    const auto& fields = line->GetFields();
+    for (std::size_t i = 0; i < fields.size() && i < states.size(); ++i)
+        fields[i]->SetState(states[i]);
+}
+
+} // namespace
+
+TBoardScales& TBoard::SharedScales()
+{
+    static TBoardScales scales;
+    return scales;
+}
+
+float TBoard::CreateVisuals(float scale, int32_t colourSet)
+{
+    TBoardLooks& looks = m_looks ? *m_looks : Plain();
+    TBoardScales& scales = SharedScales();
+    const float s = looks.GetSurfaceScale();
+    looks.BeginBoardLoading();
+    float k = looks.LoadBoardScript("board-processed.krc", scale);
+    // A script that came at no scale leaves the board at the scale it asked for (the builder's
+    // own default for "as cached"), so the cell never collapses to nothing.
+    if (k <= 0.0f)
+        k = scale > 0.0f ? scale : 1.0f;
+    looks.LoadBoardScript("boardfonts.krc", k);
+    looks.LoadBoardScript("board-empty-processed.krc", k);
+    looks.LoadBoardScript("bonusfonts.krc", std::max(k, 0.45f * s));
+    looks.LoadBoardScript("board-particles.krc", std::max(k, 0.5f));
+    looks.LoadBoardScript("gems.krc", k);
+    looks.LoadBoardScript("gem-fragments.krc", 0.5f * k);
+    for (const TFieldState state : ColourStatesFor(*this, colourSet)) {
+        if (state < 0 || state >= kFieldStateCount)
+            continue;
+        const std::string colour = TBoardField::GetColourName(state);
+        if (colour.empty() || colour == "empty")
+            continue;
+        float& built = scales.colours[std::size_t(state)];
+        if (std::abs(built - k) > kColourScaleTolerance)
+            built = looks.LoadBoardScript("board-" + colour + "-processed.krc", k);
+    }
+    scales.board = k;
+    m_cellSize = CellSizeFor(k, s);
+    UpdateGapWidth();
+    looks.EndBoardLoading();
+    looks.RunFrameTick();
+    return k;
+}
+
+void TBoard::UpdateGapWidth()
+{
+    const float s = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
+    m_gapWidth = GapWidthFor(std::max(GetWidth(), GetHeight()), s);
+}
+
+GFX::TMyPoint TBoard::MeasureHintMargins(GFX::TCompositeBlitter* parent, bool sample)
+{
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    if (parent == nullptr || width == 0 || height == 0)
+        return HintMarginsFor(m_cellSize, 0, 0);
+    auto* measuring = new GFX::TCompositeBlitter(parent, kMeasureDepth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+    const std::shared_ptr<TBoardRow> firstRow = m_rowLines.front();
+    const std::shared_ptr<TBoardRow> firstColumn = m_columnLines.front();
+    std::vector<TFieldState> rowStates;
+    std::vector<TFieldState> columnStates;
+    if (sample) {
+        rowStates = StatesOf(firstRow);
+        columnStates = StatesOf(firstColumn);
+        FillWithSample(firstRow);
+        FillWithSample(firstColumn);
+        firstRow->RebuildHintBlocks();
+        firstColumn->RebuildHintBlocks();
+    }
+    const int32_t lines = std::max(width, height);
+    for (int32_t i = 0; i < lines; ++i) {
+        if (i < width)
+            m_columnLines[std::size_t(i)]->GetHint()->Show(measuring, kBoardDepth, GFX::THotspot::Centre);
+        if (i < height)
+            m_rowLines[std::size_t(i)]->GetHint()->Show(measuring, kBoardDepth, GFX::THotspot::Centre);
+    }
+    measuring->AdvanceTo(GFX::TMyTime::Now(), false);
+    int32_t tallest = 0;
+    int32_t widest = 0;
+    for (int32_t i = 0; i < lines; ++i) {
+        if (i < width) {
+            TRowHint& hint = *m_columnLines[std::size_t(i)]->GetHint();
+            tallest = std::max(tallest, hint.GetRect().height);
+            hint.RemoveVisuals();
+        }
+        if (i < height) {
+            TRowHint& hint = *m_rowLines[std::size_t(i)]->GetHint();
+            widest = std::max(widest, hint.GetRect().width);
+            hint.RemoveVisuals();
+        }
+    }
+    const GFX::TMyPoint margins = HintMarginsFor(m_cellSize, widest, tallest);
+    parent->DeleteChild(measuring);
+    if (sample) {
+        GiveStatesBack(firstRow, rowStates);
+        GiveStatesBack(firstColumn, columnStates);
+    }
+    firstRow->RebuildHintBlocks();
+    firstColumn->RebuildHintBlocks();
+    return margins;
+}
+
+GFX::TMyPoint TBoard::GetBoardSize(GFX::TCompositeBlitter* parent, bool sample)
+{
+    return BoardSizeFor(GetWidth(), GetHeight(), m_cellSize, m_gapWidth, MeasureHintMargins(parent, sample));
+}
+
+void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample, int32_t colourSet, bool gaps,
+                  bool keepScale)
+{
+    RemoveAllVisuals();
+    if (SharedScales().board < 0.0f || m_cellSize <= 0)
+        CreateVisuals(SharedScales().board < 0.0f ? -1.0f : SharedScales().board, colourSet);
+    if (!keepScale) {
+        // The board's one step to 95 % of the fitting scale can fall short on large boards (a cell
+        // keeps its border however small it gets), so the fit is checked again at the new scale.
+        const float current = SharedScales().board;
+        const auto measure = [&](float scale) {
+            if (scale != SharedScales().board || m_cellSize <= 0)
+                CreateVisuals(scale, colourSet);
+            return GetBoardSize(parent, sample);
+        };
+        const float chosen = FitBoardScale(current, measure, area, std::max(GetWidth(), GetHeight()));
+        if (chosen == current)
+            CreateVisuals(current, colourSet);
+        else if (chosen != SharedScales().board)
+            CreateVisuals(chosen, colourSet);
+    }
+    const GFX::TMyPoint size = GetBoardSize(parent, sample);
+    m_visualDepth = kBoardDepth;
+    m_parent = parent;
+    const GFX::TMyPoint margins = MeasureHintMargins(parent, sample);
+    m_position = CentredBoardPosition(area, size, margins, m_cellSize);
+    m_gaps = gaps;
+    PlaceFields();
+    if (m_parent == nullptr)
+        return;
+    ForEachField([this](const std::shared_ptr<TBoardField>& field) {
+        field->Show(m_parent, m_visualDepth, GFX::THotspot::Centre);
+    });
+}
+
+void TBoard::ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, int32_t animationType, bool sample,
+                          int32_t colourSet, bool keepScale, bool gaps)
+{
+    RemoveAllVisuals();
+    Draw(area, parent, sample, colourSet, gaps, keepScale);
+    ChangeFieldStatesAnimated(animationType, GFX::TMyTime::Now(), -1);
+    WaitForFieldAnimations();
+    (m_looks ? *m_looks : Plain()).RunFrameTick();
+}
+
+void TBoard::RecreateHintVisuals()
+{
+    if (m_parent == nullptr)
+        return;
+    const int32_t lines = std::max(GetWidth(), GetHeight());
+    for (int32_t i = 0; i < lines; ++i) {
+        if (i < GetWidth())
+            m_columnLines[std::size_t(i)]->RecreateHintVisual(m_parent);
+        if (i < GetHeight())
+            m_rowLines[std::size_t(i)]->RecreateHintVisual(m_parent);
+    }
+}
+
+void TBoard::SetFieldsDisplayMode(int32_t mode)
+{
+    ForEachField([mode](const std::shared_ptr<TBoardField>& field) { field->SetDisplayMode(mode); });
+}
+
+void TBoard::ChangeFieldStatesAnimated(int32_t type, const GFX::TMyTime& start, int32_t step)
+{
+    m_completionBindings.clear();
+    if (auto* player = dynamic_cast<TSweepPlayer*>(m_looks.get()))
+        ChangeFieldStatesAnimated(type, start, step, *player);
+    else
+        m_lastChangeAnimation = type;
+}
+
+void TBoard::PlayChangeSequence(int32_t type, bool hideFirst, bool waitAtEnd)
+{
+    if (hideFirst) {
+        ChangeFieldStatesAnimated(kHideTilesType, GFX::TMyTime::Now(), -1);
+        WaitForFieldAnimations();
+    }
+    ChangeFieldStatesAnimated(type, GFX::TMyTime::Now(), -1);
+    HideHintsStepwise();
+    if (waitAtEnd)
+        WaitForFieldAnimations();
+    (m_looks ? *m_looks : Plain()).RunFrameTick();
+}
+
+std::unique_ptr<GFX::TTIFEventListenerStruct> TBoard::MakeCompletionBinding()
+{
+    auto binding = GFX::MakeTIFEventBinding(this, &TBoard::OnFieldAnimationDone, GFX::kTIFEventFinished, kBindingPriority);
+    m_completionBindings.push_back(std::make_shared<GFX::TTIFEventListenerStruct>(*binding));
+    return binding;
+}
+
+void TBoard::OnFieldAnimationDone(const GFX::TTIFEvent& event)
+{
+    if (event.user == nullptr || m_parent == nullptr)
+        return;
+    const auto index = static_cast<int32_t>(event.user->GetContext());
+    if (index < 0 || index >= GetCellCount())
+        return;
+    const std::shared_ptr<TBoardField>& field = GetFieldByIndex(index);
+    for (int32_t which = 0; which < 2; ++which) {
+        const std::shared_ptr<TBoardRow> line = field->GetLine(which);
+        if (line && !line->GetFields().empty() && line->GetFields().back() == field)
+            line->RecreateHintVisual(m_parent);
+    }
+}
+
+} // namespace NoNo

@@ -1,0 +1,44 @@
+#include "game/screens/ScreenBoardVisuals.h"
+
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/host/GameBase.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/VectorCFuncsFactory.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(const std::string& cursorAfterLoading)
+{
+    GFX::TGameBase* host = GetScreenHost();
+    auto sound = [](const std::string& name, int32_t speedPercent) {
+        if (TSoundPlayer* player = TSoundPlayer::GetSingleton())
+            player->PlaySample(name, speedPercent, 100, false);
+    };
+    const int32_t screenHeight = Scaled(768);
+    auto visuals = std::make_shared<TBoardVisuals>(sound, screenHeight);
+    visuals->SetSurfaceScale(GetScreenScale());
+    if (host == nullptr)
+        return visuals;
+    visuals->SetSlowMachine(host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow);
+    TBoardHost board;
+    board.loadScript = [host](const std::string& script, float scale) {
+        return host->BuildResources(script, false, scale, nullptr, false);
+    };
+    board.runFramesFor = [host](int32_t milliseconds) { host->RunFramesFor(milliseconds, true); };
+    board.frameTick = [host]() { host->DoFrame(false, true, false); };
+    board.loading = [host, cursorAfterLoading](bool loading) {
+        if (loading) {
+            SetGameCursor("hourglass");
+            return;
+        }
+        if (GFX::TBlitManager* root = host->GetBlitManager())
+            if (GFX::TBlitter* display = root->FindByTag("loading"))
+                display->Hide(0);
+        SetGameCursor(cursorAfterLoading);
+    };
+    visuals->SetHost(std::move(board));
+    return visuals;
+}
+
+} // namespace NoNo

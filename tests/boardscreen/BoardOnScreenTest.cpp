@@ -1,0 +1,306 @@
+// The board laid out on the three screens at sizes from 1 x 1 to 32 x 32, its hints measured in the
+// fonts the build generates, and a small board shown with its reveal sweep until every hint stands.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/StandingMotor.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/resources/ResArchiveContainer.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceBuilder.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LineBlitter.h"
+#include "game/model/HintHighlightBlitter.h"
+#include "game/model/Board.h"
+#include "game/model/BoardVisuals.h"
+#include "game/model/RowHint.h"
+#include "tests/support/TempFolder.h"
+
+namespace NoNo {
+namespace {
+
+constexpr uint32_t kStartTicks = 200000;
+constexpr int32_t kFrameMs = 16;
+
+class TScreenFactory : public GFX::TZandrelBlitSurfaceFactory
+{
+public:
+    TScreenFactory(int32_t width, int32_t height, float scale) { SetScreenMode(width, height, scale); }
+};
+
+struct TScreenSize
+{
+    int32_t width;
+    int32_t height;
+    float scale;
+};
+
+const TScreenSize kScreens[] = {{640, 480, 0.625f}, {800, 600, 0.78125f}, {1024, 768, 1.0f}};
+
+// The engine's resources for one screen, with the build's scripts; only the fonts are loaded for
+// real unless everything is asked for (tiles cost far more to build than the layout needs).
+class TScreenWorld
+{
+public:
+    explicit TScreenWorld(const TScreenSize& size)
+        : factory(size.width, size.height, size.scale), surface(size.width, size.height), root(&surface)
+    {
+        GFX::SetFrameClockFromTicks(kStartTicks);
+        parent = new GFX::TCompositeBlitter(&root, 100, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+    }
+    ~TScreenWorld() { GFX::TBlitter::DeleteObsoleteBlitters(); }
+
+    // Frames on the fake clock, as the host runs them.
+    void RunFramesFor(int32_t milliseconds)
+    {
+        for (int32_t passed = 0; passed < milliseconds; passed += kFrameMs) {
+            ticks += kFrameMs;
+            GFX::SetFrameClockFromTicks(ticks);
+            root.AdvanceTo(GFX::TMyTime::Now(), false);
+            GFX::TBlitter::DeleteObsoleteBlitters();
+        }
+    }
+
+    TBoardHost Host(bool everything)
+    {
+        TBoardHost host;
+        host.loadScript = [this, everything](const std::string& script, float scale) {
+            loaded.push_back(script);
+            if (std::getenv("BOARDSCREEN_TRACE")) std::fprintf(stderr, "load %s %f\n", script.c_str(), double(scale));
+            if (!everything && script != "boardfonts.krc")
+                return scale > 0.0f ? scale : 1.0f;
+            return builder.LoadResourceScript(script, false, scale);
+        };
+        host.runFramesFor = [this](int32_t milliseconds) { RunFramesFor(milliseconds); };
+        host.frameTick = [this]() { RunFramesFor(1); };
+        return host;
+    }
+
+    testsupport::TempFolder folder{"boardscreen"};
+    testsupport::ScopedEnvironment cache{"XDG_CACHE_HOME", folder.Path() + "cache"};
+    TScreenFactory factory;
+    GFX::TResManager manager{uint64_t(2) << 30, uint64_t(1) << 30};
+    GFX::TResArchiveContainer container;
+    GFX::TResourceBuilder builder{MARROWDALE_GAME_DATA_DIR "/"};
+    GFX::TMemoryBlitSurface surface;
+    GFX::TBlitManager root;
+    GFX::TCompositeBlitter* parent = nullptr;
+    uint32_t ticks = kStartTicks;
+    std::vector<std::string> loaded;
+};
+
+// Looks for the layout alone: fonts for the hints, no tiles.
+class TLayoutVisuals : public TBoardVisuals
+{
+public:
+    GFX::TBlitter* CreateFieldBlitter(TBoardField&, GFX::TCompositeBlitter*, int32_t, GFX::THotspot) override
+    {
+        return nullptr;
+    }
+};
+
+// A picture with runs of every length, so every hint has numbers.
+void Paint(TBoard& board)
+{
+    for (int32_t x = 0; x < board.GetWidth(); ++x)
+        for (int32_t y = 0; y < board.GetHeight(); ++y)
+            board.GetField(x, y)->SetState((x * 7 + y * 3) % 5 < 3 ? 1 + (x + y) % 4 : kBlankState);
+    board.RefreshAllLines();
+}
+
+GFX::TMyRect Union(const GFX::TMyRect& a, const GFX::TMyRect& b)
+{
+    if (a.width <= 0 || a.height <= 0)
+        return b;
+    const int32_t left = std::min(a.origin.x, b.origin.x);
+    const int32_t top = std::min(a.origin.y, b.origin.y);
+    const int32_t right = std::max(a.origin.x + a.width, b.origin.x + b.width);
+    const int32_t bottom = std::max(a.origin.y + a.height, b.origin.y + b.height);
+    return GFX::TMyRect(left, top, right - left, bottom - top);
+}
+
+TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
+{
+    for (const TScreenSize& screen : kScreens) {
+        TScreenWorld world(screen);
+        TBoard::SharedScales() = TBoardScales();
+        for (const int32_t side : {1, 5, 15, 25, 32}) {
+            SCOPED_TRACE(std::to_string(screen.width) + " side " + std::to_string(side));
+            auto visuals = std::make_shared<TLayoutVisuals>();
+            visuals->SetHost(world.Host(false));
+            TBoard board;
+            board.Resize(uint32_t(side), uint32_t(side));
+            Paint(board);
+            board.SetLooks(visuals);
+            const GFX::TMyRect area(0, 0, screen.width, screen.height);
+            board.Draw(area, world.parent, true, 2, true, false);
+            board.RecreateHintVisuals();
+            world.RunFramesFor(kFrameMs);
+
+            const float k = TBoard::SharedScales().board;
+            EXPECT_LE(k, 0.7f);
+            EXPECT_EQ(board.GetCellSize(), CellSizeFor(k, screen.scale));
+            EXPECT_EQ(board.GetGapWidth(), GapWidthFor(side, screen.scale));
+            // Every hint number stands in the area, left of or above the board.
+            const GFX::TMyRect first = board.GetLayout().GetFieldRect(0, 0);
+            const GFX::TMyRect last = board.GetLayout().GetFieldRect(side - 1, side - 1);
+            GFX::TMyRect all = GFX::TMyRect(first.origin, last.origin.x + last.width - first.origin.x,
+                                            last.origin.y + last.height - first.origin.y);
+            int32_t numbers = 0;
+            board.ForEachLine([&](const std::shared_ptr<TBoardRow>& line, int32_t orientation) {
+                for (const THintBlockBase& block : line->GetHint()->GetBlocks()) {
+                    if (block.GetBlitter() == nullptr)
+                        continue;
+                    ++numbers;
+                    const GFX::TMyRect rect = block.GetRect();
+                    all = Union(all, rect);
+                    if (orientation == kRowLine)
+                        EXPECT_LE(rect.origin.x + rect.width, first.origin.x);
+                    else
+                        EXPECT_LE(rect.origin.y + rect.height, first.origin.y);
+                }
+            });
+            EXPECT_GT(numbers, 0);
+            EXPECT_GE(all.origin.x, 0);
+            EXPECT_GE(all.origin.y, 0);
+            EXPECT_LE(all.origin.x + all.width, screen.width);
+            EXPECT_LE(all.origin.y + all.height, screen.height);
+            // Large boards use the room they have.
+            if (side >= 25) {
+                EXPECT_GE(std::max(float(all.width) / float(screen.width), float(all.height) / float(screen.height)),
+                          0.8f);
+            }
+            // The field under the centre of every field is that field.
+            for (int32_t x = 0; x < side; ++x)
+                for (int32_t y = 0; y < side; ++y) {
+                    const GFX::TMyPoint centre = board.GetField(x, y)->GetFieldPosition();
+                    ASSERT_EQ(board.GetFieldAt(centre.x, centre.y), board.GetField(x, y));
+                }
+            board.RemoveAllVisuals();
+            world.RunFramesFor(kFrameMs);
+        }
+    }
+}
+
+TEST(BoardOnScreen, SmallNumbersOnLargeBoardsUseTheLargerHintFont)
+{
+    TScreenWorld world(kScreens[0]);
+    TBoard::SharedScales() = TBoardScales();
+    auto visuals = std::make_shared<TLayoutVisuals>();
+    visuals->SetHost(world.Host(false));
+    TBoard board;
+    board.Resize(32, 32);
+    Paint(board);
+    board.SetLooks(visuals);
+    board.Draw(GFX::TMyRect(0, 0, 640, 480), world.parent, true, 2, true, false);
+    board.RecreateHintVisuals();
+    const auto* number = dynamic_cast<const GFX::TFontBlitter*>(board.GetLine(3, true)->GetHint()->GetBlock(1)->GetBlitter());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetFontResourceName(), "hints2");
+    // The digits keep a readable height on the smallest screen.
+    EXPECT_GE(board.GetLine(3, true)->GetHint()->GetBlock(1)->GetRect().height, 8);
+    board.RemoveAllVisuals();
+}
+
+TEST(BoardOnScreen, HintsAppearAsTheRevealSweepReachesTheirLinesEnd)
+{
+    TScreenWorld world(kScreens[0]);
+    TBoard::SharedScales() = TBoardScales();
+    auto visuals = std::make_shared<TBoardVisuals>();
+    visuals->SetHost(world.Host(true));
+    TBoard board;
+    board.Resize(5, 5);
+    Paint(board);
+    board.SetLooks(visuals);
+    board.ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, true, 2, false, true);
+    EXPECT_EQ(board.GetLastChangeAnimation(), 0);
+    // The sweep has played to its end: every field rests, every hint shows its numbers.
+    EXPECT_FALSE(board.HasRunningFieldAnimations());
+    board.ForEachLine([](const std::shared_ptr<TBoardRow>& line, int32_t) {
+        EXPECT_NE(line->GetHint()->GetBlitter(), nullptr);
+    });
+    // The scripts loaded in the board's order, the board's own first.
+    ASSERT_GE(world.loaded.size(), 7u);
+    EXPECT_EQ(world.loaded[0], "board-processed.krc");
+    EXPECT_EQ(world.loaded[1], "boardfonts.krc");
+    board.RemoveAllVisuals();
+}
+
+TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
+{
+    TScreenWorld world(kScreens[0]);
+    TBoard::SharedScales() = TBoardScales();
+    auto visuals = std::make_shared<TBoardVisuals>();
+    visuals->SetHost(world.Host(true));
+    TBoard board;
+    board.Resize(1, 1);
+    board.GetField(0, 0)->SetState(2);
+    board.RefreshAllLines();
+    board.SetLooks(visuals);
+    // A one-field board sweeps and reveals without dividing by zero.
+    board.ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, false, 2, false, false);
+    EXPECT_EQ(board.GetHintRevealDelay(), 600);
+    EXPECT_NE(board.GetLine(0, true)->GetHint()->GetBlitter(), nullptr);
+    const uint32_t before = world.ticks;
+    board.PlayChangeSequence(10, false, true);
+    EXPECT_EQ(board.GetLine(0, true)->GetHint()->GetBlitter(), nullptr);
+    EXPECT_GE(world.ticks - before, 600u);
+    EXPECT_EQ(board.GetLastChangeAnimation(), 10);
+    board.RemoveAllVisuals();
+}
+
+TEST(BoardOnScreen, CompletedHintsFadeAndHighlightsMarchFromTheirNumbers)
+{
+    TScreenWorld world(kScreens[2]);
+    TBoard::SharedScales() = TBoardScales();
+    auto visuals = std::make_shared<TLayoutVisuals>();
+    visuals->SetHost(world.Host(false));
+    TBoard board;
+    board.Resize(5, 5);
+    Paint(board);
+    board.SetLooks(visuals);
+    board.Draw(GFX::TMyRect(0, 0, 1024, 768), world.parent, false, 2, true, false);
+    board.RecreateHintVisuals();
+    world.RunFramesFor(kFrameMs);
+
+    TRowHint& hint = *board.GetLine(1, true)->GetHint();
+    ASSERT_NE(hint.GetBlitter(), nullptr);
+    const auto* number = dynamic_cast<const GFX::TFontBlitter*>(hint.GetBlock(1)->GetBlitter());
+    ASSERT_NE(number, nullptr);
+    EXPECT_FLOAT_EQ(number->GetAlpha(), 1.0f);
+    hint.FadeOut();
+    world.RunFramesFor(176);
+    EXPECT_GT(number->GetAlpha(), 0.0f);
+    EXPECT_LT(number->GetAlpha(), 1.0f);
+    world.RunFramesFor(200);
+    EXPECT_FLOAT_EQ(number->GetAlpha(), 0.0f);
+
+    // A column's first run, pointed at from its number; the dashes move on.
+    THintBlockBase& block = *board.GetLine(0, false)->GetHint()->GetBlock(1);
+    ASSERT_EQ(block.GetKind(), kBlockBlack);
+    GFX::TCompositeBlitter* highlight =
+        AnimateRowHighlight(block, world.parent, 50, true, true, {233, 170, 40, 255}, "hintanim1", false, false);
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(highlight->GetTag(), "rowhighlight");
+    ASSERT_EQ(highlight->GetChildCount(), 4u);
+    auto* line = dynamic_cast<GFX::TLineBlitter*>(highlight->GetChild(0));
+    ASSERT_NE(line, nullptr);
+    world.RunFramesFor(kFrameMs);
+    const int32_t offset = line->GetDashOffset();
+    world.RunFramesFor(160);
+    EXPECT_NE(line->GetDashOffset(), offset);
+    board.RemoveAllVisuals();
+}
+
+} // namespace
+} // namespace NoNo
