@@ -29,6 +29,7 @@
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "game/screens/ScreenFlow.h"
+#include "game/screens/ScreenBoardVisuals.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -203,26 +204,13 @@ void S41_Regular::CreateBoard()
     GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
     if (parent == nullptr)
         return;
-    const float scale = GetScreenScale();
     if (!m_visuals) {
-        m_visuals = std::make_shared<TBoardVisuals>(
-            [](const std::string& name, int32_t) { PlayScreenSample(name); }, int32_t(768 * scale));
-        m_visuals->SetSurfaceScale(scale);
+        m_visuals = MakeScreenBoardVisuals("hand");
         m_visuals->SetTrapGlowDuration(2200);
         m_board->SetLooks(m_visuals);
     }
-    // The board fills the space left of the tool panel; the hints take the top and left third.
-    const int32_t left = int32_t(25 * scale), top = int32_t(45 * scale);
-    const int32_t width = int32_t(685 * scale), height = int32_t(640 * scale);
-    const int32_t columns = std::max(m_board->GetWidth(), 1), rows = std::max(m_board->GetHeight(), 1);
-    const int32_t cell = std::max(4, std::min(width * 2 / 3 / columns, height * 2 / 3 / rows));
-    m_board->SetCellSize(cell);
-    m_board->SetGaps(false);
-    m_board->SetPosition({left + width - columns * cell + cell / 2, top + height - rows * cell + cell / 2});
-    m_board->SetParentBlitter(parent);
-    m_board->PlaceFields();
-    m_board->CreateFieldBlitters();
-    m_board->ForEachLine([parent](const std::shared_ptr<TBoardRow>& line, int32_t) { line->RecreateHintVisual(parent); });
+    const GFX::TMyRect area(Scaled(25), Scaled(45), Scaled(685), Scaled(640));
+    m_board->ShowOnScreen(area, parent, DrawRandomNumber() % 6, false, GetBoardKind(), false, true);
 }
 
 GFX::TBlitter* S41_Regular::ShowStageBanner()
