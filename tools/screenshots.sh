@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Saves pictures of the game's screens: the engine test screen and the message and choice boxes over it, and
 # the front end (loading window, main menu, its dialogs, the farewell pictures), at each of the three screen
-# sizes, plus the test screen and a box on the real game host.
+# sizes, plus the test screen and a box on the real game host, and the game screen of a level.
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #
@@ -27,4 +27,11 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_C
     XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     MARROWDALE_SCREENSHOT_DIR="$output" \
     xvfb-run -a "$program" --gtest_filter='GameScreens*'
+# The game screen of a level (tests/playscreen): start, mid-level, the professor, when that program is built.
+if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
+    env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+        XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        MARROWDALE_SCREENSHOT_DIR="$output" \
+        xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter='GameScreenOnHost*'
+fi
 ls "$output"/*.png

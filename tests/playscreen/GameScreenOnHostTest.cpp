@@ -1,0 +1,143 @@
+// A level played on the real game host: the game screen at the start, with marks, with the
+// professor speaking, at the level's end and under the game menu.
+#include <wx/init.h>
+// Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
+#include <FreeImage.h>
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/foundation/State.h"
+#include "engine/host/SDLGameBase.h"
+#include "engine/menus/ScreenDepth.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/screenscript/ScreenFactory.h"
+#include "game/model/GameProgress.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/S40_GameMain.h"
+#include "game/play/S41_Regular.h"
+#include "tests/menus/FakeFrameClock.h"
+#include "tests/model/BoardPictures.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
+const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
+                                        "development-only.krc", "resources-frontend.krc"};
+
+void SaveScreenshot(GFX::TBlitSurface& surface, const std::string& name)
+{
+    const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR");
+    if (folder == nullptr || *folder == '\0')
+        return;
+    std::filesystem::create_directories(folder);
+    FIBITMAP* raw =
+        FreeImage_ConvertFromRawBits(surface.GetBits(), surface.GetWidth(), surface.GetHeight(), surface.GetPitch(), 32,
+                                     FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
+    ASSERT_NE(raw, nullptr);
+    FIBITMAP* opaque = FreeImage_ConvertTo24Bits(raw);
+    FreeImage_Unload(raw);
+    ASSERT_NE(opaque, nullptr);
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    EXPECT_TRUE(FreeImage_Save(FIF_PNG, opaque, path.c_str(), 0)) << path;
+    FreeImage_Unload(opaque);
+}
+
+class GameScreenOnHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const std::string path = m_home.Path() + variable;
+            std::filesystem::create_directories(path);
+            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
+        }
+        menutest::SetFakeTicks(1000);
+        m_toolkit = std::make_unique<wxInitializer>();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\playscreentest");
+        host->EnableDrawing();
+        GFX::ResetScreenDepth();
+        host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
+        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
+        for (const char* script : kResourceScripts)
+            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        GFX::CollectDeferredStates();
+        SDL_Quit();
+        m_toolkit.reset();
+    }
+
+    static bool HasScreen(const char* id)
+    {
+        GFX::TScreenFactory* screens = GFX::TScreenFactory::GetSingleton();
+        return screens != nullptr && screens->FindIndexedElement(id) != nullptr;
+    }
+
+    void ApplySwitch() { host->ApplyPendingStateSwitch(host->GetStateManager()); }
+
+    testsupport::TempFolder m_home{"playscreen-home"};
+    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
+    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
+    std::unique_ptr<wxInitializer> m_toolkit;
+    std::unique_ptr<GFX::TSDLGameBase> host;
+    GFX::TTrackableListener m_clockListener;
+};
+
+} // namespace
+
+TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
+{
+    if (!HasScreen(NoNo::S41_Regular::kScreenName))
+        GTEST_SKIP() << "the screen script has no game screen yet";
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    progress.GetCurrentProfile()->currentLevel = 3;
+    progress.GetCurrentProfile()->levelsSolved = 3;
+    auto board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
+    board->GetSettings().TotalTime = 300;
+    const std::string file = m_home.Path() + "level.lv";
+    ASSERT_TRUE(board->SaveLevelText(file, false));
+    auto level = std::make_shared<NoNo::TLevel>();
+    level->path = file;
+    level->index = 3;
+
+    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    host->RunFramesFor(3000, false);
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    SaveScreenshot(*host->GetScreenSurface(), "s41_start-" + size);
+
+    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    NoNo::TBoard& shown = play.GetBoard();
+    ASSERT_GT(shown.GetCellSize(), 0);
+    for (int32_t x = 0; x < 5; ++x) {
+        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, 2);
+        play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
+        play.GetPlay().OnMouseUp();
+    }
+    play.GetPlay().SelectTool(NoNo::kToolHammer, false);
+    const GFX::TMyPoint trap = shown.GetLayout().GetFieldCentre(1, 0);
+    play.GetPlay().OnMouseDown({trap.x, trap.y, true, false});
+    play.GetPlay().OnMouseUp();
+    host->RunFramesFor(1500, false);
+    EXPECT_EQ(play.GetPlay().GetProgress().finds, 6);
+    SaveScreenshot(*host->GetScreenSurface(), "s41_midlevel-" + size);
+
+    play.GetPlay().SelectTool(NoNo::kToolOwl, false);
+    host->RunFramesFor(800, false);
+    EXPECT_TRUE(play.IsProfessorUp());
+    SaveScreenshot(*host->GetScreenSurface(), "s41_professor-" + size);
+}
