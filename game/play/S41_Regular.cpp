@@ -1,9 +1,12 @@
 #include "game/play/S41_Regular.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
+#include "engine/animation/StraightMotor.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
@@ -18,6 +21,7 @@
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/BoardVisuals.h"
 #include "game/model/GameProgress.h"
@@ -568,33 +572,155 @@ void S41_Regular::PlaySound(const std::string& name)
     PlayScreenSample(name);
 }
 
-void S41_Regular::ShowProfessorMessage(const std::string& text, bool, bool)
+void S41_Regular::ShowProfessor(const std::string& text, bool closeButtons, bool focus, TBoardField* field,
+                                bool professorButton)
 {
     GFX::TCompositeBlitter* screen = GetScreen();
-    if (screen == nullptr)
+    GFX::TScreenFactory* screens = GFX::TScreenFactory::GetSingleton();
+    if (IsProfessorUp() || screen == nullptr)
         return;
-    DismissProfessor(false);
+    if (screens == nullptr || screens->FindIndexedElement("s70_professor") == nullptr) {
+        ShowPlainBubble(text);
+        return;
+    }
+    m_professorFocus = focus;
+    const float scale = GetScreenScale();
+    GFX::TMyPoint home{Scaled(600), Scaled(520)};
+    if (m_board->GetWidth() > 0 && m_board->GetHeight() > 0) {
+        const GFX::TMyPoint corner = m_board->GetField(m_board->GetWidth() - 1, m_board->GetHeight() - 1)
+                                         ->GetFieldPosition();
+        home.x = std::max(corner.x + m_board->GetCellSize() / 2, Scaled(600));
+    }
+    PlaySound("professor-appear.ogg");
+    GFX::TCompositeBlitter* professor = screens->CreateScreen("s70_professor", *screen, 10);
+    if (professor == nullptr)
+        return;
+    m_professorBubble = professor;
+    for (const char* tag : {"profspeechbubble0", "profspeechbubble1", "profspeechbubble2"})
+        if (GFX::TBlitter* bubble = professor->FindByTag(tag))
+            bubble->Hide(0);
+    if (focus && m_board->GetWidth() > 0 && m_board->GetHeight() > 0) {
+        m_play->PauseClock();
+        closeButtons = true;
+        TBoardField* at = field != nullptr
+                              ? field
+                              : m_board->GetField(m_board->GetWidth() / 2, m_board->GetHeight() / 2).get();
+        m_board->SetHintsVisible(true, nullptr, nullptr);
+        const GFX::TMyPoint centre = at->GetFieldPosition();
+        const int32_t half = m_board->GetCellSize() / 2;
+        const GFX::TMyPoint target{centre.x - half, std::max(centre.y - half - int32_t(15 * scale), 250)};
+        for (const char* tag : {"profspeechbubble0", "profspeechbubble1", "profspeechbubble2"})
+            if (GFX::TBlitter* bubble = professor->FindByTag(tag)) {
+                const GFX::TMyPoint origin = bubble->GetMotorPosition();
+                bubble->GetMotorContainer().Enqueue(std::make_unique<GFX::TStandingMotor>(
+                    GFX::TMyPoint{origin.x + target.x - home.x, origin.y + target.y - home.y}));
+            }
+        home = target;
+    }
+    if (GFX::TBlitter* body = professor->FindByTag("professorcomposite")) {
+        body->AddMotor(std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{home.x, Scaled(768)}, home,
+                                                             std::make_unique<GFX::TEaseInOutTIF>(500, 2, 0, 0)));
+        RunFrames(500, false);
+        if (auto* button = dynamic_cast<GFX::TIconButtonBlitter*>(professor->FindByTag("professorbutton")))
+            button->SetHitRect(body->GetCurrentRect());
+    }
+    ShowProfessorMessage(text, closeButtons, professorButton);
+    professor->SetTag("FullyAppeared");
+}
+
+void S41_Regular::ShowPlainBubble(const std::string& text)
+{
+    // Without the professor's screen his words still reach the player, in a plain caption.
     const float scale = GetScreenScale();
     try {
-        auto* bubble = new GFX::TFontBlitter(screen, 6000, "mediumrio", text,
+        auto* bubble = new GFX::TFontBlitter(GetScreen(), 6000, "mediumrio", text,
                                              std::make_unique<GFX::TStandingMotor>(
                                                  GFX::TMyPoint{int32_t(880 * scale), int32_t(420 * scale)}),
                                              GFX::THotspot::BottomMiddle);
         bubble->SetMaxWidth(int32_t(260 * scale));
-        bubble->SetTag("professorbubble");
+        bubble->SetTag("FullyAppeared");
         m_professorBubble = bubble;
     } catch (const std::exception&) {
         m_professorBubble = nullptr;
     }
 }
 
-void S41_Regular::DismissProfessor(bool)
+void S41_Regular::ShowProfessorMessage(const std::string& text, bool closeButtons, bool professorButton)
 {
-    if (m_professorBubble != nullptr)
-        m_professorBubble->MarkObsolete();
+    if (GetScreen() == nullptr)
+        return;
+    if (!IsProfessorUp()) {
+        ShowProfessor(text, closeButtons, false, nullptr, professorButton);
+        return;
+    }
+    auto* professor = dynamic_cast<GFX::TCompositeBlitter*>(m_professorBubble);
+    if (professor == nullptr) {
+        if (auto* plain = dynamic_cast<GFX::TFontBlitter*>(m_professorBubble))
+            plain->SetText(text);
+        return;
+    }
+    GFX::TBlitter* bubbles[3] = {professor->FindByTag("profspeechbubble0"), professor->FindByTag("profspeechbubble1"),
+                                 professor->FindByTag("profspeechbubble2")};
+    GFX::TFontBlitter* messages[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (bubbles[i] != nullptr)
+            bubbles[i]->Hide(0);
+        messages[i] = dynamic_cast<GFX::TFontBlitter*>(professor->FindByTag("professormessage" + std::to_string(i)));
+        if (messages[i] != nullptr)
+            messages[i]->SetText(text);
+    }
+    const int32_t a = Scaled(closeButtons ? 60 : 90);
+    const int32_t b = Scaled(61);
+    int chosen = 2;
+    if (messages[0] != nullptr && messages[0]->GetCurrentRect().height <= a)
+        chosen = 0;
+    else if (messages[1] != nullptr && messages[1]->GetCurrentRect().height <= a + b)
+        chosen = 1;
+    if (bubbles[chosen] != nullptr)
+        bubbles[chosen]->Show(0);
+    if (!professorButton)
+        if (auto* button = dynamic_cast<GFX::TIconButtonBlitter*>(professor->FindByTag("professorbutton")))
+            button->ShowHoverState();
+    if (!closeButtons)
+        for (const char* tag : {"hintclose0", "hintclose1", "hintclose2"})
+            if (GFX::TBlitter* close = professor->FindByTag(tag))
+                close->Hide(0);
+    ConnectWidgets();
+}
+
+void S41_Regular::DismissProfessor(bool wait)
+{
+    if (m_dismissing || m_professorBubble == nullptr || m_professorBubble->GetTag() != "FullyAppeared")
+        return;
+    m_dismissing = true;
+    GFX::TBlitter* professor = m_professorBubble;
     m_professorBubble = nullptr;
-    if (m_play && m_play->GetLevelEnd() == TLevelEnd::Running && !m_finishing)
+    if (m_professorFocus)
+        m_board->SetHintsVisible(false, nullptr, nullptr);
+    if (auto* composite = dynamic_cast<GFX::TCompositeBlitter*>(professor)) {
+        for (const char* tag : {"profspeechbubble0", "profspeechbubble1", "profspeechbubble2"})
+            if (GFX::TBlitter* bubble = composite->FindByTag(tag))
+                bubble->Hide(0);
+        if (GFX::TBlitter* body = composite->FindByTag("professorcomposite")) {
+            const GFX::TMyPoint from = body->GetMotorPosition();
+            body->AddMotor(std::make_unique<GFX::TStraightMotor>(from, GFX::TMyPoint{from.x, Scaled(768)},
+                                                                 std::make_unique<GFX::TEaseInOutTIF>(500, 1, 0, 0)));
+        }
+        PlaySound("professor-disappear.ogg");
+        professor->FadeOutDelayed(100, 500);
+    } else {
+        professor->MarkObsolete();
+    }
+    m_play->SetGuidedLine(nullptr);
+    if (wait)
+        RunFrames(1200, false);
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->PumpEventsWithoutDispatch();
+    if (m_play->GetLevelEnd() == TLevelEnd::Running && !m_finishing)
         m_play->SetGameOver(false);
+    if (std::exchange(m_professorFocus, false))
+        m_play->ResumeClock();
+    m_dismissing = false;
 }
 
 bool S41_Regular::IsProfessorUp() const
@@ -602,9 +728,9 @@ bool S41_Regular::IsProfessorUp() const
     return m_professorBubble != nullptr;
 }
 
-void S41_Regular::ShowExplanation(int32_t, const std::string& text, TBoardField*)
+void S41_Regular::ShowExplanation(int32_t, const std::string& text, TBoardField* field)
 {
-    ShowProfessorMessage(text, true, false);
+    ShowProfessor(text, true, true, field, false);
 }
 
 void S41_Regular::UpdateScoreDisplay()

@@ -63,6 +63,8 @@ public:
 
     // ILevelPlayView: the game screen's answers.
     void PlaySound(const std::string& name) override;
+    // The professor rises (at the field, holding the board, with the focus) and speaks.
+    void ShowProfessor(const std::string& text, bool closeButtons, bool focus, TBoardField* field, bool professorButton);
     void ShowProfessorMessage(const std::string& text, bool closeButtons, bool professorButton) override;
     void DismissProfessor(bool wait) override;
     bool IsProfessorUp() const override;
@@ -93,6 +95,7 @@ protected:
     void UpdateScoreDisplay();
     void LoseLevelScreens();
     GFX::TBlitter* Find(const std::string& tag) const;
+    void ShowPlainBubble(const std::string& text);
     void RunFrames(int32_t milliseconds, bool pumpEvents);
 
 private:
@@ -106,6 +109,8 @@ private:
     int32_t m_tallyState = 0;
     bool m_finishing = false;
     bool m_endHandled = false;
+    bool m_professorFocus = false;
+    bool m_dismissing = false;
 };
 
 } // namespace NoNo
