@@ -57,7 +57,8 @@ namespace {
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc"};
+                                        "development-only.krc", "resources-frontend.krc",
+                                        "game-screen.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -88,12 +89,38 @@ const ScreenCase kScreens[] = {
     {"s2_options", {"fullscreen", "music", "sfx", "rightmousebutton", "mr_ok", "backgroundblur"}},
     {"s110_shutdownscreen", {"shutdown-vantorel1", "shutdown-vantorel2"}},
     {"s400_splashscreen", {}},
+    {"s41_game_in_progress",
+     {"jewels", "hintblockhighlights", "tooltip0", "tooltip1", "tooltip2", "glue4-0", "glue4-1", "glue4-2", "glue4-3",
+      "glue3-0", "glue3-1", "glue3-2", "jumptolevel", "skip", "skip10", "levelcounter", "ratecounter",
+      "mistakescounter", "slidertop", "scorelcd", "carving", "leveldimensions", "hintsleft", "hintbutton", "hand",
+      "hammer", "toolslider", "menu", "timelcd", "comboinfo", "timelapse-hintergrund", "timelapse-vordergrund",
+      "timelapse-fenstergluehen", "timelapse-wolken", "sun", "doorcomposite", "augengluehen-wasserspeier", "zunge",
+      "kiefer", "zaehne", "augengluehen-zaehnemann", "schmetterling1", "schmetterling2", "schmetterling3", "blitze"}},
+    {"s62_s41complete",
+     {"tilessolvedlcd", "timeleftlcd", "glueleftlcd", "perfectgamelcd", "finalscorelcd", "tilessolvedlabel",
+      "timeleftlabel", "glueleftlabel", "perfectgamelabel", "finalscorelabel", "levelcompletelabel", "highscore",
+      "templeprogress-bonuslevel", "templeprogress-meter", "templeprogress-plant3", "templeprogress", "additionabort",
+      "showrank"}},
+    {"s70_professor",
+     {"professorcomposite", "professordib", "profspeechbubble0", "profspeechbubble1", "profspeechbubble2",
+      "professormessage0", "professormessage1", "professormessage2", "professorbutton", "hintclose0", "hintclose1",
+      "hintclose2"}},
+    {"s75_maingamemenu",
+     {"sfx", "music", "rightmousebutton", "mr_continue", "mr_abort", "mr_quit_mainmenu", "mr_quit", "backgroundblur"}},
+    {"s77_collapsemenu",
+     {"sfx", "music", "rightmousebutton", "mr_continue", "mr_abort_collapse", "mr_quit_mainmenu_collapse",
+      "mr_quit_collapse", "backgroundblur"}},
+    {"s78_bonuslevelmenu",
+     {"sfx", "music", "rightmousebutton", "mr_continue", "mr_abort_collapse", "mr_quit_mainmenu_collapse",
+      "mr_quit_collapse", "backgroundblur"}},
+    {"s60_break", {"backgroundblur", "boxpanel"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
 bool IsBox(const std::string& id)
 {
-    return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options";
+    return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options" ||
+           id == "s75_maingamemenu" || id == "s77_collapsemenu" || id == "s78_bonuslevelmenu" || id == "s60_break";
 }
 
 // The ids of every screen the script holds.
