@@ -455,8 +455,8 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     FrameSheet menuPanel("game-menupanel", 620, 540, false);
     menuPanel.AddImage("gamemenu-panel", TabletOf(620, 540, 0x3E21u));
     sheets.push_back(std::move(menuPanel));
-    FrameSheet tally("game-tallypanel", 600, 560, false);
-    tally.AddImage("tally-panel", TabletOf(600, 560, 0x3E22u));
+    FrameSheet tally("game-tallypanel", 600, 610, false);
+    tally.AddImage("tally-panel", TabletOf(600, 610, 0x3E22u));
     sheets.push_back(std::move(tally));
     FrameSheet pause("game-pausepanel", 560, 220, false);
     pause.AddImage("pause-panel", TabletOf(560, 220, 0x3E23u));
