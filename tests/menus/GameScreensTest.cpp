@@ -42,6 +42,7 @@
 #include "engine/widgets/CheckBoxBlitter.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
 #include "engine/widgets/ListBoxBlitter.h"
 #include "game/model/GameProgress.h"
 #include "game/screens/EngineTestScreen.h"
@@ -57,7 +58,8 @@ namespace {
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc"};
+                                        "development-only.krc", "resources-frontend.krc",
+                                        "game-screen.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -88,12 +90,38 @@ const ScreenCase kScreens[] = {
     {"s2_options", {"fullscreen", "music", "sfx", "rightmousebutton", "mr_ok", "backgroundblur"}},
     {"s110_shutdownscreen", {"shutdown-vantorel1", "shutdown-vantorel2"}},
     {"s400_splashscreen", {}},
+    {"s41_game_in_progress",
+     {"jewels", "hintblockhighlights", "tooltip0", "tooltip1", "tooltip2", "glue4-0", "glue4-1", "glue4-2", "glue4-3",
+      "glue3-0", "glue3-1", "glue3-2", "jumptolevel", "skip", "skip10", "levelcounter", "ratecounter",
+      "mistakescounter", "slidertop", "scorelcd", "carving", "leveldimensions", "hintsleft", "hintbutton", "hand",
+      "hammer", "toolslider", "menu", "timelcd", "comboinfo", "timelapse-hintergrund", "timelapse-vordergrund",
+      "timelapse-fenstergluehen", "timelapse-wolken", "sun", "doorcomposite", "augengluehen-wasserspeier", "zunge",
+      "kiefer", "zaehne", "augengluehen-zaehnemann", "schmetterling1", "schmetterling2", "schmetterling3", "blitze"}},
+    {"s62_s41complete",
+     {"tilessolvedlcd", "timeleftlcd", "glueleftlcd", "perfectgamelcd", "finalscorelcd", "tilessolvedlabel",
+      "timeleftlabel", "glueleftlabel", "perfectgamelabel", "finalscorelabel", "levelcompletelabel", "highscore",
+      "templeprogress-bonuslevel", "templeprogress-meter", "templeprogress-plant3", "templeprogress", "additionabort",
+      "showrank"}},
+    {"s70_professor",
+     {"professorcomposite", "professordib", "profspeechbubble0", "profspeechbubble1", "profspeechbubble2",
+      "professormessage0", "professormessage1", "professormessage2", "professorbutton", "hintclose0", "hintclose1",
+      "hintclose2"}},
+    {"s75_maingamemenu",
+     {"sfx", "music", "rightmousebutton", "mr_continue", "mr_abort", "mr_quit_mainmenu", "mr_quit", "backgroundblur"}},
+    {"s77_collapsemenu",
+     {"sfx", "music", "rightmousebutton", "mr_continue", "mr_abort_collapse", "mr_quit_mainmenu_collapse",
+      "mr_quit_collapse", "backgroundblur"}},
+    {"s78_bonuslevelmenu",
+     {"sfx", "music", "rightmousebutton", "mr_continue", "mr_abort_collapse", "mr_quit_mainmenu_collapse",
+      "mr_quit_collapse", "backgroundblur"}},
+    {"s60_break", {"backgroundblur", "boxpanel"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
 bool IsBox(const std::string& id)
 {
-    return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options";
+    return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options" ||
+           id == "s75_maingamemenu" || id == "s77_collapsemenu" || id == "s78_bonuslevelmenu" || id == "s60_break";
 }
 
 // The ids of every screen the script holds.
@@ -381,6 +409,75 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
             SaveScreenshot(*surface, std::string("s110_") + picture + "-" + suffix);
             farewell->GetParent()->RemoveChild(farewell);
         }
+        GFX::TBlitter::DeleteObsoleteBlitters();
+    }
+}
+
+// The game screen as a player sees it when a level opens (board still empty), with the professor
+// talking, the tally of a solved level, the game menu and the pause over it, at every scale.
+TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
+{
+    const auto setText = [](GFX::TCompositeBlitter& screen, const char* tag, const std::string& text) {
+        dynamic_cast<GFX::TFontBlitter&>(*screen.FindByTag(tag)).SetText(text);
+    };
+    for (const float scale : kScales) {
+        SCOPED_TRACE(scale);
+        LoadAt(scale);
+        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+
+        GFX::TCompositeBlitter* game =
+            screens->CreateScreen("s41_game_in_progress", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(game, nullptr);
+        // As the level opens: developer items hidden, the four-pot layout, no carving yet.
+        for (const char* tag : {"skip", "skip10", "jumptolevel", "levelcounter", "ratecounter", "mistakescounter",
+                                "slidertop", "glue3-0", "glue3-1", "glue3-2"})
+            game->FindByTag(tag)->Hide(0);
+        game->FindByTag("carving")->Hide(0);
+        dynamic_cast<GFX::TLCDBlitter&>(*game->FindByTag("scorelcd")).DisplayValue(12480);
+        dynamic_cast<GFX::TLCDBlitter&>(*game->FindByTag("timelcd")).DisplayValue(287);
+        setText(*game, "leveldimensions", "Dim: 15x10");
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "s41_game_in_progress-" + suffix);
+
+        GFX::TCompositeBlitter* professor = screens->CreateScreen("s70_professor", *game, 10);
+        ASSERT_NE(professor, nullptr);
+        for (const char* tag : {"profspeechbubble0", "profspeechbubble2"})
+            professor->FindByTag(tag)->Hide(0);
+        setText(*professor, "professormessage1",
+                "Careful, this field is cursed!\nFirst click the hammer button, then the field, to smash it.");
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "s70_professor-" + suffix);
+        professor->GetParent()->RemoveChild(professor);
+
+        game->FindByTag("carving")->Show(0);
+        GFX::TCompositeBlitter* tally = screens->CreateScreen("s62_s41complete", *game, 14);
+        ASSERT_NE(tally, nullptr);
+        setText(*tally, "levelcompletelabel", "Level Solved!");
+        for (const auto& [tag, value] : std::vector<std::pair<const char*, int32_t>>{
+                 {"tilessolvedlcd", 4200}, {"timeleftlcd", 1870}, {"glueleftlcd", 600}, {"perfectgamelcd", 2500},
+                 {"finalscorelcd", 9170}})
+            dynamic_cast<GFX::TLCDBlitter&>(*tally->FindByTag(tag)).DisplayValue(value);
+        setText(*tally, "highscore", "New Highscore!");
+        dynamic_cast<GFX::TProgressBar&>(*tally->FindByTag("templeprogress")).SetValue(500);
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "s62_s41complete-" + suffix);
+        tally->GetParent()->RemoveChild(tally);
+        game->FindByTag("carving")->Hide(0);
+
+        int32_t depth = GFX::kInitialScreenDepth - 1;
+        for (const char* id : {"s75_maingamemenu", "s78_bonuslevelmenu", "s60_break"}) {
+            GFX::TCompositeBlitter* box = screens->CreateScreen(id, *root, depth--, true);
+            ASSERT_NE(box, nullptr) << id;
+            Centre(*box);
+            Frame();
+            Frame();
+            SaveScreenshot(*surface, std::string(id) + "-" + suffix);
+            box->GetParent()->RemoveChild(box);
+        }
+        game->GetParent()->RemoveChild(game);
         GFX::TBlitter::DeleteObsoleteBlitters();
     }
 }
