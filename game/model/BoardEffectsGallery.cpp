@@ -162,7 +162,7 @@ void TBoardEffectsGallery::StartParticles(const GFX::TMyRect& area)
     const int32_t cellHeight = area.height / rows;
     const int32_t radius = std::max(2, static_cast<int32_t>(8.0f * SurfaceScale()));
     BreakingTile::TileFragments::EmissionRate = 4.0f;
-    BreakingTile::Dust::EmissionRate = 9.0f;
+    BreakingTile::Dust::EmissionRate = 0.3f;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const GFX::TMyPoint centre(area.origin.x + cellWidth * (int32_t(i) % kColumns) + cellWidth / 2,
                                    area.origin.y + cellHeight * (int32_t(i) / kColumns) + cellHeight / 3);
