@@ -90,6 +90,7 @@ const ScreenCase kScreens[] = {
     {"s2_options", {"fullscreen", "music", "sfx", "rightmousebutton", "mr_ok", "backgroundblur"}},
     {"s110_shutdownscreen", {"shutdown-vantorel1", "shutdown-vantorel2"}},
     {"s400_splashscreen", {}},
+    {"t1001_boardeffects", {"gallery"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
