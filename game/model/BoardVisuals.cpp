@@ -384,11 +384,24 @@ void TBoardVisuals::ShowWarningMarkOnGem(TBoardField& field)
     AnimateRotate360(field, GFX::TMyTime::Now(), true, kEaseOut, kWarningSpinMs);
 }
 
+namespace {
+
+// The board's scripts stay loaded from one board to the next (the scales outlive the boards): the
+// resource manager keeps the scale each was loaded at, so a script is loaded again only at another
+// scale or into another manager. Loading it again at the same scale would only register its
+// resources anew under names that drawn blitters still use.
+std::string LoadedScaleKey(const std::string& script)
+{
+    return "boardscript-scale:" + script;
+}
+
+} // namespace
+
 float TBoardVisuals::LoadBoardScript(const std::string& script, float scale)
 {
-    const auto loaded = m_loadedScales.find(script);
-    if (loaded != m_loadedScales.end() && scale > 0.0f && loaded->second == scale)
-        return loaded->second;
+    GFX::TResManager* manager = GFX::TResManager::GetSingleton();
+    if (manager != nullptr && scale > 0.0f && manager->GetString(LoadedScaleKey(script)) == std::to_string(scale))
+        return scale;
     float used = 0.0f;
     if (m_host.loadScript)
         used = m_host.loadScript(script, scale);
@@ -396,8 +409,8 @@ float TBoardVisuals::LoadBoardScript(const std::string& script, float scale)
         used = builder->LoadResourceScript(script, false, scale);
     else
         return TBoardLooks::LoadBoardScript(script, scale);
-    if (used != 0.0f)
-        m_loadedScales[script] = used;
+    if (manager != nullptr && used > 0.0f)
+        manager->SetString(LoadedScaleKey(script), std::to_string(used));
     return used;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -83,7 +82,7 @@ public:
     void AnimateFall(TBoardField& field) override;
     // The screen's mark when the host gives one, else the tile shakes its head: a quick spin.
     void ShowWarningMarkOnGem(TBoardField& field) override;
-    // A script already loaded at the scale is not loaded again.
+    // A script already loaded at the scale (by any board's looks) is not loaded again.
     float LoadBoardScript(const std::string& script, float scale) override;
     void BeginBoardLoading() override;
     void EndBoardLoading() override;
@@ -111,7 +110,6 @@ private:
 
     TSoundCallback m_sound;
     TBoardHost m_host;
-    std::map<std::string, float> m_loadedScales;
     int32_t m_screenHeight;
     int32_t m_tool = 1;
     float m_surfaceScale = 1.0f;

@@ -8,6 +8,7 @@
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S6_PlayerSelection.h"
+#include "game/screens/T1001_BoardEffects.h"
 
 namespace NoNo {
 
@@ -26,6 +27,7 @@ const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
         {"T1000_Blittertest", false},   {"S600_Betatest", false},
         {"S95_EndScreen", false},       {"S80_StoryAndHelpScreens", false},
         {"s200_credits", false},        {"s400_SplashScreen", true},
+        {"T1001_BoardEffects", true},
     };
     return keys;
 }
@@ -59,6 +61,8 @@ std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string
         return std::make_shared<TEngineTestScreen>();
     if (key == "s400_SplashScreen")
         return std::make_shared<S400_SplashScreen>();
+    if (key == T1001_BoardEffects::kKey)
+        return std::make_shared<T1001_BoardEffects>();
     // States above the screens (play, tutorials, editor, developer screens) come from the program.
     if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
         if (std::shared_ptr<TAbstractState> state = launcher->CreateByKey(key))

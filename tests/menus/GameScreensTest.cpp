@@ -46,6 +46,8 @@
 #include "engine/widgets/ListBoxBlitter.h"
 #include "game/model/GameProgress.h"
 #include "game/screens/EngineTestScreen.h"
+#include "game/screens/T1001_BoardEffects.h"
+#include "game/model/RowHint.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S4_AddNewPlayer.h"
@@ -115,6 +117,7 @@ const ScreenCase kScreens[] = {
      {"sfx", "music", "rightmousebutton", "mr_continue", "mr_abort_collapse", "mr_quit_mainmenu_collapse",
       "mr_quit_collapse", "backgroundblur"}},
     {"s60_break", {"backgroundblur", "boxpanel"}},
+    {"t1001_boardeffects", {"gallery"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
@@ -657,3 +660,31 @@ TEST_F(GameScreensOnHostTest, TheOptionsChangeThePlayersRightButtonAndTheVolumes
 }
 
 } // namespace
+
+// The developers' effects gallery on the real host: its board comes in with its hints, and the loop
+// runs on to the highlights; Escape leaves for the main menu.
+TEST_F(GameScreensOnHostTest, TheBoardEffectsGalleryPlaysItsLoop)
+{
+    auto gallery = std::make_shared<NoNo::T1001_BoardEffects>();
+    Manager().Start(gallery);
+    ApplySwitch();
+    ASSERT_EQ(Manager().GetCurrentState(), gallery);
+    ASSERT_NE(gallery->GetGallery(), nullptr);
+    NoNo::TBoard& board = gallery->GetGallery()->GetBoard();
+    host->RunFramesFor(1500, false);
+    board.ForEachLine([](const std::shared_ptr<NoNo::TBoardRow>& line, int32_t) {
+        EXPECT_NE(line->GetHint()->GetBlitter(), nullptr);
+    });
+    host->RunFramesFor(3400, false);
+    ASSERT_NE(gallery->GetScreen(), nullptr);
+    EXPECT_NE(gallery->GetScreen()->FindByTag("rowhighlight"), nullptr);
+    SaveScreenshot(*host->GetScreenSurface(), "host-t1001_boardeffects");
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+    host->ProcessEvents();
+    ApplySwitch();
+    EXPECT_NE(std::dynamic_pointer_cast<NoNo::S3_MainMenu>(Manager().GetCurrentState()), nullptr);
+}

@@ -163,6 +163,22 @@ TEST_F(ResourceBuilderTest, AScaledFontIsScaledOnce)
     EXPECT_EQ(Resource<TFontResource>("F").GetLineSpacing(), 50);
 }
 
+// A resized sheet keeps whole pixels while glyph edges are rounded: a glyph at the sheet's bottom
+// edge still fits (7.5 rows round to 8 for the glyph but the sheet keeps 7).
+TEST_F(ResourceBuilderTest, AGlyphAtTheEdgeOfAScaledSheetFits)
+{
+    WriteImage(dataFolder + "font.png", 64, 15, 24);
+    ASSERT_EQ(Build("<fontres name=\"F\" dibres=\"font.png\" alphares=\"\" lineheight=\"12\">\n"
+                    "<char id=\"65\" x=\"0\" y=\"7\" width=\"10\" height=\"8\" xoffset=\"0\" yoffset=\"0\" "
+                    "xadvance=\"11\"/>\n"
+                    "</fontres>",
+                    0.5f),
+              0.5f);
+    auto& a = Resource<TFontCharRes>("65F");
+    EXPECT_EQ(a.GetWidth(), 5);
+    EXPECT_EQ(a.GetHeight(), 3);
+}
+
 TEST_F(ResourceBuilderTest, CollectionItemsAreCutWithTheirAlpha)
 {
     WriteImage(dataFolder + "sheet.png", 40, 20, 24);

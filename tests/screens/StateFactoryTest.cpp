@@ -9,6 +9,7 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/menus/MenuStateBase.h"
+#include "game/screens/T1001_BoardEffects.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "game/screens/S110_ShutDownScreen.h"
@@ -35,6 +36,7 @@ TEST(StateFactoryTest, EveryAvailableKeyMakesItsScreen)
         {"s2_options", "s2_options", &typeid(NoNo::S2_Options)},
         {"test", "s0_test", &typeid(NoNo::TEngineTestScreen)},
         {"s400_SplashScreen", "s400_splashscreen", &typeid(NoNo::S400_SplashScreen)},
+        {"T1001_BoardEffects", "t1001_boardeffects", &typeid(NoNo::T1001_BoardEffects)},
     };
     NoNo::TNoNoStateFactory factory;
     for (const KeyCase& entry : cases) {
@@ -79,12 +81,13 @@ TEST(StateFactoryTest, TheKeyTableHoldsEveryKeyOnceInTestOrder)
                                  "S90_ranking",         "test",
                                  "T1000_Blittertest",   "S600_Betatest",
                                  "S95_EndScreen",       "S80_StoryAndHelpScreens",
-                                 "s200_credits",        "s400_SplashScreen"};
+                                 "s200_credits",        "s400_SplashScreen",
+                                 "T1001_BoardEffects"};
     const auto& keys = NoNo::TNoNoStateFactory::GetKeys();
     ASSERT_EQ(keys.size(), std::size(order));
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_STREQ(keys[i].key, order[i]);
-    EXPECT_EQ(NoNo::DescribeStartScreenKeys(), "s3_mainmenu,s6_playerselection,s41_regular,s2_options,test,s400_SplashScreen");
+    EXPECT_EQ(NoNo::DescribeStartScreenKeys(), "s3_mainmenu,s6_playerselection,s41_regular,s2_options,test,s400_SplashScreen,T1001_BoardEffects");
 }
 
 TEST(StateFactoryTest, TheFarewellPicturesTakeTurnsFromAFreshInstallation)

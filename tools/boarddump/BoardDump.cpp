@@ -1,16 +1,16 @@
-// Draws the board's effects into PNG files without a window: a 15 x 15 board appearing, gems being
-// uncovered, traps glowing, at 640 x 480 and 1024 x 768, each laid out and scaled as the board
-// does it. Usage: boarddump <folder> [<game data folder>].
+// Draws the board without a window into PNG files: boards of 5 x 5, 15 x 15 and 32 x 32 shown as
+// the game shows them (scale chosen to fit, reveal sweep, hints), and the effects gallery at its
+// named moments (a board appearing, gems uncovered, traps glowing, tiles shattering, highlights,
+// tiles falling), each at 640 x 480 and 1024 x 768. Usage: boarddump <folder> [<game data folder>].
 
 #include <FreeImage.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/render/AbstractVectorCFuncsImpl.h"
@@ -21,23 +21,17 @@
 #include "engine/render/RasterOpKind.h"
 #include "engine/render/ReblitStrategy.h"
 #include "engine/render/VectorCFuncsSets.h"
-#include "engine/resources/DIBBlitter.h"
-#include "engine/resources/DummyBlitAnimator.h"
-#include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "game/model/Board.h"
-#include "game/model/BoardField.h"
+#include "game/model/BoardEffectsGallery.h"
 #include "game/model/BoardVisuals.h"
-#include "game/model/HintHighlightBlitter.h"
-#include "game/model/BoardLayout.h"
-#include "game/model/BoardSweep.h"
 
 namespace {
 
-constexpr int32_t kSide = 15;
 constexpr uint32_t kStartTicks = 100000;
+constexpr int32_t kFrameMs = 16;
 
 // The screen's scale as the game sets it at start-up.
 class TScreenFactory : public GFX::TZandrelBlitSurfaceFactory
@@ -53,136 +47,147 @@ struct TScreen
     float scale;
 };
 
-// Gem colours in a pattern a player would recognise as a picture, blanks elsewhere.
-int32_t StateAt(int32_t x, int32_t y)
+// The engine's resources, a screen surface and a frame clock for one screen size.
+class TDumpWorld
 {
-    const int32_t dx = x - kSide / 2;
-    const int32_t dy = y - kSide / 2;
-    if (dx * dx + dy * dy <= 16)
-        return (x + y) % 2 == 0 ? 1 : 3;
-    if (y == kSide - 2 && x > 2 && x < kSide - 3)
-        return 4;
-    return NoNo::kBlankState;
-}
-
-bool SavePng(GFX::TMemoryBlitSurface& surface, const std::string& path)
-{
-    const int32_t width = surface.GetRect().width;
-    const int32_t height = surface.GetRect().height;
-    FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24);
-    if (bitmap == nullptr)
-        return false;
-    for (int32_t y = 0; y < height; ++y) {
-        const auto* source = reinterpret_cast<const uint32_t*>(surface.GetBits() + std::ptrdiff_t(y) * surface.GetPitch());
-        BYTE* row = FreeImage_GetScanLine(bitmap, height - 1 - y);
-        for (int32_t x = 0; x < width; ++x) {
-            row[x * 3 + FI_RGBA_BLUE] = BYTE(source[x]);
-            row[x * 3 + FI_RGBA_GREEN] = BYTE(source[x] >> 8);
-            row[x * 3 + FI_RGBA_RED] = BYTE(source[x] >> 16);
-        }
-    }
-    const bool saved = FreeImage_Save(FIF_PNG, bitmap, path.c_str(), PNG_DEFAULT) != 0;
-    FreeImage_Unload(bitmap);
-    return saved;
-}
-
-// One picture: every field gets the animator the scene picks (given its place in the sweep), the
-// clock runs to the moment shown, and the surface is written.
-using TSceneAnimator =
-    std::function<std::unique_ptr<GFX::TBlitAnimator>(int32_t x, int32_t y, const GFX::TMyTime& sweepStart)>;
-
-// Adds scene parts over the board (highlights) once the tiles stand.
-using TSceneOverlay = std::function<void(GFX::TCompositeBlitter& parent)>;
-
-bool DrawScene(const TScreen& screen, const NoNo::TBoardLayout& layout, int32_t stepMs, int32_t showAtMs,
-               const TSceneAnimator& animatorFor, const std::string& path, const TSceneOverlay& overlay = {})
-{
-    GFX::SetFrameClockFromTicks(kStartTicks);
-    GFX::TMemoryBlitSurface surface(screen.width, screen.height);
-    bool saved = false;
+public:
+    TDumpWorld(const TScreen& screen, const std::string& data)
+        : factory(screen.width, screen.height, screen.scale), builder(data), surface(screen.width, screen.height),
+          root(&surface)
     {
-        GFX::TBlitManager root(&surface);
-        auto* board = new GFX::TCompositeBlitter(&root, 1000, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-        for (const NoNo::TSweepStart& turn : NoNo::PlanSweep(kSide, kSide, stepMs)) {
-            const GFX::TMyTime start = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), turn.delayMs);
-            // A tile whose turn has not come shows nothing until then, as on the board, where the
-            // animation is queued behind the look that holds until its start.
-            auto* tile = new GFX::TDIBBlitter(board, 1000,
-                                              std::make_unique<GFX::TStandingMotor>(layout.GetFieldCentre(turn.x, turn.y)),
-                                              std::make_unique<GFX::TDummyBlitAnimator>("dummy.bmp", start),
-                                              GFX::THotspot::Centre);
-            tile->QueueAnimator(animatorFor(turn.x, turn.y, start));
-        }
-        if (overlay)
-            overlay(*board);
-        // Frame ticks as the game runs them, so queued looks take over in turn.
-        for (int32_t at = 0; at < showAtMs; at += 16) {
-            GFX::SetFrameClockFromTicks(kStartTicks + uint32_t(at));
-            root.AdvanceTo(GFX::TMyTime::Now(), false);
-            root.Reblit();
-        }
-        GFX::SetFrameClockFromTicks(kStartTicks + uint32_t(showAtMs));
-        root.AdvanceTo(GFX::TMyTime::Now(), true);
-        GFX::FullReblit(root);
-        saved = SavePng(surface, path);
+        GFX::SetFrameClockFromTicks(ticks);
+        parent = new GFX::TCompositeBlitter(&root, 100, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
     }
-    GFX::TBlitter::DeleteObsoleteBlitters();
-    return saved;
-}
+    ~TDumpWorld() { GFX::TBlitter::DeleteObsoleteBlitters(); }
 
-std::unique_ptr<GFX::TBlitAnimator> Animation(const std::string& name, const GFX::TMyTime& start, int32_t ms,
-                                              int32_t repeatMode = 0)
-{
-    return std::make_unique<GFX::TDynamicBlitAnimator>(
-        name, std::make_unique<GFX::TLinearTIF>(start, GFX::TMyTime::PlusMilliseconds(start, ms), repeatMode, 1));
-}
-
-// A covered board in play whose middle row has just been smashed: fragments and dust fly, the
-// traps under them glow.
-bool DrawShattering(const TScreen& screen, const NoNo::TBoardLayout& layout, const std::string& path)
-{
-    GFX::SetFrameClockFromTicks(kStartTicks);
-    GFX::TMemoryBlitSurface surface(screen.width, screen.height);
-    bool saved = false;
+    void RunFramesFor(int32_t milliseconds, const std::function<void()>& eachFrame = {})
     {
-        GFX::TBlitManager root(&surface);
-        auto* parent = new GFX::TCompositeBlitter(&root, 1000, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-        auto visuals = std::make_shared<NoNo::TBoardVisuals>(nullptr, screen.height);
-        visuals->SetSurfaceScale(screen.scale);
-        NoNo::TBoard board;
-        board.Resize(kSide, kSide);
-        board.SetLooks(visuals);
-        board.SetCellSize(layout.GetCell());
-        board.SetGapWidth(layout.GetGap());
-        board.SetGaps(true);
-        board.SetPosition(layout.GetPosition());
-        board.SetParentBlitter(parent);
-        board.ForEachField([](const std::shared_ptr<NoNo::TBoardField>& field) { field->SetDisplayMode(NoNo::kDisplayPlay); });
-        board.PlaceFields();
-        board.CreateFieldBlitters();
-        root.AdvanceTo(GFX::TMyTime::Now(), true);
-        root.Reblit();
-        for (int32_t x = 0; x < kSide; x += 2) {
-            NoNo::TBoardField& field = *board.GetField(x, kSide / 2);
-            field.SetMark(NoNo::kMarkEmpty);
-            visuals->BreakTile(field);
-        }
-        for (int32_t at = 16; at <= 160; at += 16) {
-            GFX::SetFrameClockFromTicks(kStartTicks + uint32_t(at));
+        for (int32_t passed = 0; passed < milliseconds; passed += kFrameMs) {
+            ticks += kFrameMs;
+            GFX::SetFrameClockFromTicks(ticks);
+            if (eachFrame)
+                eachFrame();
             root.AdvanceTo(GFX::TMyTime::Now(), false);
-            root.Reblit();
+            GFX::TBlitter::DeleteObsoleteBlitters();
         }
-        GFX::FullReblit(root);
-        saved = SavePng(surface, path);
-        board.RemoveAllVisuals();
     }
-    GFX::TBlitter::DeleteObsoleteBlitters();
+
+    std::shared_ptr<NoNo::TBoardVisuals> MakeVisuals(int32_t height, float scale)
+    {
+        auto visuals = std::make_shared<NoNo::TBoardVisuals>(nullptr, height);
+        visuals->SetSurfaceScale(scale);
+        NoNo::TBoardHost host;
+        host.runFramesFor = [this](int32_t milliseconds) { RunFramesFor(milliseconds); };
+        host.frameTick = [this]() { RunFramesFor(1); };
+        visuals->SetHost(host);
+        return visuals;
+    }
+
+    // A dim temple floor behind the board, so its edges and shadows read as they do in the game.
+    void PaintFloor()
+    {
+        const int32_t width = surface.GetRect().width;
+        const int32_t height = surface.GetRect().height;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                const int32_t shade = 18 + (y * 22) / height + (((x / 48) + (y / 48)) % 2) * 3;
+                surface.SetPixel(x, y, uint32_t((shade + 10) << 16 | (shade + 14) << 8 | shade));
+            }
+    }
+
+    bool Save(const std::string& path)
+    {
+        root.AdvanceTo(GFX::TMyTime::Now(), true);
+        PaintFloor();
+        GFX::FullReblit(root);
+        const int32_t width = surface.GetRect().width;
+        const int32_t height = surface.GetRect().height;
+        FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24);
+        if (bitmap == nullptr)
+            return false;
+        for (int32_t y = 0; y < height; ++y) {
+            BYTE* row = FreeImage_GetScanLine(bitmap, height - 1 - y);
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t pixel = surface.GetPixel(x, y);
+                row[x * 3 + FI_RGBA_BLUE] = BYTE(pixel);
+                row[x * 3 + FI_RGBA_GREEN] = BYTE(pixel >> 8);
+                row[x * 3 + FI_RGBA_RED] = BYTE(pixel >> 16);
+            }
+        }
+        const bool saved = FreeImage_Save(FIF_PNG, bitmap, path.c_str(), PNG_DEFAULT) != 0;
+        FreeImage_Unload(bitmap);
+        std::printf("%s\n", path.c_str());
+        return saved;
+    }
+
+    uint32_t ticks = kStartTicks;
+    TScreenFactory factory;
+    GFX::TResManager manager{uint64_t(2) << 30, uint64_t(1) << 30};
+    GFX::TResArchiveContainer container;
+    GFX::TResourceBuilder builder;
+    GFX::TMemoryBlitSurface surface;
+    GFX::TBlitManager root;
+    GFX::TCompositeBlitter* parent = nullptr;
+};
+
+// A picture with runs of several lengths in four colours, so every hint has numbers to show.
+void Paint(NoNo::TBoard& board)
+{
+    const int32_t w = board.GetWidth();
+    const int32_t h = board.GetHeight();
+    for (int32_t x = 0; x < w; ++x)
+        for (int32_t y = 0; y < h; ++y) {
+            const int32_t dx = 2 * x - (w - 1);
+            const int32_t dy = 2 * y - (h - 1);
+            const bool ring = dx * dx + dy * dy <= w * h && dx * dx + dy * dy >= (w * h) / 4;
+            const bool cross = x == w / 2 || y == h / 2;
+            const int32_t colour = (x / 3 + y / 3) % 4;
+            board.GetField(x, y)->SetState(ring || cross ? (colour == 0 ? 1 : colour == 1 ? 3 : colour == 2 ? 4 : 11)
+                                                         : NoNo::kBlankState);
+        }
+    board.RefreshAllLines();
+}
+
+bool DumpBoard(const TScreen& screen, const std::string& data, int32_t side, const std::string& path)
+{
+    TDumpWorld world(screen, data);
+    NoNo::TBoard::SharedScales() = NoNo::TBoardScales();
+    NoNo::TBoard board;
+    board.Resize(uint32_t(side), uint32_t(side));
+    Paint(board);
+    board.SetLooks(world.MakeVisuals(screen.height, screen.scale));
+    board.ShowOnScreen(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent, 0, false, 2, false, true);
+    // Play: the covered board with the picture's gems of the upper half uncovered.
+    board.SetFieldsDisplayMode(NoNo::kDisplayPlay);
+    for (int32_t y = 0; y < side / 2; ++y)
+        for (int32_t x = 0; x < side; ++x)
+            if (board.GetField(x, y)->IsGem())
+                board.GetField(x, y)->SetMark(NoNo::kMarkGem);
+    world.RunFramesFor(1200);
+    const bool saved = world.Save(path);
+    std::printf("  %dx%d board: scale %.3f, cell %d, gap %d\n", side, side, double(NoNo::TBoard::SharedScales().board),
+                board.GetCellSize(), board.GetGapWidth());
+    board.RemoveAllVisuals();
+    world.RunFramesFor(kFrameMs);
     return saved;
 }
 
-std::string StillTile(int32_t x, int32_t y)
+int DumpGallery(const TScreen& screen, const std::string& data, const std::string& folder, const std::string& size)
 {
-    return "platte-" + NoNo::TBoardField::GetColourName(StateAt(x, y)) + "-still.bmp";
+    TDumpWorld world(screen, data);
+    NoNo::TBoard::SharedScales() = NoNo::TBoardScales();
+    int failures = 0;
+    {
+        NoNo::TBoardEffectsGallery gallery(world.MakeVisuals(screen.height, screen.scale));
+        gallery.Start(world.parent, GFX::TMyRect(0, 0, screen.width, screen.height));
+        for (const NoNo::TBoardEffectsGallery::TMoment& moment : NoNo::TBoardEffectsGallery::GetMoments()) {
+            world.RunFramesFor(moment.atMs - gallery.GetLoopTime(), [&gallery]() { gallery.Update(); });
+            failures += !world.Save(folder + "gallery-" + moment.name + "-" + size + ".png");
+        }
+        gallery.Stop();
+    }
+    world.RunFramesFor(kFrameMs);
+    return failures;
 }
 
 } // namespace
@@ -204,72 +209,11 @@ int main(int argc, char** argv)
 
     int failures = 0;
     for (const TScreen screen : {TScreen{640, 480, 0.625f}, TScreen{1024, 768, 1.0f}}) {
-        TScreenFactory factory(screen.width, screen.height, screen.scale);
-        // Hints take about a third of the board's side on a 15 × 15 board.
-        const int32_t gap = NoNo::GapWidthFor(kSide, screen.scale);
-        const auto measure = [&](float scale) {
-            const int32_t cell = NoNo::CellSizeFor(scale, screen.scale);
-            return NoNo::BoardSizeFor(kSide, kSide, cell, gap, NoNo::HintMarginsFor(cell, 4 * cell, 4 * cell));
-        };
-        const GFX::TMyRect area(0, 0, screen.width, screen.height);
-        const float scale = NoNo::FitBoardScale(screen.scale, measure, area, kSide);
-        GFX::TResManager manager(uint64_t(2) << 30, uint64_t(1) << 30);
-        GFX::TResArchiveContainer container;
-        GFX::TResourceBuilder builder(data);
-        builder.LoadResourceScript("board-processed.krc", false, scale);
-        builder.LoadResourceScript("board-empty-processed.krc", false, scale);
-        builder.LoadResourceScript("board-particles.krc", false, std::max(scale, 0.5f));
-        for (const char* colour : {"red", "yellow", "blue"})
-            builder.LoadResourceScript(std::string("board-") + colour + "-processed.krc", false, scale);
-        const int32_t cell = NoNo::CellSizeFor(scale, screen.scale);
-        const GFX::TMyPoint margins = NoNo::HintMarginsFor(cell, 4 * cell, 4 * cell);
-        const NoNo::TBoardLayout layout(kSide, kSide, cell, gap, true,
-                                        NoNo::CentredBoardPosition(area, measure(scale), margins, cell));
-        const int32_t step = NoNo::DefaultSweepStepMs(kSide, kSide);
         const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
-
-        // The reveal sweep half way: the top-left corner stands, the bottom-right is still to come.
-        failures += !DrawScene(screen, layout, step, 700, [](int32_t, int32_t, const GFX::TMyTime& start) {
-            return Animation("platte-appear", start, 350);
-        }, folder + "board-appearing-" + size + ".png");
-        // Play: the covered board with the gems of the left half uncovered, the column in the middle
-        // turning over.
-        failures += !DrawScene(screen, layout, 0, 300, [](int32_t x, int32_t y, const GFX::TMyTime& now) {
-            const bool gem = StateAt(x, y) != NoNo::kBlankState;
-            if (gem && x < kSide / 2)
-                return std::unique_ptr<GFX::TBlitAnimator>(std::make_unique<GFX::TDummyBlitAnimator>(StillTile(x, y)));
-            if (gem && x == kSide / 2)
-                return Animation("platte-" + NoNo::TBoardField::GetColourName(StateAt(x, y)) + "-rotate180", now, 600);
-            return std::unique_ptr<GFX::TBlitAnimator>(std::make_unique<GFX::TDummyBlitAnimator>("platte-unsolved-still.bmp"));
-        }, folder + "gems-uncovered-" + size + ".png");
-        // Traps: the blanks of the top rows revealed, glowing at their brightest.
-        failures += !DrawScene(screen, layout, 0, 1000, [](int32_t x, int32_t y, const GFX::TMyTime&) {
-            if (StateAt(x, y) == NoNo::kBlankState && y < 4)
-                return Animation("trap-glow-anim", GFX::TMyTime::Now(), 2000);
-            return std::unique_ptr<GFX::TBlitAnimator>(std::make_unique<GFX::TDummyBlitAnimator>("platte-unsolved-still.bmp"));
-        }, folder + "traps-glowing-" + size + ".png");
-        // A highlight from a row's number, standing left of the board, to the blue run of that row.
-        const int32_t highlightRow = kSide - 2;
-        failures += !DrawScene(screen, layout, 0, 400, [](int32_t x, int32_t y, const GFX::TMyTime&) {
-            return std::unique_ptr<GFX::TBlitAnimator>(std::make_unique<GFX::TDummyBlitAnimator>(
-                StateAt(x, y) == 4 ? StillTile(x, y) : std::string("platte-unsolved-still.bmp")));
-        }, folder + "highlights-" + size + ".png", [&](GFX::TCompositeBlitter& parent) {
-            NoNo::THighlightRequest request;
-            const GFX::TMyPoint anchor = layout.GetRowHintOrigin(highlightRow);
-            const int32_t numberSide = layout.GetCell() / 2;
-            request.number = GFX::TMyRect(anchor.x - numberSide, anchor.y - numberSide / 2, numberSide, numberSide);
-            const GFX::TMyRect first = layout.GetFieldRect(3, highlightRow);
-            const GFX::TMyRect last = layout.GetFieldRect(kSide - 4, highlightRow);
-            request.covered = GFX::TMyRect(first.origin, last.origin.x + last.width - first.origin.x, first.height);
-            request.surfaceScale = screen.scale;
-            request.boardScale = scale;
-            request.connectorDashesMove = true;
-            request.frameDashesMove = true;
-            request.colour = {233, 170, 40, 255};
-            NoNo::CreateRowHighlight(&parent, 10, request);
-        });
-        failures += !DrawShattering(screen, layout, folder + "tiles-shattering-" + size + ".png");
-        std::printf("%s: board scale %.3f, cell %d, gap %d\n", size.c_str(), double(scale), cell, gap);
+        for (const int32_t side : {5, 15, 32})
+            failures += !DumpBoard(screen, data, side,
+                                   folder + "board-" + std::to_string(side) + "x" + std::to_string(side) + "-" + size + ".png");
+        failures += DumpGallery(screen, data, folder, size);
     }
     FreeImage_DeInitialise();
     return failures == 0 ? 0 : 1;
