@@ -262,10 +262,15 @@ void TGemCounter::FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait)
                                    GFX::TMyTime::Now(), 100, 100, false);
     }
 
-    if (wait && (!noWaitWhenMany || m_gems.size() <= std::size_t(kManyGems)))
-        if (GFX::TGameBase* host = GetScreenHost())
-            host->RunFramesFor(durationMs, false);
-    Clear();
+    GFX::TGameBase* host = GetScreenHost();
+    if (host != nullptr && wait && (!noWaitWhenMany || m_gems.size() <= std::size_t(kManyGems))) {
+        host->RunFramesFor(durationMs, false);
+        Clear();
+        return;
+    }
+    // Without the wait the gems are still on their way: each goes when its flight ends (its motor
+    // lets it go), instead of vanishing before it has moved.
+    m_gems.clear();
 }
 
 void TGemCounter::SparkleBursts(GFX::TBlitter& target)

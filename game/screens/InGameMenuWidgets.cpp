@@ -26,6 +26,14 @@ int TInGameMenuWidgets::SliderValue(int volume)
     return std::clamp(volume, 0, 100) * 10;
 }
 
+bool TInGameMenuWidgets::TakePreview(const GFX::TMyTime& now, GFX::TMyTime& lastPreview)
+{
+    if (!(now > GFX::TMyTime::PlusMilliseconds(lastPreview, kPreviewPauseMilliseconds)))
+        return false;
+    lastPreview = now;
+    return true;
+}
+
 void TInGameMenuWidgets::Fill(GFX::TMenuStateBase& menu)
 {
     if (menu.GetScreen() == nullptr)
@@ -50,10 +58,8 @@ void TInGameMenuWidgets::ApplySlider(const TMyAnsiString& tag, int value, GFX::T
     if (tag == "sfx") {
         sound->SetSfxVolume(std::clamp(value, 0, 1000) / 10);
         const GFX::TMyTime now = GFX::TMyTime::Now();
-        if (now > GFX::TMyTime::PlusMilliseconds(lastPreview, kPreviewPauseMilliseconds)) {
+        if (TakePreview(now, lastPreview))
             sound->ScheduleSample("ape.ogg", now, 100, 100, false);
-            lastPreview = now;
-        }
     } else if (tag == "music") {
         sound->SetMusicVolume(std::clamp(value, 0, 1000) / 10);
     }

@@ -26,6 +26,9 @@ public:
     static void ApplySlider(const TMyAnsiString& tag, int value, GFX::TMyTime& lastPreview);
     // "rightmousebutton" sets the current player's option; nothing is saved here.
     static void ApplyCheckBox(const TMyAnsiString& tag, bool state);
+    // Whether a move at `now` plays the sample: only when the last one is more than the pause ago;
+    // then `lastPreview` becomes now.
+    static bool TakePreview(const GFX::TMyTime& now, GFX::TMyTime& lastPreview);
     // The slider position that shows a stored volume.
     static int SliderValue(int volume);
 };
