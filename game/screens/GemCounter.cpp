@@ -104,7 +104,7 @@ void TGemCounter::Layout(int32_t capacity)
     m_depthNumbers.clear();
     m_rowCounts.clear();
     m_filledCount = 0;
-    m_gems.clear();
+    Forget();
     // No gem to place, or no room for a row: the gems go to the middle of the area.
     if (capacity <= 0 || m_width <= 0 || m_height <= 0)
         return;
@@ -164,10 +164,29 @@ void TGemCounter::PlaceSlots()
     }
 }
 
+void TGemCounter::Keep(GFX::TBlitter* gem)
+{
+    m_gems.push_back({gem, m_lifeline.Connect(gem, [] {})});
+}
+
+void TGemCounter::Forget()
+{
+    m_gems.clear();
+}
+
+std::vector<GFX::TBlitter*> TGemCounter::GetGems() const
+{
+    std::vector<GFX::TBlitter*> live;
+    for (const TKeptGem& kept : m_gems)
+        if (kept.link->IsConnected())
+            live.push_back(kept.gem);
+    return live;
+}
+
 void TGemCounter::Add(GFX::TBlitter* gem)
 {
     if (gem != nullptr)
-        m_gems.push_back(gem);
+        Keep(gem);
 }
 
 GFX::TMyPoint TGemCounter::GetNextPosition() const
@@ -189,7 +208,7 @@ int32_t TGemCounter::GetDepthNumber() const
 
 void TGemCounter::Fill(uint32_t n, GFX::TCompositeBlitter& parent)
 {
-    m_gems.clear();
+    Forget();
     m_filledCount = 0;
     GFX::TMyTime start = GFX::TMyTime::Now();
     if (n == 0)
@@ -206,7 +225,7 @@ void TGemCounter::Fill(uint32_t n, GFX::TCompositeBlitter& parent)
                                          std::make_unique<GFX::TDummyBlitAnimator>(GetImageName(colour)),
                                          GFX::THotspot::Centre);
         gem->SetTag(colour);
-        m_gems.push_back(gem);
+        Keep(gem);
         start = GFX::TMyTime::PlusMilliseconds(start, step);
         ++m_filledCount;
     }
@@ -214,17 +233,18 @@ void TGemCounter::Fill(uint32_t n, GFX::TCompositeBlitter& parent)
 
 GFX::TBlitter* TGemCounter::PickRandom() const
 {
-    if (m_gems.empty())
+    const std::vector<GFX::TBlitter*> gems = GetGems();
+    if (gems.empty())
         return nullptr;
     const int32_t number = NextShared();
-    return m_gems[std::size_t(std::abs(number)) % m_gems.size()];
+    return gems[std::size_t(std::abs(number)) % gems.size()];
 }
 
 void TGemCounter::Clear()
 {
-    for (GFX::TBlitter* gem : m_gems)
+    for (GFX::TBlitter* gem : GetGems())
         gem->MarkObsolete();
-    m_gems.clear();
+    Forget();
 }
 
 void TGemCounter::FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait)
@@ -232,11 +252,12 @@ void TGemCounter::FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait)
     const int32_t flight = std::min(durationMs, kLongestFlightMs);
     GFX::TMyTime start = GFX::TMyTime::Now();
     TSoundPlayer* sounds = Sounds();
-    if (!m_gems.empty() && sounds != nullptr)
+    const std::vector<GFX::TBlitter*> gems = GetGems();
+    if (!gems.empty() && sounds != nullptr)
         sounds->ScheduleSample("gemsflyup.ogg", start, 100, 100, false);
 
-    const int32_t gap = m_gems.empty() ? 0 : durationMs / int32_t(m_gems.size());
-    for (auto gem = m_gems.rbegin(); gem != m_gems.rend(); ++gem) {
+    const int32_t gap = gems.empty() ? 0 : durationMs / int32_t(gems.size());
+    for (auto gem = gems.rbegin(); gem != gems.rend(); ++gem) {
         GFX::TBlitter* blitter = *gem;
         const GFX::TMyPoint from = blitter->GetMotorPosition();
         auto motor = std::make_unique<GFX::TStraightMotor>(
@@ -253,8 +274,8 @@ void TGemCounter::FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait)
     MagicTrails::SmallStars::EmissionFactor = kCountOutRate;
     MagicTrails::BigStars::EmissionFactor = kCountOutRate;
 
-    if (!m_gems.empty()) {
-        if (GFX::TBlitter* target = m_gems.front()->GetParent())
+    if (!gems.empty()) {
+        if (GFX::TBlitter* target = gems.front()->GetParent())
             for (int burst = 0; burst < 3; ++burst)
                 SparkleBursts(*target);
         if (sounds != nullptr)
@@ -263,30 +284,31 @@ void TGemCounter::FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait)
     }
 
     GFX::TGameBase* host = GetScreenHost();
-    if (host != nullptr && wait && (!noWaitWhenMany || m_gems.size() <= std::size_t(kManyGems))) {
+    if (host != nullptr && wait && (!noWaitWhenMany || gems.size() <= std::size_t(kManyGems))) {
         host->RunFramesFor(durationMs, false);
         Clear();
         return;
     }
     // Without the wait the gems are still on their way: each goes when its flight ends (its motor
     // lets it go), instead of vanishing before it has moved.
-    m_gems.clear();
+    Forget();
 }
 
 void TGemCounter::SparkleBursts(GFX::TBlitter& target)
 {
     GFX::TGameBase* host = GetScreenHost();
-    if (host == nullptr || host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow || m_gems.empty())
+    const std::vector<GFX::TBlitter*> gems = GetGems();
+    if (host == nullptr || host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow || gems.empty())
         return;
     auto* parent = dynamic_cast<GFX::TCompositeBlitter*>(&target);
     if (parent == nullptr)
         parent = target.GetParent();
     if (parent == nullptr)
         return;
-    const int32_t bursts = std::min(int32_t(m_gems.size() / 2), 3);
+    const int32_t bursts = std::min(int32_t(gems.size() / 2), 3);
     const GFX::TMyTime now = GFX::TMyTime::Now();
     for (int32_t i = 0; i < bursts; ++i) {
-        GFX::TBlitter& gem = *m_gems[std::size_t(std::abs(NextShared())) % m_gems.size()];
+        GFX::TBlitter& gem = *gems[std::size_t(std::abs(NextShared())) % gems.size()];
         auto motor = std::make_unique<GFX::TStraightMotor>(
             CentreOf(gem.GetCurrentRect()), CentreOf(target.GetCurrentRect()),
             std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 160), GFX::RepeatMode::PlayOnce,

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/Point.h"
+#include "engine/foundation/Signal.h"
 
 namespace GFX {
 class TBlitter;
@@ -16,7 +18,8 @@ namespace NoNo {
 // The pile of found gems beside the board: evenly spaced slots in rows that narrow towards the top,
 // the gem blitters standing on them, and the effects on them (gems dropping in, the count-out that
 // sends them all off the top of the screen). The counter does not own the gems; their parent
-// element does. It only marks them obsolete when it lets them go.
+// element does. It only marks them obsolete when it lets them go, and forgets a gem by itself when
+// the gem's screen deleted it first (a screen built anew, a level left).
 class TGemCounter
 {
 public:
@@ -45,7 +48,7 @@ public:
     GFX::TMyPoint GetNextPosition() const;
     // The drawing-order number of the next gem (0 without a layout).
     int32_t GetDepthNumber() const;
-    std::size_t GetCount() const { return m_gems.size(); }
+    std::size_t GetCount() const { return GetGems().size(); }
     bool IsFull() const { return m_filledCount >= 0 && std::size_t(m_filledCount) >= m_slots.size(); }
     int32_t GetFilledCount() const { return m_filledCount; }
     void RaiseFilledCount() { ++m_filledCount; }
@@ -64,7 +67,8 @@ public:
     const std::vector<GFX::TMyPoint>& GetSlots() const { return m_slots; }
     const std::vector<int32_t>& GetRowCounts() const { return m_rowCounts; }
     const std::vector<int32_t>& GetDepthNumbers() const { return m_depthNumbers; }
-    const std::vector<GFX::TBlitter*>& GetGems() const { return m_gems; }
+    // The gems still on the screen, in the order they were added.
+    std::vector<GFX::TBlitter*> GetGems() const;
     const GFX::TMyPoint& GetOrigin() const { return m_origin; }
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
@@ -76,6 +80,15 @@ public:
 private:
     void PlaceSlots();
     void AddMissingSlots(int32_t missing);
+    void Keep(GFX::TBlitter* gem);
+    void Forget();
+
+    struct TKeptGem
+    {
+        GFX::TBlitter* gem;
+        // Cut when the gem is destroyed: it listens to the counter's lifeline.
+        std::shared_ptr<GFX::TConnection> link;
+    };
 
     std::vector<GFX::TMyPoint> m_slots;
     GFX::TMyPoint m_origin;
@@ -85,7 +98,8 @@ private:
     std::vector<int32_t> m_depthNumbers;
     int32_t m_filledCount = 0;
     int32_t m_firstDepthNumber = kFirstDepthNumber;
-    std::vector<GFX::TBlitter*> m_gems;
+    GFX::TSignal0 m_lifeline;
+    std::vector<TKeptGem> m_gems;
 };
 
 } // namespace NoNo

@@ -354,4 +354,21 @@ TEST_F(GemCounterOnScreenTest, CountingOutSendsEveryGemOffTheTopAndKeepsTheCount
         EXPECT_EQ(gem->GetMotorPosition().y, -40);
 }
 
+// A screen built anew deletes its gems: the counter forgets them instead of touching them later.
+TEST_F(GemCounterOnScreenTest, GemsThatTheirScreenDeletedAreForgotten)
+{
+    NoNo::TGemCounter counter({783, 540}, 222, 190);
+    counter.Layout(6);
+    auto* jewels = new GFX::TCompositeBlitter(root.get(), 5, blittertest::StandAt(0, 0));
+    counter.Fill(4, *jewels);
+    ASSERT_EQ(counter.GetCount(), 4u);
+    root->RemoveChild(jewels);
+    GFX::TBlitter::DeleteObsoleteBlitters();
+    EXPECT_EQ(counter.GetCount(), 0u);
+    EXPECT_EQ(counter.PickRandom(), nullptr);
+    counter.FlyUp(1100, false, false);
+    counter.Clear();
+    EXPECT_EQ(counter.GetFilledCount(), 4);
+}
+
 } // namespace

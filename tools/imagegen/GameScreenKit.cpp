@@ -196,7 +196,7 @@ Canvas Professor(float point)
     AddPolygon(scarf, {{98, 170}, {158, 170}, {140, 220}, {128, 208}, {116, 220}});
     const Mask figure = Max(Max(Max(body, head), helmet), Max(arm, hand));
     PaintDropShadow(canvas, figure, 4, 5, 5.0f, 0.45f);
-    const Rgb khaki = Hex(0xA88A52);
+    const Rgb khaki = Hex(0xB89A62);
     const Mask bodyLight = Bevel(Max(body, arm), 8.0f, -1.0f, -0.7f, 14.0f);
     canvas.Paint(Max(body, arm), [&](int x, int y) {
         return Scale(khaki, 0.9f + bodyLight.At(x, y) * 0.35f + noise.Fbm(float(x) * 0.1f, float(y) * 0.1f, 2) * 0.1f);
@@ -205,20 +205,31 @@ Canvas Professor(float point)
     AddStroke(strap, {{200, 190}, {90, 310}}, 9, 9);
     AddRoundedRect(strap, 150, 240, 190, 280, 4);
     canvas.Paint(strap, Hex(0x5A3A1E), 0.9f);
-    canvas.Paint(scarf, Hex(0xC0402A));
+    canvas.Paint(scarf, Palette::kTurquoise);
     const Rgb skin = Hex(0xE2AE84);
     const Mask headLight = Bevel(Max(head, hand), 6.0f, -1.0f, -0.8f, 10.0f);
     canvas.Paint(Max(head, hand), [&](int x, int y) { return Scale(skin, 0.92f + headLight.At(x, y) * 0.3f); });
-    canvas.Paint(beard, Hex(0x8A6A4A));
+    canvas.Paint(beard, Hex(0xD8D4CC));
     canvas.Paint(eyes, Palette::kInk);
     Mask mouth(w, h);
     AddStroke(mouth, {{116, 140}, {128, 146 - point * 4.0f}, {140, 140}}, 3.0f, 3.0f);
     canvas.Paint(mouth, Hex(0x6A3020));
     const Mask helmetLight = Bevel(helmet, 5.0f, -1.0f, -1.0f, 10.0f);
-    canvas.Paint(helmet, [&](int x, int y) { return Scale(Hex(0xD8C898), 0.9f + helmetLight.At(x, y) * 0.35f); });
+    canvas.Paint(helmet, [&](int x, int y) { return Scale(Hex(0xE6D6A8), 0.9f + helmetLight.At(x, y) * 0.35f); });
     Mask band(w, h);
     AddRoundedRect(band, 72, 62, 184, 72, 3);
-    canvas.Paint(band, Hex(0x3A6A4A));
+    canvas.Paint(band, Palette::kGoldDark);
+    // The same round spectacles and grey brows as in the main menu.
+    Mask glasses(w, h), brows(w, h);
+    AddEllipse(glasses, 110, 108, 12, 11);
+    AddEllipse(glasses, 146, 108, 12, 11);
+    Mask rims = Subtract(Dilate(glasses, 2.0f), glasses);
+    AddStroke(rims, {{122, 108}, {134, 108}}, 2.0f, 2.0f);
+    canvas.Paint(glasses, Palette::kTurquoiseLight, 0.25f);
+    canvas.Paint(rims, Palette::kGoldDark);
+    AddStroke(brows, {{98, 92}, {110, 89 - point * 3.0f}, {121, 93}}, 4.0f, 3.0f);
+    AddStroke(brows, {{135, 93}, {146, 89 - point * 3.0f}, {158, 92}}, 3.0f, 4.0f);
+    canvas.Paint(brows, Hex(0xC8C4BC));
     // A magnifier on a cord, his mark.
     Mask lens(w, h), rim(w, h);
     AddEllipse(lens, 176, 232, 13, 13);
@@ -245,7 +256,7 @@ std::vector<Canvas> BadgeFrames(const RecipeFonts& fonts, const std::string& wor
 {
     FontFace face(fonts.title);
     face.SetHinting(false);
-    const TextMask text = RenderText(face, word, 30, 0.5f, 4);
+    const TextMask text = RenderText(face, word, 24, 0.5f, 4);
     std::vector<Canvas> frames;
     const int s = 180;
     for (int i = 0; i < 10; ++i) {
