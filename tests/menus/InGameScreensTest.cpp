@@ -363,6 +363,7 @@ TEST_F(GemCounterOnScreenTest, GemsThatTheirScreenDeletedAreForgotten)
     counter.Fill(4, *jewels);
     ASSERT_EQ(counter.GetCount(), 4u);
     root->RemoveChild(jewels);
+    At(1020);
     GFX::TBlitter::DeleteObsoleteBlitters();
     EXPECT_EQ(counter.GetCount(), 0u);
     EXPECT_EQ(counter.PickRandom(), nullptr);
