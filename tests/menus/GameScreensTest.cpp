@@ -440,6 +440,8 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
         Frame();
         SaveScreenshot(*surface, "s41_game_in_progress-" + suffix);
 
+        // A player who switches tools with the right mouse button sees the slider's note.
+        game->FindByTag("slidertop")->Show(0);
         GFX::TCompositeBlitter* professor = screens->CreateScreen("s70_professor", *game, 10);
         ASSERT_NE(professor, nullptr);
         for (const char* tag : {"profspeechbubble0", "profspeechbubble2"})

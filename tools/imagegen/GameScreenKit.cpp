@@ -157,6 +157,24 @@ Canvas OwlCoins(int count)
     return canvas;
 }
 
+// A mouse with its right button lit: the tool slider answers to the right button.
+Canvas RightButtonMouse()
+{
+    Canvas canvas(40, 40);
+    Mask body(40, 40), right(40, 40), split(40, 40);
+    AddRoundedRect(body, 10, 4, 30, 36, 9);
+    AddRoundedRect(right, 21, 5, 29, 17, 3);
+    AddStroke(split, {{20, 4}, {20, 17}}, 1.5f, 1.5f);
+    AddStroke(split, {{10, 18}, {30, 18}}, 1.5f, 1.5f);
+    PaintDropShadow(canvas, body, 1, 2, 1.5f, 0.6f);
+    canvas.Paint(body, [&](int, int y) { return Mix(Palette::kCream, Palette::kStone, float(y) / 40.0f); });
+    canvas.Shade(Bevel(Blur(body, 1.0f), 1.0f, -1.0f, -1.0f, 2.0f), 0.4f);
+    canvas.Paint(Blur(Dilate(right, 2.0f), 2.0f), Palette::kGoldLight, 0.6f);
+    canvas.Paint(right, Palette::kGold);
+    canvas.Paint(split, Palette::kInk, 0.8f);
+    return canvas;
+}
+
 Canvas CloseButton(bool lit)
 {
     Canvas canvas = Medallion(40, lit, Hex(0x5A2A1A));
@@ -423,6 +441,7 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     close.AddImage("close-button-hover", CloseButton(true));
     // The professor's button shows nothing of its own: the game stretches its hit area over him.
     close.AddImage("professor-hit", Canvas(40, 40));
+    close.AddImage("slidertop-mouse", RightButtonMouse());
     sheets.push_back(std::move(close));
 
     FrameSheet professor("game-professor", 230, 310, false);
