@@ -266,6 +266,31 @@ public:
     TDesignSizeSurfaces() { SetScreenMode(1024, 768, 1.0f); }
 };
 
+// A key and a click that arrive in the same pass end the pause once, with one result.
+TEST_F(InGameScreensTest, AKeyAndAClickTogetherEndThePauseOnce)
+{
+    auto pause = std::make_shared<NoNo::S60_Break>();
+    Open(pause);
+    host->DoFrame(true, false, false);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = SDLK_SPACE;
+    key.key.keysym.unicode = Uint16(SDLK_SPACE);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = SDL_PRESSED;
+    click.button.x = 100;
+    click.button.y = 100;
+    ASSERT_EQ(SDL_PushEvent(&key), 0);
+    ASSERT_EQ(SDL_PushEvent(&click), 0);
+    host->ProcessEvents();
+    EXPECT_EQ(results, std::vector<std::string>{""});
+    ApplySwitch();
+    EXPECT_EQ(Manager().GetCurrentState(), below);
+}
+
 // The gems on a plain blitter tree with the generated gem pictures, on a clock the test sets.
 class GemCounterOnScreenTest : public ::testing::Test
 {
