@@ -431,6 +431,9 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
         GFX::TCompositeBlitter* game =
             screens->CreateScreen("s41_game_in_progress", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(game, nullptr);
+        // What the game lays over the screen at the depths up to 16 lies in front of the board.
+        for (const char* tag : {"jewels", "hintblockhighlights", "tooltip0", "doorcomposite"})
+            EXPECT_GT(game->FindByTag(tag)->GetDepth(), 16) << tag;
         // As the level opens: developer items hidden, the four-pot layout, no carving yet.
         for (const char* tag : {"skip", "skip10", "jumptolevel", "levelcounter", "ratecounter", "mistakescounter",
                                 "slidertop", "glue3-0", "glue3-1", "glue3-2"})
@@ -443,6 +446,8 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
         Frame();
         SaveScreenshot(*surface, "s41_game_in_progress-" + suffix);
 
+        // A player who switches tools with the right mouse button sees the slider's note.
+        game->FindByTag("slidertop")->Show(0);
         GFX::TCompositeBlitter* professor = screens->CreateScreen("s70_professor", *game, 10);
         ASSERT_NE(professor, nullptr);
         for (const char* tag : {"profspeechbubble0", "profspeechbubble2"})

@@ -297,17 +297,19 @@ Canvas PaintCarving(int temple)
             AddEllipse(relief, to.x, to.y, 12.0f, 12.0f);
     }
     AddEllipse(relief, c, c, 30.0f + float(temple % 3) * 6.0f, 30.0f + float(temple % 3) * 6.0f);
-    Mask ringMask(size, size);
-    AddEllipse(ringMask, c, c, 148.0f, 148.0f);
-    relief = Max(relief, Subtract(ringMask, Dilate(Subtract(Mask(size, size, 1.0f), ringMask), 6.0f)));
-    relief = Subtract(relief, Subtract(Mask(size, size, 1.0f), disc));
-    canvas.Shade(Bevel(Blur(relief, 2.0f), 1.0f, -1.0f, -1.0f, 5.0f), 0.6f);
+    Mask ringOuter(size, size), ringInner(size, size);
+    AddEllipse(ringOuter, c, c, 146.0f, 146.0f);
+    AddEllipse(ringInner, c, c, 138.0f, 138.0f);
+    relief = Max(relief, Subtract(ringOuter, ringInner));
+    // Carved in: the grooves lie darker, lit on their lower edges.
+    canvas.Paint(relief, Palette::kStoneDark, 0.55f);
+    canvas.Shade(Bevel(Blur(relief, 2.0f), 1.0f, 1.0f, 1.0f, 6.0f), 0.7f);
     // The inlay of a renovated temple: gold in the glyph's heart, more the further the player came.
     Mask heart(size, size);
     AddEllipse(heart, c, c, 16.0f + float(temple), 16.0f + float(temple));
     canvas.Paint(heart, [&](int, int y) { return Mix(Palette::kGoldLight, Palette::kGoldDark, float(y) / float(size)); });
     if (temple >= 7)
-        canvas.Paint(Blur(relief, 1.0f), Palette::kTurquoise, 0.25f);
+        canvas.Paint(Blur(relief, 1.0f), Palette::kTurquoise, 0.35f);
     return canvas;
 }
 

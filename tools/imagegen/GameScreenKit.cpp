@@ -157,6 +157,24 @@ Canvas OwlCoins(int count)
     return canvas;
 }
 
+// A mouse with its right button lit: the tool slider answers to the right button.
+Canvas RightButtonMouse()
+{
+    Canvas canvas(40, 40);
+    Mask body(40, 40), right(40, 40), split(40, 40);
+    AddRoundedRect(body, 10, 4, 30, 36, 9);
+    AddRoundedRect(right, 21, 5, 29, 17, 3);
+    AddStroke(split, {{20, 4}, {20, 17}}, 1.5f, 1.5f);
+    AddStroke(split, {{10, 18}, {30, 18}}, 1.5f, 1.5f);
+    PaintDropShadow(canvas, body, 1, 2, 1.5f, 0.6f);
+    canvas.Paint(body, [&](int, int y) { return Mix(Palette::kCream, Palette::kStone, float(y) / 40.0f); });
+    canvas.Shade(Bevel(Blur(body, 1.0f), 1.0f, -1.0f, -1.0f, 2.0f), 0.4f);
+    canvas.Paint(Blur(Dilate(right, 2.0f), 2.0f), Palette::kGoldLight, 0.6f);
+    canvas.Paint(right, Palette::kGold);
+    canvas.Paint(split, Palette::kInk, 0.8f);
+    return canvas;
+}
+
 Canvas CloseButton(bool lit)
 {
     Canvas canvas = Medallion(40, lit, Hex(0x5A2A1A));
@@ -180,21 +198,23 @@ Canvas Professor(float point)
     AddEllipse(helmet, 128, 64, 58, 38);
     AddRoundedRect(helmet, 48, 70, 208, 86, 8);
     helmet.Apply([&](int, int y, float v) { return y > 86 ? 0.0f : v; });
-    const float angle = kPi * (0.55f + 0.62f * point); // from hanging down-left to up-left
-    const Point shoulder{62, 200};
-    const Point elbow{shoulder.x + std::cos(angle) * 46.0f, shoulder.y + std::sin(angle) * 46.0f};
-    const Point wrist{elbow.x + std::cos(angle + 0.25f) * 44.0f, elbow.y + std::sin(angle + 0.25f) * 44.0f};
-    AddStroke(arm, {shoulder, elbow, wrist}, 32.0f, 24.0f);
-    AddEllipse(hand, wrist.x, wrist.y, 14, 15);
-    const Point tip{wrist.x + std::cos(angle + 0.25f) * 24.0f, wrist.y + std::sin(angle + 0.25f) * 24.0f};
-    AddStroke(hand, {wrist, tip}, 8.0f, 5.0f);
+    // From hanging at his side to pointing up and to the left, at the board.
+    const float angle = kPi * (0.5f + 0.75f * point);
+    const Point shoulder{66, 196};
+    const Point elbow{shoulder.x + std::cos(angle) * 38.0f, shoulder.y + std::sin(angle) * 38.0f};
+    const float forearm = angle + 0.2f * point;
+    const Point wrist{elbow.x + std::cos(forearm) * 32.0f, elbow.y + std::sin(forearm) * 32.0f};
+    AddStroke(arm, {shoulder, elbow, wrist}, 30.0f, 22.0f);
+    AddEllipse(hand, wrist.x, wrist.y, 12, 13);
+    const Point tip{wrist.x + std::cos(forearm) * 20.0f, wrist.y + std::sin(forearm) * 20.0f};
+    AddStroke(hand, {wrist, tip}, 7.0f, 5.0f);
     AddEllipse(beard, 128, 150, 36, 22);
     AddEllipse(eyes, 110, 108, 4.5f, 4.5f);
     AddEllipse(eyes, 146, 108, 4.5f, 4.5f);
     AddPolygon(scarf, {{98, 170}, {158, 170}, {140, 220}, {128, 208}, {116, 220}});
     const Mask figure = Max(Max(Max(body, head), helmet), Max(arm, hand));
     PaintDropShadow(canvas, figure, 4, 5, 5.0f, 0.45f);
-    const Rgb khaki = Hex(0xA88A52);
+    const Rgb khaki = Hex(0xB89A62);
     const Mask bodyLight = Bevel(Max(body, arm), 8.0f, -1.0f, -0.7f, 14.0f);
     canvas.Paint(Max(body, arm), [&](int x, int y) {
         return Scale(khaki, 0.9f + bodyLight.At(x, y) * 0.35f + noise.Fbm(float(x) * 0.1f, float(y) * 0.1f, 2) * 0.1f);
@@ -203,20 +223,31 @@ Canvas Professor(float point)
     AddStroke(strap, {{200, 190}, {90, 310}}, 9, 9);
     AddRoundedRect(strap, 150, 240, 190, 280, 4);
     canvas.Paint(strap, Hex(0x5A3A1E), 0.9f);
-    canvas.Paint(scarf, Hex(0xC0402A));
+    canvas.Paint(scarf, Palette::kTurquoise);
     const Rgb skin = Hex(0xE2AE84);
     const Mask headLight = Bevel(Max(head, hand), 6.0f, -1.0f, -0.8f, 10.0f);
     canvas.Paint(Max(head, hand), [&](int x, int y) { return Scale(skin, 0.92f + headLight.At(x, y) * 0.3f); });
-    canvas.Paint(beard, Hex(0x8A6A4A));
+    canvas.Paint(beard, Hex(0xD8D4CC));
     canvas.Paint(eyes, Palette::kInk);
     Mask mouth(w, h);
     AddStroke(mouth, {{116, 140}, {128, 146 - point * 4.0f}, {140, 140}}, 3.0f, 3.0f);
     canvas.Paint(mouth, Hex(0x6A3020));
     const Mask helmetLight = Bevel(helmet, 5.0f, -1.0f, -1.0f, 10.0f);
-    canvas.Paint(helmet, [&](int x, int y) { return Scale(Hex(0xD8C898), 0.9f + helmetLight.At(x, y) * 0.35f); });
+    canvas.Paint(helmet, [&](int x, int y) { return Scale(Hex(0xE6D6A8), 0.9f + helmetLight.At(x, y) * 0.35f); });
     Mask band(w, h);
     AddRoundedRect(band, 72, 62, 184, 72, 3);
-    canvas.Paint(band, Hex(0x3A6A4A));
+    canvas.Paint(band, Palette::kGoldDark);
+    // The same round spectacles and grey brows as in the main menu.
+    Mask glasses(w, h), brows(w, h);
+    AddEllipse(glasses, 110, 108, 12, 11);
+    AddEllipse(glasses, 146, 108, 12, 11);
+    Mask rims = Subtract(Dilate(glasses, 2.0f), glasses);
+    AddStroke(rims, {{122, 108}, {134, 108}}, 2.0f, 2.0f);
+    canvas.Paint(glasses, Palette::kTurquoiseLight, 0.25f);
+    canvas.Paint(rims, Palette::kGoldDark);
+    AddStroke(brows, {{98, 92}, {110, 89 - point * 3.0f}, {121, 93}}, 4.0f, 3.0f);
+    AddStroke(brows, {{135, 93}, {146, 89 - point * 3.0f}, {158, 92}}, 3.0f, 4.0f);
+    canvas.Paint(brows, Hex(0xC8C4BC));
     // A magnifier on a cord, his mark.
     Mask lens(w, h), rim(w, h);
     AddEllipse(lens, 176, 232, 13, 13);
@@ -243,7 +274,7 @@ std::vector<Canvas> BadgeFrames(const RecipeFonts& fonts, const std::string& wor
 {
     FontFace face(fonts.title);
     face.SetHinting(false);
-    const TextMask text = RenderText(face, word, 30, 0.5f, 4);
+    const TextMask text = RenderText(face, word, 24, 0.5f, 4);
     std::vector<Canvas> frames;
     const int s = 180;
     for (int i = 0; i < 10; ++i) {
@@ -410,6 +441,7 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     close.AddImage("close-button-hover", CloseButton(true));
     // The professor's button shows nothing of its own: the game stretches its hit area over him.
     close.AddImage("professor-hit", Canvas(40, 40));
+    close.AddImage("slidertop-mouse", RightButtonMouse());
     sheets.push_back(std::move(close));
 
     FrameSheet professor("game-professor", 230, 310, false);
