@@ -12,17 +12,17 @@ namespace NoNo {
 
 S95_EndScreen::S95_EndScreen() : TSimpleMenuState("s95_endscreen") {}
 
-const char* S95_EndScreen::FirstText()
+std::string S95_EndScreen::FirstText()
 {
-    return "Geschafft! Nach vielen Abenteuern ist es Dir gelungen, den legend\xE4ren Diamanten zu finden. "
-           "Schwere R\xE4tsel und gemeine Fallen konnten Dich nicht aufhalten.";
+    return GFX::TranslateText("Geschafft! Nach vielen Abenteuern ist es Dir gelungen, den legend\xE4ren Diamanten zu finden. "
+           "Schwere R\xE4tsel und gemeine Fallen konnten Dich nicht aufhalten.");
 }
 
-const char* S95_EndScreen::SecondText()
+std::string S95_EndScreen::SecondText()
 {
-    return "Aber es warten noch weitere Abenteuer auf Dich. Beim n\xE4" "chsten Mal kommen dieselben R\xE4tsel mit "
+    return GFX::TranslateText("Aber es warten noch weitere Abenteuer auf Dich. Beim n\xE4" "chsten Mal kommen dieselben R\xE4tsel mit "
            "weniger Zeit und weniger Edelsteinkleber. Und der Schnellspielmodus im Hauptmen\xFC will auch noch "
-           "erobert werden!";
+           "erobert werden!");
 }
 
 void S95_EndScreen::BuildScreen()
@@ -42,7 +42,7 @@ void S95_EndScreen::BuildScreen()
         profile->levelsSolved = 0;
         profile->cycle += 1;
     }
-    GetFontBlitter("text")->SetText(GFX::TranslateText(FirstText()));
+    GetFontBlitter("text")->SetText(FirstText());
 }
 
 void S95_EndScreen::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
@@ -54,7 +54,7 @@ void S95_EndScreen::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const
         GetScreen()->MarkObsolete();
         return;
     }
-    GetFontBlitter("text")->SetText(GFX::TranslateText(SecondText()));
+    GetFontBlitter("text")->SetText(SecondText());
     GetBlitter("continue")->SetTag("close");
 }
 

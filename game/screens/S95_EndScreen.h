@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/menus/SimpleMenuState.h"
 
 namespace NoNo {
@@ -14,8 +16,9 @@ public:
     void BuildScreen() override;
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
 
-    static const char* FirstText();
-    static const char* SecondText();
+    // The two closing texts, translated.
+    static std::string FirstText();
+    static std::string SecondText();
 };
 
 } // namespace NoNo

@@ -57,7 +57,8 @@ namespace {
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc"};
+                                        "development-only.krc", "resources-frontend.krc",
+                                        "resources-pages.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -88,6 +89,30 @@ const ScreenCase kScreens[] = {
     {"s2_options", {"fullscreen", "music", "sfx", "rightmousebutton", "mr_ok", "backgroundblur"}},
     {"s110_shutdownscreen", {"shutdown-vantorel1", "shutdown-vantorel2"}},
     {"s400_splashscreen", {}},
+    // The pages between the levels.
+    {"s71_highscores",
+     {"jewels", "ownscore", "ownscoremarker", "mr_newgame", "mr_mainmenu", "animatedsky", "name0", "name1", "name2", "name3", "name4", "name5", "name6", "name7", "name8", "name9", "score0", "score1", "score2", "score3", "score4", "score5", "score6", "score7", "score8", "score9", "stage0", "stage1", "stage2", "stage3", "stage4", "stage5", "stage6", "stage7", "stage8", "stage9"}},
+    {"S90_ranking",
+     {"newranktitle", "sameranktitle", "ranktitle", "imagecaption", "currentscore", "nextrankscore",
+      "nextrankannounce", "rangbild", "next"}},
+    {"s150_comic_a", {"next"}},
+    {"s150_comic_b", {"next"}},
+    {"s160_comic_a", {"speechbubble", "next"}},
+    {"s160_comic_b", {"speechbubble", "next"}},
+    {"s160_comic_c", {"next"}},
+    {"s160_comic_d", {"next"}},
+    {"s165_story", {"next"}},
+    {"s170_comic", {"treasuremap", "scoretext", "statuetext", "next"}},
+    {"s86_endlosmodus", {"next"}},
+    {"s87_bonuslevel", {"next"}},
+    {"s80_overlapping", {"next"}},
+    {"s81_gegenstaende", {"next"}},
+    {"s82_farben", {"next"}},
+    {"s83_durchziehen", {"next"}},
+    {"s84_maus", {"next"}},
+    {"s85_gap", {"next"}},
+    {"s95_endscreen", {"text", "continue"}},
+    {"200_credits", {"animatedsky"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.

@@ -295,13 +295,13 @@ void PaintStoryPage(const std::string& page, const std::string& path)
              {{{30, 30, 500, 380}, RiverArrival},
               {{524, 30, 994, 380}, CuttingThrough},
               {{30, 404, 994, 738}, [](Canvas& c) { StatueFound(c, 0.0f); }}},
-             {{44, 42, 486, 104}, {538, 42, 980, 104}, {44, 416, 560, 478}});
+             {{44, 42, 486, 122}, {538, 42, 980, 122}, {44, 416, 600, 496}});
     } else if (page == "s150_comic_b") {
         Page(path, 2,
              {{{30, 30, 994, 420}, [](Canvas& c) { StatueFound(c, 1.0f); }}, {{30, 444, 994, 738}, MapScene}},
-             {{44, 42, 620, 128}, {44, 456, 420, 600}});
+             {{44, 42, 640, 130}, {44, 456, 440, 600}});
     } else if (page == "s160_comic_a") {
-        Page(path, 3, {{{30, 30, 994, 738}, [](Canvas& c) { TempleOpens(c, 0); }}}, {{44, 646, 700, 724}});
+        Page(path, 3, {{{30, 30, 994, 738}, [](Canvas& c) { TempleOpens(c, 0); }}}, {{44, 646, 760, 724}});
     } else if (page == "s160_comic_b") {
         Page(path, 4, {{{30, 30, 500, 738}, TalkingStatue}, {{524, 30, 994, 738}, [](Canvas& c) { PathAhead(c, 1, false); }}},
              {{538, 42, 980, 150}});
