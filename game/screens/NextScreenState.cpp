@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/Service.h"
 #include "engine/resources/ResManager.h"
 #include "game/model/TempleIndex.h"
@@ -38,7 +39,7 @@ THelpPageLevels ReadHelpPageLevels()
             break;
         try {
             levels[i] = resources->GetInt(kKeys[i]);
-        } catch (const std::exception&) {
+        } catch (const TGeneralException&) {
             WritePlayerLog(std::string("help page level missing: ") + kKeys[i]);
         }
     }

@@ -23,7 +23,10 @@ void S200_Credits::OnEntered()
     GFX::TGameBase* host = GetScreenHost();
     if (screen == nullptr)
         return;
-    const std::string text = LoadCreditsText(host != nullptr ? host->GetDataPath() : std::string(), GetLanguageCode());
+    const TGameProgress* progress = GetProgress();
+    const std::string text =
+        InsertPlayerName(LoadCreditsText(host != nullptr ? host->GetDataPath() : std::string(), GetLanguageCode()),
+                         progress != nullptr ? progress->GetPlayerName() : std::string());
     const GFX::TMyTime now = GFX::TMyTime::Now();
     m_text = new GFX::TFontBlitter(screen, kTextDepth, "baddog-tut", text,
                                    std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(Scaled(512), Scaled(768))),

@@ -93,7 +93,9 @@ void S80_StoryAndHelpScreens::ShowTreasureMap()
 {
     GetBlitter("treasuremap")->FadeInDelayed(500, 0);
     GetBlitter("scoretext")->FadeOutDelayed(200, 0);
-    GetFontBlitter("statuetext")->SetText(StatueThanks());
+    const TGameProgress* progress = GetProgress();
+    GetFontBlitter("statuetext")
+        ->SetText(InsertPlayerName(StatueThanks(), progress != nullptr ? progress->GetPlayerName() : std::string()));
 }
 
 void S80_StoryAndHelpScreens::LeaveFor(const std::shared_ptr<TAbstractState>& next)
