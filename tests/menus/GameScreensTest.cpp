@@ -33,6 +33,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/DIBBlitSurface.h"
+#include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/ProgressBar.h"
 #include "engine/resources/ResArchiveContainer.h"
@@ -42,6 +43,7 @@
 #include "engine/widgets/CheckBoxBlitter.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
 #include "engine/widgets/ListBoxBlitter.h"
 #include "game/model/GameProgress.h"
 #include "game/screens/EngineTestScreen.h"
@@ -407,6 +409,97 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
             farewell->GetParent()->RemoveChild(farewell);
         }
         GFX::TBlitter::DeleteObsoleteBlitters();
+    }
+}
+
+// The pages between the levels as a player sees them, at every scale: the high-score table with a new
+// entry marked, the rank screen, every story and help page, the finale with its map, the end screen
+// and the credits' first lines over the jungle.
+TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
+{
+    const auto setText = [](GFX::TCompositeBlitter& screen, const std::string& tag, const std::string& text) {
+        auto* label = dynamic_cast<GFX::TFontBlitter*>(screen.FindByTag(tag));
+        ASSERT_NE(label, nullptr) << tag;
+        label->SetText(text);
+    };
+    const char* const pages[] = {"s150_comic_a",    "s150_comic_b",    "s160_comic_a",     "s160_comic_b",
+                                 "s160_comic_c",    "s160_comic_d",    "s165_story",       "s170_comic",
+                                 "s86_endlosmodus", "s87_bonuslevel",  "s80_overlapping",  "s81_gegenstaende",
+                                 "s82_farben",      "s83_durchziehen", "s84_maus",         "s85_gap"};
+    for (const float scale : kScales) {
+        SCOPED_TRACE(scale);
+        LoadAt(scale);
+        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+        const auto shoot = [&](GFX::TCompositeBlitter& screen, const std::string& name) {
+            Frame();
+            Frame();
+            SaveScreenshot(*surface, name + "-" + suffix);
+            screen.GetParent()->RemoveChild(&screen);
+            GFX::TBlitter::DeleteObsoleteBlitters();
+        };
+
+        GFX::TCompositeBlitter* table = screens->CreateScreen("s71_highscores", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(table, nullptr);
+        const char* names[] = {"Jungle Jo", "Map Maker", "Ottilie",  "Old Compass", "Walker",
+                               "Steinfinder", "Sand Fox", "Lichtbringer", "Moss Hunter", "River Rat"};
+        const int scores[] = {500000, 300000, 240000, 100000, 50000, 30000, 25000, 20000, 15000, 10000};
+        for (int row = 0; row < 10; ++row) {
+            setText(*table, "name" + std::to_string(row), names[row]);
+            setText(*table, "score" + std::to_string(row), std::to_string(scores[row]));
+            setText(*table, "stage" + std::to_string(row), std::to_string(6 - row / 2));
+        }
+        table->FindByTag("ownscore")->Hide(0);
+        table->AdvanceTo(GFX::TMyTime::Now(), false);
+        GFX::TBlitter* marker = table->FindByTag("ownscoremarker");
+        const GFX::TMyRect third = table->FindByTag("name2")->GetCurrentRect();
+        marker->SetPosition(GFX::TMyPoint(marker->GetPosition().x, third.origin.y + third.height / 2));
+        shoot(*table, "s71_highscores");
+
+        GFX::TCompositeBlitter* rank = screens->CreateScreen("S90_ranking", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(rank, nullptr);
+        rank->FindByTag("sameranktitle")->Hide(0);
+        setText(*rank, "ranktitle", "TEMPLE SCHOLAR");
+        setText(*rank, "imagecaption", "Reads the old walls like a letter from home, and the walls answer.");
+        dynamic_cast<GFX::TDIBBlitter&>(*rank->FindByTag("rangbild"))
+            .AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>("rang17.bmp"));
+        dynamic_cast<GFX::TLCDBlitter&>(*rank->FindByTag("currentscore")).SetValue(61250);
+        dynamic_cast<GFX::TLCDBlitter&>(*rank->FindByTag("nextrankscore")).SetValue(99000);
+        shoot(*rank, "S90_ranking");
+
+        for (const char* page : pages) {
+            GFX::TCompositeBlitter* built = screens->CreateScreen(page, *root, GFX::kInitialScreenDepth);
+            ASSERT_NE(built, nullptr) << page;
+            if (std::string(page) == "s170_comic") {
+                setText(*built, "scoretext", "Total Score:\n123456");
+                built->FindByTag("treasuremap")->Show(0);
+            }
+            shoot(*built, page);
+        }
+        GFX::TCompositeBlitter* finale = screens->CreateScreen("s170_comic", *root, GFX::kInitialScreenDepth);
+        finale->FindByTag("treasuremap")->Show(0);
+        finale->FindByTag("scoretext")->Hide(0);
+        setText(*finale, "statuetext",
+                "Ottilie, I thank so much for all your help! Follow the map to the place it marks: one last reward "
+                "waits there for the one who brought my city back to life.");
+        shoot(*finale, "s170_comic-map");
+
+        GFX::TCompositeBlitter* end = screens->CreateScreen("s95_endscreen", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(end, nullptr);
+        setText(*end, "text",
+                "You did it! After many adventures you have found the legendary diamond. Hard puzzles and mean traps "
+                "could not stop you.");
+        shoot(*end, "s95_endscreen");
+
+        GFX::TCompositeBlitter* credits = screens->CreateScreen("200_credits", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(credits, nullptr);
+        auto* text = new GFX::TFontBlitter(credits, 10, "baddog-tut",
+                                           "<strong>A game by Tarnquill Studio</strong>\n\n<strong>Game design</strong>\n"
+                                           "Ysolde Varrancourt\nBenedikt Quillhaven",
+                                           std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(
+                                               surface->GetWidth() / 2, surface->GetHeight() / 3)),
+                                           GFX::THotspot::TopMiddle);
+        text->SetMaxWidth(int32_t(950 * scale));
+        shoot(*credits, "200_credits");
     }
 }
 

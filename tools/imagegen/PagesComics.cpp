@@ -173,12 +173,13 @@ void MapScene(Canvas& c)
 {
     PaintJungleScene(c, 1, 4);
     const float w = float(c.Width()), h = float(c.Height());
-    const Canvas map = PaintTreasureMap(int(w * 0.52f), int(h * 0.8f));
-    c.Over(map, int(w * 0.42f), int(h * 0.1f));
+    const Canvas map = PaintTreasureMap(int(w * 0.5f), int(h * 0.84f));
+    c.Over(map, int(w * 0.46f), int(h * 0.08f));
+    // Small below the caption, pointing the way on the map.
     ExplorerLook leader = Leader();
     leader.armRaised = true;
-    Shadow(c, w * 0.25f, h * 0.95f, h * 0.14f);
-    Stand(c, PaintExplorer(leader, int(h * 0.82f)), w * 0.25f, h * 0.95f);
+    Shadow(c, w * 0.24f, h * 0.96f, h * 0.09f);
+    Stand(c, PaintExplorer(leader, int(h * 0.42f)), w * 0.24f, h * 0.96f);
 }
 
 void TempleOpens(Canvas& c, int time)
@@ -277,12 +278,12 @@ void Victory(Canvas& c)
     PaintJungleScene(c, 1, 12);
     const float w = float(c.Width()), h = float(c.Height());
     Mask glow(c.Width(), c.Height());
-    AddEllipse(glow, w * 0.5f, h * 0.55f, w * 0.25f, h * 0.3f);
+    AddEllipse(glow, w * 0.26f, h * 0.55f, w * 0.22f, h * 0.3f);
     c.Paint(Blur(glow, 40.0f), Palette::kTurquoiseLight, 0.45f);
-    GemHoard(c, w * 0.5f, h * 0.8f, h * 0.24f, 3);
+    GemHoard(c, w * 0.26f, h * 0.82f, h * 0.24f, 3);
     const Canvas diamond = PaintFacetGem(int(h * 0.3f), Hex(0xFFFFFF), Hex(0xC8F0FF), Hex(0x5A8AA8));
-    c.Over(diamond, int(w * 0.5f) - diamond.Width() / 2, int(h * 0.42f) - diamond.Height() / 2);
-    Team(c, w * 0.17f, h * 0.97f, int(h * 0.42f), true);
+    c.Over(diamond, int(w * 0.26f) - diamond.Width() / 2, int(h * 0.45f) - diamond.Height() / 2);
+    Team(c, w * 0.72f, h * 0.97f, int(h * 0.36f), true);
 }
 
 } // namespace
@@ -312,13 +313,13 @@ void PaintStoryPage(const std::string& page, const std::string& path)
     } else if (page == "s165_story") {
         Page(path, 7, {{{30, 30, 520, 738}, [](Canvas& c) { TempleOpens(c, 1); }}}, {{548, 40, 994, 660}});
     } else if (page == "s170_comic") {
-        Page(path, 8, {{{30, 30, 994, 738}, CityRestored}}, {{44, 42, 520, 136}, {44, 560, 980, 660}});
+        Page(path, 8, {{{30, 30, 994, 738}, CityRestored}}, {{44, 560, 980, 660}});
     } else if (page == "s86_endlosmodus") {
         Page(path, 9, {{{30, 30, 520, 738}, ArcadeBoard}}, {{548, 40, 994, 660}});
     } else if (page == "s87_bonuslevel") {
         Page(path, 10, {{{30, 30, 520, 738}, BonusHoard}}, {{548, 40, 994, 660}});
     } else if (page == "s95_endscreen") {
-        Page(path, 11, {{{30, 30, 994, 738}, Victory}}, {{420, 60, 980, 560}});
+        Page(path, 11, {{{30, 30, 994, 738}, Victory}}, {{420, 60, 980, 390}});
     } else {
         throw std::runtime_error("no story page named " + page);
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "tools/imagegen/BoardTiles.h"
 #include "tools/imagegen/Effects.h"
@@ -115,14 +116,20 @@ void Overlapping(Canvas& p, TileSet& t, Digits& d)
 
 void Objects(Canvas& p, TileSet& t, Digits& d)
 {
-    // A small cup of gems, the board's picture once it is solved.
+    // A small cup of gems, the board's picture once it is solved, with its row and column hints.
     const char* rows[] = {"ggggggg", "ggggggg", "cgggggc", "ccgggcc", "cccgccc", "ccgggcc", "cgggggc"};
     const char* hints[] = {"7", "7", "5", "3", "1", "3", "5"};
+    const int top = 140;
     for (int r = 0; r < 7; ++r)
-        Row(p, t, d, 170, 90 + r * t.Cell(), rows[r], hints[r], "yellow");
-    const char* columns[] = {"2", "3 1", "4 3", "7", "4 3", "3 1", "2"};
-    for (int c = 0; c < 7; ++c)
-        d.Write(p, columns[c], 170 + c * t.Cell() + t.Cell() * 3 / 4, 60, t.Cell() / 2);
+        Row(p, t, d, 170, top + r * t.Cell(), rows[r], hints[r], "yellow");
+    const std::vector<std::vector<const char*>> columns = {{"2"}, {"3", "1"}, {"4", "2"}, {"7"},
+                                                           {"4", "2"}, {"3", "1"}, {"2"}};
+    for (int c = 0; c < 7; ++c) {
+        const int count = int(columns[std::size_t(c)].size());
+        for (int k = 0; k < count; ++k)
+            d.Write(p, columns[std::size_t(c)][std::size_t(k)], 170 + c * t.Cell() + t.Cell() * 2 / 3,
+                    top - 24 - (count - 1 - k) * 32, t.Cell() / 2);
+    }
 }
 
 void Colours(Canvas& p, TileSet& t, Digits& d)

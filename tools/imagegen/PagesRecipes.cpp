@@ -87,7 +87,7 @@ void PaintPanels(const RecipeFonts&, const std::string& folder)
         Canvas bubble(460, 230);
         Mask shape(460, 230);
         AddRoundedRect(shape, 6, 6, 454, 180, 40.0f);
-        AddPolygon(shape, {{60, 170}, {120, 170}, {40, 226}});
+        AddPolygon(shape, {{200, 170}, {260, 170}, {214, 226}});
         PaintDropShadow(bubble, shape, 3, 4, 4.0f, 0.5f);
         bubble.Paint(Subtract(Dilate(shape, 2.5f), shape), Palette::kGold, 1.0f);
         bubble.Paint(shape, [&](int, int y) { return Mix(Hex(0x2C3A34), Hex(0x141C18), float(y) / 230.0f); });
