@@ -53,8 +53,8 @@ void S0_LoadingResources::OnEnter()
     host->BuildResources("resources-processed.krc", m_forceRebuild, scale, bar, false);
     host->BuildResources("fonts.krc", m_forceRebuild, scale, bar, false);
     host->BuildResources("resources-frontend.krc", m_forceRebuild, scale, bar, false);
-    // The pages between the levels, with the high-score fountain's gems (painted at their own size).
-    host->BuildResources("resources-pages.krc", m_forceRebuild, scale, bar, false);
+    // The arcade's high-score gems join here with the game screens ("highscoregems.krc", at 0.4 of
+    // the scale).
 
     const GFX::TMyTime end = GFX::TMyTime::PlusMilliseconds(start, kMinimumMilliseconds);
     while (GFX::TMyTime::Now() < end && !host->IsQuitRequested())

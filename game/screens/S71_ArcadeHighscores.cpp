@@ -19,6 +19,7 @@
 #include "game/particles/GemsParticles.h"
 #include "game/screens/NextScreenState.h"
 #include "game/screens/S3_MainMenu.h"
+#include "game/screens/PagesResources.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -80,6 +81,7 @@ float S71_ArcadeHighscores::FountainRateFactor(int32_t place)
 
 void S71_ArcadeHighscores::BuildScreen()
 {
+    EnsurePagesResources();
     TJungleScreenBase::BuildScreen();
     if (GetScreen() == nullptr)
         return;

@@ -10,6 +10,7 @@
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/NextScreenState.h"
 #include "game/screens/PageSequence.h"
+#include "game/screens/PagesResources.h"
 #include "game/screens/S95_EndScreen.h"
 #include "game/screens/ScreenServices.h"
 
@@ -46,6 +47,12 @@ std::string S80_StoryAndHelpScreens::StatueThanks()
 {
     return GFX::TranslateText("<PLAYERNAME>, I thank so much for all your help! Follow the map to the place it marks: "
                               "one last reward waits there for the one who brought my city back to life.");
+}
+
+void S80_StoryAndHelpScreens::BuildScreen()
+{
+    EnsurePagesResources();
+    TSimpleMenuState::BuildScreen();
 }
 
 void S80_StoryAndHelpScreens::OnScreenBuilt()

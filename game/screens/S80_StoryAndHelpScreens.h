@@ -18,6 +18,7 @@ public:
 
     explicit S80_StoryAndHelpScreens(std::string page);
 
+    void BuildScreen() override;
     void OnScreenBuilt() override;
     void OnEntered() override;
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;

@@ -12,6 +12,7 @@
 #include "game/screens/NextScreenState.h"
 #include "game/screens/RankRules.h"
 #include "game/screens/S80_StoryAndHelpScreens.h"
+#include "game/screens/PagesResources.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -20,6 +21,7 @@ S90_Ranking::S90_Ranking() : TSimpleMenuState("S90_ranking") {}
 
 void S90_Ranking::BuildScreen()
 {
+    EnsurePagesResources();
     TSimpleMenuState::BuildScreen();
     if (GetScreen() == nullptr)
         return;

@@ -6,6 +6,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/screens/S200_Credits.h"
+#include "game/screens/PagesResources.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -27,6 +28,7 @@ std::string S95_EndScreen::SecondText()
 
 void S95_EndScreen::BuildScreen()
 {
+    EnsurePagesResources();
     TSimpleMenuState::BuildScreen();
     if (GetScreen() == nullptr)
         return;
