@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Saves pictures of the game's screens: the engine test screen and the message and choice boxes over it, the
-# front end (loading window, main menu, its dialogs, the farewell pictures) and the game screen (as a level
-# opens, with the professor talking, the tally of a solved level, the game menus and the pause), at each of
-# the three screen sizes, plus the test screen and a box on the real game host.
+# Saves pictures of every screen of the game at each of the three screen sizes (the engine test screen with its
+# boxes, the front end, the game screen with its menus, the pages between the levels and whatever screens the
+# tests of tests/menus draw), plus the test screen and a box on the real game host.
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #

@@ -9,6 +9,12 @@
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S6_PlayerSelection.h"
 #include "game/screens/T1001_BoardEffects.h"
+// The pages' screens: high scores, rank, story and help pages, end and credits.
+#include "game/screens/S200_Credits.h"
+#include "game/screens/S71_ArcadeHighscores.h"
+#include "game/screens/S80_StoryAndHelpScreens.h"
+#include "game/screens/S90_Ranking.h"
+#include "game/screens/S95_EndScreen.h"
 
 namespace NoNo {
 
@@ -22,11 +28,11 @@ const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
         {"s13_tutorial", false},        {"s14_realtutorial", false},
         {"s600_betatestscreen", false}, {"s32_leveleditor", false},
         {"s41_regular", true},          {"s44_collapse", false},
-        {"s71_highscores", false},      {"s2_options", true},
-        {"S90_ranking", false},         {"test", true},
+        {"s71_highscores", true},       {"s2_options", true},
+        {"S90_ranking", true},          {"test", true},
         {"T1000_Blittertest", false},   {"S600_Betatest", false},
-        {"S95_EndScreen", false},       {"S80_StoryAndHelpScreens", false},
-        {"s200_credits", false},        {"s400_SplashScreen", true},
+        {"S95_EndScreen", true},        {"S80_StoryAndHelpScreens", true},
+        {"s200_credits", true},         {"s400_SplashScreen", true},
         {"T1001_BoardEffects", true},
     };
     return keys;
@@ -63,6 +69,17 @@ std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string
         return std::make_shared<S400_SplashScreen>();
     if (key == T1001_BoardEffects::kKey)
         return std::make_shared<T1001_BoardEffects>();
+    // The pages' screens; the high scores with a test entry.
+    if (key == "s71_highscores")
+        return std::make_shared<S71_ArcadeHighscores>(THighScore("Test Player", 5000, 10));
+    if (key == "S90_ranking")
+        return std::make_shared<S90_Ranking>();
+    if (key == "S95_EndScreen")
+        return std::make_shared<S95_EndScreen>();
+    if (key == "S80_StoryAndHelpScreens")
+        return std::make_shared<S80_StoryAndHelpScreens>("s84_maus");
+    if (key == "s200_credits")
+        return std::make_shared<S200_Credits>();
     // States above the screens (play, tutorials, editor, developer screens) come from the program.
     if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
         if (std::shared_ptr<TAbstractState> state = launcher->CreateByKey(key))

@@ -17,6 +17,7 @@
 #include "game/model/TempleIndex.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/S110_ShutDownScreen.h"
+#include "game/screens/S200_Credits.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/S6_PlayerSelection.h"
@@ -191,7 +192,7 @@ void S3_MainMenu::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const T
     }
     if (command == "credits") {
         m_creditsChosen = true;
-        ShowNotYetOpen();
+        LeaveForGood(std::make_shared<S200_Credits>());
     }
 }
 

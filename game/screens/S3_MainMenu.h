@@ -43,7 +43,7 @@ private:
     void OpenArcade();
     void OpenModal(const std::shared_ptr<TAbstractState>& state, bool withPlayerListener);
     void LeaveForGood(const std::shared_ptr<TAbstractState>& next);
-    // The quest, the tutorials, the arcade and the credits are not built yet: the player is told.
+    // The quest, the tutorials and the arcade are not built yet: the player is told.
     void ShowNotYetOpen();
 
     bool m_keepProfessor = false;

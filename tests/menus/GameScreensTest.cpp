@@ -33,6 +33,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/DIBBlitSurface.h"
+#include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/ProgressBar.h"
 #include "engine/resources/ResArchiveContainer.h"
@@ -62,6 +63,7 @@ const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
                                         "development-only.krc", "resources-frontend.krc",
                                         "game-screen.krc"};
+                                        "resources-pages.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -118,6 +120,30 @@ const ScreenCase kScreens[] = {
       "mr_quit_collapse", "backgroundblur"}},
     {"s60_break", {"backgroundblur", "boxpanel"}},
     {"t1001_boardeffects", {"gallery"}},
+    // The pages between the levels.
+    {"s71_highscores",
+     {"jewels", "ownscore", "ownscoremarker", "mr_newgame", "mr_mainmenu", "animatedsky", "name0", "name1", "name2", "name3", "name4", "name5", "name6", "name7", "name8", "name9", "score0", "score1", "score2", "score3", "score4", "score5", "score6", "score7", "score8", "score9", "stage0", "stage1", "stage2", "stage3", "stage4", "stage5", "stage6", "stage7", "stage8", "stage9"}},
+    {"S90_ranking",
+     {"newranktitle", "sameranktitle", "ranktitle", "imagecaption", "currentscore", "nextrankscore",
+      "nextrankannounce", "rangbild", "next"}},
+    {"s150_comic_a", {"next"}},
+    {"s150_comic_b", {"next"}},
+    {"s160_comic_a", {"speechbubble", "next"}},
+    {"s160_comic_b", {"speechbubble", "next"}},
+    {"s160_comic_c", {"next"}},
+    {"s160_comic_d", {"next"}},
+    {"s165_story", {"next"}},
+    {"s170_comic", {"treasuremap", "scoretext", "statuetext", "next"}},
+    {"s86_endlosmodus", {"next"}},
+    {"s87_bonuslevel", {"next"}},
+    {"s80_overlapping", {"next"}},
+    {"s81_gegenstaende", {"next"}},
+    {"s82_farben", {"next"}},
+    {"s83_durchziehen", {"next"}},
+    {"s84_maus", {"next"}},
+    {"s85_gap", {"next"}},
+    {"s95_endscreen", {"text", "continue"}},
+    {"200_credits", {"animatedsky"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
@@ -423,6 +449,20 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
     const auto setText = [](GFX::TCompositeBlitter& screen, const char* tag, const std::string& text) {
         dynamic_cast<GFX::TFontBlitter&>(*screen.FindByTag(tag)).SetText(text);
     };
+// The pages between the levels as a player sees them, at every scale: the high-score table with a new
+// entry marked, the rank screen, every story and help page, the finale with its map, the end screen
+// and the credits' first lines over the jungle.
+TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
+{
+    const auto setText = [](GFX::TCompositeBlitter& screen, const std::string& tag, const std::string& text) {
+        auto* label = dynamic_cast<GFX::TFontBlitter*>(screen.FindByTag(tag));
+        ASSERT_NE(label, nullptr) << tag;
+        label->SetText(text);
+    };
+    const char* const pages[] = {"s150_comic_a",    "s150_comic_b",    "s160_comic_a",     "s160_comic_b",
+                                 "s160_comic_c",    "s160_comic_d",    "s165_story",       "s170_comic",
+                                 "s86_endlosmodus", "s87_bonuslevel",  "s80_overlapping",  "s81_gegenstaende",
+                                 "s82_farben",      "s83_durchziehen", "s84_maus",         "s85_gap"};
     for (const float scale : kScales) {
         SCOPED_TRACE(scale);
         LoadAt(scale);
@@ -487,6 +527,76 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
         }
         game->GetParent()->RemoveChild(game);
         GFX::TBlitter::DeleteObsoleteBlitters();
+        const auto shoot = [&](GFX::TCompositeBlitter& screen, const std::string& name) {
+            Frame();
+            Frame();
+            SaveScreenshot(*surface, name + "-" + suffix);
+            screen.GetParent()->RemoveChild(&screen);
+            GFX::TBlitter::DeleteObsoleteBlitters();
+        };
+
+        GFX::TCompositeBlitter* table = screens->CreateScreen("s71_highscores", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(table, nullptr);
+        const char* names[] = {"Jungle Jo", "Map Maker", "Ottilie",  "Old Compass", "Walker",
+                               "Steinfinder", "Sand Fox", "Lichtbringer", "Moss Hunter", "River Rat"};
+        const int scores[] = {500000, 300000, 240000, 100000, 50000, 30000, 25000, 20000, 15000, 10000};
+        for (int row = 0; row < 10; ++row) {
+            setText(*table, "name" + std::to_string(row), names[row]);
+            setText(*table, "score" + std::to_string(row), std::to_string(scores[row]));
+            setText(*table, "stage" + std::to_string(row), std::to_string(6 - row / 2));
+        }
+        table->FindByTag("ownscore")->Hide(0);
+        table->AdvanceTo(GFX::TMyTime::Now(), false);
+        GFX::TBlitter* marker = table->FindByTag("ownscoremarker");
+        const GFX::TMyRect third = table->FindByTag("name2")->GetCurrentRect();
+        marker->SetPosition(GFX::TMyPoint(marker->GetPosition().x, third.origin.y + third.height / 2));
+        shoot(*table, "s71_highscores");
+
+        GFX::TCompositeBlitter* rank = screens->CreateScreen("S90_ranking", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(rank, nullptr);
+        rank->FindByTag("sameranktitle")->Hide(0);
+        setText(*rank, "ranktitle", "TEMPLE SCHOLAR");
+        setText(*rank, "imagecaption", "Reads the old walls like a letter from home, and the walls answer.");
+        dynamic_cast<GFX::TDIBBlitter&>(*rank->FindByTag("rangbild"))
+            .AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>("rang17.bmp"));
+        dynamic_cast<GFX::TLCDBlitter&>(*rank->FindByTag("currentscore")).SetValue(61250);
+        dynamic_cast<GFX::TLCDBlitter&>(*rank->FindByTag("nextrankscore")).SetValue(99000);
+        shoot(*rank, "S90_ranking");
+
+        for (const char* page : pages) {
+            GFX::TCompositeBlitter* built = screens->CreateScreen(page, *root, GFX::kInitialScreenDepth);
+            ASSERT_NE(built, nullptr) << page;
+            if (std::string(page) == "s170_comic") {
+                setText(*built, "scoretext", "Total Score:\n123456");
+                built->FindByTag("treasuremap")->Show(0);
+            }
+            shoot(*built, page);
+        }
+        GFX::TCompositeBlitter* finale = screens->CreateScreen("s170_comic", *root, GFX::kInitialScreenDepth);
+        finale->FindByTag("treasuremap")->Show(0);
+        finale->FindByTag("scoretext")->Hide(0);
+        setText(*finale, "statuetext",
+                "Ottilie, I thank so much for all your help! Follow the map to the place it marks: one last reward "
+                "waits there for the one who brought my city back to life.");
+        shoot(*finale, "s170_comic-map");
+
+        GFX::TCompositeBlitter* end = screens->CreateScreen("s95_endscreen", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(end, nullptr);
+        setText(*end, "text",
+                "You did it! After many adventures you have found the legendary diamond. Hard puzzles and mean traps "
+                "could not stop you.");
+        shoot(*end, "s95_endscreen");
+
+        GFX::TCompositeBlitter* credits = screens->CreateScreen("200_credits", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(credits, nullptr);
+        auto* text = new GFX::TFontBlitter(credits, 10, "baddog-tut",
+                                           "<strong>A game by Tarnquill Studio</strong>\n\n<strong>Game design</strong>\n"
+                                           "Ysolde Varrancourt\nBenedikt Quillhaven",
+                                           std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(
+                                               surface->GetWidth() / 2, surface->GetHeight() / 3)),
+                                           GFX::THotspot::TopMiddle);
+        text->SetMaxWidth(int32_t(950 * scale));
+        shoot(*credits, "200_credits");
     }
 }
 

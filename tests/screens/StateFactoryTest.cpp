@@ -16,6 +16,11 @@
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S6_PlayerSelection.h"
+#include "game/screens/S200_Credits.h"
+#include "game/screens/S71_ArcadeHighscores.h"
+#include "game/screens/S80_StoryAndHelpScreens.h"
+#include "game/screens/S90_Ranking.h"
+#include "game/screens/S95_EndScreen.h"
 
 namespace {
 
@@ -37,6 +42,11 @@ TEST(StateFactoryTest, EveryAvailableKeyMakesItsScreen)
         {"test", "s0_test", &typeid(NoNo::TEngineTestScreen)},
         {"s400_SplashScreen", "s400_splashscreen", &typeid(NoNo::S400_SplashScreen)},
         {"T1001_BoardEffects", "t1001_boardeffects", &typeid(NoNo::T1001_BoardEffects)},
+        {"s71_highscores", "s71_highscores", &typeid(NoNo::S71_ArcadeHighscores)},
+        {"S90_ranking", "S90_ranking", &typeid(NoNo::S90_Ranking)},
+        {"S95_EndScreen", "s95_endscreen", &typeid(NoNo::S95_EndScreen)},
+        {"S80_StoryAndHelpScreens", "s84_maus", &typeid(NoNo::S80_StoryAndHelpScreens)},
+        {"s200_credits", "200_credits", &typeid(NoNo::S200_Credits)},
     };
     NoNo::TNoNoStateFactory factory;
     for (const KeyCase& entry : cases) {
@@ -87,7 +97,8 @@ TEST(StateFactoryTest, TheKeyTableHoldsEveryKeyOnceInTestOrder)
     ASSERT_EQ(keys.size(), std::size(order));
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_STREQ(keys[i].key, order[i]);
-    EXPECT_EQ(NoNo::DescribeStartScreenKeys(), "s3_mainmenu,s6_playerselection,s41_regular,s2_options,test,s400_SplashScreen,T1001_BoardEffects");
+    EXPECT_EQ(NoNo::DescribeStartScreenKeys(), "s3_mainmenu,s6_playerselection,s41_regular,s71_highscores,s2_options,S90_ranking,test,"
+              "S95_EndScreen,S80_StoryAndHelpScreens,s200_credits,s400_SplashScreen,T1001_BoardEffects");
 }
 
 TEST(StateFactoryTest, TheFarewellPicturesTakeTurnsFromAFreshInstallation)

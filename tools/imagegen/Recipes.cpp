@@ -1,11 +1,14 @@
 #include "tools/imagegen/Recipes.h"
 
+#include <initializer_list>
+
 namespace ImageGen {
 namespace {
 // Appends the recipes that live in their own files.
-std::vector<Recipe> WithMore(std::vector<Recipe> recipes, const std::vector<Recipe>& more)
+std::vector<Recipe> WithMore(std::vector<Recipe> recipes, std::initializer_list<std::vector<Recipe>> groups)
 {
-    recipes.insert(recipes.end(), more.begin(), more.end());
+    for (const std::vector<Recipe>& more : groups)
+        recipes.insert(recipes.end(), more.begin(), more.end());
     return recipes;
 }
 } // namespace
@@ -117,7 +120,12 @@ const std::vector<Recipe>& AllRecipes()
         {"tweakslider", {"tweakslider-track.jpg", "tweakslider-button.jpg"}, PaintTweakSlider},
     });
     static const std::vector<Recipe> all =
-        WithMore(WithMore(WithMore(recipes, CursorRecipes()), FrontEndRecipes()), GameScreenRecipes());
+        WithMore(recipes, {
+                              CursorRecipes(),
+                              FrontEndRecipes(),
+                              GameScreenRecipes(),
+                              PagesRecipes(),
+                          });
     return all;
 }
 

@@ -31,6 +31,8 @@ std::vector<Recipe> CursorRecipes();
 std::vector<Recipe> FrontEndRecipes();
 // The game screen's script with its sheets (GameScreenKit.cpp).
 std::vector<Recipe> GameScreenRecipes();
+// The pages' pictures: story, help, ranks, high scores (PagesRecipes.cpp).
+std::vector<Recipe> PagesRecipes();
 
 void PaintLoadingBackground(const RecipeFonts& fonts, const std::string& folder);
 void PaintLogo(const RecipeFonts& fonts, const std::string& folder, const std::string& language);

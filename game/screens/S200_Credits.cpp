@@ -1,0 +1,77 @@
+#include "game/screens/S200_Credits.h"
+
+#include "engine/animation/LinearTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/animation/StraightMotor.h"
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/host/GameBase.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/screens/CreditsText.h"
+#include "game/screens/S3_MainMenu.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+S200_Credits::S200_Credits() : TJungleScreenBase("200_credits") {}
+
+void S200_Credits::OnEntered()
+{
+    TJungleScreenBase::OnEntered();
+    GFX::TCompositeBlitter* screen = GetScreen();
+    GFX::TGameBase* host = GetScreenHost();
+    if (screen == nullptr)
+        return;
+    const TGameProgress* progress = GetProgress();
+    const std::string text =
+        InsertPlayerName(LoadCreditsText(host != nullptr ? host->GetDataPath() : std::string(), GetLanguageCode()),
+                         progress != nullptr ? progress->GetPlayerName() : std::string());
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    m_text = new GFX::TFontBlitter(screen, kTextDepth, "baddog-tut", text,
+                                   std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(Scaled(512), Scaled(768))),
+                                   GFX::THotspot::TopMiddle);
+    m_text->SetMaxWidth(Scaled(kLineWidth));
+    m_text->SetText(text);
+    m_text->AdvanceTo(now, false);
+    const int32_t height = m_text->GetCurrentRect().height;
+    const TCreditsTiming timing = CreditsTimingFor(text.size());
+    m_text->AddMotor(std::make_unique<GFX::TStraightMotor>(
+        GFX::TMyPoint(Scaled(512), Scaled(768)), GFX::TMyPoint(Scaled(512), -height),
+        std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, timing.scrollMilliseconds), 0, 1)));
+    AddTimer(0, GFX::TMyTime::FromMilliseconds(timing.stayMilliseconds), false);
+}
+
+void S200_Credits::ReturnToMainMenu()
+{
+    if (m_leaving || GetScreen() == nullptr)
+        return;
+    m_leaving = true;
+    ChangeState(std::make_shared<S3_MainMenu>());
+    GetScreen()->MarkObsolete();
+}
+
+void S200_Credits::OnTimer(const GFX::TMyTime& /*time*/, int /*timerId*/)
+{
+    ReturnToMainMenu();
+}
+
+void S200_Credits::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& /*tag*/)
+{
+    ReturnToMainMenu();
+}
+
+void S200_Credits::OnLeave(bool& keepScreen)
+{
+    TJungleScreenBase::OnLeave(keepScreen);
+    GFX::TGameBase* host = GetScreenHost();
+    TSoundPlayer* sound = host != nullptr ? host->GetSoundPlayer() : nullptr;
+    if (sound != nullptr)
+        sound->StopSample(kAmbience);
+    if (host != nullptr)
+        host->RunFramesFor(800, false);
+    if (sound != nullptr)
+        sound->LoadMusic("Land Of Fantasy.mo3", 4, true);
+}
+
+} // namespace NoNo

@@ -1,0 +1,246 @@
+#include "game/screens/S71_ArcadeHighscores.h"
+
+#include <algorithm>
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/animation/LinearTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/animation/StraightMotor.h"
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/foundation/Translation.h"
+#include "engine/host/GameBase.h"
+#include "engine/particles/LineParticleEmitter.h"
+#include "engine/particles/ParticleBlitter.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/render/VectorCFuncsFactory.h"
+#include "engine/resources/ResManager.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/particles/GemsParticles.h"
+#include "game/screens/NextScreenState.h"
+#include "game/screens/S3_MainMenu.h"
+#include "game/screens/PagesResources.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+namespace {
+
+TSoundPlayer* Sound()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    return host != nullptr ? host->GetSoundPlayer() : nullptr;
+}
+
+bool IsSlowMachine()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    return host == nullptr || host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow;
+}
+
+// The fountain's gems come with the pages' pictures; without them there is no fountain.
+bool HasGemFrames()
+{
+    const GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    if (resources == nullptr)
+        return false;
+    for (const char* name : {"gem1", "gem11", "gem21"})
+        if (!resources->HasResource(name))
+            return false;
+    return true;
+}
+
+void RunFrames(int32_t milliseconds, bool input)
+{
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->RunFramesFor(milliseconds, input);
+}
+
+std::string RowTag(const char* stem, int32_t row)
+{
+    return stem + std::to_string(row);
+}
+
+} // namespace
+
+S71_ArcadeHighscores::S71_ArcadeHighscores() : TJungleScreenBase("s71_highscores") {}
+
+S71_ArcadeHighscores::S71_ArcadeHighscores(THighScore entry)
+    : TJungleScreenBase("s71_highscores"), m_entry(std::move(entry))
+{
+}
+
+bool S71_ArcadeHighscores::WouldBePlaced(const std::vector<THighScore>& table, int32_t score)
+{
+    return std::any_of(table.begin(), table.end(), [&](const THighScore& row) { return row.score < score; });
+}
+
+float S71_ArcadeHighscores::FountainRateFactor(int32_t place)
+{
+    return float(11 - place) * 0.1f;
+}
+
+void S71_ArcadeHighscores::BuildScreen()
+{
+    EnsurePagesResources();
+    TJungleScreenBase::BuildScreen();
+    if (GetScreen() == nullptr)
+        return;
+    if (TSoundPlayer* sound = Sound())
+        sound->SlideChannel(sound->GetMusicChannel(), 50, -1, 3000);
+    GetBlitter("ownscoremarker")->Hide(0);
+    TGameProgress* progress = GetProgress();
+    const std::vector<THighScore> table = progress != nullptr ? progress->GetHighScores() : std::vector<THighScore>();
+    if (m_entry.score != -1 && !WouldBePlaced(table, m_entry.score))
+        GetFontBlitter("ownscore")->SetText(GFX::TranslateText("Your Score: ") + " " + std::to_string(m_entry.score));
+    else
+        GetBlitter("ownscore")->Hide(0);
+    for (int32_t row = 0; row < int32_t(kHighScoreRows); ++row) {
+        if (progress == nullptr)
+            break;
+        const THighScore entry = progress->GetHighScore(uint32_t(row));
+        if (entry.score == 0)
+            continue;
+        GetFontBlitter(RowTag("score", row))->SetText(std::to_string(entry.score));
+        GetFontBlitter(RowTag("name", row))->SetText(entry.name);
+        GetFontBlitter(RowTag("stage", row))->SetText(std::to_string(entry.stage));
+    }
+}
+
+void S71_ArcadeHighscores::OnEntered()
+{
+    TJungleScreenBase::OnEntered();
+    TGameProgress* progress = GetProgress();
+    if (GetScreen() == nullptr || progress == nullptr || m_entry.score == -1)
+        return;
+    m_place = progress->InsertHighScore(m_entry);
+    if (m_place == 0)
+        return;
+    const bool fountain = !IsSlowMachine() && HasGemFrames();
+    if (fountain)
+        StartFountain(m_place);
+    GFX::TBlitter* marker = GetBlitter("ownscoremarker");
+    GFX::TBlitter* name = GetBlitter(RowTag("name", m_place - 1));
+    const GFX::TMyRect nameRect = name->GetCurrentRect();
+    const GFX::TMyPoint nameCentre =
+        marker->GetParent()->GlobalToLocalPoint(GFX::TMyPoint(0, nameRect.origin.y + nameRect.height / 2));
+    marker->SetPosition(GFX::TMyPoint(marker->GetPosition().x, nameCentre.y));
+    marker->Show(0);
+    RunFrames(1000, false);
+    SlideRowsAway(m_place);
+    RunFrames(700, true);
+    if (GetScreen() == nullptr)
+        return;
+    ShowEntryInLastRow();
+    if (!IsSlowMachine())
+        StartGemSounds();
+}
+
+void S71_ArcadeHighscores::StartFountain(int32_t place)
+{
+    GFX::TCompositeBlitter* jewels = GetCompositeBlitter("jewels");
+    if (jewels == nullptr || jewels->GetSurface() == nullptr)
+        return;
+    const float factor = FountainRateFactor(place);
+    GemsParticles::GemParticle::EmissionFactor = factor;
+    GemsParticles::GemParticle2::EmissionFactor = factor;
+    GemsParticles::GemParticle3::EmissionFactor = factor;
+    GemsParticles::GemParticle::GravityFactor = 1.0f;
+    GemsParticles::GemParticle2::GravityFactor = 1.0f;
+    GemsParticles::GemParticle3::GravityFactor = 1.0f;
+    const int32_t width = jewels->GetSurface()->GetWidth();
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    std::shared_ptr<GFX::TAbstractParticleLayer> layers[3];
+    {
+        auto first = std::make_shared<GemsParticles::GemParticleLayer>();
+        first->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
+        layers[0] = first;
+        auto second = std::make_shared<GemsParticles::GemParticle2Layer>();
+        second->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
+        layers[1] = second;
+        auto third = std::make_shared<GemsParticles::GemParticle3Layer>();
+        third->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
+        layers[2] = third;
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* blitter =
+            new GFX::TParticleBlitter(jewels, 5 + i, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(0, -100)));
+        blitter->SetEmissionRateAnimation(
+            1.0f, 0.0f, 0.0f,
+            std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 10000),
+                                                 GFX::TEaseInOutTIF::kEaseIn, 0, 1));
+        blitter->AddLayer(layers[i]);
+        if (i == 0) {
+            blitter->SetDirection(180);
+            blitter->SetSpread(0);
+        }
+    }
+}
+
+void S71_ArcadeHighscores::SlideRowsAway(int32_t place)
+{
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    const int32_t step = Scaled(kRowStep);
+    for (int32_t row = place - 1; row < int32_t(kHighScoreRows); ++row)
+        for (const char* stem : {"name", "score", "stage"}) {
+            GFX::TBlitter* element = GetBlitter(RowTag(stem, row));
+            const GFX::TMyPoint from = element->GetPosition();
+            element->AddMotor(std::make_unique<GFX::TStraightMotor>(
+                from, GFX::TMyPoint(from.x, from.y + step),
+                std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 700),
+                                                     GFX::TEaseInOutTIF::kEaseInOut, 0, 1)));
+            element->SetAlphaFader(
+                std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 300), 1, 1));
+        }
+}
+
+void S71_ArcadeHighscores::ShowEntryInLastRow()
+{
+    const int32_t last = int32_t(kHighScoreRows) - 1;
+    GetFontBlitter(RowTag("name", last))->SetText(m_entry.name);
+    GetFontBlitter(RowTag("stage", last))->SetText(std::to_string(m_entry.stage));
+    GetFontBlitter(RowTag("score", last))->SetText(std::to_string(m_entry.score));
+    const int32_t y = GetBlitter("ownscoremarker")->GetPosition().y - Scaled(kNameOffset);
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    for (const char* stem : {"name", "stage", "score"}) {
+        GFX::TBlitter* element = GetBlitter(RowTag(stem, last));
+        element->AddMotor(std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(element->GetPosition().x, y)));
+        element->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 0, 1));
+    }
+}
+
+void S71_ArcadeHighscores::StartGemSounds()
+{
+    for (const char* name : kGemSounds) {
+        TSoundPlayer* sound = Sound();
+        if (sound == nullptr)
+            return;
+        const TSoundPlayer::Channel channel = sound->StartSample(name, 100, 0, true);
+        sound->SlideChannel(channel, 60, -1, 3000);
+        RunFrames(300, false);
+    }
+}
+
+void S71_ArcadeHighscores::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
+{
+    if (GetScreen() == nullptr)
+        return;
+    std::shared_ptr<TAbstractState> next;
+    if (tag == "mr_newgame")
+        next = MakeLevelFileState("arcade.lv");
+    if (tag == "mr_mainmenu")
+        next = std::make_shared<S3_MainMenu>();
+    if (!next)
+        return;
+    ChangeState(next);
+    GetScreen()->MarkObsolete();
+}
+
+void S71_ArcadeHighscores::OnLeave(bool& keepScreen)
+{
+    TJungleScreenBase::OnLeave(keepScreen);
+    if (TSoundPlayer* sound = Sound())
+        for (const char* name : kGemSounds)
+            sound->FadeOutSample(name, 3000);
+}
+
+} // namespace NoNo

@@ -1,0 +1,172 @@
+#include "game/screens/S80_StoryAndHelpScreens.h"
+
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/foundation/Service.h"
+#include "engine/foundation/Translation.h"
+#include "engine/host/GameBase.h"
+#include "engine/host/PlayTransition.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/screens/GameStateLauncher.h"
+#include "game/screens/NextScreenState.h"
+#include "game/screens/PageSequence.h"
+#include "game/screens/PagesResources.h"
+#include "game/screens/S95_EndScreen.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+namespace {
+
+TSoundPlayer* Sound()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    return host != nullptr ? host->GetSoundPlayer() : nullptr;
+}
+
+void SetSharedTransition(int32_t mode, int32_t milliseconds)
+{
+    if (const std::shared_ptr<GFX::TAbstractTransition> transition = GFX::GetDefaultTransition()) {
+        transition->SetMode(mode);
+        transition->SetDurationMilliseconds(milliseconds);
+    }
+}
+
+void FadeOutAmbience(int32_t milliseconds)
+{
+    if (TSoundPlayer* sound = Sound())
+        sound->FadeOutSample(S80_StoryAndHelpScreens::kAmbience, milliseconds);
+}
+
+} // namespace
+
+S80_StoryAndHelpScreens::S80_StoryAndHelpScreens(std::string page) : TSimpleMenuState(page), m_page(std::move(page))
+{
+}
+
+std::string S80_StoryAndHelpScreens::StatueThanks()
+{
+    return GFX::TranslateText("<PLAYERNAME>, I thank so much for all your help! Follow the map to the place it marks: "
+                              "one last reward waits there for the one who brought my city back to life.");
+}
+
+void S80_StoryAndHelpScreens::BuildScreen()
+{
+    EnsurePagesResources();
+    TSimpleMenuState::BuildScreen();
+}
+
+void S80_StoryAndHelpScreens::OnScreenBuilt()
+{
+    TSimpleMenuState::OnScreenBuilt();
+    if (!PagePlaysAmbience(m_page))
+        return;
+    TSoundPlayer* sound = Sound();
+    if (sound == nullptr)
+        return;
+    const TSoundPlayer::Channel ambience = sound->StartSample(kAmbience, 100, 0, true);
+    sound->SlideChannel(ambience, 45, -1, 3000);
+    // A stopped tune is started again; a playing one only grows quieter under the ambience.
+    if (!sound->SlideChannel(sound->GetMusicChannel(), 50, -1, 3000)) {
+        sound->PlayMusic();
+        sound->SlideChannel(sound->GetMusicChannel(), 50, -1, 0);
+    }
+}
+
+void S80_StoryAndHelpScreens::OnEntered()
+{
+    TSimpleMenuState::OnEntered();
+    if (GetScreen() == nullptr)
+        return;
+    if (m_page == "s150_comic_a") {
+        if (TSoundPlayer* sound = Sound())
+            if (sound->LoadMusic("story.mo3", 4, true))
+                sound->PlayMusic();
+    } else if (m_page == "s160_comic_a") {
+        SetSharedTransition(0, 2600);
+    } else if (m_page == "s160_comic_b") {
+        SetSharedTransition(3, 800);
+        GetBlitter("speechbubble")->FadeInDelayed(300, 0);
+    } else if (m_page == "s170_comic") {
+        if (m_presses == 1) {
+            GetBlitter("scoretext")->FadeOutDelayed(200, 0);
+        } else if (const TProfileState* profile = GetCurrentProfileState()) {
+            GetFontBlitter("scoretext")
+                ->SetText(GFX::TranslateText("Total Score:") + "\n" + std::to_string(uint32_t(profile->totalScore)));
+        }
+    }
+}
+
+void S80_StoryAndHelpScreens::ShowTreasureMap()
+{
+    GetBlitter("treasuremap")->FadeInDelayed(500, 0);
+    GetBlitter("scoretext")->FadeOutDelayed(200, 0);
+    const TGameProgress* progress = GetProgress();
+    GetFontBlitter("statuetext")
+        ->SetText(InsertPlayerName(StatueThanks(), progress != nullptr ? progress->GetPlayerName() : std::string()));
+}
+
+void S80_StoryAndHelpScreens::LeaveFor(const std::shared_ptr<TAbstractState>& next)
+{
+    if (!next)
+        return;
+    ChangeState(next);
+    if (GFX::TCompositeBlitter* screen = GetScreen())
+        screen->MarkObsolete();
+}
+
+void S80_StoryAndHelpScreens::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
+{
+    if (tag != "next" || GetScreen() == nullptr)
+        return;
+    const TPageStep step = DecidePageStep(m_page, m_presses);
+    switch (step.kind) {
+    case TPageStepKind::NextPage:
+        if (m_page == "s160_comic_a") {
+            PlayScreenSample("stageup.ogg");
+            GetBlitter("speechbubble")->Hide(0);
+            if (GFX::TGameBase* host = GetScreenHost())
+                host->RunFramesFor(5, false);
+        }
+        LeaveFor(std::make_shared<S80_StoryAndHelpScreens>(step.page));
+        break;
+    case TPageStepKind::ArcadeGame:
+        LeaveFor(MakeLevelFileState("arcade.lv"));
+        break;
+    case TPageStepKind::BonusLevel: {
+        const TProfileState* profile = GetCurrentProfileState();
+        if (profile != nullptr)
+            LeaveFor(MakeLevelFileState(BonusLevelFileName(profile->GetTempleOfLevel())));
+        break;
+    }
+    case TPageStepKind::SecondTutorial:
+        if (TProfileState* profile = GetCurrentProfileState()) {
+            profile->introSeen = 1;
+            if (TGameProgress* progress = GetProgress())
+                progress->SaveProfiles();
+        }
+        if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
+            LeaveFor(launcher->CreateRealTutorial(0));
+        break;
+    case TPageStepKind::TempleSelection:
+        FadeOutAmbience(3000);
+        LeaveFor(MakeTempleSelectionState(step.templeMode));
+        break;
+    case TPageStepKind::NextMenuState:
+        FadeOutAmbience(3000);
+        LeaveFor(MakeNextMenuState());
+        break;
+    case TPageStepKind::StayOnPage:
+        m_presses = 1;
+        ShowTreasureMap();
+        break;
+    case TPageStepKind::EndScreen:
+        FadeOutAmbience(500);
+        LeaveFor(std::make_shared<S95_EndScreen>());
+        break;
+    case TPageStepKind::ProfileLevel:
+        LeaveFor(MakeProfileLevelState());
+        break;
+    }
+}
+
+} // namespace NoNo

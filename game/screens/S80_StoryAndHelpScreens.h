@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/menus/SimpleMenuState.h"
+
+namespace NoNo {
+
+// One full-screen page of the story (the comics), of the one-time help before a level, or an
+// introduction (endless mode, bonus level). The page's name is its screen; "next" goes on to the
+// following page of its sequence or starts what the page introduces.
+class S80_StoryAndHelpScreens : public GFX::TSimpleMenuState
+{
+public:
+    static constexpr const char* kAmbience = "jungle3.ogg";
+
+    explicit S80_StoryAndHelpScreens(std::string page);
+
+    void BuildScreen() override;
+    void OnScreenBuilt() override;
+    void OnEntered() override;
+    void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
+
+    const std::string& GetPage() const { return m_page; }
+    int32_t GetPresses() const { return m_presses; }
+
+    // The statue's thanks on the finale's map, translated, the player's name not yet inserted.
+    static std::string StatueThanks();
+
+private:
+    void LeaveFor(const std::shared_ptr<TAbstractState>& next);
+    void ShowTreasureMap();
+
+    std::string m_page;
+    int32_t m_presses = 0;
+};
+
+} // namespace NoNo

@@ -1,0 +1,108 @@
+#include "game/screens/S90_Ranking.h"
+
+#include <algorithm>
+
+#include "engine/foundation/StringUtils.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/resources/DIBBlitter.h"
+#include "engine/resources/DummyBlitAnimator.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
+#include "game/model/RankIndex.h"
+#include "game/screens/NextScreenState.h"
+#include "game/screens/RankRules.h"
+#include "game/screens/S80_StoryAndHelpScreens.h"
+#include "game/screens/PagesResources.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+S90_Ranking::S90_Ranking() : TSimpleMenuState("S90_ranking") {}
+
+void S90_Ranking::BuildScreen()
+{
+    EnsurePagesResources();
+    TSimpleMenuState::BuildScreen();
+    if (GetScreen() == nullptr)
+        return;
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return;
+    m_promotion = IsPromotionDue(uint32_t(profile->totalScore), uint32_t(profile->nextRankScore), profile->rank);
+    if (m_promotion) {
+        WritePlayerLog("level up! New Rank: " + std::to_string(profile->rank + 1));
+        GetBlitter("sameranktitle")->Hide(0);
+        profile->rank += 1;
+        profile->nextRankScore = int32_t(NextRankScore(uint32_t(profile->totalScore)));
+    } else {
+        GetBlitter("newranktitle")->Hide(0);
+    }
+    // A profile from an older table may stand outside it; the picture and texts then show its ends.
+    const TRankIndex* ranks = TRankIndex::GetSingleton();
+    const int32_t count = ranks != nullptr ? ranks->GetRankCount() : 0;
+    const int32_t shown = std::clamp(profile->rank, 0, std::max(0, count - 1));
+    if (count > 0) {
+        const std::shared_ptr<TRank> rank = ranks->GetRank(shown);
+        GetFontBlitter("ranktitle")->SetText(ToUpper(rank->title));
+        GetFontBlitter("imagecaption")->SetText(rank->caption);
+    }
+    GetLCDBlitter("currentscore")->SetValue(profile->totalScore);
+    GetLCDBlitter("nextrankscore")->SetValue(profile->nextRankScore);
+    GetDIBBlitter("rangbild")
+        ->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(
+            "rang" + std::to_string(std::clamp(profile->rank, 0, kHighestRankIndex) + 1) + ".bmp"));
+    if (profile->rank >= kHighestRankIndex) {
+        GetBlitter("nextrankannounce")->Hide(0);
+        GetBlitter("nextrankscore")->Hide(0);
+    }
+}
+
+std::shared_ptr<TAbstractState> S90_Ranking::MakeFollowingState()
+{
+    const TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return nullptr;
+    const int32_t solved = profile->levelsSolved;
+    const int32_t marker = profile->templeReached;
+    const int32_t temple = profile->GetTempleOfLevel();
+    if (solved == 210 && marker >= temple && marker == 15)
+        return std::make_shared<S80_StoryAndHelpScreens>("s170_comic");
+    if (IsPromotionDue(uint32_t(profile->totalScore), uint32_t(profile->nextRankScore), profile->rank))
+        return std::make_shared<S90_Ranking>();
+    if (solved == TProfileState::kLevelsPerTemple && marker == 1)
+        return std::make_shared<S80_StoryAndHelpScreens>("s160_comic_a");
+    if (solved % TProfileState::kLevelsPerTemple == 0 && marker >= temple)
+        return MakeTempleSelectionState(solved == 0 ? 0 : 2);
+    return MakeNextMenuState();
+}
+
+void S90_Ranking::LeaveFor(const std::shared_ptr<TAbstractState>& next)
+{
+    if (!next)
+        return;
+    ChangeState(next);
+    if (GFX::TCompositeBlitter* screen = GetScreen())
+        screen->MarkObsolete();
+}
+
+void S90_Ranking::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
+{
+    if (tag == "next")
+        LeaveFor(MakeFollowingState());
+}
+
+void S90_Ranking::OnKeyDown(GFX::TKeyEvent& event)
+{
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return;
+    if (event.keyCode == kKeyLeft && profile->rank > 0) {
+        profile->rank -= 1;
+        LeaveFor(std::make_shared<S90_Ranking>());
+    } else if (event.keyCode == kKeyRight && profile->rank < kHighestRankIndex) {
+        profile->rank += 1;
+        LeaveFor(std::make_shared<S90_Ranking>());
+    }
+}
+
+} // namespace NoNo

@@ -1,0 +1,395 @@
+// The pages between the levels on the real game host with the generated data: a scripted run across
+// a temple's end (level solved, rank-up, story, bonus level, the temple's comic, the temple map in its
+// celebration mode) and through the finale (comic, treasure map, end screen, credits, main menu),
+// the rank screen's promotions and arrow keys, and the high-score table placing an entry.
+
+#include <gtest/gtest.h>
+
+// Before anything that might pull in FreeImage's Windows-type names.
+#include <wx/init.h>
+
+#include <SDL/SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Service.h"
+#include "engine/foundation/State.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/host/SDLGameBase.h"
+#include "engine/menus/ScreenDepth.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/model/GameProgress.h"
+#include "game/model/RankIndex.h"
+#include "game/screens/CreditsText.h"
+#include "game/screens/EngineTestScreen.h"
+#include "game/screens/GameStateLauncher.h"
+#include "game/screens/NextScreenState.h"
+#include "game/screens/RankRules.h"
+#include "game/screens/S200_Credits.h"
+#include "game/screens/S3_MainMenu.h"
+#include "game/screens/S71_ArcadeHighscores.h"
+#include "game/screens/S80_StoryAndHelpScreens.h"
+#include "game/screens/S90_Ranking.h"
+#include "game/screens/S95_EndScreen.h"
+#include "game/screens/ScreenFlow.h"
+#include "game/screens/ScreenServices.h"
+#include "tests/menus/FakeFrameClock.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
+const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
+                                        "resources-frontend.krc", "resources-pages.krc"};
+// Loaded at its own size, as the game does: the cursors and the help pages' levels.
+const char* const kNumerics = "numerics.krc";
+
+// Stands in for the program's launcher: records what the pages ask for and hands back the engine's
+// test screen in place of a level or a tutorial.
+class TRecordingLauncher : public NoNo::IGameStateLauncher
+{
+public:
+    TRecordingLauncher() { GFX::TService<NoNo::IGameStateLauncher>::Register(*this); }
+    ~TRecordingLauncher() override { GFX::TService<NoNo::IGameStateLauncher>::Withdraw(*this); }
+
+    std::shared_ptr<TAbstractState> CreateQuestLevel(std::shared_ptr<NoNo::TLevel>) override { return Made("quest"); }
+    std::shared_ptr<TAbstractState> CreateLevelFromFile(const std::string& path, bool arcade) override
+    {
+        return Made("file " + std::filesystem::path(path).filename().string() + (arcade ? " arcade" : ""));
+    }
+    std::shared_ptr<TAbstractState> CreateTutorial() override { return Made("tutorial"); }
+    std::shared_ptr<TAbstractState> CreateRealTutorial(int flag) override
+    {
+        return Made("real tutorial " + std::to_string(flag));
+    }
+    std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) override { return Made("key " + key); }
+
+    std::vector<std::string> calls;
+
+private:
+    std::shared_ptr<TAbstractState> Made(const std::string& call)
+    {
+        calls.push_back(call);
+        return std::make_shared<NoNo::TEngineTestScreen>();
+    }
+};
+
+// While it lives, the fake clock also moves on with real time: a screen that waits for input while
+// it runs frames waits on SDL's ticks, which the frames alone move only between the waits.
+class TRealTimeTicker
+{
+public:
+    TRealTimeTicker()
+        : m_thread([this] {
+              while (!m_stop) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  menutest::AdvanceFakeTicks(1);
+              }
+          })
+    {
+    }
+    ~TRealTimeTicker()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+class PagesFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const std::string path = m_home.Path() + variable;
+            std::filesystem::create_directories(path);
+            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
+        }
+        menutest::SetFakeTicks(1000);
+        m_toolkit = std::make_unique<wxInitializer>();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\pagesflowtest");
+        host->EnableDrawing();
+        GFX::ResetScreenDepth();
+        GFX::ClearShownMessageBoxes();
+        host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
+        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
+        for (const char* script : kResourceScripts)
+            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+        ASSERT_FLOAT_EQ(host->BuildResources(kNumerics, false, 1.0f, nullptr, false), 1.0f);
+        ranks = std::make_unique<NoNo::TRankIndex>(kDataFolder);
+        progress = std::make_unique<NoNo::TGameProgress>(
+            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+        progress->ResetHighScores();
+        progress->AddProfile("Ottilie");
+        NoNo::SetTempleSelectionMaker([this](uint32_t mode) {
+            templeModes.push_back(mode);
+            return std::make_shared<NoNo::TEngineTestScreen>();
+        });
+    }
+
+    void TearDown() override
+    {
+        NoNo::SetTempleSelectionMaker(nullptr);
+        host.reset();
+        GFX::CollectDeferredStates();
+        progress.reset();
+        ranks.reset();
+        SDL_Quit();
+        m_toolkit.reset();
+    }
+
+    GFX::TMenuStateManager& Manager() { return host->GetStateManager(); }
+    void ApplySwitch() { host->ApplyPendingStateSwitch(Manager()); }
+    NoNo::TProfileState& Profile() { return *progress->GetCurrentProfile(); }
+
+    // Makes the state current, from the state that is current now (or as the first one).
+    template <class T> std::shared_ptr<T> Enter(const std::shared_ptr<T>& state)
+    {
+        if (Manager().GetCurrentState() == nullptr)
+            Manager().Start(state);
+        else
+            Manager().GetCurrentState()->ChangeState(state);
+        ApplySwitch();
+        EXPECT_EQ(Manager().GetCurrentState(), state);
+        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+        return state;
+    }
+
+    // Sends the command to the current menu and lets the state switch it asked for take effect.
+    std::shared_ptr<TAbstractState> Command(const std::string& command)
+    {
+        auto* menu = dynamic_cast<GFX::TMenuStateBase*>(Manager().GetCurrentState().get());
+        EXPECT_NE(menu, nullptr);
+        if (menu != nullptr)
+            menu->OnCommand(GFX::TUserInteractionEvent{}, command);
+        ApplySwitch();
+        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+        return Manager().GetCurrentState();
+    }
+
+    // A click on the middle of the blitter through the host's event pump.
+    void ClickOn(GFX::TBlitter& blitter)
+    {
+        const GFX::TMyRect rect = blitter.GetCurrentRect();
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = SDL_PRESSED;
+        event.button.x = Uint16(rect.origin.x + rect.width / 2);
+        event.button.y = Uint16(rect.origin.y + rect.height / 2);
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        host->ProcessEvents();
+        ApplySwitch();
+    }
+
+    template <class T> T* CurrentAs() { return dynamic_cast<T*>(Manager().GetCurrentState().get()); }
+
+    std::string PageName()
+    {
+        auto* page = CurrentAs<NoNo::S80_StoryAndHelpScreens>();
+        return page != nullptr ? page->GetPage() : std::string("(no page)");
+    }
+
+    testsupport::TempFolder m_home{"pagesflow-home"};
+    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
+    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
+    std::unique_ptr<wxInitializer> m_toolkit;
+    std::unique_ptr<GFX::TSDLGameBase> host;
+    GFX::TTrackableListener m_clockListener;
+    std::unique_ptr<NoNo::TRankIndex> ranks;
+    std::unique_ptr<NoNo::TGameProgress> progress;
+    TRecordingLauncher launcher;
+    std::vector<uint32_t> templeModes;
+};
+
+// The last level of the first temple is solved with enough points for a promotion: the rank-up
+// screen, then the temples' story and the bonus level; after the bonus level the temple's comic and
+// the temple map celebrating the freed temple.
+TEST_F(PagesFlowTest, AScriptedRunAcrossTheFirstTemplesEnd)
+{
+    NoNo::TProfileState& profile = Profile();
+    profile.levelsSolved = 14;
+    profile.currentLevel = 14;
+    profile.totalScore = 6000;
+    const int32_t rankBefore = profile.rank;
+    ASSERT_EQ(profile.nextRankScore, ranks->GetRank(0)->requiredPoints);
+
+    // The level screen's decision when the level is left.
+    const NoNo::TNextScreen afterLevel = NoNo::DecideLeaveToNextScreen(profile, false, [] {
+        ADD_FAILURE() << "the rank-up screen comes first";
+        return NoNo::TNextScreen{};
+    });
+    ASSERT_EQ(afterLevel.kind, NoNo::TNextScreenKind::Ranking);
+    auto ranking = Enter(std::dynamic_pointer_cast<NoNo::S90_Ranking>(NoNo::MakeNextScreenState(afterLevel)));
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_TRUE(ranking->IsPromotion());
+    EXPECT_EQ(profile.rank, rankBefore + 1);
+    EXPECT_EQ(uint32_t(profile.nextRankScore), NoNo::NextRankScore(6000));
+    EXPECT_FALSE(ranking->GetBlitter("newranktitle")->IsObsolete());
+    EXPECT_EQ(ranking->GetFontBlitter("ranktitle")->GetText(), ToUpper(ranks->GetRank(profile.rank)->title));
+
+    Command("next");
+    EXPECT_EQ(PageName(), "s165_story");
+    EXPECT_EQ(profile.templeReached, 1); // the temple's end is marked
+    Command("next");
+    EXPECT_EQ(PageName(), "s87_bonuslevel");
+    Command("next");
+    EXPECT_EQ(launcher.calls, std::vector<std::string>{"file bonuslevel0.lv arcade"});
+
+    // The bonus level is over: the first temple's comic, then the temple map in its celebration mode.
+    const NoNo::TNextScreen afterBonus = NoNo::DecideLeaveToNextScreen(profile, false, [] {
+        ADD_FAILURE() << "the comic comes first";
+        return NoNo::TNextScreen{};
+    });
+    Enter(NoNo::MakeNextScreenState(afterBonus));
+    EXPECT_EQ(PageName(), "s160_comic_a");
+    Command("next");
+    EXPECT_EQ(PageName(), "s160_comic_b");
+    Command("next");
+    EXPECT_EQ(templeModes, std::vector<uint32_t>{2});
+    EXPECT_NE(CurrentAs<NoNo::TEngineTestScreen>(), nullptr);
+}
+
+// The 210th level done and the quest's end marked: the finale comic shows the score, then the map
+// and the statue's thanks; the end screen starts the next cycle and its second press opens the
+// credits, which return to the main menu on any command.
+TEST_F(PagesFlowTest, TheFinaleLeadsThroughTheEndAndTheCreditsBackToTheMainMenu)
+{
+    NoNo::TProfileState& profile = Profile();
+    profile.levelsSolved = 210;
+    profile.currentLevel = 209;
+    profile.templeReached = 15;
+    profile.totalScore = 123456;
+    profile.rank = NoNo::kHighestRankIndex;
+
+    const NoNo::TNextScreen afterLevel = NoNo::DecideLeaveToNextScreen(profile, false, [] { return NoNo::TNextScreen{}; });
+    Enter(NoNo::MakeNextScreenState(afterLevel));
+    ASSERT_EQ(PageName(), "s170_comic");
+    auto* finale = CurrentAs<NoNo::S80_StoryAndHelpScreens>();
+    EXPECT_EQ(finale->GetFontBlitter("scoretext")->GetText().find("Total Score:"), 0u);
+    EXPECT_NE(finale->GetFontBlitter("scoretext")->GetText().find("123456"), std::string::npos);
+
+    Command("next");
+    ASSERT_EQ(CurrentAs<NoNo::S80_StoryAndHelpScreens>(), finale);
+    EXPECT_EQ(finale->GetPresses(), 1);
+    EXPECT_TRUE(finale->GetBlitter("treasuremap")->IsVisible());
+    std::string thanks = finale->GetFontBlitter("statuetext")->GetText();
+    std::replace(thanks.begin(), thanks.end(), '\n', ' ');
+    EXPECT_EQ(thanks.find("Ottilie, I thank so much"), 0u) << thanks;
+
+    Command("next");
+    auto* end = CurrentAs<NoNo::S95_EndScreen>();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(profile.cycle, 1);
+    EXPECT_EQ(profile.currentLevel, 0);
+    EXPECT_EQ(profile.levelsSolved, 0);
+    const std::string firstText = end->GetFontBlitter("text")->GetText();
+    host->DoFrame(true, false, false);
+    GFX::TBlitter* button = end->GetBlitter("continue");
+    ClickOn(*button);
+    ASSERT_EQ(CurrentAs<NoNo::S95_EndScreen>(), end);
+    EXPECT_NE(end->GetFontBlitter("text")->GetText(), firstText);
+    EXPECT_EQ(button->GetTag(), "close");
+
+    ClickOn(*button);
+    auto* credits = CurrentAs<NoNo::S200_Credits>();
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(credits->GetCreditsText(), nullptr);
+    EXPECT_NE(credits->GetCreditsText()->GetText().find("Tarnquill"), std::string::npos);
+    EXPECT_NE(credits->FindTimer(0), nullptr);
+    host->RunFramesFor(500, false);
+    // The text has started to rise from below the screen.
+    EXPECT_LT(credits->GetCreditsText()->GetPosition().y, host->GetScreenSurface()->GetHeight());
+
+    Command("anything");
+    EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
+}
+
+// The credits leave by themselves once the text's time is over.
+TEST_F(PagesFlowTest, TheCreditsReturnToTheMainMenuByThemselves)
+{
+    auto credits = Enter(std::make_shared<NoNo::S200_Credits>());
+    ASSERT_NE(credits->GetCreditsText(), nullptr);
+    const std::string text = NoNo::InsertPlayerName(NoNo::LoadCreditsText(kDataFolder, GetLanguageCode()), "Ottilie");
+    const NoNo::TCreditsTiming timing = NoNo::CreditsTimingFor(text.size());
+    ASSERT_NE(credits->FindTimer(0), nullptr);
+    EXPECT_EQ(credits->FindTimer(0)->GetPeriod().ToMilliseconds(), timing.stayMilliseconds);
+    credits->OnTimer(GFX::TMyTime::Now(), 0);
+    ApplySwitch();
+    EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
+}
+
+TEST_F(PagesFlowTest, TheRankScreenPromotesOnceAndStepsThroughTheRanksWithTheArrows)
+{
+    NoNo::TProfileState& profile = Profile();
+    profile.rank = 28;
+    profile.totalScore = 2000000;
+    profile.nextRankScore = 1000;
+    auto ranking = Enter(std::make_shared<NoNo::S90_Ranking>());
+    EXPECT_TRUE(ranking->IsPromotion());
+    EXPECT_EQ(profile.rank, 29);
+    // The highest rank: no next threshold is shown.
+    EXPECT_FALSE(ranking->GetBlitter("nextrankscore")->IsVisible());
+    EXPECT_FALSE(ranking->GetBlitter("nextrankannounce")->IsVisible());
+
+    GFX::TKeyEvent left(0, NoNo::S90_Ranking::kKeyLeft);
+    ranking->OnKeyDown(left);
+    ApplySwitch();
+    auto* lower = CurrentAs<NoNo::S90_Ranking>();
+    ASSERT_NE(lower, nullptr);
+    EXPECT_NE(lower, ranking.get());
+    // The keys leave the score and the threshold alone, and the threshold is now above the score.
+    EXPECT_EQ(profile.rank, 28);
+    EXPECT_FALSE(lower->IsPromotion());
+    EXPECT_TRUE(lower->GetBlitter("nextrankscore")->IsVisible());
+
+    profile.totalScore = 0;
+    profile.rank = 0;
+    auto first = Enter(std::make_shared<NoNo::S90_Ranking>());
+    EXPECT_FALSE(first->IsPromotion());
+    EXPECT_TRUE(first->GetBlitter("nextrankscore")->IsVisible());
+    first->OnKeyDown(left);
+    ApplySwitch();
+    EXPECT_EQ(Manager().GetCurrentState(), first) << "no rank below the first";
+}
+
+TEST_F(PagesFlowTest, TheHighScoreTablePlacesAGoodEntryAndNamesAPoorOne)
+{
+    const TRealTimeTicker ticker;
+    auto poor = Enter(std::make_shared<NoNo::S71_ArcadeHighscores>(NoNo::THighScore("Ottilie", 5000, 3)));
+    EXPECT_EQ(poor->GetPlace(), 0);
+    EXPECT_EQ(poor->GetFontBlitter("ownscore")->GetText(), "Your Score:  5000");
+    EXPECT_FALSE(poor->GetBlitter("ownscoremarker")->IsVisible());
+    EXPECT_EQ(poor->GetFontBlitter("name0")->GetText(), progress->GetHighScore(0).name);
+
+    auto good = Enter(std::make_shared<NoNo::S71_ArcadeHighscores>(NoNo::THighScore("Ottilie", 600000, 12)));
+    EXPECT_EQ(good->GetPlace(), 1);
+    EXPECT_EQ(progress->GetHighScore(0), NoNo::THighScore("Ottilie", 600000, 12));
+    EXPECT_TRUE(good->GetBlitter("ownscoremarker")->IsVisible());
+    EXPECT_FALSE(good->GetBlitter("ownscore")->IsVisible());
+    EXPECT_EQ(good->GetFontBlitter("name9")->GetText(), "Ottilie");
+    EXPECT_EQ(good->GetFontBlitter("score9")->GetText(), "600000");
+
+    Command("mr_newgame");
+    EXPECT_EQ(launcher.calls, std::vector<std::string>{"file arcade.lv arcade"});
+    Enter(std::make_shared<NoNo::S71_ArcadeHighscores>());
+    Command("mr_mainmenu");
+    EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
+}
+
+} // namespace
