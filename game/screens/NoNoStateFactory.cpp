@@ -2,32 +2,46 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/Service.h"
-#include "game/screens/GameStateLauncher.h"
+#include "game/model/TempleIndex.h"
 #include "game/screens/EngineTestScreen.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/GameStateLauncher.h"
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
+#include "game/screens/S600_Betatest.h"
 #include "game/screens/S6_PlayerSelection.h"
+#include "game/screens/ScreenServices.h"
 
 namespace NoNo {
+
+namespace {
+// The level index a developer's jump to the temple screen starts from at least.
+constexpr uint32_t kTempleScreenLevel = 17;
+} // namespace
 
 const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
 {
     // The temple screen, the tutorials, the level editor, level play, the high scores, the rank,
     // story, end, credits, beta-test and blitter-test screens join with their screens.
     static const std::vector<TKey> keys = {
-        {"s3_mainmenu", true},          {"s6_playerselection", true},
-        {"s5_templeselection", false},  {"s5_tempelauswahlscreen", false},
-        {"s13_tutorial", false},        {"s14_realtutorial", false},
-        {"s600_betatestscreen", false}, {"s32_leveleditor", false},
-        {"s41_regular", false},         {"s44_collapse", false},
-        {"s71_highscores", false},      {"s2_options", true},
-        {"S90_ranking", false},         {"test", true},
-        {"T1000_Blittertest", false},   {"S600_Betatest", false},
-        {"S95_EndScreen", false},       {"S80_StoryAndHelpScreens", false},
-        {"s200_credits", false},        {"s400_SplashScreen", true},
+        {"s3_mainmenu", true},         {"s6_playerselection", true},
+        {"s5_templeselection", false}, {"s5_tempelauswahlscreen", false},
+        {"s13_tutorial", false},       {"s14_realtutorial", false},
+        {"s600_betatestscreen", true}, {"s32_leveleditor", false},
+        {"s41_regular", false},        {"s44_collapse", false},
+        {"s71_highscores", false},     {"s2_options", true},
+        {"S90_ranking", false},        {"test", true},
+        {"T1000_Blittertest", false},  {"S600_Betatest", true},
+        {"S95_EndScreen", false},      {"S80_StoryAndHelpScreens", false},
+        {"s200_credits", false},       {"s400_SplashScreen", true},
     };
     return keys;
+}
+
+bool NeedsCurrentProfile(const std::string& key)
+{
+    return key == "s5_templeselection" || key == "s5_tempelauswahlscreen" || key == "s41_regular";
 }
 
 bool IsAvailableStartScreenKey(const std::string& key)
@@ -47,6 +61,52 @@ std::string DescribeStartScreenKeys()
     return text;
 }
 
+namespace {
+
+// These read the current player's progress: without a player they are refused, not guessed.
+void RefuseWithoutPlayer(const std::string& key)
+{
+    if (NeedsCurrentProfile(key) && GetCurrentProfileState() == nullptr)
+        throw TGeneralException("The screen " + key + " needs a current player; create or choose one first");
+}
+
+// The keys of states the flow makes too, made the same way; null while a state is not there yet.
+std::shared_ptr<TAbstractState> CreateFlowState(const std::string& key)
+{
+    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+    if (key == "s5_templeselection" || key == "s5_tempelauswahlscreen") {
+        if (!FlowScreenMakers().templeSelection)
+            return nullptr;
+        RefuseWithoutPlayer(key);
+        // A developer jumping to the temples starts past the first temple's levels.
+        TProfileState& profile = *GetCurrentProfileState();
+        if (static_cast<uint32_t>(profile.currentLevel) < kTempleScreenLevel)
+            profile.currentLevel = kTempleScreenLevel;
+        return MakeTempleSelection(0);
+    }
+    if (key == "s13_tutorial")
+        return launcher != nullptr ? launcher->CreateTutorial() : nullptr;
+    if (key == "s14_realtutorial")
+        return launcher != nullptr ? launcher->CreateRealTutorial(0) : nullptr;
+    if (key == "s41_regular") {
+        if (launcher == nullptr)
+            return nullptr;
+        RefuseWithoutPlayer(key);
+        return MakeQuestLevel();
+    }
+    if (key == "s44_collapse")
+        return launcher != nullptr ? launcher->CreateLevelFromFile(GetLevelsDirectory() + "arcade.lv", true) : nullptr;
+    if (key == "S90_ranking" && FlowScreenMakers().ranking)
+        return FlowScreenMakers().ranking();
+    if (key == "s200_credits")
+        return FlowScreenMakers().credits ? FlowScreenMakers().credits() : nullptr;
+    if (key == "S80_StoryAndHelpScreens")
+        return FlowScreenMakers().pages ? FlowScreenMakers().pages("s84_maus") : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
 std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string& key)
 {
     if (key == "s3_mainmenu")
@@ -59,6 +119,10 @@ std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string
         return std::make_shared<TEngineTestScreen>();
     if (key == "s400_SplashScreen")
         return std::make_shared<S400_SplashScreen>();
+    if (key == "s600_betatestscreen" || key == "S600_Betatest")
+        return std::make_shared<S600_Betatest>();
+    if (std::shared_ptr<TAbstractState> state = CreateFlowState(key))
+        return state;
     // States above the screens (play, tutorials, editor, developer screens) come from the program.
     if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
         if (std::shared_ptr<TAbstractState> state = launcher->CreateByKey(key))

@@ -1,10 +1,12 @@
 #include "game/screens/S3_MainMenu.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Service.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/host/GameBase.h"
@@ -12,6 +14,8 @@
 #include "engine/menus/S503_ChoiceBox.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/GameStateLauncher.h"
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S4_AddNewPlayer.h"
@@ -81,6 +85,11 @@ void S3_MainMenu::BuildScreen()
             GetBlitter("mainmenu")->Hide(0);
     } else {
         GetBlitter("mainmenu")->Show(150);
+        if (m_afterModalChosen) {
+            m_afterModalChosen = false;
+            LeaveForGoodOrTell(std::exchange(m_afterModal, nullptr));
+            return;
+        }
     }
 
     if (!anyProfile) {
@@ -168,14 +177,24 @@ void S3_MainMenu::ShowNotYetOpen()
         true));
 }
 
+void S3_MainMenu::LeaveForGoodOrTell(const std::shared_ptr<TAbstractState>& next)
+{
+    if (next)
+        LeaveForGood(next);
+    else
+        ShowNotYetOpen();
+}
+
 void S3_MainMenu::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
 {
     m_creditsChosen = false;
     const std::string command = tag;
     if (command == "profile")
         OpenModal(std::make_shared<S6_PlayerSelection>(), false);
-    if (command == "quest" || command == "tutorial")
+    if (command == "quest")
         StartQuest();
+    if (command == "tutorial")
+        StartTutorial();
     if (command == "arcade")
         OpenArcade();
     if (command == "options")
@@ -187,36 +206,83 @@ void S3_MainMenu::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const T
     }
     if (command == "credits") {
         m_creditsChosen = true;
-        ShowNotYetOpen();
+        LeaveForGoodOrTell(MakeCredits());
     }
+}
+
+void S3_MainMenu::StartTutorial()
+{
+    const TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return;
+    if (profile->firstTutorialDone == 0) {
+        StartQuest();
+        return;
+    }
+    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+    LeaveForGoodOrTell(launcher != nullptr ? launcher->CreateTutorial() : nullptr);
+}
+
+bool S3_MainMenu::HasSuspendedGame(const TProfileState& profile)
+{
+    TGameProgress* progress = GetProgress();
+    std::error_code error;
+    return profile.suspendedLevel != -1 && progress != nullptr &&
+           std::filesystem::exists(progress->GetSuspendedGamePath(), error);
 }
 
 void S3_MainMenu::StartQuest()
 {
-    TProfileState* profile = GetCurrentProfileState();
+    const TProfileState* profile = GetCurrentProfileState();
     if (profile == nullptr)
         return;
-    if (profile->firstTutorialDone != 0 && profile->suspendedLevel != -1) {
-        TGameProgress* progress = GetProgress();
-        std::error_code error;
-        if (progress != nullptr && std::filesystem::exists(progress->GetSuspendedGamePath(), error)) {
-            auto box = std::make_shared<GFX::S503_ChoiceBox>(
-                ScreenText("Resume Latest Puzzle?"),
-                ScreenText("The game was closed while you were solving a puzzle. Would you like to resume that puzzle "
-                           "or start fresh?"),
-                ScreenText("Resume"), ScreenText("Restart"), false);
-            ChangeState(box);
-            box->ConnectResultListener(this, [this](const TMyAnsiString&, bool&) {
-                // Either answer takes the suspended game off the disk; resuming joins with the game screens.
-                if (TGameProgress* current = GetProgress()) {
-                    std::error_code ignored;
-                    std::filesystem::remove(current->GetSuspendedGamePath(), ignored);
-                }
-            });
+    if (profile->firstTutorialDone != 0) {
+        if (!HasSuspendedGame(*profile)) {
+            GoToTempleSelection();
             return;
         }
+        auto box = std::make_shared<GFX::S503_ChoiceBox>(
+            ScreenText("Resume Latest Puzzle?"),
+            ScreenText("The game was closed while you were solving a puzzle. Would you like to resume that puzzle "
+                       "or start fresh?"),
+            ScreenText("Resume"), ScreenText("Restart"), false);
+        ChangeState(box);
+        box->ConnectResultListener(this, [this](const TMyAnsiString& result, bool&) { OnResumeChoice(result); });
+        return;
     }
-    ShowNotYetOpen();
+    if (profile->introSeen != 0) {
+        IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+        LeaveForGoodOrTell(launcher != nullptr ? launcher->CreateRealTutorial(0) : nullptr);
+        return;
+    }
+    LeaveForGoodOrTell(MakePages("s150_comic_a"));
+}
+
+void S3_MainMenu::OnResumeChoice(const std::string& result)
+{
+    // Resuming reads the suspended game while the level is made; only then is the file taken away,
+    // whichever the answer. The menu leaves once the box has closed and the menu is back.
+    if (result == "mr_choice1")
+        m_afterModal = MakeQuestLevel();
+    else if (result == "mr_choice2")
+        m_afterModal = MakeTempleSelection(TempleModeForQuest());
+    if (result == "mr_choice1" || result == "mr_choice2")
+        m_afterModalChosen = true;
+    if (TGameProgress* progress = GetProgress()) {
+        std::error_code ignored;
+        std::filesystem::remove(progress->GetSuspendedGamePath(), ignored);
+    }
+}
+
+uint32_t S3_MainMenu::TempleModeForQuest()
+{
+    const TProfileState* profile = GetCurrentProfileState();
+    return profile != nullptr && profile->levelsSolved <= 0 ? 1u : 0u;
+}
+
+void S3_MainMenu::GoToTempleSelection()
+{
+    LeaveForGoodOrTell(MakeTempleSelection(TempleModeForQuest()));
 }
 
 void S3_MainMenu::OpenArcade()
@@ -231,7 +297,7 @@ void S3_MainMenu::OpenArcade()
         ChangeState(box);
         return;
     }
-    ShowNotYetOpen();
+    LeaveForGoodOrTell(MakePages("s86_endlosmodus"));
 }
 
 void S3_MainMenu::OnLeave(bool& keepScreen)

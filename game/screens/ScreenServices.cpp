@@ -41,7 +41,8 @@ std::string InsertPlayerName(const std::string& text, const std::string& name)
 std::string ScreenText(const std::string& source)
 {
     TGameProgress* progress = GetProgress();
-    return InsertPlayerName(GFX::TranslateText(source), progress != nullptr ? progress->GetPlayerName() : std::string());
+    return InsertPlayerName(GFX::TranslateText(source),
+                            progress != nullptr ? progress->GetPlayerName() : std::string());
 }
 
 void RequestGameQuit()

@@ -28,11 +28,15 @@
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/S500_MessageBox.h"
 #include "engine/menus/ScreenDepth.h"
+#include "engine/particles/AbstractParticleLayer.h"
+#include "engine/particles/LineParticleEmitter.h"
+#include "engine/particles/ParticleBlitter.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/DIBBlitSurface.h"
+#include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/ProgressBar.h"
 #include "engine/resources/ResArchiveContainer.h"
@@ -48,6 +52,8 @@
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S4_AddNewPlayer.h"
+#include "game/screens/S600_Betatest.h"
+#include "game/screens/ScreenServices.h"
 #include "game/screens/TJungleScreenBase.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/render/BlitterTestHelpers.h"
@@ -56,8 +62,9 @@
 namespace {
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
-const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc"};
+const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc",
+                                        "resources-processed.krc",     "development-only.krc",
+                                        "resources-frontend.krc",      "board-particles.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -88,6 +95,7 @@ const ScreenCase kScreens[] = {
     {"s2_options", {"fullscreen", "music", "sfx", "rightmousebutton", "mr_ok", "backgroundblur"}},
     {"s110_shutdownscreen", {"shutdown-vantorel1", "shutdown-vantorel2"}},
     {"s400_splashscreen", {}},
+    {"s600_betatest", {"betapanel", "betatext", "takesurvey", "quit"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
@@ -371,6 +379,17 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
         }
         menu->GetParent()->RemoveChild(menu);
 
+        GFX::TCompositeBlitter* beta = screens->CreateScreen("s600_betatest", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(beta, nullptr);
+        // The tablet's text wraps inside it.
+        beta->AdvanceTo(GFX::TMyTime::Now(), false);
+        EXPECT_TRUE(
+            Contains(beta->FindByTag("betapanel")->GetCurrentRect(), beta->FindByTag("betatext")->GetCurrentRect()));
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "s600_betatest-" + suffix);
+        beta->GetParent()->RemoveChild(beta);
+
         for (const char* picture : {"shutdown-vantorel1", "shutdown-vantorel2"}) {
             GFX::TCompositeBlitter* farewell =
                 screens->CreateScreen("s110_shutdownscreen", *root, GFX::kInitialScreenDepth);
@@ -557,6 +576,50 @@ TEST_F(GameScreensOnHostTest, TheOptionsChangeThePlayersRightButtonAndTheVolumes
     EXPECT_EQ(host->GetSoundPlayer()->GetSfxVolume(), 45);
     options->OnSliderChanged("music", 1000);
     EXPECT_EQ(host->GetSoundPlayer()->GetMusicVolume(), 100);
+}
+
+// The jungle behind the main menu: on a machine that is not slow the volcano smokes from its first
+// frame and six cloud bands drift; on a slow one the sky stays as the script paints it.
+TEST_F(GameScreensOnHostTest, TheJungleSkySmokesAndDriftsOnlyOnMachinesThatAreNotSlow)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ottilie");
+    GFX::VectorCFuncsFactory& routines = *GFX::VectorCFuncsFactory::GetSingleton();
+    struct Case
+    {
+        int64_t megahertz;
+        bool animated;
+    };
+    for (const Case c : {Case{2400, true}, Case{400, false}}) {
+        SCOPED_TRACE(c.megahertz);
+        routines.SetMegahertzReader([c] { return c.megahertz; });
+        routines.DeterminePerformanceLevel();
+        auto menu = std::make_shared<NoNo::S3_MainMenu>();
+        if (Manager().GetCurrentState() == nullptr)
+            Manager().Start(menu);
+        else
+            Manager().GetCurrentState()->ChangeState(menu);
+        ApplySwitch();
+        ASSERT_EQ(Manager().GetCurrentState(), menu);
+        auto* sky = dynamic_cast<GFX::TCompositeBlitter*>(menu->GetBlitter("animatedsky"));
+        ASSERT_NE(sky, nullptr);
+        auto* smoke = dynamic_cast<GFX::TParticleBlitter*>(sky->FindByTag("vulkansmoke"));
+        EXPECT_EQ(smoke != nullptr, c.animated);
+        for (const NoNo::TJungleScreenBase::TCloudLayer& layer : NoNo::TJungleScreenBase::kCloudLayers)
+            EXPECT_EQ(sky->FindByTag(layer.tag) != nullptr, c.animated) << layer.tag;
+        if (smoke == nullptr)
+            continue;
+        EXPECT_EQ(smoke->GetDepth(), NoNo::TJungleScreenBase::kSmokeDepth);
+        EXPECT_EQ(smoke->GetMotorPosition(), GFX::TMyPoint(NoNo::Scaled(36), NoNo::Scaled(357)));
+        ASSERT_EQ(smoke->GetLayers().size(), 1u);
+        const GFX::TAbstractParticleLayer& layer = *smoke->GetLayers().front();
+        host->DoFrame(true, false, false);
+        // Prewarmed: a plume of many particles stands there at the first frame already.
+        EXPECT_GT(layer.GetParticleCount(), 50);
+        EXPECT_LE(layer.GetParticleCount(), 290);
+        SaveScreenshot(*host->GetScreenSurface(), "host-s3_mainmenu-volcano");
+    }
+    routines.SetMegahertzReader(nullptr);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
+#include "game/screens/S600_Betatest.h"
 #include "game/screens/S6_PlayerSelection.h"
 
 namespace {
@@ -35,6 +36,8 @@ TEST(StateFactoryTest, EveryAvailableKeyMakesItsScreen)
         {"s2_options", "s2_options", &typeid(NoNo::S2_Options)},
         {"test", "s0_test", &typeid(NoNo::TEngineTestScreen)},
         {"s400_SplashScreen", "s400_splashscreen", &typeid(NoNo::S400_SplashScreen)},
+        {"s600_betatestscreen", "s600_betatest", &typeid(NoNo::S600_Betatest)},
+        {"S600_Betatest", "s600_betatest", &typeid(NoNo::S600_Betatest)},
     };
     NoNo::TNoNoStateFactory factory;
     for (const KeyCase& entry : cases) {
@@ -84,7 +87,8 @@ TEST(StateFactoryTest, TheKeyTableHoldsEveryKeyOnceInTestOrder)
     ASSERT_EQ(keys.size(), std::size(order));
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_STREQ(keys[i].key, order[i]);
-    EXPECT_EQ(NoNo::DescribeStartScreenKeys(), "s3_mainmenu,s6_playerselection,s2_options,test,s400_SplashScreen");
+    EXPECT_EQ(NoNo::DescribeStartScreenKeys(),
+              "s3_mainmenu,s6_playerselection,s600_betatestscreen,s2_options,test,S600_Betatest,s400_SplashScreen");
 }
 
 TEST(StateFactoryTest, TheFarewellPicturesTakeTurnsFromAFreshInstallation)

@@ -1,0 +1,170 @@
+#include "game/screens/FlowScreens.h"
+
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/Service.h"
+#include "engine/resources/ResManager.h"
+#include "game/model/TempleIndex.h"
+#include "game/screens/GameStateLauncher.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+namespace {
+
+const char* const kHintKeys[] = {"s80_hint", "s81_hint", "s82_hint", "s83_hint", "s84_hint", "s85_hint"};
+
+void LogMissing(const std::string& what)
+{
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine("The flow cannot make " + what + " in this program; the screen stays");
+}
+
+template <class Maker, class... Args>
+std::shared_ptr<TAbstractState> Call(const Maker& maker, const std::string& what, Args&&... args)
+{
+    if (!maker) {
+        LogMissing(what);
+        return nullptr;
+    }
+    return maker(std::forward<Args>(args)...);
+}
+
+IGameStateLauncher* Launcher()
+{
+    return GFX::TService<IGameStateLauncher>::Get();
+}
+
+} // namespace
+
+TFlowScreenMakers& FlowScreenMakers()
+{
+    static TFlowScreenMakers makers;
+    return makers;
+}
+
+std::shared_ptr<TAbstractState> MakeTempleSelection(uint32_t mode)
+{
+    if (GetCurrentProfileState() == nullptr)
+        return nullptr;
+    return Call(FlowScreenMakers().templeSelection, "the temple screen", mode);
+}
+
+std::shared_ptr<TAbstractState> MakePages(const std::string& firstPage)
+{
+    return Call(FlowScreenMakers().pages, "the pages " + firstPage, firstPage);
+}
+
+std::shared_ptr<TAbstractState> MakeRanking()
+{
+    if (GetCurrentProfileState() == nullptr)
+        return nullptr;
+    return Call(FlowScreenMakers().ranking, "the rank-up screen");
+}
+
+std::shared_ptr<TAbstractState> MakeCredits()
+{
+    return Call(FlowScreenMakers().credits, "the credits");
+}
+
+std::shared_ptr<TAbstractState> MakeQuestLevel()
+{
+    const TProfileState* profile = GetCurrentProfileState();
+    TTempleIndex* index = TTempleIndex::GetSingleton();
+    IGameStateLauncher* launcher = Launcher();
+    if (profile == nullptr || index == nullptr || launcher == nullptr)
+        return nullptr;
+    if (profile->currentLevel < 0 || profile->currentLevel >= index->GetLevelCount()) {
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine("The level index has no level " + std::to_string(profile->currentLevel));
+        return nullptr;
+    }
+    return launcher->CreateQuestLevel(index->GetLevel(profile->currentLevel));
+}
+
+std::shared_ptr<TAbstractState> MakeFlowState(const TNextScreen& next)
+{
+    switch (next.kind) {
+    case TNextScreenKind::SecondTutorial:
+        if (IGameStateLauncher* launcher = Launcher())
+            return launcher->CreateRealTutorial(0);
+        return nullptr;
+    case TNextScreenKind::Pages:
+        return MakePages(next.page);
+    case TNextScreenKind::Level:
+        return MakeQuestLevel();
+    case TNextScreenKind::Ranking:
+        return MakeRanking();
+    case TNextScreenKind::TempleSelection:
+        return MakeTempleSelection(next.templeMode);
+    }
+    return nullptr;
+}
+
+THelpPageLevels ReadHelpPageLevels()
+{
+    THelpPageLevels levels{};
+    GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    if (resources == nullptr)
+        throw TFatalException("The help pages' levels are read without a resource manager");
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        levels[i] = resources->GetInt(kHintKeys[i]);
+    return levels;
+}
+
+std::shared_ptr<TAbstractState> GetNextMenuState()
+{
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return nullptr;
+    WritePlayerLog("looking for next menustate");
+    const int32_t markerBefore = profile->templeReached;
+    const TNextScreen next = DecideNextMenuState(*profile, ReadHelpPageLevels());
+    if (next.kind == TNextScreenKind::SecondTutorial) {
+        WritePlayerLog("starting S14 tutorial, second part!");
+    } else {
+        WritePlayerLog("no tutorial: complevels=" + std::to_string(profile->levelsSolved) +
+                       " comptut=" + (profile->secondTutorialPartDone != 0 ? "1" : "0"));
+    }
+    if (profile->templeReached != markerBefore)
+        if (TGameProgress* progress = GetProgress())
+            progress->SaveProfiles();
+    return MakeFlowState(next);
+}
+
+namespace {
+bool g_editorPlayTest = false;
+}
+
+void SetEditorPlayTest(bool playTest)
+{
+    g_editorPlayTest = playTest;
+}
+
+bool IsEditorPlayTest()
+{
+    return g_editorPlayTest;
+}
+
+TAfterLevel LeaveLevel(bool toTemple)
+{
+    TAfterLevel after;
+    if (g_editorPlayTest) {
+        after.backToEditor = true;
+        return after;
+    }
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return after;
+    profile->suspendedLevel = -1;
+    bool askedMenuState = false;
+    const TNextScreen next = DecideLeaveToNextScreen(*profile, toTemple, [&] {
+        askedMenuState = true;
+        after.next = GetNextMenuState();
+        return TNextScreen{TNextScreenKind::Level, std::string(), 0};
+    });
+    if (!askedMenuState)
+        after.next = MakeFlowState(next);
+    return after;
+}
+
+} // namespace NoNo
