@@ -277,8 +277,7 @@ void TResourceBuilder::ProcessFontCharacter(const TGlyphRecord& glyph)
     const float shiftX = static_cast<float>(glyph.rect[0]) - glyph.sheetLeft;
     const float shiftY = static_cast<float>(glyph.rect[1]) - glyph.sheetTop;
     const bool advanceFromImage = RoundToInt(static_cast<float>(glyph.xAdvance) * f) == 0;
-    const float exactAdvance =
-        advanceFromImage ? static_cast<float>(xAdvance) : static_cast<float>(glyph.xAdvance) * f;
+    const float exactAdvance = advanceFromImage ? static_cast<float>(xAdvance) : static_cast<float>(glyph.xAdvance) * f;
     character->SetSubpixelMetrics(subpixels(exactAdvance), subpixels(static_cast<float>(glyph.xOffset) * f + shiftX),
                                   subpixels(static_cast<float>(glyph.yOffset) * f + shiftY));
     TFontCharRes& registered = *character;

@@ -13,8 +13,10 @@
 #include <FreeImage.h>
 #include <SDL/SDL.h>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,7 +39,10 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/DIBBlitSurface.h"
 #include "engine/render/VectorCFuncsFactory.h"
+#include "engine/resources/AlphaDIBRes.h"
 #include "engine/resources/DummyBlitAnimator.h"
+#include "engine/resources/FontCharRes.h"
+#include "engine/resources/FontResource.h"
 #include "engine/resources/ProgressBar.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
@@ -47,6 +52,7 @@
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/ListBoxBlitter.h"
+#include "engine/widgets/TextLayout.h"
 #include "game/model/GameProgress.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/S2_Options.h"
@@ -402,6 +408,83 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
         }
         GFX::TBlitter::DeleteObsoleteBlitters();
     }
+}
+
+// The game's fonts at the three screen sizes: the letters that stand on the line share one baseline,
+// and a line keeps the width its font gives it at full size, scaled. A picture of a line of every font
+// at each size is saved beside the screens (fonts-<size> and, all sizes in one, fonts-compared).
+TEST_F(GameScreensAtScaleTest, EveryFontKeepsOneBaselineAndItsAdvancesAtEveryScale)
+{
+    const char* const fonts[] = {"bigrio", "bigrio-glowing", "mediumrio", "smallrio"};
+    const std::string line = "Explorer's name: Temple of the Dawn";
+    const std::string flatBottomed = "hiklmnrxzEFHIKLMNTXZ";
+    std::map<std::string, int32_t> fullWidths;
+    constexpr int32_t kBandHeight = 200;
+    FIBITMAP* compared = FreeImage_Allocate(1024, kBandHeight * 3, 24);
+    int32_t comparedTop = 0;
+    for (const float scale : kScales) {
+        SCOPED_TRACE(scale);
+        LoadAt(scale);
+        int32_t y = 10;
+        for (const char* name : fonts) {
+            SCOPED_TRACE(name);
+            auto* font = dynamic_cast<GFX::TFontResource*>(manager->FindResource(name));
+            ASSERT_NE(font, nullptr);
+            int32_t lowest = INT32_MAX;
+            int32_t highest = INT32_MIN;
+            for (const char letter : flatBottomed) {
+                GFX::TFontCharRes* glyph = font->FindGlyph(GFX::GlyphCodeOfByte(letter, false));
+                ASSERT_NE(glyph, nullptr) << letter;
+                auto* alpha = dynamic_cast<GFX::TAlphaDIBRes*>(manager->FindResource(glyph->GetAlphaName()));
+                ASSERT_NE(alpha, nullptr) << letter;
+                alpha->Load();
+                int32_t bottom = -1;
+                for (int32_t row = 0; row < alpha->GetHeight() && bottom < 0; ++row) {
+                    const int32_t fromBottom = alpha->GetHeight() - 1 - row;
+                    const uint8_t* pixels = alpha->GetDIB() + std::ptrdiff_t(fromBottom) * alpha->GetPitch();
+                    for (int32_t x = 0; x < alpha->GetWidth(); ++x)
+                        if (pixels[x] >= 128)
+                            bottom = fromBottom;
+                }
+                ASSERT_GE(bottom, 0) << letter;
+                const int32_t baseline = glyph->GetYOffset() + bottom;
+                lowest = std::min(lowest, baseline);
+                highest = std::max(highest, baseline);
+            }
+            EXPECT_LE(highest - lowest, 1) << "the letters of one line stand at different heights";
+
+            const std::vector<int32_t> codes = GFX::TextToGlyphCodes(line);
+            const int32_t width = font->MeasureText(codes, GFX::TMyPoint(0, 0)).width;
+            if (scale == 1.0f)
+                fullWidths[name] = width;
+            else
+                EXPECT_NEAR(float(width), float(fullWidths[name]) * scale, 1.5f) << "the line's width drifts";
+
+            auto* text = new GFX::TFontBlitter(root.get(), 10, name, line,
+                                               std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(10, y)),
+                                               GFX::THotspot::TopLeft);
+            text->AdvanceTo(GFX::TMyTime::Now(), false);
+            y += font->GetLineHeight() + 8;
+        }
+        Frame();
+        Frame();
+        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+        SaveScreenshot(*surface, "fonts-" + suffix);
+        FIBITMAP* raw = FreeImage_ConvertFromRawBits(surface->GetBits(), surface->GetWidth(), surface->GetHeight(),
+                                                     surface->GetPitch(), 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                                                     FI_RGBA_BLUE_MASK, TRUE);
+        FIBITMAP* opaque = FreeImage_ConvertTo24Bits(raw);
+        FIBITMAP* band = FreeImage_Copy(opaque, 0, 0, surface->GetWidth(), kBandHeight);
+        FreeImage_Paste(compared, band, 0, comparedTop, 256);
+        comparedTop += kBandHeight;
+        FreeImage_Unload(band);
+        FreeImage_Unload(opaque);
+        FreeImage_Unload(raw);
+    }
+    if (const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR"); folder != nullptr && *folder != '\0') {
+        EXPECT_TRUE(FreeImage_Save(FIF_PNG, compared, (std::string(folder) + "/fonts-compared.png").c_str(), 0));
+    }
+    FreeImage_Unload(compared);
 }
 
 // The real game host on the dummy video driver with the game's data folder and a frame clock that
