@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/GameControl.h"
+#include "engine/foundation/InputEvents.h"
 #include "engine/foundation/Service.h"
 #include "engine/menus/SimpleMenuState.h"
 #include "engine/resources/ResManager.h"
@@ -242,6 +247,52 @@ TEST_F(FrontEndWiringTest, OnlyAnHttpsServerIsAskedForTheSurvey)
         EXPECT_EQ(NoNo::S600_Betatest::AcceptedServer(setting), accepted) << setting;
     EXPECT_EQ(NoNo::S600_Betatest::SurveyAddress("https://s.example", "rm=x"),
               "https://s.example/cgi-bin/betasurvey.pl?rm=x");
+}
+
+// The testers' screen: only a click on "takesurvey" opens the survey, through the browser launcher with
+// the whole address as one argument; "quit" asks the game to end; any other command does nothing.
+TEST_F(FrontEndWiringTest, TheTestersScreenOpensTheSurveyOnlyOnTheClick)
+{
+    class TQuitRecorder : public GFX::IGameControl
+    {
+    public:
+        void StartFirstScreens() override {}
+        void RequestQuit() override { ++quits; }
+        void SetMouseCursorByName(const std::string&) override {}
+        std::string GetPlayerName() const override { return "Ottilie"; }
+        int quits = 0;
+    } control;
+    GFX::TService<GFX::IGameControl>::Register(control);
+    const std::string browser = folder.Path() + "xdg-open";
+    std::ofstream(browser) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.part\" && /bin/mv \"$0.part\" \"$0.out\"\n";
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const testsupport::ScopedEnvironment path("PATH", folder.Path());
+    auto progress = MakeProgress();
+    progress->GetCurrentProfile()->reservedText = "x&y";
+    NoNo::S600_Betatest beta;
+    GFX::TUserInteractionEvent click;
+
+    for (const char* command : {"credits", "mr_ok", ""})
+        beta.OnCommand(click, command);
+    EXPECT_EQ(control.quits, 0);
+    EXPECT_FALSE(std::filesystem::exists(browser + ".out"));
+
+    beta.OnCommand(click, "takesurvey");
+    std::string opened;
+    for (int attempt = 0; attempt < 500 && opened.empty(); ++attempt) {
+        std::ifstream file(browser + ".out");
+        std::getline(file, opened);
+        if (opened.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(opened.rfind("https://www.velmoor.example/cgi-bin/betasurvey.pl?rm=ShowMarrowdaleSignupForm&lang=", 0),
+              0u)
+        << opened;
+    EXPECT_NE(opened.find("&fl=x%26y&gu=0"), std::string::npos) << opened;
+
+    beta.OnCommand(click, "quit");
+    EXPECT_EQ(control.quits, 1);
+    GFX::TService<GFX::IGameControl>::Withdraw(control);
 }
 
 } // namespace
