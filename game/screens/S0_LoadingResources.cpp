@@ -41,7 +41,7 @@ void S0_LoadingResources::OnEnter()
     BuildScreen();
     for (const char* tag : {"logo-tq", "publisherlogo"})
         GetBlitter(tag)->MarkObsolete();
-    GetBlitter(GetLanguageCode() == "de" ? "logo-en" : "logo-de")->MarkObsolete();
+    KeepLanguageElement(*this, "logo");
 
     const GFX::TMyTime start = GFX::TMyTime::Now();
     auto* bar = GetTypedBlitter<GFX::TProgressBar>("loadingprogressbar");

@@ -79,7 +79,7 @@ void S3_MainMenu::BuildScreen()
         if (GetScreen() == nullptr)
             return;
         GetBlitter("logo-tq")->MarkObsolete();
-        GetBlitter(GetLanguageCode() == "de" ? "logo-en" : "logo-de")->MarkObsolete();
+        KeepLanguageElement(*this, "logo");
         GetFontBlitter("versionsnummer")->SetText(ScreenText("Version ") + GetVersionString());
         if (!anyProfile)
             GetBlitter("mainmenu")->Hide(0);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/InputEvents.h"
@@ -23,6 +24,7 @@
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "game/screens/S600_Betatest.h"
+#include "game/screens/ScreenServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -293,6 +295,34 @@ TEST_F(FrontEndWiringTest, TheTestersScreenOpensTheSurveyOnlyOnTheClick)
     beta.OnCommand(click, "quit");
     EXPECT_EQ(control.quits, 1);
     GFX::TService<GFX::IGameControl>::Withdraw(control);
+}
+
+TEST_F(FrontEndWiringTest, PerLanguageFilesFallBackToEnglishThenToNothing)
+{
+    const std::string dir = folder.Path() + "sayings/";
+    std::filesystem::create_directories(dir);
+    struct Case
+    {
+        const char* language;
+        std::vector<const char*> present;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"de", {"statue-de.txt", "statue-en.txt"}, "statue-de.txt"},
+        {"de", {"statue-en.txt"}, "statue-en.txt"},
+        {"en", {"statue-de.txt"}, ""},
+        {"de", {}, ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        for (const char* name : c.present)
+            std::ofstream(dir + name) << "x";
+        GFX::SetLanguageCode(c.language);
+        const std::string found = NoNo::FindLanguageFile(dir, "statue", ".txt");
+        EXPECT_EQ(found, *c.found == '\0' ? std::string() : dir + c.found) << c.language << " " << c.present.size();
+    }
+    GFX::SetLanguageCode("en");
 }
 
 } // namespace
