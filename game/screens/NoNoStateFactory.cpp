@@ -107,6 +107,12 @@ std::shared_ptr<TAbstractState> CreateFlowState(const std::string& key)
 
 } // namespace
 
+TNoNoStateFactory::TNoNoStateFactory()
+{
+    // Each screen the flow leads to sets its maker in FlowScreenMakers() here once it is built; until
+    // then the maker stays empty and the flow keeps the player where he is.
+}
+
 std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string& key)
 {
     if (key == "s3_mainmenu")

@@ -12,6 +12,10 @@ namespace NoNo {
 class TNoNoStateFactory : public GFX::TStateFactory
 {
 public:
+    // Sets the makers of FlowScreenMakers() (FlowScreens.h) for the screens of this library that the
+    // flow leads to: the temple screen, the story and help pages, the rank-up screen, the credits.
+    TNoNoStateFactory();
+
     // An unknown key, or one whose screen is not built yet, raises TFatalException
     // "Unknown State ID encountered in TNoNoStateFactory::CreateState: <key>". A key that needs a
     // current player (NeedsCurrentProfile) raises TGeneralException while there is none.

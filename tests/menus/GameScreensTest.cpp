@@ -55,6 +55,7 @@
 #include "engine/widgets/TextLayout.h"
 #include "game/model/GameProgress.h"
 #include "game/screens/EngineTestScreen.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S4_AddNewPlayer.h"
@@ -703,6 +704,69 @@ TEST_F(GameScreensOnHostTest, TheJungleSkySmokesAndDriftsOnlyOnMachinesThatAreNo
         SaveScreenshot(*host->GetScreenSurface(), "host-s3_mainmenu-volcano");
     }
     routines.SetMegahertzReader(nullptr);
+}
+
+// The main menu's entries lead where the flow says, to the states the other parts make; while a state
+// cannot be made the player is told and stays at the menu.
+TEST_F(GameScreensOnHostTest, TheMenusEntriesLeadWhereTheFlowSays)
+{
+    class TMadeState : public GFX::TSimpleMenuState
+    {
+    public:
+        explicit TMadeState(std::string what) : TSimpleMenuState("s400_splashscreen"), made(std::move(what)) {}
+        std::string made;
+    };
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ottilie");
+    NoNo::TProfileState& profile = *progress.GetCurrentProfile();
+    struct Case
+    {
+        const char* command;
+        uint8_t tutorialDone;
+        int32_t solved;
+        bool makers;
+        const char* leadsTo; // empty: the "not ready yet" box over the menu
+    };
+    const Case cases[] = {
+        {"quest", 1, 0, true, "temple 1"},
+        {"quest", 1, 5, true, "temple 0"},
+        {"quest", 0, 0, true, "s150_comic_a"},
+        {"tutorial", 0, 0, true, "s150_comic_a"},
+        {"arcade", 1, 20, true, "s86_endlosmodus"},
+        {"credits", 1, 0, true, "credits"},
+        {"quest", 1, 0, false, ""},
+        {"credits", 1, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.leadsTo);
+        NoNo::FlowScreenMakers() = {};
+        if (c.makers) {
+            NoNo::FlowScreenMakers().templeSelection = [](uint32_t mode) {
+                return std::make_shared<TMadeState>("temple " + std::to_string(mode));
+            };
+            NoNo::FlowScreenMakers().pages = [](const std::string& page) { return std::make_shared<TMadeState>(page); };
+            NoNo::FlowScreenMakers().credits = [] { return std::make_shared<TMadeState>("credits"); };
+        }
+        profile.firstTutorialDone = c.tutorialDone;
+        profile.levelsSolved = c.solved;
+        auto menu = std::make_shared<NoNo::S3_MainMenu>();
+        Manager().Stop();
+        Manager().Start(menu);
+        ApplySwitch();
+        ASSERT_EQ(Manager().GetCurrentState(), menu);
+        menu->OnCommand(GFX::TUserInteractionEvent(), c.command);
+        ApplySwitch();
+        const std::shared_ptr<TAbstractState> now = Manager().GetCurrentState();
+        if (*c.leadsTo == '\0') {
+            EXPECT_NE(dynamic_cast<GFX::S500_MessageBox*>(now.get()), nullptr);
+            EXPECT_FALSE(menu->GetScreen()->IsObsolete());
+        } else {
+            auto* made = dynamic_cast<TMadeState*>(now.get());
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->made, c.leadsTo);
+        }
+    }
+    NoNo::FlowScreenMakers() = {};
 }
 
 } // namespace
