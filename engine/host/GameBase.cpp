@@ -449,8 +449,8 @@ bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)
             ProcessEvents();
         // The rest of the frame period, never past the end (the frame clock counts SDL's ticks).
         const int64_t now = SDL_GetTicks();
-        const int64_t wait = std::min(TFramePacer::WaitAfterPass(passStart, now, true, std::nullopt),
-                                      end.ToMilliseconds() - now);
+        const int64_t wait =
+            std::min(TFramePacer::WaitAfterPass(passStart, now, true, std::nullopt), end.ToMilliseconds() - now);
         if (wait <= 0 || m_waitAborted)
             continue;
         // Without the pump, input would stay queued and end every wait at once.
@@ -544,13 +544,19 @@ bool TGameBase::CheckHiddenWord(const TKeyEvent& event)
 bool TGameBase::ProcessKeyEvent(TKeyEvent& event)
 {
     m_lastInputTime = TMyTime::Now();
-    if (CheckHiddenWord(event))
+    // While an edit field holds the keyboard, what is typed is text for it alone: neither the
+    // screen's key commands nor the hidden word see those keys. Return, Escape, the function and
+    // arrow keys still reach the screen.
+    const bool fieldHasKeyboard = m_blitManager && m_blitManager->IsKeyboardHeld();
+    const bool typedForField = fieldHasKeyboard && (event.keyKind == CharacterTyped || IsTypedCharacter(event.keyCode));
+    if (!typedForField && CheckHiddenWord(event))
         return false;
     if (m_inputSuppressed)
         return true;
-    // Typed characters go to the widget that holds the keyboard first.
     if (event.keyKind == CharacterTyped && m_blitManager)
         m_blitManager->EmitKeyEvent(event);
+    if (typedForField)
+        return true;
     m_keySignals[std::clamp(event.keyKind, 0, kKeyEventKinds - 1)]->Emit(event);
     return true;
 }

@@ -448,6 +448,11 @@ void TBlitter::EmitKeyEvent(const TKeyEvent& event)
     signal->Emit(copy);
 }
 
+bool TBlitter::IsKeyboardHeld() const
+{
+    return m_keySignal && m_visible && m_keySignal->GetSlotCount() > 0;
+}
+
 void TBlitter::DeleteObsoleteBlitters()
 {
     // One at a time from the list itself: a composite that dies clears the parent link of the

@@ -162,6 +162,8 @@ public:
     std::shared_ptr<TConnection> GrabKeyboard(TTrackableListener* listener, TInteractionHandler handler);
     // Emits a copy of the event, with this blitter as its source, to the key listeners.
     void EmitKeyEvent(const TKeyEvent& event);
+    // Whether a listener (an edit field) holds the keyboard that EmitKeyEvent would reach.
+    bool IsKeyboardHeld() const;
 
     // Deletes every blitter waiting on the obsolete list. The frame tick calls it first.
     static void DeleteObsoleteBlitters();

@@ -149,12 +149,14 @@ TMyRect TFontResource::MeasureText(std::span<const int32_t> indexes, const TMyPo
 {
     TMyRect result;
     TMyPoint pen = start;
+    // The pen moves in 1/64 pixel, as the drawing does, so measured and drawn text agree.
+    int64_t pen64 = int64_t(start.x) * TFontCharRes::kSubpixels;
     bool previousWasBreak = false;
     for (std::size_t i = 0; i < indexes.size(); ++i) {
         const int32_t index = indexes[i];
         if (index == kLineBreak || index == kStrongLineBreak) {
             const int32_t percent = previousWasBreak ? m_emptyLineSpacing : m_lineSpacing;
-            pen.x = start.x;
+            pen64 = int64_t(start.x) * TFontCharRes::kSubpixels;
             pen.y += m_lineHeight + m_lineHeight * percent / 100;
             previousWasBreak = true;
             continue;
@@ -163,11 +165,11 @@ TMyRect TFontResource::MeasureText(std::span<const int32_t> indexes, const TMyPo
         const TFontCharRes* glyph = FindGlyph(index, lookup);
         if (glyph == nullptr)
             continue;
-        result = UniteRects(result, TMyRect(pen.x + glyph->GetXOffset(), pen.y + glyph->GetYOffset(), glyph->GetWidth(),
-                                            glyph->GetHeight()));
-        pen.x += glyph->GetXAdvance();
+        result = UniteRects(result, TMyRect(TFontCharRes::PixelOfPen(pen64, glyph->GetXOffset64()),
+                                            pen.y + glyph->GetYOffset(), glyph->GetWidth(), glyph->GetHeight()));
+        pen64 += glyph->GetXAdvance64();
         if (i + 1 < indexes.size())
-            pen.x += glyph->GetKerning(indexes[i + 1]);
+            pen64 += int64_t(glyph->GetKerning(indexes[i + 1])) * TFontCharRes::kSubpixels;
     }
     return result;
 }

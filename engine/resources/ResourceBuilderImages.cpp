@@ -1,6 +1,7 @@
 #include "engine/resources/ResourceBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/foundation/Exceptions.h"
@@ -277,6 +278,18 @@ void TResourceBuilder::ProcessFontCharacter(const TGlyphRecord& glyph)
     auto character = std::make_unique<TFontCharRes>(archiveName, m_archive.get(), xAdvance,
                                                     RoundToInt(static_cast<float>(glyph.xOffset) * f),
                                                     RoundToInt(static_cast<float>(glyph.yOffset) * f));
+    // The exact scaled metrics: the pen moves by the unrounded advance, and the offsets make up for
+    // the rounding of the glyph's box in a sheet scaled as a whole, so every glyph of a line keeps the
+    // baseline and spacing it has at full size.
+    const auto subpixels = [](float pixels) {
+        return static_cast<int32_t>(std::lround(pixels * static_cast<float>(TFontCharRes::kSubpixels)));
+    };
+    const float shiftX = static_cast<float>(glyph.rect[0]) - glyph.sheetLeft;
+    const float shiftY = static_cast<float>(glyph.rect[1]) - glyph.sheetTop;
+    const bool advanceFromImage = RoundToInt(static_cast<float>(glyph.xAdvance) * f) == 0;
+    const float exactAdvance = advanceFromImage ? static_cast<float>(xAdvance) : static_cast<float>(glyph.xAdvance) * f;
+    character->SetSubpixelMetrics(subpixels(exactAdvance), subpixels(static_cast<float>(glyph.xOffset) * f + shiftX),
+                                  subpixels(static_cast<float>(glyph.yOffset) * f + shiftY));
     TFontCharRes& registered = *character;
     character->SetPriority(glyph.priority);
     character->SetScriptName(GetScriptName());

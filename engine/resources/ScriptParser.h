@@ -30,6 +30,11 @@ public:
         std::string alphaSheet;
         // Left, top, right, bottom, in sheet pixels.
         TScriptCoordinates rect{};
+        // Where the box's top-left corner lies exactly in the sheet (a sheet scaled as a whole moves
+        // it off whole pixels; rect holds it rounded). Rounding shifts the glyph inside its image,
+        // which the glyph's offsets make up for.
+        float sheetLeft = 0.0f;
+        float sheetTop = 0.0f;
         // The character's byte value carried as (code + 128) modulo 256.
         uint8_t character = 0;
         int32_t priority = 1;

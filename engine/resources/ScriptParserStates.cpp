@@ -157,6 +157,8 @@ TScriptParser::TGlyphRecord TScriptParser::TParsingFontState::MakeGlyph(const TS
     glyph.strong = m_strong;
     glyph.sizeFactor = m_sizeFactor;
     glyph.accurate = m_accurate;
+    glyph.sheetLeft = static_cast<float>(rect[0]);
+    glyph.sheetTop = static_cast<float>(rect[1]);
     return glyph;
 }
 
@@ -164,12 +166,16 @@ void TScriptParser::TParsingFontState::HandleFontChar(const TiXmlElement& elemen
 {
     const std::string name = GetStringAttribute(element, "name", "");
     TScriptCoordinates rect = GetCoordinates(element);
+    const float exactLeft = static_cast<float>(rect[0]) * (m_accurate ? 1.0f : m_sizeFactor);
+    const float exactTop = static_cast<float>(rect[1]) * (m_accurate ? 1.0f : m_sizeFactor);
     // The sheet was resized by f as a whole, so its coordinates must follow, as those of "char" do.
     if (!m_accurate) {
         for (int32_t& edge : rect)
             edge = RoundToInt(static_cast<float>(edge) * m_sizeFactor);
     }
     TGlyphRecord glyph = MakeGlyph(rect);
+    glyph.sheetLeft = exactLeft;
+    glyph.sheetTop = exactTop;
     // Only the first byte names the character.
     const auto code = static_cast<uint8_t>(name.empty() ? 0 : name[0]);
     glyph.character = static_cast<uint8_t>((code + 128) % 256);
@@ -187,6 +193,8 @@ void TScriptParser::TParsingFontState::HandleChar(const TiXmlElement& element)
     const int32_t xOffset = GetIntAttribute(element, "xoffset");
     const int32_t yOffset = GetIntAttribute(element, "yoffset");
     const int32_t xAdvance = GetIntAttribute(element, "xadvance");
+    const float exactLeft = static_cast<float>(x) * (m_accurate ? 1.0f : m_sizeFactor);
+    const float exactTop = static_cast<float>(y) * (m_accurate ? 1.0f : m_sizeFactor);
     if (!m_accurate) {
         // The edges are scaled, not the sizes: two roundings added up could reach one pixel past
         // the scaled sheet's edge for a glyph at the sheet's bottom or right.
@@ -202,6 +210,8 @@ void TScriptParser::TParsingFontState::HandleChar(const TiXmlElement& element)
 
     TGlyphRecord glyph = MakeGlyph({x, y, ClampedSum(x, width), ClampedSum(y, height)});
     glyph.character = character;
+    glyph.sheetLeft = exactLeft;
+    glyph.sheetTop = exactTop;
     glyph.xAdvance = ClampedSum(xAdvance, m_xSpacing);
     glyph.xOffset = xOffset;
     glyph.yOffset = yOffset;

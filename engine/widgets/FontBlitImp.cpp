@@ -40,6 +40,8 @@ void DrawFontText(const TFontBlitImp& imp, const TMyRect& clip, const TMyPoint& 
     const int32_t lastRow = clip.origin.y + clip.height - 1;
 
     TMyPoint pen(penOrigin.x + OffsetOfLine(lineOffsets, 0), penOrigin.y);
+    // Along a line the pen moves in 1/64 pixel (TFontCharRes), as the measuring does.
+    int64_t pen64 = int64_t(pen.x) * TFontCharRes::kSubpixels;
     std::size_t line = 0;
     bool previousWasBreak = false;
     for (std::size_t index = 0; index < codes.size(); ++index) {
@@ -51,6 +53,7 @@ void DrawFontText(const TFontBlitImp& imp, const TMyRect& clip, const TMyPoint& 
             pen.x = penOrigin.x;
             if (!lineOffsets.empty())
                 pen.x += OffsetOfLine(lineOffsets, ++line);
+            pen64 = int64_t(pen.x) * TFontCharRes::kSubpixels;
             previousWasBreak = true;
             continue;
         }
@@ -60,16 +63,16 @@ void DrawFontText(const TFontBlitImp& imp, const TMyRect& clip, const TMyPoint& 
         TFontCharRes* glyph = font.FindGlyph(code, TGlyphLookup::Quiet);
         if (glyph == nullptr)
             continue;
-        const TMyRect glyphRect(pen.x + glyph->GetXOffset(), pen.y + glyph->GetYOffset(), glyph->GetWidth(),
-                                glyph->GetHeight());
+        const TMyRect glyphRect(TFontCharRes::PixelOfPen(pen64, glyph->GetXOffset64()), pen.y + glyph->GetYOffset(),
+                                glyph->GetWidth(), glyph->GetHeight());
         const TMyRect visible = IntersectRects(glyphRect, clip);
         if (!IsRectEmpty(visible)) {
             if (const std::shared_ptr<TBlitImp> blit = glyph->CreateBlitImp(*surface, 0))
                 blit->Blit(visible, glyphRect.origin, alpha);
         }
-        pen.x += glyph->GetXAdvance();
+        pen64 += glyph->GetXAdvance64();
         if (index + 1 < codes.size())
-            pen.x += glyph->GetKerning(codes[index + 1]);
+            pen64 += int64_t(glyph->GetKerning(codes[index + 1])) * TFontCharRes::kSubpixels;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StateFactory.h"
@@ -75,8 +76,18 @@ void TNonoGameControl::StartFirstScreens()
     if (!m_host || !m_stateFactory)
         return;
     // The loading screen builds the resource scripts, then hands over to the first screen.
-    std::shared_ptr<TAbstractState> first = m_startScreen.empty() ? std::make_shared<S3_MainMenu>()
-                                                                  : m_stateFactory->CreateState(m_startScreen);
+    std::shared_ptr<TAbstractState> first;
+    if (!m_startScreen.empty()) {
+        try {
+            first = m_stateFactory->CreateState(m_startScreen);
+        } catch (const TGeneralException& refused) {
+            // A screen that needs a player, asked for before there is one: the main menu asks for one.
+            if (TMainLogFile* log = TMainLogFile::GetSingleton())
+                log->WriteLine("Start screen " + m_startScreen + " refused: " + refused.GetMessage());
+        }
+    }
+    if (!first)
+        first = std::make_shared<S3_MainMenu>();
     m_host->GetStateManager().Start(std::make_shared<S0_LoadingResources>(std::move(first)));
 }
 

@@ -2,11 +2,14 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/Service.h"
-#include "game/screens/GameStateLauncher.h"
+#include "game/model/TempleIndex.h"
 #include "game/screens/EngineTestScreen.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/GameStateLauncher.h"
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
+#include "game/screens/S600_Betatest.h"
 #include "game/screens/S6_PlayerSelection.h"
 #include "game/screens/T1001_BoardEffects.h"
 // The pages' screens: high scores, rank, story and help pages, end and credits.
@@ -15,8 +18,14 @@
 #include "game/screens/S80_StoryAndHelpScreens.h"
 #include "game/screens/S90_Ranking.h"
 #include "game/screens/S95_EndScreen.h"
+#include "game/screens/ScreenServices.h"
 
 namespace NoNo {
+
+namespace {
+// The level index a developer's jump to the temple screen starts from at least.
+constexpr uint32_t kTempleScreenLevel = 17;
+} // namespace
 
 const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
 {
@@ -26,16 +35,21 @@ const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
         {"s3_mainmenu", true},          {"s6_playerselection", true},
         {"s5_templeselection", false},  {"s5_tempelauswahlscreen", false},
         {"s13_tutorial", false},        {"s14_realtutorial", false},
-        {"s600_betatestscreen", false}, {"s32_leveleditor", false},
+        {"s600_betatestscreen", true},  {"s32_leveleditor", false},
         {"s41_regular", true},          {"s44_collapse", false},
         {"s71_highscores", true},       {"s2_options", true},
         {"S90_ranking", true},          {"test", true},
-        {"T1000_Blittertest", false},   {"S600_Betatest", false},
+        {"T1000_Blittertest", false},   {"S600_Betatest", true},
         {"S95_EndScreen", true},        {"S80_StoryAndHelpScreens", true},
         {"s200_credits", true},         {"s400_SplashScreen", true},
         {"T1001_BoardEffects", true},
     };
     return keys;
+}
+
+bool NeedsCurrentProfile(const std::string& key)
+{
+    return key == "s5_templeselection" || key == "s5_tempelauswahlscreen" || key == "s41_regular";
 }
 
 bool IsAvailableStartScreenKey(const std::string& key)
@@ -55,6 +69,58 @@ std::string DescribeStartScreenKeys()
     return text;
 }
 
+namespace {
+
+// These read the current player's progress: without a player they are refused, not guessed.
+void RefuseWithoutPlayer(const std::string& key)
+{
+    if (NeedsCurrentProfile(key) && GetCurrentProfileState() == nullptr)
+        throw TGeneralException("The screen " + key + " needs a current player; create or choose one first");
+}
+
+// The keys of states the flow makes too, made the same way; null while a state is not there yet.
+std::shared_ptr<TAbstractState> CreateFlowState(const std::string& key)
+{
+    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+    if (key == "s5_templeselection" || key == "s5_tempelauswahlscreen") {
+        if (!FlowScreenMakers().templeSelection)
+            return nullptr;
+        RefuseWithoutPlayer(key);
+        // A developer jumping to the temples starts past the first temple's levels.
+        TProfileState& profile = *GetCurrentProfileState();
+        if (static_cast<uint32_t>(profile.currentLevel) < kTempleScreenLevel)
+            profile.currentLevel = kTempleScreenLevel;
+        return MakeTempleSelection(0);
+    }
+    if (key == "s13_tutorial")
+        return launcher != nullptr ? launcher->CreateTutorial() : nullptr;
+    if (key == "s14_realtutorial")
+        return launcher != nullptr ? launcher->CreateRealTutorial(0) : nullptr;
+    if (key == "s41_regular") {
+        if (launcher == nullptr)
+            return nullptr;
+        RefuseWithoutPlayer(key);
+        return MakeQuestLevel();
+    }
+    if (key == "s44_collapse")
+        return launcher != nullptr ? launcher->CreateLevelFromFile(GetLevelsDirectory() + "arcade.lv", true) : nullptr;
+    if (key == "S90_ranking")
+        return MakeRanking();
+    if (key == "s200_credits")
+        return MakeCredits();
+    if (key == "S80_StoryAndHelpScreens")
+        return MakePages("s84_maus");
+    return nullptr;
+}
+
+} // namespace
+
+TNoNoStateFactory::TNoNoStateFactory()
+{
+    // Each screen the flow leads to sets its maker in FlowScreenMakers() here once it is built; until
+    // then the maker stays empty and the flow keeps the player where he is.
+}
+
 std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string& key)
 {
     if (key == "s3_mainmenu")
@@ -69,17 +135,15 @@ std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string
         return std::make_shared<S400_SplashScreen>();
     if (key == T1001_BoardEffects::kKey)
         return std::make_shared<T1001_BoardEffects>();
-    // The pages' screens; the high scores with a test entry.
+    if (key == "s600_betatestscreen" || key == "S600_Betatest")
+        return std::make_shared<S600_Betatest>();
+    if (std::shared_ptr<TAbstractState> state = CreateFlowState(key))
+        return state;
+    // The arcade's high scores with a test entry, and the end screen.
     if (key == "s71_highscores")
         return std::make_shared<S71_ArcadeHighscores>(THighScore("Test Player", 5000, 10));
-    if (key == "S90_ranking")
-        return std::make_shared<S90_Ranking>();
     if (key == "S95_EndScreen")
         return std::make_shared<S95_EndScreen>();
-    if (key == "S80_StoryAndHelpScreens")
-        return std::make_shared<S80_StoryAndHelpScreens>("s84_maus");
-    if (key == "s200_credits")
-        return std::make_shared<S200_Credits>();
     // States above the screens (play, tutorials, editor, developer screens) come from the program.
     if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
         if (std::shared_ptr<TAbstractState> state = launcher->CreateByKey(key))

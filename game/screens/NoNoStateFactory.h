@@ -12,8 +12,13 @@ namespace NoNo {
 class TNoNoStateFactory : public GFX::TStateFactory
 {
 public:
+    // Sets the makers of FlowScreenMakers() (FlowScreens.h) for the screens of this library that the
+    // flow leads to: the temple screen, the story and help pages, the rank-up screen, the credits.
+    TNoNoStateFactory();
+
     // An unknown key, or one whose screen is not built yet, raises TFatalException
-    // "Unknown State ID encountered in TNoNoStateFactory::CreateState: <key>".
+    // "Unknown State ID encountered in TNoNoStateFactory::CreateState: <key>". A key that needs a
+    // current player (NeedsCurrentProfile) raises TGeneralException while there is none.
     std::shared_ptr<TAbstractState> CreateState(const std::string& key) override;
 
     // Every key the factory knows, in the order they are tested, and whether its screen exists yet.
@@ -25,6 +30,9 @@ public:
     static const std::vector<TKey>& GetKeys();
 };
 
+// The keys whose screens read the current player's progress; CreateState refuses them with a
+// TGeneralException while there is no current player.
+bool NeedsCurrentProfile(const std::string& key);
 // Whether the key names a screen the factory can make now.
 bool IsAvailableStartScreenKey(const std::string& key);
 // The keys the factory can make now, separated by commas.

@@ -41,7 +41,7 @@ void S0_LoadingResources::OnEnter()
     BuildScreen();
     for (const char* tag : {"logo-tq", "publisherlogo"})
         GetBlitter(tag)->MarkObsolete();
-    GetBlitter(GetLanguageCode() == "de" ? "logo-en" : "logo-de")->MarkObsolete();
+    KeepLanguageElement(*this, "logo");
 
     const GFX::TMyTime start = GFX::TMyTime::Now();
     auto* bar = GetTypedBlitter<GFX::TProgressBar>("loadingprogressbar");
@@ -54,6 +54,8 @@ void S0_LoadingResources::OnEnter()
     host->BuildResources("fonts.krc", m_forceRebuild, scale, bar, false);
     host->BuildResources("resources-frontend.krc", m_forceRebuild, scale, bar, false);
     host->BuildResources("game-screen.krc", m_forceRebuild, scale, bar, false);
+    // The volcano of the jungle backdrop smokes with the particle frames of the board.
+    host->BuildResources("board-particles.krc", m_forceRebuild, scale, bar, false);
     // The arcade's high-score gems join here with the game screens ("highscoregems.krc", at 0.4 of
     // the scale).
 

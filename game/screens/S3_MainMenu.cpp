@@ -6,6 +6,7 @@
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Service.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/host/GameBase.h"
@@ -13,11 +14,9 @@
 #include "engine/menus/S503_ChoiceBox.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
-#include "engine/foundation/Service.h"
-#include "game/model/TempleIndex.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/S110_ShutDownScreen.h"
-#include "game/screens/S200_Credits.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/S6_PlayerSelection.h"
@@ -80,12 +79,17 @@ void S3_MainMenu::BuildScreen()
         if (GetScreen() == nullptr)
             return;
         GetBlitter("logo-tq")->MarkObsolete();
-        GetBlitter(GetLanguageCode() == "de" ? "logo-en" : "logo-de")->MarkObsolete();
+        KeepLanguageElement(*this, "logo");
         GetFontBlitter("versionsnummer")->SetText(ScreenText("Version ") + GetVersionString());
         if (!anyProfile)
             GetBlitter("mainmenu")->Hide(0);
     } else {
         GetBlitter("mainmenu")->Show(150);
+        if (m_afterModalChosen) {
+            m_afterModalChosen = false;
+            LeaveForGoodOrTell(std::exchange(m_afterModal, nullptr));
+            return;
+        }
     }
 
     if (!anyProfile) {
@@ -173,14 +177,24 @@ void S3_MainMenu::ShowNotYetOpen()
         true));
 }
 
+void S3_MainMenu::LeaveForGoodOrTell(const std::shared_ptr<TAbstractState>& next)
+{
+    if (next)
+        LeaveForGood(next);
+    else
+        ShowNotYetOpen();
+}
+
 void S3_MainMenu::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
 {
     m_creditsChosen = false;
     const std::string command = tag;
     if (command == "profile")
         OpenModal(std::make_shared<S6_PlayerSelection>(), false);
-    if (command == "quest" || command == "tutorial")
+    if (command == "quest")
         StartQuest();
+    if (command == "tutorial")
+        StartTutorial();
     if (command == "arcade")
         OpenArcade();
     if (command == "options")
@@ -192,71 +206,83 @@ void S3_MainMenu::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const T
     }
     if (command == "credits") {
         m_creditsChosen = true;
-        LeaveForGood(std::make_shared<S200_Credits>());
+        LeaveForGoodOrTell(MakeCredits());
     }
+}
+
+void S3_MainMenu::StartTutorial()
+{
+    const TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return;
+    if (profile->firstTutorialDone == 0) {
+        StartQuest();
+        return;
+    }
+    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+    LeaveForGoodOrTell(launcher != nullptr ? launcher->CreateTutorial() : nullptr);
+}
+
+bool S3_MainMenu::HasSuspendedGame(const TProfileState& profile)
+{
+    TGameProgress* progress = GetProgress();
+    std::error_code error;
+    return profile.suspendedLevel != -1 && progress != nullptr &&
+           std::filesystem::exists(progress->GetSuspendedGamePath(), error);
 }
 
 void S3_MainMenu::StartQuest()
 {
-    TProfileState* profile = GetCurrentProfileState();
+    const TProfileState* profile = GetCurrentProfileState();
     if (profile == nullptr)
         return;
-    if (profile->firstTutorialDone != 0 && profile->suspendedLevel != -1) {
-        TGameProgress* progress = GetProgress();
-        std::error_code error;
-        if (progress != nullptr && std::filesystem::exists(progress->GetSuspendedGamePath(), error)) {
-            auto box = std::make_shared<GFX::S503_ChoiceBox>(
-                ScreenText("Resume Latest Puzzle?"),
-                ScreenText("The game was closed while you were solving a puzzle. Would you like to resume that puzzle "
-                           "or start fresh?"),
-                ScreenText("Resume"), ScreenText("Restart"), false);
-            ChangeState(box);
-            box->ConnectResultListener(this, [this](const TMyAnsiString& command, bool&) {
-                // Restarting takes the suspended game off the disk; either way the quest goes on once the
-                // box has closed and the menu is entered again.
-                if (std::string(command) != "mr_choice1")
-                    if (TGameProgress* current = GetProgress()) {
-                        std::error_code ignored;
-                        std::filesystem::remove(current->GetSuspendedGamePath(), ignored);
-                        if (TProfileState* player = current->GetCurrentProfile())
-                            player->suspendedLevel = -1;
-                    }
-                m_continueQuest = true;
-            });
+    if (profile->firstTutorialDone != 0) {
+        if (!HasSuspendedGame(*profile)) {
+            GoToTempleSelection();
             return;
         }
+        auto box = std::make_shared<GFX::S503_ChoiceBox>(
+            ScreenText("Resume Latest Puzzle?"),
+            ScreenText("The game was closed while you were solving a puzzle. Would you like to resume that puzzle "
+                       "or start fresh?"),
+            ScreenText("Resume"), ScreenText("Restart"), false);
+        ChangeState(box);
+        box->ConnectResultListener(this, [this](const TMyAnsiString& result, bool&) { OnResumeChoice(result); });
+        return;
     }
-    ContinueQuest();
+    if (profile->introSeen != 0) {
+        IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+        LeaveForGoodOrTell(launcher != nullptr ? launcher->CreateRealTutorial(0) : nullptr);
+        return;
+    }
+    LeaveForGoodOrTell(MakePages("s150_comic_a"));
 }
 
-void S3_MainMenu::OnEntered()
+void S3_MainMenu::OnResumeChoice(const std::string& result)
 {
-    TJungleScreenBase::OnEntered();
-    if (std::exchange(m_continueQuest, false))
-        ContinueQuest();
+    // Resuming reads the suspended game while the level is made; only then is the file taken away,
+    // whichever the answer. The menu leaves once the box has closed and the menu is back.
+    if (result == "mr_choice1")
+        m_afterModal = MakeQuestLevel();
+    else if (result == "mr_choice2")
+        m_afterModal = MakeTempleSelection(TempleModeForQuest());
+    if (result == "mr_choice1" || result == "mr_choice2")
+        m_afterModalChosen = true;
+    if (TGameProgress* progress = GetProgress()) {
+        std::error_code ignored;
+        std::filesystem::remove(progress->GetSuspendedGamePath(), ignored);
+    }
 }
 
-void S3_MainMenu::ContinueQuest()
+uint32_t S3_MainMenu::TempleModeForQuest()
 {
-    // The level the player stands at, through the program's launcher (the quest's tutorials first,
-    // where they exist); without one the expedition is not open yet.
-    TProfileState* profile = GetCurrentProfileState();
-    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
-    if (profile != nullptr && launcher != nullptr) {
-        if (profile->firstTutorialDone == 0)
-            if (std::shared_ptr<TAbstractState> tutorial = launcher->CreateTutorial()) {
-                LeaveForGood(tutorial);
-                return;
-            }
-        TTempleIndex* temples = TTempleIndex::GetSingleton();
-        if (temples != nullptr && profile->currentLevel >= 0 && profile->currentLevel < temples->GetLevelCount())
-            if (std::shared_ptr<TAbstractState> level =
-                    launcher->CreateQuestLevel(temples->GetLevel(profile->currentLevel))) {
-                LeaveForGood(level);
-                return;
-            }
-    }
-    ShowNotYetOpen();
+    const TProfileState* profile = GetCurrentProfileState();
+    return profile != nullptr && profile->levelsSolved <= 0 ? 1u : 0u;
+}
+
+void S3_MainMenu::GoToTempleSelection()
+{
+    LeaveForGoodOrTell(MakeTempleSelection(TempleModeForQuest()));
 }
 
 void S3_MainMenu::OpenArcade()
@@ -271,7 +297,7 @@ void S3_MainMenu::OpenArcade()
         ChangeState(box);
         return;
     }
-    ShowNotYetOpen();
+    LeaveForGoodOrTell(MakePages("s86_endlosmodus"));
 }
 
 void S3_MainMenu::OnLeave(bool& keepScreen)

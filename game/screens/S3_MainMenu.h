@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/foundation/StringUtils.h"
+#include "game/model/ProfileState.h"
 #include "game/screens/TJungleScreenBase.h"
 
 namespace NoNo {
@@ -22,7 +23,6 @@ public:
     void ConnectCallbacks() override;
     void BuildScreen() override;
     void OnLeave(bool& keepScreen) override;
-    void OnEntered() override;
 
     void UpdateGreeting();
     void ShowProfessorMessage(const std::string& text);
@@ -38,18 +38,24 @@ private:
     void OnChoosePlayerClicked();
     void OnPlayerChosen();
     void StartQuest();
-    // The quest at the player's current level, or the notice that it is not open yet.
-    void ContinueQuest();
+    void StartTutorial();
+    void GoToTempleSelection();
+    void OnResumeChoice(const std::string& result);
     void OpenArcade();
     void OpenModal(const std::shared_ptr<TAbstractState>& state, bool withPlayerListener);
     void LeaveForGood(const std::shared_ptr<TAbstractState>& next);
-    // The quest, the tutorials and the arcade are not built yet: the player is told.
+    // Leaves for the state, or, while it cannot be made in this program, tells the player so.
+    void LeaveForGoodOrTell(const std::shared_ptr<TAbstractState>& next);
     void ShowNotYetOpen();
+    static bool HasSuspendedGame(const TProfileState& profile);
+    // The temple screen opens in its first-visit mode before any level is solved.
+    static uint32_t TempleModeForQuest();
 
     bool m_keepProfessor = false;
     bool m_creditsChosen = false;
-    // The resume question was answered: the quest goes on when the menu is entered again.
-    bool m_continueQuest = false;
+    // The resume box's answer, acted on when the box has closed.
+    bool m_afterModalChosen = false;
+    std::shared_ptr<TAbstractState> m_afterModal;
 };
 
 } // namespace NoNo

@@ -17,7 +17,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/particles/GemsParticles.h"
-#include "game/screens/NextScreenState.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/PagesResources.h"
 #include "game/screens/ScreenServices.h"
@@ -226,7 +226,7 @@ void S71_ArcadeHighscores::OnCommand(const GFX::TUserInteractionEvent& /*event*/
         return;
     std::shared_ptr<TAbstractState> next;
     if (tag == "mr_newgame")
-        next = MakeLevelFileState("arcade.lv");
+        next = MakeLevelFile("arcade.lv");
     if (tag == "mr_mainmenu")
         next = std::make_shared<S3_MainMenu>();
     if (!next)

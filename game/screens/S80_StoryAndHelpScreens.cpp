@@ -8,7 +8,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/screens/GameStateLauncher.h"
-#include "game/screens/NextScreenState.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/PageSequence.h"
 #include "game/screens/PagesResources.h"
 #include "game/screens/S95_EndScreen.h"
@@ -130,12 +130,12 @@ void S80_StoryAndHelpScreens::OnCommand(const GFX::TUserInteractionEvent& /*even
         LeaveFor(std::make_shared<S80_StoryAndHelpScreens>(step.page));
         break;
     case TPageStepKind::ArcadeGame:
-        LeaveFor(MakeLevelFileState("arcade.lv"));
+        LeaveFor(MakeLevelFile("arcade.lv"));
         break;
     case TPageStepKind::BonusLevel: {
         const TProfileState* profile = GetCurrentProfileState();
         if (profile != nullptr)
-            LeaveFor(MakeLevelFileState(BonusLevelFileName(profile->GetTempleOfLevel())));
+            LeaveFor(MakeLevelFile(BonusLevelFileName(profile->GetTempleOfLevel())));
         break;
     }
     case TPageStepKind::SecondTutorial:
@@ -149,11 +149,11 @@ void S80_StoryAndHelpScreens::OnCommand(const GFX::TUserInteractionEvent& /*even
         break;
     case TPageStepKind::TempleSelection:
         FadeOutAmbience(3000);
-        LeaveFor(MakeTempleSelectionState(step.templeMode));
+        LeaveFor(MakeTempleSelection(step.templeMode));
         break;
     case TPageStepKind::NextMenuState:
         FadeOutAmbience(3000);
-        LeaveFor(MakeNextMenuState());
+        LeaveFor(GetNextMenuState());
         break;
     case TPageStepKind::StayOnPage:
         m_presses = 1;
@@ -164,7 +164,7 @@ void S80_StoryAndHelpScreens::OnCommand(const GFX::TUserInteractionEvent& /*even
         LeaveFor(std::make_shared<S95_EndScreen>());
         break;
     case TPageStepKind::ProfileLevel:
-        LeaveFor(MakeProfileLevelState());
+        LeaveFor(MakeQuestLevel());
         break;
     }
 }

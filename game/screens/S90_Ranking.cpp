@@ -9,7 +9,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/RankIndex.h"
-#include "game/screens/NextScreenState.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/RankRules.h"
 #include "game/screens/S80_StoryAndHelpScreens.h"
 #include "game/screens/PagesResources.h"
@@ -72,8 +72,8 @@ std::shared_ptr<TAbstractState> S90_Ranking::MakeFollowingState()
     if (solved == TProfileState::kLevelsPerTemple && marker == 1)
         return std::make_shared<S80_StoryAndHelpScreens>("s160_comic_a");
     if (solved % TProfileState::kLevelsPerTemple == 0 && marker >= temple)
-        return MakeTempleSelectionState(solved == 0 ? 0 : 2);
-    return MakeNextMenuState();
+        return MakeTempleSelection(solved == 0 ? 0 : 2);
+    return GetNextMenuState();
 }
 
 void S90_Ranking::LeaveFor(const std::shared_ptr<TAbstractState>& next)

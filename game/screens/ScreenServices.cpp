@@ -1,5 +1,8 @@
 #include "game/screens/ScreenServices.h"
 
+#include <filesystem>
+
+#include "engine/foundation/DataFolders.h"
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/SoundPlayer.h"
@@ -7,6 +10,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/menus/MenuStateBase.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/Blitter.h"
 #include "game/model/ProgressHost.h"
 
 namespace NoNo {
@@ -41,7 +45,8 @@ std::string InsertPlayerName(const std::string& text, const std::string& name)
 std::string ScreenText(const std::string& source)
 {
     TGameProgress* progress = GetProgress();
-    return InsertPlayerName(GFX::TranslateText(source), progress != nullptr ? progress->GetPlayerName() : std::string());
+    return InsertPlayerName(GFX::TranslateText(source),
+                            progress != nullptr ? progress->GetPlayerName() : std::string());
 }
 
 void RequestGameQuit()
@@ -98,6 +103,34 @@ void PlayScreenSample(const std::string& name)
     if (host == nullptr || host->GetSoundPlayer() == nullptr)
         return;
     host->GetSoundPlayer()->ScheduleSample(name, GFX::TMyTime::Now(), 100, 100, false);
+}
+
+namespace {
+const char* const kLanguages[] = {"en", "de"};
+}
+
+std::string FindLanguageFile(const std::string& folder, const std::string& stem, const std::string& extension)
+{
+    for (const std::string& language : {GetLanguageCode(), std::string("en")}) {
+        const std::string path = folder + stem + "-" + language + extension;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error))
+            return path;
+    }
+    return std::string();
+}
+
+GFX::TBlitter* KeepLanguageElement(GFX::TMenuStateBase& state, const std::string& stem)
+{
+    GFX::TBlitter* kept = state.GetBlitter(stem + "-" + GetLanguageCode(), false, true);
+    if (kept == nullptr)
+        kept = state.GetBlitter(stem + "-en", false, true);
+    for (const char* language : kLanguages) {
+        GFX::TBlitter* element = state.GetBlitter(stem + "-" + language, false, true);
+        if (element != nullptr && element != kept)
+            element->MarkObsolete();
+    }
+    return kept;
 }
 
 } // namespace NoNo

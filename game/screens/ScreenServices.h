@@ -9,8 +9,10 @@
 #include "game/model/GameProgress.h"
 
 namespace GFX {
+class TBlitter;
 class TGameBase;
-}
+class TMenuStateBase;
+} // namespace GFX
 
 namespace NoNo {
 
@@ -38,6 +40,14 @@ GFX::TGameBase* GetScreenHost();
 float GetScreenScale();
 // A design unit of the 1024 x 768 screen in pixels, truncated.
 int Scaled(int designUnits);
+
+// Per-language content falls back to English, then to nothing: a language without its own never ends
+// the game.
+// The file "<folder><stem>-<language><extension>", else the English one; empty when neither exists.
+std::string FindLanguageFile(const std::string& folder, const std::string& stem, const std::string& extension);
+// Keeps the screen's element "<stem>-<language>" (else "<stem>-en") and removes those of the other
+// languages; null when the screen has neither.
+GFX::TBlitter* KeepLanguageElement(GFX::TMenuStateBase& state, const std::string& stem);
 
 // Queues a sound effect now at normal rate and full volume, without looping.
 void PlayScreenSample(const std::string& name);

@@ -1,15 +1,20 @@
 #include "game/screens/TJungleScreenBase.h"
 
 #include "engine/animation/LinearTIF.h"
+#include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/host/GameBase.h"
+#include "engine/particles/LineParticleEmitter.h"
+#include "engine/particles/ParticleBlitter.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
+#include "engine/resources/ResManager.h"
+#include "game/particles/Vulkanparticle.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -43,16 +48,36 @@ void TJungleScreenBase::BuildScreen()
     GFX::TGameBase* host = GetScreenHost();
     if (host == nullptr || host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow)
         return;
-    AddClouds();
-}
-
-void TJungleScreenBase::AddClouds()
-{
     GFX::TCompositeBlitter* sky = GetCompositeBlitter("animatedsky");
     if (sky == nullptr || sky->GetSurface() == nullptr)
         return;
-    // The volcano's smoke joins here with the particle kinds.
-    const int32_t width = sky->GetSurface()->GetWidth();
+    AddVolcanoSmoke(*sky);
+    AddClouds(*sky);
+}
+
+void TJungleScreenBase::AddVolcanoSmoke(GFX::TCompositeBlitter& sky)
+{
+    // Without the ash frames the sky simply stays without smoke.
+    GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    if (resources == nullptr || !resources->HasResource(VulkanParticles_HANDLE)) {
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine(std::string("No volcano smoke: the resource ") + VulkanParticles_HANDLE + " is missing");
+        return;
+    }
+    auto* smoke = new GFX::TParticleBlitter(
+        &sky, kSmokeDepth,
+        std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(Scaled(kSmokeDesignX), Scaled(kSmokeDesignY))));
+    auto layer = std::make_shared<VulkanparticleLayer>();
+    layer->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(Scaled(kSmokeDesignLength), 0.0f, 0.0f));
+    smoke->AddLayer(layer);
+    // A plume of every age up to a particle's lifetime stands there when the screen is first drawn.
+    GFX::PrewarmBlitter(*smoke);
+    smoke->SetTag("vulkansmoke");
+}
+
+void TJungleScreenBase::AddClouds(GFX::TCompositeBlitter& sky)
+{
+    const int32_t width = sky.GetSurface()->GetWidth();
     const GFX::TMyTime now = GFX::TMyTime::Now();
     for (const TCloudLayer& layer : kCloudLayers) {
         const int32_t y = Scaled(layer.designY);
@@ -62,7 +87,7 @@ void TJungleScreenBase::AddClouds()
             std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, layer.periodMilliseconds), 2,
                                               -1));
         auto* cloud =
-            new GFX::TDIBBlitter(sky, layer.depth, std::move(motor),
+            new GFX::TDIBBlitter(&sky, layer.depth, std::move(motor),
                                  std::make_unique<GFX::TDummyBlitAnimator>(layer.image, now), GFX::THotspot::TopLeft);
         cloud->SetTag(layer.tag);
     }

@@ -4,10 +4,15 @@
 
 #include "engine/menus/SimpleMenuState.h"
 
+namespace GFX {
+class TCompositeBlitter;
+}
+
 namespace NoNo {
 
 // A screen over the animated jungle: the ambience loop fades in when the screen is built and, on
-// machines that are not slow, three layers of clouds drift across the screen's "animatedsky".
+// machines that are not slow, three layers of clouds drift across the screen's "animatedsky" and
+// the volcano at its left smokes.
 class TJungleScreenBase : public GFX::TSimpleMenuState
 {
 public:
@@ -26,13 +31,20 @@ public:
     };
     static const TCloudLayer kCloudLayers[6];
 
+    // The smoke's emitter: a line of this length (design units) running right from the point.
+    static constexpr int32_t kSmokeDesignX = 36;
+    static constexpr int32_t kSmokeDesignY = 357;
+    static constexpr int32_t kSmokeDesignLength = 38;
+    static constexpr int32_t kSmokeDepth = 5;
+
     explicit TJungleScreenBase(std::string screenName);
 
     void BuildScreen() override;
 
 private:
     void StartAmbience();
-    void AddClouds();
+    void AddClouds(GFX::TCompositeBlitter& sky);
+    void AddVolcanoSmoke(GFX::TCompositeBlitter& sky);
 };
 
 } // namespace NoNo

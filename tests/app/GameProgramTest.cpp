@@ -31,8 +31,10 @@ class GameProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // One folder per test run: several checkouts of the project may run this test at the same time.
         m_root = fs::temp_directory_path() /
-                 ("md-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("md-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "runtime");
         fs::permissions(m_root / "runtime", fs::perms::owner_all);

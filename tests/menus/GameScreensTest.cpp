@@ -13,8 +13,10 @@
 #include <FreeImage.h>
 #include <SDL/SDL.h>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,13 +30,20 @@
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/S500_MessageBox.h"
 #include "engine/menus/ScreenDepth.h"
+#include "engine/particles/AbstractParticleLayer.h"
+#include "engine/particles/LineParticleEmitter.h"
+#include "engine/particles/ParticleBlitter.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/DIBBlitSurface.h"
 #include "engine/resources/DIBBlitter.h"
+#include "engine/render/VectorCFuncsFactory.h"
+#include "engine/resources/AlphaDIBRes.h"
 #include "engine/resources/DummyBlitAnimator.h"
+#include "engine/resources/FontCharRes.h"
+#include "engine/resources/FontResource.h"
 #include "engine/resources/ProgressBar.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
@@ -45,13 +54,17 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "engine/widgets/ListBoxBlitter.h"
+#include "engine/widgets/TextLayout.h"
 #include "game/model/GameProgress.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/T1001_BoardEffects.h"
 #include "game/model/RowHint.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S4_AddNewPlayer.h"
+#include "game/screens/S600_Betatest.h"
+#include "game/screens/ScreenServices.h"
 #include "game/screens/TJungleScreenBase.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/render/BlitterTestHelpers.h"
@@ -64,6 +77,9 @@ const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.kr
                                         "development-only.krc", "resources-frontend.krc",
                                         "game-screen.krc"};
                                         "resources-pages.krc"};
+const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc",
+                                        "resources-processed.krc",     "development-only.krc",
+                                        "resources-frontend.krc",      "board-particles.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -144,6 +160,7 @@ const ScreenCase kScreens[] = {
     {"s85_gap", {"next"}},
     {"s95_endscreen", {"text", "continue"}},
     {"200_credits", {"animatedsky"}},
+    {"s600_betatest", {"betapanel", "betatext", "takesurvey", "quit"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
@@ -428,6 +445,17 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
         }
         menu->GetParent()->RemoveChild(menu);
 
+        GFX::TCompositeBlitter* beta = screens->CreateScreen("s600_betatest", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(beta, nullptr);
+        // The tablet's text wraps inside it.
+        beta->AdvanceTo(GFX::TMyTime::Now(), false);
+        EXPECT_TRUE(
+            Contains(beta->FindByTag("betapanel")->GetCurrentRect(), beta->FindByTag("betatext")->GetCurrentRect()));
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "s600_betatest-" + suffix);
+        beta->GetParent()->RemoveChild(beta);
+
         for (const char* picture : {"shutdown-vantorel1", "shutdown-vantorel2"}) {
             GFX::TCompositeBlitter* farewell =
                 screens->CreateScreen("s110_shutdownscreen", *root, GFX::kInitialScreenDepth);
@@ -598,6 +626,81 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
         text->SetMaxWidth(int32_t(950 * scale));
         shoot(*credits, "200_credits");
     }
+// The game's fonts at the three screen sizes: the letters that stand on the line share one baseline,
+// and a line keeps the width its font gives it at full size, scaled. A picture of a line of every font
+// at each size is saved beside the screens (fonts-<size> and, all sizes in one, fonts-compared).
+TEST_F(GameScreensAtScaleTest, EveryFontKeepsOneBaselineAndItsAdvancesAtEveryScale)
+{
+    const char* const fonts[] = {"bigrio", "bigrio-glowing", "mediumrio", "smallrio"};
+    const std::string line = "Explorer's name: Temple of the Dawn";
+    const std::string flatBottomed = "hiklmnrxzEFHIKLMNTXZ";
+    std::map<std::string, int32_t> fullWidths;
+    constexpr int32_t kBandHeight = 200;
+    FIBITMAP* compared = FreeImage_Allocate(1024, kBandHeight * 3, 24);
+    int32_t comparedTop = 0;
+    for (const float scale : kScales) {
+        SCOPED_TRACE(scale);
+        LoadAt(scale);
+        int32_t y = 10;
+        for (const char* name : fonts) {
+            SCOPED_TRACE(name);
+            auto* font = dynamic_cast<GFX::TFontResource*>(manager->FindResource(name));
+            ASSERT_NE(font, nullptr);
+            int32_t lowest = INT32_MAX;
+            int32_t highest = INT32_MIN;
+            for (const char letter : flatBottomed) {
+                GFX::TFontCharRes* glyph = font->FindGlyph(GFX::GlyphCodeOfByte(letter, false));
+                ASSERT_NE(glyph, nullptr) << letter;
+                auto* alpha = dynamic_cast<GFX::TAlphaDIBRes*>(manager->FindResource(glyph->GetAlphaName()));
+                ASSERT_NE(alpha, nullptr) << letter;
+                alpha->Load();
+                int32_t bottom = -1;
+                for (int32_t row = 0; row < alpha->GetHeight() && bottom < 0; ++row) {
+                    const int32_t fromBottom = alpha->GetHeight() - 1 - row;
+                    const uint8_t* pixels = alpha->GetDIB() + std::ptrdiff_t(fromBottom) * alpha->GetPitch();
+                    for (int32_t x = 0; x < alpha->GetWidth(); ++x)
+                        if (pixels[x] >= 128)
+                            bottom = fromBottom;
+                }
+                ASSERT_GE(bottom, 0) << letter;
+                const int32_t baseline = glyph->GetYOffset() + bottom;
+                lowest = std::min(lowest, baseline);
+                highest = std::max(highest, baseline);
+            }
+            EXPECT_LE(highest - lowest, 1) << "the letters of one line stand at different heights";
+
+            const std::vector<int32_t> codes = GFX::TextToGlyphCodes(line);
+            const int32_t width = font->MeasureText(codes, GFX::TMyPoint(0, 0)).width;
+            if (scale == 1.0f)
+                fullWidths[name] = width;
+            else
+                EXPECT_NEAR(float(width), float(fullWidths[name]) * scale, 1.5f) << "the line's width drifts";
+
+            auto* text = new GFX::TFontBlitter(root.get(), 10, name, line,
+                                               std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(10, y)),
+                                               GFX::THotspot::TopLeft);
+            text->AdvanceTo(GFX::TMyTime::Now(), false);
+            y += font->GetLineHeight() + 8;
+        }
+        Frame();
+        Frame();
+        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+        SaveScreenshot(*surface, "fonts-" + suffix);
+        FIBITMAP* raw = FreeImage_ConvertFromRawBits(surface->GetBits(), surface->GetWidth(), surface->GetHeight(),
+                                                     surface->GetPitch(), 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
+                                                     FI_RGBA_BLUE_MASK, TRUE);
+        FIBITMAP* opaque = FreeImage_ConvertTo24Bits(raw);
+        FIBITMAP* band = FreeImage_Copy(opaque, 0, 0, surface->GetWidth(), kBandHeight);
+        FreeImage_Paste(compared, band, 0, comparedTop, 256);
+        comparedTop += kBandHeight;
+        FreeImage_Unload(band);
+        FreeImage_Unload(opaque);
+        FreeImage_Unload(raw);
+    }
+    if (const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR"); folder != nullptr && *folder != '\0') {
+        EXPECT_TRUE(FreeImage_Save(FIF_PNG, compared, (std::string(folder) + "/fonts-compared.png").c_str(), 0));
+    }
+    FreeImage_Unload(compared);
 }
 
 // The real game host on the dummy video driver with the game's data folder and a frame clock that
@@ -772,6 +875,113 @@ TEST_F(GameScreensOnHostTest, TheOptionsChangeThePlayersRightButtonAndTheVolumes
     EXPECT_EQ(host->GetSoundPlayer()->GetSfxVolume(), 45);
     options->OnSliderChanged("music", 1000);
     EXPECT_EQ(host->GetSoundPlayer()->GetMusicVolume(), 100);
+}
+
+// The jungle behind the main menu: on a machine that is not slow the volcano smokes from its first
+// frame and six cloud bands drift; on a slow one the sky stays as the script paints it.
+TEST_F(GameScreensOnHostTest, TheJungleSkySmokesAndDriftsOnlyOnMachinesThatAreNotSlow)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ottilie");
+    GFX::VectorCFuncsFactory& routines = *GFX::VectorCFuncsFactory::GetSingleton();
+    struct Case
+    {
+        int64_t megahertz;
+        bool animated;
+    };
+    for (const Case c : {Case{2400, true}, Case{400, false}}) {
+        SCOPED_TRACE(c.megahertz);
+        routines.SetMegahertzReader([c] { return c.megahertz; });
+        routines.DeterminePerformanceLevel();
+        auto menu = std::make_shared<NoNo::S3_MainMenu>();
+        if (Manager().GetCurrentState() == nullptr)
+            Manager().Start(menu);
+        else
+            Manager().GetCurrentState()->ChangeState(menu);
+        ApplySwitch();
+        ASSERT_EQ(Manager().GetCurrentState(), menu);
+        auto* sky = dynamic_cast<GFX::TCompositeBlitter*>(menu->GetBlitter("animatedsky"));
+        ASSERT_NE(sky, nullptr);
+        auto* smoke = dynamic_cast<GFX::TParticleBlitter*>(sky->FindByTag("vulkansmoke"));
+        EXPECT_EQ(smoke != nullptr, c.animated);
+        for (const NoNo::TJungleScreenBase::TCloudLayer& layer : NoNo::TJungleScreenBase::kCloudLayers)
+            EXPECT_EQ(sky->FindByTag(layer.tag) != nullptr, c.animated) << layer.tag;
+        if (smoke == nullptr)
+            continue;
+        EXPECT_EQ(smoke->GetDepth(), NoNo::TJungleScreenBase::kSmokeDepth);
+        EXPECT_EQ(smoke->GetMotorPosition(), GFX::TMyPoint(NoNo::Scaled(36), NoNo::Scaled(357)));
+        ASSERT_EQ(smoke->GetLayers().size(), 1u);
+        const GFX::TAbstractParticleLayer& layer = *smoke->GetLayers().front();
+        host->DoFrame(true, false, false);
+        // Prewarmed: a plume of many particles stands there at the first frame already.
+        EXPECT_GT(layer.GetParticleCount(), 50);
+        EXPECT_LE(layer.GetParticleCount(), 290);
+        SaveScreenshot(*host->GetScreenSurface(), "host-s3_mainmenu-volcano");
+    }
+    routines.SetMegahertzReader(nullptr);
+}
+
+// The main menu's entries lead where the flow says, to the states the other parts make; while a state
+// cannot be made the player is told and stays at the menu.
+TEST_F(GameScreensOnHostTest, TheMenusEntriesLeadWhereTheFlowSays)
+{
+    class TMadeState : public GFX::TSimpleMenuState
+    {
+    public:
+        explicit TMadeState(std::string what) : TSimpleMenuState("s400_splashscreen"), made(std::move(what)) {}
+        std::string made;
+    };
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ottilie");
+    NoNo::TProfileState& profile = *progress.GetCurrentProfile();
+    struct Case
+    {
+        const char* command;
+        uint8_t tutorialDone;
+        int32_t solved;
+        bool makers;
+        const char* leadsTo; // empty: the "not ready yet" box over the menu
+    };
+    const Case cases[] = {
+        {"quest", 1, 0, true, "temple 1"},
+        {"quest", 1, 5, true, "temple 0"},
+        {"quest", 0, 0, true, "s150_comic_a"},
+        {"tutorial", 0, 0, true, "s150_comic_a"},
+        {"arcade", 1, 20, true, "s86_endlosmodus"},
+        {"credits", 1, 0, true, "credits"},
+        {"quest", 1, 0, false, ""},
+        {"credits", 1, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.leadsTo);
+        NoNo::FlowScreenMakers() = {};
+        if (c.makers) {
+            NoNo::FlowScreenMakers().templeSelection = [](uint32_t mode) {
+                return std::make_shared<TMadeState>("temple " + std::to_string(mode));
+            };
+            NoNo::FlowScreenMakers().pages = [](const std::string& page) { return std::make_shared<TMadeState>(page); };
+            NoNo::FlowScreenMakers().credits = [] { return std::make_shared<TMadeState>("credits"); };
+        }
+        profile.firstTutorialDone = c.tutorialDone;
+        profile.levelsSolved = c.solved;
+        auto menu = std::make_shared<NoNo::S3_MainMenu>();
+        Manager().Stop();
+        Manager().Start(menu);
+        ApplySwitch();
+        ASSERT_EQ(Manager().GetCurrentState(), menu);
+        menu->OnCommand(GFX::TUserInteractionEvent(), c.command);
+        ApplySwitch();
+        const std::shared_ptr<TAbstractState> now = Manager().GetCurrentState();
+        if (*c.leadsTo == '\0') {
+            EXPECT_NE(dynamic_cast<GFX::S500_MessageBox*>(now.get()), nullptr);
+            EXPECT_FALSE(menu->GetScreen()->IsObsolete());
+        } else {
+            auto* made = dynamic_cast<TMadeState*>(now.get());
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->made, c.leadsTo);
+        }
+    }
+    NoNo::FlowScreenMakers() = {};
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animation/EaseInOutTIF.h"
+#include "engine/animation/StandingMotor.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/StateManager.h"
 #include "engine/menus/S0_Test.h"
@@ -13,7 +14,9 @@
 #include "engine/menus/S503_ChoiceBox.h"
 #include "engine/menus/ScreenDepth.h"
 #include "engine/render/TransparentObject.h"
+#include "engine/resources/DummyBlitAnimator.h"
 #include "engine/widgets/CheckBoxBlitter.h"
+#include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
@@ -319,6 +322,44 @@ TEST_F(MessageBoxTest, TheTestScreenDrivesItsDisplayAndFadesItsBlitters)
     lcd->SetValue(2147483600);
     TypeCharacter('w');
     EXPECT_EQ(lcd->GetValue(), 2147483647);
+}
+
+TEST_F(MessageBoxTest, WhileAFieldHoldsTheKeyboardTypedKeysAreTextForItAlone)
+{
+    auto test = std::make_shared<GFX::S0_Test>();
+    menu->ChangeState(test);
+    ApplySwitch();
+    GFX::TLCDBlitter* lcd = test->GetLCDBlitter("lcdtester");
+    ASSERT_NE(lcd, nullptr);
+    auto* field = new GFX::TEditBlitter(
+        test->GetScreen(), 50, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(0, 0)),
+        std::make_unique<GFX::TDummyBlitAnimator>("frame", GFX::TMyTime::Now()),
+        std::make_unique<GFX::TDummyBlitAnimator>("img", GFX::TMyTime::Now()), "font", GFX::TMyPoint(2, 2));
+    field->BeginEditing();
+    // 'q' counts up and 'd' fades the gems on this screen; typed into the field they are only text.
+    for (const char c : std::string("qdo"))
+        TypeCharacter(c);
+    EXPECT_EQ(lcd->GetValue(), 5);
+    EXPECT_FALSE(dynamic_cast<GFX::TTransparentObject&>(*test->GetBlitter("g1")).HasAlphaFader());
+    EXPECT_EQ(field->GetText().size(), 3u);
+
+    // Once the field lets go, the same keys are the screen's commands again.
+    field->EndEditing();
+    TypeCharacter('q');
+    EXPECT_EQ(lcd->GetValue(), 6);
+    EXPECT_EQ(field->GetText().size(), 3u);
+}
+
+TEST_F(MessageBoxTest, KeysThatAreNoTextReachTheScreenWhileAFieldEdits)
+{
+    auto* field = new GFX::TEditBlitter(
+        menu->GetScreen(), 50, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(0, 0)),
+        std::make_unique<GFX::TDummyBlitAnimator>("img", GFX::TMyTime::Now()),
+        std::make_unique<GFX::TDummyBlitAnimator>("img", GFX::TMyTime::Now()), "font", GFX::TMyPoint(2, 2));
+    field->BeginEditing();
+    TypeCharacter('x');
+    PressF1();
+    EXPECT_EQ(menu->keys, std::vector<int32_t>{GFX::KeyCode::F1});
 }
 
 } // namespace

@@ -33,7 +33,7 @@
 #include "game/screens/CreditsText.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/GameStateLauncher.h"
-#include "game/screens/NextScreenState.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/RankRules.h"
 #include "game/screens/S200_Credits.h"
 #include "game/screens/S3_MainMenu.h"
@@ -136,15 +136,15 @@ protected:
             nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
         progress->ResetHighScores();
         progress->AddProfile("Ottilie");
-        NoNo::SetTempleSelectionMaker([this](uint32_t mode) {
-            templeModes.push_back(mode);
+        NoNo::FlowScreenMakers().templeSelection = [this](uint32_t mode) {
+            templeModes.push_back(mode;
             return std::make_shared<NoNo::TEngineTestScreen>();
         });
     }
 
     void TearDown() override
     {
-        NoNo::SetTempleSelectionMaker(nullptr);
+        NoNo::FlowScreenMakers().templeSelection = nullptr;
         host.reset();
         GFX::CollectDeferredStates();
         progress.reset();
@@ -235,7 +235,7 @@ TEST_F(PagesFlowTest, AScriptedRunAcrossTheFirstTemplesEnd)
         return NoNo::TNextScreen{};
     });
     ASSERT_EQ(afterLevel.kind, NoNo::TNextScreenKind::Ranking);
-    auto ranking = Enter(std::dynamic_pointer_cast<NoNo::S90_Ranking>(NoNo::MakeNextScreenState(afterLevel)));
+    auto ranking = Enter(std::dynamic_pointer_cast<NoNo::S90_Ranking>(NoNo::MakeFlowState(afterLevel)));
     ASSERT_NE(ranking, nullptr);
     EXPECT_TRUE(ranking->IsPromotion());
     EXPECT_EQ(profile.rank, rankBefore + 1);
@@ -256,7 +256,7 @@ TEST_F(PagesFlowTest, AScriptedRunAcrossTheFirstTemplesEnd)
         ADD_FAILURE() << "the comic comes first";
         return NoNo::TNextScreen{};
     });
-    Enter(NoNo::MakeNextScreenState(afterBonus));
+    Enter(NoNo::MakeFlowState(afterBonus));
     EXPECT_EQ(PageName(), "s160_comic_a");
     Command("next");
     EXPECT_EQ(PageName(), "s160_comic_b");
@@ -278,7 +278,7 @@ TEST_F(PagesFlowTest, TheFinaleLeadsThroughTheEndAndTheCreditsBackToTheMainMenu)
     profile.rank = NoNo::kHighestRankIndex;
 
     const NoNo::TNextScreen afterLevel = NoNo::DecideLeaveToNextScreen(profile, false, [] { return NoNo::TNextScreen{}; });
-    Enter(NoNo::MakeNextScreenState(afterLevel));
+    Enter(NoNo::MakeFlowState(afterLevel));
     ASSERT_EQ(PageName(), "s170_comic");
     auto* finale = CurrentAs<NoNo::S80_StoryAndHelpScreens>();
     EXPECT_EQ(finale->GetFontBlitter("scoretext")->GetText().find("Total Score:"), 0u);

@@ -15,6 +15,7 @@
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
+#include "game/screens/S600_Betatest.h"
 #include "game/screens/S6_PlayerSelection.h"
 #include "game/screens/S200_Credits.h"
 #include "game/screens/S71_ArcadeHighscores.h"
@@ -47,6 +48,8 @@ TEST(StateFactoryTest, EveryAvailableKeyMakesItsScreen)
         {"S95_EndScreen", "s95_endscreen", &typeid(NoNo::S95_EndScreen)},
         {"S80_StoryAndHelpScreens", "s84_maus", &typeid(NoNo::S80_StoryAndHelpScreens)},
         {"s200_credits", "200_credits", &typeid(NoNo::S200_Credits)},
+        {"s600_betatestscreen", "s600_betatest", &typeid(NoNo::S600_Betatest)},
+        {"S600_Betatest", "s600_betatest", &typeid(NoNo::S600_Betatest)},
     };
     NoNo::TNoNoStateFactory factory;
     for (const KeyCase& entry : cases) {
@@ -97,8 +100,10 @@ TEST(StateFactoryTest, TheKeyTableHoldsEveryKeyOnceInTestOrder)
     ASSERT_EQ(keys.size(), std::size(order));
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_STREQ(keys[i].key, order[i]);
-    EXPECT_EQ(NoNo::DescribeStartScreenKeys(), "s3_mainmenu,s6_playerselection,s41_regular,s71_highscores,s2_options,S90_ranking,test,"
-              "S95_EndScreen,S80_StoryAndHelpScreens,s200_credits,s400_SplashScreen,T1001_BoardEffects");
+    EXPECT_EQ(NoNo::DescribeStartScreenKeys(),
+              "s3_mainmenu,s6_playerselection,s600_betatestscreen,s41_regular,s71_highscores,s2_options,S90_ranking,"
+              "test,S600_Betatest,S95_EndScreen,S80_StoryAndHelpScreens,s200_credits,s400_SplashScreen,"
+              "T1001_BoardEffects");
 }
 
 TEST(StateFactoryTest, TheFarewellPicturesTakeTurnsFromAFreshInstallation)

@@ -1,0 +1,196 @@
+#include "game/screens/FlowScreens.h"
+
+#include <limits>
+
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/Service.h"
+#include "engine/resources/ResManager.h"
+#include "game/model/TempleIndex.h"
+#include "game/screens/GameStateLauncher.h"
+#include "game/screens/S200_Credits.h"
+#include "game/screens/S80_StoryAndHelpScreens.h"
+#include "game/screens/S90_Ranking.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+namespace {
+
+const char* const kHintKeys[] = {"s80_hint", "s81_hint", "s82_hint", "s83_hint", "s84_hint", "s85_hint"};
+
+void LogMissing(const std::string& what)
+{
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine("The flow cannot make " + what + " in this program; the screen stays");
+}
+
+template <class Maker, class... Args>
+std::shared_ptr<TAbstractState> Call(const Maker& maker, const std::string& what, Args&&... args)
+{
+    if (!maker) {
+        LogMissing(what);
+        return nullptr;
+    }
+    return maker(std::forward<Args>(args)...);
+}
+
+IGameStateLauncher* Launcher()
+{
+    return GFX::TService<IGameStateLauncher>::Get();
+}
+
+} // namespace
+
+TFlowScreenMakers& FlowScreenMakers()
+{
+    static TFlowScreenMakers makers;
+    return makers;
+}
+
+std::shared_ptr<TAbstractState> MakeTempleSelection(uint32_t mode)
+{
+    if (GetCurrentProfileState() == nullptr)
+        return nullptr;
+    return Call(FlowScreenMakers().templeSelection, "the temple screen", mode);
+}
+
+std::shared_ptr<TAbstractState> MakePages(const std::string& firstPage)
+{
+    if (FlowScreenMakers().pages)
+        return FlowScreenMakers().pages(firstPage);
+    return std::make_shared<S80_StoryAndHelpScreens>(firstPage);
+}
+
+std::shared_ptr<TAbstractState> MakeRanking()
+{
+    if (GetCurrentProfileState() == nullptr)
+        return nullptr;
+    if (FlowScreenMakers().ranking)
+        return FlowScreenMakers().ranking();
+    return std::make_shared<S90_Ranking>();
+}
+
+std::shared_ptr<TAbstractState> MakeCredits()
+{
+    if (FlowScreenMakers().credits)
+        return FlowScreenMakers().credits();
+    return std::make_shared<S200_Credits>();
+}
+
+std::shared_ptr<TAbstractState> MakeQuestLevel()
+{
+    const TProfileState* profile = GetCurrentProfileState();
+    TTempleIndex* index = TTempleIndex::GetSingleton();
+    IGameStateLauncher* launcher = Launcher();
+    if (profile == nullptr || index == nullptr || launcher == nullptr)
+        return nullptr;
+    if (profile->currentLevel < 0 || profile->currentLevel >= index->GetLevelCount()) {
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine("The level index has no level " + std::to_string(profile->currentLevel));
+        return nullptr;
+    }
+    return launcher->CreateQuestLevel(index->GetLevel(profile->currentLevel));
+}
+
+std::shared_ptr<TAbstractState> MakeFlowState(const TNextScreen& next)
+{
+    switch (next.kind) {
+    case TNextScreenKind::SecondTutorial:
+        if (IGameStateLauncher* launcher = Launcher())
+            return launcher->CreateRealTutorial(0);
+        return nullptr;
+    case TNextScreenKind::Pages:
+        return MakePages(next.page);
+    case TNextScreenKind::Level:
+        return MakeQuestLevel();
+    case TNextScreenKind::Ranking:
+        return MakeRanking();
+    case TNextScreenKind::TempleSelection:
+        return MakeTempleSelection(next.templeMode);
+    }
+    return nullptr;
+}
+
+THelpPageLevels ReadHelpPageLevels()
+{
+    // A missing level skips its page (the number is below every level index) instead of ending the game.
+    THelpPageLevels levels;
+    levels.fill(std::numeric_limits<int32_t>::min());
+    const GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (resources == nullptr)
+            break;
+        try {
+            levels[i] = resources->GetInt(kHintKeys[i]);
+        } catch (const TGeneralException&) {
+            WritePlayerLog(std::string("help page level missing: ") + kHintKeys[i]);
+        }
+    }
+    return levels;
+}
+
+std::shared_ptr<TAbstractState> MakeLevelFile(const std::string& fileName)
+{
+    IGameStateLauncher* launcher = Launcher();
+    if (launcher == nullptr || GetCurrentProfileState() == nullptr)
+        return nullptr;
+    return launcher->CreateLevelFromFile(GetLevelsDirectory() + fileName, true);
+}
+
+std::shared_ptr<TAbstractState> GetNextMenuState()
+{
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return nullptr;
+    WritePlayerLog("looking for next menustate");
+    const int32_t markerBefore = profile->templeReached;
+    const TNextScreen next = DecideNextMenuState(*profile, ReadHelpPageLevels());
+    if (next.kind == TNextScreenKind::SecondTutorial) {
+        WritePlayerLog("starting S14 tutorial, second part!");
+    } else {
+        WritePlayerLog("no tutorial: complevels=" + std::to_string(profile->levelsSolved) +
+                       " comptut=" + (profile->secondTutorialPartDone != 0 ? "1" : "0"));
+    }
+    if (profile->templeReached != markerBefore)
+        if (TGameProgress* progress = GetProgress())
+            progress->SaveProfiles();
+    return MakeFlowState(next);
+}
+
+namespace {
+bool g_editorPlayTest = false;
+}
+
+void SetEditorPlayTest(bool playTest)
+{
+    g_editorPlayTest = playTest;
+}
+
+bool IsEditorPlayTest()
+{
+    return g_editorPlayTest;
+}
+
+TAfterLevel LeaveLevel(bool toTemple)
+{
+    TAfterLevel after;
+    if (g_editorPlayTest) {
+        after.backToEditor = true;
+        return after;
+    }
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return after;
+    profile->suspendedLevel = -1;
+    bool askedMenuState = false;
+    const TNextScreen next = DecideLeaveToNextScreen(*profile, toTemple, [&] {
+        askedMenuState = true;
+        after.next = GetNextMenuState();
+        return TNextScreen{TNextScreenKind::Level, std::string(), 0};
+    });
+    if (!askedMenuState)
+        after.next = MakeFlowState(next);
+    return after;
+}
+
+} // namespace NoNo
