@@ -74,12 +74,8 @@ namespace {
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc",
-                                        "game-screen.krc"};
-                                        "resources-pages.krc"};
-const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc",
-                                        "resources-processed.krc",     "development-only.krc",
-                                        "resources-frontend.krc",      "board-particles.krc"};
+                                        "development-only.krc", "resources-frontend.krc", "board-particles.krc",
+                                        "game-screen.krc", "resources-pages.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -477,20 +473,6 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
     const auto setText = [](GFX::TCompositeBlitter& screen, const char* tag, const std::string& text) {
         dynamic_cast<GFX::TFontBlitter&>(*screen.FindByTag(tag)).SetText(text);
     };
-// The pages between the levels as a player sees them, at every scale: the high-score table with a new
-// entry marked, the rank screen, every story and help page, the finale with its map, the end screen
-// and the credits' first lines over the jungle.
-TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
-{
-    const auto setText = [](GFX::TCompositeBlitter& screen, const std::string& tag, const std::string& text) {
-        auto* label = dynamic_cast<GFX::TFontBlitter*>(screen.FindByTag(tag));
-        ASSERT_NE(label, nullptr) << tag;
-        label->SetText(text);
-    };
-    const char* const pages[] = {"s150_comic_a",    "s150_comic_b",    "s160_comic_a",     "s160_comic_b",
-                                 "s160_comic_c",    "s160_comic_d",    "s165_story",       "s170_comic",
-                                 "s86_endlosmodus", "s87_bonuslevel",  "s80_overlapping",  "s81_gegenstaende",
-                                 "s82_farben",      "s83_durchziehen", "s84_maus",         "s85_gap"};
     for (const float scale : kScales) {
         SCOPED_TRACE(scale);
         LoadAt(scale);
@@ -555,6 +537,27 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
         }
         game->GetParent()->RemoveChild(game);
         GFX::TBlitter::DeleteObsoleteBlitters();
+    }
+}
+
+// The pages between the levels as a player sees them, at every scale: the high-score table with a new
+// entry marked, the rank screen, every story and help page, the finale with its map, the end screen
+// and the credits' first lines over the jungle.
+TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
+{
+    const auto setText = [](GFX::TCompositeBlitter& screen, const std::string& tag, const std::string& text) {
+        auto* label = dynamic_cast<GFX::TFontBlitter*>(screen.FindByTag(tag));
+        ASSERT_NE(label, nullptr) << tag;
+        label->SetText(text);
+    };
+    const char* const pages[] = {"s150_comic_a",    "s150_comic_b",    "s160_comic_a",     "s160_comic_b",
+                                 "s160_comic_c",    "s160_comic_d",    "s165_story",       "s170_comic",
+                                 "s86_endlosmodus", "s87_bonuslevel",  "s80_overlapping",  "s81_gegenstaende",
+                                 "s82_farben",      "s83_durchziehen", "s84_maus",         "s85_gap"};
+    for (const float scale : kScales) {
+        SCOPED_TRACE(scale);
+        LoadAt(scale);
+        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
         const auto shoot = [&](GFX::TCompositeBlitter& screen, const std::string& name) {
             Frame();
             Frame();
@@ -626,6 +629,8 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
         text->SetMaxWidth(int32_t(950 * scale));
         shoot(*credits, "200_credits");
     }
+}
+
 // The game's fonts at the three screen sizes: the letters that stand on the line share one baseline,
 // and a line keeps the width its font gives it at full size, scaled. A picture of a line of every font
 // at each size is saved beside the screens (fonts-<size> and, all sizes in one, fonts-compared).
