@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Saves pictures of the game's screens: the engine test screen and the message and choice boxes over it, and
-# the front end (loading window, main menu, its dialogs, the farewell pictures), at each of the three screen
-# sizes, plus the test screen and a box on the real game host, and the game screen of a level.
+# Saves pictures of the game's screens: the engine test screen and the message and choice boxes over it, the
+# front end (loading window, main menu, its dialogs, the farewell pictures) and the game screen (as a level
+# opens, with the professor talking, the tally of a solved level, the game menus and the pause), at each of
+# the three screen sizes, plus the test screen and a box on the real game host, and a
+# level played on the game screen (start, mid-level, the professor).
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #

@@ -358,6 +358,19 @@ bool TSoundPlayer::PlayMusic()
     return true;
 }
 
+void TSoundPlayer::RefreshMusic()
+{
+    if (!m_initialised || m_musicName.empty())
+        return;
+    if (m_musicState == 1) {
+        PlayMusic();
+        return;
+    }
+    if (m_musicState == 0 && m_musicChannel != 0 &&
+        m_mixer.IsChannelActive(ToHandle(m_musicChannel)) == platform::audio::ChannelState::Stopped)
+        m_musicState = 2;
+}
+
 GFX::TMyTime TSoundPlayer::GetMusicSyncTime()
 {
     if (!m_initialised || m_musicState != 0)

@@ -59,6 +59,8 @@ public:
 
     bool LoadMusic(const std::string& name, int syncRows, bool loop);
     bool PlayMusic();
+    // A module marked for reloading starts again; one whose channel has stopped is marked stopped.
+    void RefreshMusic();
     GFX::TMyTime GetMusicSyncTime();
     Channel GetMusicChannel() const { return m_musicChannel; }
 

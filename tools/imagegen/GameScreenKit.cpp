@@ -180,14 +180,16 @@ Canvas Professor(float point)
     AddEllipse(helmet, 128, 64, 58, 38);
     AddRoundedRect(helmet, 48, 70, 208, 86, 8);
     helmet.Apply([&](int, int y, float v) { return y > 86 ? 0.0f : v; });
-    const float angle = kPi * (0.55f + 0.62f * point); // from hanging down-left to up-left
-    const Point shoulder{62, 200};
-    const Point elbow{shoulder.x + std::cos(angle) * 46.0f, shoulder.y + std::sin(angle) * 46.0f};
-    const Point wrist{elbow.x + std::cos(angle + 0.25f) * 44.0f, elbow.y + std::sin(angle + 0.25f) * 44.0f};
-    AddStroke(arm, {shoulder, elbow, wrist}, 32.0f, 24.0f);
-    AddEllipse(hand, wrist.x, wrist.y, 14, 15);
-    const Point tip{wrist.x + std::cos(angle + 0.25f) * 24.0f, wrist.y + std::sin(angle + 0.25f) * 24.0f};
-    AddStroke(hand, {wrist, tip}, 8.0f, 5.0f);
+    // From hanging at his side to pointing up and to the left, at the board.
+    const float angle = kPi * (0.5f + 0.75f * point);
+    const Point shoulder{66, 196};
+    const Point elbow{shoulder.x + std::cos(angle) * 38.0f, shoulder.y + std::sin(angle) * 38.0f};
+    const float forearm = angle + 0.2f * point;
+    const Point wrist{elbow.x + std::cos(forearm) * 32.0f, elbow.y + std::sin(forearm) * 32.0f};
+    AddStroke(arm, {shoulder, elbow, wrist}, 30.0f, 22.0f);
+    AddEllipse(hand, wrist.x, wrist.y, 12, 13);
+    const Point tip{wrist.x + std::cos(forearm) * 20.0f, wrist.y + std::sin(forearm) * 20.0f};
+    AddStroke(hand, {wrist, tip}, 7.0f, 5.0f);
     AddEllipse(beard, 128, 150, 36, 22);
     AddEllipse(eyes, 110, 108, 4.5f, 4.5f);
     AddEllipse(eyes, 146, 108, 4.5f, 4.5f);
