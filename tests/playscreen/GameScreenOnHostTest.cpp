@@ -6,7 +6,10 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +80,13 @@ protected:
         host->EnableDrawing();
         GFX::ResetScreenDepth();
         host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
+        // Waits that pump events sleep on the tick count itself: it also moves on with the real time.
+        m_ticking = std::thread([this] {
+            while (!m_stopTicking) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                menutest::AdvanceFakeTicks(5);
+            }
+        });
         const float scale = host->GetSurfaceFactory()->GetScaleFactor();
         for (const char* script : kResourceScripts)
             ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
@@ -86,6 +96,8 @@ protected:
     {
         if (!m_started)
             return;
+        m_stopTicking = true;
+        m_ticking.join();
         host.reset();
         GFX::CollectDeferredStates();
         SDL_Quit();
@@ -108,6 +120,8 @@ protected:
     std::unique_ptr<GFX::TSDLGameBase> host;
     GFX::TTrackableListener m_clockListener;
     bool m_started = false;
+    std::atomic<bool> m_stopTicking{false};
+    std::thread m_ticking;
 };
 
 } // namespace
