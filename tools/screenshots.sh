@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saves pictures of every screen of the game at each of the three screen sizes (the engine test screen with its
 # boxes, the front end, the game screen with its menus, the pages between the levels and whatever screens the
-# tests of tests/menus draw), plus the test screen and a box on the real game host.
+# tests of tests/menus draw), plus the test screen and a box on the real game host, and a level played on the
+# game screen (start, mid-level, the professor).
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #

@@ -6,8 +6,13 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -29,7 +34,8 @@ namespace {
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc"};
+                                        "development-only.krc", "resources-frontend.krc", "game-screen.krc",
+                                        "gems.krc",            "numerics.krc"};
 
 void SaveScreenshot(GFX::TBlitSurface& surface, const std::string& name)
 {
@@ -54,6 +60,14 @@ class GameScreenOnHostTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The game screen's art is painted into a fresh cache first, which takes minutes: the level is
+        // played here only for the screenshots (tools/screenshots.sh).
+        const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");
+        if (shots == nullptr || *shots == '\0')
+            GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
+        if (!HasScreen(NoNo::S41_Regular::kScreenName))
+            GTEST_SKIP() << "the screen script has no game screen yet";
+        m_started = true;
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             const std::string path = m_home.Path() + variable;
             std::filesystem::create_directories(path);
@@ -66,6 +80,13 @@ protected:
         host->EnableDrawing();
         GFX::ResetScreenDepth();
         host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
+        // Waits that pump events sleep on the tick count itself: it also moves on with the real time.
+        m_ticking = std::thread([this] {
+            while (!m_stopTicking) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                menutest::AdvanceFakeTicks(5);
+            }
+        });
         const float scale = host->GetSurfaceFactory()->GetScaleFactor();
         for (const char* script : kResourceScripts)
             ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
@@ -73,6 +94,10 @@ protected:
 
     void TearDown() override
     {
+        if (!m_started)
+            return;
+        m_stopTicking = true;
+        m_ticking.join();
         host.reset();
         GFX::CollectDeferredStates();
         SDL_Quit();
@@ -81,8 +106,9 @@ protected:
 
     static bool HasScreen(const char* id)
     {
-        GFX::TScreenFactory* screens = GFX::TScreenFactory::GetSingleton();
-        return screens != nullptr && screens->FindIndexedElement(id) != nullptr;
+        std::ifstream script(kDataFolder + GFX::TScreenFactory::kScriptName);
+        const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+        return text.find("id=\"" + std::string(id) + "\"") != std::string::npos;
     }
 
     void ApplySwitch() { host->ApplyPendingStateSwitch(host->GetStateManager()); }
@@ -93,14 +119,15 @@ protected:
     std::unique_ptr<wxInitializer> m_toolkit;
     std::unique_ptr<GFX::TSDLGameBase> host;
     GFX::TTrackableListener m_clockListener;
+    bool m_started = false;
+    std::atomic<bool> m_stopTicking{false};
+    std::thread m_ticking;
 };
 
 } // namespace
 
 TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
 {
-    if (!HasScreen(NoNo::S41_Regular::kScreenName))
-        GTEST_SKIP() << "the screen script has no game screen yet";
     NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
     progress.AddProfile("Ada");
     progress.GetCurrentProfile()->currentLevel = 3;
