@@ -7,6 +7,7 @@
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
+#include "game/screens/S5_TempleSelection.h"
 #include "game/screens/S6_PlayerSelection.h"
 
 namespace NoNo {
@@ -17,7 +18,7 @@ const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
     // story, end, credits, beta-test and blitter-test screens join with their screens.
     static const std::vector<TKey> keys = {
         {"s3_mainmenu", true},          {"s6_playerselection", true},
-        {"s5_templeselection", false},  {"s5_tempelauswahlscreen", false},
+        {"s5_templeselection", true},   {"s5_tempelauswahlscreen", true},
         {"s13_tutorial", false},        {"s14_realtutorial", false},
         {"s600_betatestscreen", false}, {"s32_leveleditor", false},
         {"s41_regular", false},         {"s44_collapse", false},
@@ -57,6 +58,8 @@ std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string
         return std::make_shared<S2_Options>();
     if (key == "test")
         return std::make_shared<TEngineTestScreen>();
+    if (key == "s5_templeselection" || key == "s5_tempelauswahlscreen")
+        return std::make_shared<S5_TempleSelection>(0);
     if (key == "s400_SplashScreen")
         return std::make_shared<S400_SplashScreen>();
     // States above the screens (play, tutorials, editor, developer screens) come from the program.

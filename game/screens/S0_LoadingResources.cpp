@@ -53,6 +53,7 @@ void S0_LoadingResources::OnEnter()
     host->BuildResources("resources-processed.krc", m_forceRebuild, scale, bar, false);
     host->BuildResources("fonts.krc", m_forceRebuild, scale, bar, false);
     host->BuildResources("resources-frontend.krc", m_forceRebuild, scale, bar, false);
+    host->BuildResources("resources-temple.krc", m_forceRebuild, scale, bar, false);
     // The arcade's high-score gems join here with the game screens ("highscoregems.krc", at 0.4 of
     // the scale).
 

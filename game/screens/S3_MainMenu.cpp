@@ -5,6 +5,7 @@
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Service.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/host/GameBase.h"
@@ -15,7 +16,9 @@
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S4_AddNewPlayer.h"
+#include "game/screens/S5_TempleSelection.h"
 #include "game/screens/S6_PlayerSelection.h"
+#include "game/screens/GameStateLauncher.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -206,17 +209,34 @@ void S3_MainMenu::StartQuest()
                            "or start fresh?"),
                 ScreenText("Resume"), ScreenText("Restart"), false);
             ChangeState(box);
-            box->ConnectResultListener(this, [this](const TMyAnsiString&, bool&) {
+            box->ConnectResultListener(this, [this](const TMyAnsiString& result, bool&) {
                 // Either answer takes the suspended game off the disk; resuming joins with the game screens.
                 if (TGameProgress* current = GetProgress()) {
                     std::error_code ignored;
                     std::filesystem::remove(current->GetSuspendedGamePath(), ignored);
                 }
+                if (std::string(result) == "mr_choice2")
+                    GoToTempleSelection();
             });
             return;
         }
     }
-    ShowNotYetOpen();
+    if (profile->firstTutorialDone == 0) {
+        // The tutorial comes first while it can be made; until then the map is the way in.
+        IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+        if (std::shared_ptr<TAbstractState> tutorial = launcher != nullptr ? launcher->CreateRealTutorial(0) : nullptr) {
+            LeaveForGood(tutorial);
+            return;
+        }
+    }
+    GoToTempleSelection();
+}
+
+void S3_MainMenu::GoToTempleSelection()
+{
+    const TProfileState* profile = GetCurrentProfileState();
+    const int32_t mode = profile != nullptr && profile->levelsSolved <= 0 ? kTempleFirstVisit : kTempleVisit;
+    LeaveForGood(std::make_shared<S5_TempleSelection>(mode));
 }
 
 void S3_MainMenu::OpenArcade()

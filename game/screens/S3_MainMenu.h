@@ -37,6 +37,7 @@ private:
     void OnChoosePlayerClicked();
     void OnPlayerChosen();
     void StartQuest();
+    void GoToTempleSelection();
     void OpenArcade();
     void OpenModal(const std::shared_ptr<TAbstractState>& state, bool withPlayerListener);
     void LeaveForGood(const std::shared_ptr<TAbstractState>& next);

@@ -29,6 +29,9 @@ const std::vector<Recipe>& AllRecipes();
 std::vector<Recipe> CursorRecipes();
 // The front end's pictures (FrontEnd.cpp).
 std::vector<Recipe> FrontEndRecipes();
+// The temple map's pictures (TempleMap.cpp), and the files that recipe writes.
+std::vector<Recipe> TempleMapRecipes();
+std::vector<std::string> TempleMapFiles();
 
 void PaintLoadingBackground(const RecipeFonts& fonts, const std::string& folder);
 void PaintLogo(const RecipeFonts& fonts, const std::string& folder, const std::string& language);
