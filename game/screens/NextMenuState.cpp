@@ -1,7 +1,5 @@
 #include "game/screens/NextMenuState.h"
 
-#include <exception>
-
 #include "engine/foundation/Service.h"
 #include "engine/resources/ResManager.h"
 #include "game/model/TempleIndex.h"
@@ -20,7 +18,8 @@ int32_t HelpPageLevel(const char* key)
         return -1;
     try {
         return resources->GetInt(key);
-    } catch (const std::exception&) {
+    } catch (...) {
+        // A data set without that page's level shows the page nowhere.
         return -1;
     }
 }
