@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saves pictures of the game's screens: the engine test screen and the message and choice boxes over it, and
 # the front end (loading window, main menu, its dialogs, the farewell pictures), at each of the three screen
-# sizes, plus the test screen and a box on the real game host.
+# sizes, the temple map (a visit with the statue speaking, a celebration with the statue asleep) at 1024x768
+# and 640x480, plus the test screen, a box and the temple map's states on the real game host.
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #
@@ -27,4 +28,12 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_C
     XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     MARROWDALE_SCREENSHOT_DIR="$output" \
     xvfb-run -a "$program" --gtest_filter='GameScreens*'
+# The temple map and its statue on the game host (speaking, asleep, the after-failure dialog).
+temple="$build/tests/temple/temple_tests"
+if [ -x "$temple" ]; then
+    env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+        XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        MARROWDALE_SCREENSHOT_DIR="$output" \
+        xvfb-run -a "$temple" --gtest_filter='TempleScreen*'
+fi
 ls "$output"/*.png

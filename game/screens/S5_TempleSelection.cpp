@@ -327,9 +327,7 @@ void S5_TempleSelection::ShowCaptionLines(const std::string& first, const std::s
         return;
     const bool lower = LowerPlacement(placement);
     const auto line = [&](const std::string& text, int32_t y, const char* tag) {
-        auto* font = new GFX::TFontBlitter(screen, kCaptionDepth, "bigrio-glowing", text,
-                                           std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(Scaled(383), Scaled(y))),
-                                           GFX::THotspot::TopMiddle);
+        GFX::TFontBlitter* font = CreateCaptionLine(*screen, text, y, GetScreenScale());
         font->SetTag(tag);
         font->SetAlpha(0.0f);
         font->FadeInDelayed(kCaptionFadeMilliseconds, 0);
@@ -337,6 +335,21 @@ void S5_TempleSelection::ShowCaptionLines(const std::string& first, const std::s
     line(first, lower ? 465 : 165, "firstline");
     if (!second.empty())
         line(second, lower ? 565 : 265, "secondline");
+}
+
+GFX::TFontBlitter* S5_TempleSelection::CreateCaptionLine(GFX::TCompositeBlitter& screen, const std::string& text,
+                                                        int32_t designY, float scale)
+{
+    const GFX::TMyPoint at(int32_t(383.0f * scale), int32_t(float(designY) * scale));
+    auto* font = new GFX::TFontBlitter(&screen, kCaptionDepth, "bigrio-glowing", text,
+                                       std::make_unique<GFX::TStandingMotor>(at), GFX::THotspot::TopMiddle);
+    // A long line would reach past the left edge of the map: it moves right just as far as it must.
+    font->AdvanceTo(GFX::TMyTime::Now(), false);
+    const int32_t margin = int32_t(8.0f * scale);
+    const GFX::TMyRect rect = font->GetCurrentRect();
+    if (rect.origin.x < margin)
+        font->SetPosition(GFX::TMyPoint(at.x + margin - rect.origin.x, at.y));
+    return font;
 }
 
 void S5_TempleSelection::HideCaptionLines()

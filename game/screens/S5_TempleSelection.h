@@ -9,6 +9,11 @@
 #include "game/screens/TempleAudio.h"
 #include "game/screens/TempleMapRules.h"
 
+namespace GFX {
+class TCompositeBlitter;
+class TFontBlitter;
+} // namespace GFX
+
 namespace NoNo {
 
 class TStatueController;
@@ -39,6 +44,9 @@ public:
     void OnPanelTick();
     void ShowCaptionLines(const std::string& first, const std::string& second, int32_t placement);
     void HideCaptionLines();
+    // One caption line of the map at its design height, kept on the screen.
+    static GFX::TFontBlitter* CreateCaptionLine(GFX::TCompositeBlitter& screen, const std::string& text,
+                                                int32_t designY, float scale);
     void InitTempleCursor();
     void OnFailureChoice(const std::string& result, bool& closeWithFade);
 

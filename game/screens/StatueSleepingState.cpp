@@ -38,32 +38,27 @@ void TStatueSleepingState::OnEnter()
     const float scale = GetScreenScale();
     SetMouth("neutral");
     SetPupils(PupilAwakePoint(TPupil::Right, scale), PupilAwakePoint(TPupil::Left, scale));
-    const GFX::TMyTime t0 = GFX::TMyTime::Now();
-    for (const char* side : {"left", "right"}) {
-        GFX::TBlitter* eye = Host().GetBlitter(std::string(side) + "eye");
-        bool first = true;
-        for (const auto& [kind, until] : kEyeSequence) {
-            auto image = std::make_unique<GFX::TDummyBlitAnimator>(
-                "s5-animation-gianthead-eyes-" + std::string(kind) + "-" + side + ".jpg",
-                GFX::TMyTime::PlusMilliseconds(t0, until));
-            if (first)
-                eye->AddTIFUser(std::move(image));
-            else
-                eye->QueueAnimator(std::move(image));
-            first = false;
-        }
-    }
+    m_asleepSince = GFX::TMyTime::Now();
+    m_eyeStep = 0;
+    SetEyes(kEyeSequence[0].first);
     GFX::TBlitter* text = Host().GetBlitter("statuetext", false, true);
     if (text != nullptr && text->GetAlpha() > 0.0f)
         Host().GetBlitter("statuebubble")->FadeOutDelayed(300, 3000);
-    m_nextSnore = GFX::TMyTime::PlusMilliseconds(t0, kSnoreStartMilliseconds);
+    m_nextSnore = GFX::TMyTime::PlusMilliseconds(m_asleepSince, kSnoreStartMilliseconds);
     if (GFX::TGameBase* game = GetScreenHost())
         game->ConnectFrameListener(this, [this] { OnFrame(); });
 }
 
 void TStatueSleepingState::OnFrame()
 {
-    if (GFX::TMyTime::Now() >= m_nextSnore)
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    // Each eye picture holds until its time, then the next follows; the closed eyes stay.
+    while (m_eyeStep + 1 < kEyeSequence.size() &&
+           now >= GFX::TMyTime::PlusMilliseconds(m_asleepSince, kEyeSequence[m_eyeStep].second)) {
+        ++m_eyeStep;
+        SetEyes(kEyeSequence[m_eyeStep].first);
+    }
+    if (now >= m_nextSnore)
         OnSnoreCycle();
 }
 

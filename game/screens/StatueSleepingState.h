@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "game/screens/StatueExpressionBase.h"
 
 namespace NoNo {
@@ -18,6 +20,8 @@ public:
 
     void OnSnoreCycle();
     int32_t GetSnoreCycleCount() const { return m_snoreCycles; }
+    // 0 open, 1 sleepy, 2 open again, 3 closed.
+    std::size_t GetEyeStep() const { return m_eyeStep; }
 
 protected:
     void OnEnter() override;
@@ -25,7 +29,9 @@ protected:
 private:
     void OnFrame();
 
+    GFX::TMyTime m_asleepSince;
     GFX::TMyTime m_nextSnore;
+    std::size_t m_eyeStep = 0;
     int32_t m_snoreCycles = 0;
 };
 

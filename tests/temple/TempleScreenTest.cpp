@@ -432,6 +432,7 @@ TEST_F(TempleScreenTest, TheStatueGreetsAndFallsAsleepAndSnores)
     auto* sleeping = Statue<NoNo::TStatueSleepingState>(*map);
     ASSERT_NE(sleeping, nullptr);
     EXPECT_EQ(sleeping->GetSnoreCycleCount(), 0);
+    EXPECT_EQ(sleeping->GetEyeStep(), 0u);
 
     // The snore starts 5.75 s after falling asleep (the tick that put it to sleep came a frame
     // before this frame time) and comes back every 14 s; frames of 250 ms.
@@ -446,6 +447,7 @@ TEST_F(TempleScreenTest, TheStatueGreetsAndFallsAsleepAndSnores)
     EXPECT_GE(first - asleep, 4750);
     EXPECT_LE(first - asleep, 5750);
     EXPECT_EQ(audio.Count("schedule snore.ogg"), 1u);
+    EXPECT_EQ(sleeping->GetEyeStep(), 3u); // closed
     const int64_t second = runUntilSnores(2);
     EXPECT_GE(second - first, 14000);
     EXPECT_LE(second - first, 14250);

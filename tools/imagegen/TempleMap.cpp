@@ -35,8 +35,8 @@ void Write(const Canvas& canvas, const std::string& folder, const std::string& n
 
 // Where the temples stand on the map (centres, design units); the path winds from the lower left
 // up to the top.
-const Point kTempleCentres[15] = {{90, 680},  {220, 630}, {360, 670}, {520, 640}, {600, 450},
-                                  {480, 505}, {330, 535}, {170, 500}, {80, 385},  {220, 345},
+const Point kTempleCentres[15] = {{100, 670},  {220, 630}, {360, 670}, {520, 640}, {600, 450},
+                                  {480, 505}, {330, 535}, {170, 500}, {100, 385},  {220, 345},
                                   {380, 385}, {540, 335}, {630, 205}, {445, 185}, {250, 150}};
 
 // How each temple is built: its silhouette, its stone, its accent and its size.
@@ -159,14 +159,15 @@ void PaintTemple(Canvas& canvas, const TempleStyle& style, int index, bool ruine
         broken.Apply([&](int x, int y, float) {
             const float n = noise.Fbm(float(x) * 0.08f, float(y) * 0.08f, 3);
             const float height = 1.0f - float(y) / float(h);
-            return SmoothStep(0.58f, 0.66f, n + height * 0.35f);
+            return SmoothStep(0.66f, 0.72f, n + height * 0.22f);
         });
         body = Subtract(body, broken);
         shape.roof = Subtract(shape.roof, broken);
     }
     PaintDropShadow(canvas, body, 3, 3, 3.0f, 0.55f);
+    canvas.Paint(Subtract(Dilate(body, 1.2f), body), Hex(0x2A1C10), 0.8f);
     const Mask light = Bevel(body, 2.5f, -1.0f, -1.0f, 3.0f);
-    const float dim = ruined ? 0.72f : 1.0f;
+    const float dim = ruined ? 0.8f : 1.0f;
     canvas.Paint(body, [&](int x, int y) {
         const float grain = noise.Fbm(float(x) * 0.3f, float(y) * 0.3f, 2) - 0.5f;
         const Rgb base = Scale(style.stone, dim * (0.95f + grain * 0.25f + light.At(x, y) * 0.3f));
@@ -186,17 +187,17 @@ void PaintTemple(Canvas& canvas, const TempleStyle& style, int index, bool ruine
         // Moss and creepers over the lower parts, cracks across the stone.
         Mask moss(w, h), cracks(w, h);
         moss.Apply([&](int x, int y, float) {
-            return SmoothStep(0.5f, 0.62f, noise.Fbm(float(x) * 0.12f + 7.0f, float(y) * 0.12f, 3) + float(y) / float(h) * 0.25f);
+            return SmoothStep(0.6f, 0.7f, noise.Fbm(float(x) * 0.12f + 7.0f, float(y) * 0.12f, 3) + float(y) / float(h) * 0.15f);
         });
         cracks.Apply([&](int x, int y, float) {
             return SmoothStep(0.86f, 0.93f, noise.Ridged(float(x) * 0.06f, float(y) * 0.06f, 3));
         });
-        canvas.Paint(Multiply(moss, body), [&](int x, int y) { return MossColour(noise, float(x), float(y)); }, 0.85f);
+        canvas.Paint(Multiply(moss, body), [&](int x, int y) { return MossColour(noise, float(x), float(y)); }, 0.7f);
         canvas.Paint(Multiply(cracks, body), Hex(0x1A120A), 0.8f);
-        for (int v = 0; v < 3; ++v) {
+        for (int v = 0; v < 2; ++v) {
             Mask vine(w, h);
             const float x0 = 20.0f + noise.Random(index, v) * 90.0f;
-            AddStroke(vine, {{x0, 20.0f + float(v) * 12.0f}, {x0 + 8.0f, 60.0f}, {x0 - 4.0f, float(h) - 10.0f}}, 2.5f, 1.5f);
+            AddStroke(vine, {{x0, 40.0f + float(v) * 12.0f}, {x0 + 8.0f, 70.0f}, {x0 - 4.0f, float(h) - 10.0f}}, 1.6f, 1.0f);
             canvas.Paint(Multiply(vine, Dilate(body, 2.0f)), Palette::kMossDark);
         }
     } else {
@@ -290,6 +291,11 @@ void PaintMapBackground(const std::string& folder)
     AddEllipse(sockets, 788.0f, 246.0f, 56.0f, 36.0f);
     AddEllipse(sockets, 961.0f, 246.0f, 56.0f, 36.0f);
     canvas.Paint(Blur(sockets, 6.0f), Hex(0x2A1E14), 0.8f);
+    Mask balls(kWidth, kHeight);
+    AddEllipse(balls, 788.0f, 246.0f, 48.0f, 28.0f);
+    AddEllipse(balls, 961.0f, 246.0f, 48.0f, 28.0f);
+    const Mask ballLight = Bevel(balls, 8.0f, -1.0f, -1.0f, 10.0f);
+    canvas.Paint(balls, [&](int x, int y) { return Scale(Hex(0xEDE2C8), 0.82f + ballLight.At(x, y) * 0.2f); });
     AddRoundedRect(brows, 724.0f, 186.0f, 852.0f, 204.0f, 9.0f);
     AddRoundedRect(brows, 896.0f, 186.0f, 1024.0f, 204.0f, 9.0f);
     PaintStoneSlab(canvas, brows, noise, 5.0f, 0.5f);
@@ -320,20 +326,26 @@ void PaintEyes(const std::string& folder)
         for (const char* kind : {"open", "sleepy", "closed"}) {
             Canvas canvas(w, h);
             const Noise noise(0xE7Eu);
+            // The eyeball itself is painted on the head; this picture is the lid and the rim, so
+            // the pupils behind it show through an open eye and vanish behind a closed one.
             Mask ball(w, h), lid(w, h);
             AddEllipse(ball, 55.0f, 35.0f, 48.0f, 28.0f);
             const std::string k = kind;
-            const float lidLine = k == "open" ? 4.0f : (k == "sleepy" ? 34.0f : 66.0f);
+            const float lidLine = k == "open" ? 0.0f : (k == "sleepy" ? 36.0f : 70.0f);
             lid.Apply([&](int, int y, float) { return float(y) < lidLine ? 1.0f : 0.0f; });
-            lid = Multiply(Blur(lid, 1.0f), ball);
-            const Mask lit = Bevel(ball, 6.0f, -1.0f, -1.0f, 8.0f);
-            canvas.Paint(ball, [&](int x, int y) { return Scale(Hex(0xEDE2C8), 0.8f + lit.At(x, y) * 0.2f); });
-            canvas.Paint(lid, [&](int x, int y) { return StoneColour(noise, float(x), float(y), 0.1f); });
-            // The lid's lower edge as a dark line.
-            const Mask edge = Subtract(Dilate(lid, 1.5f), lid);
-            canvas.Paint(Multiply(edge, ball), Hex(0x3A2A1C));
-            const Mask rim = Subtract(Dilate(ball, 3.0f), ball);
-            canvas.Paint(rim, Hex(0x4A3A28));
+            lid = Multiply(Blur(lid, 1.0f), Dilate(ball, 1.0f));
+            const Mask lidLight = Bevel(lid, 3.0f, -1.0f, -1.0f, 4.0f);
+            canvas.Paint(lid, [&](int x, int y) {
+                return Scale(StoneColour(noise, float(x), float(y), 0.1f), 0.85f + lidLight.At(x, y) * 0.3f);
+            });
+            if (k != "open") {
+                // The lid's lower edge with its lashes of carved grooves.
+                const Mask edge = Multiply(Subtract(Dilate(lid, 2.0f), lid), ball);
+                canvas.Paint(edge, Hex(0x3A2A1C));
+            }
+            const Mask rim = Subtract(Dilate(ball, 4.0f), ball);
+            const Mask rimLight = Bevel(Dilate(ball, 4.0f), 3.0f, -1.0f, -1.0f, 4.0f);
+            canvas.Paint(rim, [&](int x, int y) { return Scale(Hex(0x6A5640), 0.8f + rimLight.At(x, y) * 0.3f); });
             Write(canvas, folder, std::string("eyes-") + kind + "-" + side);
         }
     }
@@ -393,7 +405,9 @@ void PaintNose(const std::string& folder)
         AddEllipse(nostrils, 24.0f, 84.0f, 6.0f, 4.0f);
         AddEllipse(nostrils, 46.0f, 84.0f, 6.0f, 4.0f);
         const bool pressed = std::string(state) == "pressed";
+        PaintDropShadow(canvas, nose, 4, 5, 4.0f, 0.6f);
         PaintStoneSlab(canvas, Blur(nose, 1.0f), noise, 10.0f, 0.0f);
+        canvas.Paint(Subtract(Dilate(nose, 1.5f), nose), Hex(0x3A2A1C), 0.7f);
         canvas.Paint(nostrils, Hex(0x2A1A10));
         if (pressed)
             canvas.Shade(nose, -0.18f);
@@ -574,12 +588,12 @@ void PaintFern(const std::string& folder)
             for (std::size_t s = 1; s + 1 < stem.size(); ++s) {
                 const float length = 34.0f * (1.0f - float(s) / float(stem.size()));
                 const float angle = base + float(s) * 0.05f;
-                AddLeaf(fern, stem[s], angle - 1.2f, length, 6.0f);
-                AddLeaf(fern, stem[s], angle + 1.2f, length, 6.0f);
+                AddLeaf(fern, stem[s], angle - 1.2f, length, 9.0f);
+                AddLeaf(fern, stem[s], angle + 1.2f, length, 9.0f);
             }
             const Mask lit = Bevel(fern, 1.5f, -1.0f, -1.0f, 2.0f);
             canvas.Paint(fern, [&](int x, int y) {
-                return Scale(MossColour(noise, float(x), float(y)), 0.9f + lit.At(x, y) * 0.3f);
+                return Scale(Mix(MossColour(noise, float(x), float(y)), Palette::kMossLight, 0.45f), 0.95f + lit.At(x, y) * 0.35f);
             });
         }
         Write(canvas, folder, "fern-" + std::to_string(frame));
