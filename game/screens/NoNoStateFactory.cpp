@@ -2,8 +2,8 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/Service.h"
-#include "game/screens/GameStateLauncher.h"
 #include "game/screens/EngineTestScreen.h"
+#include "game/screens/GameStateLauncher.h"
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"

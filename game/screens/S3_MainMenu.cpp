@@ -13,12 +13,12 @@
 #include "engine/menus/S503_ChoiceBox.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/screens/GameStateLauncher.h"
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/S5_TempleSelection.h"
 #include "game/screens/S6_PlayerSelection.h"
-#include "game/screens/GameStateLauncher.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -224,7 +224,8 @@ void S3_MainMenu::StartQuest()
     if (profile->firstTutorialDone == 0) {
         // The tutorial comes first while it can be made; until then the map is the way in.
         IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
-        if (std::shared_ptr<TAbstractState> tutorial = launcher != nullptr ? launcher->CreateRealTutorial(0) : nullptr) {
+        if (std::shared_ptr<TAbstractState> tutorial =
+                launcher != nullptr ? launcher->CreateRealTutorial(0) : nullptr) {
             LeaveForGood(tutorial);
             return;
         }

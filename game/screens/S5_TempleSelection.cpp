@@ -215,8 +215,9 @@ void S5_TempleSelection::Celebrate()
 
 void S5_TempleSelection::OpenFailureDialog()
 {
-    auto box = std::make_shared<GFX::S503_ChoiceBox>(ScreenText("Oh no..."), ScreenText(FailureMessageOfMode(m_entryMode)),
-                                                     ScreenText("Try Again"), ScreenText("Replay Tutorial"), true);
+    auto box =
+        std::make_shared<GFX::S503_ChoiceBox>(ScreenText("Oh no..."), ScreenText(FailureMessageOfMode(m_entryMode)),
+                                              ScreenText("Try Again"), ScreenText("Replay Tutorial"), true);
     ChangeState(box);
     box->ConnectResultListener(
         this, [this](const TMyAnsiString& result, bool& close) { OnFailureChoice(std::string(result), close); });
@@ -338,7 +339,7 @@ void S5_TempleSelection::ShowCaptionLines(const std::string& first, const std::s
 }
 
 GFX::TFontBlitter* S5_TempleSelection::CreateCaptionLine(GFX::TCompositeBlitter& screen, const std::string& text,
-                                                        int32_t designY, float scale)
+                                                         int32_t designY, float scale)
 {
     const GFX::TMyPoint at(int32_t(383.0f * scale), int32_t(float(designY) * scale));
     auto* font = new GFX::TFontBlitter(&screen, kCaptionDepth, "bigrio-glowing", text,

@@ -8,8 +8,8 @@
 #include "engine/animation/StraightMotor.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/MenuStateBase.h"
-#include "engine/render/Blitter.h"
 #include "engine/render/BlitSurface.h"
+#include "engine/render/Blitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
@@ -34,7 +34,8 @@ TStatueExpressionBase::TStatueExpressionBase(GFX::TMenuStateBase& host, const st
     ShowSaying(text);
     auto* nose = host.GetTypedBlitter<GFX::TIconButtonBlitter>("nose-button");
     if (nose != nullptr)
-        nose->ConnectClicked(this, [this](const GFX::TUserInteractionEvent&, const TMyAnsiString&) { OnNoseClicked(); });
+        nose->ConnectClicked(this,
+                             [this](const GFX::TUserInteractionEvent&, const TMyAnsiString&) { OnNoseClicked(); });
     if (GFX::TGameBase* game = GetScreenHost())
         game->ConnectSecondListener(this, [this] { OnSecondTick(); });
 }
@@ -121,8 +122,8 @@ void TStatueExpressionBase::SetEyes(const std::string& kind)
 {
     for (const char* side : {"left", "right"})
         m_host->GetBlitter(std::string(side) + "eye")
-            ->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>("s5-animation-gianthead-eyes-" + kind + "-" + side +
-                                                                   ".jpg"));
+            ->AddTIFUser(
+                std::make_unique<GFX::TDummyBlitAnimator>("s5-animation-gianthead-eyes-" + kind + "-" + side + ".jpg"));
 }
 
 void TStatueExpressionBase::SetMouth(const std::string& expression)

@@ -87,8 +87,8 @@ std::optional<TStatueExpression> GreetingForDate(const TCalendarDate& date, cons
         greeting = Happy("S\xFC\xDF"
                          "es, oder es gibt saures!");
     if (date.weekday == 0)
-        greeting = TStatueExpression{TStatueMood::Sleeping, "Endlich Sonntag. Heute kann ich ausschlafen...", false,
-                                     false};
+        greeting =
+            TStatueExpression{TStatueMood::Sleeping, "Endlich Sonntag. Heute kann ich ausschlafen...", false, false};
     return greeting;
 }
 
@@ -106,8 +106,9 @@ TStatueExpression ChooseStatueExpression(const TStatueChoiceInputs& inputs)
     const int32_t r = inputs.nextRandom ? inputs.nextRandom() : 2;
     const int32_t k = r % 16;
     if (k == 0)
-        return {TStatueMood::Sleeping, "Ich werde auf einmal so m\xFC"
-                                       "de!",
+        return {TStatueMood::Sleeping,
+                "Ich werde auf einmal so m\xFC"
+                "de!",
                 false, false};
     if (k == 1)
         return {TStatueMood::Staring, "Wetten Du traust Dich nicht, mir auf die Nase zu klicken?", false, false};

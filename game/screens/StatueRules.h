@@ -58,8 +58,8 @@ struct TStatueChoiceInputs
 {
     bool introduce = false;
     int32_t timesShown = 0;
-    int32_t* dateChecks = nullptr;      // the run's count of date checks, raised here
-    int32_t* sayingIndex = nullptr;     // the player's next saying; null without a player
+    int32_t* dateChecks = nullptr;  // the run's count of date checks, raised here
+    int32_t* sayingIndex = nullptr; // the player's next saying; null without a player
     const std::vector<std::string>* sayings = nullptr;
     std::function<TCalendarDate()> today;
     std::function<int32_t()> nextRandom;

@@ -85,11 +85,11 @@ void TStatueSleepingState::OnSnoreCycle()
             first = std::move(rise);
         else
             first = std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(-4000, -4000), now, start);
-        auto* sprite = new GFX::TDIBBlitter(screen, kSpriteDepth, std::move(first),
-                                            std::make_unique<GFX::TDynamicBlitAnimator>(
-                                                "s5-animation-sleeping",
-                                                std::make_unique<GFX::TLinearTIF>(start, end, 0, 0)),
-                                            GFX::THotspot::Centre);
+        auto* sprite =
+            new GFX::TDIBBlitter(screen, kSpriteDepth, std::move(first),
+                                 std::make_unique<GFX::TDynamicBlitAnimator>(
+                                     "s5-animation-sleeping", std::make_unique<GFX::TLinearTIF>(start, end, 0, 0)),
+                                 GFX::THotspot::Centre);
         if (k > 0)
             sprite->GetMotorContainer().Enqueue(std::move(rise));
         if (k < 2)

@@ -12,6 +12,7 @@
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/foundation/DataFolders.h"
+#include "engine/host/GameBase.h"
 #include "engine/particles/PreserveColorParticleBlitter.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
@@ -19,7 +20,6 @@
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/resources/ResManager.h"
-#include "engine/host/GameBase.h"
 #include "game/particles/StarTrail.h"
 #include "game/screens/S5_TempleSelection.h"
 #include "game/screens/ScreenFlow.h"
@@ -47,9 +47,9 @@ std::unique_ptr<GFX::TEaseInOutTIF> Fade(int32_t milliseconds)
 // The glow's pulse: it swells and fades in halves of 960 ms, starting just before the music's beat.
 std::unique_ptr<GFX::TEaseInOutTIF> Pulse(const GFX::TMyTime& sync)
 {
-    return std::make_unique<GFX::TEaseInOutTIF>(GFX::TMyTime::PlusMilliseconds(sync, -kGlowLeadMilliseconds),
-                                                GFX::TMyTime::PlusMilliseconds(sync, kGlowHalfMilliseconds - kGlowLeadMilliseconds),
-                                                2, 3, -1);
+    return std::make_unique<GFX::TEaseInOutTIF>(
+        GFX::TMyTime::PlusMilliseconds(sync, -kGlowLeadMilliseconds),
+        GFX::TMyTime::PlusMilliseconds(sync, kGlowHalfMilliseconds - kGlowLeadMilliseconds), 2, 3, -1);
 }
 
 } // namespace
@@ -148,8 +148,7 @@ void S5_TempleSelection::StartRenovationSparkles(int32_t temple)
         emitter->AddLayer(std::make_shared<StarTrailLayer>());
         const GFX::TMyPoint offset = GFX::RotatePoint(GFX::TMyPoint(0, int32_t(-150.0f * scale)), angle);
         auto radius = std::make_unique<GFX::TAnimatedFloatValue>(
-            std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 3000), 2, 3, -1), 0.7f,
-            0.5f);
+            std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 3000), 2, 3, -1), 0.7f, 0.5f);
         auto spiral = std::make_unique<GFX::TSpiralMotor>(
             GFX::TMyPoint(centre.x + offset.x, centre.y + offset.y), centre, 360.0f,
             std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 2750), 2, 1), std::move(radius));
@@ -176,8 +175,10 @@ void S5_TempleSelection::LaunchFlyingObject()
         const double h = surface != nullptr ? surface->GetHeight() : 768;
         balloon->AdvanceTo(now, false);
         const int32_t height = balloon->GetCurrentRect().height;
-        const GFX::TMyPoint points[] = {{int32_t(0.5 * w), int32_t(0.75 * h)}, {int32_t(0.1 * w), int32_t(0.5 * h)},
-                                        {int32_t(0.4 * w), int32_t(0.25 * h)}, {int32_t(0.25 * w), 0},
+        const GFX::TMyPoint points[] = {{int32_t(0.5 * w), int32_t(0.75 * h)},
+                                        {int32_t(0.1 * w), int32_t(0.5 * h)},
+                                        {int32_t(0.4 * w), int32_t(0.25 * h)},
+                                        {int32_t(0.25 * w), 0},
                                         {int32_t(0.3 * w), -height}};
         auto path = std::make_unique<GFX::TPathMotor>(
             std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kBalloonSeconds * 1000), 0, 0),
@@ -197,7 +198,8 @@ void S5_TempleSelection::LaunchFlyingObject()
             GFX::TMyPoint(int32_t(0.7 * screenRect.width), -planeRect.height),
             GFX::TMyPoint(-planeRect.width, int32_t(0.6 * screenRect.height)),
             std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kPlaneMilliseconds), 0, -1));
-        flight->ConnectEvent(GFX::kTIFEventFinished, this, [this](const GFX::TTIFEvent&) { OnPlaneFlightEnded(); }, 10);
+        flight->ConnectEvent(
+            GFX::kTIFEventFinished, this, [this](const GFX::TTIFEvent&) { OnPlaneFlightEnded(); }, 10);
         banner->Show(0);
         GFX::TBlitter* caption = GetBlitter("banner-caption-0");
         caption->Show(0);

@@ -22,8 +22,8 @@
 #include <tinyxml.h>
 #include <vector>
 
-#include "engine/animation/StandingMotor.h"
 #include "engine/animation/EaseInOutTIF.h"
+#include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/State.h"
@@ -60,8 +60,9 @@
 namespace {
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
-const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc", "resources-temple.krc"};
+const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc",
+                                        "resources-processed.krc",     "development-only.krc",
+                                        "resources-frontend.krc",      "resources-temple.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -93,9 +94,28 @@ const ScreenCase kScreens[] = {
     {"s110_shutdownscreen", {"shutdown-vantorel1", "shutdown-vantorel2"}},
     {"s400_splashscreen", {}},
     {"s5_tempelauswahlscreen",
-     {"templecursor", "bigheadsockel1", "bigheadsockel2", "tempel0", "tempel-renoviert-14", "tempel-selection-7",
-      "plane", "banner", "banner-caption-0", "balloon", "fern", "play", "menu", "tempel-selection-click", "mouth",
-      "lefteye", "righteye", "pupil-left", "pupil-right", "nose-button", "statuebubble", "statuetext"}},
+     {"templecursor",
+      "bigheadsockel1",
+      "bigheadsockel2",
+      "tempel0",
+      "tempel-renoviert-14",
+      "tempel-selection-7",
+      "plane",
+      "banner",
+      "banner-caption-0",
+      "balloon",
+      "fern",
+      "play",
+      "menu",
+      "tempel-selection-click",
+      "mouth",
+      "lefteye",
+      "righteye",
+      "pupil-left",
+      "pupil-right",
+      "nose-button",
+      "statuebubble",
+      "statuetext"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
@@ -401,7 +421,9 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
         SCOPED_TRACE(scale);
         LoadAt(scale);
         const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
-        const auto scaled = [scale](int32_t x, int32_t y) { return GFX::TMyPoint(int32_t(float(x) * scale), int32_t(float(y) * scale)); };
+        const auto scaled = [scale](int32_t x, int32_t y) {
+            return GFX::TMyPoint(int32_t(float(x) * scale), int32_t(float(y) * scale));
+        };
         const auto text = [](GFX::TCompositeBlitter& screen, const char* tag, const std::string& value) {
             dynamic_cast<GFX::TFontBlitter&>(*screen.FindByTag(tag)).SetText(value);
         };
@@ -410,7 +432,8 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
             for (int32_t i = 0; i < 15; ++i) {
                 const std::string n = std::to_string(i);
                 screen.FindByTag("tempel" + n)->SetAlpha(i <= current ? 1.0f : 0.0f);
-                screen.FindByTag("tempel-renoviert-" + n)->SetAlpha(i < current ? 1.0f : (i == current ? renovation : 0.0f));
+                screen.FindByTag("tempel-renoviert-" + n)
+                    ->SetAlpha(i < current ? 1.0f : (i == current ? renovation : 0.0f));
                 screen.FindByTag("tempel-selection-" + n)->SetAlpha(i == current ? glow : 0.0f);
             }
         };
@@ -434,7 +457,8 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
             const GFX::TMyPoint at(centre.x + int32_t(std::sin(j * 0.45) * 90.0 * scale),
                                    centre.y - int32_t(std::cos(j * 0.45) * 90.0 * scale));
             new GFX::TDIBBlitter(map, 10, std::make_unique<GFX::TStandingMotor>(at),
-                                 std::make_unique<GFX::TDummyBlitAnimator>("tempelglow-small.bmp"), GFX::THotspot::Centre);
+                                 std::make_unique<GFX::TDummyBlitAnimator>("tempelglow-small.bmp"),
+                                 GFX::THotspot::Centre);
         }
         Frame();
         Frame();
@@ -453,8 +477,8 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
             NoNo::S5_TempleSelection::CreateCaptionLine(*map, line, y, scale);
         for (const char* side : {"left", "right"})
             map->FindByTag(std::string(side) + "eye")
-                ->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(std::string("s5-animation-gianthead-eyes-closed-") +
-                                                                       side + ".jpg"));
+                ->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(
+                    std::string("s5-animation-gianthead-eyes-closed-") + side + ".jpg"));
         map->FindByTag("mouth")->AddTIFUser(
             std::make_unique<GFX::TDummyBlitAnimator>("s5-animation-gianthead-mouth-neutral.jpg"));
         for (const auto& [x, y] : {std::pair<int32_t, int32_t>{820, 250}, std::pair<int32_t, int32_t>{905, 110}})

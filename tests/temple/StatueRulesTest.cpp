@@ -22,9 +22,8 @@ TEST(StatueRulesTest, EasterSundayFollowsTheComputus)
     {
         int32_t year, month, day;
     };
-    const Case cases[] = {{1900, 4, 15}, {1961, 4, 2}, {2000, 4, 23}, {2008, 3, 23}, {2011, 4, 24},
-                          {2019, 4, 21}, {2024, 3, 31}, {2025, 4, 20}, {2026, 4, 5},  {2038, 4, 25},
-                          {2099, 4, 12}};
+    const Case cases[] = {{1900, 4, 15}, {1961, 4, 2},  {2000, 4, 23}, {2008, 3, 23}, {2011, 4, 24}, {2019, 4, 21},
+                          {2024, 3, 31}, {2025, 4, 20}, {2026, 4, 5},  {2038, 4, 25}, {2099, 4, 12}};
     for (const Case& c : cases) {
         const NoNo::TCalendarDate easter = NoNo::EasterSundayOf(c.year);
         EXPECT_EQ(easter.month, c.month) << c.year;
@@ -75,8 +74,9 @@ TEST(StatueRulesTest, GreetingsByDate)
         {2025, 11, 27, "en", TStatueMood::Hungry, "Hmm... I love thanksgiving!"},
         {2025, 11, 27, "de", std::nullopt, ""},
         {2007, 11, 23, "en", std::nullopt, ""},
-        {2025, 10, 31, "de", TStatueMood::Happy, "S\xFC\xDF"
-                                                 "es, oder es gibt saures!"},
+        {2025, 10, 31, "de", TStatueMood::Happy,
+         "S\xFC\xDF"
+         "es, oder es gibt saures!"},
         {2025, 6, 1, "de", TStatueMood::Sleeping, "Endlich Sonntag. Heute kann ich ausschlafen..."},
         {2025, 6, 2, "de", std::nullopt, ""},
     };
@@ -158,14 +158,17 @@ TEST_F(StatueChoiceTest, RandomRemaindersChooseTirednessTheDareOrTheNextSaying)
         const char* text;
         bool frown;
     };
-    const Case cases[] = {{0, TStatueMood::Sleeping, "Ich werde auf einmal so m\xFC"
-                                                     "de!",
-                           false},
-                          {32, TStatueMood::Sleeping, "Ich werde auf einmal so m\xFC"
-                                                      "de!",
-                           false},
-                          {17, TStatueMood::Staring, "Wetten Du traust Dich nicht, mir auf die Nase zu klicken?", false},
-                          {-15, TStatueMood::Happy, "one", false}};
+    const Case cases[] = {
+        {0, TStatueMood::Sleeping,
+         "Ich werde auf einmal so m\xFC"
+         "de!",
+         false},
+        {32, TStatueMood::Sleeping,
+         "Ich werde auf einmal so m\xFC"
+         "de!",
+         false},
+        {17, TStatueMood::Staring, "Wetten Du traust Dich nicht, mir auf die Nase zu klicken?", false},
+        {-15, TStatueMood::Happy, "one", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.random);
         random = c.random;
@@ -232,7 +235,7 @@ TEST(StatueRulesTest, ThePupilsReachAsFarAsTheirSocketsAllow)
         {TPupil::Right, -5000, 246, 1.0f, 1024, 768, 950, 246},
         {TPupil::Left, 873, 5000, 1.0f, 1024, 768, 788, 254}, // straight down
         {TPupil::Right, 873, -5000, 1.0f, 1024, 768, 961, 239},
-        {TPupil::Left, 873, 246, 1.0f, 1024, 768, 788, 246},  // at the centre
+        {TPupil::Left, 873, 246, 1.0f, 1024, 768, 788, 246}, // at the centre
         {TPupil::Right, 5000, -5000, 0.625f, 640, 480, 613, 149},
     };
     for (const Case& c : cases) {

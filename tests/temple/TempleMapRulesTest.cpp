@@ -42,17 +42,12 @@ TEST(TempleMapRulesTest, EveryEntryModeShowsItsTemples)
         int32_t captionTemple;
     };
     const Case cases[] = {
-        {0, 0, false, "C..............", true, -1},
-        {0, 17, false, "RC.............", true, -1},
+        {0, 0, false, "C..............", true, -1},   {0, 17, false, "RC.............", true, -1},
         {0, 28, true, "RC.............", true, -1}, // at the end of temple 1: it stays current
-        {0, 250, false, "RRRRRRRRRRRRRRC", true, -1},
-        {1, 0, false, "...............", true, -1},
-        {2, 28, false, "RC.............", false, 1},
-        {2, 14, false, "C..............", false, 0},
-        {3, 17, false, "RC.............", false, -1},
-        {4, 42, false, "RRRC...........", false, -1},
-        {5, 3, false, "C..............", false, -1},
-        {6, 30, false, "RRC............", false, -1},
+        {0, 250, false, "RRRRRRRRRRRRRRC", true, -1}, {1, 0, false, "...............", true, -1},
+        {2, 28, false, "RC.............", false, 1},  {2, 14, false, "C..............", false, 0},
+        {3, 17, false, "RC.............", false, -1}, {4, 42, false, "RRRC...........", false, -1},
+        {5, 3, false, "C..............", false, -1},  {6, 30, false, "RRC............", false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", solved " << c.solved);
@@ -77,11 +72,22 @@ TEST(TempleMapRulesTest, EntryModesAreResetForLaterCyclesLateLevelsAndTheFirstTe
         int32_t shown;
     };
     const Case cases[] = {
-        {2, 28, 28, 1, 0}, {3, 5, 5, 1, 0},   {4, 5, 5, 1, 0},   {5, 5, 5, 1, 0},  {1, 0, 0, 1, 0},
-        {4, 21, 21, 0, 0}, {3, 21, 21, 0, 0}, {5, 21, 21, 0, 5}, {4, 20, 20, 0, 4}, {3, 3, 3, 0, 3},
-        {2, 28, 28, 0, 2}, {6, 3, 3, 0, 6},   {1, 0, 0, 0, 1},
+        {2, 28, 28, 1, 0},
+        {3, 5, 5, 1, 0},
+        {4, 5, 5, 1, 0},
+        {5, 5, 5, 1, 0},
+        {1, 0, 0, 1, 0},
+        {4, 21, 21, 0, 0},
+        {3, 21, 21, 0, 0},
+        {5, 21, 21, 0, 5},
+        {4, 20, 20, 0, 4},
+        {3, 3, 3, 0, 3},
+        {2, 28, 28, 0, 2},
+        {6, 3, 3, 0, 6},
+        {1, 0, 0, 0, 1},
         // A completion entry in the first temple has nothing to celebrate: the plain map.
-        {2, 0, 0, 0, 0},   {2, 13, 13, 0, 0},
+        {2, 0, 0, 0, 0},
+        {2, 13, 13, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", solved " << c.solved << ", cycle " << c.cycle);
@@ -114,8 +120,8 @@ TEST(TempleMapRulesTest, ThePanelCyclesThroughLevelGemsRankAndScore)
     const std::string rank = "<Current Rank:>\nRank 4";
     const std::string score = "<Total score:>\n#4294967291";
     // Seconds 1 to 20 after the start: the text set in that second, "" for none.
-    const std::vector<std::string> expected = {"",   "",   "", level, "", gems, "", rank, "", score,
-                                               "",   "", level, "",   gems, "", rank, "", score, ""};
+    const std::vector<std::string> expected = {"", "", "",    level, "",   gems, "",   rank, "",    score,
+                                               "", "", level, "",    gems, "",   rank, "",   score, ""};
     int32_t counter = NoNo::kPanelStartCounter;
     for (std::size_t second = 0; second < expected.size(); ++second) {
         SCOPED_TRACE(second + 1);
@@ -162,8 +168,8 @@ TEST(TempleMapRulesTest, SmallGlowsCountTheLevelsDoneInTheGlowingTemple)
         int32_t temple;
         int32_t glows;
     };
-    const Case cases[] = {{0, false, 0, 0}, {13, false, 0, 13}, {14, true, 0, 14}, {14, false, 1, 0},
-                          {1017, false, 1, 3}};
+    const Case cases[] = {
+        {0, false, 0, 0}, {13, false, 0, 13}, {14, true, 0, 14}, {14, false, 1, 0}, {1017, false, 1, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.solved);
         EXPECT_EQ(NoNo::GlowingTempleOf(Profile(c.solved), c.templeEnd), c.temple);

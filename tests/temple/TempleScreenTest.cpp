@@ -83,7 +83,10 @@ public:
     }
     GFX::TMyTime GetMusicSyncTime() override { return GFX::TMyTime::Now(); }
 
-    std::size_t Count(const std::string& call) const { return std::size_t(std::count(calls.begin(), calls.end(), call)); }
+    std::size_t Count(const std::string& call) const
+    {
+        return std::size_t(std::count(calls.begin(), calls.end(), call));
+    }
     bool Has(const std::string& call) const { return Count(call) > 0; }
 
     std::vector<std::string> calls;
@@ -461,12 +464,9 @@ TEST_F(TempleScreenTest, TheStatueGreetsAndFallsAsleepAndSnores)
     audio.calls.clear();
     map->ChangeState(std::make_shared<NoNo::TEngineTestScreen>());
     ApplySwitch();
-    const std::vector<std::string> leaving = {"slide 100 0 -1 3000",
-                                              "slide 101 0 -1 3000",
-                                              "fadeout temple glowing3.ogg 1000",
-                                              "fadeout snore.ogg 1000",
-                                              "fadeout templesolved.ogg 1000",
-                                              "clear"};
+    const std::vector<std::string> leaving = {
+        "slide 100 0 -1 3000",    "slide 101 0 -1 3000",           "fadeout temple glowing3.ogg 1000",
+        "fadeout snore.ogg 1000", "fadeout templesolved.ogg 1000", "clear"};
     std::vector<std::string> seen;
     for (const std::string& call : audio.calls)
         if (call.rfind("slide", 0) == 0 || call.rfind("fadeout", 0) == 0 || call == "clear")

@@ -35,8 +35,8 @@ void Write(const Canvas& canvas, const std::string& folder, const std::string& n
 
 // Where the temples stand on the map (centres, design units); the path winds from the lower left
 // up to the top.
-const Point kTempleCentres[15] = {{100, 670},  {220, 630}, {360, 670}, {520, 640}, {600, 450},
-                                  {480, 505}, {330, 535}, {170, 500}, {100, 385},  {220, 345},
+const Point kTempleCentres[15] = {{100, 670}, {220, 630}, {360, 670}, {520, 640}, {600, 450},
+                                  {480, 505}, {330, 535}, {170, 500}, {100, 385}, {220, 345},
                                   {380, 385}, {540, 335}, {630, 205}, {445, 185}, {250, 150}};
 
 // How each temple is built: its silhouette, its stone, its accent and its size.
@@ -92,7 +92,8 @@ TempleShape BuildTemple(const TempleStyle& style)
         }
         AddRoundedRect(shape.roof, cx - half * 0.3f, top - 16.0f, cx + half * 0.3f, top + 1.0f, 2.0f);
         AddRoundedRect(shape.openings, cx - 6.0f, top - 11.0f, cx + 6.0f, top, 2.0f);
-        AddPolygon(shape.openings, {{cx - 8.0f, ground}, {cx + 8.0f, ground}, {cx + 4.0f, top + 4.0f}, {cx - 4.0f, top + 4.0f}});
+        AddPolygon(shape.openings,
+                   {{cx - 8.0f, ground}, {cx + 8.0f, ground}, {cx + 4.0f, top + 4.0f}, {cx - 4.0f, top + 4.0f}});
         break;
     case 1: // round shrine under a dome
         AddRoundedRect(shape.stone, cx - half, top + 10.0f, cx + half, ground, 3.0f);
@@ -126,8 +127,10 @@ TempleShape BuildTemple(const TempleStyle& style)
         AddRoundedRect(shape.stone, cx - half, top - 4.0f, cx - half + 24.0f, ground, 2.0f);
         AddRoundedRect(shape.stone, cx + half - 24.0f, top - 4.0f, cx + half, ground, 2.0f);
         AddRoundedRect(shape.stone, cx - half + 20.0f, top + 14.0f, cx + half - 20.0f, ground, 2.0f);
-        AddPolygon(shape.roof, {{cx - half - 2.0f, top - 3.0f}, {cx - half + 26.0f, top - 3.0f}, {cx - half + 12.0f, top - 24.0f}});
-        AddPolygon(shape.roof, {{cx + half - 26.0f, top - 3.0f}, {cx + half + 2.0f, top - 3.0f}, {cx + half - 12.0f, top - 24.0f}});
+        AddPolygon(shape.roof,
+                   {{cx - half - 2.0f, top - 3.0f}, {cx - half + 26.0f, top - 3.0f}, {cx - half + 12.0f, top - 24.0f}});
+        AddPolygon(shape.roof,
+                   {{cx + half - 26.0f, top - 3.0f}, {cx + half + 2.0f, top - 3.0f}, {cx + half - 12.0f, top - 24.0f}});
         AddEllipse(shape.openings, cx, ground - 14.0f, 12.0f, 16.0f);
         shape.openings.Apply([&](int, int y, float v) { return float(y) > ground ? 0.0f : v; });
         break;
@@ -180,24 +183,29 @@ void PaintTemple(Canvas& canvas, const TempleStyle& style, int index, bool ruine
         const Mask edge = Multiply(Subtract(shape.stone, Shift(shape.stone, 0, 2)), shape.stone);
         canvas.Paint(edge, Palette::kGold);
     } else {
-        canvas.Paint(shape.roof, [&](int x, int y) { return Scale(Mix(style.stone, Palette::kStoneDark, 0.5f), 0.7f + light.At(x, y) * 0.3f); });
+        canvas.Paint(shape.roof, [&](int x, int y) {
+            return Scale(Mix(style.stone, Palette::kStoneDark, 0.5f), 0.7f + light.At(x, y) * 0.3f);
+        });
     }
     canvas.Paint(Multiply(shape.openings, body), ruined ? Hex(0x120C08) : Hex(0x2A1A10));
     if (ruined) {
         // Moss and creepers over the lower parts, cracks across the stone.
         Mask moss(w, h), cracks(w, h);
         moss.Apply([&](int x, int y, float) {
-            return SmoothStep(0.6f, 0.7f, noise.Fbm(float(x) * 0.12f + 7.0f, float(y) * 0.12f, 3) + float(y) / float(h) * 0.15f);
+            return SmoothStep(0.6f, 0.7f,
+                              noise.Fbm(float(x) * 0.12f + 7.0f, float(y) * 0.12f, 3) + float(y) / float(h) * 0.15f);
         });
         cracks.Apply([&](int x, int y, float) {
             return SmoothStep(0.86f, 0.93f, noise.Ridged(float(x) * 0.06f, float(y) * 0.06f, 3));
         });
-        canvas.Paint(Multiply(moss, body), [&](int x, int y) { return MossColour(noise, float(x), float(y)); }, 0.7f);
+        canvas.Paint(
+            Multiply(moss, body), [&](int x, int y) { return MossColour(noise, float(x), float(y)); }, 0.7f);
         canvas.Paint(Multiply(cracks, body), Hex(0x1A120A), 0.8f);
         for (int v = 0; v < 2; ++v) {
             Mask vine(w, h);
             const float x0 = 20.0f + noise.Random(index, v) * 90.0f;
-            AddStroke(vine, {{x0, 40.0f + float(v) * 12.0f}, {x0 + 8.0f, 70.0f}, {x0 - 4.0f, float(h) - 10.0f}}, 1.6f, 1.0f);
+            AddStroke(vine, {{x0, 40.0f + float(v) * 12.0f}, {x0 + 8.0f, 70.0f}, {x0 - 4.0f, float(h) - 10.0f}}, 1.6f,
+                      1.0f);
             canvas.Paint(Multiply(vine, Dilate(body, 2.0f)), Palette::kMossDark);
         }
     } else {
@@ -261,7 +269,9 @@ void PaintMapBackground(const std::string& folder)
         const Point mid = {(a.x + b.x) / 2.0f + (noise.Random(i, 9) - 0.5f) * 50.0f, (a.y + b.y) / 2.0f + 18.0f};
         AddStroke(path, {{a.x, a.y + 40.0f}, mid, {b.x, b.y + 40.0f}}, 7.0f, 7.0f);
     }
-    canvas.Paint(Blur(path, 1.5f), [&](int x, int y) { return Scale(Hex(0xC8A46C), 0.85f + noise.Value(float(x) * 0.3f, float(y) * 0.3f) * 0.2f); });
+    canvas.Paint(Blur(path, 1.5f), [&](int x, int y) {
+        return Scale(Hex(0xC8A46C), 0.85f + noise.Value(float(x) * 0.3f, float(y) * 0.3f) * 0.2f);
+    });
     // Clearings under every temple.
     for (const Point& c : kTempleCentres) {
         Mask clearing(kWidth, kHeight);
@@ -281,7 +291,10 @@ void PaintMapBackground(const std::string& folder)
         AddEllipse(crown, x, y, r, r * 0.8f);
         PaintDropShadow(canvas, crown, 4, 5, 4.0f, 0.45f);
         const Mask lit = Bevel(crown, 4.0f, -1.0f, -1.0f, 6.0f);
-        canvas.Paint(crown, [&](int px, int py) { return Scale(Mix(Palette::kMossDark, Palette::kMossLight, 0.4f + lit.At(px, py) * 0.4f), 0.9f + noise.Value(float(px) * 0.4f, float(py) * 0.4f) * 0.2f); });
+        canvas.Paint(crown, [&](int px, int py) {
+            return Scale(Mix(Palette::kMossDark, Palette::kMossLight, 0.4f + lit.At(px, py) * 0.4f),
+                         0.9f + noise.Value(float(px) * 0.4f, float(py) * 0.4f) * 0.2f);
+        });
     }
     // The head: a weathered stone face with brows, cheeks and a beard of creepers.
     Mask head(kWidth, kHeight);
@@ -389,7 +402,9 @@ void PaintMouths(const std::string& folder)
             canvas.Paint(Multiply(teeth, inside), Hex(0xE8DCC0));
         }
         const Mask lit = Bevel(lips, 2.0f, -1.0f, -1.0f, 3.0f);
-        canvas.Paint(lips, [&](int x, int y) { return Scale(StoneColour(noise, float(x), float(y), -0.2f), 0.85f + lit.At(x, y) * 0.3f); });
+        canvas.Paint(lips, [&](int x, int y) {
+            return Scale(StoneColour(noise, float(x), float(y), -0.2f), 0.85f + lit.At(x, y) * 0.3f);
+        });
         Write(canvas, folder, std::string("mouth-") + kind);
     }
 }
@@ -401,7 +416,13 @@ void PaintNose(const std::string& folder)
         Canvas canvas(w, h);
         const Noise noise(0x705Eu);
         Mask nose(w, h), nostrils(w, h);
-        AddPolygon(nose, {{35.0f, 4.0f}, {50.0f, 58.0f}, {64.0f, 78.0f}, {52.0f, 92.0f}, {18.0f, 92.0f}, {6.0f, 78.0f}, {20.0f, 58.0f}});
+        AddPolygon(nose, {{35.0f, 4.0f},
+                          {50.0f, 58.0f},
+                          {64.0f, 78.0f},
+                          {52.0f, 92.0f},
+                          {18.0f, 92.0f},
+                          {6.0f, 78.0f},
+                          {20.0f, 58.0f}});
         AddEllipse(nostrils, 24.0f, 84.0f, 6.0f, 4.0f);
         AddEllipse(nostrils, 46.0f, 84.0f, 6.0f, 4.0f);
         const bool pressed = std::string(state) == "pressed";
@@ -506,7 +527,7 @@ void PaintBanner(const RecipeFonts& fonts, const std::string& folder)
     Mask cloth(w, h), rope(w, h);
     std::vector<Point> top, bottom;
     for (int i = 0; i <= 10; ++i) {
-        const float x = 4.0f + float(i) * 22.0f;
+        const float x = 8.0f + float(i) * 22.0f;
         const float wave = std::sin(float(i) * 0.9f) * 3.0f;
         top.push_back({x, 6.0f + wave});
         bottom.push_back({x, 40.0f + wave});
@@ -514,7 +535,7 @@ void PaintBanner(const RecipeFonts& fonts, const std::string& folder)
     std::vector<Point> poly = top;
     poly.insert(poly.end(), bottom.rbegin(), bottom.rend());
     AddPolygon(cloth, poly);
-    AddStroke(rope, {{224.0f, 22.0f}, {258.0f, 20.0f}}, 1.2f, 1.2f);
+    AddStroke(rope, {{0.0f, 22.0f}, {8.0f, 23.0f}}, 1.2f, 1.2f);
     PaintDropShadow(banner, cloth, 2, 3, 3.0f, 0.35f);
     banner.Paint(cloth, [&](int x, int) { return Mix(Palette::kCream, Hex(0xE8D8B0), float(x % 22) / 22.0f * 0.4f); });
     banner.Paint(rope, Hex(0x4A3220));
@@ -593,7 +614,8 @@ void PaintFern(const std::string& folder)
             }
             const Mask lit = Bevel(fern, 1.5f, -1.0f, -1.0f, 2.0f);
             canvas.Paint(fern, [&](int x, int y) {
-                return Scale(Mix(MossColour(noise, float(x), float(y)), Palette::kMossLight, 0.45f), 0.95f + lit.At(x, y) * 0.35f);
+                return Scale(Mix(MossColour(noise, float(x), float(y)), Palette::kMossLight, 0.45f),
+                             0.95f + lit.At(x, y) * 0.35f);
             });
         }
         Write(canvas, folder, "fern-" + std::to_string(frame));
@@ -621,8 +643,9 @@ void PaintTempleMapScreen(const RecipeFonts& fonts, const std::string& folder)
 
 std::vector<std::string> TempleMapFiles()
 {
-    std::vector<std::string> stems = {"temple-map", "pedestal", "pupil", "nose-normal", "nose-pressed",
-                                      "statue-bubble", "small-glow", "temple-click", "biplane", "banner", "balloon"};
+    std::vector<std::string> stems = {"temple-map",   "pedestal",      "pupil",      "nose-normal",
+                                      "nose-pressed", "statue-bubble", "small-glow", "temple-click",
+                                      "biplane",      "banner",        "balloon"};
     for (int i = 0; i < 15; ++i)
         for (const char* kind : {"temple-ruin-", "temple-renovated-", "temple-glow-"})
             stems.push_back(kind + std::to_string(i));
@@ -635,8 +658,8 @@ std::vector<std::string> TempleMapFiles()
         stems.push_back("sleeping-" + std::to_string(frame));
     for (int frame = 0; frame < 5; ++frame)
         stems.push_back("fern-" + std::to_string(frame));
-    for (const char* caption : {"banner-caption-en-01", "banner-caption-en-02", "banner-caption-de-01",
-                                "banner-caption-de-02"})
+    for (const char* caption :
+         {"banner-caption-en-01", "banner-caption-en-02", "banner-caption-de-01", "banner-caption-de-02"})
         stems.push_back(caption);
     std::vector<std::string> files;
     for (const std::string& stem : stems) {
