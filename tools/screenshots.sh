@@ -35,4 +35,12 @@ if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
         MARROWDALE_SCREENSHOT_DIR="$output" \
         xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter='GameScreenOnHost*'
 fi
+# The temple map and its statue on the game host (speaking, asleep, the after-failure dialog).
+temple="$build/tests/temple/temple_tests"
+if [ -x "$temple" ]; then
+    env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+        XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        MARROWDALE_SCREENSHOT_DIR="$output" \
+        xvfb-run -a "$temple" --gtest_filter='TempleScreen*'
+fi
 ls "$output"/*.png

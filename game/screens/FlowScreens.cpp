@@ -9,6 +9,7 @@
 #include "game/model/TempleIndex.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/S200_Credits.h"
+#include "game/screens/S5_TempleSelection.h"
 #include "game/screens/S80_StoryAndHelpScreens.h"
 #include "game/screens/S90_Ranking.h"
 #include "game/screens/ScreenServices.h"
@@ -17,22 +18,6 @@ namespace NoNo {
 namespace {
 
 const char* const kHintKeys[] = {"s80_hint", "s81_hint", "s82_hint", "s83_hint", "s84_hint", "s85_hint"};
-
-void LogMissing(const std::string& what)
-{
-    if (TMainLogFile* log = TMainLogFile::GetSingleton())
-        log->WriteLine("The flow cannot make " + what + " in this program; the screen stays");
-}
-
-template <class Maker, class... Args>
-std::shared_ptr<TAbstractState> Call(const Maker& maker, const std::string& what, Args&&... args)
-{
-    if (!maker) {
-        LogMissing(what);
-        return nullptr;
-    }
-    return maker(std::forward<Args>(args)...);
-}
 
 IGameStateLauncher* Launcher()
 {
@@ -51,7 +36,9 @@ std::shared_ptr<TAbstractState> MakeTempleSelection(uint32_t mode)
 {
     if (GetCurrentProfileState() == nullptr)
         return nullptr;
-    return Call(FlowScreenMakers().templeSelection, "the temple screen", mode);
+    if (FlowScreenMakers().templeSelection)
+        return FlowScreenMakers().templeSelection(mode);
+    return std::make_shared<S5_TempleSelection>(int32_t(mode));
 }
 
 std::shared_ptr<TAbstractState> MakePages(const std::string& firstPage)
@@ -92,13 +79,24 @@ std::shared_ptr<TAbstractState> MakeQuestLevel()
     return launcher->CreateQuestLevel(index->GetLevel(profile->currentLevel));
 }
 
+std::shared_ptr<TAbstractState> MakeTutorialOrTempleSelection()
+{
+    if (IGameStateLauncher* launcher = Launcher())
+        if (std::shared_ptr<TAbstractState> tutorial = launcher->CreateRealTutorial(0))
+            return tutorial;
+    const TProfileState* profile = GetCurrentProfileState();
+    return MakeTempleSelection(profile != nullptr && profile->levelsSolved > 0 ? 0 : 1);
+}
+
 std::shared_ptr<TAbstractState> MakeFlowState(const TNextScreen& next)
 {
     switch (next.kind) {
     case TNextScreenKind::SecondTutorial:
+        // While this program cannot make the tutorial, the quest goes on with the player's level.
         if (IGameStateLauncher* launcher = Launcher())
-            return launcher->CreateRealTutorial(0);
-        return nullptr;
+            if (std::shared_ptr<TAbstractState> tutorial = launcher->CreateRealTutorial(0))
+                return tutorial;
+        return MakeQuestLevel();
     case TNextScreenKind::Pages:
         return MakePages(next.page);
     case TNextScreenKind::Level:
@@ -143,18 +141,24 @@ std::shared_ptr<TAbstractState> GetNextMenuState()
     if (profile == nullptr)
         return nullptr;
     WritePlayerLog("looking for next menustate");
-    const int32_t markerBefore = profile->templeReached;
-    const TNextScreen next = DecideNextMenuState(*profile, ReadHelpPageLevels());
+    // The decision may mark the temple as reached; that counts only once the next state exists.
+    TProfileState decided = *profile;
+    const TNextScreen next = DecideNextMenuState(decided, ReadHelpPageLevels());
     if (next.kind == TNextScreenKind::SecondTutorial) {
         WritePlayerLog("starting S14 tutorial, second part!");
     } else {
         WritePlayerLog("no tutorial: complevels=" + std::to_string(profile->levelsSolved) +
                        " comptut=" + (profile->secondTutorialPartDone != 0 ? "1" : "0"));
     }
-    if (profile->templeReached != markerBefore)
+    std::shared_ptr<TAbstractState> state = MakeFlowState(next);
+    if (state == nullptr)
+        return nullptr;
+    if (decided.templeReached != profile->templeReached) {
+        profile->templeReached = decided.templeReached;
         if (TGameProgress* progress = GetProgress())
             progress->SaveProfiles();
-    return MakeFlowState(next);
+    }
+    return state;
 }
 
 namespace {

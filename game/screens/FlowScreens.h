@@ -16,8 +16,8 @@
 
 namespace NoNo {
 
-// The screens the flow names that other parts of this library build. Each part sets its maker once
-// its screen exists (where it adds its factory key); until then the maker is empty and the flow stays.
+// Stand-ins for the screens of this library that the flow leads to (tests set them); an empty maker
+// makes the real screen.
 struct TFlowScreenMakers
 {
     std::function<std::shared_ptr<TAbstractState>(uint32_t mode)> templeSelection;
@@ -35,6 +35,9 @@ std::shared_ptr<TAbstractState> MakeCredits();
 std::shared_ptr<TAbstractState> MakeQuestLevel();
 // A level file of the levels folder played as an arcade or bonus level, through the launcher.
 std::shared_ptr<TAbstractState> MakeLevelFile(const std::string& fileName);
+// The tutorial a new player starts the quest with; while this program cannot make it, the temple
+// map in its first-visit mode is the way in.
+std::shared_ptr<TAbstractState> MakeTutorialOrTempleSelection();
 // The state of a decision for the current player.
 std::shared_ptr<TAbstractState> MakeFlowState(const TNextScreen& next);
 

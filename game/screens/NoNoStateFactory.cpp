@@ -10,6 +10,7 @@
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S600_Betatest.h"
+#include "game/screens/S5_TempleSelection.h"
 #include "game/screens/S6_PlayerSelection.h"
 #include "game/screens/T1001_BoardEffects.h"
 // The pages' screens: high scores, rank, story and help pages, end and credits.
@@ -33,7 +34,7 @@ const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
     // story, end, credits, beta-test and blitter-test screens join with their screens.
     static const std::vector<TKey> keys = {
         {"s3_mainmenu", true},          {"s6_playerselection", true},
-        {"s5_templeselection", false},  {"s5_tempelauswahlscreen", false},
+        {"s5_templeselection", true},   {"s5_tempelauswahlscreen", true},
         {"s13_tutorial", false},        {"s14_realtutorial", false},
         {"s600_betatestscreen", true},  {"s32_leveleditor", false},
         {"s41_regular", true},          {"s44_collapse", false},
@@ -83,8 +84,6 @@ std::shared_ptr<TAbstractState> CreateFlowState(const std::string& key)
 {
     IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
     if (key == "s5_templeselection" || key == "s5_tempelauswahlscreen") {
-        if (!FlowScreenMakers().templeSelection)
-            return nullptr;
         RefuseWithoutPlayer(key);
         // A developer jumping to the temples starts past the first temple's levels.
         TProfileState& profile = *GetCurrentProfileState();
@@ -117,8 +116,7 @@ std::shared_ptr<TAbstractState> CreateFlowState(const std::string& key)
 
 TNoNoStateFactory::TNoNoStateFactory()
 {
-    // Each screen the flow leads to sets its maker in FlowScreenMakers() here once it is built; until
-    // then the maker stays empty and the flow keeps the player where he is.
+    // The flow's screens are made by FlowScreens.h; FlowScreenMakers() only lets tests stand in for them.
 }
 
 std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string& key)

@@ -12,8 +12,6 @@ namespace NoNo {
 class TNoNoStateFactory : public GFX::TStateFactory
 {
 public:
-    // Sets the makers of FlowScreenMakers() (FlowScreens.h) for the screens of this library that the
-    // flow leads to: the temple screen, the story and help pages, the rank-up screen, the credits.
     TNoNoStateFactory();
 
     // An unknown key, or one whose screen is not built yet, raises TFatalException

@@ -56,6 +56,7 @@ void S0_LoadingResources::OnEnter()
     host->BuildResources("game-screen.krc", m_forceRebuild, scale, bar, false);
     // The volcano of the jungle backdrop smokes with the particle frames of the board.
     host->BuildResources("board-particles.krc", m_forceRebuild, scale, bar, false);
+    host->BuildResources("resources-temple.krc", m_forceRebuild, scale, bar, false);
     // The arcade's high-score gems join here with the game screens ("highscoregems.krc", at 0.4 of
     // the scale).
 

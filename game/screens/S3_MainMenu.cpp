@@ -19,6 +19,7 @@
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S4_AddNewPlayer.h"
+#include "game/screens/S5_TempleSelection.h"
 #include "game/screens/S6_PlayerSelection.h"
 #include "game/screens/ScreenServices.h"
 
@@ -251,8 +252,7 @@ void S3_MainMenu::StartQuest()
         return;
     }
     if (profile->introSeen != 0) {
-        IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
-        LeaveForGoodOrTell(launcher != nullptr ? launcher->CreateRealTutorial(0) : nullptr);
+        LeaveForGoodOrTell(MakeTutorialOrTempleSelection());
         return;
     }
     LeaveForGoodOrTell(MakePages("s150_comic_a"));

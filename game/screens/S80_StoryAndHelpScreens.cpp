@@ -144,8 +144,7 @@ void S80_StoryAndHelpScreens::OnCommand(const GFX::TUserInteractionEvent& /*even
             if (TGameProgress* progress = GetProgress())
                 progress->SaveProfiles();
         }
-        if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
-            LeaveFor(launcher->CreateRealTutorial(0));
+        LeaveFor(MakeTutorialOrTempleSelection());
         break;
     case TPageStepKind::TempleSelection:
         FadeOutAmbience(3000);

@@ -12,6 +12,8 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Translation.h"
 #include "engine/resources/ResManager.h"
+#include "game/screens/StatueRules.h"
+#include "game/screens/TempleMapRules.h"
 #include "tests/support/ReadWholeFile.h"
 #include "tests/support/ScopedHooks.h"
 
@@ -225,6 +227,10 @@ std::map<std::string, std::set<std::string>> ComputedTexts()
              "bte Schatzj\xE4ger!",
          })
         screens.insert(Latin1ToUtf8(source));
+    // The temple map and the statue speak through ScreenText too.
+    for (const std::vector<std::string>& list : {NoNo::TempleMapCatalogTexts(), NoNo::StatueCatalogTexts()})
+        for (const std::string& source : list)
+            screens.insert(Latin1ToUtf8(source));
     // The scripts' "_(…)" values, scanned from the scripts themselves.
     texts["engine/resources/XMLScriptParserBase.cpp"] = {};
     return texts;

@@ -14,6 +14,7 @@
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -23,6 +24,7 @@
 #include <tinyxml.h>
 #include <vector>
 
+#include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/SoundPlayer.h"
@@ -65,6 +67,8 @@
 #include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/S600_Betatest.h"
 #include "game/screens/ScreenServices.h"
+#include "game/screens/S5_TempleSelection.h"
+#include "game/screens/StatueRules.h"
 #include "game/screens/TJungleScreenBase.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/render/BlitterTestHelpers.h"
@@ -75,7 +79,8 @@ namespace {
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
                                         "development-only.krc", "resources-frontend.krc", "board-particles.krc",
-                                        "game-screen.krc", "resources-pages.krc"};
+                                        "game-screen.krc", "resources-pages.krc",
+                                        "resources-temple.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -157,6 +162,29 @@ const ScreenCase kScreens[] = {
     {"s95_endscreen", {"text", "continue"}},
     {"200_credits", {"animatedsky"}},
     {"s600_betatest", {"betapanel", "betatext", "takesurvey", "quit"}},
+    {"s5_tempelauswahlscreen",
+     {"templecursor",
+      "bigheadsockel1",
+      "bigheadsockel2",
+      "tempel0",
+      "tempel-renoviert-14",
+      "tempel-selection-7",
+      "plane",
+      "banner",
+      "banner-caption-0",
+      "balloon",
+      "fern",
+      "play",
+      "menu",
+      "tempel-selection-click",
+      "mouth",
+      "lefteye",
+      "righteye",
+      "pupil-left",
+      "pupil-right",
+      "nose-button",
+      "statuebubble",
+      "statuetext"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
@@ -706,6 +734,85 @@ TEST_F(GameScreensAtScaleTest, EveryFontKeepsOneBaselineAndItsAdvancesAtEverySca
         EXPECT_TRUE(FreeImage_Save(FIF_PNG, compared, (std::string(folder) + "/fonts-compared.png").c_str(), 0));
     }
     FreeImage_Unload(compared);
+}
+
+// The temple map as a player sees it at 640 x 480 and 1024 x 768: a visit with the statue speaking,
+// and mid-celebration of a completed temple with the statue asleep and a sleep sprite rising.
+TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
+{
+    for (const float scale : {1.0f, 0.625f}) {
+        SCOPED_TRACE(scale);
+        LoadAt(scale);
+        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+        const auto scaled = [scale](int32_t x, int32_t y) {
+            return GFX::TMyPoint(int32_t(float(x) * scale), int32_t(float(y) * scale));
+        };
+        const auto text = [](GFX::TCompositeBlitter& screen, const char* tag, const std::string& value) {
+            dynamic_cast<GFX::TFontBlitter&>(*screen.FindByTag(tag)).SetText(value);
+        };
+        // Temples 0 .. current-1 renovated, the current one a ruin with its glow.
+        const auto showTemples = [](GFX::TCompositeBlitter& screen, int32_t current, float renovation, float glow) {
+            for (int32_t i = 0; i < 15; ++i) {
+                const std::string n = std::to_string(i);
+                screen.FindByTag("tempel" + n)->SetAlpha(i <= current ? 1.0f : 0.0f);
+                screen.FindByTag("tempel-renoviert-" + n)
+                    ->SetAlpha(i < current ? 1.0f : (i == current ? renovation : 0.0f));
+                screen.FindByTag("tempel-selection-" + n)->SetAlpha(i == current ? glow : 0.0f);
+            }
+        };
+        const auto hideFlyers = [](GFX::TCompositeBlitter& screen) {
+            for (const char* tag : {"plane", "balloon"})
+                screen.FindByTag(tag)->SetAlpha(0.0f);
+        };
+
+        GFX::TCompositeBlitter* map = screens->CreateScreen("s5_tempelauswahlscreen", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+        showTemples(*map, 4, 0.0f, 1.0f);
+        map->FindByTag("balloon")->SetAlpha(0.0f);
+        map->FindByTag("plane")->SetPosition(scaled(150, 230));
+        text(*map, "bigheadsockel1", "Total score:\n48,250");
+        map->FindByTag("bigheadsockel2")->SetAlpha(0.0f);
+        map->FindByTag("statuebubble")->SetAlpha(1.0f);
+        text(*map, "statuetext", "A good explorer counts twice and hammers once.");
+        for (int32_t j = 0; j < 5; ++j) {
+            const GFX::TMyPoint centre = scaled(600, 450);
+            const GFX::TMyPoint at(centre.x + int32_t(std::sin(j * 0.45) * 90.0 * scale),
+                                   centre.y - int32_t(std::cos(j * 0.45) * 90.0 * scale));
+            new GFX::TDIBBlitter(map, 10, std::make_unique<GFX::TStandingMotor>(at),
+                                 std::make_unique<GFX::TDummyBlitAnimator>("tempelglow-small.bmp"),
+                                 GFX::THotspot::Centre);
+        }
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "s5_templemap-mode0-" + suffix);
+        map->GetParent()->RemoveChild(map);
+        GFX::TBlitter::DeleteObsoleteBlitters();
+
+        map = screens->CreateScreen("s5_tempelauswahlscreen", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(map, nullptr);
+        showTemples(*map, 6, 0.55f, 0.6f);
+        hideFlyers(*map);
+        map->FindByTag("bigheadsockel1")->SetAlpha(0.0f);
+        map->FindByTag("bigheadsockel2")->SetAlpha(0.0f);
+        for (const auto& [line, y] : {std::pair<const char*, int32_t>{"Congratulations! You completed the ", 165},
+                                      std::pair<const char*, int32_t>{"Temple of the Jade Serpent", 265}})
+            NoNo::S5_TempleSelection::CreateCaptionLine(*map, line, y, scale);
+        for (const char* side : {"left", "right"})
+            map->FindByTag(std::string(side) + "eye")
+                ->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(
+                    std::string("s5-animation-gianthead-eyes-closed-") + side + ".jpg"));
+        map->FindByTag("mouth")->AddTIFUser(
+            std::make_unique<GFX::TDummyBlitAnimator>("s5-animation-gianthead-mouth-neutral.jpg"));
+        for (const auto& [x, y] : {std::pair<int32_t, int32_t>{820, 250}, std::pair<int32_t, int32_t>{905, 110}})
+            new GFX::TDIBBlitter(map, 9, std::make_unique<GFX::TStandingMotor>(scaled(x, y)),
+                                 std::make_unique<GFX::TDummyBlitAnimator>("sleeping-2"), GFX::THotspot::Centre);
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, "s5_templemap-mode2-" + suffix);
+        map->GetParent()->RemoveChild(map);
+        GFX::TBlitter::DeleteObsoleteBlitters();
+    }
 }
 
 // The real game host on the dummy video driver with the game's data folder and a frame clock that

@@ -101,9 +101,9 @@ TEST(StateFactoryTest, TheKeyTableHoldsEveryKeyOnceInTestOrder)
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_STREQ(keys[i].key, order[i]);
     EXPECT_EQ(NoNo::DescribeStartScreenKeys(),
-              "s3_mainmenu,s6_playerselection,s600_betatestscreen,s41_regular,s71_highscores,s2_options,S90_ranking,"
-              "test,S600_Betatest,S95_EndScreen,S80_StoryAndHelpScreens,s200_credits,s400_SplashScreen,"
-              "T1001_BoardEffects");
+              "s3_mainmenu,s6_playerselection,s5_templeselection,s5_tempelauswahlscreen,s600_betatestscreen,"
+              "s41_regular,s71_highscores,s2_options,S90_ranking,test,S600_Betatest,S95_EndScreen,"
+              "S80_StoryAndHelpScreens,s200_credits,s400_SplashScreen,T1001_BoardEffects");
 }
 
 TEST(StateFactoryTest, TheFarewellPicturesTakeTurnsFromAFreshInstallation)

@@ -125,6 +125,7 @@ const std::vector<Recipe>& AllRecipes()
                               FrontEndRecipes(),
                               GameScreenRecipes(),
                               PagesRecipes(),
+                              TempleMapRecipes(),
                           });
     return all;
 }

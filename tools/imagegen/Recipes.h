@@ -33,6 +33,9 @@ std::vector<Recipe> FrontEndRecipes();
 std::vector<Recipe> GameScreenRecipes();
 // The pages' pictures: story, help, ranks, high scores (PagesRecipes.cpp).
 std::vector<Recipe> PagesRecipes();
+// The temple map's pictures (TempleMap.cpp), and the files that recipe writes.
+std::vector<Recipe> TempleMapRecipes();
+std::vector<std::string> TempleMapFiles();
 
 void PaintLoadingBackground(const RecipeFonts& fonts, const std::string& folder);
 void PaintLogo(const RecipeFonts& fonts, const std::string& folder, const std::string& language);

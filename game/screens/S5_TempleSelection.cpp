@@ -1,0 +1,376 @@
+#include "game/screens/S5_TempleSelection.h"
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Exceptions.h"
+#include "engine/host/GameBase.h"
+#include "engine/menus/S500_MessageBox.h"
+#include "engine/menus/S503_ChoiceBox.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
+#include "game/model/RankIndex.h"
+#include "game/model/TempleIndex.h"
+#include "game/screens/GameStateLauncher.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/S3_MainMenu.h"
+#include "game/screens/ScreenFlow.h"
+#include "game/screens/ScreenServices.h"
+#include "game/screens/StatueController.h"
+
+namespace NoNo {
+namespace {
+
+constexpr int32_t kLabelFadeMilliseconds = 300;
+constexpr int32_t kCaptionFadeMilliseconds = 1500;
+constexpr int32_t kCaptionDepth = 14;
+
+// A player-less map (a developer's start) shows a fresh profile.
+const TProfileState kNoProfile{};
+
+bool LowerPlacement(int32_t placement)
+{
+    switch (placement) {
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 12:
+    case 13:
+    case 14:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string TempleName(int32_t temple)
+{
+    const TTempleIndex* temples = TTempleIndex::GetSingleton();
+    if (temples == nullptr || temple < 0 || temple >= temples->GetTempleCount())
+        return std::string();
+    return temples->GetTempleName(temple);
+}
+
+TPanelSources PanelSources()
+{
+    TPanelSources sources;
+    sources.translate = [](const std::string& text) { return ScreenText(text); };
+    sources.templeName = TempleName;
+    sources.rankTitle = [](int32_t rank) {
+        const TRankIndex* ranks = TRankIndex::GetSingleton();
+        if (ranks == nullptr || rank < 0 || rank >= ranks->GetRankCount())
+            return std::string();
+        return ranks->GetRank(rank)->title;
+    };
+    sources.groupedNumber = [](uint32_t value) { return GFX::FormatWithDigitGroups(int64_t(value)); };
+    return sources;
+}
+
+} // namespace
+
+S5_TempleSelection::S5_TempleSelection(int32_t entryMode) : TSimpleMenuState(kScreenName), m_entryMode(entryMode)
+{
+    m_templeStates.fill(kTempleHidden);
+    if (const TProfileState* profile = GetCurrentProfileState())
+        if (IsTempleEndLevel(*profile))
+            m_entryMode = kTempleVisit;
+}
+
+S5_TempleSelection::~S5_TempleSelection() = default;
+
+const TProfileState& S5_TempleSelection::Profile() const
+{
+    const TProfileState* profile = GetCurrentProfileState();
+    return profile != nullptr ? *profile : kNoProfile;
+}
+
+void S5_TempleSelection::OnKeyDown(GFX::TKeyEvent& /*event*/) {}
+
+void S5_TempleSelection::ConnectCallbacks() {}
+
+void S5_TempleSelection::BuildScreen()
+{
+    TSimpleMenuState::BuildScreen();
+    if (GetScreen() == nullptr)
+        return;
+    if (GFX::TBlitter* cursor = GetBlitter("templecursor", false, true))
+        cursor->Hide(0);
+    const TProfileState& profile = Profile();
+    m_entryMode = ResetTempleEntryMode(m_entryMode, profile);
+    for (int32_t i = 0; i < kTempleCount; ++i)
+        SetTempleState(i, kTempleHidden, 0);
+    const TTempleIndex* temples = TTempleIndex::GetSingleton();
+    if (temples == nullptr || temples->GetTempleCount() != kTempleCount)
+        throw TFatalException("The temple map needs a temple index of exactly 15 temples");
+    const TTempleMapPlan plan = PlanTempleMap(m_entryMode, profile, IsTempleEndLevel(profile), m_templeClickEnabled);
+    for (int32_t i = 0; i < kTempleCount; ++i)
+        if (plan.states[std::size_t(i)] != kTempleHidden)
+            SetTempleState(i, plan.states[std::size_t(i)], 0);
+    m_templeClickEnabled = plan.clickEnabled;
+    if (m_entryMode == kTempleVisit)
+        HideCaptionLines();
+    if (plan.showCaptions)
+        ShowCaptionLines(ScreenText("Congratulations! You completed the "), TempleName(plan.captionTemple), 0);
+    PlaceTempleClick();
+}
+
+// The click area lies over the temple the player plays in.
+void S5_TempleSelection::PlaceTempleClick()
+{
+    GFX::TBlitter* click = GetBlitter("tempel-selection-click", false, true);
+    if (click == nullptr)
+        return;
+    const int32_t temple = GlowingTempleOf(Profile(), IsTempleEndLevel(Profile()));
+    GFX::TBlitter* ruin = GetBlitter("tempel" + std::to_string(temple));
+    const GFX::TMyPoint centre = ruin->GetHotspotPoint(GFX::THotspot::Centre);
+    click->AdvanceTo(GFX::TMyTime::Now(), false);
+    const GFX::TMyRect area = click->GetCurrentRect();
+    click->SetPosition(GFX::TMyPoint(centre.x - area.width / 2, centre.y - area.height / 2));
+}
+
+void S5_TempleSelection::OnScreenBuilt()
+{
+    m_statue.reset();
+    m_statue = std::make_unique<TStatueController>(*this);
+    ITempleAudio& audio = TempleAudio();
+    m_ambienceChannel = audio.StartSample(kAmbience, 100, 0, true);
+    audio.SlideChannel(m_ambienceChannel, 45, -1, 3000);
+    audio.RaiseMusic(50, 3000);
+    InitTempleCursor();
+    for (const char* tag : {"plane", "banner", "balloon"})
+        GetBlitter(tag)->Hide(0);
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->RegisterSetting("FlyingObjectsCounter", "0");
+}
+
+void S5_TempleSelection::InitTempleCursor()
+{
+    if (auto* cursor = dynamic_cast<GFX::TFontBlitter*>(GetBlitter("templecursor")))
+        cursor->SetText("TempleCursor " + std::to_string(0));
+}
+
+void S5_TempleSelection::OnEntered()
+{
+    StartFern();
+    TempleAudio().StopSample("ticktock.ogg");
+    const TProfileState& profile = Profile();
+    switch (m_entryMode) {
+    case kTempleVisit:
+        StartTempleGlow();
+        m_statue->ChooseExpression(false);
+        StartPlayerPanel();
+        LaunchFlyingObject();
+        break;
+    case kTempleFirstVisit:
+        SetTempleState(0, kTempleCurrent, 3000);
+        HideCaptionLines();
+        m_templeClickEnabled = true;
+        m_statue->ChooseExpression(profile.totalScore == 0);
+        LaunchFlyingObject();
+        // Coming back from a box on top shows the plain map.
+        m_entryMode = kTempleVisit;
+        break;
+    case kTempleCompleted:
+        m_entryMode = kTempleVisit;
+        Celebrate();
+        break;
+    case kTempleLostTime:
+    case kTempleLostGlue:
+    case kTempleLostCursedTiles:
+        OpenFailureDialog();
+        break;
+    default:
+        break;
+    }
+}
+
+void S5_TempleSelection::Celebrate()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    const int32_t t = CurrentTempleOf(Profile());
+    const int32_t k = t - 1;
+    ITempleAudio& audio = TempleAudio();
+    if (host != nullptr) {
+        const GFX::TMyTime sync = audio.GetMusicSyncTime();
+        const GFX::TMyTime now = GFX::TMyTime::Now();
+        if (sync > now)
+            host->RunFramesFor(int32_t(GFX::TMyTime::Minus(sync, now).ToMilliseconds()), false);
+    }
+    audio.PlaySample("templesolved.ogg", 100, 100, false);
+    StartRenovationSparkles(k);
+    if (host != nullptr && !host->RunFramesFor(6450, true))
+        return;
+    SetTempleState(k, kTempleRenovated, 1000);
+    if (host != nullptr && !host->RunFramesFor(1200, true))
+        return;
+    HideCaptionLines();
+    StartPlayerPanel();
+    SetTempleState(t, kTempleCurrent, 3000);
+    m_statue->ChooseExpression(false);
+    LaunchFlyingObject();
+    m_templeClickEnabled = true;
+}
+
+void S5_TempleSelection::OpenFailureDialog()
+{
+    auto box =
+        std::make_shared<GFX::S503_ChoiceBox>(ScreenText("Oh no..."), ScreenText(FailureMessageOfMode(m_entryMode)),
+                                              ScreenText("Try Again"), ScreenText("Replay Tutorial"), true);
+    ChangeState(box);
+    box->ConnectResultListener(
+        this, [this](const TMyAnsiString& result, bool& close) { OnFailureChoice(std::string(result), close); });
+}
+
+void S5_TempleSelection::OnFailureChoice(const std::string& result, bool& closeWithFade)
+{
+    if (result == "mr_choice1") {
+        std::shared_ptr<TAbstractState> next = GetNextMenuState();
+        // Nothing to go on to: the box closes onto the plain map.
+        m_entryMode = kTempleVisit;
+        if (next == nullptr)
+            return;
+        LeaveFor(next, true);
+        closeWithFade = false;
+        return;
+    }
+    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+    std::shared_ptr<TAbstractState> tutorial = launcher != nullptr ? launcher->CreateRealTutorial(0) : nullptr;
+    m_entryMode = kTempleBackFromTutorial;
+    if (tutorial == nullptr)
+        return;
+    if (TProfileState* profile = GetCurrentProfileState()) {
+        profile->tutorialReOffers += 1;
+        profile->AppendZeroTallies();
+    }
+    ChangeState(tutorial);
+    closeWithFade = false;
+    if (GFX::TCompositeBlitter* screen = GetScreen())
+        screen->MarkObsolete();
+}
+
+void S5_TempleSelection::LeaveFor(const std::shared_ptr<TAbstractState>& next, bool forGood)
+{
+    ChangeState(next);
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->AbortWait();
+    if (forGood)
+        if (GFX::TCompositeBlitter* screen = GetScreen())
+            screen->MarkObsolete();
+}
+
+void S5_TempleSelection::ShowNotYetOpen()
+{
+    ChangeState(std::make_shared<GFX::S500_MessageBox>(
+        ScreenText("The expedition is not ready yet"),
+        ScreenText("The temples are still being uncovered. Come back soon, <PLAYERNAME>!"), GFX::S500_MessageBox::kOk,
+        true));
+}
+
+void S5_TempleSelection::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
+{
+    const std::string command = tag;
+    if (command == "play" || (command == "tempel-selection-click" && m_templeClickEnabled)) {
+        std::shared_ptr<TAbstractState> next = GetNextMenuState();
+        if (next == nullptr) {
+            ShowNotYetOpen();
+            return;
+        }
+        LeaveFor(next, false);
+        return;
+    }
+    if (command == "menu")
+        ChangeState(std::make_shared<S3_MainMenu>());
+}
+
+void S5_TempleSelection::StartPlayerPanel()
+{
+    auto* label = dynamic_cast<GFX::TFontBlitter*>(GetBlitter("bigheadsockel1"));
+    if (label != nullptr) {
+        label->SetText(PanelScoreText(Profile(), PanelSources()));
+        label->FadeInDelayed(kLabelFadeMilliseconds, 0);
+    }
+    if (!m_panelConnected)
+        if (GFX::TGameBase* host = GetScreenHost())
+            host->ConnectSecondListener(this, [this] { OnPanelTick(); });
+    m_panelConnected = true;
+    m_panelCounter = kPanelStartCounter;
+}
+
+void S5_TempleSelection::OnPanelTick()
+{
+    const TProfileState& profile = Profile();
+    const TPanelStep step = PanelTick(m_panelCounter, profile, IsTempleEndLevel(profile), PanelSources());
+    m_panelCounter = step.nextCounter;
+    if (!step.changes)
+        return;
+    GFX::TBlitter* shown = GetBlitter("bigheadsockel1");
+    GFX::TBlitter* hidden = GetBlitter("bigheadsockel2");
+    if (auto* label = dynamic_cast<GFX::TFontBlitter*>(hidden); label != nullptr && step.hasText)
+        label->SetText(step.text);
+    hidden->FadeInDelayed(kLabelFadeMilliseconds, 0);
+    shown->FadeOutDelayed(kLabelFadeMilliseconds, 0);
+    hidden->SetTag("bigheadsockel1");
+    shown->SetTag("bigheadsockel2");
+}
+
+void S5_TempleSelection::ShowCaptionLines(const std::string& first, const std::string& second, int32_t placement)
+{
+    for (const char* tag : {"firstline", "secondline"})
+        if (GFX::TBlitter* old = GetBlitter(tag, false, true)) {
+            old->FadeOutDelayed(kLabelFadeMilliseconds, 0);
+            old->SetTag(std::string());
+            old->DisposeAfter(kLabelFadeMilliseconds);
+        }
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr)
+        return;
+    const bool lower = LowerPlacement(placement);
+    const auto line = [&](const std::string& text, int32_t y, const char* tag) {
+        GFX::TFontBlitter* font = CreateCaptionLine(*screen, text, y, GetScreenScale());
+        font->SetTag(tag);
+        font->SetAlpha(0.0f);
+        font->FadeInDelayed(kCaptionFadeMilliseconds, 0);
+    };
+    line(first, lower ? 465 : 165, "firstline");
+    if (!second.empty())
+        line(second, lower ? 565 : 265, "secondline");
+}
+
+GFX::TFontBlitter* S5_TempleSelection::CreateCaptionLine(GFX::TCompositeBlitter& screen, const std::string& text,
+                                                         int32_t designY, float scale)
+{
+    const GFX::TMyPoint at(int32_t(383.0f * scale), int32_t(float(designY) * scale));
+    auto* font = new GFX::TFontBlitter(&screen, kCaptionDepth, "bigrio-glowing", text,
+                                       std::make_unique<GFX::TStandingMotor>(at), GFX::THotspot::TopMiddle);
+    // A long line would reach past the left edge of the map: it moves right just as far as it must.
+    font->AdvanceTo(GFX::TMyTime::Now(), false);
+    const int32_t margin = int32_t(8.0f * scale);
+    const GFX::TMyRect rect = font->GetCurrentRect();
+    if (rect.origin.x < margin)
+        font->SetPosition(GFX::TMyPoint(at.x + margin - rect.origin.x, at.y));
+    return font;
+}
+
+void S5_TempleSelection::HideCaptionLines()
+{
+    for (const char* tag : {"secondline", "firstline"})
+        if (GFX::TBlitter* line = GetBlitter(tag, false, true))
+            line->Hide(400);
+}
+
+void S5_TempleSelection::OnLeave(bool& /*keepScreen*/)
+{
+    m_statue.reset();
+    ITempleAudio& audio = TempleAudio();
+    audio.SlideChannel(m_ambienceChannel, 0, -1, 3000);
+    if (m_planeChannel != ITempleAudio::kNoChannel)
+        audio.SlideChannel(m_planeChannel, 0, -1, 3000);
+    for (const char* sample : {kGlowSound, "snore.ogg", "templesolved.ogg"})
+        audio.FadeOutSample(sample, 1000);
+    audio.ClearScheduledSamples();
+    m_panelConnected = false;
+}
+
+} // namespace NoNo

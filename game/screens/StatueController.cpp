@@ -1,0 +1,113 @@
+#include "game/screens/StatueController.h"
+
+#include <cstdlib>
+
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Randomizer.h"
+#include "engine/foundation/Settings.h"
+#include "engine/foundation/StateManager.h"
+#include "engine/host/GameBase.h"
+#include "game/screens/ScreenServices.h"
+#include "game/screens/StatueCalendar.h"
+#include "game/screens/StatueExpressionBase.h"
+#include "game/screens/StatueHappyState.h"
+#include "game/screens/StatueHungryState.h"
+#include "game/screens/StatueMouseStareState.h"
+#include "game/screens/StatueRules.h"
+#include "game/screens/StatueSleepingState.h"
+
+namespace NoNo {
+namespace {
+
+int32_t g_timesShown = 0;
+int32_t g_dateChecks = 0;
+
+std::string DataFolder()
+{
+    GFX::TGameBase* game = GetScreenHost();
+    std::string folder = game != nullptr ? game->GetDataPath() : std::string();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::shared_ptr<TAbstractState> MakeState(GFX::TMenuStateBase& host, const TStatueExpression& expression)
+{
+    const std::string text = expression.fromSayings ? expression.text : ScreenText(expression.text);
+    switch (expression.mood) {
+    case TStatueMood::Happy:
+        return std::make_shared<TStatueHappyState>(host, text);
+    case TStatueMood::Hungry:
+        return std::make_shared<TStatueHungryState>(host, text);
+    case TStatueMood::Sleeping:
+        return std::make_shared<TStatueSleepingState>(host, text);
+    case TStatueMood::Staring:
+        break;
+    }
+    return std::make_shared<TStatueMouseStareState>(host, text, expression.frown);
+}
+
+} // namespace
+
+TStatueController::TStatueController(GFX::TMenuStateBase& host)
+    : m_states(std::make_unique<TSimpleStateManager>()), m_host(&host)
+{
+    if (GFX::TGameBase* game = GetScreenHost()) {
+        game->RegisterSetting(kTimesShownSetting, "0");
+        g_timesShown = int32_t(std::atoi(game->ReadSetting(kTimesShownSetting).c_str()));
+    }
+    m_sayings = LoadStatueSayings(DataFolder(), GetLanguageCode());
+}
+
+TStatueController::~TStatueController()
+{
+    // The state outlives its manager until the frame tick collects it; it must not act on the
+    // screen that goes with this controller.
+    if (auto* current = dynamic_cast<GFX::TTrackableListener*>(m_states->GetCurrentState().get()))
+        current->DisconnectAll(false);
+    m_states->ClearStates();
+}
+
+std::shared_ptr<TAbstractState> TStatueController::GetCurrentState() const
+{
+    return m_states->GetCurrentState();
+}
+
+int32_t TStatueController::GetTimesShownCount()
+{
+    return g_timesShown;
+}
+
+int32_t TStatueController::GetDateCheckCount()
+{
+    return g_dateChecks;
+}
+
+void TStatueController::ResetRunForTests()
+{
+    g_timesShown = 0;
+    g_dateChecks = 0;
+    TStatueExpressionBase::ResetRunForTests();
+}
+
+void TStatueController::ChooseExpression(bool introduce)
+{
+    if (GFX::TGameBase* game = GetScreenHost())
+        game->GetSettings().Set(kTimesShownSetting, std::to_string(g_timesShown + 1));
+    TProfileState* profile = GetCurrentProfileState();
+    TStatueChoiceInputs inputs;
+    inputs.introduce = introduce;
+    inputs.timesShown = g_timesShown;
+    inputs.dateChecks = &g_dateChecks;
+    inputs.sayingIndex = profile != nullptr ? &profile->statueSayingCounter : nullptr;
+    inputs.sayings = &m_sayings;
+    inputs.today = [] { return StatueToday(); };
+    inputs.nextRandom = [] {
+        GFX::TRandomizer* random = GFX::TRandomizer::GetSingleton();
+        return random != nullptr ? random->GetNext() : 2;
+    };
+    inputs.languageCode = GetLanguageCode();
+    m_states->Start(MakeState(*m_host, ChooseStatueExpression(inputs)));
+}
+
+} // namespace NoNo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TAbstractState;
+class TSimpleStateManager;
+
+namespace GFX {
+class TMenuStateBase;
+}
+
+namespace NoNo {
+
+// The talking statue of the temple map: it holds the statue's current mood and the sayings of the
+// game's language, and picks the first mood of a visit.
+class TStatueController
+{
+public:
+    static constexpr const char* kTimesShownSetting = "timesshownstatue";
+
+    explicit TStatueController(GFX::TMenuStateBase& host);
+    ~TStatueController();
+    TStatueController(const TStatueController&) = delete;
+    TStatueController& operator=(const TStatueController&) = delete;
+
+    void ChooseExpression(bool introduce);
+
+    std::shared_ptr<TAbstractState> GetCurrentState() const;
+    const std::vector<std::string>& GetSayings() const { return m_sayings; }
+
+    // The values the statue keeps for one run of the game.
+    static int32_t GetTimesShownCount();
+    static int32_t GetDateCheckCount();
+    static void ResetRunForTests();
+
+private:
+    std::unique_ptr<TSimpleStateManager> m_states;
+    GFX::TMenuStateBase* m_host;
+    std::vector<std::string> m_sayings;
+};
+
+} // namespace NoNo

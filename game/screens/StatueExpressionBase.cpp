@@ -1,0 +1,152 @@
+#include "game/screens/StatueExpressionBase.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/animation/LinearTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/animation/StraightMotor.h"
+#include "engine/host/GameBase.h"
+#include "engine/menus/MenuStateBase.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/Blitter.h"
+#include "engine/resources/DummyBlitAnimator.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/IconButtonBlitter.h"
+#include "game/screens/ScreenServices.h"
+#include "game/screens/StatueMouseStareState.h"
+#include "game/screens/StatueRules.h"
+#include "game/screens/StatueSleepingState.h"
+#include "game/screens/TempleAudio.h"
+
+namespace NoNo {
+namespace {
+
+int32_t g_noseClicks = 0;
+// Translated once, at the first click of the run, and kept for it.
+std::vector<std::string> g_noseTexts;
+
+} // namespace
+
+TStatueExpressionBase::TStatueExpressionBase(GFX::TMenuStateBase& host, const std::string& text)
+    : m_bubbleEndTime(GFX::TMyTime::Now()), m_host(&host)
+{
+    ShowSaying(text);
+    auto* nose = host.GetTypedBlitter<GFX::TIconButtonBlitter>("nose-button");
+    if (nose != nullptr)
+        nose->ConnectClicked(this,
+                             [this](const GFX::TUserInteractionEvent&, const TMyAnsiString&) { OnNoseClicked(); });
+    if (GFX::TGameBase* game = GetScreenHost())
+        game->ConnectSecondListener(this, [this] { OnSecondTick(); });
+}
+
+TStatueExpressionBase::~TStatueExpressionBase()
+{
+    if (GetScreenHost() != nullptr)
+        TempleAudio().FadeOutSample("snore.ogg", 1000);
+}
+
+int32_t TStatueExpressionBase::GetNoseClickCount()
+{
+    return g_noseClicks;
+}
+
+void TStatueExpressionBase::ResetRunForTests()
+{
+    g_noseClicks = 0;
+    g_noseTexts.clear();
+}
+
+void TStatueExpressionBase::ShowSaying(const std::string& text)
+{
+    GFX::TBlitter* bubble = m_host->GetBlitter("statuebubble");
+    if (bubble == nullptr)
+        return;
+    if (!ShowsBubble(text)) {
+        bubble->SetAlpha(0.0f);
+        return;
+    }
+    m_bubbleEndTime = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), BubbleMilliseconds(text));
+    bubble->SetAlpha(1.0f);
+    m_host->GetFontBlitter("statuetext")->SetText(text);
+}
+
+void TStatueExpressionBase::OnSecondTick()
+{
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    GFX::TBlitter* text = m_host->GetBlitter("statuetext", false, true);
+    if (m_bubbleEndTime <= now && text != nullptr && text->GetAlpha() == 1.0f)
+        m_host->GetBlitter("statuebubble")
+            ->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 400), 1, 0));
+    m_secondsTicked += 1;
+    if (m_secondsTicked > kStatueAwakeSeconds) {
+        DisconnectAll(false);
+        ChangeState(std::make_shared<TStatueSleepingState>(*m_host, std::string()));
+    }
+}
+
+void TStatueExpressionBase::OnNoseClicked()
+{
+    const int32_t before = g_noseClicks;
+    if (g_noseTexts.empty())
+        for (const std::string& source : NoseTexts())
+            g_noseTexts.push_back(ScreenText(source));
+    const TNoseReaction reaction = NoseReactionAfter(before);
+    TempleAudio().ScheduleSample(reaction.laugh ? "laugh.ogg" : "noseclick.ogg", GFX::TMyTime::Now(), 100, 100, false);
+    g_noseClicks = before + 1;
+    DisconnectAll(false);
+    ChangeState(std::make_shared<TStatueMouseStareState>(*m_host, g_noseTexts[std::size_t(reaction.textIndex)],
+                                                         reaction.frown));
+}
+
+void TStatueExpressionBase::OnMouseMove(int32_t x, int32_t y)
+{
+    GFX::TGameBase* game = GetScreenHost();
+    const GFX::TBlitSurface* surface = game != nullptr ? game->GetScreenSurface() : nullptr;
+    const int32_t width = surface != nullptr ? surface->GetWidth() : 1024;
+    const int32_t height = surface != nullptr ? surface->GetHeight() : 768;
+    const float scale = GetScreenScale();
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    for (const TPupil pupil : {TPupil::Left, TPupil::Right}) {
+        GFX::TBlitter* element = m_host->GetBlitter(pupil == TPupil::Left ? "pupil-left" : "pupil-right", false, true);
+        if (element == nullptr)
+            continue;
+        const GFX::TMyPoint target = PupilTarget(pupil, x, y, scale, width, height);
+        element->AddMotor(std::make_unique<GFX::TStraightMotor>(
+            element->GetMotorPosition(), target,
+            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 150), 0, 0)));
+    }
+}
+
+void TStatueExpressionBase::SetEyes(const std::string& kind)
+{
+    for (const char* side : {"left", "right"})
+        m_host->GetBlitter(std::string(side) + "eye")
+            ->AddTIFUser(
+                std::make_unique<GFX::TDummyBlitAnimator>("s5-animation-gianthead-eyes-" + kind + "-" + side + ".jpg"));
+}
+
+void TStatueExpressionBase::SetMouth(const std::string& expression)
+{
+    m_host->GetBlitter("mouth")->AddTIFUser(
+        std::make_unique<GFX::TDummyBlitAnimator>("s5-animation-gianthead-mouth-" + expression + ".jpg"));
+}
+
+void TStatueExpressionBase::SetPupils(const GFX::TMyPoint& right, const GFX::TMyPoint& left)
+{
+    m_host->GetBlitter("pupil-right")->AddMotor(std::make_unique<GFX::TStandingMotor>(right));
+    m_host->GetBlitter("pupil-left")->AddMotor(std::make_unique<GFX::TStandingMotor>(left));
+}
+
+void TStatueExpressionBase::ShowAwakeFace(const std::string& mouth, bool hungryPupils)
+{
+    const float scale = GetScreenScale();
+    SetEyes("open");
+    SetMouth(mouth);
+    if (hungryPupils)
+        SetPupils(PupilHungryPoint(TPupil::Right, scale), PupilHungryPoint(TPupil::Left, scale));
+    else
+        SetPupils(PupilAwakePoint(TPupil::Right, scale), PupilAwakePoint(TPupil::Left, scale));
+}
+
+} // namespace NoNo

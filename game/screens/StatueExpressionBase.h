@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/Point.h"
+#include "engine/foundation/State.h"
+#include "engine/foundation/TrackableListener.h"
+
+namespace GFX {
+class TMenuStateBase;
+}
+
+namespace NoNo {
+
+// One mood of the talking statue. Every mood speaks its text when it is made, protests when its
+// nose is clicked, fades its bubble when the text has been read and falls asleep after 501 quiet
+// seconds. Its connections end with it.
+class TStatueExpressionBase : public TAbstractState, public GFX::TTrackableListener
+{
+public:
+    TStatueExpressionBase(GFX::TMenuStateBase& host, const std::string& text);
+    ~TStatueExpressionBase() override;
+
+    void OnSecondTick();
+    void OnNoseClicked();
+    void OnMouseMove(int32_t x, int32_t y);
+
+    void SetEyes(const std::string& kind);
+    void SetMouth(const std::string& expression);
+    void SetPupils(const GFX::TMyPoint& right, const GFX::TMyPoint& left);
+    void ShowSaying(const std::string& text);
+
+    int32_t GetSecondsTicked() const { return m_secondsTicked; }
+    const GFX::TMyTime& GetBubbleEndTime() const { return m_bubbleEndTime; }
+
+    // The nose clicks of this run, over all screens.
+    static int32_t GetNoseClickCount();
+    static void ResetRunForTests();
+
+protected:
+    GFX::TMenuStateBase& Host() const { return *m_host; }
+    // The awake pupils, the eyes open.
+    void ShowAwakeFace(const std::string& mouth, bool hungryPupils);
+
+private:
+    int32_t m_secondsTicked = 0;
+    GFX::TMyTime m_bubbleEndTime;
+    GFX::TMenuStateBase* m_host;
+};
+
+} // namespace NoNo
