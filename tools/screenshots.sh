@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Saves pictures of the game's screens: the engine test screen and the message and choice boxes over it, and
 # the front end (loading window, main menu, its dialogs, the farewell pictures) and the tutorial screen with a
-# mistake note and its menu, at each of the three screen
-# sizes, plus the test screen and a box on the real game host.
+# mistake note and its menu, at each of the three screen sizes, plus the test screen and a box on the real game
+# host.
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #
