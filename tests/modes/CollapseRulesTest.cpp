@@ -118,3 +118,31 @@ TEST(CollapseQueueTest, WithTrapAutosolveALineIsCompleteWhenItsGemsAre)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CollapseRulesTest, AWholeArcadeRunGrowsItsBoardAndWinsAfterTenStages)
+{
+    int32_t stage = 1;
+    int32_t side = 6;
+    int32_t seconds = NoNo::TCollapseRules::TimeLimit(side, side);
+    int32_t smallSwitches = 0;
+    std::vector<int32_t> extras;
+    for (;;) {
+        const auto end = NoNo::TCollapseRules::PlanStageEnd(false, stage, side, side, uint32_t(stage * 7));
+        stage = end.newStage;
+        if (end.runWon)
+            break;
+        extras.push_back(end.extraSeconds);
+        seconds += end.extraSeconds;
+        side = end.nextSide;
+        smallSwitches += end.switchToSmallFields ? 1 : 0;
+        EXPECT_FLOAT_EQ(NoNo::TCollapseRules::FieldScale(stage), stage < 6 ? 0.46315f : 0.32f);
+    }
+    EXPECT_EQ(stage, 11);
+    EXPECT_EQ(side, 15);
+    EXPECT_EQ(smallSwitches, 1);
+    EXPECT_EQ(extras, (std::vector<int32_t>{270, 365, 480, 605, 750, 905, 1080, 1265, 1470}));
+}
+
+} // namespace
