@@ -144,6 +144,9 @@ void TRowHint::RebuildBlocks()
         else
             m_blocks.back().SetKind(kBlockWhiteOptional);
     }
+    // A block looks along its own line for the fields before and after it.
+    for (THintBlockBase& block : m_blocks)
+        block.SetOrientation(m_line->GetOrientation());
     if (GetBlitter() != nullptr)
         Show(GetParentBlitter(), GetDepth(), GetAnchor());
 }

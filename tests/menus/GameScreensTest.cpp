@@ -185,6 +185,9 @@ const ScreenCase kScreens[] = {
       "nose-button",
       "statuebubble",
       "statuetext"}},
+    {"s13_tutorial", {"manual", "next", "tools", "hand", "hammer", "skip", "step", "menu"}},
+    {"s13_tutorial_hint", {"hint", "hintclose", "hintpanel"}},
+    {"s76_tutorialmenu", {"music", "sfx", "mr_resume", "mr_restart", "mr_abort", "menupanel"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
@@ -811,6 +814,54 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
         Frame();
         SaveScreenshot(*surface, "s5_templemap-mode2-" + suffix);
         map->GetParent()->RemoveChild(map);
+        GFX::TBlitter::DeleteObsoleteBlitters();
+    }
+}
+
+TEST_F(GameScreensAtScaleTest, TheTutorialScreensAreDrawnAtEveryScale)
+{
+    // A lesson with its action part, the note of a mistake under a field of the board's frame, and
+    // the tutorial's menu over it all.
+    const std::string lesson = "L\xF6sen wir zusammen eine erste Schatzkarte.\n\nLinks neben der untersten "
+                               "Zeile steht eine 5. Also liegen dort f\xFCnf Edelsteine direkt nebeneinander.\n\n"
+                               "Du musst noch die restlichen Edelsteine aufdecken.";
+    const std::string mistake = "Hinter diesem Feld ist kein Edelstein, sondern eine Falle!\n\n\xDC"
+                                "ber der Spalte steht eine 4, also sind hier vier Edelsteine versteckt. Sie liegen "
+                                "alle direkt untereinander.";
+    for (const float scale : kScales) {
+        SCOPED_TRACE(scale);
+        LoadAt(scale);
+        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+        GFX::TCompositeBlitter* tutorial = screens->CreateScreen("s13_tutorial", *root, GFX::kInitialScreenDepth);
+        ASSERT_NE(tutorial, nullptr);
+        tutorial->FindByTag("step")->Hide(0);
+        dynamic_cast<GFX::TFontBlitter&>(*tutorial->FindByTag("manual")).SetText(lesson);
+        Frame();
+        Frame();
+        const GFX::TMyRect manual = tutorial->FindByTag("manual")->GetCurrentRect();
+        EXPECT_TRUE(Contains(tutorial->FindByTag("textpanel")->GetCurrentRect(), manual));
+        SaveScreenshot(*surface, "s13_tutorial-" + suffix);
+
+        GFX::TCompositeBlitter* note = screens->CreateScreen("s13_tutorial_hint", *tutorial, 10, true);
+        ASSERT_NE(note, nullptr);
+        dynamic_cast<GFX::TFontBlitter&>(*note->FindByTag("hint")).SetText(mistake);
+        // Under a field in the middle of the board: its bottom middle at (300, 300) on the design screen.
+        note->SetPosition(GFX::TMyPoint(int32_t((300 - 193) * scale), int32_t((300 - 20) * scale)));
+        Frame();
+        Frame();
+        EXPECT_TRUE(Contains(note->FindByTag("hintpanel")->GetCurrentRect(), note->FindByTag("hint")->GetCurrentRect()));
+        SaveScreenshot(*surface, "s13_tutorial_hint-" + suffix);
+        note->GetParent()->RemoveChild(note);
+
+        GFX::TCompositeBlitter* menu = screens->CreateScreen("s76_tutorialmenu", *tutorial, 1, true);
+        ASSERT_NE(menu, nullptr);
+        Frame();
+        Frame();
+        for (const char* tag : {"music", "sfx", "mr_resume", "mr_restart", "mr_abort"})
+            EXPECT_TRUE(Contains(menu->FindByTag("menupanel")->GetCurrentRect(), menu->FindByTag(tag)->GetCurrentRect()))
+                << tag;
+        SaveScreenshot(*surface, "s76_tutorialmenu-" + suffix);
+        tutorial->GetParent()->RemoveChild(tutorial);
         GFX::TBlitter::DeleteObsoleteBlitters();
     }
 }

@@ -126,6 +126,7 @@ const std::vector<Recipe>& AllRecipes()
                               GameScreenRecipes(),
                               PagesRecipes(),
                               TempleMapRecipes(),
+                              TutorialRecipes(),
                           });
     return all;
 }

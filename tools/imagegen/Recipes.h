@@ -36,6 +36,8 @@ std::vector<Recipe> PagesRecipes();
 // The temple map's pictures (TempleMap.cpp), and the files that recipe writes.
 std::vector<Recipe> TempleMapRecipes();
 std::vector<std::string> TempleMapFiles();
+// The tutorials' pictures (Tutorial.cpp).
+std::vector<Recipe> TutorialRecipes();
 
 void PaintLoadingBackground(const RecipeFonts& fonts, const std::string& folder);
 void PaintLogo(const RecipeFonts& fonts, const std::string& folder, const std::string& language);

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace NoNo {
+
+struct TProfileState;
+
+// One thing the end tallies do on screen, named by the overlay's element tags.
+enum class TTallyAction
+{
+    SwipeGlow,        // along tag, the line reaching to the right edge of other; ms, rate
+    PlaySample,       // text: the sample
+    FadeIn,           // tag over ms
+    SetLcd,           // tag to value at once
+    CountLcd,         // tag counts to value over ms
+    MultiplierFormat, // tag shows "x" before its number
+    SetText,          // tag shows text
+    FlyGemsUp,        // the collected gems fly up over ms, not waited for
+    Retag,            // the element tagged tag, when present, is tagged other
+    MoveUp,           // tag rises by value pixels (already scaled)
+    SlideInMeter,     // the temple progress meter slides in and fills
+    BonusGlows,       // the three rotating glows behind the temple progress
+    FastForwardTime,  // the time display runs down value seconds over ms
+    WaitMusicSync,    // frames run without input until the music's next sync point
+    PlaceAt,          // tag stands at (x, y), unscaled
+};
+
+struct TTallyStep
+{
+    TTallyAction action = TTallyAction::PlaySample;
+    std::string tag;
+    std::string other;
+    std::string text;
+    int64_t value = 0;
+    int32_t ms = 0;
+    float rate = 0.0f;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// The screen the tallies play on. RunFrames pumps input, so the overlay's buttons reach the
+// tallies' click handler meanwhile; it returns early when a click raised the abort flag.
+class ITallyStage
+{
+public:
+    virtual ~ITallyStage() = default;
+    virtual void Perform(const TTallyStep& step) = 0;
+    virtual void RunFrames(int32_t milliseconds) = 0;
+};
+
+// The end of a run of the collapse arcade and of a bonus level: the level score counts up, then
+// the stage multiplier (arcade) or the time-left bonus (bonus level), then the final score. The
+// pacing follows the music period; a first click hurries, a second leaves.
+class TEndTallies
+{
+public:
+    enum TPhase : int32_t
+    {
+        kNormal = 0,
+        kHurried = 1,
+        kLeaving = 2,
+        kFinished = 3,
+    };
+    enum class TClick
+    {
+        Hurry, // the waits shorten; the abort flag ends the current one
+        Leave, // the abort flag, then leave for the next screen
+    };
+
+    static constexpr int32_t kDefaultMusicPeriod = 480;
+    static constexpr int32_t kHurriedPause = 75;
+
+    // musicPeriod: one sync pattern of the music, taken once at the start (480 without music).
+    TEndTallies(ITallyStage& stage, int32_t musicPeriod);
+
+    static int32_t ArcadeFinalScore(int32_t levelScore, int32_t stage);
+    // Only a cleared bonus level earns a time bonus; a level without a total time earns none.
+    static int32_t BonusTimeBonus(bool cleared, int32_t secondsLeft, int32_t totalTime, int32_t levelScore);
+    // The lines under the bonus level's final score. rankTitle gives the title of a rank number.
+    static std::string HighScoreText(const TProfileState& profile, const std::function<std::string(int32_t)>& rankTitle);
+    // The bonus level's final score goes to the player's total; the quest's progress stays as it is.
+    static void AddToTotalScore(TProfileState& profile, int32_t finalScore);
+
+    // The click on "additionabort" (or the relabelled menu button); nothing while leaving.
+    std::optional<TClick> OnAbortClick();
+    int32_t GetPhase() const { return m_phase; }
+
+    int32_t GetMusicPeriod() const { return m_musicPeriod; }
+    int32_t GetCountTime() const { return 3 * m_musicPeriod; }
+    // Read anew at each use, so a click during the tallies shortens every later step.
+    int32_t GetStepTime() const;
+    int32_t GetPauseLength() const;
+
+    // Both return false when the player left during the tallies.
+    bool RunArcade(int32_t levelScore, int32_t stage);
+    bool RunBonus(int32_t levelScore, int32_t timeBonus, const std::string& highScoreText, bool showRank,
+                  int32_t raise);
+
+private:
+    void Do(TTallyAction action, const std::string& tag = {}, int64_t value = 0, int32_t ms = 0,
+            const std::string& text = {}, const std::string& other = {}, float rate = 0.0f);
+    void Glow(const std::string& label, const std::string& lcd);
+    // A pause followed by the leave test: true when the player left.
+    bool PauseAndLeft();
+    bool WaitAndLeft(int32_t milliseconds);
+    bool Opening();
+    bool LevelScoreRow(int32_t levelScore);
+
+    ITallyStage& m_stage;
+    int32_t m_musicPeriod;
+    int32_t m_phase = kNormal;
+};
+
+} // namespace NoNo

@@ -1,0 +1,197 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/play/LineExplainer.h"
+#include "game/play/TutorialMistakes.h"
+#include "game/play/TutorialProgress.h"
+#include "game/play/TutorialTexts.h"
+
+namespace NoNo {
+
+class TBoard;
+class TBoardField;
+class TBoardRow;
+
+// A line of a tutorial board: row or column and its index; the task line or the second line.
+struct TTutorialLine
+{
+    enum TWhich : int32_t
+    {
+        kRow,
+        kColumn,
+        kTask,
+        kSecond,
+    };
+    TWhich which = kTask;
+    int32_t index = 0;
+    friend bool operator==(const TTutorialLine&, const TTutorialLine&) = default;
+};
+
+// One thing a tutorial page does. The step machine keeps the tutorial's own state (step, task,
+// lock, text) and hands every operation to the screen, which does what it shows.
+struct TTutorialOp
+{
+    enum TKind
+    {
+        Lock,
+        Unlock,
+        SetTaskLine,        // line; no ripple
+        MoveTaskTo,         // line: the old task line is disabled field by field, the new one enabled
+        Focus,              // line
+        Unfocus,
+        Outline,            // line
+        OutlineBlock,       // line, block, colour, depth, tag, options
+        ClearHighlights,
+        SetText,            // text, shown with the animation of `animation`
+        EmptyText,          // "manual" hidden at once and emptied
+        ShowManual,
+        ShowNext,
+        HideNext,
+        ShowTools,
+        HideTools,
+        MarkLineTraps,      // line
+        RevealLine,         // line
+        SetLineMask,        // line, value (lowest bit = last field); already applied to the board
+        LineDisplayMode2,   // line
+        AllDisplayMode2,
+        NewBoard,           // tag: the level file, value: closing animation, depth: entry animation
+        ReadBoard,          // tag: the level file, read without animation
+        SetTask,            // value: the task kind
+        SelectHandSilently,
+        SetSecondLine,      // line
+        EnableLineFields,   // line
+        Closing,            // value: the closing animation, depth: its first flag
+        RetagMenuAsNext,
+        DragStop,
+        FlashHintBlock,     // the progress walk's current block, for value milliseconds
+        ShowMistakeHint,    // text, next to field
+        CloseMistakeHint,
+        HighlightHandButton,
+        HighlightHammerButton,
+        Finish,             // value: TTutorialFinish::TWhich
+        SetStepLabel,       // text: "step: " and the number
+    };
+    enum TTextAnimation
+    {
+        Replace, // a new subject: the box fades out and in
+        Extend,  // the page continues: the sweep runs down and the text is set
+        AtOnce,
+    };
+
+    TKind kind = Lock;
+    TTutorialLine line;
+    int32_t block = 0;
+    int64_t value = 0;
+    int32_t depth = 0;
+    TExplainColour colour;
+    std::string tag;
+    std::array<bool, 4> options{};
+    std::string text;
+    TTextAnimation animation = AtOnce;
+    const TBoardField* field = nullptr;
+};
+
+// The screen side of a tutorial: the sub-state, or a recording stand-in in the tests.
+class ITutorialStage
+{
+public:
+    virtual ~ITutorialStage() = default;
+    virtual void Perform(const TTutorialOp& op) = 0;
+};
+
+// Where each demonstration of timer 2 stands. The counters live as long as the program, so a
+// demonstration shown again goes on where it stopped.
+struct TDemonstrationCounters
+{
+    std::array<int32_t, 4> next{};
+    static TDemonstrationCounters& ProgramWide();
+};
+
+// The step script of a tutorial and its rules: which page a step shows, how the script advances,
+// when a task is done, and the answers to the player's moves. Driven by abstract events (next
+// pressed, timers, field outcomes, commands) from the tutorial sub-state.
+class TTutorialStepMachine
+{
+public:
+    static constexpr int32_t kFlashMilliseconds = 300;
+    static constexpr int64_t kNextHighlightDelayMs = 9000;
+
+    TTutorialStepMachine(TTutorialKind kind, ITutorialStage& stage, std::shared_ptr<TBoard> board, int32_t firstStep,
+                         bool replay, TDemonstrationCounters& counters = TDemonstrationCounters::ProgramWide());
+
+    // The first step of a tutorial: the two-part one starts its second part once three levels are done.
+    static int32_t FirstStep(TTutorialKind kind, int32_t completedLevels);
+    static int32_t NextStep(TTutorialKind kind, int32_t step, bool mistakeMade);
+    // The step numbers whose page ends the tutorial.
+    static bool EndsTutorial(TTutorialKind kind, int32_t step);
+
+    // When the screen is built: the first page.
+    void Start();
+    // When the board has been shown.
+    void Entered();
+    // False when the command goes on to the inherited handler.
+    bool OnNext();
+    // False when the inherited timer handling does not run.
+    bool OnTimer(int32_t id);
+    void OnGemUncovered(TBoardField& field);
+    void OnTrapSmashed(TBoardField& field);
+    void OnGemSmashed(TBoardField& field);
+    void OnTrapTriggered(TBoardField& field);
+    void OnSolvedFieldClicked(TBoardField& field);
+    void OnHintClose();
+    void OnSkip();
+    void OpenMenu();
+    void ResumeFromMenu();
+    // A click on the board while it is locked.
+    bool ShouldHighlightNext(int64_t millisecondsSinceStart, bool nextFullyVisible) const;
+
+    void RunStep(bool advance);
+    void CheckTaskDone();
+
+    int32_t GetStep() const { return m_step; }
+    int32_t GetTaskKind() const { return m_taskKind; }
+    TTutorialLine GetTaskLine() const { return m_taskLine; }
+    bool IsLocked() const { return m_locked; }
+    bool IsMistakeMade() const { return m_mistakeMade; }
+    bool IsFinished() const { return m_finished; }
+    bool IsPopupOpen() const { return m_popupOpen; }
+    const std::string& GetText() const { return m_text; }
+    TTutorialKind GetKind() const { return m_kind; }
+    std::shared_ptr<TBoardRow> ResolveLine(const TTutorialLine& line) const;
+
+private:
+    std::vector<TTutorialOp> Page(int32_t step) const;
+    void Execute(const TTutorialOp& op);
+    void Do(const TTutorialOp& op) { Execute(op); }
+    void Finish();
+    void Demonstrate();
+    void AnswerMistake(TBoardField& field, const std::optional<TTutorialMistakes::TAnswer>& answer);
+    void AnswerCorrectMove();
+
+    TTutorialKind m_kind;
+    ITutorialStage& m_stage;
+    std::shared_ptr<TBoard> m_board;
+    TDemonstrationCounters& m_counters;
+    TTutorialProgress m_progress;
+    int32_t m_step;
+    bool m_replay;
+    TTutorialLine m_taskLine{TTutorialLine::kRow, -1};
+    TTutorialLine m_secondLine{TTutorialLine::kRow, -1};
+    int32_t m_taskKind = ttUncoverGems;
+    bool m_taskSet = false;
+    bool m_locked = true;
+    bool m_savedLock = true;
+    bool m_stepRunning = false;
+    bool m_nextPressed = false;
+    bool m_mistakeMade = false;
+    bool m_popupOpen = false;
+    bool m_finished = false;
+    std::string m_text;
+};
+
+} // namespace NoNo
