@@ -19,11 +19,11 @@ const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
         {"s3_mainmenu", true},          {"s6_playerselection", true},
         {"s5_templeselection", false},  {"s5_tempelauswahlscreen", false},
         {"s13_tutorial", false},        {"s14_realtutorial", false},
-        {"s600_betatestscreen", false}, {"s32_leveleditor", false},
+        {"s600_betatestscreen", false}, {"s32_leveleditor", true},
         {"s41_regular", false},         {"s44_collapse", false},
         {"s71_highscores", false},      {"s2_options", true},
         {"S90_ranking", false},         {"test", true},
-        {"T1000_Blittertest", false},   {"S600_Betatest", false},
+        {"T1000_Blittertest", true},   {"S600_Betatest", false},
         {"S95_EndScreen", false},       {"S80_StoryAndHelpScreens", false},
         {"s200_credits", false},        {"s400_SplashScreen", true},
     };

@@ -84,7 +84,8 @@ TEST(StateFactoryTest, TheKeyTableHoldsEveryKeyOnceInTestOrder)
     ASSERT_EQ(keys.size(), std::size(order));
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_STREQ(keys[i].key, order[i]);
-    EXPECT_EQ(NoNo::DescribeStartScreenKeys(), "s3_mainmenu,s6_playerselection,s2_options,test,s400_SplashScreen");
+    EXPECT_EQ(NoNo::DescribeStartScreenKeys(),
+              "s3_mainmenu,s6_playerselection,s32_leveleditor,s2_options,test,T1000_Blittertest,s400_SplashScreen");
 }
 
 TEST(StateFactoryTest, TheFarewellPicturesTakeTurnsFromAFreshInstallation)

@@ -116,7 +116,8 @@ const std::vector<Recipe>& AllRecipes()
          PaintTestGems},
         {"tweakslider", {"tweakslider-track.jpg", "tweakslider-button.jpg"}, PaintTweakSlider},
     });
-    static const std::vector<Recipe> all = WithMore(WithMore(recipes, CursorRecipes()), FrontEndRecipes());
+    static const std::vector<Recipe> all =
+        WithMore(WithMore(WithMore(recipes, CursorRecipes()), FrontEndRecipes()), LevelEditorRecipes());
     return all;
 }
 

@@ -29,6 +29,8 @@ const std::vector<Recipe>& AllRecipes();
 std::vector<Recipe> CursorRecipes();
 // The front end's pictures (FrontEnd.cpp).
 std::vector<Recipe> FrontEndRecipes();
+// The level editor's pictures (LevelEditorArt.cpp).
+std::vector<Recipe> LevelEditorRecipes();
 
 void PaintLoadingBackground(const RecipeFonts& fonts, const std::string& folder);
 void PaintLogo(const RecipeFonts& fonts, const std::string& folder, const std::string& language);
