@@ -224,7 +224,11 @@ void TGameSettingsDialog::CreateControls()
                 continue;
             }
             auto* line = new wxBoxSizer(wxHORIZONTAL);
-            line->Add(new wxStaticText(panel, row.labelId, Text(row.label)), 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+            auto* label = new wxStaticText(panel, row.labelId, Text(row.label));
+            // Long labels wrap beside their control instead of running under it.
+            const bool list = row.kind == TRowKind::GameModeList || row.kind == TRowKind::TrapModeList;
+            label->Wrap(list ? 130 : 260);
+            line->Add(label, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
             wxWindow* control = nullptr;
             switch (row.kind) {
             case TRowKind::Text:
@@ -239,7 +243,7 @@ void TGameSettingsDialog::CreateControls()
             }
             case TRowKind::GameModeList: {
                 const std::vector<wxString>& names = GameModeChoices();
-                auto* list = new wxChoice(panel, row.id, wxDefaultPosition, wxDefaultSize, int(names.size()),
+                auto* list = new wxChoice(panel, row.id, wxDefaultPosition, wxSize(220, -1), int(names.size()),
                                           names.data(), 0, wxDefaultValidator, "comboBox");
                 list->SetSelection(0);
                 control = list;
@@ -249,7 +253,7 @@ void TGameSettingsDialog::CreateControls()
                 wxArrayString names;
                 for (int32_t mode = 0; mode < 5; ++mode)
                     names.Add(NoNo::TrapAutosolveModeToName(mode));
-                auto* list = new wxChoice(panel, row.id, wxDefaultPosition, wxDefaultSize, names, 0,
+                auto* list = new wxChoice(panel, row.id, wxDefaultPosition, wxSize(220, -1), names, 0,
                                           wxDefaultValidator, "comboBox");
                 list->SetSelection(2);
                 control = list;

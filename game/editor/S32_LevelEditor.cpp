@@ -369,7 +369,7 @@ void S32_LevelEditor::OnCommand(const GFX::TUserInteractionEvent& event, const T
         SwitchPuzzle(m_currentLevelIndex - 1);
     else if (command == "reload" && GetScreen() != nullptr) {
         const std::string text = GetTypedBlitter<GFX::TEditBlitter>("puzzleid")->GetText();
-        const int32_t n = text.empty() ? -1 : std::atoi(text.c_str());
+        const int32_t n = std::atoi(text.c_str());
         if (n >= 0 && n < levelCount)
             SwitchPuzzle(n);
     }

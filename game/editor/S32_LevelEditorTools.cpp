@@ -23,6 +23,7 @@
 #include "engine/render/BlendSelfTest.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/MyFIPImage.h"
+#include "engine/resources/ResManager.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
@@ -55,6 +56,15 @@ std::unique_ptr<GFX::TBlitMotor> Straight(GFX::TMyPoint from, GFX::TMyPoint to,
                                           std::unique_ptr<GFX::TTimeIntervalFactorizer> function)
 {
     return std::make_unique<GFX::TStraightMotor>(from, to, std::move(function));
+}
+
+// The smoke's pictures come with the board's particles, which the game loads with its first level.
+void EnsureSmokePictures()
+{
+    GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    GFX::TGameBase* host = GetScreenHost();
+    if (host != nullptr && (resources == nullptr || !resources->HasResource("green-smoke1")))
+        host->BuildResources("board-particles.krc", false, std::max(GetScreenScale(), 0.5f), nullptr, true);
 }
 
 } // namespace
@@ -174,6 +184,7 @@ void S32_LevelEditor::TestSmokeParticles()
 {
     if (GetScreen() == nullptr)
         return;
+    EnsureSmokePictures();
     auto motor = Straight(At(300, 500), At(300, 100), std::make_unique<GFX::TLinearTIF>(5000, 0, 0));
     GFX::TBlitMotor& driver = *motor;
     auto* smoke = new GFX::TParticleBlitter(GetScreen(), 5, std::move(motor));
@@ -189,6 +200,7 @@ void S32_LevelEditor::TestParticlePath()
     GFX::TCompositeBlitter* screen = GetScreen();
     if (screen == nullptr)
         return;
+    EnsureSmokePictures();
     const auto finish = [](GFX::TParticleBlitter& blitter, int32_t spread, const char* tag) {
         blitter.SetSpread(spread);
         AddSmokeLayers(blitter);
