@@ -19,12 +19,15 @@ namespace NoNo {
 namespace {
 
 // The tile sizes the editor loads the board's pictures at (before the screen scale).
-constexpr float kTileSteps[] = {0.5f, 0.4f, 0.32f, 0.25f, 0.2f, 0.16f, 0.13f, 0.1f};
-// Room for the hints, in cells: a column of n fields has at most (n + 1) / 2 numbers, and a
-// number takes about half a cell.
-constexpr float kHintCellsPerField = 0.26f;
+constexpr float kTileSteps[] = {0.7f, 0.6f, 0.5f, 0.4f, 0.32f, 0.25f, 0.2f, 0.16f, 0.13f, 0.1f};
 constexpr int32_t kHintDepth = 1100;
-const char* const kHintFont = "smallrio";
+// Room kept free around the board inside its area, in pixels.
+constexpr int32_t kAreaMargin = 16;
+// Tiles at least this large (in pixels) get the body lettering for their hints, smaller ones the
+// editor's small lettering.
+constexpr int32_t kLargeHintCell = 36;
+const char* const kLargeHintFont = "smallrio";
+const char* const kSmallHintFont = "editorsmall";
 
 const char* const kTileColours[] = {"lgreen", "red", "orange", "yellow", "blue",  "white", "black", "lblue",
                                     "purple", "pink", "brown", "dgreen", "lgrey", "dgrey", "vdgrey"};
@@ -43,9 +46,28 @@ public:
     }
 };
 
-int32_t RoomFor(int32_t fields, int32_t cell)
+// The most numbers any row (row true) or column hint shows; an empty line shows its "0".
+int32_t LongestHint(const TBoard& board, bool row)
 {
-    return int32_t(float(fields) * (1.0f + kHintCellsPerField) * float(cell));
+    int32_t longest = 1;
+    for (int32_t i = 0; i < board.GetLineCount(row); ++i) {
+        int32_t count = 0;
+        if (const std::shared_ptr<TRowHint>& hint = board.GetLine(i, row)->GetHint())
+            for (const THintBlockBase& block : hint->GetBlocks())
+                count += block.GetKind() == kBlockBlack ? 1 : 0;
+        longest = std::max(longest, count);
+    }
+    return longest;
+}
+
+// The size of a text in a font, laid out by a blitter that belongs to no screen.
+GFX::TMyPoint MeasureText(const std::string& font, const std::string& text)
+{
+    GFX::TFontBlitter probe(nullptr, 0, font, text, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(0, 0)),
+                            GFX::THotspot::TopLeft);
+    probe.RecalcRect();
+    const GFX::TMyRect rect = probe.GetCurrentRect();
+    return {rect.width, rect.height};
 }
 
 } // namespace
@@ -54,15 +76,43 @@ TEditorBoardView::TEditorBoardView() : m_visuals(std::make_shared<TEditorBoardVi
 
 TEditorBoardView::~TEditorBoardView() = default;
 
-float TEditorBoardView::ChooseTileScale(int32_t largerSide, int32_t areaHeight, float screenScale)
+const TEditorBoardView::TLettering& TEditorBoardView::Measure(const std::string& font)
 {
-    const int32_t side = std::max(largerSide, 1);
-    for (const float step : kTileSteps) {
-        const float scale = step * screenScale;
-        if (RoomFor(side, CellSizeFor(scale, screenScale)) <= areaHeight)
-            return scale;
+    auto found = m_lettering.find(font);
+    if (found == m_lettering.end()) {
+        // Two-digit numbers, so that the widest hints fit too.
+        TLettering lettering;
+        lettering.numberWidth = MeasureText(font, "88 88 88 88").x / 4 + 1;
+        lettering.lineHeight = MeasureText(font, "8\n8\n8\n8").y / 4 + 1;
+        found = m_lettering.emplace(font, lettering).first;
     }
-    return kTileSteps[std::size(kTileSteps) - 1] * screenScale;
+    return found->second;
+}
+
+TEditorBoardView::TFit TEditorBoardView::ChooseFit(const TBoard& board, const GFX::TMyRect& area, float screenScale)
+{
+    const int32_t columns = std::max(board.GetWidth(), 1);
+    const int32_t rows = std::max(board.GetHeight(), 1);
+    const int32_t rowNumbers = LongestHint(board, true);
+    const int32_t columnNumbers = LongestHint(board, false);
+    const int32_t gap = GapWidthFor(std::max(columns, rows), screenScale);
+    TFit fit;
+    for (const float step : kTileSteps) {
+        fit.scale = step * screenScale;
+        const int32_t cell = CellSizeFor(fit.scale, screenScale);
+        fit.font = cell >= kLargeHintCell ? kLargeHintFont : kSmallHintFont;
+        const TLettering& lettering = Measure(fit.font);
+        fit.margins = HintMarginsFor(cell, rowNumbers * lettering.numberWidth, columnNumbers * lettering.lineHeight);
+        const GFX::TMyPoint size = BoardSizeFor(columns, rows, cell, gap, fit.margins);
+        if (size.x + kAreaMargin <= area.width && size.y + kAreaMargin <= area.height)
+            break;
+    }
+    return fit;
+}
+
+float TEditorBoardView::ChooseTileScale(const TBoard& board, const GFX::TMyRect& area, float screenScale)
+{
+    return ChooseFit(board, area, screenScale).scale;
 }
 
 std::string TEditorBoardView::HintText(const TBoard& board, int32_t index, bool row)
@@ -96,24 +146,26 @@ void TEditorBoardView::Place(TBoard& board, GFX::TCompositeBlitter& parent, cons
     const int32_t rows = board.GetHeight();
     if (columns == 0 || rows == 0)
         return;
-    const int32_t larger = std::max(columns, rows);
-    const float scale = ChooseTileScale(larger, std::min(area.height, area.width), screenScale);
-    LoadTiles(scale);
+    const TFit fit = ChooseFit(board, area, screenScale);
+    LoadTiles(fit.scale);
 
-    const int32_t cell = CellSizeFor(scale, screenScale);
-    const int32_t gap = GapWidthFor(larger, screenScale);
-    const GFX::TMyPoint margins = HintMarginsFor(cell, int32_t(float(columns) * kHintCellsPerField * float(cell)),
-                                                 int32_t(float(rows) * kHintCellsPerField * float(cell)));
-    const GFX::TMyPoint size = BoardSizeFor(columns, rows, cell, gap, margins);
+    const int32_t cell = CellSizeFor(fit.scale, screenScale);
+    const int32_t gap = GapWidthFor(std::max(columns, rows), screenScale);
+    const GFX::TMyPoint size = BoardSizeFor(columns, rows, cell, gap, fit.margins);
     board.SetLooks(m_visuals);
     board.SetCellSize(cell);
     board.SetGapWidth(gap);
     board.SetGaps(true);
-    board.SetPosition(CentredBoardPosition(area, size, margins, cell));
+    board.SetPosition(CentredBoardPosition(area, size, fit.margins, cell));
     board.SetParentBlitter(&parent);
     board.PlaceFields();
     board.CreateFieldBlitters();
     m_parent = &parent;
+    m_hintFont = fit.font;
+    m_area = area;
+    m_screenScale = screenScale;
+    m_roomRowNumbers = LongestHint(board, true);
+    m_roomColumnNumbers = LongestHint(board, false);
     RefreshHints(board);
 }
 
@@ -139,10 +191,15 @@ void TEditorBoardView::RefreshHints(TBoard& board)
     if (board.GetParentBlitter() == nullptr || board.GetWidth() == 0)
         return;
     m_parent = board.GetParentBlitter();
+    // A painted line whose hint outgrew its room: the board is fitted anew.
+    if (LongestHint(board, true) > m_roomRowNumbers || LongestHint(board, false) > m_roomColumnNumbers) {
+        Place(board, *m_parent, m_area, m_screenScale);
+        return;
+    }
     for (const bool row : {true, false}) {
         for (int32_t i = 0; i < board.GetLineCount(row); ++i) {
             const GFX::TMyPoint origin = board.GetHintOrigin(*board.GetLine(i, row));
-            auto* hint = new GFX::TFontBlitter(m_parent, kHintDepth, kHintFont, HintText(board, i, row),
+            auto* hint = new GFX::TFontBlitter(m_parent, kHintDepth, m_hintFont, HintText(board, i, row),
                                                std::make_unique<GFX::TStandingMotor>(origin),
                                                row ? GFX::THotspot::RightMiddle : GFX::THotspot::BottomMiddle);
             hint->SetTag("editorhint");

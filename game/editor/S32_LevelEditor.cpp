@@ -34,6 +34,7 @@ namespace {
 
 constexpr const char* kPanelImage = "s32-panelright.gif";
 constexpr const char* kResourceScript = "leveleditor.krc";
+constexpr const char* kFontScript = "editorfonts.krc";
 constexpr int32_t kToleranceMaximum = 1000;
 
 // A plain box of the system (the toolkit's dialog, or the log when headless), without a caption.
@@ -105,8 +106,10 @@ void S32_LevelEditor::BuildScreen()
 {
     GFX::TGameBase* host = GetScreenHost();
     GFX::TResManager* resources = GFX::TResManager::GetSingleton();
-    if (host != nullptr && (resources == nullptr || !resources->HasResource(kPanelImage)))
+    if (host != nullptr && (resources == nullptr || !resources->HasResource(kPanelImage))) {
         host->BuildResources(kResourceScript, false, GetScreenScale(), nullptr, true);
+        host->BuildResources(kFontScript, false, GetScreenScale(), nullptr, true);
+    }
     TSimpleMenuState::BuildScreen();
     SetLevelEditorFlag();
 }

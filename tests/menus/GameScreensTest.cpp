@@ -56,8 +56,9 @@
 namespace {
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
-const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc"};
+const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc",          "resources-processed.krc",
+                                        "development-only.krc",        "resources-frontend.krc", "leveleditor.krc",
+                                        "editorfonts.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -88,12 +89,17 @@ const ScreenCase kScreens[] = {
     {"s2_options", {"fullscreen", "music", "sfx", "rightmousebutton", "mr_ok", "backgroundblur"}},
     {"s110_shutdownscreen", {"shutdown-vantorel1", "shutdown-vantorel2"}},
     {"s400_splashscreen", {}},
+    {"s32_leveleditor",
+     {"solve", "tolerance", "puzzleid", "puzzlename", "rowsinpected", "assumptionsmade", "new", "load", "save", "play",
+      "next_puzzle", "prev_puzzle", "reload", "brush_0", "add_row_top", "delete_row_right"}},
+    {"s33_leveleditor_createnewscreen", {"widthedit", "heightedit", "mr_ok", "mr_cancel", "backgroundblur"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
 bool IsBox(const std::string& id)
 {
-    return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options";
+    return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options" ||
+           id == "s33_leveleditor_createnewscreen";
 }
 
 // The ids of every screen the script holds.

@@ -119,7 +119,7 @@ void PaintSwatch(const std::string& folder, const TSwatch& swatch)
 
 void PaintEditFrame(const std::string& folder)
 {
-    constexpr int kWidth = 120, kHeight = 44;
+    constexpr int kWidth = 90, kHeight = 44;
     Canvas canvas(kWidth, kHeight);
     const Box outer{2.0f, 2.0f, float(kWidth) - 3.0f, float(kHeight) - 3.0f};
     const Box inner{6.0f, 6.0f, float(kWidth) - 7.0f, float(kHeight) - 7.0f};
