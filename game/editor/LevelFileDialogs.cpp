@@ -17,16 +17,10 @@ constexpr const char* kLevelFilter = "*.lv";
 constexpr const char* kImageFilter =
     "JPG files (*.jpg)|*.jpg|GIF files (*.gif)|*.gif|PNG files (*.png)|*.png|BMP files (*.bmp)|*.bmp";
 
-bool IsHeadless()
-{
-    const char* headless = std::getenv("MARROWDALE_HEADLESS");
-    return headless != nullptr && std::string(headless) == "1";
-}
-
 std::string AskWithToolkit(const TPathRequest& request, const std::string& startPath)
 {
     // Without a display (and in the headless test runs) no dialog can answer: that is a cancel.
-    if (IsHeadless() || wxTheApp == nullptr)
+    if (!CanShowToolkitDialogs())
         return std::string();
     wxFileDialog dialog(nullptr, wxString::FromUTF8(request.message), wxString(), wxString(), "*.*",
                         wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
@@ -51,6 +45,12 @@ std::string Ask(const TPathRequest& request)
 }
 
 } // namespace
+
+bool CanShowToolkitDialogs()
+{
+    const char* headless = std::getenv("MARROWDALE_HEADLESS");
+    return wxTheApp != nullptr && (headless == nullptr || std::string(headless) != "1");
+}
 
 std::string AskLevelLoadPath()
 {

@@ -33,4 +33,8 @@ std::string AskLevelLoadPath();
 std::string AskLevelSavePath();
 std::string AskImageLoadPath();
 
+// Whether a toolkit dialog can be shown and answered: not in a headless run, and only with the
+// toolkit's application running.
+bool CanShowToolkitDialogs();
+
 } // namespace NoNo

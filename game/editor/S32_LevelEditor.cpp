@@ -157,9 +157,17 @@ void S32_LevelEditor::ReplaceBoard(std::shared_ptr<TBoard> board)
 
 void S32_LevelEditor::PlaceBoard()
 {
-    if (m_board == nullptr || GetScreen() == nullptr)
+    if (GetScreen() == nullptr)
         return;
-    m_view.Place(*m_board, *GetScreen(), GetBoardArea(), GetScreenScale());
+    // The well tells what to do while it is empty.
+    if (GFX::TBlitter* invitation = GetBlitter("emptywell", false, true)) {
+        if (m_board == nullptr)
+            invitation->Show(0);
+        else
+            invitation->Hide(0);
+    }
+    if (m_board != nullptr)
+        m_view.Place(*m_board, *GetScreen(), GetBoardArea(), GetScreenScale());
 }
 
 void S32_LevelEditor::SetSolveCaption(const std::string& caption)

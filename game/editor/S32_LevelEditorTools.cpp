@@ -28,6 +28,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
 #include "game/editor/GameSettingsDialog.h"
+#include "game/editor/LevelFileDialogs.h"
 #include "game/editor/S32_LevelEditor.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
@@ -167,16 +168,15 @@ void S32_LevelEditor::SwitchPuzzle(int32_t index)
 
 bool S32_LevelEditor::EditGameSettings(const TDialogRunner& runner)
 {
-    if (m_board == nullptr)
+    if (m_board == nullptr || (!runner && !CanShowToolkitDialogs()))
         return false;
-    auto* dialog = new TGameSettingsDialog(nullptr, wxString::FromUTF8(GFX::TranslateText("Game Settings")),
-                                           wxSize(400, 1000));
-    dialog->FillFrom(m_board->GetSettings());
-    const int result = runner ? runner(*dialog) : dialog->ShowModal();
+    // Made on the stack: the modal loop runs inside this call, and the dialog goes when it returns.
+    TGameSettingsDialog dialog(nullptr, wxString::FromUTF8(GFX::TranslateText("Game Settings")), wxSize(400, 1000));
+    dialog.FillFrom(m_board->GetSettings());
+    const int result = runner ? runner(dialog) : dialog.ShowModal();
     const bool stored = result == TGameSettingsDialog::kOkResult;
     if (stored)
-        dialog->ReadInto(m_board->GetSettings());
-    dialog->Destroy();
+        dialog.ReadInto(m_board->GetSettings());
     return stored;
 }
 

@@ -432,6 +432,10 @@ TEST_F(LevelEditorOnHostTest, InvertGenerateAndSolveShowTheirResults)
     EXPECT_EQ(editor->GetTextAndIconButtonBlitter("solve")->GetText(), "Solve");
     EXPECT_EQ(editor->GetBoard()->GetField(0, 0)->GetDisplayMode(), NoNo::kDisplaySolution);
 
+    // Without a display the settings dialog cannot be answered: nothing opens, nothing changes.
+    EXPECT_FALSE(editor->EditGameSettings());
+    Command("options");
+
     Command("invert");
     EXPECT_EQ(State(0, 0), NoNo::kBlankState);
     EXPECT_EQ(State(1, 0), 6);
