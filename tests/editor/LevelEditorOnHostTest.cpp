@@ -522,6 +522,15 @@ TEST_F(LevelEditorOnHostTest, PlayTestingSavesTheTemporaryLevelAndLeavesTheProfi
     EXPECT_EQ(Manager().GetCurrentState(), launcher.game);
     EXPECT_EQ(progress.GetCurrentProfile()->suspendedLevel, 4);
     EXPECT_FALSE(std::filesystem::exists(m_home.Path() + "save/profilesv2"));
+    EXPECT_EQ(editor->GetBoard()->GetField(2, 2)->GetBlitter(), nullptr);
+
+    // The level ends and the game goes back in its history: the editor shows its board again.
+    Manager().PopState();
+    ApplySwitch();
+    ASSERT_EQ(Manager().GetCurrentState(), editor);
+    EXPECT_EQ(State(2, 2), 2);
+    EXPECT_NE(editor->GetBoard()->GetField(2, 2)->GetBlitter(), nullptr);
+    host->DoFrame(true, false, false);
 }
 
 TEST_F(LevelEditorOnHostTest, TheParticleKeysAddTheirElements)
