@@ -29,8 +29,8 @@ constexpr int32_t kLargeHintCell = 36;
 const char* const kLargeHintFont = "smallrio";
 const char* const kSmallHintFont = "editorsmall";
 
-const char* const kTileColours[] = {"lgreen", "red", "orange", "yellow", "blue",  "white", "black", "lblue",
-                                    "purple", "pink", "brown", "dgreen", "lgrey", "dgrey", "vdgrey"};
+const char* const kTileColours[] = {"lgreen", "red",  "orange", "yellow", "blue",  "white", "black", "lblue",
+                                    "purple", "pink", "brown",  "dgreen", "lgrey", "dgrey", "vdgrey"};
 
 // The board's visuals, drawing one frame for each line the solver inspects, so that solving can be
 // watched.
@@ -138,8 +138,7 @@ void TEditorBoardView::LoadTiles(float scale)
     m_loadedScale = scale;
 }
 
-void TEditorBoardView::Place(TBoard& board, GFX::TCompositeBlitter& parent, const GFX::TMyRect& area,
-                             float screenScale)
+void TEditorBoardView::Place(TBoard& board, GFX::TCompositeBlitter& parent, const GFX::TMyRect& area, float screenScale)
 {
     Remove(board);
     const int32_t columns = board.GetWidth();

@@ -111,8 +111,8 @@ const std::vector<TRow>& GeneratorRows()
         {10034, TRowKind::Text, "Minimum Line Length:", &TLevelSettings::MinLineLength},
         {10035, TRowKind::Text, "Maximum Line Length:", &TLevelSettings::MaxLineLength},
         {10036, TRowKind::Text, "Min Fill Rate (in %):", &TLevelSettings::MinFillRate},
-        {10037, TRowKind::Text, "Inversion Proability (in %):", &TLevelSettings::InversionProbability, nullptr,
-         nullptr, nullptr, 10038},
+        {10037, TRowKind::Text, "Inversion Proability (in %):", &TLevelSettings::InversionProbability, nullptr, nullptr,
+         nullptr, 10038},
     };
     return rows;
 }
@@ -138,11 +138,10 @@ wxString Text(const char* source)
 const std::vector<wxString>& GameModeChoices()
 {
     // The empty entry stands where no mode has a name, before the bonus collapse.
-    static const std::vector<wxString> choices = {"gmS41_Regular",         "gmS42_Trivia",
-                                                  "gmS43_UnterlevelMania", "gmS44_Collapse",
-                                                  "gmS45_EvaporatingGems", "gmS46_EvaporatingHints",
-                                                  "gmS47_BreakingTheBoard", "",
-                                                  "gmS48_BonusCollapse"};
+    static const std::vector<wxString> choices = {
+        "gmS41_Regular",         "gmS42_Trivia",           "gmS43_UnterlevelMania",  "gmS44_Collapse",
+        "gmS45_EvaporatingGems", "gmS46_EvaporatingHints", "gmS47_BreakingTheBoard", "",
+        "gmS48_BonusCollapse"};
     return choices;
 }
 
@@ -169,12 +168,10 @@ template <class Visit> void ForEachRow(Visit visit)
 
 wxIMPLEMENT_DYNAMIC_CLASS(TGameSettingsDialog, wxDialog);
 
-wxBEGIN_EVENT_TABLE(TGameSettingsDialog, wxDialog)
-    EVT_BUTTON(10020, TGameSettingsDialog::OnOk)
-    EVT_BUTTON(10011, TGameSettingsDialog::OnCancel)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(TGameSettingsDialog, wxDialog) EVT_BUTTON(10020, TGameSettingsDialog::OnOk)
+    EVT_BUTTON(10011, TGameSettingsDialog::OnCancel) wxEND_EVENT_TABLE()
 
-TGameSettingsDialog::TGameSettingsDialog() = default;
+        TGameSettingsDialog::TGameSettingsDialog() = default;
 
 TGameSettingsDialog::TGameSettingsDialog(wxWindow* parent, const wxString& title, const wxSize& size)
 {
@@ -311,8 +308,7 @@ void TGameSettingsDialog::ReadInto(NoNo::TLevelSettings& settings) const
         wxWindow* control = FindWindow(row.id);
         switch (row.kind) {
         case TRowKind::Text:
-            settings.*row.value =
-                int32_t(std::atoi(static_cast<wxTextCtrl*>(control)->GetValue().utf8_str().data()));
+            settings.*row.value = int32_t(std::atoi(static_cast<wxTextCtrl*>(control)->GetValue().utf8_str().data()));
             break;
         case TRowKind::Check:
             settings.*row.flag = static_cast<wxCheckBox*>(control)->GetValue() ? 1 : 0;

@@ -22,8 +22,8 @@ std::string AskWithToolkit(const TPathRequest& request, const std::string& start
     // Without a display (and in the headless test runs) no dialog can answer: that is a cancel.
     if (!CanShowToolkitDialogs())
         return std::string();
-    wxFileDialog dialog(nullptr, wxString::FromUTF8(request.message), wxString(), wxString(), "*.*",
-                        wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
+    wxFileDialog dialog(nullptr, wxString::FromUTF8(request.message), wxString(), wxString(), "*.*", wxFD_OPEN,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
     dialog.SetWildcard(wxString::FromUTF8(request.filter));
     if (request.save)
         dialog.SetWindowStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);

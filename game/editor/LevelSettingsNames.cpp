@@ -7,7 +7,7 @@ namespace NoNo {
 namespace {
 
 constexpr std::array<const char*, 8> kGameModes = {
-    "gmS41_Regular",          "gmS42_Trivia",          "gmS43_UnterlevelMania", "gmS44_Collapse",
+    "gmS41_Regular",         "gmS42_Trivia",           "gmS43_UnterlevelMania",  "gmS44_Collapse",
     "gmS45_EvaporatingGems", "gmS46_EvaporatingHints", "gmS47_BreakingTheBoard", "gmS48_BonusCollapse"};
 constexpr std::array<const char*, 5> kTrapModes = {"taNoAutosolve", "taAutosolveFinishedPuzzle",
                                                    "taAutosolveFinishedRows", "taAutosolveSurroundedBlocks",

@@ -51,10 +51,10 @@ struct TGridCommand
 };
 
 constexpr TGridCommand kGridCommands[] = {
-    {"add_row_top", true, kDirectionUp},         {"add_row_bottom", true, kDirectionDown},
-    {"add_row_left", true, kDirectionLeft},      {"add_row_right", true, kDirectionRight},
-    {"delete_row_top", false, kDirectionUp},     {"delete_row_bottom", false, kDirectionDown},
-    {"delete_row_left", false, kDirectionLeft},  {"delete_row_right", false, kDirectionRight},
+    {"add_row_top", true, kDirectionUp},        {"add_row_bottom", true, kDirectionDown},
+    {"add_row_left", true, kDirectionLeft},     {"add_row_right", true, kDirectionRight},
+    {"delete_row_top", false, kDirectionUp},    {"delete_row_bottom", false, kDirectionDown},
+    {"delete_row_left", false, kDirectionLeft}, {"delete_row_right", false, kDirectionRight},
 };
 
 // A board side as typed: 1 … 32, or 0 for anything else.
@@ -183,8 +183,7 @@ void S32_LevelEditor::ShowPaintView()
 {
     if (m_board == nullptr)
         return;
-    m_board->ForEachField(
-        [](const std::shared_ptr<TBoardField>& field) { field->SetDisplayMode(kDisplaySolution); });
+    m_board->ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetDisplayMode(kDisplaySolution); });
     if (GFX::TGameBase* host = GetScreenHost())
         host->DoFrame(true, true, false);
 }
@@ -201,8 +200,7 @@ void S32_LevelEditor::RefreshFieldLines(TBoardField& field)
 void S32_LevelEditor::ResetDisplayMode(TBoardField& field)
 {
     if (field.GetDisplayMode() != kDisplaySolution)
-        m_board->ForEachField(
-            [](const std::shared_ptr<TBoardField>& each) { each->SetDisplayMode(kDisplaySolution); });
+        m_board->ForEachField([](const std::shared_ptr<TBoardField>& each) { each->SetDisplayMode(kDisplaySolution); });
 }
 
 void S32_LevelEditor::OnFieldClicked(GFX::TAbstractMouseEvent& event)
@@ -233,8 +231,8 @@ void S32_LevelEditor::OpenNewBoardScreen()
     auto screen = std::make_shared<S33_LevelEditor_CreateNewScreen>();
     S33_LevelEditor_CreateNewScreen* raw = screen.get();
     ChangeState(screen);
-    screen->ConnectResultListener(
-        this, [this, raw](const TMyAnsiString& result, bool&) { OnNewBoardResult(result, *raw); });
+    screen->ConnectResultListener(this,
+                                  [this, raw](const TMyAnsiString& result, bool&) { OnNewBoardResult(result, *raw); });
 }
 
 void S32_LevelEditor::OnNewBoardResult(const std::string& result, S33_LevelEditor_CreateNewScreen& screen)
@@ -433,8 +431,7 @@ bool S32_LevelEditor::PlayTest()
     IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
     std::shared_ptr<TAbstractState> game = launcher != nullptr ? launcher->CreateLevelFromFile(path, false) : nullptr;
     if (game == nullptr) {
-        ShowEditorMessage(
-            GFX::TranslateText("The level cannot be play-tested now: the game screen is not available."));
+        ShowEditorMessage(GFX::TranslateText("The level cannot be play-tested now: the game screen is not available."));
         return false;
     }
     ChangeState(game);
@@ -452,8 +449,8 @@ void S32_LevelEditor::WriteSortedLevels()
     // Anything not done is named in the box, and its title does not claim success.
     const std::string title = result.failures.empty() ? GFX::TranslateText("Sorting done!")
                                                       : GFX::TranslateText("Sorting failed for some files!");
-    ChangeState(std::make_shared<GFX::S500_MessageBox>(title, DescribeSortedLevels(result),
-                                                       GFX::S500_MessageBox::kOk, true));
+    ChangeState(
+        std::make_shared<GFX::S500_MessageBox>(title, DescribeSortedLevels(result), GFX::S500_MessageBox::kOk, true));
 }
 
 } // namespace NoNo

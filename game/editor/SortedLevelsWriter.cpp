@@ -23,7 +23,7 @@ struct TTimeBand
 };
 
 constexpr TTimeBand kTimeBands[] = {
-    {13, 29, 240, 12},     {30, 53, 360, 18},     {54, 82, 600, 30},     {83, 148, 900, 45},
+    {13, 29, 240, 12},    {30, 53, 360, 18},    {54, 82, 600, 30},     {83, 148, 900, 45},
     {149, 184, 1200, 60}, {185, 205, 1800, 90}, {206, 300, 2400, 120},
 };
 
@@ -88,12 +88,28 @@ std::string EscapeXmlAttribute(const std::string& text)
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
         switch (c) {
-        case '&': out += "&amp;"; ++at; continue;
-        case '<': out += "&lt;"; ++at; continue;
-        case '>': out += "&gt;"; ++at; continue;
-        case '"': out += "&quot;"; ++at; continue;
-        case '\'': out += "&apos;"; ++at; continue;
-        default: break;
+        case '&':
+            out += "&amp;";
+            ++at;
+            continue;
+        case '<':
+            out += "&lt;";
+            ++at;
+            continue;
+        case '>':
+            out += "&gt;";
+            ++at;
+            continue;
+        case '"':
+            out += "&quot;";
+            ++at;
+            continue;
+        case '\'':
+            out += "&apos;";
+            ++at;
+            continue;
+        default:
+            break;
         }
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
@@ -127,8 +143,8 @@ TSortedLevelsResult WriteSortedLevels(const TSortedLevelsInput& input, const std
     std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<levelpack><temples>\n";
     std::string levels = "\n<levels>";
     for (const auto& [english, german] : input.templeNames)
-        document += "<temple english=\"" + EscapeXmlAttribute(english) + "\" german=\"" + EscapeXmlAttribute(german) +
-                    "\"/>\n";
+        document +=
+            "<temple english=\"" + EscapeXmlAttribute(english) + "\" german=\"" + EscapeXmlAttribute(german) + "\"/>\n";
 
     for (int32_t i = 0; i < int32_t(input.levelPaths.size()); ++i) {
         const std::string& path = input.levelPaths[std::size_t(i)];

@@ -35,13 +35,14 @@ void T1000_Blittertest::OnScreenBuilt()
         return;
     // The pointing professor comes with the editor's pictures.
     GFX::TResManager* resources = GFX::TResManager::GetSingleton();
-    if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && (resources == nullptr || !resources->HasResource(kAnimation)))
+    if (GFX::TGameBase* host = GetScreenHost();
+        host != nullptr && (resources == nullptr || !resources->HasResource(kAnimation)))
         host->BuildResources("leveleditor.krc", false, GetScreenScale(), nullptr, true);
-    auto* leader = new GFX::TDIBBlitter(
-        screen, kDepth,
-        std::make_unique<GFX::TStraightMotor>(At(500, 200), At(300, 200),
-                                              std::make_unique<GFX::TLinearTIF>(50000, 3, -1)),
-        std::make_unique<GFX::TDummyBlitAnimator>(kAnimation), GFX::THotspot::Centre);
+    auto* leader =
+        new GFX::TDIBBlitter(screen, kDepth,
+                             std::make_unique<GFX::TStraightMotor>(At(500, 200), At(300, 200),
+                                                                   std::make_unique<GFX::TLinearTIF>(50000, 3, -1)),
+                             std::make_unique<GFX::TDummyBlitAnimator>(kAnimation), GFX::THotspot::Centre);
     leader->SetTag("professor1");
     int32_t duration = 2500;
     for (int32_t y = 200; y < 500; y += 20, duration += 100)

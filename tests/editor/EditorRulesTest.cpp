@@ -109,8 +109,8 @@ TEST(EditorRulesTest, TimesFollowTheLevelsPlaceInTheQuest)
         int32_t time;
         int32_t penalty;
     };
-    const Case cases[] = {{0, 77, 7},       {12, 77, 7},      {13, 240, 12},     {29, 240, 12},  {30, 360, 18},
-                          {83, 900, 45},    {184, 1200, 60}, {205, 1800, 90},   {300, 2400, 120}, {301, 77, 7}};
+    const Case cases[] = {{0, 77, 7},    {12, 77, 7},     {13, 240, 12},   {29, 240, 12},    {30, 360, 18},
+                          {83, 900, 45}, {184, 1200, 60}, {205, 1800, 90}, {300, 2400, 120}, {301, 77, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         NoNo::TLevelSettings settings;
@@ -168,7 +168,8 @@ protected:
         NoNo::TSortedLevelsInput input;
         input.templeNames = {{"Temple of the Frog", "Tempel des Frosches"},
                              {"Hall of \"Vines\" & <Roots>", "Halle der fl\xFCsternden Ranken"}};
-        const std::string solvable = MakeLevel("solvable.lv", 4, 3, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 2}, {1, 2}}, 0);
+        const std::string solvable =
+            MakeLevel("solvable.lv", 4, 3, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 2}, {1, 2}}, 0);
         const std::string collapse = MakeLevel("collapse.lv", 3, 3, {{1, 1}}, 3);
         const std::string unsolvable = MakeLevel("unsolvable.lv", 2, 2, {{0, 0}, {1, 1}}, 0);
         const std::string broken = folder.Path() + "broken.lv";
@@ -243,8 +244,8 @@ TEST_F(SortedLevelsTest, TheListReadsBackWithItsValuesAndEveryLevelIsRewritten)
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"SortedLevels.xml", "broken.lv", "collapse.lv", "late.lv",
-                                               "solvable.lv", "unsolvable.lv"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"SortedLevels.xml", "broken.lv", "collapse.lv", "late.lv", "solvable.lv",
+                                               "unsolvable.lv"}));
     const std::string summary = NoNo::DescribeSortedLevels(result);
     EXPECT_EQ(summary.rfind("Solvable Levels: 2\nUnsolvable Levels:1\nNot done:\n", 0), 0u) << summary;
 }

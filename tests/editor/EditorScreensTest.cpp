@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/menus/ScreenDepth.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
@@ -23,7 +24,6 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/screenscript/ScreenFactory.h"
-#include "engine/menus/ScreenDepth.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/editor/EditorBoardView.h"
@@ -36,8 +36,8 @@ namespace {
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"fonts.krc", "resources-processed.krc", "resources-frontend.krc",
                                         "leveleditor.krc", "editorfonts.krc"};
-const char* const kTileColours[] = {"lgreen", "red",    "orange", "yellow", "blue",  "white", "black", "lblue",
-                                    "purple", "pink",   "brown",  "dgreen", "lgrey", "dgrey", "vdgrey"};
+const char* const kTileColours[] = {"lgreen", "red",  "orange", "yellow", "blue",  "white", "black", "lblue",
+                                    "purple", "pink", "brown",  "dgreen", "lgrey", "dgrey", "vdgrey"};
 
 class TScaledSurfaceFactory : public GFX::TZandrelBlitSurfaceFactory
 {
@@ -143,9 +143,11 @@ TEST_P(EditorScreensAtScaleTest, TheEditorShowsALevelInTheWellAndTheNewBoardQues
 {
     GFX::TCompositeBlitter* editor = screens->CreateScreen("s32_leveleditor", *root, GFX::kInitialScreenDepth);
     ASSERT_NE(editor, nullptr);
-    for (const char* tag : {"solve", "tolerance", "puzzleid", "puzzlename", "rowsinpected", "assumptionsmade", "new",
-                            "load", "save", "convert", "invert", "play", "generate", "options", "Sort", "next_puzzle",
-                            "prev_puzzle", "reload", "add_row_top", "delete_row_right", "brush_1", "brush_7"})
+    for (const char* tag :
+         {"solve",  "tolerance",   "puzzleid",    "puzzlename", "rowsinpected", "assumptionsmade",  "new",
+          "load",   "save",        "convert",     "invert",     "play",         "generate",         "options",
+          "Sort",   "next_puzzle", "prev_puzzle", "reload",     "add_row_top",  "delete_row_right", "brush_1",
+          "brush_7"})
         EXPECT_NE(editor->FindByTag(tag), nullptr) << tag;
     editor->AdvanceTo(GFX::TMyTime::Now(), false);
     const GFX::TMyRect screenRect(0, 0, surface->GetWidth(), surface->GetHeight());

@@ -206,7 +206,8 @@ protected:
     static std::vector<int32_t> States(const NoNo::TBoard& board)
     {
         std::vector<int32_t> states;
-        board.ForEachField([&](const std::shared_ptr<NoNo::TBoardField>& field) { states.push_back(field->GetState()); });
+        board.ForEachField(
+            [&](const std::shared_ptr<NoNo::TBoardField>& field) { states.push_back(field->GetState()); });
         return states;
     }
 
@@ -242,7 +243,7 @@ TEST_F(LevelEditorOnHostTest, ANewBoardNeedsASizeFromOneToThirtyTwoAndABadSizeKe
         int32_t columns; // 0: refused
         int32_t rows;
     };
-    const Case cases[] = {{"12", "8", 12, 8}, {"0", "5", 0, 0}, {"5", "33", 0, 0},
+    const Case cases[] = {{"12", "8", 12, 8}, {"0", "5", 0, 0},  {"5", "33", 0, 0},
                           {"", "5", 0, 0},    {"-3", "5", 0, 0}, {"32", "32", 32, 32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
@@ -315,8 +316,8 @@ TEST_F(LevelEditorOnHostTest, TheGridGrowsAndShrinksAtEachSideAndKeepsThePicture
         int32_t markY;
     };
     const Case cases[] = {
-        {"add_row_top", 3, 3, 0, 1},       {"add_row_left", 4, 3, 1, 1},    {"add_row_bottom", 4, 4, 1, 1},
-        {"add_row_right", 5, 4, 1, 1},     {"delete_row_top", 5, 3, 1, 0},  {"delete_row_left", 4, 3, 0, 0},
+        {"add_row_top", 3, 3, 0, 1},       {"add_row_left", 4, 3, 1, 1},     {"add_row_bottom", 4, 4, 1, 1},
+        {"add_row_right", 5, 4, 1, 1},     {"delete_row_top", 5, 3, 1, 0},   {"delete_row_left", 4, 3, 0, 0},
         {"delete_row_bottom", 4, 2, 0, 0}, {"delete_row_right", 3, 2, 0, 0},
     };
     for (const Case& c : cases) {

@@ -31,7 +31,7 @@ struct TSwatch
 };
 
 constexpr TSwatch kSwatches[] = {
-    {0, 0x7CD04A},  {1, 0xD8302C},  {2, 0xEE8A24},  {3, 0xF2D23A}, {4, 0x2C64D8},  {5, 0xF4F2EC},
+    {0, 0x7CD04A},  {1, 0xD8302C},  {2, 0xEE8A24},  {3, 0xF2D23A},  {4, 0x2C64D8},  {5, 0xF4F2EC},
     {6, 0x26221E},  {7, 0x000000},  {9, 0x7CC8F0},  {10, 0x8A3CC8}, {11, 0xEE84B8}, {12, 0x8A5A2C},
     {13, 0x1E6A2E}, {15, 0xB8B8B4}, {16, 0x707070}, {17, 0x3C3C3C},
 };
