@@ -7,7 +7,9 @@
 #   tools/screenshots.sh <output folder> [build folder]
 #
 # The pictures come from the screen tests (tests/menus/GameScreensTest.cpp), which draw with the data
-# set the build generated; the build folder defaults to ./build and must have built menus_tests.
+# set the build generated; the build folder defaults to ./build and must have built menus_tests. The level
+# editor's screens and its settings dialog come from the editor's tests (editor_tests, editordialog_tests),
+# when those are built.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
@@ -42,5 +44,16 @@ if [ -x "$temple" ]; then
         XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         MARROWDALE_SCREENSHOT_DIR="$output" \
         xvfb-run -a "$temple" --gtest_filter='TempleScreen*'
+fi
+editor="$build/bin/editor-tests/editor_tests"
+if [ -x "$editor" ]; then
+    env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+        XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        MARROWDALE_SCREENSHOT_DIR="$output" "$editor" --gtest_filter='*EditorScreens*'
+fi
+dialog="$build/tests/editordialog/editordialog_tests"
+if [ -x "$dialog" ]; then
+    env HOME="$home" MARROWDALE_HEADLESS=1 NO_AT_BRIDGE=1 MARROWDALE_SCREENSHOT_DIR="$output" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$dialog" --gtest_filter='*ShowsTheLevel*'
 fi
 ls "$output"/*.png

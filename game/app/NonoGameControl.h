@@ -9,6 +9,7 @@
 #include "game/app/CursorChoice.h"
 #include "game/app/ProgramStateLauncher.h"
 #include "game/model/ProgressHost.h"
+#include "game/screens/LevelEditorFlag.h"
 
 class TLogFile;
 
@@ -29,7 +30,8 @@ class TTempleIndex;
 class TNonoGameControl : public GFX::TTrackableListener,
                          public Singleton<TNonoGameControl>,
                          public GFX::IGameControl,
-                         public IProgressHost
+                         public IProgressHost,
+                         public ILevelEditorFlagHolder
 {
 public:
     // Takes the game host and the state factory; the host is destroyed with the game control. Reads
@@ -56,8 +58,8 @@ public:
     bool HasPlayerLog() const { return m_playerLog != nullptr; }
 
     // Set by the level editor when it builds its screen, for the rest of the run.
-    void SetEditorFlag() { m_editorFlag = true; }
-    bool IsEditorFlagSet() const { return m_editorFlag; }
+    void SetEditorFlag() override { m_editorFlag = true; }
+    bool IsEditorFlagSet() const override { return m_editorFlag; }
 
     GFX::TSDLGameBase* GetGameBase() const { return m_host.get(); }
     TGameProgress& GetProgress() const { return *m_progress; }

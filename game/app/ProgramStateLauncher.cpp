@@ -4,6 +4,9 @@
 #include "game/model/TempleIndex.h"
 #include "game/play/S40_GameMain.h"
 
+#include "game/editor/S32_LevelEditor.h"
+#include "game/editor/T1000_Blittertest.h"
+
 namespace NoNo {
 
 // Each state joins here as its library is built; until then the screens stay where they are.
@@ -43,6 +46,11 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateByKey(const std::st
             return nullptr;
         return CreateQuestLevel(temples->GetLevel(profile->currentLevel));
     }
+    // The level editor and the developer's test screens.
+    if (key == "s32_leveleditor")
+        return std::make_shared<S32_LevelEditor>();
+    if (key == "T1000_Blittertest")
+        return std::make_shared<T1000_Blittertest>();
     return nullptr;
 }
 

@@ -50,6 +50,8 @@ void TTempleIndex::Load(const std::string& dataFolder)
         auto temple = std::make_shared<TTemple>();
         temple->owner = this;
         temple->name = GetLocalisedAttribute(*element, "templename_", code);
+        temple->englishName = GetLocalisedAttribute(*element, "templename_", "en");
+        temple->germanName = GetLocalisedAttribute(*element, "templename_", "de");
         temple->index = int32_t(m_temples.size());
         m_temples.push_back(std::move(temple));
     }
@@ -71,6 +73,12 @@ std::shared_ptr<TTemple> TTempleIndex::GetTemple(int32_t index) const
     if (index < 0 || std::size_t(index) >= m_temples.size())
         throw ParseException(m_path + " has no temple " + std::to_string(index));
     return m_temples[std::size_t(index)];
+}
+
+std::string TTempleIndex::GetTempleName(int32_t temple, const std::string& code) const
+{
+    const std::shared_ptr<TTemple> found = GetTemple(temple);
+    return code == "de" ? found->germanName : found->englishName;
 }
 
 std::shared_ptr<TLevel> TTempleIndex::GetLevel(int32_t index) const

@@ -17,6 +17,9 @@ struct TTemple
 {
     TTempleIndex* owner = nullptr;
     std::string name;
+    // The names in the two languages the data carries, whatever the game's language.
+    std::string englishName;
+    std::string germanName;
     // Position in the temple list, from 0.
     int32_t index = 0;
 };
@@ -53,6 +56,8 @@ public:
     std::shared_ptr<TTemple> GetTemple(int32_t index) const;
     std::shared_ptr<TLevel> GetLevel(int32_t index) const;
     std::string GetTempleName(int32_t temple) const { return GetTemple(temple)->name; }
+    // By language code: "de" the German name, any other code the English one.
+    std::string GetTempleName(int32_t temple, const std::string& code) const;
 
 private:
     std::string m_path;

@@ -81,6 +81,9 @@ const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.kr
                                         "development-only.krc", "resources-frontend.krc", "board-particles.krc",
                                         "game-screen.krc", "resources-pages.krc",
                                         "resources-temple.krc"};
+const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc",          "resources-processed.krc",
+                                        "development-only.krc",        "resources-frontend.krc", "leveleditor.krc",
+                                        "editorfonts.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -188,6 +191,10 @@ const ScreenCase kScreens[] = {
     {"s13_tutorial", {"manual", "next", "tools", "hand", "hammer", "skip", "step", "menu"}},
     {"s13_tutorial_hint", {"hint", "hintclose", "hintpanel"}},
     {"s76_tutorialmenu", {"music", "sfx", "mr_resume", "mr_restart", "mr_abort", "menupanel"}},
+    {"s32_leveleditor",
+     {"solve", "tolerance", "puzzleid", "puzzlename", "rowsinpected", "assumptionsmade", "new", "load", "save", "play",
+      "next_puzzle", "prev_puzzle", "reload", "brush_0", "add_row_top", "delete_row_right"}},
+    {"s33_leveleditor_createnewscreen", {"widthedit", "heightedit", "mr_ok", "mr_cancel", "backgroundblur"}},
 };
 
 // The front end's dialogs are boxes over the screen below: centred like the message boxes.
@@ -195,6 +202,8 @@ bool IsBox(const std::string& id)
 {
     return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options" ||
            id == "s75_maingamemenu" || id == "s77_collapsemenu" || id == "s78_bonuslevelmenu" || id == "s60_break";
+    return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options" ||
+           id == "s33_leveleditor_createnewscreen";
 }
 
 // The ids of every screen the script holds.

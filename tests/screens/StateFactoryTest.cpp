@@ -102,8 +102,8 @@ TEST(StateFactoryTest, TheKeyTableHoldsEveryKeyOnceInTestOrder)
         EXPECT_STREQ(keys[i].key, order[i]);
     EXPECT_EQ(NoNo::DescribeStartScreenKeys(),
               "s3_mainmenu,s6_playerselection,s5_templeselection,s5_tempelauswahlscreen,s600_betatestscreen,"
-              "s41_regular,s71_highscores,s2_options,S90_ranking,test,S600_Betatest,S95_EndScreen,"
-              "S80_StoryAndHelpScreens,s200_credits,s400_SplashScreen,T1001_BoardEffects");
+              "s32_leveleditor,s41_regular,s71_highscores,s2_options,S90_ranking,test,T1000_Blittertest,"
+              "S600_Betatest,S95_EndScreen,S80_StoryAndHelpScreens,s200_credits,s400_SplashScreen,T1001_BoardEffects");
 }
 
 TEST(StateFactoryTest, TheFarewellPicturesTakeTurnsFromAFreshInstallation)

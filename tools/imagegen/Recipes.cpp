@@ -127,6 +127,7 @@ const std::vector<Recipe>& AllRecipes()
                               PagesRecipes(),
                               TempleMapRecipes(),
                               TutorialRecipes(),
+                              LevelEditorRecipes(),
                           });
     return all;
 }

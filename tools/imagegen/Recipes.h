@@ -38,6 +38,8 @@ std::vector<Recipe> TempleMapRecipes();
 std::vector<std::string> TempleMapFiles();
 // The tutorials' pictures (Tutorial.cpp).
 std::vector<Recipe> TutorialRecipes();
+// The level editor's pictures (LevelEditorArt.cpp).
+std::vector<Recipe> LevelEditorRecipes();
 
 void PaintLoadingBackground(const RecipeFonts& fonts, const std::string& folder);
 void PaintLogo(const RecipeFonts& fonts, const std::string& folder, const std::string& language);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace NoNo {
+
+// What the editor asks when it needs a file: the message, the toolkit's filter text, the setting
+// that holds the last file chosen (the dialog opens there) and whether it saves.
+struct TPathRequest
+{
+    std::string message;
+    std::string filter;
+    std::string setting;
+    bool save = false;
+};
+
+// Chooses a file for the editor. The toolkit's file dialog by default; tests register their own
+// with GFX::TService<NoNo::IEditorPathChooser>.
+class IEditorPathChooser
+{
+public:
+    virtual ~IEditorPathChooser() = default;
+
+    // The full path chosen, or the empty text when the choice was cancelled. startPath is the
+    // setting's value.
+    virtual std::string ChoosePath(const TPathRequest& request, const std::string& startPath) = 0;
+};
+
+// Each asks for a file and, when one was chosen, stores its full path in its setting
+// ("leveleditor_levelsdir" or "leveleditor_imagesdir"); the empty text when cancelled, and the
+// setting keeps its value.
+std::string AskLevelLoadPath();
+std::string AskLevelSavePath();
+std::string AskImageLoadPath();
+
+// Whether a toolkit dialog can be shown and answered: not in a headless run, and only with the
+// toolkit's application running.
+bool CanShowToolkitDialogs();
+
+} // namespace NoNo

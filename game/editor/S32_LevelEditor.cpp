@@ -1,0 +1,456 @@
+#include "game/editor/S32_LevelEditor.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Service.h"
+#include "engine/foundation/Settings.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "engine/foundation/Translation.h"
+#include "engine/host/GameBase.h"
+#include "engine/menus/S500_MessageBox.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/resources/ResManager.h"
+#include "engine/widgets/EditBlitter.h"
+#include "engine/widgets/SliderBlitter.h"
+#include "engine/widgets/TextAndIconButtonBlitter.h"
+#include "game/editor/LevelFileDialogs.h"
+#include "game/editor/S33_LevelEditor_CreateNewScreen.h"
+#include "game/editor/SortedLevelsWriter.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
+#include "game/model/BoardRow.h"
+#include "game/model/RowHint.h"
+#include "game/model/TempleIndex.h"
+#include "game/screens/GameStateLauncher.h"
+#include "game/screens/LevelEditorFlag.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+namespace {
+
+constexpr const char* kPanelImage = "s32-panelright.gif";
+constexpr const char* kResourceScript = "leveleditor.krc";
+constexpr const char* kFontScript = "editorfonts.krc";
+constexpr int32_t kToleranceMaximum = 1000;
+
+// A plain box of the system (the toolkit's dialog, or the log when headless), without a caption.
+void ShowEditorMessage(const std::string& translated)
+{
+    ShowMessageBox(translated, "", GFX::MessageBoxButtons::Ok);
+}
+
+struct TGridCommand
+{
+    const char* command;
+    bool add;
+    int32_t direction;
+};
+
+constexpr TGridCommand kGridCommands[] = {
+    {"add_row_top", true, kDirectionUp},        {"add_row_bottom", true, kDirectionDown},
+    {"add_row_left", true, kDirectionLeft},     {"add_row_right", true, kDirectionRight},
+    {"delete_row_top", false, kDirectionUp},    {"delete_row_bottom", false, kDirectionDown},
+    {"delete_row_left", false, kDirectionLeft}, {"delete_row_right", false, kDirectionRight},
+};
+
+// A board side as typed: 1 … 32, or 0 for anything else.
+int32_t ParseBoardSide(const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    const int value = std::atoi(text.c_str());
+    return value >= 1 && value <= kMaxEditorSide ? value : 0;
+}
+
+} // namespace
+
+bool IsValidBrush(int32_t state)
+{
+    return state >= 0 && state < kFieldStateCount;
+}
+
+S32_LevelEditor::S32_LevelEditor() : TSimpleMenuState("s32_leveleditor")
+{
+    if (GFX::TGameBase* host = GetScreenHost()) {
+        host->RegisterSetting("leveleditor_levelsdir", GetInstallPath());
+        host->RegisterSetting("leveleditor_imagesdir", GetInstallPath());
+        host->RegisterSetting("leveleditor_tolerance", "10");
+    }
+}
+
+S32_LevelEditor::~S32_LevelEditor()
+{
+    if (m_board != nullptr)
+        m_board->SetParentBlitter(nullptr);
+}
+
+GFX::TMyRect S32_LevelEditor::GetBoardArea()
+{
+    return GFX::TMyRect(Scaled(5), Scaled(30), Scaled(800), Scaled(600));
+}
+
+std::string S32_LevelEditor::GetPlayTestPath()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    std::string folder = host != nullptr ? host->GetTempDataPath() : std::string();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + "leveleditortemp.lvl";
+}
+
+void S32_LevelEditor::BuildScreen()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    if (host != nullptr && (resources == nullptr || !resources->HasResource(kPanelImage))) {
+        host->BuildResources(kResourceScript, false, GetScreenScale(), nullptr, true);
+        host->BuildResources(kFontScript, false, GetScreenScale(), nullptr, true);
+    }
+    TSimpleMenuState::BuildScreen();
+    SetLevelEditorFlag();
+}
+
+void S32_LevelEditor::OnScreenBuilt()
+{
+    TSimpleMenuState::OnScreenBuilt();
+    PlaceBoard();
+    if (GetScreen() == nullptr)
+        return;
+    if (auto* slider = dynamic_cast<GFX::TSliderBlitter*>(GetBlitter("tolerance", false, true))) {
+        GFX::TGameBase* host = GetScreenHost();
+        const int value = host != nullptr ? std::atoi(host->ReadSetting("leveleditor_tolerance").c_str()) : 10;
+        slider->SetValue(std::clamp(value, 0, kToleranceMaximum), false);
+    }
+}
+
+void S32_LevelEditor::OnLeave(bool& keepScreen)
+{
+    TSimpleMenuState::OnLeave(keepScreen);
+    if (m_board != nullptr) {
+        m_view.Remove(*m_board);
+        m_board->SetParentBlitter(nullptr);
+    }
+    // Another screen (the play-test) may load the board's pictures at its own size meanwhile.
+    if (!keepScreen)
+        m_view.ForgetLoadedTiles();
+}
+
+void S32_LevelEditor::ConnectCallbacks()
+{
+    TSimpleMenuState::ConnectCallbacks();
+    if (GFX::TGameBase* host = GetScreenHost()) {
+        const auto paint = [this](GFX::TAbstractMouseEvent& event) { OnFieldClicked(event); };
+        host->ConnectMouseListener(this, paint, GFX::MouseDown);
+        host->ConnectMouseListener(this, paint, GFX::MouseMove);
+    }
+}
+
+void S32_LevelEditor::ReplaceBoard(std::shared_ptr<TBoard> board)
+{
+    if (m_board != nullptr) {
+        m_view.Remove(*m_board);
+        m_board->SetParentBlitter(nullptr);
+    }
+    m_board = std::move(board);
+}
+
+void S32_LevelEditor::PlaceBoard()
+{
+    if (GetScreen() == nullptr)
+        return;
+    // The well tells what to do while it is empty.
+    if (GFX::TBlitter* invitation = GetBlitter("emptywell", false, true)) {
+        if (m_board == nullptr)
+            invitation->Show(0);
+        else
+            invitation->Hide(0);
+    }
+    if (m_board != nullptr)
+        m_view.Place(*m_board, *GetScreen(), GetBoardArea(), GetScreenScale());
+}
+
+void S32_LevelEditor::SetSolveCaption(const std::string& caption)
+{
+    if (GetScreen() != nullptr)
+        GetTextAndIconButtonBlitter("solve")->SetText(ScreenText(caption));
+}
+
+void S32_LevelEditor::ShowPaintView()
+{
+    if (m_board == nullptr)
+        return;
+    m_board->ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetDisplayMode(kDisplaySolution); });
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->DoFrame(true, true, false);
+}
+
+void S32_LevelEditor::RefreshFieldLines(TBoardField& field)
+{
+    for (const int32_t which : {0, 1})
+        if (const std::shared_ptr<TBoardRow> line = field.GetLine(which))
+            if (line->GetHint() != nullptr)
+                line->GetHint()->RebuildBlocks();
+    m_view.RefreshHints(*m_board);
+}
+
+void S32_LevelEditor::ResetDisplayMode(TBoardField& field)
+{
+    if (field.GetDisplayMode() != kDisplaySolution)
+        m_board->ForEachField([](const std::shared_ptr<TBoardField>& each) { each->SetDisplayMode(kDisplaySolution); });
+}
+
+void S32_LevelEditor::OnFieldClicked(GFX::TAbstractMouseEvent& event)
+{
+    if (m_board == nullptr || m_board->GetParentBlitter() == nullptr)
+        return;
+    const std::shared_ptr<TBoardField> field = m_board->GetFieldAt(event.position.x, event.position.y);
+    if (field == nullptr)
+        return;
+    if (event.left) {
+        field->SetState(m_brush);
+    } else if (event.right) {
+        if (field->GetState() != kBlankState)
+            field->SetState(kBlankState);
+    } else if (event.middle) {
+        m_board->ReplaceFieldState(field->GetState(), m_brush);
+        m_view.RefreshHints(*m_board);
+        return;
+    } else {
+        return;
+    }
+    RefreshFieldLines(*field);
+    ResetDisplayMode(*field);
+}
+
+void S32_LevelEditor::OpenNewBoardScreen()
+{
+    auto screen = std::make_shared<S33_LevelEditor_CreateNewScreen>();
+    S33_LevelEditor_CreateNewScreen* raw = screen.get();
+    ChangeState(screen);
+    screen->ConnectResultListener(this,
+                                  [this, raw](const TMyAnsiString& result, bool&) { OnNewBoardResult(result, *raw); });
+}
+
+void S32_LevelEditor::OnNewBoardResult(const std::string& result, S33_LevelEditor_CreateNewScreen& screen)
+{
+    if (result != "mr_ok")
+        return;
+    const std::string widthText = screen.GetWidthText();
+    const std::string heightText = screen.GetHeightText();
+    const int32_t width = ParseBoardSide(widthText);
+    const int32_t height = ParseBoardSide(heightText);
+    // A size the board cannot take leaves the board being edited as it is: nothing unsaved is lost.
+    if (width == 0 || height == 0) {
+        ShowEditorMessage(GFX::TranslateText("Invalid Board Dimensions"));
+        return;
+    }
+    auto board = std::make_shared<TBoard>();
+    board->Resize(uint32_t(width), uint32_t(height));
+    ReplaceBoard(board);
+    if (GFX::TGameBase* host = GetScreenHost()) {
+        host->GetSettings().Set("leveleditor_boardwidth", widthText);
+        host->GetSettings().Set("leveleditor_boardheight", heightText);
+    }
+}
+
+void S32_LevelEditor::LoadLevel()
+{
+    const std::string path = AskLevelLoadPath();
+    if (path.empty())
+        return;
+    auto board = std::make_shared<TBoard>();
+    try {
+        board->LoadLevelText(path, false);
+    } catch (const TGeneralException& error) {
+        ShowMessageBox(GFX::TranslateText("The level could not be loaded:") + "\n" + error.GetMessage(), "",
+                       GFX::MessageBoxButtons::Ok);
+        return;
+    }
+    SetSolveCaption("Paint");
+    ReplaceBoard(board);
+    PlaceBoard();
+    SwitchPuzzle(-1);
+}
+
+void S32_LevelEditor::SaveLevel()
+{
+    const std::string path = AskLevelSavePath();
+    if (!path.empty() && !m_board->SaveLevelText(path, false))
+        ShowMessageBox(GFX::TranslateText("The level could not be saved:") + "\n" + path, "",
+                       GFX::MessageBoxButtons::Ok);
+}
+
+void S32_LevelEditor::ChangeGrid(const std::function<void(TBoard&)>& change)
+{
+    // The board is placed anew afterwards: keep the model from making tiles at the old places.
+    m_view.Remove(*m_board);
+    m_board->SetParentBlitter(nullptr);
+    change(*m_board);
+    PlaceBoard();
+}
+
+bool S32_LevelEditor::RunBoardCommand(const GFX::TUserInteractionEvent& event, const std::string& command)
+{
+    if (command == "save") {
+        SaveLevel();
+    } else if (command == "convert") {
+        if (GFX::TBlitter* slider = GetBlitter("tolerance", false, true))
+            slider->Show(0);
+        GFX::TGameBase* host = GetScreenHost();
+        const bool reuse = event.ctrl && host != nullptr && !host->ReadSetting("leveleditor_imagesdir").empty();
+        if (!reuse)
+            AskImageLoadPath();
+        ConvertImageToLevel();
+    } else if (command == "invert") {
+        m_board->FlipAllFields(false);
+        m_board->RefreshAllLines();
+        m_view.RefreshHints(*m_board);
+    } else if (command == "solve") {
+        if (GetTextAndIconButtonBlitter("solve")->GetText() == ScreenText("Solve")) {
+            SetSolveCaption("Paint");
+            SolveAndReport();
+        } else {
+            SetSolveCaption("Solve");
+            ShowPaintView();
+        }
+    } else if (command == "generate") {
+        TSolverStatistics statistics;
+        // Frames between the generator's solver runs would only slow it down.
+        const bool made = m_board->GenerateRandomPuzzle(statistics, true, 0);
+        m_board->ForEachField([](const std::shared_ptr<TBoardField>& field) { field->RefreshVisual(); });
+        m_view.RefreshHints(*m_board);
+        ShowSolverStatistics(statistics, made);
+    } else if (command == "options") {
+        EditGameSettings();
+    } else {
+        for (const TGridCommand& grid : kGridCommands)
+            if (command == grid.command) {
+                ChangeGrid([&grid](TBoard& board) {
+                    if (grid.add)
+                        board.AddGridEdge(grid.direction);
+                    else
+                        board.RemoveGridEdge(grid.direction);
+                });
+                return true;
+            }
+        return false;
+    }
+    return true;
+}
+
+void S32_LevelEditor::OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag)
+{
+    const std::string command = tag;
+    if (command == "new") {
+        OpenNewBoardScreen();
+        return;
+    }
+    if (command == "Sort") {
+        WriteSortedLevels();
+        return;
+    }
+    if (command.find("brush_") != std::string::npos) {
+        const std::size_t at = command.find("brush_") + 6;
+        const int32_t state = std::atoi(command.c_str() + at);
+        // Only a state a field can hold: anything else would reach the level file.
+        if (IsValidBrush(state) && at < command.size())
+            m_brush = state;
+        return;
+    }
+    if (command == "load") {
+        LoadLevel();
+        return;
+    }
+    if (m_board != nullptr) {
+        if (command == "play") {
+            PlayTest();
+            return;
+        }
+        if (RunBoardCommand(event, command))
+            return;
+    }
+    const TTempleIndex* index = TTempleIndex::GetSingleton();
+    const int32_t levelCount = index != nullptr ? index->GetLevelCount() : 0;
+    if (command == "next_puzzle" && m_currentLevelIndex < levelCount - 1)
+        SwitchPuzzle(m_currentLevelIndex + 1);
+    else if (command == "prev_puzzle" && m_currentLevelIndex > 0)
+        SwitchPuzzle(m_currentLevelIndex - 1);
+    else if (command == "reload" && GetScreen() != nullptr) {
+        const std::string text = GetTypedBlitter<GFX::TEditBlitter>("puzzleid")->GetText();
+        const int32_t n = std::atoi(text.c_str());
+        if (n >= 0 && n < levelCount)
+            SwitchPuzzle(n);
+    }
+}
+
+void S32_LevelEditor::OnSliderChanged(const TMyAnsiString& /*tag*/, int /*value*/)
+{
+    ConvertImageToLevel();
+}
+
+void S32_LevelEditor::OnChar(GFX::TKeyEvent& event)
+{
+    switch (event.keyCode) {
+    case 'a':
+        if (m_board != nullptr)
+            SolveAndReport();
+        break;
+    case 'n':
+        OpenNewBoardScreen();
+        break;
+    case 'o':
+        TestSmokeParticles();
+        break;
+    case 'p':
+        TestParticlePath();
+        break;
+    case 's':
+        ShowPaintView();
+        break;
+    default:
+        break;
+    }
+}
+
+bool S32_LevelEditor::PlayTest()
+{
+    if (m_board == nullptr)
+        return false;
+    // The current player's suspended game is left alone: a level file never resumes one, and the
+    // profile is not the editor's to change.
+    const std::string path = GetPlayTestPath();
+    if (!m_board->SaveLevelText(path, false)) {
+        ShowMessageBox(GFX::TranslateText("The level could not be saved:") + "\n" + path, "",
+                       GFX::MessageBoxButtons::Ok);
+        return false;
+    }
+    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+    std::shared_ptr<TAbstractState> game = launcher != nullptr ? launcher->CreateLevelFromFile(path, false) : nullptr;
+    if (game == nullptr) {
+        ShowEditorMessage(GFX::TranslateText("The level cannot be play-tested now: the game screen is not available."));
+        return false;
+    }
+    ChangeState(game);
+    return true;
+}
+
+void S32_LevelEditor::WriteSortedLevels()
+{
+    const TTempleIndex* index = TTempleIndex::GetSingleton();
+    if (index == nullptr) {
+        ShowEditorMessage(GFX::TranslateText("The levels cannot be sorted: no temple index is loaded."));
+        return;
+    }
+    const TSortedLevelsResult result = NoNo::WriteSortedLevels(CollectSortedLevelsInput(*index), GetLevelsDirectory());
+    // Anything not done is named in the box, and its title does not claim success.
+    const std::string title = result.failures.empty() ? GFX::TranslateText("Sorting done!")
+                                                      : GFX::TranslateText("Sorting failed for some files!");
+    ChangeState(
+        std::make_shared<GFX::S500_MessageBox>(title, DescribeSortedLevels(result), GFX::S500_MessageBox::kOk, true));
+}
+
+} // namespace NoNo
