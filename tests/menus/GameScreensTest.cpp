@@ -80,10 +80,7 @@ const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
                                         "development-only.krc", "resources-frontend.krc", "board-particles.krc",
                                         "game-screen.krc", "resources-pages.krc",
-                                        "resources-temple.krc"};
-const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc",          "resources-processed.krc",
-                                        "development-only.krc",        "resources-frontend.krc", "leveleditor.krc",
-                                        "editorfonts.krc"};
+                                        "resources-temple.krc", "leveleditor.krc", "editorfonts.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "

@@ -137,9 +137,9 @@ protected:
         progress->ResetHighScores();
         progress->AddProfile("Ottilie");
         NoNo::FlowScreenMakers().templeSelection = [this](uint32_t mode) {
-            templeModes.push_back(mode;
+            templeModes.push_back(mode);
             return std::make_shared<NoNo::TEngineTestScreen>();
-        });
+        };
     }
 
     void TearDown() override
