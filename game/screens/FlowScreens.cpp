@@ -50,8 +50,6 @@ std::shared_ptr<TAbstractState> MakePages(const std::string& firstPage)
 
 std::shared_ptr<TAbstractState> MakeRanking()
 {
-    if (GetCurrentProfileState() == nullptr)
-        return nullptr;
     if (FlowScreenMakers().ranking)
         return FlowScreenMakers().ranking();
     return std::make_shared<S90_Ranking>();

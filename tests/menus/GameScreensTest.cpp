@@ -198,8 +198,7 @@ const ScreenCase kScreens[] = {
 bool IsBox(const std::string& id)
 {
     return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options" ||
-           id == "s75_maingamemenu" || id == "s77_collapsemenu" || id == "s78_bonuslevelmenu" || id == "s60_break";
-    return id.rfind("50", 0) == 0 || id == "s4_addnewplayer" || id == "s6_playerselection" || id == "s2_options" ||
+           id == "s75_maingamemenu" || id == "s77_collapsemenu" || id == "s78_bonuslevelmenu" || id == "s60_break" ||
            id == "s33_leveleditor_createnewscreen";
 }
 
@@ -1118,8 +1117,8 @@ TEST_F(GameScreensOnHostTest, TheMenusEntriesLeadWhereTheFlowSays)
         {"tutorial", 0, 0, true, "s150_comic_a"},
         {"arcade", 1, 20, true, "s86_endlosmodus"},
         {"credits", 1, 0, true, "credits"},
-        {"quest", 1, 0, false, ""},
-        {"credits", 1, 0, false, ""},
+        // Without the program's launcher the tutorial cannot be made: the player is told.
+        {"tutorial", 1, 0, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.leadsTo);

@@ -31,6 +31,7 @@
 #include "engine/widgets/CheckBoxBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
 #include "game/model/GameProgress.h"
+#include "engine/widgets/EditBlitter.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/InGameMenuWidgets.h"
@@ -72,6 +73,14 @@ protected:
         below = std::make_shared<NoNo::TEngineTestScreen>();
         Manager().Start(below);
         ApplySwitch();
+    }
+
+    // A level has no field that takes what is typed; the test screen's name field, which edits again
+    // whenever its screen is back on top, would keep the keys.
+    void StopTheFieldBelow()
+    {
+        if (auto* field = dynamic_cast<GFX::TEditBlitter*>(below->GetScreen()->FindByTag("testedit")))
+            field->EndEditing();
     }
 
     void TearDown() override
@@ -249,6 +258,8 @@ TEST_F(InGameScreensTest, ThePauseEndsOnAnyKeyOrClickWithAnEmptyResult)
         [this] { ClickAt(500, 380); },
     };
     for (const auto& end : enders) {
+        SCOPED_TRACE(&end - enders);
+        StopTheFieldBelow();
         results.clear();
         auto pause = std::make_shared<NoNo::S60_Break>();
         Open(pause);

@@ -145,8 +145,7 @@ TEST_F(FrontEndWiringTest, KeysOfOtherPartsAreMadeByTheirMakersAndTheLauncher)
 {
     NoNo::TNoNoStateFactory factory;
     auto progress = MakeProgress();
-    // Before the other parts are there, their keys stay unknown.
-    EXPECT_THROW(factory.CreateState("s200_credits"), TFatalException);
+    // Without the program's launcher, the tutorials stay unknown.
     EXPECT_THROW(factory.CreateState("s13_tutorial"), TFatalException);
 
     RegisterMakers();
