@@ -24,6 +24,7 @@
 #include "game/model/BoardRow.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/LevelEditorFlag.h"
 #include "game/screens/ScreenServices.h"
@@ -117,6 +118,8 @@ void S32_LevelEditor::BuildScreen()
 void S32_LevelEditor::OnScreenBuilt()
 {
     TSimpleMenuState::OnScreenBuilt();
+    // Back from a play-test (or never in one): the next level played is the player's own again.
+    SetEditorPlayTest(false);
     PlaceBoard();
     if (GetScreen() == nullptr)
         return;
@@ -429,8 +432,11 @@ bool S32_LevelEditor::PlayTest()
         return false;
     }
     IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+    // Set before the level is made: the level's start already must leave the profile alone.
+    SetEditorPlayTest(true);
     std::shared_ptr<TAbstractState> game = launcher != nullptr ? launcher->CreateLevelFromFile(path, false) : nullptr;
     if (game == nullptr) {
+        SetEditorPlayTest(false);
         ShowEditorMessage(GFX::TranslateText("The level cannot be play-tested now: the game screen is not available."));
         return false;
     }

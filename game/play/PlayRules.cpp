@@ -94,4 +94,9 @@ std::string FormatSolvedLevelLine(int32_t levelIndex, int32_t secondsUsed, int32
            "\t" + std::to_string(totalScore);
 }
 
+std::string OwlCoinImage(int32_t owlsLeft)
+{
+    return "hints-eulen-0" + std::to_string(std::clamp(owlsLeft, 1, 9)) + ".bmp";
+}
+
 } // namespace NoNo

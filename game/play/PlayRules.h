@@ -25,6 +25,8 @@ int32_t GrowComboValue(int32_t value, int32_t multiplicatorPerMille);
 int32_t AddToScore(int32_t score, int64_t amount);
 // The stage banner's number: 14 stages a temple, counted from 1.
 int32_t GetStageNumber(int32_t levelsSolved);
+// The owl-coin picture of the owls left: "hints-eulen-0<n>.bmp", n from 1 to 9 (more show nine).
+std::string OwlCoinImage(int32_t owlsLeft);
 // Glue portions a level starts with.
 int32_t GetGluePortions(int32_t gameMode, int32_t cycle);
 

@@ -18,6 +18,7 @@
 #include "engine/menus/ModalMenuStateBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
+#include "engine/resources/DummyBlitAnimator.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
@@ -30,8 +31,11 @@
 #include "game/play/PlayRules.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/SuspendedGame.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/NoNoStateFactory.h"
+#include "game/screens/S60_Break.h"
+#include "game/screens/S75_MainGameMenu.h"
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenBoardVisuals.h"
 #include "game/screens/ScreenServices.h"
@@ -68,13 +72,22 @@ std::shared_ptr<TAbstractState> StateByKey(const std::string& key)
 S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed)
     : TSimpleMenuState(kScreenName), m_owner(owner), m_board(std::move(board))
 {
-    m_play = std::make_unique<TLevelPlay>(m_board, GetCurrentProfileState(), *this, OptionsFor(owner, resumed));
+    if (IsEditorPlayTest()) {
+        TProfileState* player = GetCurrentProfileState();
+        m_testProfile = player != nullptr ? std::make_unique<TProfileState>(*player) : std::make_unique<TProfileState>();
+    }
+    m_play = std::make_unique<TLevelPlay>(m_board, PlayerProfile(), *this, OptionsFor(owner, resumed));
     if (m_play->AllInfoComboWasSwitchedOff())
         ShowMessageBox("Cannot use all info combo together with ScorePerTrap==0. All info combo deactiavated.", "",
                        kMessageBoxOk);
 }
 
 S41_Regular::~S41_Regular() = default;
+
+TProfileState* S41_Regular::PlayerProfile() const
+{
+    return m_testProfile ? m_testProfile.get() : GetCurrentProfileState();
+}
 
 GFX::TBlitter* S41_Regular::Find(const std::string& tag) const
 {
@@ -96,7 +109,7 @@ void S41_Regular::BuildScreen()
     TSimpleMenuState::BuildScreen();
     if (GetScreen() == nullptr)
         return;
-    TProfileState* profile = GetCurrentProfileState();
+    TProfileState* profile = PlayerProfile();
     const int32_t level = profile != nullptr ? profile->currentLevel : 0;
     const int32_t cycle = profile != nullptr ? profile->cycle : 0;
     m_jewels = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
@@ -176,7 +189,7 @@ void S41_Regular::OnEntered()
     if (m_banner != nullptr)
         m_banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 1, 0));
     m_play->ResumeClock();
-    TProfileState* profile = GetCurrentProfileState();
+    TProfileState* profile = PlayerProfile();
     if (profile != nullptr && profile->currentLevel == 0 && !m_board->HasMarkedFields() &&
         m_board->GetGameMode() == 0) {
         ShowProfessorMessage(
@@ -221,7 +234,7 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
 {
     if (m_owner == nullptr || !m_owner->GetLevel() || GetScreen() == nullptr)
         return nullptr;
-    TProfileState* profile = GetCurrentProfileState();
+    TProfileState* profile = PlayerProfile();
     const int32_t solved = profile != nullptr ? profile->levelsSolved : 0;
     const float scale = GetScreenScale();
     auto* banner = new GFX::TCompositeBlitter(GetScreen(), 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
@@ -280,7 +293,7 @@ void S41_Regular::OnKey(GFX::TKeyEvent& event)
     context.tutorialRunning = m_play->GetOptions().tutorialRunning;
     context.frameDepth = host != nullptr ? host->GetNestingDepth() : 1;
     const TGameKey key = ClassifyGameKey(event.keyCode, context);
-    TProfileState* profile = GetCurrentProfileState();
+    TProfileState* profile = PlayerProfile();
     switch (key.action) {
     case TGameKeyAction::OpenMenu: OpenGameMenu(); break;
     case TGameKeyAction::Pause: Pause(); break;
@@ -345,7 +358,7 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
             if (auto menu = StateByKey("s3_mainmenu"))
                 m_owner->ChangeState(menu);
     } else if (command == "skip" || command == "skip10") {
-        if (TProfileState* profile = GetCurrentProfileState()) {
+        if (TProfileState* profile = PlayerProfile()) {
             const int32_t step = command == "skip" ? 1 : 10;
             profile->suspendedLevel = -1;
             profile->currentLevel += step;
@@ -394,7 +407,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
         sound->FadeOutSample("ticktock.ogg", 10);
         sound->PlaySample("levelover.ogg", 100, 100, false);
     }
-    TProfileState* profile = GetCurrentProfileState();
+    TProfileState* profile = PlayerProfile();
     if (profile != nullptr) {
         if (m_play->GetProgress().painted == 0)
             ++profile->solvedWithoutDragging;
@@ -409,7 +422,8 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
 void S41_Regular::OnBoardSolved()
 {
     const int32_t gems = m_board->CountGems();
-    const TLevelTallies tallies = m_play->CompleteLevel(GetProgress(), gems);
+    // A play-test records nothing: its scratch profile and no progress to store into.
+    const TLevelTallies tallies = m_play->CompleteLevel(m_testProfile ? nullptr : GetProgress(), gems);
     m_tallyState = 0;
     GFX::TCompositeBlitter* screen = GetScreen();
     GFX::TScreenFactory* factory = GFX::TScreenFactory::GetSingleton();
@@ -417,20 +431,60 @@ void S41_Regular::OnBoardSolved()
     if (screen != nullptr && factory != nullptr && factory->FindIndexedElement("s62_s41complete") != nullptr)
         complete = factory->CreateScreen("s62_s41complete", *screen, 14);
     if (complete != nullptr) {
-        const std::pair<const char*, int32_t> rows[] = {{"tilessolvedlcd", m_play->GetProgress().score},
-                                                        {"timeleftlcd", tallies.timeBonus},
-                                                        {"glueleftlcd", tallies.glueBonus},
-                                                        {"perfectgamelcd", tallies.perfectBonus},
-                                                        {"finalscorelcd", tallies.finalScore}};
-        for (const auto& [tag, value] : rows)
-            if (auto* lcd = dynamic_cast<GFX::TLCDBlitter*>(complete->FindByTag(tag)))
-                lcd->SetValue(value);
+        struct TRow
+        {
+            const char* label;
+            const char* lcd;
+            int32_t value;
+            bool runs;
+        };
+        const TRow rows[] = {{"tilessolvedlabel", "tilessolvedlcd", m_play->GetProgress().score, true},
+                             {"timeleftlabel", "timeleftlcd", tallies.timeBonus, true},
+                             {"glueleftlabel", "glueleftlcd", tallies.glueBonus, m_play->GetProgress().glueLeft >= 1},
+                             {"perfectgamelabel", "perfectgamelcd", tallies.perfectBonus, m_play->GetProgress().clean != 0},
+                             {"finalscorelabel", "finalscorelcd", tallies.finalScore, true}};
+        // Every row waits hidden for its turn; one left out leaves no gap below it.
+        int32_t gap = 0;
+        for (const TRow& row : rows)
+            for (const char* tag : {row.label, row.lcd})
+                if (GFX::TBlitter* element = complete->FindByTag(tag)) {
+                    element->Hide(0);
+                    if (gap != 0)
+                    {
+                        const GFX::TMyPoint at = element->GetMotorPosition();
+                        element->SetPosition(GFX::TMyPoint{at.x, at.y - gap});
+                    }
+                    if (!row.runs && tag == row.lcd)
+                        gap += Scaled(54);
+                }
         if (auto* label = dynamic_cast<GFX::TFontBlitter*>(complete->FindByTag("levelcompletelabel")))
             label->SetText(GFX::TranslateText("Level Solved!"));
         ConnectWidgets();
-        for (int32_t step = 0; step < 5 && m_tallyState == 0; ++step)
-            RunFrames(400, true);
+        // The player hurries the count (tally state 1) or leaves it (2).
+        auto beat = [this] { return m_tallyState == 0 ? 480 : 75; };
+        for (const TRow& row : rows) {
+            if (!row.runs || m_tallyState == 2)
+                continue;
+            auto* lcd = dynamic_cast<GFX::TLCDBlitter*>(complete->FindByTag(row.lcd));
+            if (lcd != nullptr)
+                lcd->SetValue(0);
+            for (const char* tag : {row.label, row.lcd})
+                if (GFX::TBlitter* element = complete->FindByTag(tag))
+                    element->Show(beat());
+            RunFrames(beat(), true);
+            PlaySound(m_tallyState == 0 ? "countscore final.ogg" : "countscore final turbo.ogg");
+            constexpr int32_t kSteps = 12;
+            for (int32_t step = 1; step <= kSteps && m_tallyState != 2; ++step) {
+                RunFrames(std::max((m_tallyState == 0 ? 3 * 480 : 480 / 3) / kSteps, 1), true);
+                if (lcd != nullptr)
+                    lcd->SetValue(int32_t(int64_t(row.value) * step / kSteps));
+            }
+            if (lcd != nullptr)
+                lcd->SetValue(row.value);
+        }
         m_tallyState = m_tallyState == 2 ? 2 : 3;
+        if (GFX::TBlitter* menu = Find("additionabort-menu"))
+            menu->SetTag("backtomainmenu");
         return;
     }
     m_tallyState = 3;
@@ -441,7 +495,7 @@ void S41_Regular::LoseLevelScreens()
 {
     if (m_owner == nullptr)
         return;
-    if (m_play->ShouldOfferTutorialAgain())
+    if (!m_testProfile && m_play->ShouldOfferTutorialAgain())
         if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
             if (auto tutorial = launcher->CreateRealTutorial(1)) {
                 m_owner->ChangeState(tutorial);
@@ -454,31 +508,21 @@ void S41_Regular::LeaveToNextScreen(bool toTemple)
 {
     if (m_owner == nullptr)
         return;
-    TProfileState* profile = GetCurrentProfileState();
-    std::shared_ptr<TAbstractState> next;
-    if (profile != nullptr) {
-        profile->suspendedLevel = -1;
-        const TNextScreen decision = DecideLeaveToNextScreen(*profile, toTemple, [profile] {
-            return DecideNextMenuState(*profile, THelpPageLevels{-1, -1, -1, -1, -1, -1});
-        });
-        switch (decision.kind) {
-        case TNextScreenKind::Level:
-            if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
-                if (TTempleIndex* temples = TTempleIndex::GetSingleton();
-                    temples != nullptr && profile->currentLevel < temples->GetLevelCount())
-                    next = launcher->CreateQuestLevel(temples->GetLevel(profile->currentLevel));
-            break;
-        case TNextScreenKind::TempleSelection: next = StateByKey("s5_templeselection"); break;
-        case TNextScreenKind::Ranking: next = StateByKey("S90_ranking"); break;
-        case TNextScreenKind::Pages: next = StateByKey("S80_StoryAndHelpScreens"); break;
-        case TNextScreenKind::SecondTutorial:
-            if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
-                next = launcher->CreateRealTutorial(0);
-            break;
+    const TAfterLevel after = LeaveLevel(toTemple);
+    if (after.backToEditor) {
+        // The editor that started the test lies below the level in the history.
+        if (auto* history = dynamic_cast<THistoryStateManager*>(m_owner->GetManager());
+            history != nullptr && history->GetHistorySize() >= 2) {
+            history->PopState();
+            return;
         }
-        if (TGameProgress* progress = GetProgress())
-            progress->SaveProfiles();
+        if (auto menu = StateByKey("s3_mainmenu"))
+            m_owner->ChangeState(menu);
+        return;
     }
+    if (TGameProgress* progress = GetProgress(); progress != nullptr && GetCurrentProfileState() != nullptr)
+        progress->SaveProfiles();
+    std::shared_ptr<TAbstractState> next = after.next;
     if (!next)
         next = StateByKey("s3_mainmenu");
     if (next)
@@ -488,7 +532,7 @@ void S41_Regular::LeaveToNextScreen(bool toTemple)
 void S41_Regular::SaveSuspendedGame()
 {
     TGameProgress* progress = GetProgress();
-    if (progress == nullptr || m_owner == nullptr || !m_owner->GetLevel())
+    if (m_testProfile || progress == nullptr || m_owner == nullptr || !m_owner->GetLevel())
         return;
     StoreSuspendedGame(*progress, *m_board, m_owner->GetLevel()->index, m_play->GetProgress());
 }
@@ -497,12 +541,11 @@ void S41_Regular::SaveSuspendedGame()
 
 void S41_Regular::Pause()
 {
-    std::shared_ptr<TAbstractState> pause = StateByKey("s60_break");
-    if (!pause || GetManager() == nullptr)
+    auto pause = std::make_shared<S60_Break>();
+    if (GetManager() == nullptr)
         return;
     m_play->PauseClock();
-    if (auto* box = dynamic_cast<GFX::TModalMenuStateBase*>(pause.get()))
-        box->ConnectResultListener(this, [this](const TMyAnsiString&, bool&) { m_play->ResumeClock(); });
+    pause->ConnectResultListener(this, [this](const TMyAnsiString&, bool&) { m_play->ResumeClock(); });
     GetManager()->ChangeState(pause);
 }
 
@@ -511,8 +554,8 @@ void S41_Regular::OpenGameMenu()
     GFX::TGameBase* host = GetScreenHost();
     if (host != nullptr && host->GetNestingDepth() != 1)
         return;
-    std::shared_ptr<TAbstractState> menu = StateByKey("s75_maingamemenu");
-    if (!menu || GetManager() == nullptr)
+    auto menu = std::make_shared<S75_MainGameMenu>();
+    if (GetManager() == nullptr)
         return;
     m_play->PauseClock();
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
@@ -520,10 +563,9 @@ void S41_Regular::OpenGameMenu()
     m_play->SetGameOver(true);
     if (IsProfessorUp())
         DismissProfessor(true);
-    if (auto* box = dynamic_cast<GFX::TModalMenuStateBase*>(menu.get()))
-        box->ConnectResultListener(this, [this](const TMyAnsiString& result, bool& resume) {
-            OnGameMenuResult(std::string(result), resume);
-        });
+    menu->ConnectResultListener(this, [this](const TMyAnsiString& result, bool& resume) {
+        OnGameMenuResult(std::string(result), resume);
+    });
     GetManager()->ChangeState(menu);
 }
 
@@ -535,6 +577,11 @@ void S41_Regular::OnGameMenuResult(const std::string& result, bool& resume)
                 m_owner->ChangeState(next);
     };
     if (result == "mr_abort") {
+        DisconnectAll(false);
+        resume = false;
+        LeaveToNextScreen(true);
+    } else if (result == "mr_quit_mainmenu" && m_testProfile) {
+        // A play-test's way out leads back to the editor that started it.
         DisconnectAll(false);
         resume = false;
         LeaveToNextScreen(true);
@@ -757,7 +804,7 @@ void S41_Regular::ScoreChanged(int32_t amount, const TBoardField* field)
 
 void S41_Regular::CountersChanged()
 {
-    TProfileState* profile = GetCurrentProfileState();
+    TProfileState* profile = PlayerProfile();
     if (profile == nullptr)
         return;
     if (auto* mistakes = dynamic_cast<GFX::TFontBlitter*>(Find("mistakescounter")))
@@ -773,8 +820,12 @@ void S41_Regular::UpdateOwlDisplay()
 
 void S41_Regular::OwlsChanged(int32_t owlsLeft)
 {
-    if (owlsLeft > 0)
+    if (owlsLeft > 0) {
+        // The coin picture shows the owls left, one picture per count up to nine.
+        if (GFX::TBlitter* coins = Find("hintsleft"))
+            coins->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(OwlCoinImage(owlsLeft)));
         return;
+    }
     for (const char* tag : {"hintsleft", "hintbutton"})
         if (GFX::TBlitter* element = Find(tag))
             element->Hide(300);
@@ -869,6 +920,8 @@ void S41_Regular::TrapGlow(TBoardField& field)
 
 void S41_Regular::WritePlayerLog(const std::string& line)
 {
+    if (m_testProfile)
+        return;
     NoNo::WritePlayerLog(line);
 }
 

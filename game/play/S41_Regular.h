@@ -95,12 +95,16 @@ protected:
     void UpdateScoreDisplay();
     void LoseLevelScreens();
     GFX::TBlitter* Find(const std::string& tag) const;
+    // The current player's profile; during a play-test of the level editor a scratch copy of it,
+    // so that the test changes nothing of the player's.
+    TProfileState* PlayerProfile() const;
     void ShowPlainBubble(const std::string& text);
     void RunFrames(int32_t milliseconds, bool pumpEvents);
 
 private:
     S40_GameMain* m_owner;
     std::shared_ptr<TBoard> m_board;
+    std::unique_ptr<TProfileState> m_testProfile;
     std::unique_ptr<TLevelPlay> m_play;
     std::shared_ptr<TBoardVisuals> m_visuals;
     GFX::TCompositeBlitter* m_jewels = nullptr;

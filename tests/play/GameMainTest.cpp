@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/StateManager.h"
+#include "game/screens/FlowScreens.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S41_Regular.h"
@@ -196,4 +198,61 @@ TEST_F(GameMainTest, AGameModeOutsideTheKnownOnesIsRefused)
     board->GetSettings().GameMode = 9;
     ASSERT_TRUE(board->SaveLevelText(levelFile, false));
     EXPECT_ANY_THROW(S40_GameMain(levelFile, true));
+}
+
+TEST_F(GameMainTest, APlayTestGoesBackToTheEditorAndLeavesTheProfileAlone)
+{
+    struct Case
+    {
+        const char* name;
+        bool playTest;
+    };
+    const Case cases[] = {{"solved in a play-test", true}, {"solved in the quest", false},
+                          {"abandoned in a play-test", true}};
+    // The screens a quest level leads to, as stand-ins: which one the flow chose is not this test's.
+    auto followingScreen = std::make_shared<TAbstractState>();
+    const TFlowScreenMakers keptMakers = FlowScreenMakers();
+    FlowScreenMakers().templeSelection = [&](uint32_t) { return followingScreen; };
+    FlowScreenMakers().pages = [&](const std::string&) { return followingScreen; };
+    FlowScreenMakers().ranking = [&] { return followingScreen; };
+    FlowScreenMakers().credits = [&] { return followingScreen; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool solve = std::string(c.name).starts_with("solved");
+        Profile().currentLevel = 3;
+        Profile().levelsSolved = 3;
+        const TProfileState before = Profile();
+        SetEditorPlayTest(c.playTest);
+        THistoryStateManager history;
+        auto editor = std::make_shared<TAbstractState>();
+        history.Start(editor);
+        auto main = c.playTest ? std::make_shared<S40_GameMain>(levelFile, false) : std::make_shared<S40_GameMain>(level);
+        // The level's place in the history, held by a stand-in: entering the level needs a game host.
+        history.EnterState(std::make_shared<TAbstractState>());
+        main->SetManager(&history);
+        S41_Regular& play = Play(*main);
+        play.GetPlay().SelectTool(kToolHand, true);
+        play.GetPlay().OnFieldMouseEvent(At(*main->GetBoard(), 0, 0));
+        play.GetPlay().OnMouseUp();
+        if (solve) {
+            main->GetBoard()->ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+            play.OnBoardSolved();
+        } else {
+            bool resume = true;
+            play.OnGameMenuResult("mr_quit_mainmenu", resume);
+            EXPECT_FALSE(resume);
+        }
+        if (c.playTest) {
+            EXPECT_EQ(history.GetCurrentState(), editor) << "the level went back in the history";
+            EXPECT_EQ(Profile(), before);
+            EXPECT_FALSE(std::filesystem::exists(progress->GetSuspendedGamePath()));
+        } else {
+            EXPECT_EQ(Profile().levelsSolved, 4) << "the quest records the solved level";
+            EXPECT_EQ(history.GetCurrentState(), followingScreen) << "the quest leads on through the flow";
+            EXPECT_EQ(Profile().suspendedLevel, -1);
+        }
+        SetEditorPlayTest(false);
+        history.Stop();
+    }
+    FlowScreenMakers() = keptMakers;
 }

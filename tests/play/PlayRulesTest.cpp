@@ -122,3 +122,13 @@ TEST(LevelTalliesTest, BonusesAndFinalScore)
     for (const Case& c : cases)
         EXPECT_EQ(ComputeLevelTallies(c.result), c.tallies) << c.result.score << " " << c.result.secondsLeft;
 }
+
+TEST(PlayRulesTest, TheOwlCoinPictureShowsTheOwlsLeft)
+{
+    const std::pair<int32_t, const char*> cases[] = {
+        {1, "hints-eulen-01.bmp"}, {2, "hints-eulen-02.bmp"}, {4, "hints-eulen-04.bmp"},
+        {9, "hints-eulen-09.bmp"}, {12, "hints-eulen-09.bmp"},
+    };
+    for (const auto& [owls, image] : cases)
+        EXPECT_EQ(OwlCoinImage(owls), image) << owls;
+}
