@@ -459,6 +459,8 @@ void S41_Regular::OnBoardSolved()
                 }
         if (auto* label = dynamic_cast<GFX::TFontBlitter*>(complete->FindByTag("levelcompletelabel")))
             label->SetText(GFX::TranslateText("Level Solved!"));
+        if (GFX::TBlitter* clock = Find("timelcd"))
+            clock->FadeOutDelayed(400, 0);
         ConnectWidgets();
         // The player hurries the count (tally state 1) or leaves it (2).
         auto beat = [this] { return m_tallyState == 0 ? 480 : 75; };
@@ -473,9 +475,15 @@ void S41_Regular::OnBoardSolved()
                     element->Show(beat());
             RunFrames(beat(), true);
             PlaySound(m_tallyState == 0 ? "countscore final.ogg" : "countscore final turbo.ogg");
+            const int32_t countTime = m_tallyState == 0 ? 3 * 480 : 480 / 3;
+            if (const int32_t pots = m_play->GetProgress().glueLeft; row.lcd == std::string("glueleftlcd") && pots > 0)
+                // The glue left is paid out pot by pot while its bonus counts.
+                for (int32_t i = 0; i < pots; ++i)
+                    if (GFX::TBlitter* pot = Find("glue" + std::to_string(i)))
+                        pot->FadeOutDelayed(countTime / pots, countTime * i / pots);
             constexpr int32_t kSteps = 12;
             for (int32_t step = 1; step <= kSteps && m_tallyState != 2; ++step) {
-                RunFrames(std::max((m_tallyState == 0 ? 3 * 480 : 480 / 3) / kSteps, 1), true);
+                RunFrames(std::max(countTime / kSteps, 1), true);
                 if (lcd != nullptr)
                     lcd->SetValue(int32_t(int64_t(row.value) * step / kSteps));
             }

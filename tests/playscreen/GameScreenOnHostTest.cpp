@@ -18,6 +18,7 @@
 
 #include "engine/foundation/State.h"
 #include "engine/host/SDLGameBase.h"
+#include "engine/menus/ModalMenuStateBase.h"
 #include "engine/menus/ScreenDepth.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
@@ -167,4 +168,27 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     host->RunFramesFor(800, false);
     EXPECT_TRUE(play.IsProfessorUp());
     SaveScreenshot(*host->GetScreenSurface(), "s41_professor-" + size);
+    play.DismissProfessor(true);
+
+    // Escape, as the main loop hands it over.
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.state = SDL_PRESSED;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&escape), 0);
+    host->ProcessEvents();
+    ApplySwitch();
+    host->RunFramesFor(1000, false);
+    auto* menu = dynamic_cast<GFX::TModalMenuStateBase*>(main->GetSubStateManager().GetCurrentState().get());
+    ASSERT_NE(menu, nullptr) << "the game menu lies over the board";
+    SaveScreenshot(*host->GetScreenSurface(), "s75_gamemenu-" + size);
+    menu->EndModal("mr_continue");
+    host->RunFramesFor(500, false);
+    EXPECT_EQ(main->GetSubStateManager().GetCurrentState().get(), &play);
+
+    // Solved: the clock's next look finds it and the tallies count.
+    shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    host->RunFramesFor(12000, false);
+    EXPECT_EQ(play.GetTallyState(), 3);
+    SaveScreenshot(*host->GetScreenSurface(), "s62_tallies-" + size);
 }
