@@ -646,6 +646,7 @@ void TLevelPlay::FastForwardTime(int32_t seconds, int32_t durationMs)
     else
         m_progress.secondsLeft = m_progress.secondsLeft - seconds + std::max(durationMs, 0) / 1000;
     m_view.TimeChanged(std::max(m_progress.secondsLeft, 0), durationMs);
+    m_view.TimeLapseMoved(seconds, durationMs);
 }
 
 void TLevelPlay::RewindTime(int32_t durationMs, int32_t seconds)
@@ -653,6 +654,7 @@ void TLevelPlay::RewindTime(int32_t durationMs, int32_t seconds)
     seconds = std::max(seconds, 0);
     m_progress.secondsLeft = AddToScore(m_progress.secondsLeft, int64_t(seconds) - std::max(durationMs, 0) / 1000);
     m_view.TimeChanged(m_progress.secondsLeft, durationMs);
+    m_view.TimeLapseMoved(-seconds, durationMs);
 }
 
 void TLevelPlay::LoseLevel(TLevelEnd end)

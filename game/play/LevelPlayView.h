@@ -40,6 +40,8 @@ public:
 
     // The seconds left changed, counted over the duration.
     virtual void TimeChanged(int32_t /*secondsLeft*/, int32_t /*durationMs*/) {}
+    // The time picture races the seconds ahead (negative: back) within the duration.
+    virtual void TimeLapseMoved(int32_t /*seconds*/, int32_t /*durationMs*/) {}
     // The warning phase of the clock (seconds left from 1 up to the warning limit).
     virtual void TimeWarning(int32_t /*secondsLeft*/, int32_t /*warningSeconds*/) {}
     // The level is lost: the banner with its text.

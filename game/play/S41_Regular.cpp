@@ -1,10 +1,13 @@
 #include "game/play/S41_Regular.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
+#include "engine/animation/BoostableLinearTIF.h"
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
+#include "engine/animation/PathMotor.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/foundation/DataFolders.h"
@@ -18,7 +21,9 @@
 #include "engine/menus/ModalMenuStateBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
+#include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
+#include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
@@ -149,6 +154,10 @@ void S41_Regular::BuildScreen()
         progress.secondsLeft = settings.TotalTime;
     }
     TimeChanged(std::max(progress.secondsLeft, 0), 0);
+    StartTimeLapse(settings.TotalTime);
+    // A resumed level's picture catches up with the time already used.
+    if (const int32_t used = settings.TotalTime - std::max(progress.secondsLeft, 0); used > 0)
+        TimeLapseMoved(used, 3000);
     UpdateScoreDisplay();
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
         dimensions->SetText(std::to_string(m_board->GetWidth()) + " x " + std::to_string(m_board->GetHeight()));
@@ -210,8 +219,10 @@ void S41_Regular::OnLeave(bool& keepScreen)
     TSimpleMenuState::OnLeave(keepScreen);
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->StopSample("ticktock.ogg");
-    if (!keepScreen)
+    if (!keepScreen) {
         m_board->RemoveAllVisuals();
+        m_timeLapse.clear();
+    }
     m_professorBubble = nullptr;
     m_banner = nullptr;
 }
@@ -381,7 +392,7 @@ void S41_Regular::OnSecond()
     if (m_play->GetLevelEnd() == TLevelEnd::TimeOut && !m_endHandled) {
         m_endHandled = true;
         DisconnectAll(false);
-        RunFrames(2500, false);
+        CloseTimeDoors();
         LoseLevelScreens();
     }
 }
@@ -390,6 +401,9 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
 {
     if (timerId == kAmbientTimer)
         return;
+    // The picture stands while the clock does (the professor, a menu, the level's end).
+    for (GFX::TBoostableLinearTIF* clock : m_timeLapse)
+        clock->SetPaused(m_play->IsClockPaused() || m_play->IsGameOver());
     if (timerId != kClockTimer || m_finishing)
         return;
     const GFX::TMyTime now = GFX::TMyTime::Now();
@@ -878,6 +892,77 @@ void S41_Regular::TimeChanged(int32_t secondsLeft, int32_t)
 {
     if (auto* lcd = dynamic_cast<GFX::TLCDBlitter*>(Find("timelcd")))
         lcd->SetValue(std::max(secondsLeft, 0));
+}
+
+void S41_Regular::StartTimeLapse(int32_t seconds)
+{
+    m_timeLapse.clear();
+    if (GetScreen() == nullptr)
+        return;
+    // A level without time still gets a picture that runs, for one second.
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    const GFX::TMyTime end = GFX::TMyTime::PlusParts(now, std::max(seconds, 1), 0);
+    auto clock = [&] {
+        auto function = std::make_unique<GFX::TBoostableLinearTIF>(now, end);
+        m_timeLapse.push_back(function.get());
+        return function;
+    };
+    for (const char* layer :
+         {"timelapse-hintergrund", "timelapse-vordergrund", "timelapse-fenstergluehen", "timelapse-wolken"})
+        if (GFX::TBlitter* element = Find(layer))
+            element->AddTIFUser(std::make_unique<GFX::TDynamicBlitAnimator>(layer, clock()));
+    if (GFX::TBlitter* sun = Find("sun")) {
+        auto path = std::make_unique<GFX::TPathMotor>(clock(), false);
+        const GFX::TMyPoint points[] = {{Scaled(775), Scaled(689)},
+                                        {Scaled(802), Scaled(631)},
+                                        {Scaled(881), Scaled(607)},
+                                        {Scaled(932), Scaled(649)},
+                                        {Scaled(950), Scaled(703)}};
+        path->SetPathPoints(points);
+        sun->AddMotor(std::move(path));
+        sun->AddTIFUser(std::make_unique<GFX::TDynamicBlitAnimator>("sun_anim", clock()));
+    }
+}
+
+void S41_Regular::TimeLapseMoved(int32_t seconds, int32_t durationMs)
+{
+    if (seconds == 0 || durationMs <= 0)
+        return;
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    const GFX::TMyTime length = GFX::TMyTime::FromMilliseconds(durationMs);
+    for (GFX::TBoostableLinearTIF* clock : m_timeLapse) {
+        if (seconds > 0)
+            clock->StartBoost(GFX::TMyTime::PlusParts(now, seconds, 0), length);
+        else
+            clock->StartSecondBoost(GFX::TMyTime::MinusParts(now, -seconds, 0), length);
+    }
+}
+
+void S41_Regular::CloseTimeDoors()
+{
+    auto* doors = dynamic_cast<GFX::TCompositeBlitter*>(Find("doorcomposite"));
+    if (doors == nullptr) {
+        RunFrames(2500, false);
+        return;
+    }
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->ScheduleSample("goldendoors.ogg", GFX::TMyTime::Now(), 100, 100, false);
+    // The doors fade in as they slide, so nothing of them shows beside the time picture.
+    const std::tuple<const char*, int32_t, int32_t> sides[] = {{"zeitanzeige-tor-links.bmp", 599, 759},
+                                                               {"zeitanzeige-tor-rechts.bmp", 1041, 881}};
+    for (const auto& [image, fromX, toX] : sides) {
+        try {
+            auto* door = new GFX::TDIBBlitter(
+                doors, 90,
+                std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{Scaled(fromX), Scaled(591)},
+                                                      GFX::TMyPoint{Scaled(toX), Scaled(591)},
+                                                      std::make_unique<GFX::TLinearTIF>(2500, 0, 0)),
+                std::make_unique<GFX::TDummyBlitAnimator>(image), GFX::THotspot::TopLeft);
+            door->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(1500, 0, 0));
+        } catch (const std::exception&) {
+        }
+    }
+    RunFrames(2500, false);
 }
 
 void S41_Regular::TimeWarning(int32_t secondsLeft, int32_t warningSeconds)

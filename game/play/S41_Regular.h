@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/menus/SimpleMenuState.h"
 #include "game/model/Board.h"
 #include "game/play/LevelPlay.h"
 
 namespace GFX {
+class TBoostableLinearTIF;
 class TBlitter;
 class TCompositeBlitter;
 class TAbstractMouseEvent;
@@ -77,7 +79,12 @@ public:
     bool IsToolSliderShown() const override;
     void SetComboInfo(const std::string& text) override;
     void TimeChanged(int32_t secondsLeft, int32_t durationMs) override;
+    void TimeLapseMoved(int32_t seconds, int32_t durationMs) override;
     void TimeWarning(int32_t secondsLeft, int32_t warningSeconds) override;
+    // The time picture: its layers and the sun run through the seconds (at least one).
+    void StartTimeLapse(int32_t seconds);
+    // The golden doors close over the time picture; runs their 2.5 s.
+    void CloseTimeDoors();
     void ShowGameOver(const std::string& text) override;
     void TrapBroken(TBoardField& field) override;
     void TrapGlow(TBoardField& field) override;
@@ -105,6 +112,9 @@ private:
     S40_GameMain* m_owner;
     std::shared_ptr<TBoard> m_board;
     std::unique_ptr<TProfileState> m_testProfile;
+    // The time picture's clocks (background, foreground, window glow, clouds, sun path, sun
+    // animation), owned by the animators and motors of the screen; empty without the screen.
+    std::vector<GFX::TBoostableLinearTIF*> m_timeLapse;
     std::unique_ptr<TLevelPlay> m_play;
     std::shared_ptr<TBoardVisuals> m_visuals;
     GFX::TCompositeBlitter* m_jewels = nullptr;

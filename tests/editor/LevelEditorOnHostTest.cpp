@@ -39,6 +39,7 @@
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/EngineTestScreen.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/LevelEditorFlag.h"
 #include "tests/menus/FakeFrameClock.h"
@@ -78,6 +79,7 @@ public:
     std::shared_ptr<TAbstractState> CreateLevelFromFile(const std::string& path, bool arcade) override
     {
         calls.emplace_back(path, arcade);
+        playTestWhenMade = NoNo::IsEditorPlayTest();
         game = std::make_shared<NoNo::TEngineTestScreen>();
         return game;
     }
@@ -87,6 +89,7 @@ public:
 
     std::vector<std::pair<std::string, bool>> calls;
     std::shared_ptr<TAbstractState> game;
+    bool playTestWhenMade = false;
 };
 
 // The game control as far as the editor reaches it: the editor flag.
@@ -489,6 +492,7 @@ TEST_F(LevelEditorOnHostTest, PlayTestingSavesTheTemporaryLevelAndLeavesTheProfi
     GFX::ClearShownMessageBoxes();
     EXPECT_FALSE(editor->PlayTest());
     ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+    EXPECT_FALSE(NoNo::IsEditorPlayTest()) << "no test runs";
     ApplySwitch();
     EXPECT_EQ(Manager().GetCurrentState(), editor);
 
@@ -497,6 +501,7 @@ TEST_F(LevelEditorOnHostTest, PlayTestingSavesTheTemporaryLevelAndLeavesTheProfi
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].first, NoNo::S32_LevelEditor::GetPlayTestPath());
     EXPECT_FALSE(launcher.calls[0].second);
+    EXPECT_TRUE(launcher.playTestWhenMade) << "the level is made knowing it is a play-test";
     EXPECT_NE(launcher.calls[0].first.find("leveleditortemp.lvl"), std::string::npos);
     NoNo::TBoard saved(launcher.calls[0].first);
     EXPECT_EQ(States(saved), States(*editor->GetBoard()));
@@ -510,6 +515,7 @@ TEST_F(LevelEditorOnHostTest, PlayTestingSavesTheTemporaryLevelAndLeavesTheProfi
     Manager().PopState();
     ApplySwitch();
     ASSERT_EQ(Manager().GetCurrentState(), editor);
+    EXPECT_FALSE(NoNo::IsEditorPlayTest()) << "the test is over";
     EXPECT_EQ(State(2, 2), 2);
     EXPECT_NE(editor->GetBoard()->GetField(2, 2)->GetBlitter(), nullptr);
     host->DoFrame(true, false, false);

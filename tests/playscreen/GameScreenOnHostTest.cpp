@@ -192,3 +192,32 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     EXPECT_EQ(play.GetTallyState(), 3);
     SaveScreenshot(*host->GetScreenSurface(), "s62_tallies-" + size);
 }
+
+TEST_F(GameScreenOnHostTest, TheGoldenDoorsCloseWhenTheTimeRunsOut)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    progress.GetCurrentProfile()->currentLevel = 3;
+    progress.GetCurrentProfile()->levelsSolved = 3;
+    auto board = boardtest::MakeBoard({"#.#", ".#.", "#.#"});
+    board->GetSettings().TotalTime = 60;
+    const std::string file = m_home.Path() + "level.lv";
+    ASSERT_TRUE(board->SaveLevelText(file, false));
+    auto level = std::make_shared<NoNo::TLevel>();
+    level->path = file;
+    level->index = 3;
+
+    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    host->RunFramesFor(2000, false);
+    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    // Most of the minute passes at once; the picture races ahead with it.
+    play.GetPlay().FastForwardTime(55, 1000);
+    host->RunFramesFor(1500, false);
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    SaveScreenshot(*host->GetScreenSurface(), "s41_evening-" + size);
+    host->RunFramesFor(12000, false);
+    EXPECT_EQ(play.GetPlay().GetLevelEnd(), NoNo::TLevelEnd::TimeOut);
+    SaveScreenshot(*host->GetScreenSurface(), "s41_timeout-" + size);
+}
