@@ -38,6 +38,7 @@
 #include "game/play/SuspendedGame.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
+#include "game/screens/GemCounter.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "game/screens/S60_Break.h"
 #include "game/screens/S75_MainGameMenu.h"
@@ -162,6 +163,7 @@ void S41_Regular::BuildScreen()
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
         dimensions->SetText(std::to_string(m_board->GetWidth()) + " x " + std::to_string(m_board->GetHeight()));
     m_play->SelectTool(kToolHand, true);
+    CreateGemCounter();
     UpdateOwlDisplay();
     CountersChanged();
     if (host != nullptr)
@@ -495,6 +497,9 @@ void S41_Regular::OnBoardSolved()
                 for (int32_t i = 0; i < pots; ++i)
                     if (GFX::TBlitter* pot = Find("glue" + std::to_string(i)))
                         pot->FadeOutDelayed(countTime / pots, countTime * i / pots);
+            if (m_gemCounter && row.lcd == std::string("tilessolvedlcd"))
+                // The found gems fly off while the tiles count.
+                m_gemCounter->FlyUp(countTime, false, false);
             constexpr int32_t kSteps = 12;
             for (int32_t step = 1; step <= kSteps && m_tallyState != 2; ++step) {
                 RunFrames(std::max(countTime / kSteps, 1), true);
@@ -995,6 +1000,45 @@ void S41_Regular::ShowGameOver(const std::string& text)
                                              std::make_unique<GFX::TStandingMotor>(at), GFX::THotspot::BottomMiddle);
         banner->SetTag("gameoverblitter");
         banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(1200, 0, 0));
+    } catch (const std::exception&) {
+    }
+}
+
+void S41_Regular::CreateGemCounter()
+{
+    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    if (parent == nullptr)
+        return;
+    // The dark panel right of the board holds the pile; the gems stand centred on their slots, so
+    // the area keeps half a gem clear of the panel's rim.
+    m_gemCounter = std::make_unique<TGemCounter>(GFX::TMyPoint{Scaled(802), Scaled(548)}, Scaled(186), Scaled(180));
+    m_gemCounter->Layout(m_board->CountGems());
+    // A resumed level brings back the gems already uncovered.
+    uint32_t found = 0;
+    m_board->ForEachField([&found](const auto& field) {
+        if (field->IsGem() && field->GetMark() == kMarkGem)
+            ++found;
+    });
+    if (found > 0)
+        m_gemCounter->Fill(found, *parent);
+}
+
+void S41_Regular::GemFound(TBoardField& field)
+{
+    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    if (!m_gemCounter || parent == nullptr)
+        return;
+    const std::string colour = TGemCounter::GetColourName(DrawRandomNumber());
+    const GFX::TMyPoint from = field.GetFieldPosition();
+    try {
+        auto* gem = new GFX::TDIBBlitter(
+            parent, TGemCounter::kFirstDepthNumber + m_gemCounter->GetDepthNumber(),
+            std::make_unique<GFX::TStraightMotor>(from, m_gemCounter->GetNextPosition(),
+                                                  std::make_unique<GFX::TEaseInOutTIF>(700, 2, 0, 0)),
+            std::make_unique<GFX::TDummyBlitAnimator>(TGemCounter::GetImageName(colour)), GFX::THotspot::Centre);
+        gem->SetTag(colour);
+        m_gemCounter->Add(gem);
+        m_gemCounter->RaiseFilledCount();
     } catch (const std::exception&) {
     }
 }

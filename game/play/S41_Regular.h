@@ -20,6 +20,7 @@ class TKeyEvent;
 namespace NoNo {
 
 class S40_GameMain;
+class TGemCounter;
 class TBoardVisuals;
 
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
@@ -87,6 +88,11 @@ public:
     void CloseTimeDoors();
     void ShowGameOver(const std::string& text) override;
     void TrapBroken(TBoardField& field) override;
+    // A found gem flies from its field onto the gem counter.
+    void GemFound(TBoardField& field) override;
+    // The counter beside the board, laid out for the board's gems and filled with those found.
+    void CreateGemCounter();
+    TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }
     void TrapGlow(TBoardField& field) override;
     void WritePlayerLog(const std::string& line) override;
 
@@ -112,6 +118,7 @@ private:
     S40_GameMain* m_owner;
     std::shared_ptr<TBoard> m_board;
     std::unique_ptr<TProfileState> m_testProfile;
+    std::unique_ptr<TGemCounter> m_gemCounter;
     // The time picture's clocks (background, foreground, window glow, clouds, sun path, sun
     // animation), owned by the animators and motors of the screen; empty without the screen.
     std::vector<GFX::TBoostableLinearTIF*> m_timeLapse;
