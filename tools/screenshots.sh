@@ -30,7 +30,8 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_C
     XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     MARROWDALE_SCREENSHOT_DIR="$output" \
     xvfb-run -a "$program" --gtest_filter='GameScreens*'
-# The game screen of a level (tests/playscreen): start, mid-level, the professor, when that program is built.
+# The game screen of a level (tests/playscreen): start, mid-level, the professor, the game menu, the
+# tallies, the evening sky and the golden doors of a time-out, when that program is built.
 if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
