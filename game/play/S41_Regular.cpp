@@ -31,11 +31,13 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/BoardVisuals.h"
 #include "game/model/GameProgress.h"
+#include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/GameKeys.h"
 #include "game/play/PlayRules.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/SuspendedGame.h"
+#include "game/play/TallyRecordText.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/GemCounter.h"
@@ -437,9 +439,19 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
 
 void S41_Regular::OnBoardSolved()
 {
-    const int32_t gems = m_board->CountGems();
+    // The gems the counter shows go into the profile's gem total.
+    const int32_t gems = m_gemCounter ? m_gemCounter->GetFilledCount() : m_board->CountGems();
     // A play-test records nothing: its scratch profile and no progress to store into.
-    const TLevelTallies tallies = m_play->CompleteLevel(m_testProfile ? nullptr : GetProgress(), gems);
+    TGameProgress* progress = m_testProfile ? nullptr : GetProgress();
+    TTallyRecordFacts record;
+    if (progress != nullptr && m_owner != nullptr && m_owner->GetLevel()) {
+        // The record to beat is read before this level's score joins the table.
+        const THighScore best = progress->GetBestForLevel(m_owner->GetLevel()->index);
+        record.previousBest = best.score;
+        record.previousHolder = std::string(best.name);
+        record.playerName = progress->GetPlayerName();
+    }
+    const TLevelTallies tallies = m_play->CompleteLevel(progress, gems);
     m_tallyState = 0;
     GFX::TCompositeBlitter* screen = GetScreen();
     GFX::TScreenFactory* factory = GFX::TScreenFactory::GetSingleton();
@@ -477,6 +489,9 @@ void S41_Regular::OnBoardSolved()
             label->SetText(GFX::TranslateText("Level Solved!"));
         if (GFX::TBlitter* clock = Find("timelcd"))
             clock->FadeOutDelayed(400, 0);
+        auto* recordText = dynamic_cast<GFX::TFontBlitter*>(complete->FindByTag("highscore"));
+        if (recordText != nullptr)
+            recordText->Hide(0);
         ConnectWidgets();
         // The player hurries the count (tally state 1) or leaves it (2).
         auto beat = [this] { return m_tallyState == 0 ? 480 : 75; };
@@ -508,6 +523,25 @@ void S41_Regular::OnBoardSolved()
             }
             if (lcd != nullptr)
                 lcd->SetValue(row.value);
+        }
+        if (recordText != nullptr && m_tallyState != 2) {
+            record.finalScore = tallies.finalScore;
+            record.languageCode = GetLanguageCode();
+            if (const TProfileState* profile = PlayerProfile()) {
+                record.totalScore = profile->totalScore;
+                record.rankIndex = profile->rank;
+                if (const TRankIndex* ranks = TRankIndex::GetSingleton())
+                    try {
+                        record.rankTitle = ranks->GetRank(profile->rank)->title;
+                        if (profile->rank + 1 < ranks->GetRankCount())
+                            record.nextRankPoints = ranks->GetRank(profile->rank + 1)->requiredPoints;
+                    } catch (const std::exception&) {
+                        record.nextRankPoints = -1;
+                    }
+            }
+            recordText->SetText(FormatTallyRecordText(record));
+            recordText->Show(beat());
+            RunFrames(beat(), true);
         }
         m_tallyState = m_tallyState == 2 ? 2 : 3;
         if (GFX::TBlitter* menu = Find("additionabort-menu"))

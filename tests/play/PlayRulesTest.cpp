@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/play/LevelTallies.h"
+#include "game/play/TallyRecordText.h"
 
 using namespace NoNo;
 
@@ -131,4 +132,44 @@ TEST(PlayRulesTest, TheOwlCoinPictureShowsTheOwlsLeft)
     };
     for (const auto& [owls, image] : cases)
         EXPECT_EQ(OwlCoinImage(owls), image) << owls;
+}
+
+TEST(PlayRulesTest, TheTallyNamesTheRecordItBeatOrTheRank)
+{
+    struct Case
+    {
+        const char* name;
+        TTallyRecordFacts facts;
+        const char* text;
+    };
+    const auto facts = [](int32_t best, const char* holder, const char* language, int32_t total, int32_t rank,
+                          int32_t next) {
+        TTallyRecordFacts f;
+        f.previousBest = best;
+        f.previousHolder = holder;
+        f.playerName = "Ada";
+        f.finalScore = 900;
+        f.languageCode = language;
+        f.totalScore = total;
+        f.rankIndex = rank;
+        f.rankTitle = "Digger";
+        f.nextRankPoints = next;
+        return f;
+    };
+    const Case cases[] = {
+        {"own record", facts(500, "Ada", "en", 5000, 2, 9000), "New Highscore!\nYour previous Highscore: 500"},
+        {"another's record", facts(500, "Rufus", "en", 5000, 2, 9000),
+         "New Highscore!\nRufus's previous high score: 500"},
+        {"German name in s", facts(500, "Jonas", "de", 5000, 2, 9000), "New Highscore!\nJonas' Rekord: 500"},
+        {"German name", facts(500, "Ida", "de", 5000, 2, 9000), "New Highscore!\nIdas Rekord: 500"},
+        {"no record yet", facts(0, "", "en", 5000, 2, 9000),
+         "Total score: 5,000\nCurrent rank: Digger\nNext rank at: 9,000"},
+        {"record not beaten", facts(1000, "Rufus", "en", 5000, 1, 9000), "Total score: 5,000\n"},
+        {"next rank reached", facts(0, "", "en", 9000, 3, 9000), "You have reached a new rank!"},
+        {"top rank", facts(0, "", "en", 99000, 29, -1), "Total score: 99,000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatTallyRecordText(c.facts), c.text);
+    }
 }
