@@ -492,6 +492,10 @@ void S41_Regular::OnBoardSolved()
         auto* recordText = dynamic_cast<GFX::TFontBlitter*>(complete->FindByTag("highscore"));
         if (recordText != nullptr)
             recordText->Hide(0);
+        // The rank screen is offered once the player holds a rank worth showing.
+        GFX::TBlitter* rankButton = complete->FindByTag("showrank");
+        if (rankButton != nullptr)
+            rankButton->Hide(0);
         ConnectWidgets();
         // The player hurries the count (tally state 1) or leaves it (2).
         auto beat = [this] { return m_tallyState == 0 ? 480 : 75; };
@@ -544,6 +548,9 @@ void S41_Regular::OnBoardSolved()
             RunFrames(beat(), true);
         }
         m_tallyState = m_tallyState == 2 ? 2 : 3;
+        if (const TProfileState* profile = PlayerProfile();
+            rankButton != nullptr && profile != nullptr && profile->rank >= 2 && m_tallyState == 3)
+            rankButton->Show(beat());
         if (GFX::TBlitter* menu = Find("additionabort-menu"))
             menu->SetTag("backtomainmenu");
         return;
