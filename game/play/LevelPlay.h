@@ -133,6 +133,7 @@ public:
     bool ShowExplanationOnce(int32_t kind, const std::string& text, TBoardField* field);
     void SetGuidedLine(std::shared_ptr<TBoardRow> line);
     bool IsGuidedLineDone() const;
+    const std::shared_ptr<TBoardRow>& GetGuidedLine() const { return m_guidedLine; }
 
     // State.
     TBoard& GetBoard() { return *m_board; }

@@ -26,7 +26,10 @@
 #include "game/model/BoardVisuals.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/ExplanationHighlights.h"
 #include "game/play/GameKeys.h"
+#include "game/play/HelpOffer.h"
+#include "game/play/LineExplainer.h"
 #include "game/play/PlayRules.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/SuspendedGame.h"
@@ -712,6 +715,7 @@ void S41_Regular::DismissProfessor(bool wait)
         professor->MarkObsolete();
     }
     m_play->SetGuidedLine(nullptr);
+    TExplanationHighlights::Remove(GetScreen());
     if (wait)
         RunFrames(1200, false);
     if (GFX::TGameBase* host = GetScreenHost())
@@ -731,6 +735,46 @@ bool S41_Regular::IsProfessorUp() const
 void S41_Regular::ShowExplanation(int32_t, const std::string& text, TBoardField* field)
 {
     ShowProfessor(text, true, true, field, false);
+}
+
+void S41_Regular::OfferHelp(int32_t firstKind, int32_t lastKind, int32_t owlTip)
+{
+    THelpOffer::TSituation situation;
+    situation.guidedLineSet = m_play->GetGuidedLine() != nullptr;
+    situation.professorUp = IsProfessorUp();
+    situation.secondsLeft = m_play->GetProgress().secondsLeft;
+    situation.owlsLeft = m_play->GetProgress().owlsLeft;
+    situation.gameMode = m_board->GetGameMode();
+    const TProfileState* profile = m_play->GetProfile();
+    situation.currentLevel = profile != nullptr ? profile->currentLevel : 0;
+    situation.helpOffered = m_helpOffered;
+    situation.currentTool = m_board->GetCurrentTool();
+    const THelpOffer::TDecision decision = THelpOffer::Decide(*m_board, situation, firstKind, lastKind, owlTip != 0);
+    if (decision.line && decision.explanation) {
+        ExplainLine(decision.line, decision.explanation->kind);
+        return;
+    }
+    if (!decision.giveOwlTip)
+        return;
+    ShowProfessor(THelpOffer::OwlTipText(), true, false, nullptr, true);
+    m_play->SetProfessorCountdown(THelpOffer::kOwlTipCountdown);
+    m_helpOffered = true;
+}
+
+bool S41_Regular::ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t kind)
+{
+    if (!line)
+        return false;
+    const std::optional<TLineExplanation> explanation =
+        TLineExplainer::Explain(*line, kind, m_board->GetCurrentTool());
+    if (!explanation)
+        return false;
+    ShowProfessor(explanation->text, false, false, nullptr, false);
+    TLineExplainer::ApplyGuidance(*line, *explanation);
+    if (explanation->setsGuidedLine)
+        m_play->SetGuidedLine(line);
+    TExplanationHighlights::Show(GetScreen(), *line, *explanation);
+    return true;
 }
 
 void S41_Regular::UpdateScoreDisplay()

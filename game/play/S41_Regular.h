@@ -69,6 +69,12 @@ public:
     void DismissProfessor(bool wait) override;
     bool IsProfessorUp() const override;
     void ShowExplanation(int32_t kind, const std::string& text, TBoardField* field) override;
+    // The idle help: the first line the professor can explain (kinds first to last), else once a
+    // level the advice to use an owl.
+    void OfferHelp(int32_t firstKind, int32_t lastKind, int32_t owlTip) override;
+    // The professor explains the line by the kind's deduction and guides the player through it.
+    bool ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t kind);
+    bool WasHelpOffered() const { return m_helpOffered; }
     void ScoreChanged(int32_t amount, const TBoardField* field) override;
     void CountersChanged() override;
     void OwlsChanged(int32_t owlsLeft) override;
@@ -111,6 +117,7 @@ private:
     bool m_endHandled = false;
     bool m_professorFocus = false;
     bool m_dismissing = false;
+    bool m_helpOffered = false;
 };
 
 } // namespace NoNo
