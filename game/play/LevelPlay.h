@@ -170,6 +170,12 @@ protected:
     void WarnCursedField();
     void SayProfessor(const std::string& source);
     void LoseLevel(TLevelEnd end);
+    // A mode that goes on after a finished board (the next stage) plays on with the clock it has.
+    void ContinueRunning()
+    {
+        m_end = TLevelEnd::Running;
+        m_gameOver = false;
+    }
 
 private:
     std::shared_ptr<TBoard> m_board;

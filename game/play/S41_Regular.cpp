@@ -69,9 +69,17 @@ std::shared_ptr<TAbstractState> StateByKey(const std::string& key)
 } // namespace
 
 S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed)
+    : S41_Regular(owner, std::move(board), resumed,
+                  [](std::shared_ptr<TBoard> b, TProfileState* profile, ILevelPlayView& view, TLevelPlayOptions options) {
+                      return std::make_unique<TLevelPlay>(std::move(b), profile, view, std::move(options));
+                  })
+{
+}
+
+S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay)
     : TSimpleMenuState(kScreenName), m_owner(owner), m_board(std::move(board))
 {
-    m_play = std::make_unique<TLevelPlay>(m_board, GetCurrentProfileState(), *this, OptionsFor(owner, resumed));
+    m_play = makePlay(m_board, GetCurrentProfileState(), *this, OptionsFor(owner, resumed));
     if (m_play->AllInfoComboWasSwitchedOff())
         ShowMessageBox("Cannot use all info combo together with ScorePerTrap==0. All info combo deactiavated.", "",
                        kMessageBoxOk);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     static constexpr const char* kScreenName = "s41_game_in_progress";
 
     S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed);
+    // The modes bring rules of their own.
+    using TPlayMaker = std::function<std::unique_ptr<TLevelPlay>(std::shared_ptr<TBoard>, TProfileState*,
+                                                                 ILevelPlayView&, TLevelPlayOptions)>;
+    S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay);
     ~S41_Regular() override;
 
     TLevelPlay& GetPlay() { return *m_play; }
