@@ -166,6 +166,8 @@ TEST_P(EditorScreensAtScaleTest, TheEditorShowsALevelInTheWellAndTheNewBoardQues
     dynamic_cast<GFX::TFontBlitter&>(*editor->FindByTag("rowsinpected")).SetText("Rows Insp.: 41");
     dynamic_cast<GFX::TFontBlitter&>(*editor->FindByTag("assumptionsmade")).SetText("Assumptions: 1287");
     editor->FindByTag("tolerance")->Show(0);
+    // With a board in the well, the editor hides the invitation to make one.
+    editor->FindByTag("emptywell")->Hide(0);
     Frame();
     Frame();
     // Every tile and hint number stays inside the well.
