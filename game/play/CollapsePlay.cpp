@@ -95,6 +95,7 @@ bool TCollapsePlay::ProcessCollapseQueue()
             board.CollapseLine(entry.index, entry.horizontal);
     }
     board.RebuildLines();
+    board.CreateFieldBlitters();
     SetGameOver(false);
     if (!wasPaused)
         ResumeClock();

@@ -76,8 +76,9 @@ S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, boo
 {
 }
 
-S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay)
-    : TSimpleMenuState(kScreenName), m_owner(owner), m_board(std::move(board))
+S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay,
+                         const char* screenName)
+    : TSimpleMenuState(screenName), m_owner(owner), m_board(std::move(board))
 {
     m_play = makePlay(m_board, GetCurrentProfileState(), *this, OptionsFor(owner, resumed));
     if (m_play->AllInfoComboWasSwitchedOff())

@@ -33,7 +33,10 @@ public:
     // The modes bring rules of their own.
     using TPlayMaker = std::function<std::unique_ptr<TLevelPlay>(std::shared_ptr<TBoard>, TProfileState*,
                                                                  ILevelPlayView&, TLevelPlayOptions)>;
-    S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay);
+    S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay,
+                const char* screenName = kScreenName);
+    // A sub-state made before its level-play state learns its owner afterwards.
+    void AttachOwner(S40_GameMain* owner) { m_owner = owner; }
     ~S41_Regular() override;
 
     TLevelPlay& GetPlay() { return *m_play; }
