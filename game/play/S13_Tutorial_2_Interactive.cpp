@@ -70,6 +70,11 @@ std::string S13_Tutorial_2_Interactive::FirstBoardFile(TTutorialKind kind)
     return kind == TTutorialKind::Full ? "tutorial1.lv" : "tutorial3.lv";
 }
 
+GFX::TMyRect S13_Tutorial_2_Interactive::GetBoardArea() const
+{
+    return GFX::TMyRect(Scaled(60), Scaled(109), Scaled(420), Scaled(374));
+}
+
 void S13_Tutorial_2_Interactive::ConnectCallbacks()
 {
     S41_Regular::ConnectCallbacks();
@@ -217,9 +222,15 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
             if (GFX::TScreenFactory* screens = GFX::TScreenFactory::GetSingleton();
                 screens != nullptr && screens->FindIndexedElement("s13_tutorial_hint") != nullptr) {
                 GFX::TCompositeBlitter* hint = screens->CreateScreen("s13_tutorial_hint", *screen, 20);
-                if (hint != nullptr)
+                if (hint != nullptr) {
                     if (auto* text = dynamic_cast<GFX::TFontBlitter*>(hint->FindByTag("hint")))
                         text->SetText(op.text);
+                    // The note's tail points up at the field the player got wrong.
+                    if (op.field != nullptr && op.field->GetBlitter() != nullptr) {
+                        const GFX::TMyRect rect = op.field->GetRect();
+                        hint->SetPosition({rect.origin.x + rect.width / 2 - Scaled(192), rect.origin.y + rect.height});
+                    }
+                }
                 m_mistakeHint = hint;
                 ConnectWidgets();
             }
@@ -230,6 +241,10 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
             m_mistakeHint->MarkObsolete();
             m_mistakeHint = nullptr;
         }
+        break;
+    case TTutorialOp::SetStepLabel:
+        if (auto* label = dynamic_cast<GFX::TFontBlitter*>(Find("step")))
+            label->SetText(op.text);
         break;
     case TTutorialOp::HighlightHandButton: PulseHandButton(); break;
     case TTutorialOp::HighlightHammerButton: PulseHammerButton(); break;

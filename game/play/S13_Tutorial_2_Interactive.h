@@ -46,6 +46,8 @@ public:
     void Pause() override {}
     void OnBoardSolved() override {}
     void SaveSuspendedGame() override {}
+    // The tutorial's board sits in its frame left of the text panel.
+    GFX::TMyRect GetBoardArea() const override;
 
     // The board's outcomes go to the step script.
     void GemFound(TBoardField& field) override;

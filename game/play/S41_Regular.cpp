@@ -225,8 +225,13 @@ void S41_Regular::CreateBoard()
         m_visuals->SetTrapGlowDuration(2200);
         m_board->SetLooks(m_visuals);
     }
-    const GFX::TMyRect area(Scaled(25), Scaled(45), Scaled(685), Scaled(640));
+    const GFX::TMyRect area = GetBoardArea();
     m_board->ShowOnScreen(area, parent, DrawRandomNumber() % 6, false, GetBoardKind(), false, true);
+}
+
+GFX::TMyRect S41_Regular::GetBoardArea() const
+{
+    return GFX::TMyRect(Scaled(25), Scaled(45), Scaled(685), Scaled(640));
 }
 
 GFX::TBlitter* S41_Regular::ShowStageBanner()

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/foundation/Rect.h"
 #include "engine/menus/SimpleMenuState.h"
 #include "game/model/Board.h"
 #include "game/play/LevelPlay.h"
@@ -64,8 +65,9 @@ public:
     virtual GFX::TBlitter* ShowStageBanner();
     // Colour set of the board's visuals: 2 only the colours on the board, 1 all.
     virtual int32_t GetBoardKind() const { return 2; }
-    // Places the board on the screen.
+    // Places the board on the screen, in its area.
     virtual void CreateBoard();
+    virtual GFX::TMyRect GetBoardArea() const;
     // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
     virtual void LeaveToNextScreen(bool toTemple);
 

@@ -82,6 +82,12 @@ bool S44_Collapse::CheckStageEnd()
     play.PauseClock();
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->FadeOutSample("ticktock.ogg", 10);
+    if (play.GetStage() < GetStageCount()) {
+        // The old board's tiles go before the board changes size: the tiles of the next one are
+        // painted at another scale, and nothing may still draw from the old pictures.
+        GetBoard().RemoveAllVisuals();
+        RunFrames(100, false);
+    }
     const TCollapseRules::TStageEnd end = play.EndStage(uint32_t(DrawRandomNumber()));
     if (end.runWon) {
         g_stageEndRunning = false;
@@ -122,7 +128,10 @@ void S44_Collapse::ShowStageChange(const TCollapseRules::TStageEnd& end)
     } catch (const std::exception&) {
         // Without the font the stage still changes; only its words are missing.
     }
-    GetBoard().RemoveAllVisuals();
+    // The new board plays at once: its tiles show covered, and the panel names its size.
+    GetBoard().SetFieldsDisplayMode(2);
+    if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
+        dimensions->SetText(std::to_string(GetBoard().GetWidth()) + " x " + std::to_string(GetBoard().GetHeight()));
     CreateBoard();
     RunFrames(2000, false);
     texts->FadeOutDelayed(200, 0);
