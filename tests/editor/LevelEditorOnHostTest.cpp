@@ -42,6 +42,7 @@
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/LevelEditorFlag.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
@@ -103,27 +104,15 @@ public:
     bool flag = false;
 };
 
-class LevelEditorOnHostTest : public ::testing::Test
+class LevelEditorOnHostTest : public menutest::THostOnFakeClockTest
 {
 protected:
+    LevelEditorOnHostTest() : THostOnFakeClockTest("leveleditor-home") {}
+
     void SetUp() override
     {
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const std::string path = m_home.Path() + variable;
-            std::filesystem::create_directories(path);
-            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
-        }
-        menutest::SetFakeTicks(1000);
-        m_toolkit = std::make_unique<wxInitializer>();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\leveleditortest");
-        host->EnableDrawing();
-        GFX::ResetScreenDepth();
-        GFX::ClearShownMessageBoxes();
-        host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
-        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
-        for (const char* script : kResourceScripts)
-            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+        StartHost("Software\\velmoor\\leveleditortest",
+                  std::vector<const char*>(std::begin(kResourceScripts), std::end(kResourceScripts)));
         templeIndex = std::make_unique<NoNo::TTempleIndex>(kDataFolder);
     }
 
@@ -137,8 +126,6 @@ protected:
         m_toolkit.reset();
     }
 
-    GFX::TMenuStateManager& Manager() { return host->GetStateManager(); }
-    void ApplySwitch() { host->ApplyPendingStateSwitch(Manager()); }
 
     void StartEditor()
     {
@@ -220,12 +207,6 @@ protected:
         return count;
     }
 
-    testsupport::TempFolder m_home{"leveleditor-home"};
-    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
-    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
-    std::unique_ptr<wxInitializer> m_toolkit;
-    std::unique_ptr<GFX::TSDLGameBase> host;
-    GFX::TTrackableListener m_clockListener;
     std::unique_ptr<NoNo::TTempleIndex> templeIndex;
     std::shared_ptr<NoNo::S32_LevelEditor> editor;
     TestPathChooser chooser;

@@ -71,6 +71,7 @@
 #include "game/screens/StatueRules.h"
 #include "game/screens/TJungleScreenBase.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/render/BlitterTestHelpers.h"
 #include "tests/support/TempFolder.h"
 
@@ -873,27 +874,15 @@ TEST_F(GameScreensAtScaleTest, TheTutorialScreensAreDrawnAtEveryScale)
 
 // The real game host on the dummy video driver with the game's data folder and a frame clock that
 // moves on 10 ms per frame tick.
-class GameScreensOnHostTest : public ::testing::Test
+class GameScreensOnHostTest : public menutest::THostOnFakeClockTest
 {
 protected:
+    GameScreensOnHostTest() : THostOnFakeClockTest("gamescreens-home") {}
+
     void SetUp() override
     {
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const std::string path = m_home.Path() + variable;
-            std::filesystem::create_directories(path);
-            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
-        }
-        menutest::SetFakeTicks(1000);
-        m_toolkit = std::make_unique<wxInitializer>();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\gamescreenstest");
-        host->EnableDrawing();
-        GFX::ResetScreenDepth();
-        GFX::ClearShownMessageBoxes();
-        host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
-        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
-        for (const char* script : kResourceScripts)
-            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+        StartHost("Software\\velmoor\\gamescreenstest",
+                  std::vector<const char*>(std::begin(kResourceScripts), std::end(kResourceScripts)));
     }
 
     void TearDown() override
@@ -904,8 +893,6 @@ protected:
         m_toolkit.reset();
     }
 
-    GFX::TMenuStateManager& Manager() { return host->GetStateManager(); }
-    void ApplySwitch() { host->ApplyPendingStateSwitch(Manager()); }
 
     void ClickOn(GFX::TBlitter& blitter)
     {
@@ -934,12 +921,6 @@ protected:
         }
     }
 
-    testsupport::TempFolder m_home{"gamescreens-home"};
-    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
-    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
-    std::unique_ptr<wxInitializer> m_toolkit;
-    std::unique_ptr<GFX::TSDLGameBase> host;
-    GFX::TTrackableListener m_clockListener;
 };
 
 TEST_F(GameScreensOnHostTest, AMessageBoxOverTheTestScreenReportsItsButton)

@@ -40,6 +40,7 @@
 #include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/S78_BonusLevelMenu.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/render/BlitterTestHelpers.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,27 +49,15 @@ namespace {
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kScripts[] = {"fonts.krc", "resources-processed.krc", "resources-frontend.krc", "game-screen.krc"};
 
-class InGameScreensTest : public ::testing::Test
+class InGameScreensTest : public menutest::THostOnFakeClockTest
 {
 protected:
+    InGameScreensTest() : THostOnFakeClockTest("ingamescreens-home") {}
+
     void SetUp() override
     {
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const std::string path = m_home.Path() + variable;
-            std::filesystem::create_directories(path);
-            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
-        }
-        menutest::SetFakeTicks(1000);
-        m_toolkit = std::make_unique<wxInitializer>();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\ingamescreenstest");
-        host->EnableDrawing();
-        GFX::ResetScreenDepth();
-        GFX::ClearShownMessageBoxes();
-        host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
-        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
-        for (const char* script : kScripts)
-            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+        StartHost("Software\\velmoor\\ingamescreenstest",
+                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)));
         // The level below the boxes.
         below = std::make_shared<NoNo::TEngineTestScreen>();
         Manager().Start(below);
@@ -92,8 +81,6 @@ protected:
         m_toolkit.reset();
     }
 
-    GFX::TMenuStateManager& Manager() { return host->GetStateManager(); }
-    void ApplySwitch() { host->ApplyPendingStateSwitch(Manager()); }
 
     // Opens the box over the level and records what it reports.
     void Open(const std::shared_ptr<GFX::TModalSimpleMenuState>& box)
@@ -139,12 +126,6 @@ protected:
         Push(event);
     }
 
-    testsupport::TempFolder m_home{"ingamescreens-home"};
-    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
-    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
-    std::unique_ptr<wxInitializer> m_toolkit;
-    std::unique_ptr<GFX::TSDLGameBase> host;
-    GFX::TTrackableListener m_clockListener;
     std::shared_ptr<NoNo::TEngineTestScreen> below;
     std::vector<std::string> results;
 };

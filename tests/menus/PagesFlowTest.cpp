@@ -44,6 +44,7 @@
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenServices.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -109,27 +110,15 @@ private:
     std::thread m_thread;
 };
 
-class PagesFlowTest : public ::testing::Test
+class PagesFlowTest : public menutest::THostOnFakeClockTest
 {
 protected:
+    PagesFlowTest() : THostOnFakeClockTest("pagesflow-home") {}
+
     void SetUp() override
     {
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const std::string path = m_home.Path() + variable;
-            std::filesystem::create_directories(path);
-            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
-        }
-        menutest::SetFakeTicks(1000);
-        m_toolkit = std::make_unique<wxInitializer>();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\pagesflowtest");
-        host->EnableDrawing();
-        GFX::ResetScreenDepth();
-        GFX::ClearShownMessageBoxes();
-        host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
-        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
-        for (const char* script : kResourceScripts)
-            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+        StartHost("Software\\velmoor\\pagesflowtest",
+                  std::vector<const char*>(std::begin(kResourceScripts), std::end(kResourceScripts)));
         ASSERT_FLOAT_EQ(host->BuildResources(kNumerics, false, 1.0f, nullptr, false), 1.0f);
         ranks = std::make_unique<NoNo::TRankIndex>(kDataFolder);
         progress = std::make_unique<NoNo::TGameProgress>(
@@ -153,8 +142,6 @@ protected:
         m_toolkit.reset();
     }
 
-    GFX::TMenuStateManager& Manager() { return host->GetStateManager(); }
-    void ApplySwitch() { host->ApplyPendingStateSwitch(Manager()); }
     NoNo::TProfileState& Profile() { return *progress->GetCurrentProfile(); }
 
     // Makes the state current, from the state that is current now (or as the first one).
@@ -205,12 +192,6 @@ protected:
         return page != nullptr ? page->GetPage() : std::string("(no page)");
     }
 
-    testsupport::TempFolder m_home{"pagesflow-home"};
-    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
-    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
-    std::unique_ptr<wxInitializer> m_toolkit;
-    std::unique_ptr<GFX::TSDLGameBase> host;
-    GFX::TTrackableListener m_clockListener;
     std::unique_ptr<NoNo::TRankIndex> ranks;
     std::unique_ptr<NoNo::TGameProgress> progress;
     TRecordingLauncher launcher;

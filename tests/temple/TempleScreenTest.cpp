@@ -42,6 +42,7 @@
 #include "game/screens/StatueSleepingState.h"
 #include "game/screens/TempleAudio.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
@@ -156,27 +157,16 @@ void SaveScreenshot(GFX::TBlitSurface& surface, const std::string& name)
     FreeImage_Unload(opaque);
 }
 
-class TempleScreenTest : public ::testing::Test
+class TempleScreenTest : public menutest::THostOnFakeClockTest
 {
 protected:
+    TempleScreenTest() : THostOnFakeClockTest("templescreen-home") {}
+
     void SetUp() override
     {
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const std::string path = m_home.Path() + variable;
-            std::filesystem::create_directories(path);
-            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
-        }
-        menutest::SetFakeTicks(1000);
-        m_toolkit = std::make_unique<wxInitializer>();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\templescreentest");
-        host->EnableDrawing();
-        GFX::ResetScreenDepth();
-        GFX::ClearShownMessageBoxes();
-        host->ConnectFrameListener(&m_clockListener, [this] { menutest::AdvanceFakeTicks(step); });
-        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
-        for (const char* script : kResourceScripts)
-            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+        StartHost("Software\\velmoor\\templescreentest",
+                  std::vector<const char*>(std::begin(kResourceScripts), std::end(kResourceScripts)),
+                  [this] { return uint32_t(step); });
         temples = std::make_unique<NoNo::TTempleIndex>(kDataFolder);
         ranks = std::make_unique<NoNo::TRankIndex>(kDataFolder);
         progress = std::make_unique<NoNo::TGameProgress>(
@@ -207,8 +197,6 @@ protected:
         Profile().templeReached = marker;
     }
 
-    GFX::TMenuStateManager& Manager() { return host->GetStateManager(); }
-    void ApplySwitch() { host->ApplyPendingStateSwitch(Manager()); }
 
     std::shared_ptr<NoNo::S5_TempleSelection> Enter(int32_t mode)
     {
@@ -258,12 +246,6 @@ protected:
         }
     }
 
-    testsupport::TempFolder m_home{"templescreen-home"};
-    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
-    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
-    std::unique_ptr<wxInitializer> m_toolkit;
-    std::unique_ptr<GFX::TSDLGameBase> host;
-    GFX::TTrackableListener m_clockListener;
     std::unique_ptr<NoNo::TTempleIndex> temples;
     std::unique_ptr<NoNo::TRankIndex> ranks;
     std::unique_ptr<NoNo::TGameProgress> progress;

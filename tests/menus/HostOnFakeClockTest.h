@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+#include <SDL/SDL.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/State.h"
+#include "engine/foundation/TrackableListener.h"
+#include "engine/host/SDLGameBase.h"
+#include "engine/menus/ScreenDepth.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/Blitter.h"
+#include "tests/menus/FakeFrameClock.h"
+#include "tests/support/TempFolder.h"
+
+namespace menutest {
+
+// The real game host on the dummy video driver, in a private home whose XDG folders are redirected,
+// with the game's data folder (MARROWDALE_GAME_DATA_DIR of the test target) and a frame clock that
+// the host's frame ticks move on: the base of the tests that play screens on the host.
+class THostOnFakeClockTest : public ::testing::Test
+{
+protected:
+    explicit THostOnFakeClockTest(const std::string& homeTag) : m_home(homeTag) {}
+
+    // Creates the host under the registry key and builds the scripts at the surface's scale; each
+    // frame moves the clock on by what `step` says (10 ms without one).
+    void StartHost(const std::string& registryKey, const std::vector<const char*>& scripts,
+                   std::function<uint32_t()> step = nullptr)
+    {
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const std::string path = m_home.Path() + variable;
+            std::filesystem::create_directories(path);
+            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
+        }
+        SetFakeTicks(1000);
+        m_toolkit = std::make_unique<wxInitializer>();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        host = std::make_unique<GFX::TSDLGameBase>(registryKey);
+        host->EnableDrawing();
+        GFX::ResetScreenDepth();
+        GFX::ClearShownMessageBoxes();
+        host->ConnectFrameListener(&m_clockListener, [step] { AdvanceFakeTicks(step ? step() : 10); });
+        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
+        for (const char* script : scripts)
+            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+    }
+
+    // Takes the host down with every state it still holds, then SDL and the toolkit.
+    void StopHost()
+    {
+        host.reset();
+        GFX::CollectDeferredStates();
+        GFX::TBlitter::DeleteObsoleteBlitters();
+        SDL_Quit();
+        m_toolkit.reset();
+    }
+
+    GFX::TMenuStateManager& Manager() { return host->GetStateManager(); }
+    void ApplySwitch() { host->ApplyPendingStateSwitch(Manager()); }
+
+    testsupport::TempFolder m_home;
+    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
+    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", std::string(MARROWDALE_GAME_DATA_DIR "/")};
+    std::unique_ptr<wxInitializer> m_toolkit;
+    std::unique_ptr<GFX::TSDLGameBase> host;
+    GFX::TTrackableListener m_clockListener;
+};
+
+} // namespace menutest
