@@ -83,10 +83,10 @@ bool S44_Collapse::CheckStageEnd()
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->FadeOutSample("ticktock.ogg", 10);
     if (play.GetStage() < GetStageCount()) {
-        // The old board's tiles go before the board changes size: the tiles of the next one are
-        // painted at another scale, and nothing may still draw from the old pictures.
+        // The old board's tiles, shards and numbers go before the board changes: nothing may still
+        // draw from pictures that the next board's tiles replace.
         GetBoard().RemoveAllVisuals();
-        RunFrames(100, false);
+        RunFrames(800, false);
     }
     const TCollapseRules::TStageEnd end = play.EndStage(uint32_t(DrawRandomNumber()));
     if (end.runWon) {
@@ -132,7 +132,14 @@ void S44_Collapse::ShowStageChange(const TCollapseRules::TStageEnd& end)
     GetBoard().SetFieldsDisplayMode(2);
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
         dimensions->SetText(std::to_string(GetBoard().GetWidth()) + " x " + std::to_string(GetBoard().GetHeight()));
-    CreateBoard();
+    // The stage's tiles keep their scale (the board grows into the area) until the smaller
+    // fields of the later stages are painted once.
+    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
+    if (parent == nullptr)
+        parent = GetScreen();
+    if (end.switchToSmallFields)
+        GetBoard().CreateVisuals(TCollapseRules::FieldScale(end.newStage) * GetScreenScale(), GetBoardKind());
+    GetBoard().ShowOnScreen(GetBoardArea(), parent, end.boardStyle - 10, false, GetBoardKind(), true, true);
     RunFrames(2000, false);
     texts->FadeOutDelayed(200, 0);
     texts->DisposeAfter(200);
