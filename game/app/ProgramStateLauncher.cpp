@@ -1,7 +1,11 @@
 #include "game/app/ProgramStateLauncher.h"
 
+#include <exception>
+
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/S13_Tutorial.h"
+#include "game/play/S14_RealTutorial.h"
 #include "game/play/S40_GameMain.h"
 
 #include "game/editor/S32_LevelEditor.h"
@@ -24,14 +28,29 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateLevelFromFile(const
     return std::make_shared<S40_GameMain>(path, arcade);
 }
 
+// A tutorial teaches a player: without one, or without its board, the screen stays where it is.
 std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateTutorial()
 {
-    return nullptr;
+    TGameProgress* progress = TGameProgress::GetSingleton();
+    if (progress == nullptr || progress->GetCurrentProfile() == nullptr)
+        return nullptr;
+    try {
+        return std::make_shared<S13_Tutorial>();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
-std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateRealTutorial(int)
+std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateRealTutorial(int replay)
 {
-    return nullptr;
+    TGameProgress* progress = TGameProgress::GetSingleton();
+    if (progress == nullptr || progress->GetCurrentProfile() == nullptr)
+        return nullptr;
+    try {
+        return std::make_shared<S14_RealTutorial>(replay);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateByKey(const std::string& key)

@@ -133,6 +133,7 @@ public:
     bool ShowExplanationOnce(int32_t kind, const std::string& text, TBoardField* field);
     void SetGuidedLine(std::shared_ptr<TBoardRow> line);
     bool IsGuidedLineDone() const;
+    const std::shared_ptr<TBoardRow>& GetGuidedLine() const { return m_guidedLine; }
 
     // State.
     TBoard& GetBoard() { return *m_board; }
@@ -169,6 +170,12 @@ protected:
     void WarnCursedField();
     void SayProfessor(const std::string& source);
     void LoseLevel(TLevelEnd end);
+    // A mode that goes on after a finished board (the next stage) plays on with the clock it has.
+    void ContinueRunning()
+    {
+        m_end = TLevelEnd::Running;
+        m_gameOver = false;
+    }
 
 private:
     std::shared_ptr<TBoard> m_board;

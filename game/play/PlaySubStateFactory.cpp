@@ -1,6 +1,8 @@
 #include "game/play/PlaySubStateFactory.h"
 
 #include "game/play/S41_Regular.h"
+#include "game/play/S44_Collapse.h"
+#include "game/play/S48_BonusCollapse.h"
 
 namespace NoNo {
 
@@ -9,6 +11,10 @@ std::shared_ptr<TAbstractState> CreatePlaySubState(int32_t gameMode, S40_GameMai
 {
     if (gameMode < 0 || gameMode >= kGameModeCount)
         return nullptr;
+    if (gameMode == 3)
+        return std::make_shared<S44_Collapse>(&owner, std::move(board), resumed);
+    if (gameMode == 7)
+        return std::make_shared<S48_BonusCollapse>(&owner, std::move(board), resumed);
     return std::make_shared<S41_Regular>(&owner, std::move(board), resumed);
 }
 

@@ -33,7 +33,10 @@
 #include "game/model/GameProgress.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/ExplanationHighlights.h"
 #include "game/play/GameKeys.h"
+#include "game/play/HelpOffer.h"
+#include "game/play/LineExplainer.h"
 #include "game/play/PlayRules.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/SuspendedGame.h"
@@ -78,13 +81,23 @@ std::shared_ptr<TAbstractState> StateByKey(const std::string& key)
 } // namespace
 
 S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed)
-    : TSimpleMenuState(kScreenName), m_owner(owner), m_board(std::move(board))
+    : S41_Regular(owner, std::move(board), resumed,
+                  [](std::shared_ptr<TBoard> b, TProfileState* profile, ILevelPlayView& view, TLevelPlayOptions options) {
+                      return std::make_unique<TLevelPlay>(std::move(b), profile, view, std::move(options));
+                  })
 {
+}
+
+S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay,
+                         const char* screenName)
+    : TSimpleMenuState(screenName), m_owner(owner), m_board(std::move(board))
+{
+    // A play-test of the editor plays on a copy of the player: nothing of the real profile changes.
     if (IsEditorPlayTest()) {
         TProfileState* player = GetCurrentProfileState();
         m_testProfile = player != nullptr ? std::make_unique<TProfileState>(*player) : std::make_unique<TProfileState>();
     }
-    m_play = std::make_unique<TLevelPlay>(m_board, PlayerProfile(), *this, OptionsFor(owner, resumed));
+    m_play = makePlay(m_board, PlayerProfile(), *this, OptionsFor(owner, resumed));
     if (m_play->AllInfoComboWasSwitchedOff())
         ShowMessageBox("Cannot use all info combo together with ScorePerTrap==0. All info combo deactiavated.", "",
                        kMessageBoxOk);
@@ -241,8 +254,13 @@ void S41_Regular::CreateBoard()
         m_visuals->SetTrapGlowDuration(2200);
         m_board->SetLooks(m_visuals);
     }
-    const GFX::TMyRect area(Scaled(25), Scaled(45), Scaled(685), Scaled(640));
+    const GFX::TMyRect area = GetBoardArea();
     m_board->ShowOnScreen(area, parent, DrawRandomNumber() % 6, false, GetBoardKind(), false, true);
+}
+
+GFX::TMyRect S41_Regular::GetBoardArea() const
+{
+    return GFX::TMyRect(Scaled(25), Scaled(45), Scaled(685), Scaled(640));
 }
 
 GFX::TBlitter* S41_Regular::ShowStageBanner()
@@ -827,6 +845,7 @@ void S41_Regular::DismissProfessor(bool wait)
         professor->MarkObsolete();
     }
     m_play->SetGuidedLine(nullptr);
+    TExplanationHighlights::Remove(GetScreen());
     if (wait)
         RunFrames(1200, false);
     if (GFX::TGameBase* host = GetScreenHost())
@@ -846,6 +865,46 @@ bool S41_Regular::IsProfessorUp() const
 void S41_Regular::ShowExplanation(int32_t, const std::string& text, TBoardField* field)
 {
     ShowProfessor(text, true, true, field, false);
+}
+
+void S41_Regular::OfferHelp(int32_t firstKind, int32_t lastKind, int32_t owlTip)
+{
+    THelpOffer::TSituation situation;
+    situation.guidedLineSet = m_play->GetGuidedLine() != nullptr;
+    situation.professorUp = IsProfessorUp();
+    situation.secondsLeft = m_play->GetProgress().secondsLeft;
+    situation.owlsLeft = m_play->GetProgress().owlsLeft;
+    situation.gameMode = m_board->GetGameMode();
+    const TProfileState* profile = m_play->GetProfile();
+    situation.currentLevel = profile != nullptr ? profile->currentLevel : 0;
+    situation.helpOffered = m_helpOffered;
+    situation.currentTool = m_board->GetCurrentTool();
+    const THelpOffer::TDecision decision = THelpOffer::Decide(*m_board, situation, firstKind, lastKind, owlTip != 0);
+    if (decision.line && decision.explanation) {
+        ExplainLine(decision.line, decision.explanation->kind);
+        return;
+    }
+    if (!decision.giveOwlTip)
+        return;
+    ShowProfessor(THelpOffer::OwlTipText(), true, false, nullptr, true);
+    m_play->SetProfessorCountdown(THelpOffer::kOwlTipCountdown);
+    m_helpOffered = true;
+}
+
+bool S41_Regular::ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t kind)
+{
+    if (!line)
+        return false;
+    const std::optional<TLineExplanation> explanation =
+        TLineExplainer::Explain(*line, kind, m_board->GetCurrentTool());
+    if (!explanation)
+        return false;
+    ShowProfessor(explanation->text, false, false, nullptr, false);
+    TLineExplainer::ApplyGuidance(*line, *explanation);
+    if (explanation->setsGuidedLine)
+        m_play->SetGuidedLine(line);
+    TExplanationHighlights::Show(GetScreen(), *line, *explanation);
+    return true;
 }
 
 void S41_Regular::UpdateScoreDisplay()

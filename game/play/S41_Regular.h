@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/Rect.h"
 #include "engine/menus/SimpleMenuState.h"
 #include "game/model/Board.h"
 #include "game/play/LevelPlay.h"
@@ -32,6 +34,13 @@ public:
     static constexpr const char* kScreenName = "s41_game_in_progress";
 
     S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed);
+    // The modes bring rules of their own.
+    using TPlayMaker = std::function<std::unique_ptr<TLevelPlay>(std::shared_ptr<TBoard>, TProfileState*,
+                                                                 ILevelPlayView&, TLevelPlayOptions)>;
+    S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay,
+                const char* screenName = kScreenName);
+    // A sub-state made before its level-play state learns its owner afterwards.
+    void AttachOwner(S40_GameMain* owner) { m_owner = owner; }
     ~S41_Regular() override;
 
     TLevelPlay& GetPlay() { return *m_play; }
@@ -59,8 +68,9 @@ public:
     virtual GFX::TBlitter* ShowStageBanner();
     // Colour set of the board's visuals: 2 only the colours on the board, 1 all.
     virtual int32_t GetBoardKind() const { return 2; }
-    // Places the board on the screen.
+    // Places the board on the screen, in its area.
     virtual void CreateBoard();
+    virtual GFX::TMyRect GetBoardArea() const;
     // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
     virtual void LeaveToNextScreen(bool toTemple);
 
@@ -72,6 +82,12 @@ public:
     void DismissProfessor(bool wait) override;
     bool IsProfessorUp() const override;
     void ShowExplanation(int32_t kind, const std::string& text, TBoardField* field) override;
+    // The idle help: the first line the professor can explain (kinds first to last), else once a
+    // level the advice to use an owl.
+    void OfferHelp(int32_t firstKind, int32_t lastKind, int32_t owlTip) override;
+    // The professor explains the line by the kind's deduction and guides the player through it.
+    bool ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t kind);
+    bool WasHelpOffered() const { return m_helpOffered; }
     void ScoreChanged(int32_t amount, const TBoardField* field) override;
     void CountersChanged() override;
     void OwlsChanged(int32_t owlsLeft) override;
@@ -132,6 +148,7 @@ private:
     bool m_endHandled = false;
     bool m_professorFocus = false;
     bool m_dismissing = false;
+    bool m_helpOffered = false;
 };
 
 } // namespace NoNo

@@ -35,9 +35,9 @@ const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
     static const std::vector<TKey> keys = {
         {"s3_mainmenu", true},          {"s6_playerselection", true},
         {"s5_templeselection", true},   {"s5_tempelauswahlscreen", true},
-        {"s13_tutorial", false},        {"s14_realtutorial", false},
+        {"s13_tutorial", true},         {"s14_realtutorial", true},
         {"s600_betatestscreen", true},  {"s32_leveleditor", true},
-        {"s41_regular", true},          {"s44_collapse", false},
+        {"s41_regular", true},          {"s44_collapse", true},
         {"s71_highscores", true},       {"s2_options", true},
         {"S90_ranking", true},          {"test", true},
         {"T1000_Blittertest", true},    {"S600_Betatest", true},

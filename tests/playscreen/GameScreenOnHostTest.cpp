@@ -27,6 +27,11 @@
 #include "game/model/TempleIndex.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
+#include "game/play/S44_Collapse.h"
+#include "game/play/S13_Tutorial_2_Interactive.h"
+#include "game/play/S14_RealTutorial.h"
+#include "tests/modes/ModeBoards.h"
+#include "game/model/BoardRow.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/support/TempFolder.h"
@@ -220,4 +225,119 @@ TEST_F(GameScreenOnHostTest, TheGoldenDoorsCloseWhenTheTimeRunsOut)
     host->RunFramesFor(12000, false);
     EXPECT_EQ(play.GetPlay().GetLevelEnd(), NoNo::TLevelEnd::TimeOut);
     SaveScreenshot(*host->GetScreenSurface(), "s41_timeout-" + size);
+}
+
+TEST_F(GameScreenOnHostTest, TheProfessorExplainsALineWithItsFrame)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    progress.GetCurrentProfile()->currentLevel = 3;
+    auto board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
+    board->GetSettings().TotalTime = 300;
+    const std::string file = m_home.Path() + "level.lv";
+    ASSERT_TRUE(board->SaveLevelText(file, false));
+    auto level = std::make_shared<NoNo::TLevel>();
+    level->path = file;
+    level->index = 3;
+
+    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    host->RunFramesFor(3000, false);
+    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    NoNo::TBoard& shown = play.GetBoard();
+    // The first gem of the bottom row dug out: the field beside it must be cursed.
+    const GFX::TMyPoint gem = shown.GetLayout().GetFieldCentre(0, 4);
+    play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
+    play.GetPlay().OnMouseUp();
+    host->RunFramesFor(800, false);
+    ASSERT_TRUE(play.ExplainLine(shown.GetRowLines()[4], 4));
+    host->RunFramesFor(1500, false);
+    EXPECT_TRUE(play.IsProfessorUp());
+    SaveScreenshot(*host->GetScreenSurface(),
+                   "s41_explanation-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+}
+
+TEST_F(GameScreenOnHostTest, ACollapseStageChangesToALargerBoard)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    auto board = boardtest::MakeBoard({"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."});
+    board->GetSettings().GameMode = 3;
+    board->GetSettings().TotalTime = 300;
+    const std::string file = m_home.Path() + "arcade.lv";
+    ASSERT_TRUE(board->SaveLevelText(file, false));
+
+    auto main = std::make_shared<NoNo::S40_GameMain>(file, true);
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    host->RunFramesFor(3000, false);
+    auto& collapse = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
+    NoNo::TCollapsePlay& play = collapse.GetCollapsePlay();
+    NoNo::TBoard& shown = collapse.GetBoard();
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    // Every open field the right way, until the stage's goal is full (lines collapse meanwhile).
+    for (int32_t clicks = 0; clicks < 2000 && !play.IsStageGoalFull(); ++clicks) {
+        bool clicked = false;
+        for (int32_t y = 0; y < shown.GetHeight() && !clicked; ++y)
+            for (int32_t x = 0; x < shown.GetWidth() && !clicked; ++x) {
+                NoNo::TBoardField& field = *shown.GetField(x, y);
+                if (field.GetMark() != NoNo::kMarkNone)
+                    continue;
+                play.SetGameOver(false);
+                play.SelectTool(field.IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
+                const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
+                play.OnMouseDown({centre.x, centre.y, true, false});
+                play.OnMouseUp();
+                clicked = true;
+            }
+        ASSERT_TRUE(clicked);
+        if (clicks == 20) {
+            host->RunFramesFor(600, false);
+            SaveScreenshot(*host->GetScreenSurface(), "s44_collapse-" + size);
+        }
+    }
+    ASSERT_TRUE(collapse.CheckStageEnd());
+    EXPECT_EQ(shown.GetWidth(), 7);
+    SaveScreenshot(*host->GetScreenSurface(), "s44_stagechange-" + size);
+}
+
+TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    auto main = std::make_shared<NoNo::S14_RealTutorial>(0, modetest::MakeBoard(modetest::LevelPicture("tutorial3")));
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    host->RunFramesFor(2500, false);
+    auto& tutorial = dynamic_cast<NoNo::S13_Tutorial_2_Interactive&>(*main->GetPlaySubState());
+    NoNo::TBoard& shown = tutorial.GetBoard();
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    SaveScreenshot(*host->GetScreenSurface(), "s13_tutorial_page-" + size);
+    const auto click = [&](int32_t x, int32_t y, int32_t tool) {
+        tutorial.GetPlay().SelectTool(tool, true);
+        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
+        tutorial.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
+        tutorial.GetPlay().OnMouseUp();
+        host->RunFramesFor(150, false);
+    };
+    tutorial.GetMachine().OnNext();
+    host->RunFramesFor(600, false);
+    tutorial.GetMachine().OnNext();
+    host->RunFramesFor(600, false);
+    ASSERT_EQ(tutorial.GetMachine().GetStep(), 5);
+    for (int32_t x = 0; x < 5; ++x)
+        click(x, 4, NoNo::kToolHand);
+    for (int32_t y = 1; y < 4; ++y)
+        click(3, y, NoNo::kToolHand);
+    tutorial.GetPlay().SelectTool(NoNo::kToolHammer, true);
+    tutorial.OnTimer(GFX::TMyTime::Now(), NoNo::S13_Tutorial_2_Interactive::kStepTimer);
+    for (int32_t y = 0; y < 4; ++y)
+        click(4, y, NoNo::kToolHammer);
+    ASSERT_EQ(tutorial.GetMachine().GetStep(), 10);
+    // The last gem smashed with the hammer: the explanation opens and points at the hand.
+    click(2, 1, NoNo::kToolHammer);
+    host->RunFramesFor(1200, false);
+    EXPECT_FALSE(tutorial.GetMistakeText().empty());
+    SaveScreenshot(*host->GetScreenSurface(), "s13_tutorial_mistake-" + size);
 }

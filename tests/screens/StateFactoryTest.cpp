@@ -101,8 +101,9 @@ TEST(StateFactoryTest, TheKeyTableHoldsEveryKeyOnceInTestOrder)
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_STREQ(keys[i].key, order[i]);
     EXPECT_EQ(NoNo::DescribeStartScreenKeys(),
-              "s3_mainmenu,s6_playerselection,s5_templeselection,s5_tempelauswahlscreen,s600_betatestscreen,"
-              "s32_leveleditor,s41_regular,s71_highscores,s2_options,S90_ranking,test,T1000_Blittertest,"
+              "s3_mainmenu,s6_playerselection,s5_templeselection,s5_tempelauswahlscreen,s13_tutorial,"
+              "s14_realtutorial,s600_betatestscreen,s32_leveleditor,s41_regular,s44_collapse,s71_highscores,"
+              "s2_options,S90_ranking,test,T1000_Blittertest,"
               "S600_Betatest,S95_EndScreen,S80_StoryAndHelpScreens,s200_credits,s400_SplashScreen,T1001_BoardEffects");
 }
 

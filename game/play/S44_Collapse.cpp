@@ -1,0 +1,230 @@
+#include "game/play/S44_Collapse.h"
+
+#include "engine/animation/LinearTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/foundation/InputEvents.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/foundation/Translation.h"
+#include "engine/host/GameBase.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/model/Board.h"
+#include "game/model/GameProgress.h"
+#include "game/model/NonoSolver.h"
+#include "game/play/EndTallies.h"
+#include "game/play/S40_GameMain.h"
+#include "game/screens/S71_ArcadeHighscores.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+namespace {
+
+// The stage end runs frames inside the timer handler; meanwhile the timer must not start another.
+bool g_stageEndRunning = false;
+
+// A collapse run never plays the level file's own picture: it starts on a board generated at the
+// level's size with the level's settings.
+std::shared_ptr<TBoard> Generated(std::shared_ptr<TBoard> board)
+{
+    if (board && board->GetWidth() > 0 && board->GetHeight() > 0) {
+        TSolverStatistics statistics;
+        board->GenerateRandomPuzzle(statistics, true, 0);
+    }
+    return board;
+}
+
+S41_Regular::TPlayMaker CollapseRulesMaker(bool bonus)
+{
+    return [bonus](std::shared_ptr<TBoard> board, TProfileState* profile, ILevelPlayView& view,
+                   TLevelPlayOptions options) {
+        return std::make_unique<TCollapsePlay>(std::move(board), profile, view, std::move(options), bonus);
+    };
+}
+
+} // namespace
+
+S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed)
+    : S44_Collapse(owner, std::move(board), resumed, false)
+{
+}
+
+S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool bonus)
+    : S41_Regular(owner, Generated(std::move(board)), resumed, CollapseRulesMaker(bonus)), m_bonus(bonus)
+{
+}
+
+void S44_Collapse::ConnectCallbacks()
+{
+    S41_Regular::ConnectCallbacks();
+    AddTimer(kCollapseTimer, GFX::TMyTime::FromMilliseconds(100), false);
+}
+
+void S44_Collapse::OnTimer(const GFX::TMyTime& time, int timerId)
+{
+    if (g_stageEndRunning)
+        return;
+    if (timerId == kCollapseTimer && !CheckRunEnd())
+        CheckStageEnd();
+    S41_Regular::OnTimer(time, timerId);
+}
+
+bool S44_Collapse::CheckStageEnd()
+{
+    TCollapsePlay& play = GetCollapsePlay();
+    if (g_stageEndRunning || play.IsRunOver() || !play.IsStageGoalFull())
+        return false;
+    if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
+        return false;
+    g_stageEndRunning = true;
+    DismissProfessor(false);
+    play.PauseClock();
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->FadeOutSample("ticktock.ogg", 10);
+    if (play.GetStage() < GetStageCount()) {
+        // The old board's tiles, shards and numbers go before the board changes: nothing may still
+        // draw from pictures that the next board's tiles replace.
+        GetBoard().RemoveAllVisuals();
+        RunFrames(800, false);
+    }
+    const TCollapseRules::TStageEnd end = play.EndStage(uint32_t(DrawRandomNumber()));
+    if (end.runWon) {
+        g_stageEndRunning = false;
+        ShowEndTallies(GetWinText());
+        return true;
+    }
+    ShowStageChange(end);
+    play.ResumeClock();
+    g_stageEndRunning = false;
+    return true;
+}
+
+// The stage's texts over the board while the next, larger board comes in.
+void S44_Collapse::ShowStageChange(const TCollapseRules::TStageEnd& end)
+{
+    PlaySound("stageup.ogg");
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr)
+        return;
+    const float scale = GetScreenScale();
+    auto* texts = new GFX::TCompositeBlitter(screen, 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    texts->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 200), 0, 0));
+    const struct
+    {
+        const std::string& text;
+        int32_t x;
+        int32_t y;
+        GFX::THotspot hotspot;
+    } lines[] = {{end.completedText, 433, 200, GFX::THotspot::TopMiddle},
+                 {end.extraTimeText + " " + std::to_string(end.extraSeconds), 433, 334, GFX::THotspot::TopMiddle}};
+    try {
+        for (const auto& line : lines)
+            new GFX::TFontBlitter(texts, 1, "bigrio", line.text,
+                                  std::make_unique<GFX::TStandingMotor>(
+                                      GFX::TMyPoint{int32_t(line.x * scale), int32_t(line.y * scale)}),
+                                  line.hotspot);
+    } catch (const std::exception&) {
+        // Without the font the stage still changes; only its words are missing.
+    }
+    // The new board plays at once: its tiles show covered, and the panel names its size.
+    GetBoard().SetFieldsDisplayMode(2);
+    if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
+        dimensions->SetText(std::to_string(GetBoard().GetWidth()) + " x " + std::to_string(GetBoard().GetHeight()));
+    // The stage's tiles keep their scale (the board grows into the area) until the smaller
+    // fields of the later stages are painted once.
+    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
+    if (parent == nullptr)
+        parent = GetScreen();
+    if (end.switchToSmallFields)
+        GetBoard().CreateVisuals(TCollapseRules::FieldScale(end.newStage) * GetScreenScale(), GetBoardKind());
+    GetBoard().ShowOnScreen(GetBoardArea(), parent, end.boardStyle - 10, false, GetBoardKind(), true, true);
+    RunFrames(2000, false);
+    texts->FadeOutDelayed(200, 0);
+    texts->DisposeAfter(200);
+}
+
+void S44_Collapse::SaveSuspendedGame()
+{
+    // A run's boards are generated anew at every start: a stored board could never be continued.
+}
+
+void S44_Collapse::OnBoardSolved()
+{
+    // A collapse board is never finished like a quest level: a solved board ends the stage.
+    CheckStageEnd();
+}
+
+void S44_Collapse::ShowGameOver(const std::string&)
+{
+    // The run's end shows its own text in the tallies.
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->FadeOutSample("ticktock.ogg", 10);
+}
+
+bool S44_Collapse::CheckRunEnd()
+{
+    const auto& end = GetCollapsePlay().GetRunEnd();
+    if (!end || m_tallied)
+        return false;
+    ShowEndTallies(end->text);
+    return true;
+}
+
+void S44_Collapse::OnKey(GFX::TKeyEvent& event)
+{
+    TCollapsePlay& play = GetCollapsePlay();
+    if (event.keyKind == 1) {
+        const int32_t rows = GetBoard().GetHeight();
+        const int32_t columns = GetBoard().GetWidth();
+        switch (event.keyCode) {
+        case 'u': play.QueueLine(true, rows - 3); play.ProcessCollapseQueue(); return;
+        case 'i': play.QueueLine(false, columns - 3); play.ProcessCollapseQueue(); return;
+        case 'o':
+            play.QueueLine(true, rows - 3);
+            play.QueueLine(false, columns - 3);
+            play.ProcessCollapseQueue();
+            return;
+        case 'q':
+            play.RaiseStage();
+            play.AddScore(1000, nullptr);
+            break;
+        default: break;
+        }
+    }
+    S41_Regular::OnKey(event);
+}
+
+void S44_Collapse::ShowEndTallies(const std::string& text)
+{
+    if (m_tallied)
+        return;
+    const auto& end = GetCollapsePlay().GetRunEnd();
+    if (!end)
+        return;
+    m_tallied = true;
+    TCollapsePlay& play = GetCollapsePlay();
+    if (m_bonus) {
+        const int32_t bonus = TEndTallies::BonusTimeBonus(end->won, play.GetProgress().secondsLeft,
+                                                          GetBoard().GetSettings().TotalTime, end->levelScore);
+        m_finalScore = end->levelScore + bonus;
+        if (TProfileState* profile = GetCurrentProfileState())
+            TEndTallies::AddToTotalScore(*profile, m_finalScore);
+    } else {
+        m_finalScore = TEndTallies::ArcadeFinalScore(end->levelScore, end->stage);
+    }
+    m_endText = text;
+    LeaveAfterTallies();
+}
+
+void S44_Collapse::LeaveAfterTallies()
+{
+    TGameProgress* progress = GetProgress();
+    const std::string name = progress != nullptr ? progress->GetPlayerName() : std::string();
+    m_highScoreEntry = THighScore(name, m_finalScore, GetCollapsePlay().GetStage());
+    if (GetOwner() != nullptr)
+        GetOwner()->ChangeState(std::make_shared<S71_ArcadeHighscores>(m_highScoreEntry));
+}
+
+} // namespace NoNo

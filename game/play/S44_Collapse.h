@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/model/HighScore.h"
+#include "game/play/CollapsePlay.h"
+#include "game/play/S41_Regular.h"
+
+namespace NoNo {
+
+// The collapse arcade (game mode 3): ten stages on generated boards, completed lines collapse, a
+// full gem goal ends the stage, and the run ends in its tallies and the arcade's high-score table.
+// It never finishes like a quest level and never moves the quest on.
+class S44_Collapse : public S41_Regular
+{
+public:
+    static constexpr int32_t kCollapseTimer = 3;
+
+    S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed);
+
+    TCollapsePlay& GetCollapsePlay() { return static_cast<TCollapsePlay&>(GetPlay()); }
+    int32_t GetStageCount() const { return TCollapseRules::StageCount(IsBonus()); }
+    virtual std::string GetWinText() const { return TCollapseRules::WinText(IsBonus()); }
+    // The final score of the finished run (-1 while it runs).
+    int32_t GetFinalScore() const { return m_finalScore; }
+    // The arcade run's row for the high-score table, once the run is over.
+    const THighScore& GetHighScoreEntry() const { return m_highScoreEntry; }
+
+    void ConnectCallbacks() override;
+    void OnTimer(const GFX::TMyTime& time, int timerId) override;
+    void OnKey(GFX::TKeyEvent& event) override;
+    void OnBoardSolved() override;
+    int32_t GetBoardKind() const override { return 1; }
+    void ShowGameOver(const std::string& text) override;
+    void SaveSuspendedGame() override;
+
+    // The stage end once the stage's goal is full (the collapse timer's work); true when it ran.
+    bool CheckStageEnd();
+    // A run lost by time or glue goes to its tallies; true when it did now.
+    bool CheckRunEnd();
+    const std::string& GetEndText() const { return m_endText; }
+    // The run is over: the final score, then the high-score table (arcade) or the next screen (bonus).
+    virtual void ShowEndTallies(const std::string& text);
+
+protected:
+    S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool bonus);
+    bool IsBonus() const { return m_bonus; }
+    // Where the run leads after its tallies.
+    virtual void LeaveAfterTallies();
+
+private:
+    void ShowStageChange(const TCollapseRules::TStageEnd& end);
+
+    bool m_bonus;
+    int32_t m_finalScore = -1;
+    bool m_tallied = false;
+    std::string m_endText;
+    THighScore m_highScoreEntry;
+};
+
+} // namespace NoNo
