@@ -49,7 +49,9 @@ std::string Ask(const TPathRequest& request)
 bool CanShowToolkitDialogs()
 {
     const char* headless = std::getenv("MARROWDALE_HEADLESS");
-    return wxTheApp != nullptr && (headless == nullptr || std::string(headless) != "1");
+    // Dialogs need a windowed application; a test's console stand-in is none (no downcast to find out).
+    return dynamic_cast<wxApp*>(wxAppConsole::GetInstance()) != nullptr &&
+           (headless == nullptr || std::string(headless) != "1");
 }
 
 std::string AskLevelLoadPath()

@@ -285,7 +285,7 @@ TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
     const pid_t first = Start({"--start-screen", "test"}, kDummyVideo);
     ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     const pid_t second = Start({}, kDummyVideo);
-    EXPECT_EQ(WaitForExit(second, 10s), 0) << Output(1);
+    EXPECT_EQ(WaitForExit(second, kStartLimit), 0) << Output(1);
     EXPECT_EQ(::kill(first, 0), 0) << "the first copy ended too";
     // The second copy created no log of its own: one header only.
     const std::string log = LogText();
