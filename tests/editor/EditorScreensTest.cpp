@@ -28,47 +28,21 @@
 #include "engine/widgets/FontBlitter.h"
 #include "game/editor/EditorBoardView.h"
 #include "game/model/Board.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/render/BlitterTestHelpers.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using menutest::SaveScreenshot;
+using menutest::Contains;
+using menutest::TScaledSurfaceFactory;
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"fonts.krc", "resources-processed.krc", "resources-frontend.krc",
                                         "leveleditor.krc", "editorfonts.krc"};
 const char* const kTileColours[] = {"lgreen", "red",  "orange", "yellow", "blue",  "white", "black", "lblue",
                                     "purple", "pink", "brown",  "dgreen", "lgrey", "dgrey", "vdgrey"};
-
-class TScaledSurfaceFactory : public GFX::TZandrelBlitSurfaceFactory
-{
-public:
-    explicit TScaledSurfaceFactory(float scale) { SetScreenMode(int32_t(1024 * scale), int32_t(768 * scale), scale); }
-};
-
-bool Contains(const GFX::TMyRect& outer, const GFX::TMyRect& inner)
-{
-    return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
-           inner.origin.x + inner.width <= outer.origin.x + outer.width &&
-           inner.origin.y + inner.height <= outer.origin.y + outer.height;
-}
-
-void SaveScreenshot(GFX::TBlitSurface& surface, const std::string& name)
-{
-    const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR");
-    if (folder == nullptr || *folder == '\0')
-        return;
-    std::filesystem::create_directories(folder);
-    FIBITMAP* raw =
-        FreeImage_ConvertFromRawBits(surface.GetBits(), surface.GetWidth(), surface.GetHeight(), surface.GetPitch(), 32,
-                                     FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
-    ASSERT_NE(raw, nullptr);
-    FIBITMAP* opaque = FreeImage_ConvertTo24Bits(raw);
-    FreeImage_Unload(raw);
-    ASSERT_NE(opaque, nullptr);
-    const std::string path = std::string(folder) + "/" + name + ".png";
-    EXPECT_TRUE(FreeImage_Save(FIF_PNG, opaque, path.c_str(), 0)) << path;
-    FreeImage_Unload(opaque);
-}
 
 class EditorScreensAtScaleTest : public ::testing::TestWithParam<float>
 {

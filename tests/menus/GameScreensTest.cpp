@@ -70,12 +70,17 @@
 #include "game/screens/S5_TempleSelection.h"
 #include "game/screens/StatueRules.h"
 #include "game/screens/TJungleScreenBase.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/render/BlitterTestHelpers.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using menutest::SaveScreenshot;
+using menutest::Contains;
+using menutest::TScaledSurfaceFactory;
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
@@ -216,40 +221,6 @@ std::set<std::string> ScriptScreenIds()
             ids.insert(id);
     return ids;
 }
-
-bool Contains(const GFX::TMyRect& outer, const GFX::TMyRect& inner)
-{
-    return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
-           inner.origin.x + inner.width <= outer.origin.x + outer.width &&
-           inner.origin.y + inner.height <= outer.origin.y + outer.height;
-}
-
-// Writes the surface's draw buffer as a PNG into the screenshot folder, when one is set.
-void SaveScreenshot(GFX::TBlitSurface& surface, const std::string& name)
-{
-    const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR");
-    if (folder == nullptr || *folder == '\0')
-        return;
-    std::filesystem::create_directories(folder);
-    FIBITMAP* raw =
-        FreeImage_ConvertFromRawBits(surface.GetBits(), surface.GetWidth(), surface.GetHeight(), surface.GetPitch(), 32,
-                                     FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
-    ASSERT_NE(raw, nullptr);
-    // The screen's fourth byte is no alpha; the picture is stored opaque.
-    FIBITMAP* opaque = FreeImage_ConvertTo24Bits(raw);
-    FreeImage_Unload(raw);
-    ASSERT_NE(opaque, nullptr);
-    const std::string path = std::string(folder) + "/" + name + ".png";
-    EXPECT_TRUE(FreeImage_Save(FIF_PNG, opaque, path.c_str(), 0)) << path;
-    FreeImage_Unload(opaque);
-}
-
-// The game's surface factory at one of its scales.
-class TScaledSurfaceFactory : public GFX::TZandrelBlitSurfaceFactory
-{
-public:
-    explicit TScaledSurfaceFactory(float scale) { SetScreenMode(int32_t(1024 * scale), int32_t(768 * scale), scale); }
-};
 
 // The generated resource scripts and the screen script on a plain blitter tree of one scale.
 class GameScreensAtScaleTest : public ::testing::Test

@@ -30,6 +30,7 @@
 #include "game/play/S44_Collapse.h"
 #include "game/play/S13_Tutorial_2_Interactive.h"
 #include "game/play/S14_RealTutorial.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/modes/ModeBoards.h"
 #include "game/model/BoardRow.h"
 #include "tests/menus/FakeFrameClock.h"
@@ -38,28 +39,12 @@
 
 namespace {
 
+using menutest::SaveScreenshot;
+
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
                                         "development-only.krc", "resources-frontend.krc", "game-screen.krc",
                                         "gems.krc",            "numerics.krc"};
-
-void SaveScreenshot(GFX::TBlitSurface& surface, const std::string& name)
-{
-    const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR");
-    if (folder == nullptr || *folder == '\0')
-        return;
-    std::filesystem::create_directories(folder);
-    FIBITMAP* raw =
-        FreeImage_ConvertFromRawBits(surface.GetBits(), surface.GetWidth(), surface.GetHeight(), surface.GetPitch(), 32,
-                                     FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
-    ASSERT_NE(raw, nullptr);
-    FIBITMAP* opaque = FreeImage_ConvertTo24Bits(raw);
-    FreeImage_Unload(raw);
-    ASSERT_NE(opaque, nullptr);
-    const std::string path = std::string(folder) + "/" + name + ".png";
-    EXPECT_TRUE(FreeImage_Save(FIF_PNG, opaque, path.c_str(), 0)) << path;
-    FreeImage_Unload(opaque);
-}
 
 class GameScreenOnHostTest : public ::testing::Test
 {

@@ -41,12 +41,15 @@
 #include "game/screens/StatueRules.h"
 #include "game/screens/StatueSleepingState.h"
 #include "game/screens/TempleAudio.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using menutest::SaveScreenshot;
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
@@ -139,23 +142,6 @@ public:
     std::shared_ptr<NoNo::TLevel> lastLevel;
     std::shared_ptr<TAbstractState> made;
 };
-
-void SaveScreenshot(GFX::TBlitSurface& surface, const std::string& name)
-{
-    const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR");
-    if (folder == nullptr || *folder == '\0')
-        return;
-    std::filesystem::create_directories(folder);
-    FIBITMAP* raw =
-        FreeImage_ConvertFromRawBits(surface.GetBits(), surface.GetWidth(), surface.GetHeight(), surface.GetPitch(), 32,
-                                     FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, TRUE);
-    ASSERT_NE(raw, nullptr);
-    FIBITMAP* opaque = FreeImage_ConvertTo24Bits(raw);
-    FreeImage_Unload(raw);
-    const std::string path = std::string(folder) + "/" + name + ".png";
-    EXPECT_TRUE(FreeImage_Save(FIF_PNG, opaque, path.c_str(), 0)) << path;
-    FreeImage_Unload(opaque);
-}
 
 class TempleScreenTest : public menutest::THostOnFakeClockTest
 {
