@@ -321,15 +321,29 @@ TEST_F(ProfileStoreTest, AKilledSaveNeverLosesTheProfiles)
     int lastGeneration = 0;
     for (; kills < 300 && std::chrono::steady_clock::now() < deadline; ++kills) {
         const int start = lastGeneration + 1;
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(saved[0]);
             TProfileStore store(user.Path(), common.Path());
-            for (int generation = start;; ++generation)
+            for (int generation = start;; ++generation) {
                 store.Save(Generation(generation));
+                const char done = 1;
+                (void)!::write(saved[1], &done, 1);
+            }
+        }
+        ::close(saved[1]);
+        // On a slow disk a save can outlast every random pause; every tenth round waits for one
+        // finished save first, so the loop is sure to move on through the generations.
+        if (kills % 10 == 0) {
+            char done = 0;
+            ASSERT_EQ(::read(saved[0], &done, 1), 1);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 25000));
         ::kill(child, SIGKILL);
+        ::close(saved[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));

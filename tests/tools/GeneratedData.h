@@ -27,15 +27,20 @@ using testsupport::RunTool;
 using testsupport::StartTool;
 using testsupport::WaitForTool;
 
-// One complete run of both generators into a temporary folder: the loading window's pictures in
-// Images(), the font sheets in Fonts() and the finished font script at FontScript(). The two run at
-// the same time; Wait() collects them.
+// One run of both generators into a temporary folder: a sample of pictures from every family the
+// painter knows (lettering, window kit, board tiles, particles, fragments, cursors, sky) in Images(),
+// the font sheets in Fonts() and the finished font script at FontScript(). Painting every picture
+// takes too long for a test on a loaded machine; the build paints them all anyway. The two generators
+// run at the same time; Wait() collects them.
 class GeneratedData
 {
 public:
     GeneratedData() : m_folder("tools")
     {
-        m_imagegen = StartTool({MARROWDALE_IMAGEGEN, Images()}, Log());
+        m_imagegen = StartTool({MARROWDALE_IMAGEGEN, Images(), "logo-en", "loadingbar-frame", "button",
+                                "board-processed", "board-red-processed", "board-particles", "gem-fragments",
+                                "cursor-owl", "clouds"},
+                               Log());
         m_fontsheet = StartTool({MARROWDALE_FONTSHEET, MARROWDALE_FONT_TEMPLATE, FontScript(), Fonts()}, Log());
     }
     ~GeneratedData() { Wait(); }
