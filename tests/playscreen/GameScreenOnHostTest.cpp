@@ -20,6 +20,7 @@
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/ModalMenuStateBase.h"
 #include "engine/menus/ScreenDepth.h"
+#include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/screenscript/ScreenFactory.h"
@@ -282,9 +283,22 @@ TEST_F(GameScreenOnHostTest, ACollapseStageChangesToALargerBoard)
             SaveScreenshot(*host->GetScreenSurface(), "s44_collapse-" + size);
         }
     }
+    // The stage change is pictured while its words stand fully over the incoming board.
+    int32_t framesWithWords = 0;
+    bool pictured = false;
+    GFX::TTrackableListener stageWatch;
+    host->ConnectFrameListener(&stageWatch, [&] {
+        GFX::TBlitter* words = host->GetBlitManager()->FindByTag(NoNo::S44_Collapse::kStageTextsTag);
+        if (words == nullptr || pictured || ++framesWithWords < 60)
+            return;
+        pictured = true;
+        SaveScreenshot(*host->GetScreenSurface(), "s44_stagechange-" + size);
+    });
     ASSERT_TRUE(collapse.CheckStageEnd());
+    EXPECT_TRUE(pictured) << "the stage's words never stood on the screen";
     EXPECT_EQ(shown.GetWidth(), 7);
-    SaveScreenshot(*host->GetScreenSurface(), "s44_stagechange-" + size);
+    host->RunFramesFor(1000, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s44_nextstage-" + size);
 }
 
 TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
