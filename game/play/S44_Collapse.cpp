@@ -201,8 +201,7 @@ GFX::TBlitter* S44_Collapse::ShowStageBanner()
     auto* banner = new GFX::TCompositeBlitter(GetScreen(), 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
     banner->SetTag("stagebanner");
     try {
-        const std::pair<const std::string&, int32_t> lines[] = {{templeName, 200},
-                                                                {TCollapseRules::BannerText(m_bonus), 300}};
+        const std::pair<std::string, int32_t> lines[] = {{templeName, 200}, {TCollapseRules::BannerText(m_bonus), 300}};
         for (const auto& [text, y] : lines) {
             new GFX::TFontBlitter(
                 banner, 1, "bigrio", text,
