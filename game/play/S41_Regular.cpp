@@ -37,6 +37,7 @@
 #include "game/play/ExplanationHighlights.h"
 #include "game/play/GameKeys.h"
 #include "game/play/HelpOffer.h"
+#include "game/play/LevelSolutionCaption.h"
 #include "game/play/LevelTallyRows.h"
 #include "game/play/LineExplainer.h"
 #include "game/play/OwlBurst.h"
@@ -459,7 +460,28 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     }
     DisconnectAll(false);
     RunFrames(1500, true);
+    // The picture's title stands over the solved board for a while before the tally.
+    if (GFX::TBlitter* caption = ShowLevelSolution()) {
+        RunFrames(2500, true);
+        caption->FadeOutDelayed(300, 0);
+        caption->DisposeAfter(500);
+    }
     OnBoardSolved();
+}
+
+GFX::TBlitter* S41_Regular::ShowLevelSolution()
+{
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr || m_owner == nullptr || !m_owner->GetLevel() || m_board->GetWidth() <= 0 ||
+        m_board->GetHeight() <= 0)
+        return nullptr;
+    const GFX::TMyPoint top = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
+    // Without music the sweep takes one beat of the game's default tempo.
+    GFX::TBlitter* caption = TLevelSolutionCaption::Show(*screen, m_owner->GetLevel()->solution, top,
+                                                         m_board->GetCellSize(), GetScreenScale(), 480);
+    if (caption != nullptr)
+        PlaySound("appear2.ogg");
+    return caption;
 }
 
 void S41_Regular::OnBoardSolved()

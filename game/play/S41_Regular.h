@@ -111,6 +111,8 @@ public:
     TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }
     void TrapGlow(TBoardField& field) override;
     void WritePlayerLog(const std::string& line) override;
+    // The solved picture's title over the board, under a sweep of light; null without a title.
+    GFX::TBlitter* ShowLevelSolution();
     // The owl's burst of light on the field it revealed.
     void OwlRevealed(TBoardField& field) override;
     // A glowing band sweeping from one point to the other on the game screen (null without one).
