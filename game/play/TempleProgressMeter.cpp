@@ -53,6 +53,8 @@ void TTempleProgressMeter::Prepare(int32_t completedLevels)
         if (element != nullptr)
             element->SetAlpha(1.0f);
     if (m_meter != nullptr) {
+        // A screen just built has not placed its elements yet.
+        m_meter->AdvanceTo(GFX::TMyTime::Now(), false);
         const GFX::TMyPoint at = m_meter->GetMotorPosition();
         const int32_t height = m_meter->GetCurrentRect().height;
         m_meter->AddMotor(std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{at.x, at.y - height}, at,

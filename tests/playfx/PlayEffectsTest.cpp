@@ -181,8 +181,8 @@ TEST_F(PlayEffectsTest, TheTempleMeterSlidesInGrowsOneLevelAndItsGlowsFadeAway)
                                       std::make_unique<GFX::TDummyBlitAnimator>("meter-fill"), GFX::THotspot::TopLeft,
                                       false);
     bar->SetTag("templeprogress");
-    Frame(20);
 
+    // Straight after the overlay was built, before any frame placed its elements.
     TTempleProgressMeter meter(*overlay);
     ASSERT_TRUE(meter.IsPresent());
     meter.Prepare(16);

@@ -338,7 +338,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     player.currentLevel = 5;
     player.levelsSolved = 5;
     player.rank = 1;
-    player.totalScore = 6900;
+    player.totalScore = 6950;
     const NoNo::TRankIndex ranks(kDataFolder);
     ASSERT_GT(ranks.GetRankCount(), 2);
     auto board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
