@@ -12,11 +12,13 @@
 namespace NoNo {
 
 GFX::TBlitter* TLevelSolutionCaption::Show(GFX::TCompositeBlitter& screen, const std::string& title,
-                                           const GFX::TMyPoint& top, int32_t cellSize, float scale, int32_t sweepMs)
+                                           const GFX::TMyPoint& top, int32_t hintsTop, int32_t cellSize, float scale,
+                                           int32_t sweepMs)
 {
     if (title.empty())
         return nullptr;
-    const GFX::TMyPoint anchor{top.x, top.y - std::max(cellSize, int32_t(40.0f * scale))};
+    const int32_t clear = hintsTop - int32_t(8.0f * scale);
+    const GFX::TMyPoint anchor{top.x, std::min(top.y - std::max(cellSize, int32_t(40.0f * scale)), clear)};
     GFX::TFontBlitter* caption = nullptr;
     try {
         caption = new GFX::TFontBlitter(&screen, kDepth, "bigrio", title, std::make_unique<GFX::TStandingMotor>(anchor),

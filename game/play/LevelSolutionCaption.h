@@ -21,11 +21,12 @@ public:
     static constexpr const char* kTag = "LevelSolutionblitter";
 
     // Above `top` (the centre of the middle column's top field) by the larger of the cell and 40
-    // design units; kept below the screen's top band and, when it would reach past the space right
-    // of the board, centred over the playing area. The sweep runs over `sweepMs`. Null for an empty
-    // title or a data set without the font.
+    // design units, and above `hintsTop` (the highest column hint) so that no hint is covered; kept
+    // below the screen's top band and, when it would reach past the space right of the board,
+    // centred over the playing area. The sweep runs over `sweepMs`. Null for an empty title or a
+    // data set without the font.
     static GFX::TBlitter* Show(GFX::TCompositeBlitter& screen, const std::string& title, const GFX::TMyPoint& top,
-                               int32_t cellSize, float scale, int32_t sweepMs);
+                               int32_t hintsTop, int32_t cellSize, float scale, int32_t sweepMs);
 };
 
 } // namespace NoNo

@@ -30,7 +30,9 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/model/BoardRow.h"
 #include "game/model/BoardVisuals.h"
+#include "game/model/RowHint.h"
 #include "game/model/GameProgress.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
@@ -476,8 +478,12 @@ GFX::TBlitter* S41_Regular::ShowLevelSolution()
         m_board->GetHeight() <= 0)
         return nullptr;
     const GFX::TMyPoint top = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
+    int32_t hintsTop = top.y;
+    for (const auto& column : m_board->GetColumnLines())
+        if (const auto& hint = column->GetHint(); hint && hint->GetBlitter() != nullptr && hint->GetBlitter()->IsShown())
+            hintsTop = std::min(hintsTop, hint->GetBlitter()->GetCurrentRect().origin.y);
     // Without music the sweep takes one beat of the game's default tempo.
-    GFX::TBlitter* caption = TLevelSolutionCaption::Show(*screen, m_owner->GetLevel()->solution, top,
+    GFX::TBlitter* caption = TLevelSolutionCaption::Show(*screen, m_owner->GetLevel()->solution, top, hintsTop,
                                                          m_board->GetCellSize(), GetScreenScale(), 480);
     if (caption != nullptr)
         PlaySound("appear2.ogg");

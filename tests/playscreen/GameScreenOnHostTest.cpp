@@ -366,6 +366,14 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     SaveScreenshot(*host->GetScreenSurface(), "s41_owlburst-" + size);
     play.DismissProfessor(true);
 
+    // The picture's title over the board, as the solved level shows it, caught under its sweep.
+    GFX::TBlitter* caption = play.ShowLevelSolution();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetTag(), "LevelSolutionblitter");
+    host->RunFramesFor(300, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s41_solution-" + size);
+    caption->MarkObsolete();
+
     shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     // The title stands 2.5 s before the tally counts.
     host->RunFramesFor(17000, false);
