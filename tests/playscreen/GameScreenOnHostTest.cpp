@@ -25,6 +25,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "game/model/GameProgress.h"
+#include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
@@ -461,4 +462,59 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
     host->RunFramesFor(1200, false);
     EXPECT_FALSE(tutorial.GetMistakeText().empty());
     SaveScreenshot(*host->GetScreenSurface(), "s13_tutorial_mistake-" + size);
+}
+
+// A level solved without a mistake by a player whose total passes the next rank: the tally lands the
+// perfect-game seal, fills the temple meter and the professor asks for the rank picture.
+TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    NoNo::TProfileState& player = *progress.GetCurrentProfile();
+    player.currentLevel = 5;
+    player.levelsSolved = 5;
+    player.rank = 1;
+    player.totalScore = 6950;
+    const NoNo::TRankIndex ranks(kDataFolder);
+    ASSERT_GT(ranks.GetRankCount(), 2);
+    auto board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
+    board->GetSettings().TotalTime = 300;
+    const std::string file = m_home.Path() + "level.lv";
+    ASSERT_TRUE(board->SaveLevelText(file, false));
+    auto level = std::make_shared<NoNo::TLevel>();
+    level->path = file;
+    level->index = 5;
+    level->solution = "Lantern";
+
+    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    host->RunFramesFor(3000, false);
+    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    NoNo::TBoard& shown = play.GetBoard();
+    // The owl shows one field; its light is caught mid-burst.
+    play.GetPlay().SelectTool(NoNo::kToolOwl, false);
+    const GFX::TMyPoint owl = shown.GetLayout().GetFieldCentre(2, 2);
+    play.GetPlay().OnMouseDown({owl.x, owl.y, true, false});
+    play.GetPlay().OnMouseUp();
+    host->RunFramesFor(250, false);
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    SaveScreenshot(*host->GetScreenSurface(), "s41_owlburst-" + size);
+    play.DismissProfessor(true);
+
+    // The picture's title over the board, as the solved level shows it, caught under its sweep.
+    GFX::TBlitter* caption = play.ShowLevelSolution();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetTag(), "LevelSolutionblitter");
+    host->RunFramesFor(300, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s41_solution-" + size);
+    caption->MarkObsolete();
+
+    shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    // The title stands 2.5 s before the tally counts.
+    host->RunFramesFor(17000, false);
+    EXPECT_EQ(play.GetTallyState(), 3);
+    EXPECT_TRUE(play.IsProfessorUp());
+    EXPECT_EQ(player.helpCounts.at(8), 1) << "the picture is asked for once";
+    SaveScreenshot(*host->GetScreenSurface(), "s62_perfect_remark-" + size);
 }
