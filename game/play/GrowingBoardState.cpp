@@ -55,8 +55,18 @@ bool TGrowingBoardState::PlaceGrownBoard()
     if (parent == nullptr || GetScreen() == nullptr)
         return false;
     // The grown board is fitted into the board's area anew: at the old scale it would spill over
-    // the panel beside it and off the screen after a few boards.
-    board.Draw(GetBoardArea(), parent, true, GetBoardKind(), true, false);
+    // the panel beside it and off the screen after a few boards. A new scale repaints the board's
+    // pictures, gems included, so whatever the last board left on its layer (the gems on the
+    // counter, glitter, shards, falling pieces) goes first; where the board shares its layer with
+    // the rest of the screen it keeps its scale.
+    auto* jewels = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
+    const bool ownLayer = jewels != nullptr && jewels == parent;
+    if (ownLayer) {
+        jewels->RemoveAllChildren();
+        if (GFX::TGameBase* host = GetScreenHost())
+            host->DoFrame(false, true, false);
+    }
+    board.Draw(GetBoardArea(), parent, false, GetBoardKind(), true, !ownLayer);
     CreateGemCounter();
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
         dimensions->SetText(std::to_string(board.GetWidth()) + " x " + std::to_string(board.GetHeight()));
