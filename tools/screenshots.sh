@@ -34,12 +34,12 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_C
 # tallies, the evening sky and the golden doors of a time-out, the explanations, the collapse and the tutorial,
 # when that program is built. Each in a process of its own: a game host is made once per process.
 if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
-    for name in $("$build/tests/playscreen/playscreen_tests" --gtest_list_tests --gtest_filter='GameScreenOnHost*' |
+    for name in $("$build/tests/playscreen/playscreen_tests" --gtest_list_tests --gtest_filter='GameScreenOnHost*:CollapseOnHost*' |
                   sed -n 's/^  \([A-Za-z0-9_]*\).*/\1/p'); do
         env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
             XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
             MARROWDALE_SCREENSHOT_DIR="$output" \
-            xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="GameScreenOnHostTest.$name"
+            xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="*.$name"
     done
 fi
 # The growing-board modes (tests/playscreen): the board before and after it grows, and the pieces that

@@ -249,13 +249,18 @@ void S41_Regular::CreateBoard()
     GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
     if (parent == nullptr)
         return;
-    if (!m_visuals) {
-        m_visuals = MakeScreenBoardVisuals("hand");
-        m_visuals->SetTrapGlowDuration(2200);
-        m_board->SetLooks(m_visuals);
-    }
+    EnsureBoardLooks();
     const GFX::TMyRect area = GetBoardArea();
     m_board->ShowOnScreen(area, parent, DrawRandomNumber() % 6, false, GetBoardKind(), false, true);
+}
+
+void S41_Regular::EnsureBoardLooks()
+{
+    if (m_visuals)
+        return;
+    m_visuals = MakeScreenBoardVisuals("hand");
+    m_visuals->SetTrapGlowDuration(2200);
+    m_board->SetLooks(m_visuals);
 }
 
 GFX::TMyRect S41_Regular::GetBoardArea() const

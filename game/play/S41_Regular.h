@@ -129,6 +129,8 @@ protected:
     TProfileState* PlayerProfile() const;
     void ShowPlainBubble(const std::string& text);
     void RunFrames(int32_t milliseconds, bool pumpEvents);
+    // The board's looks on this screen, made once.
+    void EnsureBoardLooks();
 
 private:
     S40_GameMain* m_owner;
