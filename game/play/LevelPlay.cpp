@@ -433,6 +433,16 @@ void TLevelPlay::SetGuidedLine(std::shared_ptr<TBoardRow> line)
         m_board->SetHintsVisible(true, m_guidedLine.get(), nullptr);
 }
 
+void TLevelPlay::ForgetBoardMoves()
+{
+    SetGuidedLine(nullptr);
+    m_history.clear();
+    m_pendingAutoSolves.clear();
+    m_lastHandledField.reset();
+    m_anchorX = m_anchorY = -1;
+    m_dragChangeCount = 0;
+}
+
 bool TLevelPlay::IsGuidedLineDone() const
 {
     if (!m_guidedLine)

@@ -151,6 +151,8 @@ public:
     void SetDeveloperAutoTool(bool on) { m_developerAutoTool = on; }
     int32_t GetProfessorPatience() const { return m_professorPatience; }
     int32_t GetProfessorPatienceRefill() const { return m_professorPatienceRefill; }
+    // The professor waits his full patience again before he offers help.
+    void RefillProfessorPatience() { m_professorPatience = m_professorPatienceRefill; }
     int32_t GetProfessorCountdown() const { return m_professorCountdown; }
     void SetProfessorCountdown(int32_t seconds) { m_professorCountdown = seconds; }
     bool AreExplanationsSuppressed() const { return m_explanationsSuppressed; }
@@ -170,6 +172,9 @@ protected:
     void WarnCursedField();
     void SayProfessor(const std::string& source);
     void LoseLevel(TLevelEnd end);
+    // A mode that plays board after board starts the next one without the moves of the last: no
+    // history, no queued automatic marks, no guided line, no field still held by the pointer.
+    void ForgetBoardMoves();
     // A mode that goes on after a finished board (the next stage) plays on with the clock it has.
     void ContinueRunning()
     {

@@ -1,7 +1,9 @@
 #include "game/play/PlaySubStateFactory.h"
 
 #include "game/play/S41_Regular.h"
+#include "game/play/S43_UnterlevelMania.h"
 #include "game/play/S44_Collapse.h"
+#include "game/play/S47_Breaking_The_Board.h"
 #include "game/play/S48_BonusCollapse.h"
 
 namespace NoNo {
@@ -11,6 +13,10 @@ std::shared_ptr<TAbstractState> CreatePlaySubState(int32_t gameMode, S40_GameMai
 {
     if (gameMode < 0 || gameMode >= kGameModeCount)
         return nullptr;
+    if (gameMode == 2)
+        return std::make_shared<S43_UnterlevelMania>(&owner, std::move(board), resumed);
+    if (gameMode == 6)
+        return std::make_shared<S47_Breaking_The_Board>(&owner, std::move(board), resumed);
     if (gameMode == 3)
         return std::make_shared<S44_Collapse>(&owner, std::move(board), resumed);
     if (gameMode == 7)

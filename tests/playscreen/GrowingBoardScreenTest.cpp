@@ -1,0 +1,201 @@
+// The growing-board modes on the real game host (dummy video driver) with the generated data set: a
+// board before and after it grows, and a board with a piece fallen away. Screenshots with
+// MARROWDALE_SCREENSHOT_DIR (tools/screenshots.sh runs each test in a process of its own).
+#include <wx/init.h>
+// Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
+#include <FreeImage.h>
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/foundation/State.h"
+#include "engine/host/SDLGameBase.h"
+#include "engine/menus/ScreenDepth.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/screenscript/ScreenFactory.h"
+#include "game/model/BoardField.h"
+#include "game/model/GameProgress.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/S40_GameMain.h"
+#include "game/play/S43_UnterlevelMania.h"
+#include "game/play/S47_Breaking_The_Board.h"
+#include "tests/menus/FakeFrameClock.h"
+#include "tests/menus/ScreenPictures.h"
+#include "tests/model/BoardPictures.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using menutest::SaveScreenshot;
+
+const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
+const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
+                                        "development-only.krc", "resources-frontend.krc", "game-screen.krc",
+                                        "gems.krc",            "numerics.krc"};
+
+class GrowingBoardScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The game screen's art is painted into a fresh cache first, which takes minutes.
+        const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");
+        if (shots == nullptr || *shots == '\0')
+            GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
+        if (!HasGameScreen())
+            GTEST_SKIP() << "the screen script has no game screen yet";
+        m_started = true;
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            // The caller's cache (tools/screenshots.sh keeps one) spares painting the art again.
+            if (std::string(variable) == "XDG_CACHE_HOME" && std::getenv(variable) != nullptr)
+                continue;
+            const std::string path = m_home.Path() + variable;
+            std::filesystem::create_directories(path);
+            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
+        }
+        menutest::SetFakeTicks(1000);
+        m_toolkit = std::make_unique<wxInitializer>();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\growingboardtest");
+        host->EnableDrawing();
+        GFX::ResetScreenDepth();
+        host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
+        // Waits that pump events sleep on the tick count itself: it also moves on with the real time.
+        m_ticking = std::thread([this] {
+            while (!m_stopTicking) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                menutest::AdvanceFakeTicks(5);
+            }
+        });
+        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
+        for (const char* script : kResourceScripts)
+            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+    }
+
+    void TearDown() override
+    {
+        if (!m_started)
+            return;
+        m_stopTicking = true;
+        m_ticking.join();
+        host.reset();
+        GFX::CollectDeferredStates();
+        SDL_Quit();
+        m_toolkit.reset();
+    }
+
+    static bool HasGameScreen()
+    {
+        std::ifstream script(kDataFolder + GFX::TScreenFactory::kScriptName);
+        const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+        return text.find("id=\"" + std::string(NoNo::S41_Regular::kScreenName) + "\"") != std::string::npos;
+    }
+
+    // The mode's level as a quest level of a player in the first temple.
+    std::shared_ptr<NoNo::S40_GameMain> StartMode(int32_t gameMode, const std::vector<std::string>& picture)
+    {
+        m_progress = std::make_unique<NoNo::TGameProgress>(
+            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+        m_progress->AddProfile("Ada");
+        m_progress->GetCurrentProfile()->currentLevel = 3;
+        m_progress->GetCurrentProfile()->levelsSolved = 3;
+        auto board = boardtest::MakeBoard(picture);
+        board->GetSettings().GameMode = gameMode;
+        board->GetSettings().TotalTime = 300;
+        board->GetSettings().ScorePerTrap = 10;
+        const std::string file = m_home.Path() + "growing.lv";
+        EXPECT_TRUE(board->SaveLevelText(file, false));
+        auto level = std::make_shared<NoNo::TLevel>();
+        level->path = file;
+        level->index = 3;
+        auto main = std::make_shared<NoNo::S40_GameMain>(level);
+        host->GetStateManager().Start(main);
+        host->ApplyPendingStateSwitch(host->GetStateManager());
+        host->RunFramesFor(3000, false);
+        return main;
+    }
+
+    // Finds a field the right way: the hand for a gem, the hammer for a cursed field.
+    void Find(NoNo::TGrowingBoardState& state, int32_t x, int32_t y)
+    {
+        NoNo::TBoard& shown = state.GetBoard();
+        NoNo::TGrowingPlay& play = state.GetGrowingPlay();
+        play.SetGameOver(false);
+        play.SelectTool(shown.GetField(x, y)->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
+        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
+        play.OnMouseDown({centre.x, centre.y, true, false});
+        play.OnMouseUp();
+    }
+    void SolveBoard(NoNo::TGrowingBoardState& state)
+    {
+        NoNo::TBoard& shown = state.GetBoard();
+        for (int32_t x = 0; x < shown.GetWidth(); ++x)
+            for (int32_t y = 0; y < shown.GetHeight(); ++y)
+                if (shown.GetField(x, y)->GetMark() == NoNo::kMarkNone)
+                    Find(state, x, y);
+    }
+    std::string Size() const { return std::to_string(host->GetScreenSurface()->GetWidth()); }
+
+    testsupport::TempFolder m_home{"growingboard-home"};
+    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
+    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
+    std::unique_ptr<wxInitializer> m_toolkit;
+    std::unique_ptr<GFX::TSDLGameBase> host;
+    std::unique_ptr<NoNo::TGameProgress> m_progress;
+    GFX::TTrackableListener m_clockListener;
+    bool m_started = false;
+    std::atomic<bool> m_stopTicking{false};
+    std::thread m_ticking;
+};
+
+const std::vector<std::string> kPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."};
+
+} // namespace
+
+TEST_F(GrowingBoardScreenTest, TheGrowingBoardComesBackLargerAfterASolve)
+{
+    auto main = StartMode(2, kPicture);
+    auto& state = dynamic_cast<NoNo::S43_UnterlevelMania&>(*main->GetPlaySubState());
+    SaveScreenshot(*host->GetScreenSurface(), "s43_start-" + Size());
+    for (int32_t board = 0; board < 4; ++board) {
+        SolveBoard(state);
+        host->RunFramesFor(6000, false);
+        ASSERT_EQ(state.GetBoard().GetWidth(), 7 + board);
+        ASSERT_EQ(state.GetGrowingPlay().GetLevelEnd(), NoNo::TLevelEnd::Running);
+    }
+    SaveScreenshot(*host->GetScreenSurface(), "s43_grown-" + Size());
+    // A few fields into the grown board.
+    for (int32_t y = 0; y < 3; ++y)
+        Find(state, 0, y);
+    host->RunFramesFor(1500, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s43_playing-" + Size());
+}
+
+TEST_F(GrowingBoardScreenTest, BreakingTheBoardLetsTheCutOffPieceFall)
+{
+    auto main = StartMode(6, kPicture);
+    auto& state = dynamic_cast<NoNo::S47_Breaking_The_Board&>(*main->GetPlaySubState());
+    NoNo::TBoard& shown = state.GetBoard();
+    // A crack down the second column cuts the first one off.
+    for (int32_t y = 0; y < shown.GetHeight(); ++y)
+        Find(state, 1, y);
+    host->RunFramesFor(700, false);
+    EXPECT_TRUE(shown.GetField(0, 0)->IsBroken());
+    SaveScreenshot(*host->GetScreenSurface(), "s47_breaking-" + Size());
+    host->RunFramesFor(2000, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s47_broken-" + Size());
+    SolveBoard(state);
+    host->RunFramesFor(2000, false);
+    ASSERT_EQ(shown.GetWidth(), 7);
+    SaveScreenshot(*host->GetScreenSurface(), "s47_grown-" + Size());
+}
