@@ -25,7 +25,7 @@
 #include "game/play/TutorialScreenEffects.h"
 #include "game/screens/InGameMenuWidgets.h"
 #include "game/model/BoardVisuals.h"
-#include "game/screens/NoNoStateFactory.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/ScreenServices.h"
 
@@ -58,6 +58,10 @@ public:
     }
     bool OnFieldMouseEvent(const TPointerEvent& event) override
     {
+        // A note lies over the board: a click on it (its OK) is no move on the field below.
+        if (auto* tutorial = dynamic_cast<S13_Tutorial_2_Interactive*>(&GetView());
+            tutorial != nullptr && tutorial->IsUnderNote(event.x, event.y))
+            return false;
         if (IsGameOver()) {
             if (GetBoard().GetFieldAt(event.x, event.y))
                 if (auto* tutorial = dynamic_cast<S13_Tutorial_2_Interactive*>(&GetView()))
@@ -155,8 +159,11 @@ void S13_Tutorial_2_Interactive::CreateBoard()
     if (screen == nullptr)
         return;
     S41_Regular::CreateBoard();
-    if (auto* visuals = dynamic_cast<TBoardVisuals*>(GetBoard().GetLooks()))
+    // The demonstrations write plain gems into a line: the tutorial shows them with their own tile.
+    if (auto* visuals = dynamic_cast<TBoardVisuals*>(GetBoard().GetLooks())) {
         visuals->SetTrapGlowDuration(1300);
+        visuals->SetTutorialRunning(true);
+    }
     // Every field shows what the player has found so far, nothing of the picture.
     GetBoard().SetFieldsDisplayMode(kDisplayPlay);
 }
@@ -327,6 +334,18 @@ void S13_Tutorial_2_Interactive::LockedBoardClicked()
         HighlightNextButton();
 }
 
+bool S13_Tutorial_2_Interactive::IsUnderNote(int32_t x, int32_t y) const
+{
+    if (m_mistakeHint == nullptr)
+        return false;
+    auto* note = static_cast<GFX::TCompositeBlitter*>(m_mistakeHint);
+    GFX::TBlitter* panel = note->FindByTag("hintpanel");
+    if (panel == nullptr)
+        return false;
+    const GFX::TMyRect rect = panel->GetCurrentRect();
+    return x >= rect.origin.x && y >= rect.origin.y && x < rect.origin.x + rect.width && y < rect.origin.y + rect.height;
+}
+
 void S13_Tutorial_2_Interactive::SolvedFieldClicked(TBoardField& field)
 {
     m_machine->OnSolvedFieldClicked(field);
@@ -492,15 +511,27 @@ void S13_Tutorial_2_Interactive::ShowMistakeHint(const TTutorialOp& op)
         m_closingHints.clear();
         GFX::TBlitter::DeleteObsoleteBlitters();
     }
-    GFX::TCompositeBlitter* hint = screens->CreateScreen(kHintScreen, *screen, 10);
+    // Below the field, its tail pointing up at it; where the note would leave the screen, above it.
+    GFX::TMyRect field;
+    const bool placed = op.field != nullptr && op.field->GetBlitter() != nullptr;
+    if (placed)
+        field = op.field->GetRect();
+    const int32_t screenHeight = Scaled(768);
+    // The tail reaches into the field, never up to its middle.
+    const int32_t overlap = std::min(Scaled(20), field.height / 4);
+    const bool above = placed && field.origin.y + field.height - overlap + Scaled(kHintHeight) > screenHeight &&
+                       screens->FindIndexedElement(kHintAboveScreen) != nullptr;
+    GFX::TCompositeBlitter* hint = screens->CreateScreen(above ? kHintAboveScreen : kHintScreen, *screen, 10);
     if (hint == nullptr)
         return;
     if (auto* text = dynamic_cast<GFX::TFontBlitter*>(hint->FindByTag("hint")))
         text->SetText(op.text);
-    // The note's tail points up at the field the player got wrong.
-    if (op.field != nullptr && op.field->GetBlitter() != nullptr) {
-        const GFX::TMyRect rect = op.field->GetRect();
-        hint->SetPosition({rect.origin.x + rect.width / 2 - Scaled(193), rect.origin.y + rect.height - Scaled(20)});
+    if (placed) {
+        const int32_t left = std::clamp(field.origin.x + field.width / 2 - Scaled(193), 0,
+                                        std::max(0, Scaled(1024) - Scaled(kHintWidth)));
+        const int32_t top = above ? field.origin.y + overlap - Scaled(kHintHeight)
+                                  : field.origin.y + field.height - overlap;
+        hint->SetPosition({left, top});
     }
     hint->FadeInDelayed(kHintFadeMs, 0);
     m_mistakeHint = hint;
@@ -646,11 +677,16 @@ void S13_Tutorial_2_Interactive::FinishTutorial(TTutorialFinish::TWhich which)
     WritePlayerLog(result.logLine);
     if (TGameProgress* progress = GetProgress())
         progress->SaveProfiles();
-    m_nextScreen = result.next == TTutorialFinish::TNext::StoryPage ? result.storyPage : "s5_templeselection";
-    if (GetOwner() == nullptr || !IsAvailableStartScreenKey(m_nextScreen))
-        return;
-    TNoNoStateFactory factory;
-    if (auto next = factory.CreateState(m_nextScreen))
+    // Made here with the entry mode the finish chose (the factory's key would jump a developer ahead).
+    std::shared_ptr<TAbstractState> next;
+    if (result.next == TTutorialFinish::TNext::StoryPage) {
+        m_nextScreen = result.storyPage;
+        next = MakePages(result.storyPage);
+    } else {
+        m_nextScreen = "s5_templeselection";
+        next = MakeTempleSelection(uint32_t(result.templeMode));
+    }
+    if (GetOwner() != nullptr && next)
         GetOwner()->ChangeState(next);
 }
 

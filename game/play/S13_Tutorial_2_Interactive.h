@@ -25,6 +25,10 @@ public:
     static constexpr const char* kMenuScreen = "s76_tutorialmenu";
     static constexpr const char* kMenuTag = "tutorialmenu";
     static constexpr const char* kHintScreen = "s13_tutorial_hint";
+    static constexpr const char* kHintAboveScreen = "s13_tutorial_hint_above";
+    // The note's size in design units.
+    static constexpr int32_t kHintWidth = 540;
+    static constexpr int32_t kHintHeight = 372;
     static constexpr int32_t kStepTimer = 1;
     static constexpr int32_t kDemonstrationTimer = 2;
     static constexpr int32_t kMenuFadeMs = 400;
@@ -49,6 +53,8 @@ public:
     GFX::TBlitter* GetMistakeHint() const { return m_mistakeHint; }
     // A click on the locked board: after a while the next button is pointed out.
     void LockedBoardClicked();
+    // Whether the open explanation note covers the screen point.
+    bool IsUnderNote(int32_t x, int32_t y) const;
     // The board's answer to a click on a field that is already solved.
     void SolvedFieldClicked(TBoardField& field);
     // The level file the kind starts with.
@@ -72,6 +78,8 @@ public:
     void SaveSuspendedGame() override {}
     // The tutorial's board sits in its frame left of the text panel.
     GFX::TMyRect GetBoardArea() const override;
+    // Every colour's tiles: the demonstrations write plain red gems into the lines.
+    int32_t GetBoardKind() const override { return 1; }
 
     // The board's outcomes go to the step script.
     void GemFound(TBoardField& field) override;
