@@ -128,6 +128,7 @@ void TLevelPlay::OnMouseMove(const TPointerEvent& event)
 
 void TLevelPlay::OnMouseDown(const TPointerEvent& event)
 {
+    m_dragStopped = false;
     if (UsesRightButton()) {
         m_anchorX = m_anchorY = -1;
         if (m_progress.secondsLeft >= 0)
@@ -154,6 +155,7 @@ void TLevelPlay::OnMouseDown(const TPointerEvent& event)
 void TLevelPlay::OnMouseUp()
 {
     m_lastRelease = GFX::TMyTime::Now();
+    m_dragStopped = false;
     m_lastHandledField.reset();
     m_owlUsedInPress = false;
     m_anchorX = m_anchorY = -1;
@@ -217,7 +219,7 @@ void TLevelPlay::SelectTool(int32_t tool, bool quiet)
 
 bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
 {
-    if (m_gameOver)
+    if (m_gameOver || m_dragStopped)
         return false;
     if (UsesRightButton()) {
         if (event.left && m_board->GetCurrentTool() == kToolHammer)

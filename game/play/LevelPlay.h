@@ -82,6 +82,10 @@ public:
     void OnMouseDown(const TPointerEvent& event);
     void OnMouseMove(const TPointerEvent& event);
     void OnMouseUp();
+    // The press in progress ends for the board: until the button is let go, dragging over further
+    // fields does nothing.
+    void StopDrag() { m_dragStopped = true; }
+    bool IsDragStopped() const { return m_dragStopped; }
     void OnMouseWheel();
     // Applies the current tool to the field under the (axis-locked) pointer; true when it acted.
     virtual bool OnFieldMouseEvent(const TPointerEvent& event);
@@ -211,6 +215,7 @@ private:
     bool m_allInfoSwitchedOff = false;
     bool m_offerTutorialAgain = false;
     bool m_autoSolving = false;
+    bool m_dragStopped = false;
 };
 
 // The trap glow counter shared by every running level: a cursed field glows about every 8 seconds.

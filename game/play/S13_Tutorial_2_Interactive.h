@@ -4,7 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/foundation/State.h"
 #include "game/play/RightButtonOptionGuard.h"
 #include "game/play/S41_Regular.h"
 #include "game/play/TutorialFinish.h"
@@ -19,8 +22,20 @@ class S13_Tutorial_2_Interactive : public S41_Regular, public ITutorialStage
 {
 public:
     static constexpr const char* kTutorialScreen = "s13_tutorial";
+    static constexpr const char* kMenuScreen = "s76_tutorialmenu";
+    static constexpr const char* kMenuTag = "tutorialmenu";
+    static constexpr const char* kHintScreen = "s13_tutorial_hint";
+    static constexpr const char* kHintAboveScreen = "s13_tutorial_hint_above";
+    // The note's size in design units.
+    static constexpr int32_t kHintWidth = 540;
+    static constexpr int32_t kHintHeight = 372;
     static constexpr int32_t kStepTimer = 1;
     static constexpr int32_t kDemonstrationTimer = 2;
+    static constexpr int32_t kMenuFadeMs = 400;
+    static constexpr int32_t kHintFadeMs = 300;
+    static constexpr int32_t kNextFadeMs = 250;
+    static constexpr int32_t kTextFadeMs = 300;
+    static constexpr int32_t kTextSweepMs = 200;
 
     // board: the first tutorial board (null: read from the level file the kind starts with).
     S13_Tutorial_2_Interactive(TTutorialKind kind, int32_t firstStep, bool replay, std::shared_ptr<TBoard> board,
@@ -32,14 +47,29 @@ public:
     const std::string& GetMistakeText() const { return m_mistakeText; }
     // Where the finished tutorial leads: the factory key of the next screen, empty while it runs.
     const std::string& GetNextScreen() const { return m_nextScreen; }
+    // Whether the tutorial's own menu lies over the board.
+    bool IsMenuOpen() const { return m_menuOpen; }
+    // The open explanation note, null without one.
+    GFX::TBlitter* GetMistakeHint() const { return m_mistakeHint; }
+    // A click on the locked board: after a while the next button is pointed out.
+    void LockedBoardClicked();
+    // Whether the open explanation note covers the screen point.
+    bool IsUnderNote(int32_t x, int32_t y) const;
+    // The board's answer to a click on a field that is already solved.
+    void SolvedFieldClicked(TBoardField& field);
     // The level file the kind starts with.
     static std::string FirstBoardFile(TTutorialKind kind);
 
     // ITutorialStage.
     void Perform(const TTutorialOp& op) override;
 
+    void BuildScreen() override;
     void ConnectCallbacks() override;
     void OnEntered() override;
+    void OnSliderChanged(const TMyAnsiString& tag, int value) override;
+    void CreateBoard() override;
+    void PulseHandButton() override;
+    void PulseHammerButton() override;
     void OnTimer(const GFX::TMyTime& time, int timerId) override;
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
     // Losing the window focus does not pause a tutorial; a finished board ends nothing by itself.
@@ -48,6 +78,8 @@ public:
     void SaveSuspendedGame() override {}
     // The tutorial's board sits in its frame left of the text panel.
     GFX::TMyRect GetBoardArea() const override;
+    // Every colour's tiles: the demonstrations write plain red gems into the lines.
+    int32_t GetBoardKind() const override { return 1; }
 
     // The board's outcomes go to the step script.
     void GemFound(TBoardField& field) override;
@@ -57,17 +89,40 @@ public:
 
 private:
     void ReadBoard(const std::string& file);
+    void NewBoard(const std::string& file, int32_t closing, int32_t entry);
     void SetManualText(const std::string& text);
-    void ShowElement(const char* tag, bool shown);
+    void ShowPage(const TTutorialOp& op);
+    void ShowElement(const char* tag, bool shown, int32_t milliseconds = 0);
+    void ShowMistakeHint(const TTutorialOp& op);
+    void CloseMistakeHint();
+    void HighlightNextButton();
+    void RemoveNextHighlight();
+    void HighlightElement(GFX::TBlitter* element, const std::string& tag);
+    GFX::TCompositeBlitter* Layer() const;
     void FinishTutorial(TTutorialFinish::TWhich which);
+    // The tutorial's menu: opened from the "menu" button, ended by its three buttons.
+    bool OpenTutorialMenu();
+    void ResumeFromMenu();
+    void LeaveTutorial(std::shared_ptr<TAbstractState> next);
+    // The buttons and sliders of a part added to the screen (a note, the menu) reach the handlers.
+    void ConnectWidgetsUnder(GFX::TCompositeBlitter& composite);
+    // The notes whose fade is over leave the screen.
+    void DropClosedHints();
+    int32_t NestingDepth() const;
 
     TRightButtonOptionGuard m_rightButton;
     std::unique_ptr<TTutorialStepMachine> m_machine;
     std::shared_ptr<TBoardRow> m_shownTaskLine;
     GFX::TBlitter* m_mistakeHint = nullptr;
+    // Notes fading out, with the time they are gone.
+    std::vector<std::pair<GFX::TBlitter*, int64_t>> m_closingHints;
     std::string m_mistakeText;
     std::string m_nextScreen;
+    int64_t m_startMs = 0;
+    int32_t m_entryAnimation = 0;
     bool m_finishing = false;
+    bool m_menuOpen = false;
+    bool m_savedInputLock = true;
 };
 
 } // namespace NoNo

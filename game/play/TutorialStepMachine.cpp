@@ -484,6 +484,7 @@ void TTutorialStepMachine::RunStep(bool advance)
     m_stepRunning = true;
     if (advance)
         m_step = NextStep(m_kind, m_step, m_mistakeMade);
+    Do(Make(Op::FadeNextHighlight));
     // Step 9 of the two-part tutorial keeps the outline of the column drawn at step 8.
     if (!(m_kind == TTutorialKind::TwoPart && m_step == 9))
         Do(Make(Op::ClearHighlights));
@@ -545,8 +546,12 @@ bool TTutorialStepMachine::OnTimer(int32_t id)
     if (!m_locked)
         CheckTaskDone();
     if (id == 1) {
-        if (m_step == 1 && m_progress.Advance() && m_progress.GetCurrentBlock())
-            Do(Value(Op::FlashHintBlock, kFlashMilliseconds));
+        if (m_step == 1 && m_progress.Advance())
+            if (const THintBlockBase* block = m_progress.GetCurrentBlock()) {
+                Op flash = Value(Op::FlashHintBlock, kFlashMilliseconds);
+                flash.hintBlock = block;
+                Do(flash);
+            }
         return true;
     }
     if (id == 2) {

@@ -16,6 +16,7 @@ namespace NoNo {
 class TBoard;
 class TBoardField;
 class TBoardRow;
+class THintBlockBase;
 
 // A line of a tutorial board: row or column and its index; the task line or the second line.
 struct TTutorialLine
@@ -75,6 +76,7 @@ struct TTutorialOp
         HighlightHammerButton,
         Finish,             // value: TTutorialFinish::TWhich
         SetStepLabel,       // text: "step: " and the number
+        FadeNextHighlight,  // a step begins: the ring around the next button fades
     };
     enum TTextAnimation
     {
@@ -94,6 +96,7 @@ struct TTutorialOp
     std::string text;
     TTextAnimation animation = AtOnce;
     const TBoardField* field = nullptr;
+    const THintBlockBase* hintBlock = nullptr; // FlashHintBlock: the block to flash
 };
 
 // The screen side of a tutorial: the sub-state, or a recording stand-in in the tests.

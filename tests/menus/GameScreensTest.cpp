@@ -194,6 +194,7 @@ const ScreenCase kScreens[] = {
       "statuetext"}},
     {"s13_tutorial", {"manual", "next", "tools", "hand", "hammer", "skip", "step", "menu"}},
     {"s13_tutorial_hint", {"hint", "hintclose", "hintpanel"}},
+    {"s13_tutorial_hint_above", {"hint", "hintclose", "hintpanel"}},
     {"s76_tutorialmenu", {"music", "sfx", "mr_resume", "mr_restart", "mr_abort", "menupanel"}},
     {"s32_leveleditor",
      {"solve", "tolerance", "puzzleid", "puzzlename", "rowsinpected", "assumptionsmade", "new", "load", "save", "play",

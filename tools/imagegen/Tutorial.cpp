@@ -1,5 +1,5 @@
 // The pictures of the tutorials: the tablet the lessons are written on, the stone frame the
-// tutorial board lies in, the note that explains a mistake (its tail points up at the field), the
+// tutorial board lies in, the note that explains a mistake (its tail points at the field), the
 // tablet of the tutorial's menu and the hand and hammer medallions of its tool bar.
 
 #include <string>
@@ -31,16 +31,21 @@ void PaintBoardFrame(const std::string& folder)
     WriteWithAlpha(canvas, folder, "tutorial-boardframe");
 }
 
-// A note of dark leather in a gold rim, for the pale text, with a tail at the top 193 pixels from
-// the left that points at the field.
-void PaintMistakeNote(const std::string& folder)
+// A note of dark leather in a gold rim, for the pale text, with a tail 193 pixels from the left that
+// points at the field: at the top for a note below the field, at the bottom for one above it.
+void PaintMistakeNote(const std::string& folder, const std::string& name, bool tailUp)
 {
-    const int width = 460, height = 300;
+    const int width = 540, height = 372;
     Canvas canvas(width, height);
     const Noise noise(0x5A1E3u);
     Mask shape(width, height);
-    AddRoundedRect(shape, 6.0f, 26.0f, float(width) - 8.0f, float(height) - 10.0f, 22.0f);
-    AddPolygon(shape, {{171.0f, 30.0f}, {215.0f, 30.0f}, {193.0f, 2.0f}});
+    const float top = tailUp ? 26.0f : 2.0f;
+    const float bottom = tailUp ? float(height) - 10.0f : float(height) - 34.0f;
+    AddRoundedRect(shape, 6.0f, top, float(width) - 8.0f, bottom, 22.0f);
+    if (tailUp)
+        AddPolygon(shape, {{171.0f, 30.0f}, {215.0f, 30.0f}, {193.0f, 2.0f}});
+    else
+        AddPolygon(shape, {{171.0f, bottom - 4.0f}, {215.0f, bottom - 4.0f}, {193.0f, float(height) - 2.0f}});
     PaintDropShadow(canvas, shape, 3, 5, 5.0f, 0.5f);
     const Mask inside = Subtract(shape, Blur(Dilate(Subtract(Mask(width, height, 1.0f), shape), 3.0f), 0.5f));
     canvas.Paint(shape, Palette::kGold);
@@ -49,13 +54,14 @@ void PaintMistakeNote(const std::string& folder)
         return Scale(Mix(Hex(0x4E3422), Hex(0x2C1A0E), float(y) / float(height)), 0.92f + grain);
     });
     // A red seal at the upper left: the professor's mark of a mistake.
+    const float sealY = top + 28.0f;
     Mask seal(width, height);
-    AddEllipse(seal, 30.0f, 54.0f, 12.0f, 12.0f);
+    AddEllipse(seal, 30.0f, sealY, 12.0f, 12.0f);
     canvas.Paint(seal, Hex(0xB8301E));
     Mask sealShine(width, height);
-    AddEllipse(sealShine, 26.0f, 50.0f, 4.0f, 3.5f);
+    AddEllipse(sealShine, 26.0f, sealY - 4.0f, 4.0f, 3.5f);
     canvas.Paint(sealShine, Hex(0xF08060), 0.8f);
-    WriteWithAlpha(canvas, folder, "tutorial-hint");
+    WriteWithAlpha(canvas, folder, name);
 }
 
 // A round medallion with a tool carved in gold; lit when the pointer is over it.
@@ -91,7 +97,8 @@ void PaintTutorialPanels(const RecipeFonts&, const std::string& folder)
     WriteWithAlpha(TabletPicture(480, 620, 0x7E21u, 0.35f), folder, "tutorial-textpanel");
     WriteWithAlpha(TabletPicture(560, 400, 0x7E22u, 0.25f), folder, "tutorial-menu");
     PaintBoardFrame(folder);
-    PaintMistakeNote(folder);
+    PaintMistakeNote(folder, "tutorial-hint", true);
+    PaintMistakeNote(folder, "tutorial-hint-above", false);
 }
 
 void PaintTutorialTools(const RecipeFonts&, const std::string& folder)
@@ -109,7 +116,8 @@ std::vector<Recipe> TutorialRecipes()
     return {
         {"tutorial-panels",
          {"tutorial-textpanel.png", "tutorial-textpanel-alpha.png", "tutorial-menu.png", "tutorial-menu-alpha.png",
-          "tutorial-boardframe.png", "tutorial-boardframe-alpha.png", "tutorial-hint.png", "tutorial-hint-alpha.png"},
+          "tutorial-boardframe.png", "tutorial-boardframe-alpha.png", "tutorial-hint.png", "tutorial-hint-alpha.png",
+          "tutorial-hint-above.png", "tutorial-hint-above-alpha.png"},
          PaintTutorialPanels},
         {"tutorial-tools",
          {"tool-hand.png", "tool-hand-alpha.png", "tool-hand-lit.png", "tool-hand-lit-alpha.png", "tool-hammer.png",
