@@ -154,6 +154,9 @@ void TSoundPlayer::LoadSamples()
     AddMatchingFileNames(m_soundFolder, "*.ogg", names);
     AddMatchingFileNames(m_soundFolder, "*.wav", names);
     for (const std::string& name : names) {
+        // A player that ends during its start plays nothing: the rest need not be decoded.
+        if (m_stop)
+            break;
         const Handle sample = m_mixer.LoadSample(m_soundFolder + name, kMaxPlaybacksPerSample,
                                                  platform::audio::SampleOverride::LongestPlaying);
         if (sample != platform::audio::kNoHandle) {

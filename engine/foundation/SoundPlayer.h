@@ -95,7 +95,7 @@ private:
     platform::audio::AudioMixer& m_mixer;
     TickSource m_ticks;
     Channel m_musicChannel = 0;
-    int m_lastError = 0;
+    std::atomic<int> m_lastError{0};
     std::string m_musicName;
     std::map<std::string, platform::audio::Handle> m_samples;
     std::map<std::string, Channel> m_channels;
