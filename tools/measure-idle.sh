@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures what the game costs a machine: the time from start to the first screen (the engine test
-# screen), on a first start with nothing cached and on later starts, and the processor time the game
-# uses while it shows that screen. It runs the built game headless on a private X display
+# Measures what the game costs a machine: the time from start to the first drawn screen (the loading
+# window), on a first start with nothing cached and on later starts, and the processor time the game
+# uses while it shows a static screen (the engine test screen) and the main menu with its clouds and
+# the volcano's smoke moving. It runs the built game headless on a private X display
 # (tests/with-private-display.sh), with a fresh home folder of its own.
 #
 #   tools/measure-idle.sh [build folder] [seconds of processor measurement, default 20]
@@ -35,18 +36,18 @@ now_ms() { date +%s%3N; }
 # Processor ticks (user + system) the process has used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# Starts the game and waits for the test screen; leaves the milliseconds it took in $elapsed and the
-# game's process id in $game.
+# Starts the game (arguments: the game's own) and waits for its first drawn screen; leaves the
+# milliseconds it took in $elapsed and the game's process id in $game.
 start_game() {
     rm -f "$log"
     local started
     started="$(now_ms)"
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
-        "$program" >"$home/output.txt" 2>&1 &
+        "$program" "$@" >"$home/output.txt" 2>&1 &
     game=$!
     for _ in $(seq 1 3000); do
-        if grep -q "Test screen entered" "$log" 2>/dev/null; then
+        if grep -q "First screen drawn" "$log" 2>/dev/null; then
             elapsed=$(($(now_ms) - started))
             return 0
         fi
@@ -61,29 +62,53 @@ start_game() {
     exit 1
 }
 
+# Waits for a line of the log (the first screen is up already).
+wait_for_line() {
+    for _ in $(seq 1 3000); do
+        grep -q "$1" "$log" 2>/dev/null && return 0
+        sleep 0.01
+    done
+    echo "$0: no \"$1\" after 30 s" >&2
+    exit 1
+}
+
+# The processor's share of one core, in percent, that the game uses over the measurement.
+measure_share() {
+    local before after
+    before="$(cpu_ticks "$game")"
+    sleep "$seconds"
+    after="$(cpu_ticks "$game")"
+    awk -v used=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" \
+        'BEGIN { printf "%.1f", used * 100.0 / hz / s }'
+}
+
 stop_game() {
     kill -TERM "$game"
     wait "$game" || true
 }
 
-start_game
+start_game --start-screen test
 cold=$elapsed
 stop_game
-start_game
+start_game --start-screen test
 second=$elapsed
 stop_game
-start_game
+start_game --start-screen test
 warm=$elapsed
-# The first second belongs to the start; measure the screen as it stands.
+wait_for_line "Test screen entered"
+# The first second belongs to the fade; measure the screen as it stands.
 sleep 1
-before="$(cpu_ticks "$game")"
-sleep "$seconds"
-after="$(cpu_ticks "$game")"
+static="$(measure_share)"
+stop_game
+start_game
+wait_for_line "Loading screen done"
+# The professor's greeting and the first fades settle first.
+sleep 3
+menu="$(measure_share)"
 stop_game
 
-percent="$(awk -v used=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" \
-    'BEGIN { printf "%.1f", used * 100.0 / hz / s }')"
 echo "start to first screen, first start (nothing cached):  ${cold} ms"
 echo "start to first screen, second start:                  ${second} ms"
 echo "start to first screen, settled (third start):         ${warm} ms"
-echo "processor use at the test screen over ${seconds} s:           ${percent} % of one core"
+echo "processor use at the static test screen over ${seconds} s:    ${static} % of one core (target under 2)"
+echo "processor use at the main menu over ${seconds} s:             ${menu} % of one core (target under 10)"

@@ -71,6 +71,8 @@ TSoundPlayer::~TSoundPlayer()
     m_scheduleChanged.notify_all();
     if (m_worker.joinable())
         m_worker.join();
+    if (m_sampleLoader.joinable())
+        m_sampleLoader.join();
     if (m_initialised && m_musicChannel != 0) {
         m_mixer.FreeMusic(ToHandle(m_musicChannel));
         m_musicChannel = 0;
@@ -107,8 +109,33 @@ bool TSoundPlayer::Initialise()
     m_mixer.SetMasterVolume(100);
     m_initialised = true;
     m_mixer.Start();
-    LoadSamples();
+    StartLoadingSamples();
     return true;
+}
+
+void TSoundPlayer::StartLoadingSamples()
+{
+    if (m_sampleLoader.joinable())
+        m_sampleLoader.join();
+    {
+        const std::lock_guard<std::mutex> guard(m_loadingLock);
+        m_loadingSamples = true;
+    }
+    m_sampleLoader = std::thread([this] {
+        platform::PrepareCrashStackForThisThread();
+        LoadSamples();
+        {
+            const std::lock_guard<std::mutex> guard(m_loadingLock);
+            m_loadingSamples = false;
+        }
+        m_loadingDone.notify_all();
+    });
+}
+
+void TSoundPlayer::WaitForSamples()
+{
+    std::unique_lock<std::mutex> lock(m_loadingLock);
+    m_loadingDone.wait(lock, [this] { return !m_loadingSamples; });
 }
 
 void TSoundPlayer::FreeSamples()
@@ -127,6 +154,9 @@ void TSoundPlayer::LoadSamples()
     AddMatchingFileNames(m_soundFolder, "*.ogg", names);
     AddMatchingFileNames(m_soundFolder, "*.wav", names);
     for (const std::string& name : names) {
+        // A player that ends during its start plays nothing: the rest need not be decoded.
+        if (m_stop)
+            break;
         const Handle sample = m_mixer.LoadSample(m_soundFolder + name, kMaxPlaybacksPerSample,
                                                  platform::audio::SampleOverride::LongestPlaying);
         if (sample != platform::audio::kNoHandle) {
@@ -237,6 +267,7 @@ TSoundPlayer::Channel TSoundPlayer::StartSample(const std::string& name, int fre
     if (!m_initialised || name.empty())
         return kNoChannel;
 
+    WaitForSamples();
     std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
     const auto found = m_samples.find(name);
     if (found == m_samples.end()) {
@@ -274,6 +305,7 @@ TSoundPlayer::Channel TSoundPlayer::GetSampleChannel(const std::string& name)
 
 void TSoundPlayer::StopSample(const std::string& name)
 {
+    WaitForSamples();
     std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
     const auto found = m_samples.find(name);
     if (found != m_samples.end())
@@ -440,6 +472,7 @@ size_t TSoundPlayer::GetScheduledStopCount()
 
 bool TSoundPlayer::IsSampleLoaded(const std::string& name)
 {
+    WaitForSamples();
     std::lock_guard<std::recursive_mutex> guard(m_sampleLock);
     return m_samples.count(name) != 0;
 }

@@ -80,6 +80,10 @@ public:
 private:
     bool Initialise();
     void LoadSamples();
+    // Decoding the samples takes longer than everything else of the start together, so it runs
+    // beside the start; whoever needs a sample waits here until they are all in.
+    void StartLoadingSamples();
+    void WaitForSamples();
     void FreeSamples();
     void WorkerLoop();
     void StoreError();
@@ -91,7 +95,7 @@ private:
     platform::audio::AudioMixer& m_mixer;
     TickSource m_ticks;
     Channel m_musicChannel = 0;
-    int m_lastError = 0;
+    std::atomic<int> m_lastError{0};
     std::string m_musicName;
     std::map<std::string, platform::audio::Handle> m_samples;
     std::map<std::string, Channel> m_channels;
@@ -111,4 +115,8 @@ private:
     // 1 no module loaded, 2 loaded and not started, 0 playing.
     int m_musicState = 1;
     std::thread m_worker;
+    std::thread m_sampleLoader;
+    std::mutex m_loadingLock;
+    std::condition_variable m_loadingDone;
+    bool m_loadingSamples = false;
 };

@@ -379,7 +379,9 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
         m_lastFramePresented = presented;
         if (presented) {
             ++m_counters.framesThisSecond;
-            ++m_counters.framesPresentedInTotal;
+            // The moment a player sees the game: tools/measure-idle.sh times the start by this line.
+            if (++m_counters.framesPresentedInTotal == 1 && m_mainLog)
+                m_mainLog->WriteLine("First screen drawn");
         } else {
             ++m_counters.idleFramesThisSecond;
         }

@@ -39,7 +39,7 @@ public:
     // The calibration scales the benchmarks so that one benchmark of kind 0 takes about this long.
     // Short, because a start waits for it: the sets that matter differ by large factors, and a close
     // result is measured a second time.
-    static constexpr int64_t kDefaultCalibrationMicroseconds = 20000;
+    static constexpr int64_t kDefaultCalibrationMicroseconds = 10000;
     // A benchmark is close when the best set of another code family took less than this many
     // percent more time than the winner.
     static constexpr uint64_t kClosePercent = 15;

@@ -60,11 +60,17 @@ void S0_LoadingResources::OnEnter()
     // The arcade's high-score gems join here with the game screens ("highscoregems.krc", at 0.4 of
     // the scale).
 
+    // A quit asked for while the pictures load has put the farewell in line already; handing over
+    // to the successor would put it out of line again, and the game would never end.
+    auto superseded = [this, host] {
+        const GFX::TMenuStateManager* manager = GetMenuStateManager();
+        return host->IsQuitRequested() || (manager != nullptr && manager->HasPendingSwitch());
+    };
     const GFX::TMyTime end = GFX::TMyTime::PlusMilliseconds(start, kMinimumMilliseconds);
-    while (GFX::TMyTime::Now() < end && !host->IsQuitRequested())
+    while (GFX::TMyTime::Now() < end && !superseded())
         host->RunFramesFor(50, false);
 
-    if (host->IsQuitRequested())
+    if (superseded())
         return;
     // Gone at once, without a fade; leaving the state takes it out of the tree.
     if (GFX::TCompositeBlitter* screen = GetScreen())

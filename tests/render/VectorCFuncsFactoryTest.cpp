@@ -494,13 +494,13 @@ TEST_F(VectorCFuncsFactoryTest, RealWorkOfEveryKindRunsOnEverySetOfThisMachine)
 
 TEST_F(VectorCFuncsFactoryTest, CalibrationScalesFromTheFirstTiming)
 {
-    // Every read of the counter is 10 ms after the one before.
-    UseSteppingCounter(10000, 1000000);
+    // Every read of the counter is 5 ms after the one before.
+    UseSteppingCounter(5000, 1000000);
     MakeFactory(PresentProcessor(false), 3);
     std::map<std::string, std::string> stored;
     Start(stored);
     EXPECT_FLOAT_EQ(m_factory->GetBenchmarkScale(), 2.0f);
-    EXPECT_NE(LogText().find("Raster ops Benchmark completed in 10000 microseconds\n"), std::string::npos);
+    EXPECT_NE(LogText().find("Raster ops Benchmark completed in 5000 microseconds\n"), std::string::npos);
 
     // No counter frequency: no usable timing, the plain scale.
     UseSteppingCounter(10000, std::nullopt);
