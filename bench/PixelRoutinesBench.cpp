@@ -221,6 +221,10 @@ void RunOurRow(Job job, AbstractVectorCFuncsImpl& set, Buffers& buffers, int y)
         set.AddPerChannel(c);
         break;
     case Job::AdjustHSV:
+        // On fresh colours every time: shifted over and over, every pixel ends up black, which
+        // the reference skips, and the figure would say nothing about real images. The copy costs
+        // a hundredth of the conversion.
+        std::memcpy(c, b, std::size_t(buffers.width) * 4);
         set.AdjustHSV(c);
         break;
     }

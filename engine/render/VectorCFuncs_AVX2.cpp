@@ -13,8 +13,7 @@ namespace GFX {
 
 VectorCFuncs_AVX2::VectorCFuncs_AVX2(const uint8_t* clampTable, const uint8_t* attenuationTable)
     : VectorCFuncs_SSE2(clampTable, attenuationTable)
-{
-}
+{}
 
 // Defined here, ahead of the AVX2 code below, so that it is compiled for every processor.
 VectorCFuncs_AVX2::~VectorCFuncs_AVX2() = default;
@@ -80,6 +79,7 @@ struct Avx2
     template <int N> static Vec ShiftRight16(Vec a) { return _mm256_srli_epi16(a, N); }
     template <int N> static Vec ShiftRightArith16(Vec a) { return _mm256_srai_epi16(a, N); }
     template <int N> static Vec ShiftRight32(Vec a) { return _mm256_srli_epi32(a, N); }
+    template <int N> static Vec ShiftLeft32(Vec a) { return _mm256_slli_epi32(a, N); }
     static Vec MulHigh16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
     static Vec MulHighU16(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
     static Vec MulLow16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
@@ -106,6 +106,10 @@ struct Avx2
         const Vec byte3 = _mm256_set1_epi16(channel3);
         low = _mm256_blend_epi16(_mm256_unpacklo_epi32(pairs, pairs), byte3, 0x88);
         high = _mm256_blend_epi16(_mm256_unpackhi_epi32(pairs, pairs), byte3, 0x88);
+    }
+    static Vec WeightDwords(const uint8_t* weights)
+    {
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights)));
     }
     static Vec Add32(Vec a, Vec b) { return _mm256_add_epi32(a, b); }
     static Vec Equal32(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
@@ -167,6 +171,7 @@ struct Avx2
     {
         return _mm256_maddubs_epi16(unsignedBytes, signedBytes);
     }
+    static Vec MultiplyAddWords(Vec a, Vec b) { return _mm256_madd_epi16(a, b); }
 
 private:
     // The eight bytes in every 64-bit lane.

@@ -62,6 +62,7 @@ struct Sse2
     template <int N> static Vec ShiftRight16(Vec a) { return _mm_srli_epi16(a, N); }
     template <int N> static Vec ShiftRightArith16(Vec a) { return _mm_srai_epi16(a, N); }
     template <int N> static Vec ShiftRight32(Vec a) { return _mm_srli_epi32(a, N); }
+    template <int N> static Vec ShiftLeft32(Vec a) { return _mm_slli_epi32(a, N); }
     static Vec MulHigh16(Vec a, Vec b) { return _mm_mulhi_epi16(a, b); }
     static Vec MulHighU16(Vec a, Vec b) { return _mm_mulhi_epu16(a, b); }
     static Vec MulLow16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
@@ -85,6 +86,13 @@ struct Sse2
     static void SpreadDwords(Vec values, int16_t channel3, Vec& low, Vec& high)
     {
         Spread(_mm_packs_epi32(values, values), channel3, low, high);
+    }
+    static Vec WeightDwords(const uint8_t* weights)
+    {
+        uint32_t four;
+        std::memcpy(&four, weights, sizeof four);
+        const Vec words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), _mm_setzero_si128());
+        return _mm_unpacklo_epi16(words, _mm_setzero_si128());
     }
     static Vec Add32(Vec a, Vec b) { return _mm_add_epi32(a, b); }
     static Vec Equal32(Vec a, Vec b) { return _mm_cmpeq_epi32(a, b); }

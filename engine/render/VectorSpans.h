@@ -13,7 +13,8 @@
 // Xor; Unpack8Low/High(a, b) (bytes of a and b interleaved into 16-bit lanes: low lanes hold the
 // low byte from a); Add8, AddSaturateU8, SubSaturateU8, Equal8; Add16, Sub16, ShiftLeft16<n>,
 // ShiftRight16<n>, ShiftRightArith16<n>, MulHigh16, MulHighU16, MulLow16; PackU16, PackS16;
-// ShiftRight32<n>, Add32, Equal32; PackDwords (two registers of 32-bit values below 65536 to one of
+// ShiftRight32<n>, ShiftLeft32<n>, Add32, Equal32; WeightDwords (one weight byte a pixel as a
+// 32-bit value a pixel); PackDwords (two registers of 32-bit values below 65536 to one of
 // words, in pixel order); AllZero, AllOnes; SpreadBytes (one weight byte a pixel onto the channel
 // lanes of the low and high unpack, 0 on channel 3); SpreadDwords (one 32-bit value below 65536 a
 // pixel likewise, with a given value on channel 3); single precision, one pixel a 32-bit lane:
@@ -22,8 +23,8 @@
 // single precision), StoreColours (bytes 2, 1, 0 from three values truncated toward zero, byte 3
 // kept), Set1D, AddD, SubD, MulD, DivD, MaxD, MinD, TruncD (toward zero), ToSingleD (rounded to single
 // precision, as a double), EqualD, LessD, GreaterD, GreaterEqualD and SelectD(mask, a, b). Optional:
-// kHasByteMultiplyAdd with ByteWeights (one weight byte a pixel onto its colour bytes, 0 on byte 3) and
-// MultiplyAddBytes.
+// kHasByteMultiplyAdd with ByteWeights (one weight byte a pixel onto its colour bytes, 0 on byte 3),
+// MultiplyAddBytes and MultiplyAddWords.
 #pragma once
 
 namespace GFX::vectorspans {
@@ -209,35 +210,72 @@ inline int32_t BlendConstant(int32_t count, const uint8_t* source, uint8_t* dest
     });
 }
 
-// The darkening weight of every source pixel: 256 (no change) for a black one, otherwise the
-// attenuation table's entry for the sum of its colour bytes, computed with the table's own single
-// precision steps, which give every entry exactly (a test compares all of them).
-template <class V> inline Vec<V> LightWeights(Vec<V> source)
+// The sum of the three colour bytes of every pixel, one 32-bit lane a pixel.
+template <class V> inline Vec<V> ColourSums(Vec<V> source)
 {
-    const Vec<V> byteMask = V::Set1x32(0xFF);
-    const Vec<V> sum =
-        V::Add32(V::Add32(V::And(source, byteMask), V::And(V::template ShiftRight32<8>(source), byteMask)),
-                 V::And(V::template ShiftRight32<16>(source), byteMask));
-    const auto darkening = V::MulF(V::SqrtF(V::ToFloat(sum)), V::Set1F(0.02f));
-    const Vec<V> weight = V::TruncToInt(V::MulF(V::SubF(V::Set1F(1.0f), darkening), V::Set1F(256.0f)));
-    const Vec<V> black = V::Equal32(sum, V::Zero());
-    return V::Or(V::AndNot(black, weight), V::And(black, V::Set1x32(256)));
+    if constexpr (V::kHasByteMultiplyAdd) {
+        // Blue + green and red + 0 in 16-bit lanes, then the two added.
+        const Vec<V> pairs = V::MultiplyAddBytes(source, V::Set1x32(0x00010101));
+        return V::MultiplyAddWords(pairs, V::Set1x16(1));
+    } else {
+        const Vec<V> byteMask = V::Set1x32(0xFF);
+        return V::Add32(V::Add32(V::And(source, byteMask), V::And(V::template ShiftRight32<8>(source), byteMask)),
+                        V::And(V::template ShiftRight32<16>(source), byteMask));
+    }
 }
 
-template <class V> inline int32_t AddLight(int32_t count, const uint8_t* source, uint8_t* destination)
+// The darkening weight of every source pixel: the attenuation table's entry for the sum of its
+// colour bytes, computed with the table's own single precision steps, which give every entry
+// exactly (a test compares all of them). A black pixel comes out at 256, which changes nothing,
+// where the table's byte has wrapped to 0. trunc((1 - x) * 256) is trunc(256 - x * 256) in single
+// precision too, as scaling by a power of two commutes with the rounding; so is x * 256 with x the
+// rounded sqrt(sum) * 0.02, one multiplication by 0.02 * 256.
+template <class V> inline Vec<V> LightWeights(Vec<V> source)
+{
+    const auto scaled = V::MulF(V::SqrtF(V::ToFloat(ColourSums<V>(source))), V::Set1F(0.02f * 256.0f));
+    return V::TruncToInt(V::SubF(V::Set1F(256.0f), scaled));
+}
+
+// Pixels split into their even bytes (blue, red) and odd bytes (green, byte 3), each in the low
+// half of a 16-bit lane: the arithmetic then needs no unpacking and no packing, and joining the
+// halves back is one shift and one or.
+template <class V> inline Vec<V> EvenBytes(Vec<V> pixels)
+{
+    return V::And(pixels, V::Set1x16(0x00FF));
+}
+
+template <class V> inline Vec<V> OddBytes(Vec<V> pixels)
+{
+    return V::template ShiftRight16<8>(pixels);
+}
+
+template <class V> inline Vec<V> JoinBytes(Vec<V> even, Vec<V> odd)
+{
+    return V::Or(even, V::template ShiftLeft16<8>(odd));
+}
+
+// A value below 65536 in the low half of every 32-bit lane onto both halves.
+template <class V> inline Vec<V> BothHalves(Vec<V> lowHalf)
+{
+    return V::Or(lowHalf, V::template ShiftLeft32<16>(lowHalf));
+}
+
+template <class V>
+inline int32_t AddLight(int32_t count, const uint8_t* source, uint8_t* destination)
 {
     return RunBlocks<V>(count, destination, [&](int32_t i) {
         const Vec<V> sourcePixels = V::Load(source + 4 * i);
-        // Weight 256 on channel 3, which then keeps its byte.
-        Vec<V> tLow, tHigh;
-        V::SpreadDwords(LightWeights<V>(sourcePixels), 256, tLow, tHigh);
-        const Vec<V> s = V::And(sourcePixels, ColourBytes<V>());
+        const Vec<V> t = LightWeights<V>(sourcePixels);
+        // t on blue and red; t on green and 256 on byte 3, which then keeps its value.
+        const Vec<V> tEven = BothHalves<V>(t);
+        const Vec<V> tOdd = V::Or(t, V::Set1x32(256 << 16));
         const Vec<V> d = V::Load(destination + 4 * i);
-        // d * t is at most 255 * 256: the low 16 bits are the whole product. The saturating pack
-        // is the clamp to 255.
-        const Vec<V> low = V::Add16(V::template ShiftRight16<8>(V::MulLow16(Low<V>(d), tLow)), Low<V>(s));
-        const Vec<V> high = V::Add16(V::template ShiftRight16<8>(V::MulLow16(High<V>(d), tHigh)), High<V>(s));
-        return V::PackU16(low, high);
+        // d * t is at most 255 * 256: the low 16 bits are the whole product, and its high byte is
+        // (d * t) >> 8 already in the odd byte's place.
+        const Vec<V> even = V::template ShiftRight16<8>(V::MulLow16(EvenBytes<V>(d), tEven));
+        const Vec<V> odd = V::And(V::MulLow16(OddBytes<V>(d), tOdd), V::Set1x16(static_cast<int16_t>(0xFF00)));
+        // The saturating byte addition is the clamp to 255.
+        return V::AddSaturateU8(V::Or(even, odd), V::And(sourcePixels, ColourBytes<V>()));
     });
 }
 
@@ -245,26 +283,29 @@ template <class V>
 inline int32_t CrossFadeMasked(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* destination,
                                const uint8_t* maskA, const uint8_t* maskB, int32_t opacityValue)
 {
+    // At the ends the mix is one image through its own mask: the plain masked blend.
+    if (opacityValue == 256)
+        return BlendMasked<V>(count, sourceA, destination, maskA);
+    if (opacityValue == 0)
+        return BlendMasked<V>(count, sourceB, destination, maskB);
     // (a * f + b * (256 - f)) >> 8 is b + (((a - b) * f) >> 8): a blend with weight f, for the
-    // masks as for the colours.
-    const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(2 * opacityValue));
+    // masks as for the colours. The mixed weight is worked out one 32-bit lane a pixel, its upper
+    // half kept 0 by a 0 multiplier there, which is then the weight of byte 3 in the odd lanes.
+    const Vec<V> opacityLanes = V::Set1x16(static_cast<int16_t>(2 * opacityValue));
+    const Vec<V> opacityLow = V::Set1x32(2 * opacityValue);
     return RunBlocks<V>(
         count, destination,
         [&](int32_t i) {
-            Vec<V> aLow, aHigh, bLow, bHigh;
-            V::SpreadBytes(maskA + i, aLow, aHigh);
-            V::SpreadBytes(maskB + i, bLow, bHigh);
-            Vec<V> weightLow = BlendWords<V>(aLow, bLow, opacity);
-            Vec<V> weightHigh = BlendWords<V>(aHigh, bHigh, opacity);
-            weightLow = V::Add16(weightLow, weightLow);
-            weightHigh = V::Add16(weightHigh, weightHigh);
+            const Vec<V> weight = BlendWords<V>(V::WeightDwords(maskA + i), V::WeightDwords(maskB + i), opacityLow);
+            const Vec<V> weightOdd = V::Add16(weight, weight);
+            const Vec<V> weightEven = BothHalves<V>(weightOdd);
             const Vec<V> a = V::Load(sourceA + 4 * i);
             const Vec<V> b = V::Load(sourceB + 4 * i);
             const Vec<V> d = V::Load(destination + 4 * i);
-            const Vec<V> mixLow = BlendWords<V>(Low<V>(a), Low<V>(b), opacity);
-            const Vec<V> mixHigh = BlendWords<V>(High<V>(a), High<V>(b), opacity);
-            return V::PackU16(BlendWords<V>(mixLow, Low<V>(d), weightLow),
-                              BlendWords<V>(mixHigh, High<V>(d), weightHigh));
+            const Vec<V> mixEven = BlendWords<V>(EvenBytes<V>(a), EvenBytes<V>(b), opacityLanes);
+            const Vec<V> mixOdd = BlendWords<V>(OddBytes<V>(a), OddBytes<V>(b), opacityLanes);
+            return JoinBytes<V>(BlendWords<V>(mixEven, EvenBytes<V>(d), weightEven),
+                                BlendWords<V>(mixOdd, OddBytes<V>(d), weightOdd));
         },
         [&](int32_t i, int32_t pixels) {
             return MasksEmpty<V>(maskA + i, pixels) && MasksEmpty<V>(maskB + i, pixels);
