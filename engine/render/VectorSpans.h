@@ -316,11 +316,33 @@ template <class V>
 inline int32_t Lerp(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* output,
                     int32_t opacityValue)
 {
-    const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(2 * opacityValue));
-    return RunBlocks<V>(count, output, [&](int32_t i) {
-        const Vec<V> mix = BlendPixels<V>(V::Load(sourceA + 4 * i), V::Load(sourceB + 4 * i), opacity, opacity);
-        return KeepByte3<V>(mix, V::Load(output + 4 * i));
-    });
+    if constexpr (V::kHasByteMultiplyAdd) {
+        // At the ends the mix is one of the images.
+        if (opacityValue == 256 || opacityValue == 0) {
+            const uint8_t* const image = opacityValue == 256 ? sourceA : sourceB;
+            return RunBlocks<V>(count, output, [&](int32_t i) {
+                return KeepByte3<V>(V::Load(image + 4 * i), V::Load(output + 4 * i));
+            });
+        }
+        // Between them both weights fit a byte: with the colours biased to signed (x - 128), one
+        // multiply-add per byte pair gives a * f + b * (256 - f) - 32768, which never saturates;
+        // shifted down it is the mix - 128, packed with a signed saturation that cannot trigger.
+        const Vec<V> toSigned = V::Set1x8(static_cast<int8_t>(0x80));
+        const Vec<V> weights = V::Set1x16(static_cast<int16_t>(opacityValue | ((256 - opacityValue) << 8)));
+        return RunBlocks<V>(count, output, [&](int32_t i) {
+            const Vec<V> a = V::Xor(V::Load(sourceA + 4 * i), toSigned);
+            const Vec<V> b = V::Xor(V::Load(sourceB + 4 * i), toSigned);
+            const Vec<V> low = V::template ShiftRightArith16<8>(V::MultiplyAddBytes(weights, V::Unpack8Low(a, b)));
+            const Vec<V> high = V::template ShiftRightArith16<8>(V::MultiplyAddBytes(weights, V::Unpack8High(a, b)));
+            return KeepByte3<V>(V::Xor(V::PackS16(low, high), toSigned), V::Load(output + 4 * i));
+        });
+    } else {
+        const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(2 * opacityValue));
+        return RunBlocks<V>(count, output, [&](int32_t i) {
+            const Vec<V> mix = BlendPixels<V>(V::Load(sourceA + 4 * i), V::Load(sourceB + 4 * i), opacity, opacity);
+            return KeepByte3<V>(mix, V::Load(output + 4 * i));
+        });
+    }
 }
 
 template <class V>
