@@ -172,6 +172,17 @@ struct Avx2
         return _mm256_maddubs_epi16(unsignedBytes, signedBytes);
     }
     static Vec MultiplyAddWords(Vec a, Vec b) { return _mm256_madd_epi16(a, b); }
+    static Vec LoadWeights(const uint8_t* weights)
+    {
+        return _mm256_zextsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights)));
+    }
+    template <int K> static Vec WeightsOfRegister(Vec weights)
+    {
+        constexpr char Z = static_cast<char>(0x80);
+        const Vec perByte = _mm256_setr_epi8(0, 0, 0, Z, 1, 1, 1, Z, 2, 2, 2, Z, 3, 3, 3, Z, //
+                                             4, 4, 4, Z, 5, 5, 5, Z, 6, 6, 6, Z, 7, 7, 7, Z);
+        return _mm256_shuffle_epi8(_mm256_permute4x64_epi64(weights, K * 0x55), perByte);
+    }
 
 private:
     // The eight bytes in every 64-bit lane.

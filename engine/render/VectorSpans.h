@@ -24,7 +24,9 @@
 // kept), Set1D, AddD, SubD, MulD, DivD, MaxD, MinD, TruncD (toward zero), ToSingleD (rounded to single
 // precision, as a double), EqualD, LessD, GreaterD, GreaterEqualD and SelectD(mask, a, b). Optional:
 // kHasByteMultiplyAdd with ByteWeights (one weight byte a pixel onto its colour bytes, 0 on byte 3),
-// MultiplyAddBytes and MultiplyAddWords.
+// MultiplyAddBytes, MultiplyAddWords, LoadWeights (the weight bytes of one register of pixels, in
+// the low bytes) and WeightsOfRegister<k> (of weight bytes in pixel order, those of the k-th register
+// of pixels as ByteWeights gives them).
 #pragma once
 
 namespace GFX::vectorspans {
@@ -279,6 +281,67 @@ inline int32_t AddLight(int32_t count, const uint8_t* source, uint8_t* destinati
     });
 }
 
+// The masked cross-fade with byte multiply-adds (opacity 1 to 255, so both weights fit a byte):
+// colours and masks biased to signed as in BlendMasked. The mixed weights of four registers of
+// pixels come from one register of each mask, worked out once and handed out a register at a time.
+template <class V>
+inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB,
+                                    uint8_t* destination, const uint8_t* maskA, const uint8_t* maskB,
+                                    int32_t opacityValue)
+{
+    constexpr int32_t n = V::kPixels;
+    const Vec<V> toSigned = V::Set1x8(static_cast<int8_t>(0x80));
+    const Vec<V> opacityPair = V::Set1x16(static_cast<int16_t>(opacityValue | ((256 - opacityValue) << 8)));
+    // (x * f + y * (256 - f)) >> 8 - 128 of every byte pair, x and y already biased, in byte order.
+    const auto mixBiased = [&](Vec<V> x, Vec<V> y) {
+        const Vec<V> low = V::template ShiftRightArith16<8>(V::MultiplyAddBytes(opacityPair, V::Unpack8Low(x, y)));
+        const Vec<V> high = V::template ShiftRightArith16<8>(V::MultiplyAddBytes(opacityPair, V::Unpack8High(x, y)));
+        return V::PackS16(low, high);
+    };
+    const auto mixedWeights = [&](Vec<V> a, Vec<V> b) {
+        return V::Xor(mixBiased(V::Xor(a, toSigned), V::Xor(b, toSigned)), toSigned);
+    };
+    // `weights`: the mixed weight of each pixel on its colour bytes, 0 on byte 3.
+    const auto blend = [&](int32_t i, Vec<V> weights) {
+        const Vec<V> mix = mixBiased(V::Xor(V::Load(sourceA + 4 * i), toSigned),
+                                     V::Xor(V::Load(sourceB + 4 * i), toSigned));
+        const Vec<V> d = V::Load(destination + 4 * i);
+        const Vec<V> dSigned = V::Xor(d, toSigned);
+        const Vec<V> complements = V::Sub8(V::Zero(), weights);
+        const Vec<V> low = V::template ShiftRightArith16<8>(
+            V::MultiplyAddBytes(V::Unpack8Low(weights, complements), V::Unpack8Low(mix, dSigned)));
+        const Vec<V> high = V::template ShiftRightArith16<8>(
+            V::MultiplyAddBytes(V::Unpack8High(weights, complements), V::Unpack8High(mix, dSigned)));
+        const Vec<V> blended = V::Xor(V::PackS16(low, high), toSigned);
+        // A weight of 0 has no byte pair (256 does not fit): those bytes, and byte 3, keep d.
+        const Vec<V> untouched = V::Equal8(weights, V::Zero());
+        return V::Or(V::AndNot(untouched, blended), V::And(untouched, d));
+    };
+    int32_t i = 0;
+    for (; i + 4 * n <= count; i += 4 * n) {
+        const Vec<V> a = V::Load(maskA + i);
+        const Vec<V> b = V::Load(maskB + i);
+        if (V::AllZero(V::Or(a, b)))
+            continue;
+        const Vec<V> weights = mixedWeights(a, b);
+        const Vec<V> p0 = blend(i, V::template WeightsOfRegister<0>(weights));
+        const Vec<V> p1 = blend(i + n, V::template WeightsOfRegister<1>(weights));
+        const Vec<V> p2 = blend(i + 2 * n, V::template WeightsOfRegister<2>(weights));
+        const Vec<V> p3 = blend(i + 3 * n, V::template WeightsOfRegister<3>(weights));
+        V::Store(destination + 4 * i, p0);
+        V::Store(destination + 4 * (i + n), p1);
+        V::Store(destination + 4 * (i + 2 * n), p2);
+        V::Store(destination + 4 * (i + 3 * n), p3);
+    }
+    for (; i + n <= count; i += n) {
+        if (MasksEmpty<V>(maskA + i, n) && MasksEmpty<V>(maskB + i, n))
+            continue;
+        const Vec<V> weights = mixedWeights(V::LoadWeights(maskA + i), V::LoadWeights(maskB + i));
+        V::Store(destination + 4 * i, blend(i, V::template WeightsOfRegister<0>(weights)));
+    }
+    return i;
+}
+
 template <class V>
 inline int32_t CrossFadeMasked(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* destination,
                                const uint8_t* maskA, const uint8_t* maskB, int32_t opacityValue)
@@ -288,6 +351,8 @@ inline int32_t CrossFadeMasked(int32_t count, const uint8_t* sourceA, const uint
         return BlendMasked<V>(count, sourceA, destination, maskA);
     if (opacityValue == 0)
         return BlendMasked<V>(count, sourceB, destination, maskB);
+    if constexpr (V::kHasByteMultiplyAdd)
+        return CrossFadeMaskedBytes<V>(count, sourceA, sourceB, destination, maskA, maskB, opacityValue);
     // (a * f + b * (256 - f)) >> 8 is b + (((a - b) * f) >> 8): a blend with weight f, for the
     // masks as for the colours. The mixed weight is worked out one 32-bit lane a pixel, its upper
     // half kept 0 by a 0 multiplier there, which is then the weight of byte 3 in the odd lanes.
