@@ -145,6 +145,12 @@ struct Avx2
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
                          _mm_or_si128(_mm_and_si128(old, _mm_set1_epi32(static_cast<int>(0xFF000000u))), colours));
     }
+    static bool AllGrey(const uint8_t* p)
+    {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i apart = _mm_xor_si128(pixels, _mm_srli_epi32(pixels, 8));
+        return _mm_testz_si128(apart, _mm_set1_epi32(0xFFFF)) != 0;
+    }
     static VecD Set1D(double v) { return _mm256_set1_pd(v); }
     static VecD AddD(VecD a, VecD b) { return _mm256_add_pd(a, b); }
     static VecD SubD(VecD a, VecD b) { return _mm256_sub_pd(a, b); }

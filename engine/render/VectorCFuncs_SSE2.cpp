@@ -128,6 +128,12 @@ struct Sse2
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
                          _mm_or_si128(_mm_and_si128(old, _mm_set1_epi32(static_cast<int>(0xFF000000u))), colours));
     }
+    static bool AllGrey(const uint8_t* p)
+    {
+        const Vec pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        const Vec apart = _mm_and_si128(_mm_xor_si128(pixels, _mm_srli_epi32(pixels, 8)), _mm_set1_epi32(0xFFFF));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(apart, _mm_setzero_si128())) == 0xFFFF;
+    }
     static VecD Set1D(double v) { return _mm_set1_pd(v); }
     static VecD AddD(VecD a, VecD b) { return _mm_add_pd(a, b); }
     static VecD SubD(VecD a, VecD b) { return _mm_sub_pd(a, b); }

@@ -22,7 +22,8 @@
 // pixels at a time: VecD, LoadColours (bytes 2, 1, 0 times a single precision factor, each rounded to
 // single precision), StoreColours (bytes 2, 1, 0 from three values truncated toward zero, byte 3
 // kept), Set1D, AddD, SubD, MulD, DivD, MaxD, MinD, TruncD (toward zero), ToSingleD (rounded to single
-// precision, as a double), EqualD, LessD, GreaterD, GreaterEqualD and SelectD(mask, a, b). Optional:
+// precision, as a double), EqualD, LessD, GreaterD, GreaterEqualD, SelectD(mask, a, b) and AllGrey (whether
+// the kDoubles pixels from there all have three equal colour bytes). Optional:
 // kHasByteMultiplyAdd with ByteWeights (one weight byte a pixel onto its colour bytes, 0 on byte 3),
 // MultiplyAddBytes, MultiplyAddWords, LoadWeights (the weight bytes of one register of pixels, in
 // the low bytes) and WeightsOfRegister<k> (of weight bytes in pixel order, those of the k-th register
@@ -525,11 +526,31 @@ inline int32_t AdjustHSV(int32_t count, uint8_t* pixels, uint8_t hueShift, float
     const D one = V::Set1D(1.0);
     const D full = V::Set1D(360.0);
 
+    // A grey pixel (black and white included) has saturation 0 and hue 0. When the saturation
+    // delta leaves that below the grey limit, it comes out grey again, its value shifted: no hue
+    // to work out and none to convert back. Grey areas are common, and the start-up benchmark
+    // times this kind on greys.
+    float greySaturation = 0.0f;
+    if (saturationDelta != 0.0f) {
+        const float raised = static_cast<float>(0.0 + double(saturationDelta));
+        greySaturation = raised > 0.0f ? (raised > 1.0f ? 1.0f : raised) : 0.0f;
+    }
+    const bool greyStaysGrey = double(greySaturation) < 0.001;
+
     int32_t i = 0;
     for (; i + n <= count; i += n) {
         uint8_t* p = pixels + 4 * i;
         D r, g, b;
         V::LoadColours(p, 0.003921569f, r, g, b);
+
+        if (greyStaysGrey && V::AllGrey(p)) {
+            D grey = b;
+            if (valueDelta != 0.0f)
+                grey = ClampUnit<V>(V::ToSingleD(V::AddD(grey, V::Set1D(double(valueDelta)))));
+            grey = V::MulD(grey, V::Set1D(255.0));
+            V::StoreColours(p, grey, grey, grey);
+            continue;
+        }
 
         D v = V::MaxD(r, V::MaxD(g, b));
         const D delta = V::SubD(v, V::MinD(r, V::MinD(g, b)));

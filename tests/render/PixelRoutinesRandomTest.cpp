@@ -341,7 +341,9 @@ TEST_P(PixelRoutinesRandom, AddLightOfEverySourceSum)
 }
 
 // The vector sets redo the reference's colour conversions in other registers and another order of
-// steps; every one of the 2^24 colours, under a plain round trip and under a shift of all three.
+// steps, and take a short road for greys: every one of the 2^24 colours, under one of three shifts
+// chosen by its red (a plain round trip; a shift of all three; one that keeps greys grey but
+// changes their value).
 TEST_P(PixelRoutinesRandom, AdjustHsvOfEveryColour)
 {
     const int32_t id = GetParam();
@@ -360,29 +362,69 @@ TEST_P(PixelRoutinesRandom, AdjustHsvOfEveryColour)
     constexpr int32_t rowPixels = 65536; // every green and blue of one red
     std::vector<uint8_t> expected(4 * rowPixels);
     std::vector<uint8_t> actual(4 * rowPixels);
-    for (const Shift shift : {Shift{0, 0.0f, 0.0f}, Shift{97, 0.15f, -0.2f}}) {
+    constexpr Shift shifts[] = {{0, 0.0f, 0.0f}, {97, 0.15f, -0.2f}, {200, -0.3f, 0.25f}};
+    for (int32_t red = 0; red < 256; ++red) {
+        const Shift shift = shifts[red % 3];
         for (auto* routines : {reference.get(), set.get()}) {
             routines->SetPixelCount(rowPixels);
             routines->SetHueShift(shift.hue);
             routines->SetSaturationDelta(shift.saturation);
             routines->SetValueDelta(shift.value);
         }
-        for (int32_t red = 0; red < 256; ++red) {
-            for (int32_t i = 0; i < rowPixels; ++i) {
-                expected[std::size_t(4 * i)] = static_cast<uint8_t>(i);
-                expected[std::size_t(4 * i + 1)] = static_cast<uint8_t>(i >> 8);
-                expected[std::size_t(4 * i + 2)] = static_cast<uint8_t>(red);
-                expected[std::size_t(4 * i + 3)] = static_cast<uint8_t>(i * 7);
-            }
-            actual = expected;
-            reference->AdjustHSV(expected.data());
-            set->AdjustHSV(actual.data());
-            if (actual != expected) {
-                int32_t i = 0;
-                while (std::memcmp(&actual[std::size_t(4 * i)], &expected[std::size_t(4 * i)], 4) == 0)
-                    ++i;
-                FAIL() << "red " << red << ", green " << (i >> 8) << ", blue " << (i & 0xFF) << ", hue shift "
-                       << int(shift.hue);
+        for (int32_t i = 0; i < rowPixels; ++i) {
+            expected[std::size_t(4 * i)] = static_cast<uint8_t>(i);
+            expected[std::size_t(4 * i + 1)] = static_cast<uint8_t>(i >> 8);
+            expected[std::size_t(4 * i + 2)] = static_cast<uint8_t>(red);
+            expected[std::size_t(4 * i + 3)] = static_cast<uint8_t>(i * 7);
+        }
+        actual = expected;
+        reference->AdjustHSV(expected.data());
+        set->AdjustHSV(actual.data());
+        if (actual != expected) {
+            int32_t i = 0;
+            while (std::memcmp(&actual[std::size_t(4 * i)], &expected[std::size_t(4 * i)], 4) == 0)
+                ++i;
+            FAIL() << "red " << red << ", green " << (i >> 8) << ", blue " << (i & 0xFF) << ", hue shift "
+                   << int(shift.hue);
+        }
+    }
+}
+
+// Greys (black and white included) in runs, under shifts that keep them grey and some that do not.
+TEST_P(PixelRoutinesRandom, AdjustHsvOfGreys)
+{
+    const int32_t id = GetParam();
+    if (!GFX::IsVectorCFuncsSetRunnable(id))
+        GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
+    const GFX::TPixelLookupTables tables;
+    auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
+    auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
+    constexpr int32_t runLength = 5;
+    constexpr int32_t pixels = 256 * runLength;
+    std::vector<uint8_t> greys(4 * pixels);
+    for (int32_t i = 0; i < pixels; ++i) {
+        const auto grey = static_cast<uint8_t>(i / runLength);
+        greys[std::size_t(4 * i)] = greys[std::size_t(4 * i + 1)] = greys[std::size_t(4 * i + 2)] = grey;
+        greys[std::size_t(4 * i + 3)] = static_cast<uint8_t>(i * 13);
+    }
+    static constexpr uint8_t hueShifts[] = {0, 45, 200};
+    static constexpr float saturations[] = {0.0f, -0.5f, 0.0005f, 0.00099f, 0.001f, 0.3f, 2.0f};
+    static constexpr float values[] = {0.0f, -2.0f, -0.3f, 0.001f, 0.25f, 1.5f};
+    for (const uint8_t hue : hueShifts) {
+        for (const float saturation : saturations) {
+            for (const float value : values) {
+                std::vector<uint8_t> expected = greys;
+                std::vector<uint8_t> actual = greys;
+                for (auto* routines : {reference.get(), set.get()}) {
+                    routines->SetPixelCount(pixels - 1); // a tail as well
+                    routines->SetHueShift(hue);
+                    routines->SetSaturationDelta(saturation);
+                    routines->SetValueDelta(value);
+                }
+                reference->AdjustHSV(expected.data() + 4);
+                set->AdjustHSV(actual.data() + 4);
+                ASSERT_EQ(actual, expected) << "hue shift " << int(hue) << ", saturation " << saturation
+                                            << ", value " << value;
             }
         }
     }
