@@ -13,7 +13,8 @@ namespace GFX {
 
 VectorCFuncs_AVX2::VectorCFuncs_AVX2(const uint8_t* clampTable, const uint8_t* attenuationTable)
     : VectorCFuncs_SSE2(clampTable, attenuationTable)
-{}
+{
+}
 
 // Defined here, ahead of the AVX2 code below, so that it is compiled for every processor.
 VectorCFuncs_AVX2::~VectorCFuncs_AVX2() = default;
@@ -50,6 +51,7 @@ struct Avx2
     using Vec = __m256i;
     static constexpr int32_t kPixels = 8;
     static constexpr bool kHasByteMultiplyAdd = true;
+    static constexpr bool kHasByteSelect = true;
 
     static Vec Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     static void Store(uint8_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
@@ -66,6 +68,7 @@ struct Avx2
     static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
     static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
     static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
+    static Vec SelectBytes(Vec which, Vec chosen, Vec other) { return _mm256_blendv_epi8(other, chosen, which); }
     static Vec Unpack8Low(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
     static Vec Unpack8High(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
     static Vec Add8(Vec a, Vec b) { return _mm256_add_epi8(a, b); }

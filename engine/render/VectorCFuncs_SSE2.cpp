@@ -33,6 +33,7 @@ struct Sse2
     using Vec = __m128i;
     static constexpr int32_t kPixels = 4;
     static constexpr bool kHasByteMultiplyAdd = false;
+    static constexpr bool kHasByteSelect = false;
 
     static Vec Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void Store(uint8_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }

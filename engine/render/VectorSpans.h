@@ -21,13 +21,14 @@
 // ToFloat, TruncToInt, Set1F, SubF, MulF, SqrtF; double precision, one pixel a 64-bit lane, kDoubles
 // pixels at a time: VecD, LoadColours (bytes 2, 1, 0 times a single precision factor, each rounded to
 // single precision), StoreColours (bytes 2, 1, 0 from three values truncated toward zero, byte 3
-// kept), Set1D, AddD, SubD, MulD, DivD, MaxD, MinD, TruncD (toward zero), ToSingleD (rounded to single
-// precision, as a double), EqualD, LessD, GreaterD, GreaterEqualD, SelectD(mask, a, b) and AllGrey (whether
-// the kDoubles pixels from there all have three equal colour bytes). Optional:
-// kHasByteMultiplyAdd with ByteWeights (one weight byte a pixel onto its colour bytes, 0 on byte 3),
-// MultiplyAddBytes, MultiplyAddWords, LoadWeights (the weight bytes of one register of pixels, in
-// the low bytes) and WeightsOfRegister<k> (of weight bytes in pixel order, those of the k-th register
-// of pixels as ByteWeights gives them).
+// kept), Set1D, AddD, SubD, MulD, DivD, MaxD, MinD, TruncD (toward zero), ToSingleD (rounded to
+// single precision, as a double), EqualD, LessD, GreaterD, GreaterEqualD, SelectD(mask, a, b) and
+// AllGrey (whether the kDoubles pixels from there all have three equal colour bytes). Optional:
+// kHasByteSelect with SelectBytes(which, chosen, other); kHasByteMultiplyAdd with ByteWeights (one
+// weight byte a pixel onto its colour bytes, 0 on byte 3), MultiplyAddBytes, MultiplyAddWords,
+// LoadWeights (the weight bytes of one register of pixels, in the low bytes) and
+// WeightsOfRegister<k> (of weight bytes in pixel order, those of the k-th register of pixels as
+// ByteWeights gives them).
 #pragma once
 
 namespace GFX::vectorspans {
@@ -44,10 +45,19 @@ template <class V> inline Vec<V> ColourBytes()
     return V::Set1x32(0x00FFFFFF);
 }
 
+// The bytes of `chosen` where `which` has all bits set, the bytes of `other` where it has none.
+template <class V> inline Vec<V> SelectBytes(Vec<V> which, Vec<V> chosen, Vec<V> other)
+{
+    if constexpr (V::kHasByteSelect)
+        return V::SelectBytes(which, chosen, other);
+    else
+        return V::Or(V::And(which, chosen), V::AndNot(which, other));
+}
+
 // Keeps byte 3 of `old` under the colour bytes of `fresh`.
 template <class V> inline Vec<V> KeepByte3(Vec<V> fresh, Vec<V> old)
 {
-    return V::Or(V::AndNot(Byte3Bytes<V>(), fresh), V::And(Byte3Bytes<V>(), old));
+    return SelectBytes<V>(Byte3Bytes<V>(), old, fresh);
 }
 
 template <class V> inline Vec<V> Low(Vec<V> bytes)
@@ -145,7 +155,7 @@ inline int32_t BlendMasked(int32_t count, const uint8_t* source, uint8_t* destin
                 V::MultiplyAddBytes(V::Unpack8High(weights, complements), V::Unpack8High(s, dSigned)));
             const Vec<V> blended = V::Xor(V::PackS16(low, high), toSigned);
             const Vec<V> untouched = V::Equal8(weights, V::Zero());
-            return V::Or(V::AndNot(untouched, blended), V::And(untouched, d));
+            return SelectBytes<V>(untouched, d, blended);
         } else {
             Vec<V> low, high;
             DoubledWeights<V>(mask + i, low, high);
@@ -263,8 +273,7 @@ template <class V> inline Vec<V> BothHalves(Vec<V> lowHalf)
     return V::Or(lowHalf, V::template ShiftLeft32<16>(lowHalf));
 }
 
-template <class V>
-inline int32_t AddLight(int32_t count, const uint8_t* source, uint8_t* destination)
+template <class V> inline int32_t AddLight(int32_t count, const uint8_t* source, uint8_t* destination)
 {
     return RunBlocks<V>(count, destination, [&](int32_t i) {
         const Vec<V> sourcePixels = V::Load(source + 4 * i);
@@ -286,9 +295,8 @@ inline int32_t AddLight(int32_t count, const uint8_t* source, uint8_t* destinati
 // colours and masks biased to signed as in BlendMasked. The mixed weights of four registers of
 // pixels come from one register of each mask, worked out once and handed out a register at a time.
 template <class V>
-inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB,
-                                    uint8_t* destination, const uint8_t* maskA, const uint8_t* maskB,
-                                    int32_t opacityValue)
+inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* destination,
+                                    const uint8_t* maskA, const uint8_t* maskB, int32_t opacityValue)
 {
     constexpr int32_t n = V::kPixels;
     const Vec<V> toSigned = V::Set1x8(static_cast<int8_t>(0x80));
@@ -304,8 +312,8 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
     };
     // `weights`: the mixed weight of each pixel on its colour bytes, 0 on byte 3.
     const auto blend = [&](int32_t i, Vec<V> weights) {
-        const Vec<V> mix = mixBiased(V::Xor(V::Load(sourceA + 4 * i), toSigned),
-                                     V::Xor(V::Load(sourceB + 4 * i), toSigned));
+        const Vec<V> mix =
+            mixBiased(V::Xor(V::Load(sourceA + 4 * i), toSigned), V::Xor(V::Load(sourceB + 4 * i), toSigned));
         const Vec<V> d = V::Load(destination + 4 * i);
         const Vec<V> dSigned = V::Xor(d, toSigned);
         const Vec<V> complements = V::Sub8(V::Zero(), weights);
@@ -316,7 +324,7 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
         const Vec<V> blended = V::Xor(V::PackS16(low, high), toSigned);
         // A weight of 0 has no byte pair (256 does not fit): those bytes, and byte 3, keep d.
         const Vec<V> untouched = V::Equal8(weights, V::Zero());
-        return V::Or(V::AndNot(untouched, blended), V::And(untouched, d));
+        return SelectBytes<V>(untouched, d, blended);
     };
     int32_t i = 0;
     for (; i + 4 * n <= count; i += 4 * n) {

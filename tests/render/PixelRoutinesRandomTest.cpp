@@ -208,8 +208,7 @@ class PixelRoutinesRandom : public ::testing::TestWithParam<int32_t>
 using MakeInputsFunction = Inputs (*)(std::mt19937&, int32_t);
 
 // Every operation of the set against the reference, three rounds of inputs for every length.
-void ExpectReferenceBytes(int32_t id, const std::vector<int32_t>& lengths, MakeInputsFunction makeInputs,
-                          unsigned seed)
+void ExpectReferenceBytes(int32_t id, const std::vector<int32_t>& lengths, MakeInputsFunction makeInputs, unsigned seed)
 {
     const GFX::TPixelLookupTables tables;
     auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
@@ -224,12 +223,11 @@ void ExpectReferenceBytes(int32_t id, const std::vector<int32_t>& lengths, MakeI
                 const Inputs in = makeInputs(random, count);
                 const Outputs expected = RunOperation(*reference, operation, in, count);
                 const Outputs actual = RunOperation(*set, operation, in, count);
-                const std::string where = std::string(operation.name) + ", " + std::to_string(count) +
-                                          " pixels from pixel " + std::to_string(in.start) + ", opacity " +
-                                          std::to_string(in.opacity) + ", alpha " + std::to_string(in.alpha) +
-                                          ", hue shift " + std::to_string(in.hueShift) + ", saturation " +
-                                          std::to_string(in.saturationDelta) + ", value " +
-                                          std::to_string(in.valueDelta);
+                const std::string where =
+                    std::string(operation.name) + ", " + std::to_string(count) + " pixels from pixel " +
+                    std::to_string(in.start) + ", opacity " + std::to_string(in.opacity) + ", alpha " +
+                    std::to_string(in.alpha) + ", hue shift " + std::to_string(in.hueShift) + ", saturation " +
+                    std::to_string(in.saturationDelta) + ", value " + std::to_string(in.valueDelta);
                 EXPECT_EQ(actual.a, expected.a) << where;
                 EXPECT_EQ(actual.b, expected.b) << where;
                 EXPECT_EQ(actual.words, expected.words) << where;
@@ -423,8 +421,8 @@ TEST_P(PixelRoutinesRandom, AdjustHsvOfGreys)
                 }
                 reference->AdjustHSV(expected.data() + 4);
                 set->AdjustHSV(actual.data() + 4);
-                ASSERT_EQ(actual, expected) << "hue shift " << int(hue) << ", saturation " << saturation
-                                            << ", value " << value;
+                ASSERT_EQ(actual, expected)
+                    << "hue shift " << int(hue) << ", saturation " << saturation << ", value " << value;
             }
         }
     }
