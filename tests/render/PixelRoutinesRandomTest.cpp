@@ -342,13 +342,15 @@ TEST_P(PixelRoutinesRandom, AddLightOfEverySourceSum)
 // steps, and take a short road for greys: every one of the 2^24 colours, under one of three shifts
 // chosen by its red (a plain round trip; a shift of all three; one that keeps greys grey but
 // changes their value).
-TEST_P(PixelRoutinesRandom, AdjustHsvOfEveryColour)
+class PixelRoutinesVectorSets : public ::testing::TestWithParam<int32_t>
+{
+};
+
+TEST_P(PixelRoutinesVectorSets, AdjustHsvOfEveryColour)
 {
     const int32_t id = GetParam();
     if (!GFX::IsVectorCFuncsSetRunnable(id))
         GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
-    if (GFX::GetVectorCFuncsSetCodeFamily(id) != id || GFX::VectorCFuncsSetWritesByte3(id))
-        GTEST_SKIP() << GFX::GetVectorCFuncsSetName(id) << " runs the scalar code";
     const GFX::TPixelLookupTables tables;
     auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
     auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
@@ -434,5 +436,10 @@ std::string SetName(const ::testing::TestParamInfo<int32_t>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySet, PixelRoutinesRandom, ::testing::Range(1, GFX::VectorCFuncsSetCount), SetName);
+// The sets named after old processors run the reference's own conversions.
+INSTANTIATE_TEST_SUITE_P(VectorSets, PixelRoutinesVectorSets,
+                         ::testing::Values(static_cast<int32_t>(GFX::TVectorCFuncsSetId::SSE2),
+                                           static_cast<int32_t>(GFX::TVectorCFuncsSetId::AVX2)),
+                         SetName);
 
 } // namespace
