@@ -13,6 +13,8 @@
 
 #include "engine/render/AbstractVectorCFuncsImpl.h"
 #include "engine/render/PixelLookupTables.h"
+#include "engine/render/RasterOpKind.h"
+#include "engine/render/VectorCFuncsFactory.h"
 #include "engine/render/VectorCFuncsSets.h"
 
 #include <benchmark/benchmark.h>
@@ -221,6 +223,10 @@ void RunOurRow(Job job, AbstractVectorCFuncsImpl& set, Buffers& buffers, int y)
         set.AddPerChannel(c);
         break;
     case Job::AdjustHSV:
+        // On fresh colours every time: shifted over and over, every pixel ends up black, which
+        // the reference skips, and the figure would say nothing about real images. The copy costs
+        // a hundredth of the conversion.
+        std::memcpy(c, b, std::size_t(buffers.width) * 4);
         set.AdjustHSV(c);
         break;
     }
@@ -418,6 +424,21 @@ void PrintRatios(const std::vector<int32_t>& sets)
     }
 }
 
+// What the start-up benchmark chooses on this machine, kind by kind, for comparison with the
+// fastest set of the table above (kinds 4 to 6 time an empty loop, so any set may win them).
+void PrintStartUpChoices()
+{
+    GFX::VectorCFuncsFactory factory;
+    std::printf("\nStart-up benchmark's choice (one measurement at scale 1):\n");
+    for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind) {
+        const auto rasterOp = static_cast<GFX::TRasterOpKind>(kind);
+        const int32_t choice = factory.BenchmarkOperation(rasterOp);
+        std::printf("%2d %-20s %s%s\n", kind, GFX::GetRasterOpKindLabel(rasterOp),
+                    choice >= 0 ? GFX::GetVectorCFuncsSetName(choice) : "none",
+                    factory.WasLastBenchmarkClose() ? " (close)" : "");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -435,6 +456,7 @@ int main(int argc, char** argv)
     RatioCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(sets);
+    PrintStartUpChoices();
     benchmark::Shutdown();
     return 0;
 }

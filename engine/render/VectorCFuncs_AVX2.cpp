@@ -51,6 +51,7 @@ struct Avx2
     using Vec = __m256i;
     static constexpr int32_t kPixels = 8;
     static constexpr bool kHasByteMultiplyAdd = true;
+    static constexpr bool kHasByteSelect = true;
 
     static Vec Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     static void Store(uint8_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
@@ -67,6 +68,7 @@ struct Avx2
     static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
     static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
     static Vec Xor(Vec a, Vec b) { return _mm256_xor_si256(a, b); }
+    static Vec SelectBytes(Vec which, Vec chosen, Vec other) { return _mm256_blendv_epi8(other, chosen, which); }
     static Vec Unpack8Low(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
     static Vec Unpack8High(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
     static Vec Add8(Vec a, Vec b) { return _mm256_add_epi8(a, b); }
@@ -80,6 +82,7 @@ struct Avx2
     template <int N> static Vec ShiftRight16(Vec a) { return _mm256_srli_epi16(a, N); }
     template <int N> static Vec ShiftRightArith16(Vec a) { return _mm256_srai_epi16(a, N); }
     template <int N> static Vec ShiftRight32(Vec a) { return _mm256_srli_epi32(a, N); }
+    template <int N> static Vec ShiftLeft32(Vec a) { return _mm256_slli_epi32(a, N); }
     static Vec MulHigh16(Vec a, Vec b) { return _mm256_mulhi_epi16(a, b); }
     static Vec MulHighU16(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
     static Vec MulLow16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
@@ -106,6 +109,10 @@ struct Avx2
         const Vec byte3 = _mm256_set1_epi16(channel3);
         low = _mm256_blend_epi16(_mm256_unpacklo_epi32(pairs, pairs), byte3, 0x88);
         high = _mm256_blend_epi16(_mm256_unpackhi_epi32(pairs, pairs), byte3, 0x88);
+    }
+    static Vec WeightDwords(const uint8_t* weights)
+    {
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights)));
     }
     static Vec Add32(Vec a, Vec b) { return _mm256_add_epi32(a, b); }
     static Vec Equal32(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
@@ -141,6 +148,12 @@ struct Avx2
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
                          _mm_or_si128(_mm_and_si128(old, _mm_set1_epi32(static_cast<int>(0xFF000000u))), colours));
     }
+    static bool AllGrey(const uint8_t* p)
+    {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i apart = _mm_xor_si128(pixels, _mm_srli_epi32(pixels, 8));
+        return _mm_testz_si128(apart, _mm_set1_epi32(0xFFFF)) != 0;
+    }
     static VecD Set1D(double v) { return _mm256_set1_pd(v); }
     static VecD AddD(VecD a, VecD b) { return _mm256_add_pd(a, b); }
     static VecD SubD(VecD a, VecD b) { return _mm256_sub_pd(a, b); }
@@ -166,6 +179,18 @@ struct Avx2
     static Vec MultiplyAddBytes(Vec unsignedBytes, Vec signedBytes)
     {
         return _mm256_maddubs_epi16(unsignedBytes, signedBytes);
+    }
+    static Vec MultiplyAddWords(Vec a, Vec b) { return _mm256_madd_epi16(a, b); }
+    static Vec LoadWeights(const uint8_t* weights)
+    {
+        return _mm256_zextsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights)));
+    }
+    template <int K> static Vec WeightsOfRegister(Vec weights)
+    {
+        constexpr char Z = static_cast<char>(0x80);
+        const Vec perByte = _mm256_setr_epi8(0, 0, 0, Z, 1, 1, 1, Z, 2, 2, 2, Z, 3, 3, 3, Z, //
+                                             4, 4, 4, Z, 5, 5, 5, Z, 6, 6, 6, Z, 7, 7, 7, Z);
+        return _mm256_shuffle_epi8(_mm256_permute4x64_epi64(weights, K * 0x55), perByte);
     }
 
 private:

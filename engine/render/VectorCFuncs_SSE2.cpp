@@ -33,6 +33,7 @@ struct Sse2
     using Vec = __m128i;
     static constexpr int32_t kPixels = 4;
     static constexpr bool kHasByteMultiplyAdd = false;
+    static constexpr bool kHasByteSelect = false;
 
     static Vec Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void Store(uint8_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -62,6 +63,7 @@ struct Sse2
     template <int N> static Vec ShiftRight16(Vec a) { return _mm_srli_epi16(a, N); }
     template <int N> static Vec ShiftRightArith16(Vec a) { return _mm_srai_epi16(a, N); }
     template <int N> static Vec ShiftRight32(Vec a) { return _mm_srli_epi32(a, N); }
+    template <int N> static Vec ShiftLeft32(Vec a) { return _mm_slli_epi32(a, N); }
     static Vec MulHigh16(Vec a, Vec b) { return _mm_mulhi_epi16(a, b); }
     static Vec MulHighU16(Vec a, Vec b) { return _mm_mulhi_epu16(a, b); }
     static Vec MulLow16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
@@ -85,6 +87,13 @@ struct Sse2
     static void SpreadDwords(Vec values, int16_t channel3, Vec& low, Vec& high)
     {
         Spread(_mm_packs_epi32(values, values), channel3, low, high);
+    }
+    static Vec WeightDwords(const uint8_t* weights)
+    {
+        uint32_t four;
+        std::memcpy(&four, weights, sizeof four);
+        const Vec words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), _mm_setzero_si128());
+        return _mm_unpacklo_epi16(words, _mm_setzero_si128());
     }
     static Vec Add32(Vec a, Vec b) { return _mm_add_epi32(a, b); }
     static Vec Equal32(Vec a, Vec b) { return _mm_cmpeq_epi32(a, b); }
@@ -119,6 +128,12 @@ struct Sse2
         const Vec old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
                          _mm_or_si128(_mm_and_si128(old, _mm_set1_epi32(static_cast<int>(0xFF000000u))), colours));
+    }
+    static bool AllGrey(const uint8_t* p)
+    {
+        const Vec pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        const Vec apart = _mm_and_si128(_mm_xor_si128(pixels, _mm_srli_epi32(pixels, 8)), _mm_set1_epi32(0xFFFF));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(apart, _mm_setzero_si128())) == 0xFFFF;
     }
     static VecD Set1D(double v) { return _mm_set1_pd(v); }
     static VecD AddD(VecD a, VecD b) { return _mm_add_pd(a, b); }

@@ -13,17 +13,22 @@
 // Xor; Unpack8Low/High(a, b) (bytes of a and b interleaved into 16-bit lanes: low lanes hold the
 // low byte from a); Add8, AddSaturateU8, SubSaturateU8, Equal8; Add16, Sub16, ShiftLeft16<n>,
 // ShiftRight16<n>, ShiftRightArith16<n>, MulHigh16, MulHighU16, MulLow16; PackU16, PackS16;
-// ShiftRight32<n>, Add32, Equal32; PackDwords (two registers of 32-bit values below 65536 to one of
+// ShiftRight32<n>, ShiftLeft32<n>, Add32, Equal32; WeightDwords (one weight byte a pixel as a
+// 32-bit value a pixel); PackDwords (two registers of 32-bit values below 65536 to one of
 // words, in pixel order); AllZero, AllOnes; SpreadBytes (one weight byte a pixel onto the channel
 // lanes of the low and high unpack, 0 on channel 3); SpreadDwords (one 32-bit value below 65536 a
 // pixel likewise, with a given value on channel 3); single precision, one pixel a 32-bit lane:
 // ToFloat, TruncToInt, Set1F, SubF, MulF, SqrtF; double precision, one pixel a 64-bit lane, kDoubles
 // pixels at a time: VecD, LoadColours (bytes 2, 1, 0 times a single precision factor, each rounded to
 // single precision), StoreColours (bytes 2, 1, 0 from three values truncated toward zero, byte 3
-// kept), Set1D, AddD, SubD, MulD, DivD, MaxD, MinD, TruncD (toward zero), ToSingleD (rounded to single
-// precision, as a double), EqualD, LessD, GreaterD, GreaterEqualD and SelectD(mask, a, b). Optional:
-// kHasByteMultiplyAdd with ByteWeights (one weight byte a pixel onto its colour bytes, 0 on byte 3) and
-// MultiplyAddBytes.
+// kept), Set1D, AddD, SubD, MulD, DivD, MaxD, MinD, TruncD (toward zero), ToSingleD (rounded to
+// single precision, as a double), EqualD, LessD, GreaterD, GreaterEqualD, SelectD(mask, a, b) and
+// AllGrey (whether the kDoubles pixels from there all have three equal colour bytes). Optional:
+// kHasByteSelect with SelectBytes(which, chosen, other); kHasByteMultiplyAdd with ByteWeights (one
+// weight byte a pixel onto its colour bytes, 0 on byte 3), MultiplyAddBytes, MultiplyAddWords,
+// LoadWeights (the weight bytes of one register of pixels, in the low bytes) and
+// WeightsOfRegister<k> (of weight bytes in pixel order, those of the k-th register of pixels as
+// ByteWeights gives them).
 #pragma once
 
 namespace GFX::vectorspans {
@@ -40,10 +45,19 @@ template <class V> inline Vec<V> ColourBytes()
     return V::Set1x32(0x00FFFFFF);
 }
 
+// The bytes of `chosen` where `which` has all bits set, the bytes of `other` where it has none.
+template <class V> inline Vec<V> SelectBytes(Vec<V> which, Vec<V> chosen, Vec<V> other)
+{
+    if constexpr (V::kHasByteSelect)
+        return V::SelectBytes(which, chosen, other);
+    else
+        return V::Or(V::And(which, chosen), V::AndNot(which, other));
+}
+
 // Keeps byte 3 of `old` under the colour bytes of `fresh`.
 template <class V> inline Vec<V> KeepByte3(Vec<V> fresh, Vec<V> old)
 {
-    return V::Or(V::AndNot(Byte3Bytes<V>(), fresh), V::And(Byte3Bytes<V>(), old));
+    return SelectBytes<V>(Byte3Bytes<V>(), old, fresh);
 }
 
 template <class V> inline Vec<V> Low(Vec<V> bytes)
@@ -141,7 +155,7 @@ inline int32_t BlendMasked(int32_t count, const uint8_t* source, uint8_t* destin
                 V::MultiplyAddBytes(V::Unpack8High(weights, complements), V::Unpack8High(s, dSigned)));
             const Vec<V> blended = V::Xor(V::PackS16(low, high), toSigned);
             const Vec<V> untouched = V::Equal8(weights, V::Zero());
-            return V::Or(V::AndNot(untouched, blended), V::And(untouched, d));
+            return SelectBytes<V>(untouched, d, blended);
         } else {
             Vec<V> low, high;
             DoubledWeights<V>(mask + i, low, high);
@@ -209,62 +223,163 @@ inline int32_t BlendConstant(int32_t count, const uint8_t* source, uint8_t* dest
     });
 }
 
-// The darkening weight of every source pixel: 256 (no change) for a black one, otherwise the
-// attenuation table's entry for the sum of its colour bytes, computed with the table's own single
-// precision steps, which give every entry exactly (a test compares all of them).
+// The sum of the three colour bytes of every pixel, one 32-bit lane a pixel.
+template <class V> inline Vec<V> ColourSums(Vec<V> source)
+{
+    if constexpr (V::kHasByteMultiplyAdd) {
+        // Blue + green and red + 0 in 16-bit lanes, then the two added.
+        const Vec<V> pairs = V::MultiplyAddBytes(source, V::Set1x32(0x00010101));
+        return V::MultiplyAddWords(pairs, V::Set1x16(1));
+    } else {
+        const Vec<V> byteMask = V::Set1x32(0xFF);
+        return V::Add32(V::Add32(V::And(source, byteMask), V::And(V::template ShiftRight32<8>(source), byteMask)),
+                        V::And(V::template ShiftRight32<16>(source), byteMask));
+    }
+}
+
+// The darkening weight of every source pixel: the attenuation table's entry for the sum of its
+// colour bytes, computed with the table's own single precision steps, which give every entry
+// exactly (a test compares all of them). A black pixel comes out at 256, which changes nothing,
+// where the table's byte has wrapped to 0. trunc((1 - x) * 256) is trunc(256 - x * 256) in single
+// precision too, as scaling by a power of two commutes with the rounding; so is x * 256 with x the
+// rounded sqrt(sum) * 0.02, one multiplication by 0.02 * 256.
 template <class V> inline Vec<V> LightWeights(Vec<V> source)
 {
-    const Vec<V> byteMask = V::Set1x32(0xFF);
-    const Vec<V> sum =
-        V::Add32(V::Add32(V::And(source, byteMask), V::And(V::template ShiftRight32<8>(source), byteMask)),
-                 V::And(V::template ShiftRight32<16>(source), byteMask));
-    const auto darkening = V::MulF(V::SqrtF(V::ToFloat(sum)), V::Set1F(0.02f));
-    const Vec<V> weight = V::TruncToInt(V::MulF(V::SubF(V::Set1F(1.0f), darkening), V::Set1F(256.0f)));
-    const Vec<V> black = V::Equal32(sum, V::Zero());
-    return V::Or(V::AndNot(black, weight), V::And(black, V::Set1x32(256)));
+    const auto scaled = V::MulF(V::SqrtF(V::ToFloat(ColourSums<V>(source))), V::Set1F(0.02f * 256.0f));
+    return V::TruncToInt(V::SubF(V::Set1F(256.0f), scaled));
+}
+
+// Pixels split into their even bytes (blue, red) and odd bytes (green, byte 3), each in the low
+// half of a 16-bit lane: the arithmetic then needs no unpacking and no packing, and joining the
+// halves back is one shift and one or.
+template <class V> inline Vec<V> EvenBytes(Vec<V> pixels)
+{
+    return V::And(pixels, V::Set1x16(0x00FF));
+}
+
+template <class V> inline Vec<V> OddBytes(Vec<V> pixels)
+{
+    return V::template ShiftRight16<8>(pixels);
+}
+
+template <class V> inline Vec<V> JoinBytes(Vec<V> even, Vec<V> odd)
+{
+    return V::Or(even, V::template ShiftLeft16<8>(odd));
+}
+
+// A value below 65536 in the low half of every 32-bit lane onto both halves.
+template <class V> inline Vec<V> BothHalves(Vec<V> lowHalf)
+{
+    return V::Or(lowHalf, V::template ShiftLeft32<16>(lowHalf));
 }
 
 template <class V> inline int32_t AddLight(int32_t count, const uint8_t* source, uint8_t* destination)
 {
     return RunBlocks<V>(count, destination, [&](int32_t i) {
         const Vec<V> sourcePixels = V::Load(source + 4 * i);
-        // Weight 256 on channel 3, which then keeps its byte.
-        Vec<V> tLow, tHigh;
-        V::SpreadDwords(LightWeights<V>(sourcePixels), 256, tLow, tHigh);
-        const Vec<V> s = V::And(sourcePixels, ColourBytes<V>());
+        const Vec<V> t = LightWeights<V>(sourcePixels);
+        // t on blue and red; t on green and 256 on byte 3, which then keeps its value.
+        const Vec<V> tEven = BothHalves<V>(t);
+        const Vec<V> tOdd = V::Or(t, V::Set1x32(256 << 16));
         const Vec<V> d = V::Load(destination + 4 * i);
-        // d * t is at most 255 * 256: the low 16 bits are the whole product. The saturating pack
-        // is the clamp to 255.
-        const Vec<V> low = V::Add16(V::template ShiftRight16<8>(V::MulLow16(Low<V>(d), tLow)), Low<V>(s));
-        const Vec<V> high = V::Add16(V::template ShiftRight16<8>(V::MulLow16(High<V>(d), tHigh)), High<V>(s));
-        return V::PackU16(low, high);
+        // d * t is at most 255 * 256: the low 16 bits are the whole product, and its high byte is
+        // (d * t) >> 8 already in the odd byte's place.
+        const Vec<V> even = V::template ShiftRight16<8>(V::MulLow16(EvenBytes<V>(d), tEven));
+        const Vec<V> odd = V::And(V::MulLow16(OddBytes<V>(d), tOdd), V::Set1x16(static_cast<int16_t>(0xFF00)));
+        // The saturating byte addition is the clamp to 255.
+        return V::AddSaturateU8(V::Or(even, odd), V::And(sourcePixels, ColourBytes<V>()));
     });
+}
+
+// The masked cross-fade with byte multiply-adds (opacity 1 to 255, so both weights fit a byte):
+// colours and masks biased to signed as in BlendMasked. The mixed weights of four registers of
+// pixels come from one register of each mask, worked out once and handed out a register at a time.
+template <class V>
+inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* destination,
+                                    const uint8_t* maskA, const uint8_t* maskB, int32_t opacityValue)
+{
+    constexpr int32_t n = V::kPixels;
+    const Vec<V> toSigned = V::Set1x8(static_cast<int8_t>(0x80));
+    const Vec<V> opacityPair = V::Set1x16(static_cast<int16_t>(opacityValue | ((256 - opacityValue) << 8)));
+    // (x * f + y * (256 - f)) >> 8 - 128 of every byte pair, x and y already biased, in byte order.
+    const auto mixBiased = [&](Vec<V> x, Vec<V> y) {
+        const Vec<V> low = V::template ShiftRightArith16<8>(V::MultiplyAddBytes(opacityPair, V::Unpack8Low(x, y)));
+        const Vec<V> high = V::template ShiftRightArith16<8>(V::MultiplyAddBytes(opacityPair, V::Unpack8High(x, y)));
+        return V::PackS16(low, high);
+    };
+    const auto mixedWeights = [&](Vec<V> a, Vec<V> b) {
+        return V::Xor(mixBiased(V::Xor(a, toSigned), V::Xor(b, toSigned)), toSigned);
+    };
+    // `weights`: the mixed weight of each pixel on its colour bytes, 0 on byte 3.
+    const auto blend = [&](int32_t i, Vec<V> weights) {
+        const Vec<V> mix =
+            mixBiased(V::Xor(V::Load(sourceA + 4 * i), toSigned), V::Xor(V::Load(sourceB + 4 * i), toSigned));
+        const Vec<V> d = V::Load(destination + 4 * i);
+        const Vec<V> dSigned = V::Xor(d, toSigned);
+        const Vec<V> complements = V::Sub8(V::Zero(), weights);
+        const Vec<V> low = V::template ShiftRightArith16<8>(
+            V::MultiplyAddBytes(V::Unpack8Low(weights, complements), V::Unpack8Low(mix, dSigned)));
+        const Vec<V> high = V::template ShiftRightArith16<8>(
+            V::MultiplyAddBytes(V::Unpack8High(weights, complements), V::Unpack8High(mix, dSigned)));
+        const Vec<V> blended = V::Xor(V::PackS16(low, high), toSigned);
+        // A weight of 0 has no byte pair (256 does not fit): those bytes, and byte 3, keep d.
+        const Vec<V> untouched = V::Equal8(weights, V::Zero());
+        return SelectBytes<V>(untouched, d, blended);
+    };
+    int32_t i = 0;
+    for (; i + 4 * n <= count; i += 4 * n) {
+        const Vec<V> a = V::Load(maskA + i);
+        const Vec<V> b = V::Load(maskB + i);
+        if (V::AllZero(V::Or(a, b)))
+            continue;
+        const Vec<V> weights = mixedWeights(a, b);
+        const Vec<V> p0 = blend(i, V::template WeightsOfRegister<0>(weights));
+        const Vec<V> p1 = blend(i + n, V::template WeightsOfRegister<1>(weights));
+        const Vec<V> p2 = blend(i + 2 * n, V::template WeightsOfRegister<2>(weights));
+        const Vec<V> p3 = blend(i + 3 * n, V::template WeightsOfRegister<3>(weights));
+        V::Store(destination + 4 * i, p0);
+        V::Store(destination + 4 * (i + n), p1);
+        V::Store(destination + 4 * (i + 2 * n), p2);
+        V::Store(destination + 4 * (i + 3 * n), p3);
+    }
+    for (; i + n <= count; i += n) {
+        if (MasksEmpty<V>(maskA + i, n) && MasksEmpty<V>(maskB + i, n))
+            continue;
+        const Vec<V> weights = mixedWeights(V::LoadWeights(maskA + i), V::LoadWeights(maskB + i));
+        V::Store(destination + 4 * i, blend(i, V::template WeightsOfRegister<0>(weights)));
+    }
+    return i;
 }
 
 template <class V>
 inline int32_t CrossFadeMasked(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* destination,
                                const uint8_t* maskA, const uint8_t* maskB, int32_t opacityValue)
 {
+    // At the ends the mix is one image through its own mask: the plain masked blend.
+    if (opacityValue == 256)
+        return BlendMasked<V>(count, sourceA, destination, maskA);
+    if (opacityValue == 0)
+        return BlendMasked<V>(count, sourceB, destination, maskB);
+    if constexpr (V::kHasByteMultiplyAdd)
+        return CrossFadeMaskedBytes<V>(count, sourceA, sourceB, destination, maskA, maskB, opacityValue);
     // (a * f + b * (256 - f)) >> 8 is b + (((a - b) * f) >> 8): a blend with weight f, for the
-    // masks as for the colours.
-    const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(2 * opacityValue));
+    // masks as for the colours. The mixed weight is worked out one 32-bit lane a pixel, its upper
+    // half kept 0 by a 0 multiplier there, which is then the weight of byte 3 in the odd lanes.
+    const Vec<V> opacityLanes = V::Set1x16(static_cast<int16_t>(2 * opacityValue));
+    const Vec<V> opacityLow = V::Set1x32(2 * opacityValue);
     return RunBlocks<V>(
         count, destination,
         [&](int32_t i) {
-            Vec<V> aLow, aHigh, bLow, bHigh;
-            V::SpreadBytes(maskA + i, aLow, aHigh);
-            V::SpreadBytes(maskB + i, bLow, bHigh);
-            Vec<V> weightLow = BlendWords<V>(aLow, bLow, opacity);
-            Vec<V> weightHigh = BlendWords<V>(aHigh, bHigh, opacity);
-            weightLow = V::Add16(weightLow, weightLow);
-            weightHigh = V::Add16(weightHigh, weightHigh);
+            const Vec<V> weight = BlendWords<V>(V::WeightDwords(maskA + i), V::WeightDwords(maskB + i), opacityLow);
+            const Vec<V> weightOdd = V::Add16(weight, weight);
+            const Vec<V> weightEven = BothHalves<V>(weightOdd);
             const Vec<V> a = V::Load(sourceA + 4 * i);
             const Vec<V> b = V::Load(sourceB + 4 * i);
             const Vec<V> d = V::Load(destination + 4 * i);
-            const Vec<V> mixLow = BlendWords<V>(Low<V>(a), Low<V>(b), opacity);
-            const Vec<V> mixHigh = BlendWords<V>(High<V>(a), High<V>(b), opacity);
-            return V::PackU16(BlendWords<V>(mixLow, Low<V>(d), weightLow),
-                              BlendWords<V>(mixHigh, High<V>(d), weightHigh));
+            const Vec<V> mixEven = BlendWords<V>(EvenBytes<V>(a), EvenBytes<V>(b), opacityLanes);
+            const Vec<V> mixOdd = BlendWords<V>(OddBytes<V>(a), OddBytes<V>(b), opacityLanes);
+            return JoinBytes<V>(BlendWords<V>(mixEven, EvenBytes<V>(d), weightEven),
+                                BlendWords<V>(mixOdd, OddBytes<V>(d), weightOdd));
         },
         [&](int32_t i, int32_t pixels) {
             return MasksEmpty<V>(maskA + i, pixels) && MasksEmpty<V>(maskB + i, pixels);
@@ -275,11 +390,33 @@ template <class V>
 inline int32_t Lerp(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* output,
                     int32_t opacityValue)
 {
-    const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(2 * opacityValue));
-    return RunBlocks<V>(count, output, [&](int32_t i) {
-        const Vec<V> mix = BlendPixels<V>(V::Load(sourceA + 4 * i), V::Load(sourceB + 4 * i), opacity, opacity);
-        return KeepByte3<V>(mix, V::Load(output + 4 * i));
-    });
+    if constexpr (V::kHasByteMultiplyAdd) {
+        // At the ends the mix is one of the images.
+        if (opacityValue == 256 || opacityValue == 0) {
+            const uint8_t* const image = opacityValue == 256 ? sourceA : sourceB;
+            return RunBlocks<V>(count, output, [&](int32_t i) {
+                return KeepByte3<V>(V::Load(image + 4 * i), V::Load(output + 4 * i));
+            });
+        }
+        // Between them both weights fit a byte: with the colours biased to signed (x - 128), one
+        // multiply-add per byte pair gives a * f + b * (256 - f) - 32768, which never saturates;
+        // shifted down it is the mix - 128, packed with a signed saturation that cannot trigger.
+        const Vec<V> toSigned = V::Set1x8(static_cast<int8_t>(0x80));
+        const Vec<V> weights = V::Set1x16(static_cast<int16_t>(opacityValue | ((256 - opacityValue) << 8)));
+        return RunBlocks<V>(count, output, [&](int32_t i) {
+            const Vec<V> a = V::Xor(V::Load(sourceA + 4 * i), toSigned);
+            const Vec<V> b = V::Xor(V::Load(sourceB + 4 * i), toSigned);
+            const Vec<V> low = V::template ShiftRightArith16<8>(V::MultiplyAddBytes(weights, V::Unpack8Low(a, b)));
+            const Vec<V> high = V::template ShiftRightArith16<8>(V::MultiplyAddBytes(weights, V::Unpack8High(a, b)));
+            return KeepByte3<V>(V::Xor(V::PackS16(low, high), toSigned), V::Load(output + 4 * i));
+        });
+    } else {
+        const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(2 * opacityValue));
+        return RunBlocks<V>(count, output, [&](int32_t i) {
+            const Vec<V> mix = BlendPixels<V>(V::Load(sourceA + 4 * i), V::Load(sourceB + 4 * i), opacity, opacity);
+            return KeepByte3<V>(mix, V::Load(output + 4 * i));
+        });
+    }
 }
 
 template <class V>
@@ -397,11 +534,31 @@ inline int32_t AdjustHSV(int32_t count, uint8_t* pixels, uint8_t hueShift, float
     const D one = V::Set1D(1.0);
     const D full = V::Set1D(360.0);
 
+    // A grey pixel (black and white included) has saturation 0 and hue 0. When the saturation
+    // delta leaves that below the grey limit, it comes out grey again, its value shifted: no hue
+    // to work out and none to convert back. Grey areas are common, and the start-up benchmark
+    // times this kind on greys.
+    float greySaturation = 0.0f;
+    if (saturationDelta != 0.0f) {
+        const float raised = static_cast<float>(0.0 + double(saturationDelta));
+        greySaturation = raised > 0.0f ? (raised > 1.0f ? 1.0f : raised) : 0.0f;
+    }
+    const bool greyStaysGrey = double(greySaturation) < 0.001;
+
     int32_t i = 0;
     for (; i + n <= count; i += n) {
         uint8_t* p = pixels + 4 * i;
         D r, g, b;
         V::LoadColours(p, 0.003921569f, r, g, b);
+
+        if (greyStaysGrey && V::AllGrey(p)) {
+            D grey = b;
+            if (valueDelta != 0.0f)
+                grey = ClampUnit<V>(V::ToSingleD(V::AddD(grey, V::Set1D(double(valueDelta)))));
+            grey = V::MulD(grey, V::Set1D(255.0));
+            V::StoreColours(p, grey, grey, grey);
+            continue;
+        }
 
         D v = V::MaxD(r, V::MaxD(g, b));
         const D delta = V::SubD(v, V::MinD(r, V::MinD(g, b)));

@@ -205,32 +205,29 @@ class PixelRoutinesRandom : public ::testing::TestWithParam<int32_t>
 {
 };
 
-TEST_P(PixelRoutinesRandom, SameBytesAsTheReference)
+using MakeInputsFunction = Inputs (*)(std::mt19937&, int32_t);
+
+// Every operation of the set against the reference, three rounds of inputs for every length.
+void ExpectReferenceBytes(int32_t id, const std::vector<int32_t>& lengths, MakeInputsFunction makeInputs, unsigned seed)
 {
-    const int32_t id = GetParam();
-    if (!GFX::IsVectorCFuncsSetRunnable(id))
-        GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
     const GFX::TPixelLookupTables tables;
     auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
     auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
     ASSERT_NE(set, nullptr);
     const bool byte3Differs = GFX::VectorCFuncsSetWritesByte3(id);
 
-    std::mt19937 random(1234u + static_cast<unsigned>(id));
-    std::vector<int32_t> lengths;
-    for (int32_t n = 0; n <= 67; ++n)
-        lengths.push_back(n);
-    lengths.push_back(LongRow);
-
+    std::mt19937 random(seed + static_cast<unsigned>(id));
     for (const NamedOperation& operation : Operations()) {
         for (const int32_t count : lengths) {
             for (int round = 0; round < 3; ++round) {
-                const Inputs in = MakeInputs(random, count);
+                const Inputs in = makeInputs(random, count);
                 const Outputs expected = RunOperation(*reference, operation, in, count);
                 const Outputs actual = RunOperation(*set, operation, in, count);
-                const std::string where = std::string(operation.name) + ", " + std::to_string(count) +
-                                          " pixels from pixel " + std::to_string(in.start) + ", opacity " +
-                                          std::to_string(in.opacity) + ", alpha " + std::to_string(in.alpha);
+                const std::string where =
+                    std::string(operation.name) + ", " + std::to_string(count) + " pixels from pixel " +
+                    std::to_string(in.start) + ", opacity " + std::to_string(in.opacity) + ", alpha " +
+                    std::to_string(in.alpha) + ", hue shift " + std::to_string(in.hueShift) + ", saturation " +
+                    std::to_string(in.saturationDelta) + ", value " + std::to_string(in.valueDelta);
                 EXPECT_EQ(actual.a, expected.a) << where;
                 EXPECT_EQ(actual.b, expected.b) << where;
                 EXPECT_EQ(actual.words, expected.words) << where;
@@ -238,11 +235,74 @@ TEST_P(PixelRoutinesRandom, SameBytesAsTheReference)
                     EXPECT_EQ(ColourBytes(actual.c), ColourBytes(expected.c)) << where;
                 else
                     EXPECT_EQ(actual.c, expected.c) << where;
-                if (HasFailure())
+                if (::testing::Test::HasFailure())
                     return;
             }
         }
     }
+}
+
+// Rows, masks and parameters made only of the values at the ends of their ranges and around the
+// middle, where a rounding or saturation slip shows first.
+Inputs MakeEdgeInputs(std::mt19937& random, int32_t count)
+{
+    static constexpr uint8_t edgeBytes[] = {0, 1, 2, 127, 128, 129, 253, 254, 255};
+    const auto edge = [&] { return edgeBytes[random() % std::size(edgeBytes)]; };
+    Inputs in;
+    in.start = static_cast<int32_t>(random() % 9);
+    const std::size_t pixels = std::size_t(in.start + count + Slack);
+    for (auto* row : {&in.a, &in.b, &in.c}) {
+        row->resize(4 * pixels);
+        // Whole pixels of one value (greys, black, white) as well as mixed ones.
+        for (std::size_t p = 0; p < pixels; ++p) {
+            const bool plain = random() % 3 == 0;
+            const uint8_t value = edge();
+            for (int c = 0; c < 4; ++c)
+                (*row)[4 * p + std::size_t(c)] = plain ? value : edge();
+        }
+    }
+    for (auto* mask : {&in.maskA, &in.maskB}) {
+        mask->resize(pixels);
+        const int kind = static_cast<int>(random() % 3);
+        for (auto& byte : *mask)
+            byte = kind == 0 ? 0 : (kind == 1 ? 255 : edge());
+    }
+    static constexpr int32_t opacities[] = {0, 1, 2, 127, 128, 129, 254, 255, 256};
+    in.opacity = opacities[random() % std::size(opacities)];
+    in.alpha = edge();
+    in.grey = edge();
+    static constexpr int32_t offsets[] = {-300, -255, -254, -1, 0, 1, 254, 255, 300};
+    in.red = offsets[random() % std::size(offsets)];
+    in.green = offsets[random() % std::size(offsets)];
+    in.blue = offsets[random() % std::size(offsets)];
+    static constexpr uint8_t hueShifts[] = {0, 1, 59, 60, 119, 120, 180, 239, 240, 255};
+    in.hueShift = hueShifts[random() % std::size(hueShifts)];
+    static constexpr float deltas[] = {-2.0f, -1.0f, -0.5f, -0.001f, 0.0f, 0.001f, 0.5f, 1.0f, 2.0f};
+    in.saturationDelta = deltas[random() % std::size(deltas)];
+    in.valueDelta = deltas[random() % std::size(deltas)];
+    return in;
+}
+
+TEST_P(PixelRoutinesRandom, SameBytesAsTheReference)
+{
+    const int32_t id = GetParam();
+    if (!GFX::IsVectorCFuncsSetRunnable(id))
+        GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
+    std::vector<int32_t> lengths;
+    for (int32_t n = 0; n <= 67; ++n)
+        lengths.push_back(n);
+    lengths.push_back(LongRow);
+    ExpectReferenceBytes(id, lengths, &MakeInputs, 1234u);
+}
+
+// Edge values on odd widths, short and long, from unaligned starts, so every row ends in a tail
+// that the reference code finishes.
+TEST_P(PixelRoutinesRandom, SameBytesAsTheReferenceOnEdgeValues)
+{
+    const int32_t id = GetParam();
+    if (!GFX::IsVectorCFuncsSetRunnable(id))
+        GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
+    ExpectReferenceBytes(id, {1, 3, 5, 7, 9, 15, 17, 31, 33, 35, 63, 65, 127, 129, 1023}, &MakeEdgeInputs, 4321u);
 }
 
 // The vector sets compute the darkening of the additive light instead of reading it from the table:
@@ -278,11 +338,108 @@ TEST_P(PixelRoutinesRandom, AddLightOfEverySourceSum)
             << "source sum " << sum;
 }
 
+// The vector sets redo the reference's colour conversions in other registers and another order of
+// steps, and take a short road for greys: every one of the 2^24 colours, under one of three shifts
+// chosen by its red (a plain round trip; a shift of all three; one that keeps greys grey but
+// changes their value).
+class PixelRoutinesVectorSets : public ::testing::TestWithParam<int32_t>
+{
+};
+
+TEST_P(PixelRoutinesVectorSets, AdjustHsvOfEveryColour)
+{
+    const int32_t id = GetParam();
+    if (!GFX::IsVectorCFuncsSetRunnable(id))
+        GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
+    const GFX::TPixelLookupTables tables;
+    auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
+    auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
+    struct Shift
+    {
+        uint8_t hue;
+        float saturation, value;
+    };
+    constexpr int32_t rowPixels = 65536; // every green and blue of one red
+    std::vector<uint8_t> expected(4 * rowPixels);
+    std::vector<uint8_t> actual(4 * rowPixels);
+    constexpr Shift shifts[] = {{0, 0.0f, 0.0f}, {97, 0.15f, -0.2f}, {200, -0.3f, 0.25f}};
+    for (int32_t red = 0; red < 256; ++red) {
+        const Shift shift = shifts[red % 3];
+        for (auto* routines : {reference.get(), set.get()}) {
+            routines->SetPixelCount(rowPixels);
+            routines->SetHueShift(shift.hue);
+            routines->SetSaturationDelta(shift.saturation);
+            routines->SetValueDelta(shift.value);
+        }
+        for (int32_t i = 0; i < rowPixels; ++i) {
+            expected[std::size_t(4 * i)] = static_cast<uint8_t>(i);
+            expected[std::size_t(4 * i + 1)] = static_cast<uint8_t>(i >> 8);
+            expected[std::size_t(4 * i + 2)] = static_cast<uint8_t>(red);
+            expected[std::size_t(4 * i + 3)] = static_cast<uint8_t>(i * 7);
+        }
+        actual = expected;
+        reference->AdjustHSV(expected.data());
+        set->AdjustHSV(actual.data());
+        if (actual != expected) {
+            int32_t i = 0;
+            while (std::memcmp(&actual[std::size_t(4 * i)], &expected[std::size_t(4 * i)], 4) == 0)
+                ++i;
+            FAIL() << "red " << red << ", green " << (i >> 8) << ", blue " << (i & 0xFF) << ", hue shift "
+                   << int(shift.hue);
+        }
+    }
+}
+
+// Greys (black and white included) in runs, under shifts that keep them grey and some that do not.
+TEST_P(PixelRoutinesRandom, AdjustHsvOfGreys)
+{
+    const int32_t id = GetParam();
+    if (!GFX::IsVectorCFuncsSetRunnable(id))
+        GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
+    const GFX::TPixelLookupTables tables;
+    auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
+    auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
+    constexpr int32_t runLength = 5;
+    constexpr int32_t pixels = 256 * runLength;
+    std::vector<uint8_t> greys(4 * pixels);
+    for (int32_t i = 0; i < pixels; ++i) {
+        const auto grey = static_cast<uint8_t>(i / runLength);
+        greys[std::size_t(4 * i)] = greys[std::size_t(4 * i + 1)] = greys[std::size_t(4 * i + 2)] = grey;
+        greys[std::size_t(4 * i + 3)] = static_cast<uint8_t>(i * 13);
+    }
+    static constexpr uint8_t hueShifts[] = {0, 45, 200};
+    static constexpr float saturations[] = {0.0f, -0.5f, 0.0005f, 0.00099f, 0.001f, 0.3f, 2.0f};
+    static constexpr float values[] = {0.0f, -2.0f, -0.3f, 0.001f, 0.25f, 1.5f};
+    for (const uint8_t hue : hueShifts) {
+        for (const float saturation : saturations) {
+            for (const float value : values) {
+                std::vector<uint8_t> expected = greys;
+                std::vector<uint8_t> actual = greys;
+                for (auto* routines : {reference.get(), set.get()}) {
+                    routines->SetPixelCount(pixels - 1); // a tail as well
+                    routines->SetHueShift(hue);
+                    routines->SetSaturationDelta(saturation);
+                    routines->SetValueDelta(value);
+                }
+                reference->AdjustHSV(expected.data() + 4);
+                set->AdjustHSV(actual.data() + 4);
+                ASSERT_EQ(actual, expected)
+                    << "hue shift " << int(hue) << ", saturation " << saturation << ", value " << value;
+            }
+        }
+    }
+}
+
 std::string SetName(const ::testing::TestParamInfo<int32_t>& info)
 {
     return GFX::GetVectorCFuncsSetName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySet, PixelRoutinesRandom, ::testing::Range(1, GFX::VectorCFuncsSetCount), SetName);
+// The sets named after old processors run the reference's own conversions.
+INSTANTIATE_TEST_SUITE_P(VectorSets, PixelRoutinesVectorSets,
+                         ::testing::Values(static_cast<int32_t>(GFX::TVectorCFuncsSetId::SSE2),
+                                           static_cast<int32_t>(GFX::TVectorCFuncsSetId::AVX2)),
+                         SetName);
 
 } // namespace
