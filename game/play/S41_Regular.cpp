@@ -262,7 +262,9 @@ void S41_Regular::CreateBoard()
 
 GFX::TMyRect S41_Regular::GetBoardArea() const
 {
-    return GFX::TMyRect(Scaled(25), Scaled(45), Scaled(685), Scaled(640));
+    // The inside of the carved frame, (25, 45) to (685, 640): a board that fills the area stays off
+    // the frame and the plates below and beside it.
+    return GFX::TMyRect(Scaled(25), Scaled(45), Scaled(660), Scaled(595));
 }
 
 GFX::TBlitter* S41_Regular::ShowStageBanner()
