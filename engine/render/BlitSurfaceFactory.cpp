@@ -2,7 +2,10 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdio>
+
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/render/VectorCFuncsFactory.h"
@@ -11,9 +14,9 @@ namespace GFX {
 
 namespace {
 
-constexpr TScreenMode kSmallMode{640, 480, 0.625f};
-constexpr TScreenMode kMediumMode{800, 600, 0.78125f};
-constexpr TScreenMode kLargeMode{1024, 768, 1.0f};
+constexpr TScreenMode kSmallMode = kSmallScreenMode;
+constexpr TScreenMode kMediumMode = kMediumScreenMode;
+constexpr TScreenMode kLargeMode = kLargeScreenMode;
 
 bool IsFullscreenModeOffered(int32_t width, int32_t height)
 {
@@ -99,7 +102,20 @@ TSDLBlitSurfaceFactory::TSDLBlitSurfaceFactory(TSDLScreenContext screenContext, 
         throw TFatalException("Could not initialize screen at 640*480, 32bpp");
     }
     const TPerformanceLevel level = probe.performanceLevel ? probe.performanceLevel() : MachinePerformanceLevel();
-    const TScreenMode mode = ChooseScreenMode(level, isAvailable).value_or(kSmallMode);
+    const TScreenMode chosen = ChooseScreenMode(level, isAvailable).value_or(kSmallMode);
+    // A size asked for by name fits in a window smaller than the desktop, or in a full-screen mode.
+    const int32_t desktopWidth = m_screenContext.desktopWidth;
+    const int32_t desktopHeight = m_screenContext.desktopHeight;
+    const auto canShow = [&](int32_t width, int32_t height) {
+        return (width < desktopWidth && height < desktopHeight) || isAvailable(width, height);
+    };
+    std::string complaint;
+    const TScreenMode mode = ApplyScreenSizeRequest(chosen, canShow, complaint);
+    if (!complaint.empty()) {
+        std::fprintf(stderr, "%s\n", complaint.c_str());
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine(complaint);
+    }
     SetScreenMode(mode.width, mode.height, mode.scaleFactor);
     SetVideoDepth(int16_t(probe.currentVideoDepth ? probe.currentVideoDepth() : CurrentSdlVideoDepth()));
 }

@@ -10,6 +10,7 @@
 #include "engine/render/BlitSurface.h"
 #include "engine/render/DIBBlitSurface.h"
 #include "engine/render/SDLBlitSurface.h"
+#include "engine/render/ScreenMode.h"
 
 namespace GFX {
 
@@ -91,16 +92,6 @@ private:
     TDIBPresenter m_window;
 };
 
-// One of the game's three screen modes.
-struct TScreenMode
-{
-    int32_t width = 0;
-    int32_t height = 0;
-    float scaleFactor = 0.0f;
-
-    friend bool operator==(const TScreenMode& a, const TScreenMode& b) = default;
-};
-
 // What the SDL factory asks of the machine. Each one left empty asks the machine itself.
 struct TScreenModeProbe
 {
@@ -113,7 +104,8 @@ struct TScreenModeProbe
 };
 
 // The screen factory of the SDL game: it picks the mode from the machine's performance level and
-// the full-screen modes the graphics card offers, and makes the SDL screen surface.
+// the full-screen modes the graphics card offers, unless the command line or MARROWDALE_SCREEN_SIZE
+// asks for one (ScreenMode.h), and makes the SDL screen surface.
 class TSDLBlitSurfaceFactory : public TZandrelBlitSurfaceFactory
 {
 public:

@@ -11,6 +11,7 @@
 #include "engine/foundation/Service.h"
 #include "engine/host/GameBase.h"
 #include "engine/host/SDLGameBase.h"
+#include "engine/render/ScreenMode.h"
 #include "game/app/NonoGameControl.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "platform/wx/SingleInstance.h"
@@ -88,6 +89,10 @@ void CMyWxApp3_wxstaticApp::DescribeCommandLine(wxCmdLineParser& parser)
     parser.AddOption("", "start-screen",
                      "for developers: the screen after the loading screen, by its state-factory key (optional). "
                      "Possible values: " + NoNo::DescribeStartScreenKeys());
+    parser.AddOption("", "screen-size",
+                     "for developers: the screen size instead of the one chosen from the machine's speed "
+                     "(optional); the environment variable MARROWDALE_SCREEN_SIZE does the same. "
+                     "Possible values: 640x480,800x600,1024x768");
 }
 
 void CMyWxApp3_wxstaticApp::OnInitCmdLine(wxCmdLineParser& parser)
@@ -111,6 +116,10 @@ bool CMyWxApp3_wxstaticApp::OnCmdLineParsed(wxCmdLineParser& parser)
         }
         m_startScreen = startScreen.ToStdString();
     }
+    // A size the game cannot show is reported when the screen opens, which then takes its usual size.
+    wxString screenSize;
+    if (parser.Found("screen-size", &screenSize))
+        GFX::SetRequestedScreenSize(screenSize.ToStdString());
     return true;
 }
 

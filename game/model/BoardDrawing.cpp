@@ -182,6 +182,12 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
     RemoveAllVisuals();
     if (SharedScales().board < 0.0f || m_cellSize <= 0)
         CreateVisuals(SharedScales().board < 0.0f ? -1.0f : SharedScales().board, colourSet);
+    // A kept scale gives way when the board has grown out of its area (a small screen, where the
+    // first board already filled it): its edge would lie under the frame.
+    if (keepScale && !GFX::IsRectEmpty(area)) {
+        const GFX::TMyPoint kept = GetBoardSize(parent, sample);
+        keepScale = kept.x < area.width && kept.y < area.height;
+    }
     if (!keepScale) {
         // The board's one step to 95 % of the fitting scale can fall short on large boards (a cell
         // keeps its border however small it gets), so the fit is checked again at the new scale.

@@ -35,8 +35,10 @@
 #include "game/model/RowHint.h"
 #include "game/model/GameProgress.h"
 #include "game/model/RankIndex.h"
+#include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/ExplanationHighlights.h"
+#include "game/play/GameOverBannerRoom.h"
 #include "game/play/GameKeys.h"
 #include "game/play/HelpOffer.h"
 #include "game/play/LevelSolutionCaption.h"
@@ -275,7 +277,9 @@ void S41_Regular::EnsureBoardLooks()
 
 GFX::TMyRect S41_Regular::GetBoardArea() const
 {
-    return GFX::TMyRect(Scaled(25), Scaled(45), Scaled(685), Scaled(640));
+    // The inside of the carved frame, (25, 45) to (685, 640): a board that fills the area stays off
+    // the frame and the plates below and beside it.
+    return GFX::TMyRect(Scaled(25), Scaled(45), Scaled(660), Scaled(595));
 }
 
 GFX::TBlitter* S41_Regular::ShowStageBanner()
@@ -1159,18 +1163,36 @@ void S41_Regular::ShowGameOver(const std::string& text)
     if (GetScreen() == nullptr)
         return;
     const float scale = GetScreenScale();
-    GFX::TMyPoint at{int32_t(386 * scale), int32_t(275 * scale)};
-    if (m_board->GetWidth() > 0 && m_board->GetHeight() > 0) {
-        const GFX::TMyPoint top = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
-        at = {top.x, std::max(top.y - m_board->GetCellSize(), int32_t(275 * scale))};
-    }
+    const GFX::TMyPoint at{int32_t(386 * scale), int32_t(275 * scale)};
     try {
         auto* banner = new GFX::TFontBlitter(GetScreen(), 14, "bigrio", text,
                                              std::make_unique<GFX::TStandingMotor>(at), GFX::THotspot::BottomMiddle);
         banner->SetTag("gameoverblitter");
+        // Placed once its size is known, so that it covers none of the hints the player may still
+        // want to read.
+        if (m_board->GetWidth() > 0 && m_board->GetHeight() > 0) {
+            const GFX::TMyRect drawn = banner->GetCurrentRect();
+            const GFX::TMyRect aroundAnchor{drawn.origin.x - at.x, drawn.origin.y - at.y, drawn.width, drawn.height};
+            banner->AddMotor(std::make_unique<GFX::TStandingMotor>(PlaceGameOverBanner(GameOverBannerRoom(), aroundAnchor)));
+        }
         banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(1200, 0, 0));
     } catch (const std::exception&) {
     }
+}
+
+TGameOverBannerRoom S41_Regular::GameOverBannerRoom() const
+{
+    TGameOverBannerRoom room;
+    room.area = GetBoardArea();
+    room.topMiddleField = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
+    room.cell = m_board->GetCellSize();
+    room.scale = GetScreenScale();
+    for (const auto& [lines, rects] : {std::pair{&m_board->GetColumnLines(), &room.columnHints},
+                                       std::pair{&m_board->GetRowLines(), &room.rowHints}})
+        for (const auto& line : *lines)
+            if (line->GetHint())
+                rects->push_back(line->GetHint()->GetRect());
+    return room;
 }
 
 void S41_Regular::CreateGemCounter()

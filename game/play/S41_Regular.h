@@ -9,6 +9,7 @@
 #include "engine/foundation/Rect.h"
 #include "engine/menus/SimpleMenuState.h"
 #include "game/model/Board.h"
+#include "game/play/GameOverBannerRoom.h"
 #include "game/play/LevelPlay.h"
 
 namespace GFX {
@@ -103,6 +104,8 @@ public:
     // The golden doors close over the time picture; runs their 2.5 s.
     void CloseTimeDoors();
     void ShowGameOver(const std::string& text) override;
+    // The board's place on the screen as the game-over banner sees it.
+    TGameOverBannerRoom GameOverBannerRoom() const;
     void TrapBroken(TBoardField& field) override;
     // A found gem flies from its field onto the gem counter.
     void GemFound(TBoardField& field) override;

@@ -192,6 +192,42 @@ TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
     }
 }
 
+// A collapse stage keeps the board's scale for its grown board, unless the grown board would leave the
+// area: on the smallest screen the first board already fills it.
+TEST(BoardOnScreen, AKeptScaleGivesWayWhenTheGrownBoardLeavesItsArea)
+{
+    TScreenWorld world(kScreens[0]);
+    const GFX::TMyRect area(15, 28, 412, 371);
+    struct Case
+    {
+        int32_t first, grown;
+        bool kept;
+    };
+    const Case cases[] = {{6, 7, false}, {3, 4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " to " + std::to_string(c.grown));
+        TBoard::SharedScales() = TBoardScales();
+        auto visuals = std::make_shared<TLayoutVisuals>();
+        visuals->SetHost(world.Host(false));
+        TBoard board;
+        board.Resize(uint32_t(c.first), uint32_t(c.first));
+        Paint(board);
+        board.SetLooks(visuals);
+        board.Draw(area, world.parent, false, 2, true, false);
+        const float firstScale = TBoard::SharedScales().board;
+        board.RemoveAllVisuals();
+        board.Resize(uint32_t(c.grown), uint32_t(c.grown));
+        Paint(board);
+        board.Draw(area, world.parent, false, 2, true, true);
+        EXPECT_EQ(TBoard::SharedScales().board == firstScale, c.kept);
+        const GFX::TMyPoint size = board.GetBoardSize(world.parent, false);
+        EXPECT_LT(size.x, area.width);
+        EXPECT_LT(size.y, area.height);
+        board.RemoveAllVisuals();
+        world.RunFramesFor(kFrameMs);
+    }
+}
+
 TEST(BoardOnScreen, SmallNumbersOnLargeBoardsUseTheLargerHintFont)
 {
     TScreenWorld world(kScreens[0]);

@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -15,8 +16,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/foundation/Rect.h"
 #include "engine/foundation/State.h"
+#include "engine/foundation/Translation.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/ModalMenuStateBase.h"
 #include "engine/menus/ScreenDepth.h"
@@ -39,6 +43,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/modes/ModeBoards.h"
 #include "game/model/BoardRow.h"
+#include "game/model/RowHint.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/support/TempFolder.h"
@@ -109,6 +114,8 @@ protected:
     }
 
     void ApplySwitch() { host->ApplyPendingStateSwitch(host->GetStateManager()); }
+    // Loses a level of the picture at once and checks where the banner stands.
+    void ExpectBannerClearOfHints(const std::vector<std::string>& picture, const std::string& name);
 
     testsupport::TempFolder m_home{"playscreen-home"};
     std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
@@ -462,6 +469,70 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
     host->RunFramesFor(1200, false);
     EXPECT_FALSE(tutorial.GetMistakeText().empty());
     SaveScreenshot(*host->GetScreenSurface(), "s13_tutorial_mistake-" + size);
+}
+
+// The game-over banner on a small and on a large board: clear of every hint, never higher than its limit.
+namespace {
+
+std::vector<std::string> LargePicture()
+{
+    std::vector<std::string> rows;
+    for (int32_t y = 0; y < 20; ++y) {
+        std::string row;
+        for (int32_t x = 0; x < 25; ++x)
+            row += (x * 7 + y * 3 + x * y) % 5 < 2 ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+void GameScreenOnHostTest::ExpectBannerClearOfHints(const std::vector<std::string>& picture, const std::string& name)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    progress.GetCurrentProfile()->currentLevel = 3;
+    auto board = boardtest::MakeBoard(picture);
+    board->GetSettings().TotalTime = 300;
+    const std::string file = m_home.Path() + name + ".lv";
+    ASSERT_TRUE(board->SaveLevelText(file, false));
+    auto main = std::make_shared<NoNo::S40_GameMain>(file, true);
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    host->RunFramesFor(3000, false);
+    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    play.ShowGameOver(GFX::TranslateText("Zu viele verfluchte\nFelder ausgel\xF6st!"));
+    host->RunFramesFor(1500, false);
+    GFX::TBlitter* banner = play.GetBlitter("gameoverblitter", true, true);
+    ASSERT_NE(banner, nullptr);
+    const GFX::TMyRect drawn = banner->GetCurrentRect();
+    NoNo::TBoard& shown = play.GetBoard();
+    int32_t hintsTop = host->GetScreenSurface()->GetHeight();
+    for (auto* lines : {&shown.GetColumnLines(), &shown.GetRowLines()})
+        for (const auto& line : *lines) {
+            const GFX::TMyRect hint = line->GetHint()->GetRect();
+            hintsTop = std::min(hintsTop, hint.origin.y);
+            EXPECT_FALSE(GFX::RectsOverlap(drawn, hint)) << "a hint under the banner at " << hint.origin.x << ","
+                                                         << hint.origin.y;
+        }
+    // No higher than its limit, unless that leaves no room but above the hints.
+    if (banner->GetMotorPosition().y < int32_t(275 * host->GetSurfaceFactory()->GetScaleFactor())) {
+        EXPECT_LE(drawn.origin.y + drawn.height, hintsTop);
+    }
+    EXPECT_GE(drawn.origin.y, 0);
+    SaveScreenshot(*host->GetScreenSurface(),
+                   "s41_gameover_" + name + "-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+}
+
+TEST_F(GameScreenOnHostTest, TheGameOverBannerLeavesTheHintsOfASmallBoardFree)
+{
+    ExpectBannerClearOfHints({"#.#", ".#.", "#.#"}, "small");
+}
+
+TEST_F(GameScreenOnHostTest, TheGameOverBannerLeavesTheHintsOfALargeBoardFree)
+{
+    ExpectBannerClearOfHints(LargePicture(), "large");
 }
 
 // A level solved without a mistake by a player whose total passes the next rank: the tally lands the

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "tests/support/ScopedHooks.h"
+#include "tests/support/TempFolder.h"
 
 using namespace GFX;
 
@@ -98,6 +101,59 @@ TEST_F(SurfaceFactoryTest, ModeFollowsPerformanceLevelAndOfferedModes)
         EXPECT_EQ(TAbstractBlitSurfaceFactory::GetSingleton(), &factory);
     }
     EXPECT_EQ(TAbstractBlitSurfaceFactory::GetSingleton(), nullptr);
+}
+
+TEST_F(SurfaceFactoryTest, AskedScreenSizeWinsWhenTheScreenCanShowIt)
+{
+    struct Case
+    {
+        std::optional<std::string> variable;
+        std::string option;
+        int32_t desktopWidth;
+        const ModeSet* modes;
+        int32_t width;
+        float scale;
+        bool complaint;
+    };
+    // A fast machine: 1024 x 768 where the card offers it.
+    const Case cases[] = {
+        {std::nullopt, "", 1920, &kAllModes, 1024, 1.0f, false},
+        {"640x480", "", 1920, &kAllModes, 640, 0.625f, false},
+        {"800X600", "", 1920, &kAllModes, 800, 0.78125f, false},
+        {"640x480", "1024x768", 1920, &kAllModes, 1024, 1.0f, false},
+        {std::nullopt, "640x480", 1920, &kAllModes, 640, 0.625f, false},
+        // Only in a window: the card offers no full-screen 800 x 600.
+        {"800x600", "", 1920, &kLargeButNoMedium, 800, 0.78125f, false},
+        // Neither in a window (the desktop is as wide) nor in full screen; without 800 x 600 the machine
+        // would choose 640 x 480.
+        {"800x600", "", 800, &kLargeButNoMedium, 640, 0.625f, true},
+        {"1280x1024", "", 1920, &kAllModes, 1024, 1.0f, true},
+        {"640x480 ", "", 1920, &kAllModes, 1024, 1.0f, true},
+        {"big", "", 1920, &kAllModes, 1024, 1.0f, true},
+        {std::nullopt, "-1x-1", 1920, &kAllModes, 1024, 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable.value_or("(unset)") + " / " + c.option);
+        const testsupport::ScopedEnvironment variable(kScreenSizeVariable, c.variable);
+        SetRequestedScreenSize(c.option);
+        TSDLScreenContext context = Context();
+        context.desktopWidth = c.desktopWidth;
+        testing::internal::CaptureStderr();
+        const TSDLBlitSurfaceFactory factory(context, Probe(TPerformanceLevel::Fast, *c.modes));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        SetRequestedScreenSize("");
+        EXPECT_EQ(factory.GetScreenWidth(), c.width);
+        EXPECT_EQ(factory.GetScreenHeight(), c.width * 3 / 4);
+        EXPECT_EQ(factory.GetScaleFactor(), c.scale);
+        if (c.complaint) {
+            // One line that names the value and the sizes there are.
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+            EXPECT_NE(errors.find(c.variable ? c.variable->c_str() : c.option.c_str()), std::string::npos) << errors;
+            EXPECT_NE(errors.find("the screen is " + std::to_string(c.width) + "x"), std::string::npos) << errors;
+        } else {
+            EXPECT_EQ(errors, "");
+        }
+    }
 }
 
 TEST_F(SurfaceFactoryTest, NoSmallFullscreenModeIsFatal)

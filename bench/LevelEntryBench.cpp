@@ -1,0 +1,205 @@
+// From "level chosen" to a board the player can act on, on the SDL host (dummy video driver, folders
+// of its own) with the game screen's resources loaded and the graphics cache warm, as after the temple
+// screen. Per board size:
+//   board shown - the level file loaded, the game-main state and its play sub-state entered, the game
+//                 screen built and the board laid out: the first frame that shows the board, its
+//                 opening sweep starting (target under 300 ms);
+//   playable    - the sweep has run (1200 ms spread over the board's diagonals, a look the player
+//                 waits for by design), the clock is started and input is taken; first frame presented;
+//   processor   - processor time of the whole entry, sweep frames included.
+// Usage: LevelEntryBench [runs per size, default 10]; MARROWDALE_SCREEN_SIZE=640x480 (or 800x600,
+// 1024x768) chooses the screen, else the machine's speed does.
+
+#include <SDL/SDL.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/StateManager.h"
+#include "engine/host/SDLGameBase.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "game/model/Board.h"
+#include "game/model/GameProgress.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/S40_GameMain.h"
+#include "game/play/S41_Regular.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frame ticks run so far, and the moment the first of them showed the board of the level entered.
+uint64_t g_frames = 0;
+NoNo::S40_GameMain* g_entering = nullptr;
+std::optional<Clock::time_point> g_boardShown;
+
+void OnFrame()
+{
+    ++g_frames;
+    if (g_entering == nullptr || g_boardShown)
+        return;
+    const std::shared_ptr<NoNo::TBoard>& board = g_entering->GetBoard();
+    if (board && board->GetWidth() > 0 && board->GetField(0, 0)->GetBlitter() != nullptr)
+        g_boardShown = Clock::now();
+}
+
+double ProcessorMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+const char* const kScripts[] = {"resources-loadingwindow.krc", "fonts.krc",     "resources-processed.krc",
+                                "development-only.krc",        "resources-frontend.krc", "game-screen.krc",
+                                "gems.krc",                    "numerics.krc",  "board-particles.krc"};
+
+double MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A picture of the size with hints of every length: diagonal stripes broken by a checker.
+std::string WriteLevel(const std::string& folder, int32_t size)
+{
+    NoNo::TBoard board;
+    board.Resize(uint32_t(size), uint32_t(size));
+    for (int32_t x = 0; x < size; ++x)
+        for (int32_t y = 0; y < size; ++y) {
+            const bool gem = (x + 2 * y) % 7 < 3 || (x * y) % 5 == 1;
+            board.GetField(x, y)->SetState(gem ? 1 : NoNo::kBlankState);
+        }
+    board.RefreshAllLines();
+    board.GetSettings().TotalTime = 600;
+    const std::string file = folder + "/level" + std::to_string(size) + ".lv";
+    board.SaveLevelText(file, false);
+    return file;
+}
+
+struct TEntry
+{
+    double shown = 0.0;
+    double total = 0.0;
+    double processor = 0.0;
+    uint64_t framesInside = 0;
+};
+
+// One level chosen: loaded, entered, playable and on the screen.
+TEntry EnterLevel(GFX::TSDLGameBase& host, const std::string& file, int32_t index)
+{
+    TEntry entry;
+    auto level = std::make_shared<NoNo::TLevel>();
+    level->path = file;
+    level->index = index;
+    const uint64_t framesBefore = g_frames;
+    const double processorBefore = ProcessorMilliseconds();
+    g_boardShown.reset();
+    const auto start = Clock::now();
+    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    g_entering = main.get();
+    host.GetStateManager().Start(main);
+    host.ApplyPendingStateSwitch(host.GetStateManager());
+    auto* play = dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get());
+    if (play == nullptr || play->GetPlay().IsGameOver()) {
+        std::fprintf(stderr, "the level did not become playable\n");
+        std::exit(1);
+    }
+    host.DoFrame(false, true, false);
+    entry.total = MillisecondsSince(start);
+    entry.processor = ProcessorMilliseconds() - processorBefore;
+    entry.framesInside = g_frames - framesBefore;
+    entry.shown = g_boardShown ? std::chrono::duration<double, std::milli>(*g_boardShown - start).count() : entry.total;
+    g_entering = nullptr;
+    // Back to no screen at all, untimed, as the temple screen would have been left.
+    host.GetStateManager().Stop();
+    host.GetStateManager().ReleasePendingAndPrevious();
+    host.DoFrame(true, true, false);
+    return entry;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    char folder[] = "/tmp/levelentrybench-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return 1;
+    const std::string home = folder;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        std::filesystem::create_directories(home + "/" + variable);
+        setenv(variable, (home + "/" + variable).c_str(), 1);
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("MARROWDALE_HEADLESS", "1", 0);
+    setenv("MARROWDALE_DATA_DIR", MARROWDALE_BENCH_DATA_DIR, 0);
+    wxInitializer toolkit;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return 1;
+    {
+        GFX::TSDLGameBase host("Software\\velmoor\\levelentrybench");
+        host.EnableDrawing();
+        GFX::TTrackableListener frameCounter;
+        host.ConnectFrameListener(&frameCounter, [] { OnFrame(); });
+        // The cache is built here once (cold) and every script is then in memory, as after the
+        // loading screen and the temple screen.
+        const float scale = host.GetSurfaceFactory()->GetScaleFactor();
+        const auto builds = Clock::now();
+        for (const char* script : kScripts)
+            host.BuildResources(script, false, std::string(script) == "numerics.krc" ? 1.0f : scale, nullptr, false);
+        std::printf("screen %d x %d; resources built (cold cache) in %.0f ms\n", host.GetScreenSurface()->GetWidth(),
+                    host.GetScreenSurface()->GetHeight(), MillisecondsSince(builds));
+
+        std::filesystem::create_directories(home + "/save");
+        std::filesystem::create_directories(home + "/common");
+        NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(home + "/save/", home + "/common/"));
+        progress.AddProfile("Ottilie");
+        progress.GetCurrentProfile()->currentLevel = 40;
+        progress.GetCurrentProfile()->levelsSolved = 40;
+
+        // One entry first, so that the screen's images are in memory (the warm case).
+        EnterLevel(host, WriteLevel(home, 10), 40);
+        std::printf("level chosen -> playable board on the screen (game screen built, warm cache), %d runs each:\n",
+                    runs);
+        for (const int32_t size : {5, 10, 15, 20, 25, 32}) {
+            const std::string file = WriteLevel(home, size);
+            std::vector<TEntry> entries;
+            for (int run = 0; run < runs; ++run)
+                entries.push_back(EnterLevel(host, file, 40));
+            const auto median = [&entries](double TEntry::*value) {
+                std::vector<double> values;
+                for (const TEntry& entry : entries)
+                    values.push_back(entry.*value);
+                std::sort(values.begin(), values.end());
+                return values[values.size() / 2];
+            };
+            const auto worst = [&entries](double TEntry::*value) {
+                double most = 0.0;
+                for (const TEntry& entry : entries)
+                    most = std::max(most, entry.*value);
+                return most;
+            };
+            const double shown = median(&TEntry::shown);
+            std::printf("  %2d x %-2d  board shown %6.1f ms (worst %6.1f) [target < 300 ms]%s   playable %7.1f ms "
+                        "(worst %7.1f, %llu frame ticks)   processor %6.1f ms\n",
+                        size, size, shown, worst(&TEntry::shown), shown < 300.0 ? "" : " MISSED", median(&TEntry::total),
+                        worst(&TEntry::total), static_cast<unsigned long long>(entries[0].framesInside),
+                        median(&TEntry::processor));
+        }
+    }
+    SDL_Quit();
+    std::filesystem::remove_all(home);
+    return 0;
+}
