@@ -10,6 +10,9 @@
 
 namespace NoNo {
 
+class TEndTallies;
+class TEndTallyOverlay;
+
 // The collapse arcade (game mode 3): ten stages on generated boards, completed lines collapse, a
 // full gem goal ends the stage, and the run ends in its tallies and the arcade's high-score table.
 // It never finishes like a quest level and never moves the quest on.
@@ -19,6 +22,7 @@ public:
     static constexpr int32_t kCollapseTimer = 3;
 
     S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed);
+    ~S44_Collapse() override;
 
     TCollapsePlay& GetCollapsePlay() { return static_cast<TCollapsePlay&>(GetPlay()); }
     int32_t GetStageCount() const { return TCollapseRules::StageCount(IsBonus()); }
@@ -43,6 +47,11 @@ public:
     const std::string& GetEndText() const { return m_endText; }
     // The run is over: the final score, then the high-score table (arcade) or the next screen (bonus).
     virtual void ShowEndTallies(const std::string& text);
+    // The tallies on screen; null before the run's end and on a run without a screen.
+    const TEndTallies* GetEndTallies() const { return m_endTallies.get(); }
+    const TEndTallyOverlay* GetEndTallyOverlay() const { return m_tallyOverlay.get(); }
+    // A click on the tallies' buttons: the first hurries them, the next leaves.
+    void OnTallyClick(const GFX::TUserInteractionEvent& event, const std::string& command);
 
 protected:
     S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool bonus);
@@ -52,6 +61,12 @@ protected:
 
 private:
     void ShowStageChange(const TCollapseRules::TStageEnd& end);
+    // Counts the run's end on the game screen; false when there is no screen to count on.
+    bool PlayEndTallies(const std::string& text, int32_t levelScore);
+
+    std::unique_ptr<TEndTallyOverlay> m_tallyOverlay;
+    std::unique_ptr<TEndTallies> m_endTallies;
+    bool m_leftTallies = false;
 
     bool m_bonus;
     int32_t m_finalScore = -1;
