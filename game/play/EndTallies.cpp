@@ -145,8 +145,9 @@ bool TEndTallies::RunArcade(int32_t levelScore, int32_t stage)
     TTallyStep place;
     place.action = TTallyAction::PlaceAt;
     place.tag = "additionabort";
-    place.x = 300;
-    place.y = 500;
+    // Centred under the total on the arcade's shorter tablet.
+    place.x = 280;
+    place.y = 365;
     m_stage.Perform(place);
     if (!Opening() || !LevelScoreRow(levelScore))
         return false;

@@ -32,6 +32,8 @@ namespace {
 // In front of the overlay: the swipe glows and the rotating glows behind the temple progress.
 constexpr int32_t kSwipeGlowDepth = 13;
 constexpr int32_t kBonusGlowDepth = 5;
+// The arcade has no glue and no perfect-game row: its total moves up into their place.
+constexpr int32_t kArcadeTotalRaise = 104;
 
 GFX::TMyTime Later(const GFX::TMyTime& time, int32_t milliseconds)
 {
@@ -56,7 +58,7 @@ void ConnectButton(GFX::TBlitter& element, GFX::TTrackableListener& listener, co
 } // namespace
 
 std::unique_ptr<TEndTallyOverlay> TEndTallyOverlay::Open(GFX::TMenuStateBase& state, const std::string& endText,
-                                                         int32_t musicPeriod, THooks hooks)
+                                                         int32_t musicPeriod, bool arcade, THooks hooks)
 {
     GFX::TCompositeBlitter* screen = state.GetScreen();
     GFX::TScreenFactory* factory = GFX::TScreenFactory::GetSingleton();
@@ -78,8 +80,16 @@ std::unique_ptr<TEndTallyOverlay> TEndTallyOverlay::Open(GFX::TMenuStateBase& st
             lcd->SetValue(0);
     if (auto* label = dynamic_cast<GFX::TFontBlitter*>(&shown.Element("levelcompletelabel")))
         label->SetText(endText);
+    if (arcade)
+        for (const char* tag : {"finalscorelabel", "finalscorelcd"}) {
+            GFX::TBlitter& element = shown.Element(tag);
+            // A new element has its motor's position once it has been brought to the frame time.
+            element.GetCurrentRect();
+            const GFX::TMyPoint at = element.GetMotorPosition();
+            element.SetPosition(GFX::TMyPoint(at.x, at.y - Scaled(kArcadeTotalRaise)));
+        }
     // The tablet under the rows comes with the end text, so the rows never stand on the bare board.
-    for (const char* tag : {"tallypanel", "levelcompletelabel", "additionabort"})
+    for (const char* tag : {arcade ? "tallypanel-arcade" : "tallypanel", "levelcompletelabel", "additionabort"})
         shown.FadeIn(shown.Element(tag), shown.m_musicPeriod);
     shown.ConnectClicks();
     return opened;
@@ -225,11 +235,12 @@ void TEndTallyOverlay::SlideInMeter(int32_t milliseconds)
 {
     Element("templeprogress-bonuslevel").SetAlpha(0.0f);
     const GFX::TMyTime now = GFX::TMyTime::Now();
+    const int32_t width = Element("templeprogress-meter").GetCurrentRect().width;
     for (const char* tag : {"templeprogress-meter", "templeprogress"}) {
         GFX::TBlitter& element = Element(tag);
         element.SetAlpha(1.0f);
+        element.GetCurrentRect();
         const GFX::TMyPoint at = element.GetMotorPosition();
-        const int32_t width = Element("templeprogress-meter").GetCurrentRect().width;
         element.AddMotor(std::make_unique<GFX::TStraightMotor>(
             GFX::TMyPoint(at.x - width, at.y), at,
             std::make_unique<GFX::TLinearTIF>(now, Later(now, std::max(milliseconds, 1)), 0, 0)));

@@ -39,10 +39,11 @@ public:
     };
 
     // Lays the overlay over the state's screen, every element invisible but the end text and the
-    // continue button, which fade in over one music period; the time display fades out. Null when the
-    // state shows no screen or the screen script has no overlay.
+    // continue button, which fade in over one music period; the time display fades out. The arcade
+    // stands on a shorter tablet, its total right under its two rows. Null when the state shows no
+    // screen or the screen script has no overlay.
     static std::unique_ptr<TEndTallyOverlay> Open(GFX::TMenuStateBase& state, const std::string& endText,
-                                                  int32_t musicPeriod, THooks hooks);
+                                                  int32_t musicPeriod, bool arcade, THooks hooks);
     ~TEndTallyOverlay() override;
 
     void Perform(const TTallyStep& step) override;

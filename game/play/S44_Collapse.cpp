@@ -265,7 +265,7 @@ bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
     hooks.onClick = [this](const GFX::TUserInteractionEvent& event, const std::string& command) {
         OnTallyClick(event, command);
     };
-    m_tallyOverlay = TEndTallyOverlay::Open(*this, text, musicPeriod, std::move(hooks));
+    m_tallyOverlay = TEndTallyOverlay::Open(*this, text, musicPeriod, !m_bonus, std::move(hooks));
     if (!m_tallyOverlay)
         return false;
     m_endTallies = std::make_unique<TEndTallies>(*m_tallyOverlay, musicPeriod);

@@ -23,6 +23,7 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
+#include "game/model/RankIndex.h"
 #include "game/play/EndTallies.h"
 #include "game/play/EndTallyOverlay.h"
 #include "game/play/S40_GameMain.h"
@@ -266,21 +267,38 @@ TEST_F(ArcadeTalliesOnHostTest, AClearedBonusLevelCountsItsTimeBonusIntoTheTotal
     EXPECT_EQ(progress->GetHighScores(), highScores);
 }
 
-// The pictures of the finished tallies (tools/screenshots.sh).
-TEST_F(ArcadeTalliesOnHostTest, PicturesOfTheFinishedTallies)
+// The pictures of the finished tallies (tools/screenshots.sh), one run a process.
+TEST_F(ArcadeTalliesOnHostTest, PictureOfTheArcadeTallies)
 {
     if (const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR"); shots == nullptr || *shots == '\0')
         GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
-    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
-    {
-        NoNo::S44_Collapse& state = Start(3, 0);
-        NoNo::TCollapsePlay& play = state.GetCollapsePlay();
-        play.RaiseStage();
-        play.RaiseStage();
-        play.GetProgress().score = 1245;
-        play.OnTimeUp();
-        ASSERT_TRUE(state.CheckRunEnd());
-        host->RunFramesFor(1500, false);
-        SaveScreenshot(*host->GetScreenSurface(), "s62_arcadetallies-" + size);
-    }
+    NoNo::S44_Collapse& state = Start(3, 0);
+    NoNo::TCollapsePlay& play = state.GetCollapsePlay();
+    play.RaiseStage();
+    play.RaiseStage();
+    play.AddScore(1245, nullptr);
+    play.OnTimeUp();
+    ASSERT_TRUE(state.CheckRunEnd());
+    host->RunFramesFor(1500, false);
+    SaveScreenshot(*host->GetScreenSurface(),
+                   "s62_arcadetallies-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+}
+
+TEST_F(ArcadeTalliesOnHostTest, PictureOfTheBonusTallies)
+{
+    if (const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR"); shots == nullptr || *shots == '\0')
+        GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
+    // The rank titles of the game's own list.
+    NoNo::TRankIndex ranks(MARROWDALE_GAME_DATA_DIR "/");
+    progress->GetCurrentProfile()->totalScore = 48210;
+    progress->GetCurrentProfile()->rank = 3;
+    progress->GetCurrentProfile()->nextRankScore = 60000;
+    NoNo::S44_Collapse& state = Start(7, 3);
+    FillGoal(state);
+    state.GetCollapsePlay().GetProgress().secondsLeft = 170;
+    ASSERT_TRUE(state.CheckStageEnd());
+    // The glows of the temple progress have faded, the last sparks of the sweeps are going.
+    host->RunFramesFor(1600, false);
+    SaveScreenshot(*host->GetScreenSurface(),
+                   "s62_bonustallies-" + std::to_string(host->GetScreenSurface()->GetWidth()));
 }
