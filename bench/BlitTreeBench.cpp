@@ -22,7 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/BestRunReporter.h"
+#include "bench/FrameBenchSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +33,9 @@
 #include <vector>
 
 namespace {
+
+using benchsupport::FullScreenCopy;
+using benchsupport::TFrameAnimation;
 
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
@@ -144,25 +147,6 @@ struct TScene
     TImageBlitter* background = nullptr;
 };
 
-GFX::TPixelLookupTables g_tables;
-
-// The fastest set this processor runs, for every kind (what the start-up calibration ends with on
-// a present processor).
-const char* InstallFastestPixelRoutines()
-{
-    int32_t chosen = 0;
-    for (const int32_t id : {11, 10}) {
-        if (GFX::IsVectorCFuncsSetRunnable(id)) {
-            chosen = id;
-            break;
-        }
-    }
-    for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind)
-        GFX::SetRasterOp(static_cast<GFX::TRasterOpKind>(kind),
-                         GFX::CreateVectorCFuncsSet(chosen, g_tables.clamp.data(), g_tables.attenuation.data()));
-    return GFX::GetVectorCFuncsSetName(chosen);
-}
-
 void FullFrame(benchmark::State& state)
 {
     TScene scene;
@@ -199,15 +183,11 @@ BENCHMARK(DirtyFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(
 
 int main(int argc, char** argv)
 {
-    const char* set = InstallFastestPixelRoutines();
-    std::printf("Pixel routines: %s\n", set);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    const char* set = nullptr;
+    const auto best = benchsupport::RunKeepingTheBest(argc, argv, set);
+    if (!best)
         return 1;
-    benchsupport::BestRunReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const std::map<std::string, double>& bestSeconds = reporter.BestSeconds();
+    const std::map<std::string, double>& bestSeconds = *best;
 
     const double share = double(kDirtyArea.width) * kDirtyArea.height / (double(kScreenWidth) * kScreenHeight);
     std::printf("\nFrame tick, best of three (1024 x 768, %s):\n", set);

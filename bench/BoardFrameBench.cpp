@@ -34,7 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/BestRunReporter.h"
+#include "bench/FrameBenchSupport.h"
 
 #include <cstdio>
 #include <map>
@@ -43,6 +43,9 @@
 #include <vector>
 
 namespace {
+
+using benchsupport::FullScreenCopy;
+using benchsupport::TFrameAnimation;
 
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
@@ -75,35 +78,7 @@ public:
 
 using TSparkLayer = GFX::TMultiEmitterParticleLayer<TBenchSpark, kParticles>;
 
-class TFrameAnimation : public GFX::TVisResource
-{
-public:
-    explicit TFrameAnimation(int32_t frames) : m_frames(frames) {}
-    uint32_t MemorySize() const override { return 0; }
-    int32_t GetFrameCount() const override { return m_frames; }
-    std::string GetFrameName(int32_t index) const override { return GetName() + "#" + std::to_string(index); }
-
-private:
-    int32_t m_frames;
-};
-
-GFX::TPixelLookupTables g_tables;
 std::map<std::string, std::string> g_notes;
-
-const char* InstallFastestPixelRoutines()
-{
-    int32_t chosen = 0;
-    for (const int32_t id : {11, 10}) {
-        if (GFX::IsVectorCFuncsSetRunnable(id)) {
-            chosen = id;
-            break;
-        }
-    }
-    for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind)
-        GFX::SetRasterOp(static_cast<GFX::TRasterOpKind>(kind),
-                         GFX::CreateVectorCFuncsSet(chosen, g_tables.clamp.data(), g_tables.attenuation.data()));
-    return GFX::GetVectorCFuncsSetName(chosen);
-}
 
 enum class TBoardMotion
 {
@@ -226,19 +201,6 @@ void IdleFrame(benchmark::State& state)
     g_notes["IdleFrame"] = drawn == 0 ? "dirty region empty every tick" : std::to_string(drawn) + " ticks drew";
 }
 
-void FullScreenCopy(benchmark::State& state)
-{
-    std::vector<uint32_t> source(std::size_t(kScreenWidth) * kScreenHeight, 0x00204080u);
-    std::vector<uint32_t> target(source.size());
-    GFX::AbstractVectorCFuncsImpl& copy = GFX::GetRasterOp(GFX::TRasterOpKind::Copy);
-    for (auto _ : state) {
-        copy.SetPixelCount(kScreenWidth * kScreenHeight);
-        copy.Copy(reinterpret_cast<const uint8_t*>(source.data()), reinterpret_cast<uint8_t*>(target.data()));
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-}
-
 } // namespace
 
 BENCHMARK(SweepFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
@@ -248,15 +210,11 @@ BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetiti
 
 int main(int argc, char** argv)
 {
-    const char* set = InstallFastestPixelRoutines();
-    std::printf("Pixel routines: %s\n", set);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    const char* set = nullptr;
+    const auto best = benchsupport::RunKeepingTheBest(argc, argv, set);
+    if (!best)
         return 1;
-    benchsupport::BestRunReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const std::map<std::string, double>& bestSeconds = reporter.BestSeconds();
+    const std::map<std::string, double>& bestSeconds = *best;
 
     std::printf("\nBoard frame tick, 32 x 32 at 1024 x 768, best of three (%s):\n", set);
     const auto copy = bestSeconds.find("FullScreenCopy");

@@ -27,7 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/BestRunReporter.h"
+#include "bench/FrameBenchSupport.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,6 +37,9 @@
 #include <vector>
 
 namespace {
+
+using benchsupport::FullScreenCopy;
+using benchsupport::TFrameAnimation;
 
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
@@ -64,31 +67,7 @@ public:
 
 using TBenchLayer = GFX::TMultiEmitterParticleLayer<TBenchParticle, kParticles>;
 
-class TFrameAnimation : public GFX::TVisResource
-{
-public:
-    uint32_t MemorySize() const override { return 0; }
-    int32_t GetFrameCount() const override { return 4; }
-    std::string GetFrameName(int32_t index) const override { return GetName() + "#" + std::to_string(index); }
-};
-
-GFX::TPixelLookupTables g_tables;
 std::map<std::string, int32_t> g_live;
-
-const char* InstallFastestPixelRoutines()
-{
-    int32_t chosen = 0;
-    for (const int32_t id : {11, 10}) {
-        if (GFX::IsVectorCFuncsSetRunnable(id)) {
-            chosen = id;
-            break;
-        }
-    }
-    for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind)
-        GFX::SetRasterOp(static_cast<GFX::TRasterOpKind>(kind),
-                         GFX::CreateVectorCFuncsSet(chosen, g_tables.clamp.data(), g_tables.attenuation.data()));
-    return GFX::GetVectorCFuncsSetName(chosen);
-}
 
 // The resource manager with the four frames, a memory surface and its blit manager, and one
 // effect at the screen centre brought to its steady state.
@@ -97,7 +76,7 @@ class TScene
 public:
     explicit TScene(bool preserveColour) : surface(kScreenWidth, kScreenHeight), root(&surface)
     {
-        manager.InsertResource(kBenchFrames, std::make_unique<TFrameAnimation>(), false);
+        manager.InsertResource(kBenchFrames, std::make_unique<TFrameAnimation>(4), false);
         for (int32_t frame = 0; frame < 4; ++frame)
             AddFrame(std::string(kBenchFrames) + "#" + std::to_string(frame), frame);
         m_now = 100000;
@@ -167,20 +146,6 @@ void PreserveColorFrame(benchmark::State& state)
     state.counters["live"] = scene.LiveParticles();
 }
 
-void FullScreenCopy(benchmark::State& state)
-{
-    std::vector<uint32_t> source(std::size_t(kScreenWidth) * kScreenHeight, 0x00204080u);
-    std::vector<uint32_t> target(source.size());
-    GFX::AbstractVectorCFuncsImpl& copy = GFX::GetRasterOp(GFX::TRasterOpKind::Copy);
-    for (auto _ : state) {
-        copy.SetPixelCount(kScreenWidth * kScreenHeight);
-        copy.Copy(reinterpret_cast<const uint8_t*>(source.data()), reinterpret_cast<uint8_t*>(target.data()));
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t(source.size()) * 4);
-}
-
 } // namespace
 
 BENCHMARK(ParticleFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
@@ -189,15 +154,11 @@ BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetiti
 
 int main(int argc, char** argv)
 {
-    const char* set = InstallFastestPixelRoutines();
-    std::printf("Pixel routines: %s\n", set);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    const char* set = nullptr;
+    const auto best = benchsupport::RunKeepingTheBest(argc, argv, set);
+    if (!best)
         return 1;
-    benchsupport::BestRunReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const std::map<std::string, double>& bestSeconds = reporter.BestSeconds();
+    const std::map<std::string, double>& bestSeconds = *best;
 
     std::printf("\nFrame tick with %d particles, best of three (1024 x 768, %s):\n", kParticles, set);
     const auto copy = bestSeconds.find("FullScreenCopy");

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/DurableFile.h"
 #include "platform/Folders.h"
 
 namespace platform {
@@ -105,37 +106,10 @@ uint64_t Fnv1a(std::string_view text)
     return hash;
 }
 
-SettingsFileTesting::SyncFunction g_sync = &::fsync;
-
 // Takes errno first, before building the text can disturb it.
 std::string ErrorText(int error, const std::string& what)
 {
     return what + ": " + std::strerror(error);
-}
-
-bool WriteAll(int descriptor, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The rename is only durable once the folder's entry is on the disk too; failing that changes
-// nothing about the file itself, so its result is not reported.
-void SyncFolder(const std::string& folder)
-{
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
 }
 
 enum class FileState
@@ -145,32 +119,27 @@ enum class FileState
     Read
 };
 
+// A settings file holds a few short values; anything near this size is not one of ours.
+constexpr std::size_t kLargestSettingsFile = std::size_t(16) << 20;
+
 // errno tells why a file is unreadable.
 FileState ReadWholeFile(const std::string& path, std::string& text)
 {
     text.clear();
     if (path.empty())
         return FileState::Missing;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno == ENOENT ? FileState::Missing : FileState::Unreadable;
-    std::array<char, 65536> chunk;
-    for (;;) {
-        const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
-        if (count == 0)
-            break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(descriptor);
-            errno = error;
-            return FileState::Unreadable;
-        }
-        text.append(chunk.data(), static_cast<std::size_t>(count));
+    switch (ReadFileLimited(path, kLargestSettingsFile, text)) {
+    case ReadResult::Read:
+        return FileState::Read;
+    case ReadResult::Missing:
+        return FileState::Missing;
+    case ReadResult::TooLarge:
+        errno = EFBIG;
+        return FileState::Unreadable;
+    case ReadResult::Failed:
+        break;
     }
-    ::close(descriptor);
-    return FileState::Read;
+    return FileState::Unreadable;
 }
 
 bool ReplaceFile(const std::string& folder, const std::string& path, const std::string& text, std::string& error)
@@ -180,33 +149,8 @@ bool ReplaceFile(const std::string& folder, const std::string& path, const std::
         error = ErrorText(code, "cannot create the folder " + folder);
         return false;
     }
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        const int code = errno;
-        error = ErrorText(code, "cannot create a file in " + folder);
-        return false;
-    }
-    std::string failure;
-    const auto fail = [&](const char* what) {
-        const int code = errno;
-        failure = ErrorText(code, what + temporary);
-    };
-    if (!WriteAll(descriptor, text))
-        fail("cannot write ");
-    else if (g_sync(descriptor) != 0)
-        fail("cannot flush ");
-    if (::close(descriptor) != 0 && failure.empty())
-        fail("cannot close ");
-    if (failure.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
-        fail("cannot rename into place ");
-    if (!failure.empty()) {
-        ::unlink(temporary.c_str());
-        error = failure;
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
+    error = WriteFileDurably(path, text);
+    return error.empty();
 }
 } // namespace
 
@@ -315,13 +259,17 @@ int SettingsFile::RemoveStaleTemporaryFiles() const
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(m_folder.c_str()), &::closedir);
     if (!folder)
         return 0;
-    // The names mkostemp makes from "<file>.XXXXXX".
-    const std::string prefix = FileNameForKey(m_keyPath) + ".";
-    const auto isTemporaryName = [&prefix](const std::string& name) {
+    // The names mkostemp makes from "<file>.tmpXXXXXX" (the durable writes) and from "<file>.XXXXXX" (what
+    // earlier versions of the game wrote, which a killed write may have left).
+    const std::string file = FileNameForKey(m_keyPath);
+    const auto hasRandomTail = [](const std::string& name, const std::string& prefix) {
         return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
                std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(), [](char c) {
                    return std::isalnum(static_cast<unsigned char>(c)) != 0;
                });
+    };
+    const auto isTemporaryName = [&](const std::string& name) {
+        return hasRandomTail(name, file + ".tmp") || hasRandomTail(name, file + ".");
     };
     // A write in progress (in another process of this user) is never older than this.
     constexpr std::time_t kStaleSeconds = 60;
@@ -388,10 +336,4 @@ bool SettingsFile::SetValues(const std::map<std::string, std::string>& values, s
     return ReplaceFile(m_folder, m_path, Format(m_keyPath, stored.values), error);
 }
 
-namespace SettingsFileTesting {
-void SetSyncFunction(SyncFunction function)
-{
-    g_sync = function != nullptr ? function : &::fsync;
-}
-} // namespace SettingsFileTesting
 } // namespace platform

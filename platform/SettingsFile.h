@@ -81,10 +81,4 @@ private:
     std::string m_path;
 };
 
-// The seam that shows the write's durability in tests: the call that flushes a file to the disk.
-namespace SettingsFileTesting {
-using SyncFunction = int (*)(int descriptor);
-// Null restores fsync.
-void SetSyncFunction(SyncFunction function);
-} // namespace SettingsFileTesting
 } // namespace platform

@@ -253,12 +253,12 @@ Handle AudioMixer::LoadSampleFromMemory(const void* bytes, std::size_t size, int
 bool AudioMixer::FreeSample(Handle sample)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_samples.find(sample);
-    if (found == m_samples.end())
-        return Fail(AudioError::BadHandle);
-    for (const Handle channel : found->second.channels)
+    const Sample* found = FindSampleLocked(sample);
+    if (found == nullptr)
+        return false;
+    for (const Handle channel : found->channels)
         m_channels.erase(channel);
-    m_samples.erase(found);
+    m_samples.erase(sample);
     Succeed();
     return true;
 }
@@ -266,16 +266,14 @@ bool AudioMixer::FreeSample(Handle sample)
 std::optional<SampleInfo> AudioMixer::GetSampleInfo(Handle sample) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_samples.find(sample);
-    if (found == m_samples.end()) {
-        Fail(AudioError::BadHandle);
+    const Sample* found = FindSampleLocked(sample);
+    if (found == nullptr)
         return std::nullopt;
-    }
     SampleInfo info;
-    info.frequency = found->second.pcm->frequency;
-    info.sourceChannels = found->second.pcm->channels;
-    info.frames = found->second.pcm->Frames();
-    info.maxPlaybacks = found->second.maxPlaybacks;
+    info.frequency = found->pcm->frequency;
+    info.sourceChannels = found->pcm->channels;
+    info.frames = found->pcm->Frames();
+    info.maxPlaybacks = found->maxPlaybacks;
     Succeed();
     return info;
 }
@@ -283,12 +281,10 @@ std::optional<SampleInfo> AudioMixer::GetSampleInfo(Handle sample) const
 Handle AudioMixer::GetSampleChannel(Handle sampleHandle, bool onlyNew)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_samples.find(sampleHandle);
-    if (found == m_samples.end()) {
-        Fail(AudioError::BadHandle);
+    Sample* found = FindSampleLocked(sampleHandle);
+    if (found == nullptr)
         return kNoHandle;
-    }
-    Sample& sample = found->second;
+    Sample& sample = *found;
 
     if (int(sample.channels.size()) >= sample.maxPlaybacks) {
         // Every slot has a channel: reuse the one that has been idle longest, else take over a busy one.
@@ -339,10 +335,10 @@ Handle AudioMixer::GetSampleChannel(Handle sampleHandle, bool onlyNew)
 bool AudioMixer::StopSample(Handle sample)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_samples.find(sample);
-    if (found == m_samples.end())
-        return Fail(AudioError::BadHandle);
-    for (const Handle handle : found->second.channels)
+    const Sample* found = FindSampleLocked(sample);
+    if (found == nullptr)
+        return false;
+    for (const Handle handle : found->channels)
         StopLocked(m_channels.at(handle));
     Succeed();
     return true;
@@ -633,6 +629,21 @@ Handle AudioMixer::NewHandleLocked()
         if (m_samples.count(handle) == 0 && m_channels.count(handle) == 0)
             return handle;
     }
+}
+
+AudioMixer::Sample* AudioMixer::FindSampleLocked(Handle handle)
+{
+    const auto found = m_samples.find(handle);
+    if (found == m_samples.end()) {
+        Fail(AudioError::BadHandle);
+        return nullptr;
+    }
+    return &found->second;
+}
+
+const AudioMixer::Sample* AudioMixer::FindSampleLocked(Handle handle) const
+{
+    return const_cast<AudioMixer*>(this)->FindSampleLocked(handle);
 }
 
 AudioMixer::Channel* AudioMixer::FindChannelLocked(Handle handle)

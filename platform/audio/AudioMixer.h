@@ -165,6 +165,8 @@ private:
 
     bool SetPaused(bool paused);
     Handle NewHandleLocked();
+    Sample* FindSampleLocked(Handle handle);
+    const Sample* FindSampleLocked(Handle handle) const;
     Channel* FindChannelLocked(Handle handle);
     const Channel* FindChannelLocked(Handle handle) const;
     // The channel of a loaded module; a sample channel fails with IllegalType.

@@ -29,6 +29,7 @@
 #include "game/editor/EditorBoardView.h"
 #include "game/model/Board.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/menus/ScriptedScreens.h"
 #include "tests/render/BlitterTestHelpers.h"
 #include "tests/support/TempFolder.h"
 
@@ -44,37 +45,20 @@ const char* const kResourceScripts[] = {"fonts.krc", "resources-processed.krc", 
 const char* const kTileColours[] = {"lgreen", "red",  "orange", "yellow", "blue",  "white", "black", "lblue",
                                     "purple", "pink", "brown",  "dgreen", "lgrey", "dgrey", "vdgrey"};
 
-class EditorScreensAtScaleTest : public ::testing::TestWithParam<float>
+class EditorScreensAtScaleTest : public ::testing::TestWithParam<float>, protected menutest::TScriptedScreens
 {
 protected:
     void SetUp() override
     {
         scale = GetParam();
-        blittertest::InstallReferencePixelRoutines();
-        GFX::SetReblitStrategy(nullptr);
-        blittertest::SetNow(m_now);
-        surfaces = std::make_unique<TScaledSurfaceFactory>(scale);
-        manager = std::make_unique<GFX::TResManager>(uint64_t(4) << 30, uint64_t(2) << 30);
-        container = std::make_unique<GFX::TResArchiveContainer>();
-        builder = std::make_unique<GFX::TResourceBuilder>(kDataFolder);
-        for (const char* script : kResourceScripts)
-            ASSERT_FLOAT_EQ(builder->LoadResourceScript(script, false, scale), scale) << script;
-        surface = std::make_unique<GFX::TMemoryBlitSurface>(surfaces->GetScreenWidth(), surfaces->GetScreenHeight());
-        root = std::make_unique<GFX::TBlitManager>(surface.get());
-        screens = std::make_unique<GFX::TScreenFactory>(kDataFolder);
+        LoadScripts(kDataFolder, std::vector<const char*>(std::begin(kResourceScripts), std::end(kResourceScripts)),
+                    scale);
     }
 
     void TearDown() override
     {
         board.reset();
-        screens.reset();
-        root.reset();
-        GFX::TBlitter::DeleteObsoleteBlitters();
-        surface.reset();
-        builder.reset();
-        container.reset();
-        manager.reset();
-        surfaces.reset();
+        Release();
     }
 
     void LoadTiles(float tileScale)
@@ -85,15 +69,6 @@ protected:
             builder->LoadResourceScript(std::string("board-") + colour + "-processed.krc", false, tileScale);
     }
 
-    void Frame()
-    {
-        GFX::TBlitter::DeleteObsoleteBlitters();
-        m_now += 20;
-        blittertest::SetNow(m_now);
-        root->AdvanceTo(GFX::TMyTime::Now(), false);
-        root->Reblit();
-    }
-
     std::string Suffix() const
     {
         return std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
@@ -102,15 +77,7 @@ protected:
     float scale = 1.0f;
     testsupport::TempFolder folder{"editorscreens"};
     testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
-    std::unique_ptr<TScaledSurfaceFactory> surfaces;
-    std::unique_ptr<GFX::TResManager> manager;
-    std::unique_ptr<GFX::TResArchiveContainer> container;
-    std::unique_ptr<GFX::TResourceBuilder> builder;
-    std::unique_ptr<GFX::TMemoryBlitSurface> surface;
-    std::unique_ptr<GFX::TBlitManager> root;
-    std::unique_ptr<GFX::TScreenFactory> screens;
     std::unique_ptr<NoNo::TBoard> board;
-    int32_t m_now = 1000;
 };
 
 TEST_P(EditorScreensAtScaleTest, TheEditorShowsALevelInTheWellAndTheNewBoardQuestionOverIt)

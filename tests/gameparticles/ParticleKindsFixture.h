@@ -101,6 +101,21 @@ protected:
             frames->Load(*surface);
     }
 
+    // The kinds' tunables are shared by every test of the program: each test leaves them as found.
+    void TearDown() override
+    {
+        GemsParticles::GemParticle::EmissionFactor = 1.0f;
+        GemsParticles::GemParticle::GravityFactor = 1.0f;
+        GemsParticles::GemParticle2::EmissionFactor = 1.0f;
+        GemsParticles::GemParticle3::EmissionFactor = 1.0f;
+        MagicTrails::Sparkle::EmissionFactor = 1.0f;
+        MagicTrails::SmallStars::EmissionFactor = 1.0f;
+        MagicTrails::BigStars::EmissionFactor = 1.0f;
+        BreakingTile::TileFragments::EmissionRate = 100.0f;
+        BreakingTile::Dust::EmissionRate = 100.0f;
+        ParticleFixture::TearDown();
+    }
+
     // A kind's particle started from the fixed emission.
     template <class Kind> std::unique_ptr<Kind> Start()
     {

@@ -11,22 +11,7 @@ namespace {
 
 using namespace GFX;
 
-class ParticleKindsTest : public kindtest::ParticleKindsFixture
-{
-protected:
-    void TearDown() override
-    {
-        GemsParticles::GemParticle::EmissionFactor = 1.0f;
-        GemsParticles::GemParticle2::EmissionFactor = 1.0f;
-        GemsParticles::GemParticle3::EmissionFactor = 1.0f;
-        MagicTrails::Sparkle::EmissionFactor = 1.0f;
-        MagicTrails::SmallStars::EmissionFactor = 1.0f;
-        MagicTrails::BigStars::EmissionFactor = 1.0f;
-        BreakingTile::TileFragments::EmissionRate = 100.0f;
-        BreakingTile::Dust::EmissionRate = 100.0f;
-        ParticleKindsFixture::TearDown();
-    }
-};
+using ParticleKindsTest = kindtest::ParticleKindsFixture;
 
 using TStarter = std::function<std::unique_ptr<TAbstractParticle>(TAbstractParticleLayer&)>;
 

@@ -15,18 +15,6 @@ using namespace GFX;
 class ParticleMotionTest : public kindtest::ParticleKindsFixture
 {
 protected:
-    void TearDown() override
-    {
-        GemsParticles::GemParticle::EmissionFactor = 1.0f;
-        GemsParticles::GemParticle::GravityFactor = 1.0f;
-        MagicTrails::Sparkle::EmissionFactor = 1.0f;
-        MagicTrails::SmallStars::EmissionFactor = 1.0f;
-        MagicTrails::BigStars::EmissionFactor = 1.0f;
-        BreakingTile::TileFragments::EmissionRate = 100.0f;
-        BreakingTile::Dust::EmissionRate = 100.0f;
-        ParticleKindsFixture::TearDown();
-    }
-
     // A standing blitter at (50, 40) holding the layer, after its first frame.
     template <class Layer> std::shared_ptr<Layer> OnBlitter(std::shared_ptr<Layer> layer)
     {

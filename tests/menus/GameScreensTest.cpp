@@ -71,6 +71,7 @@
 #include "game/screens/StatueRules.h"
 #include "game/screens/TJungleScreenBase.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/menus/ScriptedScreens.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/render/BlitterTestHelpers.h"
@@ -223,49 +224,17 @@ std::set<std::string> ScriptScreenIds()
 }
 
 // The generated resource scripts and the screen script on a plain blitter tree of one scale.
-class GameScreensAtScaleTest : public ::testing::Test
+class GameScreensAtScaleTest : public ::testing::Test, protected menutest::TScriptedScreens
 {
 protected:
     void TearDown() override { Release(); }
 
     void LoadAt(float scale)
     {
-        Release();
-        blittertest::InstallReferencePixelRoutines();
-        GFX::SetReblitStrategy(nullptr);
         m_now = 1000;
-        blittertest::SetNow(m_now);
-        surfaces = std::make_unique<TScaledSurfaceFactory>(scale);
-        manager = std::make_unique<GFX::TResManager>(uint64_t(4) << 30, uint64_t(2) << 30);
-        container = std::make_unique<GFX::TResArchiveContainer>();
-        builder = std::make_unique<GFX::TResourceBuilder>(kDataFolder);
-        for (const char* script : kResourceScripts)
-            ASSERT_FLOAT_EQ(builder->LoadResourceScript(script, false, scale), scale) << script;
-        surface = std::make_unique<GFX::TMemoryBlitSurface>(surfaces->GetScreenWidth(), surfaces->GetScreenHeight());
-        root = std::make_unique<GFX::TBlitManager>(surface.get());
-        screens = std::make_unique<GFX::TScreenFactory>(kDataFolder);
+        LoadScripts(kDataFolder, std::vector<const char*>(std::begin(kResourceScripts), std::end(kResourceScripts)),
+                    scale);
         GFX::ClearShownMessageBoxes();
-    }
-
-    void Release()
-    {
-        screens.reset();
-        root.reset();
-        GFX::TBlitter::DeleteObsoleteBlitters();
-        surface.reset();
-        builder.reset();
-        container.reset();
-        manager.reset();
-        surfaces.reset();
-    }
-
-    void Frame()
-    {
-        GFX::TBlitter::DeleteObsoleteBlitters();
-        m_now += 20;
-        blittertest::SetNow(m_now);
-        root->AdvanceTo(GFX::TMyTime::Now(), false);
-        root->Reblit();
     }
 
     // Centres a box's screen on the surface, as a modal state does.
@@ -280,16 +249,8 @@ protected:
 
     testsupport::TempFolder folder{"gamescreens"};
     testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
-    std::unique_ptr<TScaledSurfaceFactory> surfaces;
-    std::unique_ptr<GFX::TResManager> manager;
-    std::unique_ptr<GFX::TResArchiveContainer> container;
-    std::unique_ptr<GFX::TResourceBuilder> builder;
-    std::unique_ptr<GFX::TMemoryBlitSurface> surface;
-    std::unique_ptr<GFX::TBlitManager> root;
-    std::unique_ptr<GFX::TScreenFactory> screens;
 
 private:
-    int32_t m_now = 1000;
 };
 
 TEST_F(GameScreensAtScaleTest, EveryScreenBuildsWithItsTagsAndStaysOnTheScreen)

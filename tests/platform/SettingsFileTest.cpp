@@ -1,4 +1,5 @@
 #include "platform/SettingsFile.h"
+#include "platform/DurableFile.h"
 #include "tests/support/ReadWholeFile.h"
 
 #include <algorithm>
@@ -346,7 +347,8 @@ TEST_F(SettingsFileTest, StaleTemporaryFilesOfTheKeyAreRemovedAndNothingElse)
         bool stays;
     };
     const Entry entries[] = {
-        {"settings.Ab3xYz", true, false},      // left by a kill between write and rename
+        {"settings.tmpAb3xYz", true, false},   // left by a kill between write and rename
+        {"settings.Ab3xYz", true, false},      // the same, from an earlier version of the game
         {"settings.Qw9rTy", false, true},      // a write that may be in progress
         {"settings.tmp", true, true},          // not a name our writes make
         {"settings.Ab3xYz7", true, true},      // neither
@@ -357,51 +359,39 @@ TEST_F(SettingsFileTest, StaleTemporaryFilesOfTheKeyAreRemovedAndNothingElse)
         if (entry.old)
             fs::last_write_time(m_folder + entry.name, old);
     }
-    EXPECT_EQ(GameFile().RemoveStaleTemporaryFiles(), 1);
+    EXPECT_EQ(GameFile().RemoveStaleTemporaryFiles(), 2);
     for (const Entry& entry : entries)
         EXPECT_EQ(fs::exists(m_folder + entry.name), entry.stays) << entry.name;
     EXPECT_EQ(GameFile().Read().values.at("a").bytes, "1");
 }
 
-namespace {
-// The seam's record of each flush: whether the settings file still held its old text then.
-std::vector<bool> g_flushSawOldText;
-std::string g_flushFolder;
-std::string g_oldText;
-int g_flushResult = 0;
-
-int RecordingSync(int descriptor)
-{
-    g_flushSawOldText.push_back(testsupport::ReadWholeFile(g_flushFolder + "settings") == g_oldText);
-    if (g_flushResult != 0) {
-        errno = EIO;
-        return -1;
-    }
-    return ::fsync(descriptor);
-}
-} // namespace
-
+// The flush of the new file comes while the settings file still holds its old text, and a failed
+// flush replaces nothing and leaves no temporary file.
 TEST_F(SettingsFileTest, TheNewFileIsFlushedBeforeItReplacesTheOldAndAFailedFlushReplacesNothing)
 {
     std::string error;
     ASSERT_TRUE(GameFile().SetValues({{"a", "old"}}, error)) << error;
-    g_flushFolder = m_folder;
-    g_oldText = testsupport::ReadWholeFile(m_folder + "settings");
-    g_flushSawOldText.clear();
-    platform::SettingsFileTesting::SetSyncFunction(&RecordingSync);
+    std::string oldText = testsupport::ReadWholeFile(m_folder + "settings");
+    std::vector<bool> flushSawOldText;
+    int flushResult = 0;
+    platform::SetDurableWriteFault([&](platform::DurableWriteStep step, const std::string&) {
+        if (step != platform::DurableWriteStep::Sync)
+            return 0;
+        flushSawOldText.push_back(testsupport::ReadWholeFile(m_folder + "settings") == oldText);
+        return flushResult;
+    });
 
-    g_flushResult = 0;
     EXPECT_TRUE(GameFile().SetValues({{"a", "new"}}, error)) << error;
-    EXPECT_EQ(g_flushSawOldText, std::vector<bool>{true});
+    EXPECT_EQ(flushSawOldText, std::vector<bool>{true});
     EXPECT_EQ(GameFile().Read().values.at("a").bytes, "new");
 
-    g_oldText = testsupport::ReadWholeFile(m_folder + "settings");
-    g_flushSawOldText.clear();
-    g_flushResult = -1;
+    oldText = testsupport::ReadWholeFile(m_folder + "settings");
+    flushSawOldText.clear();
+    flushResult = EIO;
     EXPECT_FALSE(GameFile().SetValues({{"a", "lost"}}, error));
-    platform::SettingsFileTesting::SetSyncFunction(nullptr);
-    EXPECT_EQ(g_flushSawOldText, std::vector<bool>{true});
+    platform::SetDurableWriteFault(nullptr);
+    EXPECT_EQ(flushSawOldText, std::vector<bool>{true});
     EXPECT_NE(error.find("cannot flush"), std::string::npos) << error;
-    EXPECT_EQ(testsupport::ReadWholeFile(m_folder + "settings"), g_oldText);
+    EXPECT_EQ(testsupport::ReadWholeFile(m_folder + "settings"), oldText);
     EXPECT_EQ(FolderNames(m_folder), std::set<std::string>{"settings"});
 }

@@ -20,6 +20,7 @@
 #include "engine/render/PixelLookupTables.h"
 #include "engine/render/RasterOpKind.h"
 #include "engine/render/VectorCFuncsSets.h"
+#include "tests/resources/InMemoryImageArchive.h"
 
 // Image resources against a stand-in for the resource manager (loaded bytes and registry) and an
 // in-memory archive.
@@ -58,38 +59,7 @@ public:
     std::map<std::string, TVisResource*> registry;
 };
 
-class TFakeArchive : public GFX::TImageArchive
-{
-public:
-    // An image whose pixel bytes are all `fill`.
-    void Add(const std::string& name, int width, int height, int depth, uint8_t fill)
-    {
-        GFX::TMyFIPImage& image = images[name];
-        image.SetSize(width, height, depth);
-        std::memset(image.GetBits(), fill, std::size_t(image.GetPitch()) * std::size_t(height));
-    }
-    std::optional<GFX::TArchivedImageInfo> FindImageInfo(const std::string& name) const override
-    {
-        const auto found = images.find(name);
-        if (found == images.end())
-            return std::nullopt;
-        const GFX::TMyFIPImage& image = found->second;
-        return GFX::TArchivedImageInfo{image.GetWidth(), image.GetHeight(), image.GetPitch(), 0,
-                                       image.GetBitsPerPixel()};
-    }
-    bool LoadImage(const std::string& name, GFX::TMyFIPImage& image) override
-    {
-        ++reads;
-        const auto found = images.find(name);
-        if (found == images.end())
-            return false;
-        image = found->second;
-        return true;
-    }
-
-    std::map<std::string, GFX::TMyFIPImage> images;
-    int reads = 0;
-};
+using TFakeArchive = resourcetest::TInMemoryImageArchive;
 
 // A resource of a given size whose loading only counts.
 class TSizedResource : public TVisResource

@@ -71,24 +71,18 @@ void PaintHammer(Canvas& canvas, float opacity)
     canvas.Paint(band, Palette::kGold, opacity);
 }
 
-void WriteCursor(const Canvas& canvas, const std::string& folder, const std::string& name)
-{
-    WriteColourImage(canvas, folder + name + ".png");
-    WriteAlphaImage(canvas, folder + name + "-alpha.png");
-}
-
 void PaintHandCursor(const RecipeFonts&, const std::string& folder)
 {
     Canvas canvas(kCursorWidth, kCursorHeight);
     PaintHand(canvas, 1.0f);
-    WriteCursor(canvas, folder, "cursor-hand");
+    WriteWithAlpha(canvas, folder, "cursor-hand");
 }
 
 void PaintHammerCursor(const RecipeFonts&, const std::string& folder)
 {
     Canvas canvas(kCursorWidth, kCursorHeight);
     PaintHammer(canvas, 1.0f);
-    WriteCursor(canvas, folder, "cursor-hammer");
+    WriteWithAlpha(canvas, folder, "cursor-hammer");
 }
 
 // Frame 0 is the hammer, the last frame the hand: played forwards the hammer becomes the hand.
@@ -102,7 +96,7 @@ void PaintTransition(const RecipeFonts&, const std::string& folder)
             PaintHammer(canvas, 1.0f - eased);
         if (eased > 0.0f)
             PaintHand(canvas, eased);
-        WriteCursor(canvas, folder, "cursor-transition-" + std::to_string(frame));
+        WriteWithAlpha(canvas, folder, "cursor-transition-" + std::to_string(frame));
     }
 }
 
@@ -124,7 +118,7 @@ void PaintHourglassCursor(const RecipeFonts&, const std::string& folder)
     AddRoundedRect(frame, 11.0f, 8.0f, 41.0f, 13.0f, 2.0f);
     AddRoundedRect(frame, 11.0f, 45.0f, 41.0f, 50.0f, 2.0f);
     PaintOutlined(canvas, frame, kWoodLight, kWoodDark, 1.0f);
-    WriteCursor(canvas, folder, "cursor-hourglass");
+    WriteWithAlpha(canvas, folder, "cursor-hourglass");
 }
 
 void PaintGemCursor(const RecipeFonts&, const std::string& folder)
@@ -134,7 +128,7 @@ void PaintGemCursor(const RecipeFonts&, const std::string& folder)
     AddPolygon(tip, {{3.0f, 4.0f}, {16.0f, 8.0f}, {8.0f, 16.0f}});
     PaintOutlined(canvas, tip, Palette::kGoldLight, Palette::kGold, 1.0f);
     PaintGem(canvas, 26.0f, 29.0f, 15.0f);
-    WriteCursor(canvas, folder, "cursor-gem");
+    WriteWithAlpha(canvas, folder, "cursor-gem");
 }
 
 // The owl of the hint tool, wider than tall; the tip of its beak-side ear at (3, 3).
@@ -162,7 +156,7 @@ void PaintOwlCursor(const RecipeFonts&, const std::string& folder)
     Mask beak(kWidth, kHeight);
     AddPolygon(beak, {{24.0f, 26.0f}, {28.0f, 26.0f}, {26.0f, 31.0f}});
     canvas.Paint(beak, Palette::kGoldDark);
-    WriteCursor(canvas, folder, "cursor-owl");
+    WriteWithAlpha(canvas, folder, "cursor-owl");
 }
 
 std::vector<std::string> TransitionFiles()

@@ -20,12 +20,6 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-void Write(const Canvas& canvas, const std::string& folder, const std::string& name)
-{
-    WriteColourImage(canvas, folder + name + ".png");
-    WriteAlphaImage(canvas, folder + name + "-alpha.png");
-}
-
 // The time of day of a backdrop: 0 the bright afternoon of the menus, 1 dusk, 2 night.
 struct Daylight
 {
@@ -189,16 +183,7 @@ void PaintClouds(const std::string& folder, const std::string& name, int height,
             return Mix(shade, lit, Clamp01(top * 1.2f + n * 0.4f - 0.1f));
         },
         opacity);
-    Write(canvas, folder, name);
-}
-
-void PaintPanel(const std::string& folder, const std::string& name, int width, int height, std::uint32_t seed,
-                float mossiness)
-{
-    Canvas canvas(width, height);
-    const Noise noise(seed);
-    PaintTablet(canvas, noise, {6.0f, 4.0f, float(width) - 10.0f, float(height) - 12.0f}, 20.0f, 26.0f, mossiness);
-    Write(canvas, folder, name);
+    WriteWithAlpha(canvas, folder, name);
 }
 
 // The professor in his menu pose: a greying explorer in a pith helmet, from the chest up, one hand
@@ -255,22 +240,15 @@ void PaintProfessorPicture(const std::string& folder)
     AddStroke(rims, {{117.0f, 146.0f}, {127.0f, 146.0f}}, 2.0f, 2.0f);
     canvas.Paint(glasses, Palette::kTurquoiseLight, 0.25f);
     canvas.Paint(rims, Palette::kGoldDark);
-    Write(canvas, folder, "professor");
+    WriteWithAlpha(canvas, folder, "professor");
 }
 
 void PaintSpeechBubble(const std::string& folder)
 {
     const int width = 400, height = 170;
-    Canvas canvas(width, height);
-    Mask shape(width, height);
-    AddRoundedRect(shape, 6.0f, 6.0f, float(width) - 10.0f, 128.0f, 26.0f);
-    AddPolygon(shape, {{300.0f, 120.0f}, {350.0f, 120.0f}, {372.0f, 164.0f}});
-    PaintDropShadow(canvas, shape, 3, 5, 5.0f, 0.5f);
-    const Mask rim = Subtract(shape, Blur(Dilate(Subtract(Mask(width, height, 1.0f), shape), 3.0f), 0.5f));
-    // A dark leather-brown inside for the pale text, in a gold rim.
-    canvas.Paint(shape, Palette::kGold);
-    canvas.Paint(rim, [&](int, int y) { return Mix(Hex(0x4A3220), Hex(0x2A1A0E), float(y) / float(height)); });
-    Write(canvas, folder, "profbubble");
+    WriteWithAlpha(LeatherBubble(width, height, {6.0f, 6.0f, float(width) - 10.0f, 128.0f}, 26.0f,
+                                 {{300.0f, 120.0f}, {350.0f, 120.0f}, {372.0f, 164.0f}}),
+                   folder, "profbubble");
 }
 
 void PaintJungleBackdrop(const RecipeFonts&, const std::string& folder)
@@ -287,8 +265,8 @@ void PaintCloudBands(const RecipeFonts&, const std::string& folder)
 
 void PaintFrontEndPanels(const RecipeFonts&, const std::string& folder)
 {
-    PaintPanel(folder, "mainmenu-panel", 300, 436, 0x3E11u, 0.45f);
-    PaintPanel(folder, "dialog-panel", 620, 440, 0x3E12u, 0.3f);
+    WriteWithAlpha(TabletPicture(300, 436, 0x3E11u, 0.45f), folder, "mainmenu-panel");
+    WriteWithAlpha(TabletPicture(620, 440, 0x3E12u, 0.3f), folder, "dialog-panel");
     PaintProfessorPicture(folder);
     PaintSpeechBubble(folder);
 }

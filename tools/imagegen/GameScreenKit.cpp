@@ -398,13 +398,6 @@ Canvas BonusMark()
     return canvas;
 }
 
-Canvas TabletOf(int w, int h, std::uint32_t seed)
-{
-    Canvas canvas(w, h);
-    PaintTablet(canvas, Noise(seed), {6.0f, 4.0f, float(w) - 10.0f, float(h) - 12.0f}, 20.0f, 26.0f, 0.35f);
-    return canvas;
-}
-
 } // namespace
 
 std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
@@ -485,13 +478,13 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     sheets.push_back(std::move(marks));
 
     FrameSheet menuPanel("game-menupanel", 620, 540, false);
-    menuPanel.AddImage("gamemenu-panel", TabletOf(620, 540, 0x3E21u));
+    menuPanel.AddImage("gamemenu-panel", TabletPicture(620, 540, 0x3E21u, 0.35f));
     sheets.push_back(std::move(menuPanel));
     FrameSheet tally("game-tallypanel", 600, 610, false);
-    tally.AddImage("tally-panel", TabletOf(600, 610, 0x3E22u));
+    tally.AddImage("tally-panel", TabletPicture(600, 610, 0x3E22u, 0.35f));
     sheets.push_back(std::move(tally));
     FrameSheet pause("game-pausepanel", 560, 220, false);
-    pause.AddImage("pause-panel", TabletOf(560, 220, 0x3E23u));
+    pause.AddImage("pause-panel", TabletPicture(560, 220, 0x3E23u, 0.35f));
     sheets.push_back(std::move(pause));
     // The arcade's tallies have three rows and no temple progress: a shorter tablet.
     FrameSheet arcadeTally("game-arcadetallypanel", 600, 440, false);

@@ -97,6 +97,12 @@ void WriteAlphaImage(const Canvas& canvas, const std::string& path)
     WriteGreyImage(canvas.Alpha(), path);
 }
 
+void WriteWithAlpha(const Canvas& canvas, const std::string& folder, const std::string& name)
+{
+    WriteColourImage(canvas, folder + name + ".png");
+    WriteAlphaImage(canvas, folder + name + "-alpha.png");
+}
+
 void WriteGreyImage(const Mask& mask, const std::string& path)
 {
     Bitmap bitmap = Allocate(mask.Width(), mask.Height(), 8);

@@ -15,6 +15,9 @@ namespace ImageGen {
 // Raises std::runtime_error when the file cannot be written.
 void WriteColourImage(const Canvas& canvas, const std::string& path);
 void WriteAlphaImage(const Canvas& canvas, const std::string& path);
+// The picture as "<folder><name>.png" and its coverage beside it as "<folder><name>-alpha.png", the pair
+// a resource script names in "dibres" and "alphares".
+void WriteWithAlpha(const Canvas& canvas, const std::string& folder, const std::string& name);
 void WriteGreyImage(const Mask& mask, const std::string& path);
 
 } // namespace ImageGen

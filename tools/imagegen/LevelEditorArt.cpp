@@ -17,12 +17,6 @@
 namespace ImageGen {
 namespace {
 
-void WriteWithAlpha(const Canvas& canvas, const std::string& folder, const std::string& name)
-{
-    WriteColourImage(canvas, folder + name + ".png");
-    WriteAlphaImage(canvas, folder + name + "-alpha.png");
-}
-
 // The field states a brush paints, with the colour of their gem (the blank state is stone).
 struct TSwatch
 {

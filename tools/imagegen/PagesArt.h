@@ -20,8 +20,6 @@ void PaintHelpPage(const RecipeFonts& fonts, const std::string& page, const std:
 // The rank picture of rank index 0 ... 29 (240 x 300, colour and alpha).
 void PaintRankPicture(int rankIndex, const std::string& folder, const std::string& name);
 
-// Writes a picture's colour and alpha files: folder + name + ".png" and "-alpha.png".
-void WritePicture(const Canvas& canvas, const std::string& folder, const std::string& name);
 // A canvas cut down to size x size by averaging blocks (the source must be square).
 Canvas Shrunk(const Canvas& source, int size);
 

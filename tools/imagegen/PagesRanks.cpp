@@ -14,12 +14,6 @@
 
 namespace ImageGen {
 
-void WritePicture(const Canvas& canvas, const std::string& folder, const std::string& name)
-{
-    WriteColourImage(canvas, folder + name + ".png");
-    WriteAlphaImage(canvas, folder + name + "-alpha.png");
-}
-
 void PaintRankPicture(int rankIndex, const std::string& folder, const std::string& name)
 {
     constexpr int kWidth = 240, kHeight = 300;
@@ -97,7 +91,7 @@ void PaintRankPicture(int rankIndex, const std::string& folder, const std::strin
         AddPolygon(star, points);
         PaintShaded(canvas, star, Palette::kGold, 2.0f, 0.8f);
     }
-    WritePicture(canvas, folder, name);
+    WriteWithAlpha(canvas, folder, name);
 }
 
 } // namespace ImageGen

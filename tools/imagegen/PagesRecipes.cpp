@@ -66,7 +66,7 @@ void PaintPanels(const RecipeFonts&, const std::string& folder)
     {
         Canvas panel(620, 520);
         PaintTablet(panel, noise, {10, 10, 610, 510}, 22.0f, 26.0f, 0.4f);
-        WritePicture(panel, folder, "highscore-panel");
+        WriteWithAlpha(panel, folder, "highscore-panel");
     }
     {
         Canvas marker(540, 34);
@@ -76,12 +76,12 @@ void PaintPanels(const RecipeFonts&, const std::string& folder)
         Mask core(540, 34);
         AddRoundedRect(core, 6, 6, 534, 28, 10.0f);
         marker.Paint(Subtract(Dilate(core, 1.5f), core), Palette::kGoldLight, 0.9f);
-        WritePicture(marker, folder, "highscore-marker");
+        WriteWithAlpha(marker, folder, "highscore-marker");
     }
     {
         Canvas panel(900, 660);
         PaintTablet(panel, noise, {10, 10, 890, 650}, 24.0f, 28.0f, 0.5f);
-        WritePicture(panel, folder, "rank-panel");
+        WriteWithAlpha(panel, folder, "rank-panel");
     }
     {
         Canvas bubble(460, 230);
@@ -91,7 +91,7 @@ void PaintPanels(const RecipeFonts&, const std::string& folder)
         PaintDropShadow(bubble, shape, 3, 4, 4.0f, 0.5f);
         bubble.Paint(Subtract(Dilate(shape, 2.5f), shape), Palette::kGold, 1.0f);
         bubble.Paint(shape, [&](int, int y) { return Mix(Hex(0x2C3A34), Hex(0x141C18), float(y) / 230.0f); });
-        WritePicture(bubble, folder, "speechbubble");
+        WriteWithAlpha(bubble, folder, "speechbubble");
     }
 }
 
@@ -100,7 +100,7 @@ void PaintFountainGems(const RecipeFonts&, const std::string& folder)
     for (const FountainSize& size : kFountainSizes)
         for (int i = 0; i < 6; ++i) {
             const auto& colour = kFountainColours[i];
-            WritePicture(PaintFacetGem(size.size, colour[0], colour[1], colour[2]), folder,
+            WriteWithAlpha(PaintFacetGem(size.size, colour[0], colour[1], colour[2]), folder,
                          "fountain-gem" + std::to_string(size.first + i));
         }
 }
@@ -129,7 +129,7 @@ std::vector<Recipe> PagesRecipes()
                                PaintRankPicture(i, folder, "rank" + std::to_string(i + 1));
                        }});
     recipes.push_back({"treasuremap", PictureFiles({"treasuremap"}), [](const RecipeFonts&, const std::string& folder) {
-                           WritePicture(PaintTreasureMap(560, 400), folder, "treasuremap");
+                           WriteWithAlpha(PaintTreasureMap(560, 400), folder, "treasuremap");
                        }});
     recipes.push_back({"pages-panels", PictureFiles({"highscore-panel", "highscore-marker", "rank-panel", "speechbubble"}),
                        PaintPanels});

@@ -27,12 +27,6 @@ constexpr int kGlowWidth = 190;
 constexpr int kGlowHeight = 180;
 constexpr float kPi = 3.14159265f;
 
-void Write(const Canvas& canvas, const std::string& folder, const std::string& name)
-{
-    WriteColourImage(canvas, folder + name + ".png");
-    WriteAlphaImage(canvas, folder + name + "-alpha.png");
-}
-
 // Where the temples stand on the map (centres, design units); the path winds from the lower left
 // up to the top.
 const Point kTempleCentres[15] = {{100, 670}, {220, 630}, {360, 670}, {520, 640}, {600, 450},
@@ -225,8 +219,8 @@ void PaintTemplePictures(const std::string& folder)
         Canvas ruin(kTempleWidth, kTempleHeight), renovated(kTempleWidth, kTempleHeight);
         PaintTemple(ruin, style, i, true);
         PaintTemple(renovated, style, i, false);
-        Write(ruin, folder, "temple-ruin-" + std::to_string(i));
-        Write(renovated, folder, "temple-renovated-" + std::to_string(i));
+        WriteWithAlpha(ruin, folder, "temple-ruin-" + std::to_string(i));
+        WriteWithAlpha(renovated, folder, "temple-renovated-" + std::to_string(i));
         // The glow: the temple's outline blurred in gold and turquoise.
         Canvas glow(kGlowWidth, kGlowHeight);
         const TempleShape shape = BuildTemple(style);
@@ -237,7 +231,7 @@ void PaintTemplePictures(const std::string& folder)
         const Mask halo = Blur(Dilate(outline, 8.0f), 10.0f);
         glow.Paint(halo, Palette::kTurquoiseLight, 0.8f);
         glow.Paint(Blur(Dilate(outline, 3.0f), 4.0f), Palette::kGoldLight, 0.9f);
-        Write(glow, folder, "temple-glow-" + std::to_string(i));
+        WriteWithAlpha(glow, folder, "temple-glow-" + std::to_string(i));
     }
 }
 
@@ -318,7 +312,7 @@ void PaintMapBackground(const std::string& folder)
     Mask mouthHollow(kWidth, kHeight);
     AddEllipse(mouthHollow, 871.0f, 372.0f, 92.0f, 40.0f);
     canvas.Paint(Blur(mouthHollow, 8.0f), Hex(0x3A2A1C), 0.6f);
-    Write(canvas, folder, "temple-map");
+    WriteWithAlpha(canvas, folder, "temple-map");
 }
 
 // The plinth under the head, with a recess where the panel texts stand.
@@ -329,7 +323,7 @@ void PaintPedestal(const std::string& folder)
     const Noise noise(0x9ED1u);
     PaintTablet(canvas, noise, {4.0f, 4.0f, float(w) - 6.0f, float(h) - 4.0f}, 14.0f, 22.0f, 0.4f);
     PaintRecess(canvas, {40.0f, 60.0f, float(w) - 40.0f, 170.0f}, 10.0f, Hex(0x3A2816), Hex(0x1E140A));
-    Write(canvas, folder, "pedestal");
+    WriteWithAlpha(canvas, folder, "pedestal");
 }
 
 void PaintEyes(const std::string& folder)
@@ -359,7 +353,7 @@ void PaintEyes(const std::string& folder)
             const Mask rim = Subtract(Dilate(ball, 4.0f), ball);
             const Mask rimLight = Bevel(Dilate(ball, 4.0f), 3.0f, -1.0f, -1.0f, 4.0f);
             canvas.Paint(rim, [&](int x, int y) { return Scale(Hex(0x6A5640), 0.8f + rimLight.At(x, y) * 0.3f); });
-            Write(canvas, folder, std::string("eyes-") + kind + "-" + side);
+            WriteWithAlpha(canvas, folder, std::string("eyes-") + kind + "-" + side);
         }
     }
     Canvas pupil(28, 28);
@@ -370,7 +364,7 @@ void PaintEyes(const std::string& folder)
     pupil.Paint(iris, [&](int, int y) { return Mix(Palette::kTurquoise, Palette::kTurquoiseDark, float(y) / 28.0f); });
     pupil.Paint(dot, Hex(0x0A0A0A));
     pupil.Paint(shine, Hex(0xFFFFFF), 0.9f);
-    Write(pupil, folder, "pupil");
+    WriteWithAlpha(pupil, folder, "pupil");
 }
 
 void PaintMouths(const std::string& folder)
@@ -405,7 +399,7 @@ void PaintMouths(const std::string& folder)
         canvas.Paint(lips, [&](int x, int y) {
             return Scale(StoneColour(noise, float(x), float(y), -0.2f), 0.85f + lit.At(x, y) * 0.3f);
         });
-        Write(canvas, folder, std::string("mouth-") + kind);
+        WriteWithAlpha(canvas, folder, std::string("mouth-") + kind);
     }
 }
 
@@ -432,22 +426,16 @@ void PaintNose(const std::string& folder)
         canvas.Paint(nostrils, Hex(0x2A1A10));
         if (pressed)
             canvas.Shade(nose, -0.18f);
-        Write(canvas, folder, std::string("nose-") + state);
+        WriteWithAlpha(canvas, folder, std::string("nose-") + state);
     }
 }
 
 void PaintBubble(const std::string& folder)
 {
     const int w = 330, h = 160;
-    Canvas canvas(w, h);
-    Mask shape(w, h);
-    AddRoundedRect(shape, 6.0f, 6.0f, float(w) - 30.0f, 122.0f, 24.0f);
-    AddPolygon(shape, {{250.0f, 110.0f}, {290.0f, 100.0f}, {324.0f, 154.0f}});
-    PaintDropShadow(canvas, shape, 3, 5, 5.0f, 0.5f);
-    const Mask rim = Subtract(shape, Blur(Dilate(Subtract(Mask(w, h, 1.0f), shape), 3.0f), 0.5f));
-    canvas.Paint(shape, Palette::kGold);
-    canvas.Paint(rim, [&](int, int y) { return Mix(Hex(0x4A3220), Hex(0x2A1A0E), float(y) / float(h)); });
-    Write(canvas, folder, "statue-bubble");
+    WriteWithAlpha(LeatherBubble(w, h, {6.0f, 6.0f, float(w) - 30.0f, 122.0f}, 24.0f,
+                                 {{250.0f, 110.0f}, {290.0f, 100.0f}, {324.0f, 154.0f}}),
+                   folder, "statue-bubble");
 }
 
 // The sleep sprite: a "Z" of turquoise mist, in four frames that swell and turn a little.
@@ -468,7 +456,7 @@ void PaintSleepFrames(const RecipeFonts& fonts, const std::string& folder)
         style.shadowDx = 1;
         style.shadowDy = 2;
         PaintLettering(canvas, z.coverage, 32 - z.coverage.Width() / 2, 32 - z.coverage.Height() / 2, style);
-        Write(canvas, folder, "sleeping-" + std::to_string(frame));
+        WriteWithAlpha(canvas, folder, "sleeping-" + std::to_string(frame));
     }
 }
 
@@ -479,12 +467,12 @@ void PaintSmallGlow(const std::string& folder)
     AddEllipse(core, 16.0f, 16.0f, 5.0f, 5.0f);
     canvas.Paint(Blur(Dilate(core, 4.0f), 5.0f), Palette::kGoldLight, 0.85f);
     canvas.Paint(core, Hex(0xFFFFF0));
-    Write(canvas, folder, "small-glow");
+    WriteWithAlpha(canvas, folder, "small-glow");
     // The click area over the current temple: all but invisible, it only has to be hit.
     Canvas area(kTempleWidth, kTempleHeight);
     Mask all(kTempleWidth, kTempleHeight, 1.0f);
     area.Paint(all, Hex(0xFFFFFF), 0.01f);
-    Write(area, folder, "temple-click");
+    WriteWithAlpha(area, folder, "temple-click");
 }
 
 void PaintBiplane(const std::string& folder)
@@ -516,7 +504,7 @@ void PaintBiplane(const std::string& folder)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             mirrored.At(x, y) = canvas.At(w - 1 - x, y);
-    Write(mirrored, folder, "biplane");
+    WriteWithAlpha(mirrored, folder, "biplane");
 }
 
 // The banner the plane tows, and its captions: two per language.
@@ -539,7 +527,7 @@ void PaintBanner(const RecipeFonts& fonts, const std::string& folder)
     PaintDropShadow(banner, cloth, 2, 3, 3.0f, 0.35f);
     banner.Paint(cloth, [&](int x, int) { return Mix(Palette::kCream, Hex(0xE8D8B0), float(x % 22) / 22.0f * 0.4f); });
     banner.Paint(rope, Hex(0x4A3220));
-    Write(banner, folder, "banner");
+    WriteWithAlpha(banner, folder, "banner");
 
     FontFace face(fonts.textBold);
     face.SetHinting(false);
@@ -563,7 +551,7 @@ void PaintBanner(const RecipeFonts& fonts, const std::string& folder)
         style.shadowOpacity = 0.0f;
         PaintLettering(canvas, text.coverage, std::max(0, 110 - text.coverage.Width() / 2),
                        std::max(0, 17 - text.coverage.Height() / 2), style);
-        Write(canvas, folder, caption.name);
+        WriteWithAlpha(canvas, folder, caption.name);
     }
 }
 
@@ -585,7 +573,7 @@ void PaintBalloon(const std::string& folder)
     });
     canvas.Paint(ropes, Hex(0x4A3220));
     canvas.Paint(basket, [&](int x, int y) { return ((x + y) % 4 < 2) ? Hex(0x8A6236) : Hex(0x6A4826); });
-    Write(canvas, folder, "balloon");
+    WriteWithAlpha(canvas, folder, "balloon");
 }
 
 // The fern in five frames from upright to bent forward.
@@ -618,7 +606,7 @@ void PaintFern(const std::string& folder)
                              0.95f + lit.At(x, y) * 0.35f);
             });
         }
-        Write(canvas, folder, "fern-" + std::to_string(frame));
+        WriteWithAlpha(canvas, folder, "fern-" + std::to_string(frame));
     }
 }
 

@@ -85,8 +85,7 @@ void PaintGemPicture(const std::string& folder, const std::string& name, const R
     constexpr int kSize = 96;
     Canvas canvas(kSize, kSize);
     PaintColouredGem(canvas, 46.0f, 45.0f, 38.0f, light, mid, dark);
-    WriteColourImage(canvas, folder + name + ".png");
-    WriteAlphaImage(canvas, folder + name + "-alpha.png");
+    WriteWithAlpha(canvas, folder, name);
 }
 
 } // namespace

@@ -14,21 +14,6 @@
 namespace ImageGen {
 namespace {
 
-void Write(const Canvas& canvas, const std::string& folder, const std::string& name)
-{
-    WriteColourImage(canvas, folder + name + ".png");
-    WriteAlphaImage(canvas, folder + name + "-alpha.png");
-}
-
-void PaintTabletPicture(const std::string& folder, const std::string& name, int width, int height, std::uint32_t seed,
-                        float mossiness)
-{
-    Canvas canvas(width, height);
-    const Noise noise(seed);
-    PaintTablet(canvas, noise, {6.0f, 4.0f, float(width) - 10.0f, float(height) - 12.0f}, 20.0f, 26.0f, mossiness);
-    Write(canvas, folder, name);
-}
-
 // A mossy stone frame whose dark inside is where the board lies (inner 440 x 394 from (20, 18)).
 void PaintBoardFrame(const std::string& folder)
 {
@@ -43,7 +28,7 @@ void PaintBoardFrame(const std::string& folder)
     PaintStoneSlab(canvas, frame, noise, 9.0f, 0.55f);
     PaintRecess(canvas, {20.0f, 18.0f, 460.0f, 412.0f}, 8.0f, Hex(0x1E2A1C), Hex(0x0E1610));
     PaintGoldRim(canvas, {16.0f, 14.0f, 464.0f, 416.0f}, 10.0f, {20.0f, 18.0f, 460.0f, 412.0f}, 8.0f, 0.8f);
-    Write(canvas, folder, "tutorial-boardframe");
+    WriteWithAlpha(canvas, folder, "tutorial-boardframe");
 }
 
 // A note of dark leather in a gold rim, for the pale text, with a tail at the top 193 pixels from
@@ -70,7 +55,7 @@ void PaintMistakeNote(const std::string& folder)
     Mask sealShine(width, height);
     AddEllipse(sealShine, 26.0f, 50.0f, 4.0f, 3.5f);
     canvas.Paint(sealShine, Hex(0xF08060), 0.8f);
-    Write(canvas, folder, "tutorial-hint");
+    WriteWithAlpha(canvas, folder, "tutorial-hint");
 }
 
 // A round medallion with a tool carved in gold; lit when the pointer is over it.
@@ -98,13 +83,13 @@ void PaintToolMedallion(const std::string& folder, const std::string& name, bool
     }
     canvas.Paint(Shift(tool, 1, 1), Hex(0x2A1A0E), 0.7f);
     canvas.Paint(tool, lit ? Palette::kTurquoiseLight : Palette::kGoldLight);
-    Write(canvas, folder, name);
+    WriteWithAlpha(canvas, folder, name);
 }
 
 void PaintTutorialPanels(const RecipeFonts&, const std::string& folder)
 {
-    PaintTabletPicture(folder, "tutorial-textpanel", 480, 620, 0x7E21u, 0.35f);
-    PaintTabletPicture(folder, "tutorial-menu", 560, 400, 0x7E22u, 0.25f);
+    WriteWithAlpha(TabletPicture(480, 620, 0x7E21u, 0.35f), folder, "tutorial-textpanel");
+    WriteWithAlpha(TabletPicture(560, 400, 0x7E22u, 0.25f), folder, "tutorial-menu");
     PaintBoardFrame(folder);
     PaintMistakeNote(folder);
 }

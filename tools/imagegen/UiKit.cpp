@@ -56,4 +56,25 @@ void PaintTablet(Canvas& canvas, const Noise& noise, const Box& slab, float radi
     PaintRecess(canvas, recess, radius * 0.4f, Hex(0x2C2016), Hex(0x1A120C));
 }
 
+Canvas TabletPicture(int width, int height, std::uint32_t seed, float mossiness)
+{
+    Canvas canvas(width, height);
+    PaintTablet(canvas, Noise(seed), {6.0f, 4.0f, float(width) - 10.0f, float(height) - 12.0f}, 20.0f, 26.0f,
+                mossiness);
+    return canvas;
+}
+
+Canvas LeatherBubble(int width, int height, const Box& body, float radius, const std::vector<Point>& tail)
+{
+    Canvas canvas(width, height);
+    Mask shape(width, height);
+    AddRoundedRect(shape, body.left, body.top, body.right, body.bottom, radius);
+    AddPolygon(shape, tail);
+    PaintDropShadow(canvas, shape, 3, 5, 5.0f, 0.5f);
+    const Mask rim = Subtract(shape, Blur(Dilate(Subtract(Mask(width, height, 1.0f), shape), 3.0f), 0.5f));
+    canvas.Paint(shape, Palette::kGold);
+    canvas.Paint(rim, [&](int, int y) { return Mix(Hex(0x4A3220), Hex(0x2A1A0E), float(y) / float(height)); });
+    return canvas;
+}
+
 } // namespace ImageGen

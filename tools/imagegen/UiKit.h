@@ -3,8 +3,12 @@
 // Pieces the screens' widgets share: carved frames around dark recesses, gold rims and the stone
 // button face. Coordinates are canvas pixels.
 
+#include <cstdint>
+#include <vector>
+
 #include "tools/imagegen/Noise.h"
 #include "tools/imagegen/Raster.h"
+#include "tools/imagegen/Shapes.h"
 
 namespace ImageGen {
 
@@ -27,5 +31,12 @@ void PaintRecess(Canvas& canvas, const Box& box, float radius, const Rgb& top, c
 // A carved stone panel: drop shadow, sandstone slab, a gold inlay line inside its edge and a dark
 // recess for text. `border` is the stone's width around the recess.
 void PaintTablet(Canvas& canvas, const Noise& noise, const Box& slab, float radius, float border, float mossiness);
+
+// A speech bubble: a gold-rimmed, dark leather-brown rounded box (for pale text) with a pointed tail,
+// and its drop shadow, on a canvas of its own.
+Canvas LeatherBubble(int width, int height, const Box& body, float radius, const std::vector<Point>& tail);
+
+// A picture of its own holding one tablet that fills it, room left for the shadow below and right.
+Canvas TabletPicture(int width, int height, std::uint32_t seed, float mossiness);
 
 } // namespace ImageGen

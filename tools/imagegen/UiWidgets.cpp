@@ -17,12 +17,6 @@
 namespace ImageGen {
 namespace {
 
-void Write(const Canvas& canvas, const std::string& folder, const std::string& name)
-{
-    WriteColourImage(canvas, folder + name + ".png");
-    WriteAlphaImage(canvas, folder + name + "-alpha.png");
-}
-
 void PaintBoxPanel(const std::string& folder, const std::string& name, int width, int height, std::uint32_t seed)
 {
     Canvas canvas(width, height);
@@ -35,7 +29,7 @@ void PaintBoxPanel(const std::string& folder, const std::string& name, int width
     const Mask bandLight = Bevel(band, 0.6f, -1.0f, -1.0f, 2.0f);
     canvas.Paint(band, [&](int x, int y) { return Scale(Palette::kGold, 0.85f + bandLight.At(x, y) * 0.4f); });
     PaintGem(canvas, cx, 75.5f, 8.0f);
-    Write(canvas, folder, name);
+    WriteWithAlpha(canvas, folder, name);
 }
 
 enum class ButtonState
@@ -80,7 +74,7 @@ void PaintButton(const std::string& folder, const std::string& name, int width, 
         }
         return c;
     });
-    Write(canvas, folder, name);
+    WriteWithAlpha(canvas, folder, name);
 }
 
 void PaintCheckBox(const std::string& folder, const std::string& name, bool ticked)
@@ -98,7 +92,7 @@ void PaintCheckBox(const std::string& folder, const std::string& name, bool tick
         canvas.Paint(Blur(tick, 2.0f), Palette::kTurquoiseLight, 0.7f);
         canvas.Paint(tick, [&](int, int y) { return Mix(Palette::kTurquoiseLight, Palette::kTurquoise, y / 30.0f); });
     }
-    Write(canvas, folder, name);
+    WriteWithAlpha(canvas, folder, name);
 }
 
 void PaintSliderTrack(const std::string& folder)
@@ -110,7 +104,7 @@ void PaintSliderTrack(const std::string& folder)
     const Box inner{5.0f, 9.0f, float(kWidth) - 6.0f, 19.0f};
     PaintGoldRim(canvas, outer, 8.0f, inner, 5.0f);
     PaintRecess(canvas, inner, 5.0f, Hex(0x0B3A3C), Hex(0x15605E));
-    Write(canvas, folder, "slider-track");
+    WriteWithAlpha(canvas, folder, "slider-track");
 }
 
 void PaintSliderKnob(const std::string& folder, const std::string& name, bool active)
@@ -128,7 +122,7 @@ void PaintSliderKnob(const std::string& folder, const std::string& name, bool ac
         return Scale(g, (active ? 1.1f : 1.0f) * (1.0f + light.At(x, y) * 0.5f));
     });
     PaintGem(canvas, 13.5f, 19.0f, 5.5f);
-    Write(canvas, folder, name);
+    WriteWithAlpha(canvas, folder, name);
 }
 
 void PaintFramedField(const std::string& folder, const std::string& name, int width, int height, float radius)
@@ -139,14 +133,14 @@ void PaintFramedField(const std::string& folder, const std::string& name, int wi
     const Box inner{outer.left + 4.0f, outer.top + 4.0f, outer.right - 4.0f, outer.bottom - 4.0f};
     PaintGoldRim(canvas, outer, radius, inner, radius - 3.0f);
     PaintRecess(canvas, inner, radius - 3.0f, Hex(0x261B12), Hex(0x150E08));
-    Write(canvas, folder, name);
+    WriteWithAlpha(canvas, folder, name);
 }
 
 void PaintCaret(const std::string& folder)
 {
     Canvas canvas(4, 28);
     canvas.PaintAll([](int, int y) { return Mix(Palette::kTurquoiseLight, Palette::kTurquoise, float(y) / 27.0f); });
-    Write(canvas, folder, "editfield-caret");
+    WriteWithAlpha(canvas, folder, "editfield-caret");
 }
 
 void PaintSelection(const std::string& folder)
@@ -158,7 +152,7 @@ void PaintSelection(const std::string& folder)
     canvas.Paint(
         shape, [&](int, int y) { return Mix(Hex(0x1E8C84), Hex(0x0B4E50), float(y) / float(kHeight)); }, 0.75f);
     PaintGoldRim(canvas, bar, 6.0f, {bar.left + 1.5f, bar.top + 1.5f, bar.right - 1.5f, bar.bottom - 1.5f}, 5.0f, 0.9f);
-    Write(canvas, folder, "listbox-selection");
+    WriteWithAlpha(canvas, folder, "listbox-selection");
 }
 
 void PaintToolTipPopup(const std::string& folder)
@@ -170,7 +164,7 @@ void PaintToolTipPopup(const std::string& folder)
     const Box inner{outer.left + 3.0f, outer.top + 3.0f, outer.right - 3.0f, outer.bottom - 3.0f};
     PaintGoldRim(canvas, outer, 12.0f, inner, 9.0f);
     PaintRecess(canvas, inner, 9.0f, Hex(0x0E4A4A), Hex(0x072A2C));
-    Write(canvas, folder, "tooltip-popup");
+    WriteWithAlpha(canvas, folder, "tooltip-popup");
 }
 
 void PaintHintMedallion(const RecipeFonts& fonts, const std::string& folder)
@@ -199,7 +193,7 @@ void PaintHintMedallion(const RecipeFonts& fonts, const std::string& folder)
     gold.shadowDx = 1;
     gold.shadowDy = 2;
     PaintLettering(canvas, mark.coverage, 27 - mark.coverage.Width() / 2, 26 - mark.coverage.Height() / 2, gold);
-    Write(canvas, folder, "hint-medallion");
+    WriteWithAlpha(canvas, folder, "hint-medallion");
 }
 
 void PaintDim(const std::string& folder)
@@ -214,7 +208,7 @@ void PaintDim(const std::string& folder)
         return 0.3f + Clamp01(dx * dx * 0.5f + dy * dy * 0.5f) * 0.25f;
     });
     canvas.Paint(veil, Hex(0x080604));
-    Write(canvas, folder, "box-dim");
+    WriteWithAlpha(canvas, folder, "box-dim");
 }
 
 constexpr int kBarFillWidth = 368, kBarFillHeight = 16, kBarInset = 16;
@@ -246,7 +240,7 @@ void PaintBarFrame(const std::string& folder)
     PaintGoldRim(canvas, {l - 4.0f, t - 4.0f, r + 4.0f, b + 4.0f}, 4.0f, {l - 1.0f, t - 1.0f, r + 1.0f, b + 1.0f},
                  2.0f);
     PaintRecess(canvas, {l - 1.0f, t - 1.0f, r + 1.0f, b + 1.0f}, 2.0f, Hex(0x0E0804), Hex(0x2C2014));
-    Write(canvas, folder, "testbar-frame");
+    WriteWithAlpha(canvas, folder, "testbar-frame");
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#pragma once
+
+// What the frame benchmarks share: the pixel routines the start-up calibration ends with on a
+// present processor, a frame-list resource, the full-screen copy they are all measured against, and
+// the run that keeps each benchmark's best time.
+
+#include "engine/render/AbstractVectorCFuncsImpl.h"
+#include "engine/render/PixelLookupTables.h"
+#include "engine/render/RasterOpKind.h"
+#include "engine/render/VectorCFuncsSets.h"
+#include "engine/resources/VisResource.h"
+
+#include <benchmark/benchmark.h>
+
+#include "bench/BestRunReporter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace benchsupport {
+
+constexpr int32_t kFrameWidth = 1024;
+constexpr int32_t kFrameHeight = 768;
+
+// The fastest set this processor runs, for every kind; returns its name.
+inline const char* InstallFastestPixelRoutines()
+{
+    static GFX::TPixelLookupTables tables;
+    int32_t chosen = 0;
+    for (const int32_t id : {11, 10}) {
+        if (GFX::IsVectorCFuncsSetRunnable(id)) {
+            chosen = id;
+            break;
+        }
+    }
+    for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind)
+        GFX::SetRasterOp(static_cast<GFX::TRasterOpKind>(kind),
+                         GFX::CreateVectorCFuncsSet(chosen, tables.clamp.data(), tables.attenuation.data()));
+    return GFX::GetVectorCFuncsSetName(chosen);
+}
+
+// A frame list of `frames` frames named "<name>#<index>", whose frames are inserted on their own.
+class TFrameAnimation : public GFX::TVisResource
+{
+public:
+    explicit TFrameAnimation(int32_t frames) : m_frames(frames) {}
+    uint32_t MemorySize() const override { return 0; }
+    int32_t GetFrameCount() const override { return m_frames; }
+    std::string GetFrameName(int32_t index) const override { return GetName() + "#" + std::to_string(index); }
+
+private:
+    int32_t m_frames;
+};
+
+// The reference: one full-screen copy with the copy routine, the bandwidth limit.
+inline void FullScreenCopy(benchmark::State& state)
+{
+    std::vector<uint32_t> source(std::size_t(kFrameWidth) * kFrameHeight, 0x00204080u);
+    std::vector<uint32_t> target(source.size());
+    GFX::AbstractVectorCFuncsImpl& copy = GFX::GetRasterOp(GFX::TRasterOpKind::Copy);
+    for (auto _ : state) {
+        copy.SetPixelCount(kFrameWidth * kFrameHeight);
+        copy.Copy(reinterpret_cast<const uint8_t*>(source.data()), reinterpret_cast<uint8_t*>(target.data()));
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(source.size()) * 4);
+}
+
+// Installs the fastest routines, runs the benchmarks the arguments select and returns the best
+// seconds per iteration of each; nothing when the arguments were not understood.
+inline std::optional<std::map<std::string, double>> RunKeepingTheBest(int& argc, char** argv, const char*& set)
+{
+    set = InstallFastestPixelRoutines();
+    std::printf("Pixel routines: %s\n", set);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return std::nullopt;
+    BestRunReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.BestSeconds();
+}
+
+} // namespace benchsupport
