@@ -488,7 +488,7 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     sheets.push_back(std::move(pause));
     // The arcade's tallies have three rows and no temple progress: a shorter tablet.
     FrameSheet arcadeTally("game-arcadetallypanel", 600, 440, false);
-    arcadeTally.AddImage("tally-panel-arcade", TabletOf(600, 440, 0x3E24u));
+    arcadeTally.AddImage("tally-panel-arcade", TabletPicture(600, 440, 0x3E24u, 0.35f));
     sheets.push_back(std::move(arcadeTally));
     return sheets;
 }
