@@ -176,11 +176,13 @@ TEST_F(ArcadeTalliesOnHostTest, ALostArcadeRunCountsItsStagesAndLeavesForTheHigh
     EXPECT_EQ(Text(state, "timeleftlcd"), "x3");
     EXPECT_EQ(Lcd(state, "finalscorelcd"), 36000);
     EXPECT_EQ(state.GetFinalScore(), 36000);
-    // The menu button now leads out as well.
-    EXPECT_NE(state.GetBlitter("backtomainmenu", false, true), nullptr);
     EXPECT_FALSE(Manager().HasPendingSwitch());
 
-    ClickOn(Element(state, "additionabort"));
+    // The menu button, relabelled once the tallies finished, leads out too, and by way of the
+    // high-score table: the run's place is never lost on the way to the menu.
+    GFX::TBlitter* menu = state.GetBlitter("backtomainmenu", false, true);
+    ASSERT_NE(menu, nullptr);
+    ClickOn(*menu);
     host->RunFramesFor(100, true);
     auto highScores = std::dynamic_pointer_cast<NoNo::S71_ArcadeHighscores>(Left());
     ASSERT_NE(highScores, nullptr);
