@@ -50,6 +50,11 @@ protected:
 
     void SetUp() override
     {
+        // The pictures are taken for tools/screenshots.sh alone: without it no host is made for them.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");
+            test.rfind("PictureOf", 0) == 0 && (shots == nullptr || *shots == '\0'))
+            GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
         // A frame moves the clock by more than a frame period: the host never sleeps, and the run's
         // time is the frames' time alone.
         StartHost("Software\\velmoor\\arcadetalliestest", std::vector<const char*>(std::begin(kScripts), std::end(kScripts)),
@@ -68,6 +73,8 @@ protected:
 
     void TearDown() override
     {
+        if (!host)
+            return;
         onFrame = nullptr;
         main.reset();
         StopHost();
@@ -272,8 +279,6 @@ TEST_F(ArcadeTalliesOnHostTest, AClearedBonusLevelCountsItsTimeBonusIntoTheTotal
 // The pictures of the finished tallies (tools/screenshots.sh), one run a process.
 TEST_F(ArcadeTalliesOnHostTest, PictureOfTheArcadeTallies)
 {
-    if (const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR"); shots == nullptr || *shots == '\0')
-        GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
     NoNo::S44_Collapse& state = Start(3, 0);
     NoNo::TCollapsePlay& play = state.GetCollapsePlay();
     play.RaiseStage();
@@ -288,8 +293,6 @@ TEST_F(ArcadeTalliesOnHostTest, PictureOfTheArcadeTallies)
 
 TEST_F(ArcadeTalliesOnHostTest, PictureOfTheBonusTallies)
 {
-    if (const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR"); shots == nullptr || *shots == '\0')
-        GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
     // The rank titles of the game's own list.
     NoNo::TRankIndex ranks(MARROWDALE_GAME_DATA_DIR "/");
     progress->GetCurrentProfile()->totalScore = 48210;
