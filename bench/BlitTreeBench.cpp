@@ -35,7 +35,6 @@
 namespace {
 
 using benchsupport::FullScreenCopy;
-using benchsupport::TFrameAnimation;
 
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;

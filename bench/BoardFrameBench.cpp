@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/FrameBenchSupport.h"
+#include "bench/FrameListResource.h"
 
 #include <cstdio>
 #include <map>

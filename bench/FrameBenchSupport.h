@@ -1,14 +1,13 @@
 #pragma once
 
 // What the frame benchmarks share: the pixel routines the start-up calibration ends with on a
-// present processor, a frame-list resource, the full-screen copy they are all measured against, and
+// present processor, the full-screen copy they are all measured against, and
 // the run that keeps each benchmark's best time.
 
 #include "engine/render/AbstractVectorCFuncsImpl.h"
 #include "engine/render/PixelLookupTables.h"
 #include "engine/render/RasterOpKind.h"
 #include "engine/render/VectorCFuncsSets.h"
-#include "engine/resources/VisResource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,19 +41,6 @@ inline const char* InstallFastestPixelRoutines()
                          GFX::CreateVectorCFuncsSet(chosen, tables.clamp.data(), tables.attenuation.data()));
     return GFX::GetVectorCFuncsSetName(chosen);
 }
-
-// A frame list of `frames` frames named "<name>#<index>", whose frames are inserted on their own.
-class TFrameAnimation : public GFX::TVisResource
-{
-public:
-    explicit TFrameAnimation(int32_t frames) : m_frames(frames) {}
-    uint32_t MemorySize() const override { return 0; }
-    int32_t GetFrameCount() const override { return m_frames; }
-    std::string GetFrameName(int32_t index) const override { return GetName() + "#" + std::to_string(index); }
-
-private:
-    int32_t m_frames;
-};
 
 // The reference: one full-screen copy with the copy routine, the bandwidth limit.
 inline void FullScreenCopy(benchmark::State& state)

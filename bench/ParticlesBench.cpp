@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/FrameBenchSupport.h"
+#include "bench/FrameListResource.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,8 @@
 # Saves pictures of every screen of the game at each of the three screen sizes (the engine test screen with its
 # boxes, the front end, the game screen with its menus, the pages between the levels and whatever screens the
 # tests of tests/menus draw), plus the test screen and a box on the real game host, and a level played on the
-# game screen (start, mid-level, the professor, a line explained, a collapse stage change, a tutorial's mistake).
+# game screen (start, mid-level, the professor, a line explained, a collapse stage change, a tutorial's mistake,
+# the owl's burst, a perfect level's tally with its seal and the professor's remark).
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #
@@ -32,14 +33,15 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_C
     xvfb-run -a "$program" --gtest_filter='GameScreens*'
 # The game screen of a level (tests/playscreen): start, mid-level, the professor, the game menu, the
 # tallies, the evening sky and the golden doors of a time-out, the explanations, the collapse and the tutorial,
+# the owl's burst and a perfect level's seal with the professor's remark,
 # when that program is built. Each in a process of its own: a game host is made once per process.
 if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
-    for name in $("$build/tests/playscreen/playscreen_tests" --gtest_list_tests --gtest_filter='GameScreenOnHost*' |
+    for name in $("$build/tests/playscreen/playscreen_tests" --gtest_list_tests --gtest_filter='GameScreenOnHost*:CollapseOnHost*' |
                   sed -n 's/^  \([A-Za-z0-9_]*\).*/\1/p'); do
         env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
             XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
             MARROWDALE_SCREENSHOT_DIR="$output" \
-            xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="GameScreenOnHostTest.$name"
+            xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="*.$name"
     done
 fi
 # The end tallies of a collapse arcade run and of a bonus level on the game screen, each in a process of its own.

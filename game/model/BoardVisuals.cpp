@@ -204,7 +204,20 @@ void TBoardVisuals::TileIn(TBoardField& field, int32_t variant, const GFX::TMyTi
     if (const auto binding = CompletionBinding(field, notify))
         appear->ConnectEvent(*binding);
     blitter->QueueAnimator(std::move(appear));
-    blitter->QueueAnimator(std::make_unique<GFX::TDummyBlitAnimator>("platte-empty-still.bmp"));
+    // The cell that has arrived shows what the field is: a covered tile stays covered. Holding the
+    // empty cell here left every covered tile of a board that swept in looking like an empty slot.
+    blitter->QueueAnimator(std::make_unique<GFX::TDummyBlitAnimator>(StillLookName(field)));
+}
+
+std::string TBoardVisuals::StillLookName(const TBoardField& field) const
+{
+    const TFieldLook look = FieldLookFor(field, m_tutorial, m_tool);
+    if (look.resource.empty())
+        return "platte-empty-still.bmp";
+    // A hovered tile's pulse is no still: the covered tile under it is.
+    if (look.animated)
+        return field.IsDisabled() ? "platte-unsolved-still-disabled.bmp" : "platte-unsolved-still.bmp";
+    return look.resource;
 }
 
 void TBoardVisuals::TileOut(TBoardField& field, int32_t variant, const GFX::TMyTime& start, uint32_t context)
@@ -218,7 +231,8 @@ void TBoardVisuals::TileOut(TBoardField& field, int32_t variant, const GFX::TMyT
         return;
     }
     const TTileOutLook look = TileOutLookFor(field, variant);
-    blitter->QueueAnimator(StillLook(look.still, start));
+    // An unmarked tile holds its own look until it goes, not the empty cell it vanishes as.
+    blitter->QueueAnimator(StillLook(field.GetMark() == kMarkNone ? StillLookName(field) : look.still, start));
     std::unique_ptr<GFX::TBlitAnimator> vanish =
         Eased(look.animation, start, kTileAnimationMs, look.easing, look.backwards ? kOnceBackwards : kOnce);
     vanish->SetContext(context);

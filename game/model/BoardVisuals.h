@@ -62,6 +62,8 @@ public:
 
     void PlaySound(const std::string& name) override;
     void TileIn(TBoardField& field, int32_t variant, const GFX::TMyTime& start, bool notify, uint32_t context) override;
+    // The still the field shows when no animation runs on it (the covered tile for a hovered one).
+    std::string StillLookName(const TBoardField& field) const;
     void TileOut(TBoardField& field, int32_t variant, const GFX::TMyTime& start, uint32_t context) override;
     void FallIn(TBoardField& field, const GFX::TMyTime& start, bool notify, uint32_t context) override;
     void FallOut(TBoardField& field, const GFX::TMyTime& start, uint32_t context) override;

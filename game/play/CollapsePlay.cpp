@@ -2,6 +2,8 @@
 
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
+#include "game/model/BoardLooks.h"
+#include "game/model/BoardSweep.h"
 #include "game/model/NonoSolver.h"
 
 namespace NoNo {
@@ -93,13 +95,38 @@ bool TCollapsePlay::ProcessCollapseQueue()
         const int32_t limit = entry.horizontal ? board.GetHeight() : board.GetWidth();
         if (entry.index >= 0 && entry.index < limit)
             board.CollapseLine(entry.index, entry.horizontal);
+        // Each further line follows when the player has seen this one go.
+        if (!m_queue.IsEmpty())
+            if (TBoardLooks* looks = board.GetLooks())
+                looks->RunFramesFor(kLineCollapseMs);
     }
     board.RebuildLines();
     board.CreateFieldBlitters();
+    TileInRefilledFields();
     SetGameOver(false);
     if (!wasPaused)
         ResumeClock();
     return true;
+}
+
+int32_t TCollapsePlay::TileInRefilledFields()
+{
+    TBoard& board = GetBoard();
+    auto* sweep = dynamic_cast<TSweepPlayer*>(board.GetLooks());
+    int32_t count = 0;
+    const GFX::TMyTime start = GFX::TMyTime::Now();
+    // The new tiles settle one after another, row by row from the top, each row from the left.
+    for (int32_t y = 0; y < board.GetHeight(); ++y)
+        for (int32_t x = 0; x < board.GetWidth(); ++x) {
+            TBoardField& field = *board.GetField(x, y);
+            if ((field.GetFlags() & kFlagRefilled) == 0)
+                continue;
+            if (sweep != nullptr)
+                sweep->TileIn(field, 1, GFX::TMyTime::PlusMilliseconds(start, count * kRefillStepMs), false,
+                              uint32_t(x * board.GetHeight() + y));
+            ++count;
+        }
+    return count;
 }
 
 TCollapseRules::TStageEnd TCollapsePlay::EndStage(uint32_t randomValue)

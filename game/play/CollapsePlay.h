@@ -61,6 +61,11 @@ public:
     // clock gains its extra time and the board grows by a row and a column with a new puzzle.
     // randomValue: the engine's next random number (the board style of the change).
     TCollapseRules::TStageEnd EndStage(uint32_t randomValue);
+    // The fields the last collapse brought in settle onto the board one by one; how many did.
+    int32_t TileInRefilledFields();
+
+    static constexpr int32_t kLineCollapseMs = 500;
+    static constexpr int32_t kRefillStepMs = 50;
 
 private:
     void EndRun(bool won, const std::string& text);

@@ -19,6 +19,7 @@
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/ModalMenuStateBase.h"
+#include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/DIBBlitter.h"
@@ -29,17 +30,26 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/model/BoardRow.h"
 #include "game/model/BoardVisuals.h"
+#include "game/model/RowHint.h"
 #include "game/model/GameProgress.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/ExplanationHighlights.h"
 #include "game/play/GameKeys.h"
 #include "game/play/HelpOffer.h"
+#include "game/play/LevelSolutionCaption.h"
+#include "game/play/LevelTallyRows.h"
 #include "game/play/LineExplainer.h"
+#include "game/play/OwlBurst.h"
+#include "game/play/PerfectBadge.h"
 #include "game/play/PlayRules.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/SuspendedGame.h"
+#include "game/play/SwipeGlowSweep.h"
+#include "game/play/TallyRemarks.h"
+#include "game/play/TempleProgressMeter.h"
 #include "game/play/TallyRecordText.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
@@ -249,13 +259,18 @@ void S41_Regular::CreateBoard()
     GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
     if (parent == nullptr)
         return;
-    if (!m_visuals) {
-        m_visuals = MakeScreenBoardVisuals("hand");
-        m_visuals->SetTrapGlowDuration(2200);
-        m_board->SetLooks(m_visuals);
-    }
+    EnsureBoardLooks();
     const GFX::TMyRect area = GetBoardArea();
     m_board->ShowOnScreen(area, parent, DrawRandomNumber() % 6, false, GetBoardKind(), false, true);
+}
+
+void S41_Regular::EnsureBoardLooks()
+{
+    if (m_visuals)
+        return;
+    m_visuals = MakeScreenBoardVisuals("hand");
+    m_visuals->SetTrapGlowDuration(2200);
+    m_board->SetLooks(m_visuals);
 }
 
 GFX::TMyRect S41_Regular::GetBoardArea() const
@@ -452,7 +467,32 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     }
     DisconnectAll(false);
     RunFrames(1500, true);
+    // The picture's title stands over the solved board for a while before the tally.
+    if (GFX::TBlitter* caption = ShowLevelSolution()) {
+        RunFrames(2500, true);
+        caption->FadeOutDelayed(300, 0);
+        caption->DisposeAfter(500);
+    }
     OnBoardSolved();
+}
+
+GFX::TBlitter* S41_Regular::ShowLevelSolution()
+{
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr || m_owner == nullptr || !m_owner->GetLevel() || m_board->GetWidth() <= 0 ||
+        m_board->GetHeight() <= 0)
+        return nullptr;
+    const GFX::TMyPoint top = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
+    int32_t hintsTop = top.y;
+    for (const auto& column : m_board->GetColumnLines())
+        if (const auto& hint = column->GetHint(); hint && hint->GetBlitter() != nullptr && hint->GetBlitter()->IsShown())
+            hintsTop = std::min(hintsTop, hint->GetBlitter()->GetCurrentRect().origin.y);
+    // Without music the sweep takes one beat of the game's default tempo.
+    GFX::TBlitter* caption = TLevelSolutionCaption::Show(*screen, m_owner->GetLevel()->solution, top, hintsTop,
+                                                         m_board->GetCellSize(), GetScreenScale(), 480);
+    if (caption != nullptr)
+        PlaySound("appear2.ogg");
+    return caption;
 }
 
 void S41_Regular::OnBoardSolved()
@@ -477,21 +517,11 @@ void S41_Regular::OnBoardSolved()
     if (screen != nullptr && factory != nullptr && factory->FindIndexedElement("s62_s41complete") != nullptr)
         complete = factory->CreateScreen("s62_s41complete", *screen, 14);
     if (complete != nullptr) {
-        struct TRow
-        {
-            const char* label;
-            const char* lcd;
-            int32_t value;
-            bool runs;
-        };
-        const TRow rows[] = {{"tilessolvedlabel", "tilessolvedlcd", m_play->GetProgress().score, true},
-                             {"timeleftlabel", "timeleftlcd", tallies.timeBonus, true},
-                             {"glueleftlabel", "glueleftlcd", tallies.glueBonus, m_play->GetProgress().glueLeft >= 1},
-                             {"perfectgamelabel", "perfectgamelcd", tallies.perfectBonus, m_play->GetProgress().clean != 0},
-                             {"finalscorelabel", "finalscorelcd", tallies.finalScore, true}};
+        const TCurrentLevelProgress& level = m_play->GetProgress();
+        const auto rows = PlanLevelTallyRows(level.score, tallies, level.glueLeft, level.clean != 0);
         // Every row waits hidden for its turn; one left out leaves no gap below it.
         int32_t gap = 0;
-        for (const TRow& row : rows)
+        for (const TLevelTallyRow& row : rows)
             for (const char* tag : {row.label, row.lcd})
                 if (GFX::TBlitter* element = complete->FindByTag(tag)) {
                     element->Hide(0);
@@ -503,6 +533,13 @@ void S41_Regular::OnBoardSolved()
                     if (!row.runs && tag == row.lcd)
                         gap += Scaled(54);
                 }
+        // The temple's progress so far, before this level counts.
+        TTempleProgressMeter meter(*complete);
+        if (meter.IsPresent()) {
+            const TProfileState* solver = PlayerProfile();
+            meter.Prepare(solver != nullptr ? solver->levelsSolved : 0);
+            PlaySound("progressmeter.ogg");
+        }
         if (auto* label = dynamic_cast<GFX::TFontBlitter*>(complete->FindByTag("levelcompletelabel")))
             label->SetText(GFX::TranslateText("Level Solved!"));
         if (GFX::TBlitter* clock = Find("timelcd"))
@@ -517,19 +554,31 @@ void S41_Regular::OnBoardSolved()
         ConnectWidgets();
         // The player hurries the count (tally state 1) or leaves it (2).
         auto beat = [this] { return m_tallyState == 0 ? 480 : 75; };
-        for (const TRow& row : rows) {
+        for (const TLevelTallyRow& row : rows) {
             if (!row.runs || m_tallyState == 2)
                 continue;
+            if (row.badge)
+                TPerfectBadge::Show(*screen, GetScreenScale(), GetLanguageCode(), m_tallyState != 0);
             auto* lcd = dynamic_cast<GFX::TLCDBlitter*>(complete->FindByTag(row.lcd));
             if (lcd != nullptr)
                 lcd->SetValue(0);
             for (const char* tag : {row.label, row.lcd})
                 if (GFX::TBlitter* element = complete->FindByTag(tag))
                     element->Show(beat());
+            // A band of light sweeps down over the row as it appears; the final score's is
+            // brighter, and the temple's progress moves on with it.
+            if (GFX::TBlitter* label = complete->FindByTag(row.label))
+                TSwipeGlowSweep::Along(*screen, *label, complete->FindByTag(row.lcd), row.final ? 800 : beat(),
+                                       row.final ? TSwipeGlowSweep::kHighlightRate : TSwipeGlowSweep::kRowRate);
+            PlaySound("appear2.ogg");
+            if (row.final) {
+                PlaySound("countstage final.ogg");
+                meter.Advance(*screen, beat());
+            }
             RunFrames(beat(), true);
             PlaySound(m_tallyState == 0 ? "countscore final.ogg" : "countscore final turbo.ogg");
             const int32_t countTime = m_tallyState == 0 ? 3 * 480 : 480 / 3;
-            if (const int32_t pots = m_play->GetProgress().glueLeft; row.lcd == std::string("glueleftlcd") && pots > 0)
+            if (const int32_t pots = level.glueLeft; row.lcd == std::string("glueleftlcd") && pots > 0)
                 // The glue left is paid out pot by pot while its bonus counts.
                 for (int32_t i = 0; i < pots; ++i)
                     if (GFX::TBlitter* pot = Find("glue" + std::to_string(i)))
@@ -546,28 +595,48 @@ void S41_Regular::OnBoardSolved()
             if (lcd != nullptr)
                 lcd->SetValue(row.value);
         }
+        const TProfileState* player = PlayerProfile();
+        int32_t nextRankPoints = -1;
+        std::string rankTitle;
+        if (const TRankIndex* ranks = TRankIndex::GetSingleton(); ranks != nullptr && player != nullptr)
+            try {
+                rankTitle = ranks->GetRank(player->rank)->title;
+                if (player->rank + 1 < ranks->GetRankCount())
+                    nextRankPoints = ranks->GetRank(player->rank + 1)->requiredPoints;
+            } catch (const std::exception&) {
+                nextRankPoints = -1;
+            }
         if (recordText != nullptr && m_tallyState != 2) {
             record.finalScore = tallies.finalScore;
             record.languageCode = GetLanguageCode();
-            if (const TProfileState* profile = PlayerProfile()) {
-                record.totalScore = profile->totalScore;
-                record.rankIndex = profile->rank;
-                if (const TRankIndex* ranks = TRankIndex::GetSingleton())
-                    try {
-                        record.rankTitle = ranks->GetRank(profile->rank)->title;
-                        if (profile->rank + 1 < ranks->GetRankCount())
-                            record.nextRankPoints = ranks->GetRank(profile->rank + 1)->requiredPoints;
-                    } catch (const std::exception&) {
-                        record.nextRankPoints = -1;
-                    }
+            if (player != nullptr) {
+                record.totalScore = player->totalScore;
+                record.rankIndex = player->rank;
+                record.rankTitle = rankTitle;
+                record.nextRankPoints = nextRankPoints;
             }
             recordText->SetText(FormatTallyRecordText(record));
             recordText->Show(beat());
+            TSwipeGlowSweep::Along(*screen, *recordText, nullptr, 800, TSwipeGlowSweep::kHighlightRate);
             RunFrames(beat(), true);
         }
         m_tallyState = m_tallyState == 2 ? 2 : 3;
-        if (const TProfileState* profile = PlayerProfile();
-            rankButton != nullptr && profile != nullptr && profile->rank >= 2 && m_tallyState == 3)
+        if (TProfileState* profile = PlayerProfile(); profile != nullptr && m_tallyState == 3) {
+            TTallyRemarkFacts facts;
+            facts.rankIndex = profile->rank;
+            facts.totalScore = profile->totalScore;
+            facts.nextRankScore = nextRankPoints;
+            facts.rankRemarksSaid = TTallyRemarks::RankRemarksSaid(*profile);
+            facts.levelMistakes = level.trapsTriggered + level.gemsSmashed;
+            facts.columns = m_board->GetWidth();
+            facts.rows = m_board->GetHeight();
+            facts.levelIndex = profile->currentLevel;
+            if (const TTallyRemark remark = TTallyRemarks::Choose(facts); remark != TTallyRemark::None) {
+                TTallyRemarks::Record(*profile, remark);
+                ShowProfessor(TTallyRemarks::Text(remark), false, false, nullptr, false);
+            }
+        }
+        if (rankButton != nullptr && player != nullptr && player->rank >= 2 && m_tallyState == 3)
             rankButton->Show(beat());
         if (GFX::TBlitter* menu = Find("additionabort-menu"))
             menu->SetTag("backtomainmenu");
@@ -1153,6 +1222,21 @@ void S41_Regular::TrapGlow(TBoardField& field)
 {
     if (m_visuals)
         m_visuals->AnimateTrapGlow(field);
+}
+
+void S41_Regular::OwlRevealed(TBoardField& field)
+{
+    if (GFX::TCompositeBlitter* screen = GetScreen())
+        TOwlBurst::Start(*screen, field.GetFieldPosition(), m_board->GetCellSize(), GetScreenScale());
+}
+
+GFX::TBlitter* S41_Regular::PlaySwipeGlow(const GFX::TMyPoint& from, const GFX::TMyPoint& to, int32_t durationMs,
+                                          int32_t lineLength, float rate)
+{
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr)
+        return nullptr;
+    return TSwipeGlowSweep::Play(*screen, from, to, durationMs, lineLength, rate);
 }
 
 void S41_Regular::WritePlayerLog(const std::string& line)

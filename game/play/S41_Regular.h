@@ -111,6 +111,13 @@ public:
     TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }
     void TrapGlow(TBoardField& field) override;
     void WritePlayerLog(const std::string& line) override;
+    // The solved picture's title over the board, under a sweep of light; null without a title.
+    GFX::TBlitter* ShowLevelSolution();
+    // The owl's burst of light on the field it revealed.
+    void OwlRevealed(TBoardField& field) override;
+    // A glowing band sweeping from one point to the other on the game screen (null without one).
+    GFX::TBlitter* PlaySwipeGlow(const GFX::TMyPoint& from, const GFX::TMyPoint& to, int32_t durationMs,
+                                 int32_t lineLength, float rate);
 
     // The tally state of the level-end count: 0 running, 1 hurried, 2 left, 3 done.
     int32_t GetTallyState() const { return m_tallyState; }
@@ -129,6 +136,8 @@ protected:
     TProfileState* PlayerProfile() const;
     void ShowPlainBubble(const std::string& text);
     void RunFrames(int32_t milliseconds, bool pumpEvents);
+    // The board's looks on this screen, made once.
+    void EnsureBoardLooks();
 
 private:
     S40_GameMain* m_owner;

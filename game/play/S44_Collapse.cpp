@@ -1,5 +1,6 @@
 #include "game/play/S44_Collapse.h"
 
+#include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/InputEvents.h"
@@ -9,16 +10,19 @@
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
 #include "game/model/Board.h"
 #include "game/model/GameProgress.h"
 #include "game/model/NonoSolver.h"
 #include "game/model/RankIndex.h"
+#include "game/model/TempleIndex.h"
 #include "game/play/EndTallies.h"
 #include "game/play/EndTallyOverlay.h"
 #include "game/play/S40_GameMain.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/S71_ArcadeHighscores.h"
+#include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -85,70 +89,199 @@ bool S44_Collapse::CheckStageEnd()
         return false;
     g_stageEndRunning = true;
     DismissProfessor(false);
+    play.SetGameOver(true);
     play.PauseClock();
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->FadeOutSample("ticktock.ogg", 10);
-    if (play.GetStage() < GetStageCount()) {
-        // The old board's tiles, shards and numbers go before the board changes: nothing may still
-        // draw from pictures that the next board's tiles replace.
-        GetBoard().RemoveAllVisuals();
-        RunFrames(800, false);
-    }
-    const TCollapseRules::TStageEnd end = play.EndStage(uint32_t(DrawRandomNumber()));
-    if (end.runWon) {
+    GetBoard().WaitForFieldAnimations();
+    const uint32_t randomValue = uint32_t(DrawRandomNumber());
+    const TCollapseRules::TStageEnd plan = TCollapseRules::PlanStageEnd(
+        IsBonus(), play.GetStage(), GetBoard().GetHeight(), GetBoard().GetWidth(), randomValue);
+    if (plan.runWon) {
+        play.EndStage(randomValue);
         g_stageEndRunning = false;
         ShowEndTallies(GetWinText());
         return true;
     }
-    ShowStageChange(end);
+    ShowStageChange(plan, randomValue);
+    play.SetGameOver(false);
     play.ResumeClock();
     g_stageEndRunning = false;
     return true;
 }
 
-// The stage's texts over the board while the next, larger board comes in.
-void S44_Collapse::ShowStageChange(const TCollapseRules::TStageEnd& end)
+// The stage's words over the board while the old board sweeps away and the next, larger one comes in:
+// "Stage N Completed" with the extra time counting down, then "Stage N+1".
+void S44_Collapse::ShowStageChange(const TCollapseRules::TStageEnd& plan, uint32_t randomValue)
 {
-    PlaySound("stageup.ogg");
+    TCollapsePlay& play = GetCollapsePlay();
+    TBoard& board = GetBoard();
     GFX::TCompositeBlitter* screen = GetScreen();
-    if (screen == nullptr)
-        return;
     const float scale = GetScreenScale();
-    auto* texts = new GFX::TCompositeBlitter(screen, 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    texts->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 200), 0, 0));
-    const struct
-    {
-        const std::string& text;
-        int32_t x;
-        int32_t y;
-        GFX::THotspot hotspot;
-    } lines[] = {{end.completedText, 433, 200, GFX::THotspot::TopMiddle},
-                 {end.extraTimeText + " " + std::to_string(end.extraSeconds), 433, 334, GFX::THotspot::TopMiddle}};
-    try {
-        for (const auto& line : lines)
-            new GFX::TFontBlitter(texts, 1, "bigrio", line.text,
-                                  std::make_unique<GFX::TStandingMotor>(
-                                      GFX::TMyPoint{int32_t(line.x * scale), int32_t(line.y * scale)}),
-                                  line.hotspot);
-    } catch (const std::exception&) {
-        // Without the font the stage still changes; only its words are missing.
+    const auto at = [scale](int32_t x, int32_t y) {
+        return std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{int32_t(x * scale), int32_t(y * scale)});
+    };
+    GFX::TCompositeBlitter* texts = nullptr;
+    GFX::TCompositeBlitter* next = nullptr;
+    GFX::TLCDBlitter* extra = nullptr;
+    if (screen != nullptr) {
+        texts = new GFX::TCompositeBlitter(screen, 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+        texts->SetTag(kStageTextsTag);
+        next = new GFX::TCompositeBlitter(screen, 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+        next->SetTag(kNextStageTag);
+        try {
+            new GFX::TFontBlitter(texts, 1, "bigrio", plan.completedText, at(433, 200), GFX::THotspot::TopMiddle);
+            new GFX::TFontBlitter(texts, 1, "bigrio", plan.extraTimeText, at(550, 334), GFX::THotspot::RightMiddle);
+            extra = new GFX::TLCDBlitter(plan.extraSeconds, GFX::TLCDDisplayMode::NecessaryOnly, 1, "bigrio", texts, 1,
+                                         at(580, 334), GFX::THotspot::LeftMiddle);
+            new GFX::TFontBlitter(next, 1, "bigrio", plan.nextStageText, at(433, 200), GFX::THotspot::TopMiddle);
+        } catch (const std::exception&) {
+            // Without the font the stage still changes; only its words are missing.
+        }
+        // The next stage's name waits unseen until the completed stage's words have gone.
+        next->Hide(0);
+        texts->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(200, 0, 0));
     }
-    // The new board plays at once: its tiles show covered, and the panel names its size.
-    GetBoard().SetFieldsDisplayMode(2);
+    RunFrames(200, false);
+    PlaySound("stageup.ogg");
+    // The extra time pours into the clock while its number runs down to nothing.
+    if (extra != nullptr)
+        extra->AnimateTo(0, std::make_unique<GFX::TEaseInOutTIF>(3000, 2, 0, 0));
+    // The old board sweeps away; the new one is made while nothing of it shows.
+    board.ChangeFieldStatesAnimated(plan.boardStyle, GFX::TMyTime::Now(), -1);
+    board.HideHintsStepwise();
+    board.WaitForFieldAnimations();
+    board.RemoveAllVisuals();
+    play.EndStage(randomValue);
+    if (TGemCounter* counter = GetGemCounter())
+        counter->FlyUp(1100, false, true);
+    RunFrames(800, false);
+    if (texts != nullptr) {
+        texts->FadeOutDelayed(200, 0);
+        next->Show(200);
+    }
+    RunFrames(1200, false);
+    if (next != nullptr)
+        next->FadeOutDelayed(200, 0);
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
-        dimensions->SetText(std::to_string(GetBoard().GetWidth()) + " x " + std::to_string(GetBoard().GetHeight()));
-    // The stage's tiles keep their scale (the board grows into the area) until the smaller
-    // fields of the later stages are painted once.
+        dimensions->SetText(std::to_string(board.GetWidth()) + " x " + std::to_string(board.GetHeight()));
+    // From the stage of small fields on, the tiles are painted once more at their smaller size;
+    // nothing under the board's element may still draw from the larger pictures.
+    if (plan.switchToSmallFields) {
+        if (auto* jewels = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels")))
+            jewels->RemoveAllChildren();
+        board.CreateVisuals(TCollapseRules::FieldScale(plan.newStage) * scale, GetBoardKind());
+    }
+    CreateGemCounter();
+    board.SetFieldsDisplayMode(2);
+    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
+    if (parent == nullptr)
+        parent = screen;
+    if (parent != nullptr)
+        board.ShowOnScreen(GetBoardArea(), parent, plan.boardStyle - 10, true, GetBoardKind(), true, false);
+    if (texts != nullptr) {
+        texts->MarkObsolete();
+        next->DisposeAfter(200);
+    }
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->PumpEventsWithoutDispatch();
+    board.SetHoveredField(nullptr, false);
+}
+
+GFX::TBlitter* S44_Collapse::ShowStageBanner()
+{
+    // An arcade run started from its file alone belongs to no temple; the bonus run always names one.
+    if (GetScreen() == nullptr || (!m_bonus && (GetOwner() == nullptr || !GetOwner()->GetLevel())))
+        return nullptr;
+    const TProfileState* profile = PlayerProfile();
+    const int32_t temple = TCollapseRules::BannerTemple(m_bonus, profile != nullptr ? profile->levelsSolved : 0);
+    std::string templeName;
+    if (TTempleIndex* temples = TTempleIndex::GetSingleton())
+        try {
+            templeName = temples->GetTempleName(temple);
+        } catch (const std::exception&) {
+            templeName.clear();
+        }
+    const float scale = GetScreenScale();
+    auto* banner = new GFX::TCompositeBlitter(GetScreen(), 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+    banner->SetTag("stagebanner");
+    try {
+        const std::pair<std::string, int32_t> lines[] = {{templeName, 200}, {TCollapseRules::BannerText(m_bonus), 300}};
+        for (const auto& [text, y] : lines) {
+            new GFX::TFontBlitter(
+                banner, 1, "bigrio", text,
+                std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{int32_t(383 * scale), int32_t(y * scale)}),
+                GFX::THotspot::TopMiddle);
+        }
+    } catch (const std::exception&) {
+        banner->MarkObsolete();
+        return nullptr;
+    }
+    banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 0, 0));
+    return banner;
+}
+
+void S44_Collapse::CreateBoard()
+{
     GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
     if (parent == nullptr)
         parent = GetScreen();
-    if (end.switchToSmallFields)
-        GetBoard().CreateVisuals(TCollapseRules::FieldScale(end.newStage) * GetScreenScale(), GetBoardKind());
-    GetBoard().ShowOnScreen(GetBoardArea(), parent, end.boardStyle - 10, false, GetBoardKind(), true, true);
-    RunFrames(2000, false);
-    texts->FadeOutDelayed(200, 0);
-    texts->DisposeAfter(200);
+    if (parent == nullptr)
+        return;
+    EnsureBoardLooks();
+    TBoard& board = GetBoard();
+    board.CreateVisuals(TCollapseRules::FieldScale(GetCollapsePlay().GetStage()) * GetScreenScale(), GetBoardKind());
+    board.SetFadeCompletedHints(false);
+    // The scale stays for the stages to come: the boards grow into the area instead of shrinking.
+    board.ShowOnScreen(GetBoardArea(), parent, int32_t(uint32_t(DrawRandomNumber()) % 6), true, GetBoardKind(), true,
+                       false);
+}
+
+std::shared_ptr<GFX::TModalSimpleMenuState> S44_Collapse::MakeGameMenu() const
+{
+    return std::make_shared<S77_CollapseMenu>();
+}
+
+void S44_Collapse::OpenGameMenu()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if ((host != nullptr && host->GetNestingDepth() != 1) || GetManager() == nullptr || g_stageEndRunning ||
+        m_boardAwayForMenu || GetCollapsePlay().IsRunOver())
+        return;
+    TCollapsePlay& play = GetCollapsePlay();
+    play.PauseClock();
+    play.SetGameOver(true);
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->FadeOutSample("ticktock.ogg", 10);
+    if (IsProfessorUp())
+        DismissProfessor(true);
+    if (TGemCounter* counter = GetGemCounter())
+        counter->FlyUp(1100, false, true);
+    TBoard& board = GetBoard();
+    board.ChangeFieldStatesAnimated(10 + int32_t(uint32_t(DrawRandomNumber()) % 6), GFX::TMyTime::Now(), -1);
+    board.HideHintsStepwise();
+    board.WaitForFieldAnimations();
+    if (host != nullptr)
+        host->DoFrame(false, true, false);
+    m_boardAwayForMenu = true;
+    std::shared_ptr<GFX::TModalSimpleMenuState> menu = MakeGameMenu();
+    menu->ConnectResultListener(this, [this](const TMyAnsiString& result, bool& resume) {
+        OnGameMenuResult(std::string(result), resume);
+    });
+    GetManager()->ChangeState(menu);
+}
+
+void S44_Collapse::OnGameMenuResult(const std::string& result, bool& resume)
+{
+    S41_Regular::OnGameMenuResult(result, resume);
+    if (!resume || !std::exchange(m_boardAwayForMenu, false))
+        return;
+    // The board comes back the way it went (each sweep out has its way in, ten below it); the
+    // hints follow the sweep line by line. The counter shows the gems this stage has found.
+    TBoard& board = GetBoard();
+    const int32_t away = board.GetLastChangeAnimation();
+    board.ChangeFieldStatesAnimated(away >= 10 && away <= 15 ? away - 10 : 0, GFX::TMyTime::Now(), -1);
+    CreateGemCounter();
 }
 
 void S44_Collapse::SaveSuspendedGame()

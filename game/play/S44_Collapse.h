@@ -8,6 +8,10 @@
 #include "game/play/CollapsePlay.h"
 #include "game/play/S41_Regular.h"
 
+namespace GFX {
+class TModalSimpleMenuState;
+} // namespace GFX
+
 namespace NoNo {
 
 class TEndTallies;
@@ -20,6 +24,9 @@ class S44_Collapse : public S41_Regular
 {
 public:
     static constexpr int32_t kCollapseTimer = 3;
+    // The stage change's words on the screen: "Stage N Completed" with the extra time, then "Stage N+1".
+    static constexpr const char* kStageTextsTag = "stagechange";
+    static constexpr const char* kNextStageTag = "nextstage";
 
     S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed);
     ~S44_Collapse() override;
@@ -39,12 +46,23 @@ public:
     int32_t GetBoardKind() const override { return 1; }
     void ShowGameOver(const std::string& text) override;
     void SaveSuspendedGame() override;
+    // The collapse menu (the bonus level's in the bonus run): the gems count out and the board
+    // sweeps away first, so the menu never shows a board the player could study at leisure.
+    void OpenGameMenu() override;
+    // Back to play: the board and the stage's gems return.
+    void OnGameMenuResult(const std::string& result, bool& resume) override;
+    // The run's opening banner: the temple and "Bonus Level" (arcade) or "Bonus Stage" (bonus run).
+    GFX::TBlitter* ShowStageBanner() override;
+    // The stage's board at the stage's field scale, with room for the longest hints and no gaps.
+    void CreateBoard() override;
 
     // The stage end once the stage's goal is full (the collapse timer's work); true when it ran.
     bool CheckStageEnd();
     // A run lost by time or glue goes to its tallies; true when it did now.
     bool CheckRunEnd();
     const std::string& GetEndText() const { return m_endText; }
+    // Whether the board swept away for the game menu and waits to come back.
+    bool IsBoardAwayForMenu() const { return m_boardAwayForMenu; }
     // The run is over: the final score, then the high-score table (arcade) or the next screen (bonus).
     virtual void ShowEndTallies(const std::string& text);
     // The tallies on screen; null before the run's end and on a run without a screen.
@@ -56,11 +74,13 @@ public:
 protected:
     S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool bonus);
     bool IsBonus() const { return m_bonus; }
+    // The game menu of the mode: the collapse menu, or the bonus level's.
+    virtual std::shared_ptr<GFX::TModalSimpleMenuState> MakeGameMenu() const;
     // Where the run leads after its tallies.
     virtual void LeaveAfterTallies();
 
 private:
-    void ShowStageChange(const TCollapseRules::TStageEnd& end);
+    void ShowStageChange(const TCollapseRules::TStageEnd& plan, uint32_t randomValue);
     // Counts the run's end on the game screen; false when there is no screen to count on.
     bool PlayEndTallies(const std::string& text, int32_t levelScore);
 
@@ -71,6 +91,7 @@ private:
     bool m_bonus;
     int32_t m_finalScore = -1;
     bool m_tallied = false;
+    bool m_boardAwayForMenu = false;
     std::string m_endText;
     THighScore m_highScoreEntry;
 };

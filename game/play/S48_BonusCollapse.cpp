@@ -1,5 +1,7 @@
 #include "game/play/S48_BonusCollapse.h"
 
+#include "game/screens/S78_BonusLevelMenu.h"
+
 namespace NoNo {
 
 S48_BonusCollapse::S48_BonusCollapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed)
@@ -10,6 +12,15 @@ S48_BonusCollapse::S48_BonusCollapse(S40_GameMain* owner, std::shared_ptr<TBoard
 void S48_BonusCollapse::LeaveAfterTallies()
 {
     LeaveToNextScreen(false);
+}
+
+} // namespace NoNo
+
+namespace NoNo {
+
+std::shared_ptr<GFX::TModalSimpleMenuState> S48_BonusCollapse::MakeGameMenu() const
+{
+    return std::make_shared<S78_BonusLevelMenu>();
 }
 
 } // namespace NoNo

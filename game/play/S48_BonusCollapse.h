@@ -13,6 +13,7 @@ public:
 
 protected:
     void LeaveAfterTallies() override;
+    std::shared_ptr<GFX::TModalSimpleMenuState> MakeGameMenu() const override;
 };
 
 } // namespace NoNo

@@ -166,6 +166,52 @@ TEST_F(BoardVisuals, SweepQueuesAppearAnimationsDiagonalByDiagonalWithItsWind)
     EXPECT_EQ(visuals->queued[16], "platte-appear2 800..1150");
 }
 
+// A board that sweeps in (a level's start, a collapse stage, the return from the game menu) must
+// leave each tile showing what it is: a covered tile of any colour stays covered, never an empty cell.
+TEST_F(BoardVisuals, TilesThatSweepInShowTheirOwnLookAfterwards)
+{
+    struct TCase
+    {
+        TFieldState state;
+        int32_t mark;
+        int32_t mode;
+        bool hovered;
+        const char* expected;
+    };
+    manager.InsertResource("platte-mouseover-anim", std::make_unique<TTwoFrames>(), false);
+    AddImage("platte-mouseover-anim#0");
+    AddImage("platte-mouseover-anim#1");
+    std::vector<TCase> cases;
+    for (TFieldState state = 0; state < kFieldStateCount; ++state)
+        cases.push_back({state, kMarkNone, kDisplayPlay, false, "platte-unsolved-still.bmp"});
+    cases.push_back({1, kMarkNone, kDisplayPlay, true, "platte-unsolved-still.bmp"});
+    cases.push_back({1, kMarkGem, kDisplayPlay, false, "platte-red-still.bmp"});
+    cases.push_back({1, kMarkNone, kDisplaySolution, false, "platte-red-still.bmp"});
+    cases.push_back({kBlankState, kMarkNone, kDisplaySolution, false, "platte-empty-still.bmp"});
+    TBoardField& field = *board.GetField(1, 1);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("state " + std::to_string(c.state) + " mark " + std::to_string(c.mark));
+        field.SetDisplayMode(c.mode);
+        field.SetState(c.state);
+        field.SetMark(c.mark);
+        board.SetHoveredField(c.hovered ? board.GetField(1, 1) : nullptr, true);
+        for (int32_t variant = 1; variant <= 3; ++variant) {
+            visuals->queued.clear();
+            visuals->TileIn(field, variant, GFX::TMyTime::Now(), false, 0);
+            ASSERT_FALSE(visuals->queued.empty());
+            EXPECT_EQ(visuals->queued.back(), c.expected);
+        }
+        if (c.mark == kMarkNone) {
+            visuals->queued.clear();
+            visuals->TileOut(field, 1, GFX::TMyTime::Now(), 0);
+            ASSERT_FALSE(visuals->queued.empty());
+            EXPECT_EQ(visuals->queued.front(), c.expected) << "a covered tile holds its look until it goes";
+        }
+        board.SetHoveredField(nullptr, true);
+        field.SetMark(kMarkNone);
+    }
+}
+
 TEST_F(BoardVisuals, TilesVanishAfterHoldingTheirStill)
 {
     board.ChangeFieldStatesAnimated(10, GFX::TMyTime::Now(), 100, *visuals);

@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/InputEvents.h"
+#include "engine/foundation/StateManager.h"
+#include "engine/menus/ModalMenuStateBase.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
@@ -10,6 +13,8 @@
 #include "game/play/S40_GameMain.h"
 #include "game/play/S44_Collapse.h"
 #include "game/play/S48_BonusCollapse.h"
+#include "game/screens/S77_CollapseMenu.h"
+#include "game/screens/S78_BonusLevelMenu.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,6 +22,19 @@ using namespace NoNo;
 using namespace playtest;
 
 namespace {
+
+// Keeps the states the game screen hands it instead of entering them (entering needs a game host).
+class TRecordingManager : public TAbstractStateManager
+{
+public:
+    void EnterState(const std::shared_ptr<TAbstractState>& state) override { entered.push_back(state); }
+    void ClearStates() override { entered.clear(); }
+    std::shared_ptr<TAbstractState> GetCurrentState() const override
+    {
+        return entered.empty() ? nullptr : entered.back();
+    }
+    std::vector<std::shared_ptr<TAbstractState>> entered;
+};
 
 const std::vector<std::string> kPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."};
 
@@ -167,4 +185,85 @@ TEST_F(CollapseRunTest, ABonusCollapseClearsInOneStageAndAddsToTheTotalScore)
     EXPECT_EQ(state.GetFinalScore(), expected);
     EXPECT_EQ(Profile().totalScore, totalBefore + expected);
     EXPECT_EQ(Profile().levelsSolved, 7);
+}
+
+TEST_F(CollapseRunTest, TheMenuCommandOpensTheCollapseMenuAndItsResultsEndOrResumeTheRun)
+{
+    struct TCase
+    {
+        int32_t gameMode;
+        const char* result;
+        bool bonusMenu;
+        bool resumes;
+    };
+    const TCase cases[] = {
+        {3, "mr_resume", false, true},
+        {7, "mr_resume", true, true},
+        {3, "mr_quit_mainmenu_collapse", false, false},
+        {3, "mr_abort_collapse", false, false},
+        {7, "mr_quit_collapse", true, false},
+        // A name the game screen does not act on only closes the menu.
+        {7, "mr_somethingelse", true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.result) + " in mode " + std::to_string(c.gameMode));
+        S44_Collapse& state = Start(c.gameMode, 12);
+        TCollapsePlay& play = state.GetCollapsePlay();
+        TRecordingManager manager;
+        state.SetManager(&manager);
+        play.ResumeClock();
+
+        state.OnCommand(GFX::TUserInteractionEvent{}, "menu");
+        ASSERT_EQ(manager.entered.size(), 1u);
+        auto* menu = dynamic_cast<S77_CollapseMenu*>(manager.entered.front().get());
+        ASSERT_NE(menu, nullptr) << "the collapse modes open the collapse menu";
+        EXPECT_EQ(dynamic_cast<S78_BonusLevelMenu*>(menu) != nullptr, c.bonusMenu);
+        EXPECT_TRUE(play.IsClockPaused());
+        EXPECT_TRUE(play.IsGameOver()) << "the board takes no input under the menu";
+        EXPECT_TRUE(state.IsBoardAwayForMenu());
+        // A second press while the menu is open opens nothing more.
+        state.OnCommand(GFX::TUserInteractionEvent{}, "menu");
+        EXPECT_EQ(manager.entered.size(), 1u);
+
+        bool close = true;
+        menu->GetResultSignal()->Emit(c.result, close);
+        EXPECT_EQ(close, c.resumes);
+        EXPECT_EQ(!play.IsClockPaused(), c.resumes);
+        EXPECT_EQ(!play.IsGameOver(), c.resumes);
+        EXPECT_EQ(state.IsBoardAwayForMenu(), !c.resumes) << "the board comes back with play";
+        state.SetManager(nullptr);
+        main.reset();
+    }
+}
+
+TEST_F(CollapseRunTest, NoMenuOpensOnceTheRunIsOver)
+{
+    S44_Collapse& state = Start(3, 0);
+    TRecordingManager manager;
+    state.SetManager(&manager);
+    TCollapsePlay& play = state.GetCollapsePlay();
+    play.ResumeClock();
+    play.GetProgress().secondsLeft = 1;
+    play.OnSecond(true);
+    ASSERT_TRUE(play.IsRunOver());
+    state.OnCommand(GFX::TUserInteractionEvent{}, "menu");
+    EXPECT_TRUE(manager.entered.empty());
+    state.SetManager(nullptr);
+}
+
+TEST_F(CollapseRunTest, LinesThatCollapseBringInNewTilesThatSettleOneByOne)
+{
+    S44_Collapse& state = Start(3, 0);
+    TCollapsePlay& play = state.GetCollapsePlay();
+    TBoard& board = state.GetBoard();
+    play.QueueLine(true, 2);
+    ASSERT_TRUE(play.ProcessCollapseQueue());
+    int32_t refilled = 0;
+    board.ForEachField([&refilled](const auto& field) {
+        if ((field->GetFlags() & kFlagRefilled) != 0)
+            ++refilled;
+    });
+    EXPECT_EQ(refilled, board.GetWidth()) << "a collapsed row is refilled by one new row";
+    EXPECT_EQ(play.TileInRefilledFields(), refilled);
+    EXPECT_FALSE(play.IsGameOver());
 }

@@ -20,14 +20,20 @@
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/ModalMenuStateBase.h"
 #include "engine/menus/ScreenDepth.h"
+#include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "game/model/GameProgress.h"
+#include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
 #include "game/play/S44_Collapse.h"
+#include "game/screens/S78_BonusLevelMenu.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/foundation/InputEvents.h"
+#include <set>
 #include "game/play/S13_Tutorial_2_Interactive.h"
 #include "game/play/S14_RealTutorial.h"
 #include "tests/menus/ScreenPictures.h"
@@ -54,7 +60,7 @@ protected:
         // The game screen's art is painted into a fresh cache first, which takes minutes: the level is
         // played here only for the screenshots (tools/screenshots.sh).
         const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");
-        if (shots == nullptr || *shots == '\0')
+        if (!m_alwaysRun && (shots == nullptr || *shots == '\0'))
             GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
         if (!HasScreen(NoNo::S41_Regular::kScreenName))
             GTEST_SKIP() << "the screen script has no game screen yet";
@@ -111,6 +117,8 @@ protected:
     std::unique_ptr<GFX::TSDLGameBase> host;
     GFX::TTrackableListener m_clockListener;
     bool m_started = false;
+    // The few checks that need the real game screen run in every suite run, not only for pictures.
+    bool m_alwaysRun = false;
     std::atomic<bool> m_stopTicking{false};
     std::thread m_ticking;
 };
@@ -282,9 +290,138 @@ TEST_F(GameScreenOnHostTest, ACollapseStageChangesToALargerBoard)
             SaveScreenshot(*host->GetScreenSurface(), "s44_collapse-" + size);
         }
     }
+    // The stage change is pictured while its words stand fully over the incoming board.
+    int32_t framesWithWords = 0;
+    bool pictured = false;
+    GFX::TTrackableListener stageWatch;
+    host->ConnectFrameListener(&stageWatch, [&] {
+        GFX::TBlitter* words = host->GetBlitManager()->FindByTag(NoNo::S44_Collapse::kStageTextsTag);
+        if (words == nullptr || pictured || ++framesWithWords < 60)
+            return;
+        pictured = true;
+        SaveScreenshot(*host->GetScreenSurface(), "s44_stagechange-" + size);
+    });
     ASSERT_TRUE(collapse.CheckStageEnd());
+    EXPECT_TRUE(pictured) << "the stage's words never stood on the screen";
     EXPECT_EQ(shown.GetWidth(), 7);
-    SaveScreenshot(*host->GetScreenSurface(), "s44_stagechange-" + size);
+    host->RunFramesFor(1000, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s44_nextstage-" + size);
+}
+
+namespace {
+
+class CollapseOnHostTest : public GameScreenOnHostTest
+{
+protected:
+    CollapseOnHostTest() { m_alwaysRun = true; }
+
+    // A collapse run of the mode on a small picture, started from its file as the arcade starts it.
+    NoNo::S44_Collapse& StartRun(int32_t gameMode, const std::vector<std::string>& picture, int32_t goal)
+    {
+        progress = std::make_unique<NoNo::TGameProgress>(
+            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+        progress->AddProfile("Ada");
+        progress->GetCurrentProfile()->levelsSolved = 14;
+        auto board = boardtest::MakeBoard(picture);
+        board->GetSettings().GameMode = gameMode;
+        board->GetSettings().TotalTime = 300;
+        board->GetSettings().Goal = goal;
+        const std::string file = m_home.Path() + "run.lv";
+        EXPECT_TRUE(board->SaveLevelText(file, false));
+        main = std::make_shared<NoNo::S40_GameMain>(file, true);
+        // The run's banner comes and goes while the run is entered: whatever watches it must be there first.
+        host->ConnectFrameListener(&m_watch, [this] {
+            for (const std::string& text : TextsUnder("stagebanner"))
+                banner.insert(text);
+        });
+        host->GetStateManager().Start(main);
+        ApplySwitch();
+        return dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
+    }
+
+    // The texts of the element's direct children.
+    std::set<std::string> TextsUnder(const char* tag) const
+    {
+        std::set<std::string> texts;
+        if (auto* composite = dynamic_cast<GFX::TCompositeBlitter*>(host->GetBlitManager()->FindByTag(tag)))
+            for (std::size_t i = 0; i < composite->GetChildCount(); ++i)
+                if (auto* text = dynamic_cast<GFX::TFontBlitter*>(composite->GetChild(i)))
+                    texts.insert(text->GetText());
+        return texts;
+    }
+
+    std::unique_ptr<NoNo::TGameProgress> progress;
+    std::shared_ptr<NoNo::S40_GameMain> main;
+    std::set<std::string> banner;
+    GFX::TTrackableListener m_watch;
+};
+
+} // namespace
+
+TEST_F(CollapseOnHostTest, TheBonusRunOpensWithItsBannerAndTheMenuCommandBringsTheBonusMenu)
+{
+    NoNo::S44_Collapse& run = StartRun(7, {"#.#", ".##", "#.."}, 3);
+    bool pressed = false;
+    GFX::TTrackableListener watch;
+    host->ConnectFrameListener(&watch, [&] {
+        // The menu button is pressed as a button is: inside a frame.
+        if (!pressed && GFX::TMyTime::Ratio(GFX::TMyTime::Now(), GFX::TMyTime::FromMilliseconds(1)) > 4000) {
+            pressed = true;
+            run.OnCommand(GFX::TUserInteractionEvent{}, "menu");
+        }
+    });
+    host->RunFramesFor(3500, false);
+    EXPECT_EQ(banner.count("Bonus Stage"), 1u) << "the bonus run names itself over the board";
+    ASSERT_TRUE(pressed);
+    ApplySwitch();
+    host->RunFramesFor(500, false);
+    EXPECT_NE(dynamic_cast<NoNo::S78_BonusLevelMenu*>(main->GetSubStateManager().GetCurrentState().get()), nullptr);
+    EXPECT_TRUE(run.IsBoardAwayForMenu());
+    SaveScreenshot(*host->GetScreenSurface(), "s78_bonusmenu-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+}
+
+TEST_F(CollapseOnHostTest, AStageChangeShowsItsWordsAndTheNextBoardWithEveryTileDrawn)
+{
+    NoNo::S44_Collapse& run = StartRun(3, {"#.#", ".##", "#.."}, 0);
+    host->RunFramesFor(1500, false);
+    NoNo::TCollapsePlay& play = run.GetCollapsePlay();
+    NoNo::TBoard& shown = run.GetBoard();
+    for (int32_t clicks = 0; clicks < 500 && !play.IsStageGoalFull(); ++clicks) {
+        bool clicked = false;
+        shown.ForEachField([&](const auto& field) {
+            if (clicked || field->GetMark() != NoNo::kMarkNone)
+                return;
+            play.SetGameOver(false);
+            play.SelectTool(field->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
+            const GFX::TMyPoint centre = field->GetFieldPosition();
+            play.OnMouseDown({centre.x, centre.y, true, false});
+            play.OnMouseUp();
+            clicked = true;
+        });
+        ASSERT_TRUE(clicked);
+    }
+    std::set<std::string> seen;
+    GFX::TTrackableListener watch;
+    host->ConnectFrameListener(&watch, [&] {
+        for (const char* tag : {NoNo::S44_Collapse::kStageTextsTag, NoNo::S44_Collapse::kNextStageTag})
+            if (GFX::TBlitter* words = host->GetBlitManager()->FindByTag(tag); words != nullptr && words->IsShown())
+                for (const std::string& text : TextsUnder(tag))
+                    seen.insert(std::string(tag) + ":" + text);
+    });
+    ASSERT_TRUE(run.CheckStageEnd());
+    // 3 x 3 fields: 5 x 13 seconds more, counted down to nothing as the clock takes them.
+    for (const char* words : {"stagechange:Stage 1 Completed", "stagechange:Extented Time:", "stagechange:65",
+                              "stagechange:0", "nextstage:Stage 2"})
+        EXPECT_EQ(seen.count(words), 1u) << words << " in " << ::testing::PrintToString(seen);
+    host->RunFramesFor(500, false);
+    EXPECT_EQ(host->GetBlitManager()->FindByTag(NoNo::S44_Collapse::kStageTextsTag), nullptr);
+    EXPECT_EQ(shown.GetWidth(), 4);
+    // Every tile of the next board stands covered on the screen.
+    shown.ForEachField([](const auto& field) {
+        EXPECT_NE(field->GetBlitter(), nullptr);
+        EXPECT_EQ(field->GetDisplayMode(), NoNo::kDisplayPlay);
+    });
+    EXPECT_FALSE(play.IsGameOver());
 }
 
 TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
@@ -325,4 +462,59 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
     host->RunFramesFor(1200, false);
     EXPECT_FALSE(tutorial.GetMistakeText().empty());
     SaveScreenshot(*host->GetScreenSurface(), "s13_tutorial_mistake-" + size);
+}
+
+// A level solved without a mistake by a player whose total passes the next rank: the tally lands the
+// perfect-game seal, fills the temple meter and the professor asks for the rank picture.
+TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    NoNo::TProfileState& player = *progress.GetCurrentProfile();
+    player.currentLevel = 5;
+    player.levelsSolved = 5;
+    player.rank = 1;
+    player.totalScore = 6950;
+    const NoNo::TRankIndex ranks(kDataFolder);
+    ASSERT_GT(ranks.GetRankCount(), 2);
+    auto board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
+    board->GetSettings().TotalTime = 300;
+    const std::string file = m_home.Path() + "level.lv";
+    ASSERT_TRUE(board->SaveLevelText(file, false));
+    auto level = std::make_shared<NoNo::TLevel>();
+    level->path = file;
+    level->index = 5;
+    level->solution = "Lantern";
+
+    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    host->RunFramesFor(3000, false);
+    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    NoNo::TBoard& shown = play.GetBoard();
+    // The owl shows one field; its light is caught mid-burst.
+    play.GetPlay().SelectTool(NoNo::kToolOwl, false);
+    const GFX::TMyPoint owl = shown.GetLayout().GetFieldCentre(2, 2);
+    play.GetPlay().OnMouseDown({owl.x, owl.y, true, false});
+    play.GetPlay().OnMouseUp();
+    host->RunFramesFor(250, false);
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    SaveScreenshot(*host->GetScreenSurface(), "s41_owlburst-" + size);
+    play.DismissProfessor(true);
+
+    // The picture's title over the board, as the solved level shows it, caught under its sweep.
+    GFX::TBlitter* caption = play.ShowLevelSolution();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetTag(), "LevelSolutionblitter");
+    host->RunFramesFor(300, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s41_solution-" + size);
+    caption->MarkObsolete();
+
+    shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    // The title stands 2.5 s before the tally counts.
+    host->RunFramesFor(17000, false);
+    EXPECT_EQ(play.GetTallyState(), 3);
+    EXPECT_TRUE(play.IsProfessorUp());
+    EXPECT_EQ(player.helpCounts.at(8), 1) << "the picture is asked for once";
+    SaveScreenshot(*host->GetScreenSurface(), "s62_perfect_remark-" + size);
 }

@@ -288,9 +288,21 @@ std::vector<Canvas> BadgeFrames(const RecipeFonts& fonts, const std::string& wor
                               {90 + std::cos(a) * 86, 90 + std::sin(a) * 86},
                               {90 + std::cos(a + 0.09f) * 60, 90 + std::sin(a + 0.09f) * 60}});
         }
+        // Moss leaves between the golden rays: the temple's jade seal, overgrown like its stones.
+        Mask leaves(s, s);
+        for (int k = 0; k < 8; ++k) {
+            const float a = (float(k) + 0.5f) / 8.0f * 2.0f * kPi + t * 0.6f;
+            AddPolygon(leaves, {{90 + std::cos(a) * 56, 90 + std::sin(a) * 56},
+                                {90 + std::cos(a - 0.16f) * 70, 90 + std::sin(a - 0.16f) * 70},
+                                {90 + std::cos(a) * 82, 90 + std::sin(a) * 82},
+                                {90 + std::cos(a + 0.16f) * 70, 90 + std::sin(a + 0.16f) * 70}});
+        }
+        full.Paint(leaves, [&](int, int y) { return Mix(Palette::kMossLight, Palette::kMossDark, float(y) / float(s)); });
         full.Paint(rays, Palette::kGold, 0.9f);
         PaintDropShadow(full, seal, 3, 4, 4.0f, 0.5f);
-        full.Paint(seal, [&](int, int y) { return Mix(Hex(0xC03030), Hex(0x701818), float(y) / float(s)); });
+        full.Paint(seal, [&](int, int y) {
+            return Mix(Palette::kTurquoise, Palette::kTurquoiseDark, float(y) / float(s));
+        });
         full.Shade(Bevel(Blur(seal, 2.0f), 1.0f, -1.0f, -1.0f, 4.0f), 0.4f);
         Mask ring(s, s), inner(s, s);
         AddEllipse(ring, 90, 90, 54, 54);

@@ -36,9 +36,12 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output-folder> [image names...]\n       %s --list\n", argv[0], argv[0]);
-        return 2;
+    // An option it does not know is never taken for the output folder.
+    if (argc < 2 || argv[1][0] == '-') {
+        const bool help = argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+        std::fprintf(help ? stdout : stderr, "usage: %s <output-folder> [image names...]\n       %s --list\n", argv[0],
+                     argv[0]);
+        return help ? 0 : 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
     try {
