@@ -59,6 +59,15 @@ if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
             xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="GrowingBoardScreenTest.$name"
     done
 fi
+# The end tallies of a collapse arcade run and of a bonus level on the game screen, each in a process of its own.
+if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
+    for name in PictureOfTheArcadeTallies PictureOfTheBonusTallies; do
+        env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+            XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+            MARROWDALE_SCREENSHOT_DIR="$output" \
+            xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="ArcadeTalliesOnHostTest.$name"
+    done
+fi
 # The temple map and its statue on the game host (speaking, asleep, the after-failure dialog).
 temple="$build/tests/temple/temple_tests"
 if [ -x "$temple" ]; then

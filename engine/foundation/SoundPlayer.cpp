@@ -415,6 +415,13 @@ GFX::TMyTime TSoundPlayer::GetMusicSyncTime()
     return GFX::TMyTime::PlusMilliseconds(TimeFromTicks(m_ticks()), ms);
 }
 
+int32_t TSoundPlayer::GetMusicPeriod() const
+{
+    if (!m_initialised || m_musicState != 0)
+        return 0;
+    return static_cast<int32_t>(float(m_syncRows) * m_msPerSyncRow);
+}
+
 int TSoundPlayer::GetSfxVolume()
 {
     return ParseVolume(m_settings.Get("sfxvol"));

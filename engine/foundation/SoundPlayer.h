@@ -62,6 +62,8 @@ public:
     // A module marked for reloading starts again; one whose channel has stopped is marked stopped.
     void RefreshMusic();
     GFX::TMyTime GetMusicSyncTime();
+    // One sync pattern of the playing module in whole milliseconds; 0 while no module plays.
+    int32_t GetMusicPeriod() const;
     Channel GetMusicChannel() const { return m_musicChannel; }
 
     int GetSfxVolume();

@@ -1,6 +1,7 @@
 #include "game/play/EndTallies.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/foundation/Translation.h"
 #include "engine/widgets/LCDBlitter.h"
@@ -13,9 +14,23 @@ TEndTallies::TEndTallies(ITallyStage& stage, int32_t musicPeriod)
 {
 }
 
+namespace {
+
+int32_t Saturated(int64_t score)
+{
+    return int32_t(std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
 int32_t TEndTallies::ArcadeFinalScore(int32_t levelScore, int32_t stage)
 {
-    return int32_t(int64_t(levelScore) * stage);
+    return Saturated(int64_t(levelScore) * stage);
+}
+
+int32_t TEndTallies::BonusFinalScore(int32_t levelScore, int32_t timeBonus)
+{
+    return Saturated(int64_t(levelScore) + timeBonus);
 }
 
 int32_t TEndTallies::BonusTimeBonus(bool cleared, int32_t secondsLeft, int32_t totalTime, int32_t levelScore)
@@ -130,8 +145,9 @@ bool TEndTallies::RunArcade(int32_t levelScore, int32_t stage)
     TTallyStep place;
     place.action = TTallyAction::PlaceAt;
     place.tag = "additionabort";
-    place.x = 300;
-    place.y = 500;
+    // Centred under the total on the arcade's shorter tablet.
+    place.x = 280;
+    place.y = 365;
     m_stage.Perform(place);
     if (!Opening() || !LevelScoreRow(levelScore))
         return false;
@@ -202,7 +218,7 @@ bool TEndTallies::RunBonus(int32_t levelScore, int32_t timeBonus, const std::str
     Do(TTallyAction::FadeIn, "finalscorelabel", 0, m_musicPeriod);
     Do(TTallyAction::FadeIn, "finalscorelcd", 0, m_musicPeriod);
     Do(TTallyAction::FadeIn, "templeprogress-bonuslevel", 0, m_musicPeriod);
-    Do(TTallyAction::SetLcd, "finalscorelcd", levelScore + timeBonus);
+    Do(TTallyAction::SetLcd, "finalscorelcd", BonusFinalScore(levelScore, timeBonus));
     m_phase = kFinished;
     if (showRank)
         Do(TTallyAction::FadeIn, "showrank", 0, GetPauseLength());

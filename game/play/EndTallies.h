@@ -77,7 +77,9 @@ public:
     // musicPeriod: one sync pattern of the music, taken once at the start (480 without music).
     TEndTallies(ITallyStage& stage, int32_t musicPeriod);
 
+    // Both final scores stop at the largest 32-bit score rather than wrap round to a negative one.
     static int32_t ArcadeFinalScore(int32_t levelScore, int32_t stage);
+    static int32_t BonusFinalScore(int32_t levelScore, int32_t timeBonus);
     // Only a cleared bonus level earns a time bonus; a level without a total time earns none.
     static int32_t BonusTimeBonus(bool cleared, int32_t secondsLeft, int32_t totalTime, int32_t levelScore);
     // The lines under the bonus level's final score. rankTitle gives the title of a rank number.
@@ -97,6 +99,8 @@ public:
 
     // Both return false when the player left during the tallies.
     bool RunArcade(int32_t levelScore, int32_t stage);
+    // raise: how far (in pixels, negative upwards) the final rows move to close the gap of the
+    // rows a bonus level has not.
     bool RunBonus(int32_t levelScore, int32_t timeBonus, const std::string& highScoreText, bool showRank,
                   int32_t raise);
 

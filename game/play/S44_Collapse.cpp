@@ -14,9 +14,12 @@
 #include "game/model/Board.h"
 #include "game/model/GameProgress.h"
 #include "game/model/NonoSolver.h"
+#include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/EndTallies.h"
+#include "game/play/EndTallyOverlay.h"
 #include "game/play/S40_GameMain.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S77_CollapseMenu.h"
@@ -59,6 +62,8 @@ S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, b
     : S41_Regular(owner, Generated(std::move(board)), resumed, CollapseRulesMaker(bonus)), m_bonus(bonus)
 {
 }
+
+S44_Collapse::~S44_Collapse() = default;
 
 void S44_Collapse::ConnectCallbacks()
 {
@@ -342,21 +347,116 @@ void S44_Collapse::ShowEndTallies(const std::string& text)
     if (m_bonus) {
         const int32_t bonus = TEndTallies::BonusTimeBonus(end->won, play.GetProgress().secondsLeft,
                                                           GetBoard().GetSettings().TotalTime, end->levelScore);
-        m_finalScore = end->levelScore + bonus;
-        if (TProfileState* profile = GetCurrentProfileState())
+        m_finalScore = TEndTallies::BonusFinalScore(end->levelScore, bonus);
+        // The score is the player's before the tallies show it: leaving them early loses nothing.
+        if (TProfileState* profile = PlayerProfile()) {
             TEndTallies::AddToTotalScore(*profile, m_finalScore);
+            if (TGameProgress* progress = GetProgress(); progress != nullptr && !IsEditorPlayTest())
+                progress->SaveProfiles();
+        }
     } else {
         m_finalScore = TEndTallies::ArcadeFinalScore(end->levelScore, end->stage);
     }
     m_endText = text;
-    LeaveAfterTallies();
+    TGameProgress* progress = GetProgress();
+    m_highScoreEntry = THighScore(progress != nullptr ? progress->GetPlayerName() : std::string(), m_finalScore,
+                                  play.GetStage());
+    if (!PlayEndTallies(text, end->levelScore))
+        LeaveAfterTallies();
+}
+
+bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
+{
+    if (GetScreen() == nullptr)
+        return false;
+    TCollapsePlay& play = GetCollapsePlay();
+    play.PauseClock();
+    TSoundPlayer* sound = TSoundPlayer::GetSingleton();
+    if (sound != nullptr && sound->LoadMusic("win3.mo3", 4, true))
+        sound->PlayMusic();
+    const int32_t musicPeriod = sound != nullptr ? sound->GetMusicPeriod() : 0;
+    // From here on only the tallies' buttons speak to the run.
+    DisconnectAll(false);
+    if (play.GetProgress().secondsLeft <= play.GetTimeWarningSeconds()) {
+        if (GFX::TBlitter* clock = Find("timelcd"))
+            clock->SetAlpha(1.0f);
+        if (sound != nullptr)
+            sound->FadeOutSample("ticktock.ogg", 10);
+    }
+    SetGameCursor("gem");
+
+    TEndTallyOverlay::THooks hooks;
+    hooks.playSample = [this](const std::string& sample) { PlaySound(sample); };
+    hooks.flyGemsUp = [this](int32_t milliseconds) {
+        if (TGemCounter* counter = GetGemCounter())
+            counter->FlyUp(milliseconds, false, false);
+    };
+    hooks.fastForwardTime = [this](int32_t milliseconds) {
+        TCollapsePlay& run = GetCollapsePlay();
+        run.FastForwardTime(run.GetProgress().secondsLeft, milliseconds);
+    };
+    hooks.onClick = [this](const GFX::TUserInteractionEvent& event, const std::string& command) {
+        OnTallyClick(event, command);
+    };
+    m_tallyOverlay = TEndTallyOverlay::Open(*this, text, musicPeriod, !m_bonus, std::move(hooks));
+    if (!m_tallyOverlay)
+        return false;
+    m_endTallies = std::make_unique<TEndTallies>(*m_tallyOverlay, musicPeriod);
+    if (!m_bonus) {
+        m_endTallies->RunArcade(levelScore, play.GetStage());
+        return true;
+    }
+    const TProfileState* profile = PlayerProfile();
+    const TProfileState none;
+    const TRankIndex* ranks = TRankIndex::GetSingleton();
+    const std::string highScore =
+        TEndTallies::HighScoreText(profile != nullptr ? *profile : none, [ranks](int32_t rank) -> std::string {
+            if (ranks == nullptr || rank < 0 || rank >= ranks->GetRankCount())
+                return std::string();
+            return ranks->GetRank(rank)->title;
+        });
+    m_endTallies->RunBonus(levelScore, m_finalScore - levelScore, highScore, profile != nullptr && profile->rank >= 0,
+                           -int32_t(120.0f * GetScreenScale()));
+    return true;
+}
+
+void S44_Collapse::OnTallyClick(const GFX::TUserInteractionEvent& event, const std::string& command)
+{
+    if (m_leftTallies || !m_endTallies)
+        return;
+    GFX::TGameBase* host = GetScreenHost();
+    if (command == "additionabort" || command == "additionabort-menu") {
+        const auto click = m_endTallies->OnAbortClick();
+        if (!click)
+            return;
+        if (host != nullptr)
+            host->AbortWait();
+        if (*click == TEndTallies::TClick::Leave) {
+            m_leftTallies = true;
+            LeaveAfterTallies();
+        }
+        return;
+    }
+    // The buttons below only show once the tallies have finished.
+    if (m_endTallies->GetPhase() != TEndTallies::kFinished)
+        return;
+    if (command == "showrank" && m_bonus) {
+        if (auto ranking = MakeRanking(); ranking && GetOwner() != nullptr) {
+            m_leftTallies = true;
+            GetOwner()->ChangeState(ranking);
+        }
+    } else if (command == "backtomainmenu") {
+        m_leftTallies = true;
+        // An arcade run's place in the high-score table must not be lost on the way to the menu.
+        if (m_bonus)
+            S41_Regular::OnCommand(event, TMyAnsiString(command));
+        else
+            LeaveAfterTallies();
+    }
 }
 
 void S44_Collapse::LeaveAfterTallies()
 {
-    TGameProgress* progress = GetProgress();
-    const std::string name = progress != nullptr ? progress->GetPlayerName() : std::string();
-    m_highScoreEntry = THighScore(name, m_finalScore, GetCollapsePlay().GetStage());
     if (GetOwner() != nullptr)
         GetOwner()->ChangeState(std::make_shared<S71_ArcadeHighscores>(m_highScoreEntry));
 }

@@ -14,6 +14,9 @@ class TModalSimpleMenuState;
 
 namespace NoNo {
 
+class TEndTallies;
+class TEndTallyOverlay;
+
 // The collapse arcade (game mode 3): ten stages on generated boards, completed lines collapse, a
 // full gem goal ends the stage, and the run ends in its tallies and the arcade's high-score table.
 // It never finishes like a quest level and never moves the quest on.
@@ -26,6 +29,7 @@ public:
     static constexpr const char* kNextStageTag = "nextstage";
 
     S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed);
+    ~S44_Collapse() override;
 
     TCollapsePlay& GetCollapsePlay() { return static_cast<TCollapsePlay&>(GetPlay()); }
     int32_t GetStageCount() const { return TCollapseRules::StageCount(IsBonus()); }
@@ -61,6 +65,11 @@ public:
     bool IsBoardAwayForMenu() const { return m_boardAwayForMenu; }
     // The run is over: the final score, then the high-score table (arcade) or the next screen (bonus).
     virtual void ShowEndTallies(const std::string& text);
+    // The tallies on screen; null before the run's end and on a run without a screen.
+    const TEndTallies* GetEndTallies() const { return m_endTallies.get(); }
+    const TEndTallyOverlay* GetEndTallyOverlay() const { return m_tallyOverlay.get(); }
+    // A click on the tallies' buttons: the first hurries them, the next leaves.
+    void OnTallyClick(const GFX::TUserInteractionEvent& event, const std::string& command);
 
 protected:
     S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool bonus);
@@ -72,6 +81,12 @@ protected:
 
 private:
     void ShowStageChange(const TCollapseRules::TStageEnd& plan, uint32_t randomValue);
+    // Counts the run's end on the game screen; false when there is no screen to count on.
+    bool PlayEndTallies(const std::string& text, int32_t levelScore);
+
+    std::unique_ptr<TEndTallyOverlay> m_tallyOverlay;
+    std::unique_ptr<TEndTallies> m_endTallies;
+    bool m_leftTallies = false;
 
     bool m_bonus;
     int32_t m_finalScore = -1;

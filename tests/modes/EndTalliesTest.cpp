@@ -102,6 +102,15 @@ TEST(EndTalliesTest, OneClickHurriesEveryLaterWaitAndASecondLeaves)
     EXPECT_TRUE(leaving.LcdValues("timeleftlcd").empty());
 }
 
+TEST(EndTalliesTest, AFinalScoreStopsAtTheLargestScoreInsteadOfTurningNegative)
+{
+    constexpr int32_t kLargest = 2147483647;
+    EXPECT_EQ(TEndTallies::ArcadeFinalScore(300000000, 11), kLargest);
+    EXPECT_EQ(TEndTallies::ArcadeFinalScore(1200, 3), 3600);
+    EXPECT_EQ(TEndTallies::BonusFinalScore(kLargest - 10, 495), kLargest);
+    EXPECT_EQ(TEndTallies::BonusFinalScore(1333, 495), 1828);
+}
+
 TEST(EndTalliesTest, ALevelScoreOfZeroPlaysNoCountSound)
 {
     RecordingStage stage;

@@ -498,6 +498,10 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     FrameSheet pause("game-pausepanel", 560, 220, false);
     pause.AddImage("pause-panel", TabletPicture(560, 220, 0x3E23u, 0.35f));
     sheets.push_back(std::move(pause));
+    // The arcade's tallies have three rows and no temple progress: a shorter tablet.
+    FrameSheet arcadeTally("game-arcadetallypanel", 600, 440, false);
+    arcadeTally.AddImage("tally-panel-arcade", TabletPicture(600, 440, 0x3E24u, 0.35f));
+    sheets.push_back(std::move(arcadeTally));
     return sheets;
 }
 
@@ -507,7 +511,7 @@ const char* const kSheetStems[] = {
     "game-wall", "game-timelapse", "game-sun", "game-doors", "game-carvings", "game-faces", "game-butterflies",
     "game-tools", "game-owls", "game-close", "game-professor", "profbubble-small", "profbubble-medium",
     "profbubble-large", "game-badge", "game-highlight", "game-meter", "game-meterfill", "game-marks",
-    "game-menupanel", "game-tallypanel", "game-pausepanel"};
+    "game-menupanel", "game-tallypanel", "game-pausepanel", "game-arcadetallypanel"};
 
 } // namespace
 
