@@ -41,6 +41,7 @@
 #include "game/play/S13_Tutorial_2_Interactive.h"
 #include "game/play/S14_RealTutorial.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/playscreen/GameHostTest.h"
 #include "tests/modes/ModeBoards.h"
 #include "game/model/BoardRow.h"
 #include "game/model/RowHint.h"
@@ -52,82 +53,14 @@ namespace {
 
 using menutest::SaveScreenshot;
 
-const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
-const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc", "game-screen.krc",
-                                        "gems.krc",            "numerics.krc"};
+using playscreentest::kDataFolder;
+using playscreentest::kResourceScripts;
 
-class GameScreenOnHostTest : public ::testing::Test
+class GameScreenOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-    void SetUp() override
-    {
-        // The game screen's art is painted into a fresh cache first, which takes minutes: the level is
-        // played here only for the screenshots (tools/screenshots.sh).
-        const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");
-        if (!m_alwaysRun && (shots == nullptr || *shots == '\0'))
-            GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
-        if (!HasScreen(NoNo::S41_Regular::kScreenName))
-            GTEST_SKIP() << "the screen script has no game screen yet";
-        m_started = true;
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const std::string path = m_home.Path() + variable;
-            std::filesystem::create_directories(path);
-            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
-        }
-        menutest::SetFakeTicks(1000);
-        m_toolkit = std::make_unique<wxInitializer>();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\playscreentest");
-        host->EnableDrawing();
-        GFX::ResetScreenDepth();
-        host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
-        // Waits that pump events sleep on the tick count itself: it also moves on with the real time.
-        m_ticking = std::thread([this] {
-            while (!m_stopTicking) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                menutest::AdvanceFakeTicks(5);
-            }
-        });
-        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
-        for (const char* script : kResourceScripts)
-            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
-    }
-
-    void TearDown() override
-    {
-        if (!m_started)
-            return;
-        m_stopTicking = true;
-        m_ticking.join();
-        host.reset();
-        GFX::CollectDeferredStates();
-        SDL_Quit();
-        m_toolkit.reset();
-    }
-
-    static bool HasScreen(const char* id)
-    {
-        std::ifstream script(kDataFolder + GFX::TScreenFactory::kScriptName);
-        const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
-        return text.find("id=\"" + std::string(id) + "\"") != std::string::npos;
-    }
-
-    void ApplySwitch() { host->ApplyPendingStateSwitch(host->GetStateManager()); }
     // Loses a level of the picture at once and checks where the banner stands.
     void ExpectBannerClearOfHints(const std::vector<std::string>& picture, const std::string& name);
-
-    testsupport::TempFolder m_home{"playscreen-home"};
-    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
-    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
-    std::unique_ptr<wxInitializer> m_toolkit;
-    std::unique_ptr<GFX::TSDLGameBase> host;
-    GFX::TTrackableListener m_clockListener;
-    bool m_started = false;
-    // The few checks that need the real game screen run in every suite run, not only for pictures.
-    bool m_alwaysRun = false;
-    std::atomic<bool> m_stopTicking{false};
-    std::thread m_ticking;
 };
 
 } // namespace

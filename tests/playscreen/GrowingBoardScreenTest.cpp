@@ -31,6 +31,7 @@
 #include "game/play/S47_Breaking_The_Board.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/playscreen/GameHostTest.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/support/TempFolder.h"
 
@@ -38,68 +39,12 @@ namespace {
 
 using menutest::SaveScreenshot;
 
-const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
-const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc", "game-screen.krc",
-                                        "gems.krc",            "numerics.krc"};
+using playscreentest::kDataFolder;
 
-class GrowingBoardScreenTest : public ::testing::Test
+class GrowingBoardScreenTest : public playscreentest::TGameHostTest
 {
 protected:
-    void SetUp() override
-    {
-        // The game screen's art is painted into a fresh cache first, which takes minutes.
-        const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");
-        if (shots == nullptr || *shots == '\0')
-            GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
-        if (!HasGameScreen())
-            GTEST_SKIP() << "the screen script has no game screen yet";
-        m_started = true;
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            // The caller's cache (tools/screenshots.sh keeps one) spares painting the art again.
-            if (std::string(variable) == "XDG_CACHE_HOME" && std::getenv(variable) != nullptr)
-                continue;
-            const std::string path = m_home.Path() + variable;
-            std::filesystem::create_directories(path);
-            m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
-        }
-        menutest::SetFakeTicks(1000);
-        m_toolkit = std::make_unique<wxInitializer>();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\growingboardtest");
-        host->EnableDrawing();
-        GFX::ResetScreenDepth();
-        host->ConnectFrameListener(&m_clockListener, [] { menutest::AdvanceFakeTicks(10); });
-        // Waits that pump events sleep on the tick count itself: it also moves on with the real time.
-        m_ticking = std::thread([this] {
-            while (!m_stopTicking) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                menutest::AdvanceFakeTicks(5);
-            }
-        });
-        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
-        for (const char* script : kResourceScripts)
-            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
-    }
-
-    void TearDown() override
-    {
-        if (!m_started)
-            return;
-        m_stopTicking = true;
-        m_ticking.join();
-        host.reset();
-        GFX::CollectDeferredStates();
-        SDL_Quit();
-        m_toolkit.reset();
-    }
-
-    static bool HasGameScreen()
-    {
-        std::ifstream script(kDataFolder + GFX::TScreenFactory::kScriptName);
-        const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
-        return text.find("id=\"" + std::string(NoNo::S41_Regular::kScreenName) + "\"") != std::string::npos;
-    }
+    GrowingBoardScreenTest() { m_keepCallersCache = true; }
 
     // The mode's level as a quest level of a player in the first temple.
     std::shared_ptr<NoNo::S40_GameMain> StartMode(int32_t gameMode, const std::vector<std::string>& picture)
@@ -146,16 +91,7 @@ protected:
     }
     std::string Size() const { return std::to_string(host->GetScreenSurface()->GetWidth()); }
 
-    testsupport::TempFolder m_home{"growingboard-home"};
-    std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
-    testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
-    std::unique_ptr<wxInitializer> m_toolkit;
-    std::unique_ptr<GFX::TSDLGameBase> host;
     std::unique_ptr<NoNo::TGameProgress> m_progress;
-    GFX::TTrackableListener m_clockListener;
-    bool m_started = false;
-    std::atomic<bool> m_stopTicking{false};
-    std::thread m_ticking;
 };
 
 const std::vector<std::string> kPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."};
