@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/foundation/Rect.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
@@ -76,17 +77,6 @@ namespace {
 
 constexpr int32_t kTutorialHighlightDepth = 6050;
 
-GFX::TMyRect Covering(const GFX::TMyRect& a, const GFX::TMyRect& b)
-{
-    if (a.width <= 0 && a.height <= 0)
-        return b;
-    const int32_t left = std::min(a.origin.x, b.origin.x);
-    const int32_t top = std::min(a.origin.y, b.origin.y);
-    const int32_t right = std::max(a.origin.x + a.width, b.origin.x + b.width);
-    const int32_t bottom = std::max(a.origin.y + a.height, b.origin.y + b.height);
-    return GFX::TMyRect(left, top, right - left, bottom - top);
-}
-
 } // namespace
 
 GFX::TCompositeBlitter* AnimateRowHighlight(const THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
@@ -99,7 +89,7 @@ GFX::TCompositeBlitter* AnimateRowHighlight(const THintBlockBase& block, GFX::TC
     request.number = block.GetRect();
     for (const std::shared_ptr<TBoardField>& field : block.GetCoveredFields())
         if (field->GetBlitter() != nullptr)
-            request.covered = Covering(request.covered, field->GetRect());
+            request.covered = GFX::UniteRects(request.covered, field->GetRect());
     const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
     request.surfaceScale = factory != nullptr ? factory->GetScaleFactor() : 1.0f;
     const float boardScale = TBoard::SharedScales().board;

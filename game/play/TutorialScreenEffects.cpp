@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/foundation/Rect.h"
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/render/BlitSurfaceFactory.h"
@@ -16,21 +17,6 @@
 #include "game/model/RowHint.h"
 
 namespace NoNo {
-
-namespace {
-
-GFX::TMyRect Covering(const GFX::TMyRect& a, const GFX::TMyRect& b)
-{
-    if (a.width <= 0 && a.height <= 0)
-        return b;
-    const int32_t left = std::min(a.origin.x, b.origin.x);
-    const int32_t top = std::min(a.origin.y, b.origin.y);
-    const int32_t right = std::max(a.origin.x + a.width, b.origin.x + b.width);
-    const int32_t bottom = std::max(a.origin.y + a.height, b.origin.y + b.height);
-    return GFX::TMyRect(left, top, right - left, bottom - top);
-}
-
-} // namespace
 
 GFX::TCompositeBlitter* TTutorialScreenEffects::CreateLayer(GFX::TCompositeBlitter& screen)
 {
@@ -74,7 +60,7 @@ GFX::TCompositeBlitter* TTutorialScreenEffects::OutlineLine(GFX::TCompositeBlitt
     THighlightRequest request;
     for (const std::shared_ptr<TBoardField>& field : line.GetFields())
         if (field->GetBlitter() != nullptr)
-            request.covered = Covering(request.covered, field->GetRect());
+            request.covered = GFX::UniteRects(request.covered, field->GetRect());
     if (request.covered.width <= 0 || request.covered.height <= 0)
         return nullptr;
     const std::shared_ptr<TRowHint>& hint = line.GetHint();
