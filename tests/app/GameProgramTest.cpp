@@ -149,7 +149,7 @@ protected:
 const std::vector<std::string> kDummyVideo = {"SDL_VIDEODRIVER=dummy"};
 // A first start builds the graphics cache; with the whole suite running beside it on a busy machine
 // that can take a good while.
-constexpr auto kStartLimit = 60s;
+constexpr auto kStartLimit = 120s;
 } // namespace
 
 TEST_F(GameProgramTest, HelpNeedsNoDisplay)
