@@ -13,6 +13,7 @@
 #include "game/play/S41_Regular.h"
 #include "game/play/SuspendedGame.h"
 #include "tests/play/PlayTestSupport.h"
+#include "tests/play/QuestLevelFixture.h"
 #include "tests/support/TempFolder.h"
 
 using namespace NoNo;
@@ -22,26 +23,10 @@ namespace {
 
 const std::vector<std::string> kPicture = {"#.#", ".#.", "#.#"};
 
-class GameMainTest : public ::testing::Test
+class GameMainTest : public TQuestLevelFixture
 {
 protected:
-    GameMainTest()
-    {
-        SetClockMs(5000);
-        progress = std::make_unique<TGameProgress>(nullptr, TProfileStore(user.Path(), common.Path()));
-        progress->AddProfile(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(GetSaveDataPath());
-        std::filesystem::remove(progress->GetSuspendedGamePath());
-        auto board = boardtest::MakeBoard(kPicture);
-        board->GetSettings().TotalTime = 200;
-        levelFile = levels.Path() + "garden.lv";
-        EXPECT_TRUE(board->SaveLevelText(levelFile, false));
-        level = std::make_shared<TLevel>();
-        level->path = levelFile;
-        level->index = 3;
-        Profile().currentLevel = 3;
-    }
-    ~GameMainTest() override { std::filesystem::remove(progress->GetSuspendedGamePath()); }
+    GameMainTest() : TQuestLevelFixture(kPicture, "garden.lv") {}
 
     TProfileState& Profile() { return *progress->GetCurrentProfile(); }
     // The sub-state, its board placed as in PlacedBoard so that pointer events find the fields.
@@ -65,12 +50,6 @@ protected:
         return rows;
     }
 
-    testsupport::TempFolder user{"user"};
-    testsupport::TempFolder common{"common"};
-    testsupport::TempFolder levels{"levels"};
-    std::unique_ptr<TGameProgress> progress;
-    std::string levelFile;
-    std::shared_ptr<TLevel> level;
 };
 
 } // namespace

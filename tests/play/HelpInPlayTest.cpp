@@ -10,6 +10,7 @@
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
 #include "tests/play/PlayTestSupport.h"
+#include "tests/play/QuestLevelFixture.h"
 #include "tests/support/TempFolder.h"
 
 using namespace NoNo;
@@ -20,30 +21,10 @@ namespace {
 // Column 2 holds no gem: the first line the professor can explain (columns before rows).
 const std::vector<std::string> kPicture = {"##.", "...", "#.."};
 
-class HelpInPlayTest : public ::testing::Test
+class HelpInPlayTest : public TQuestLevelFixture
 {
 protected:
-    HelpInPlayTest()
-    {
-        SetClockMs(5000);
-        progress = std::make_unique<TGameProgress>(nullptr, TProfileStore(user.Path(), common.Path()));
-        progress->AddProfile(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(GetSaveDataPath());
-        auto board = boardtest::MakeBoard(kPicture);
-        board->GetSettings().TotalTime = 200;
-        levelFile = levels.Path() + "courtyard.lv";
-        EXPECT_TRUE(board->SaveLevelText(levelFile, false));
-        level = std::make_shared<TLevel>();
-        level->path = levelFile;
-        level->index = 3;
-        progress->GetCurrentProfile()->currentLevel = 3;
-        main = std::make_unique<S40_GameMain>(level);
-    }
-    ~HelpInPlayTest() override
-    {
-        main.reset();
-        std::filesystem::remove(progress->GetSuspendedGamePath());
-    }
+    HelpInPlayTest() : TQuestLevelFixture(kPicture, "courtyard.lv") { main = std::make_unique<S40_GameMain>(level); }
 
     S41_Regular& Play() { return dynamic_cast<S41_Regular&>(*main->GetPlaySubState()); }
     static int32_t GuidedFields(const TBoardRow& line)
@@ -54,12 +35,6 @@ protected:
         return guided;
     }
 
-    testsupport::TempFolder user{"user"};
-    testsupport::TempFolder common{"common"};
-    testsupport::TempFolder levels{"levels"};
-    std::unique_ptr<TGameProgress> progress;
-    std::string levelFile;
-    std::shared_ptr<TLevel> level;
     std::unique_ptr<S40_GameMain> main;
 };
 
