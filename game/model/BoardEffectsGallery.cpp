@@ -173,6 +173,24 @@ void TBoardEffectsGallery::StartParticles(const GFX::TMyRect& area)
     }
 }
 
+namespace {
+
+// The board's fields back in the solution view, unmarked, drawn anew and brought in by the sweep.
+void ShowSolutionAnew(TBoard& board, int32_t sweep)
+{
+    board.RemoveAllVisuals();
+    board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
+        field->SetDisplayMode(kDisplaySolution);
+        field->SetMark(kMarkNone);
+        field->SetTrapRevealed(false);
+    });
+    board.CreateFieldBlitters();
+    board.RemoveHintVisuals();
+    board.ChangeFieldStatesAnimated(sweep, GFX::TMyTime::Now(), -1);
+}
+
+} // namespace
+
 std::vector<TBoardEffectsGallery::TStep> TBoardEffectsGallery::MakeSteps()
 {
     TBoard& board = m_board;
@@ -181,15 +199,7 @@ std::vector<TBoardEffectsGallery::TStep> TBoardEffectsGallery::MakeSteps()
     // The board comes back in the solution view and sweeps in; its hints follow the sweep.
     steps.push_back({0, [this, &board]() {
                          RemoveOverlays();
-                         board.RemoveAllVisuals();
-                         board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
-                             field->SetDisplayMode(kDisplaySolution);
-                             field->SetMark(kMarkNone);
-                             field->SetTrapRevealed(false);
-                         });
-                         board.CreateFieldBlitters();
-                         board.RemoveHintVisuals();
-                         board.ChangeFieldStatesAnimated(0, GFX::TMyTime::Now(), -1);
+                         ShowSolutionAnew(board, 0);
                      }});
     steps.push_back({1400, [&board]() { board.SetFieldsDisplayMode(kDisplayPlay); }});
     // Gems uncovered row by row.
@@ -265,17 +275,7 @@ std::vector<TBoardEffectsGallery::TStep> TBoardEffectsGallery::MakeSteps()
                          board.ChangeFieldStatesAnimated(16, GFX::TMyTime::Now(), -1);
                      }});
     // And falls in again from above, bringing its hints.
-    steps.push_back({9900, [&board]() {
-                         board.RemoveAllVisuals();
-                         board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
-                             field->SetDisplayMode(kDisplaySolution);
-                             field->SetMark(kMarkNone);
-                             field->SetTrapRevealed(false);
-                         });
-                         board.CreateFieldBlitters();
-                         board.RemoveHintVisuals();
-                         board.ChangeFieldStatesAnimated(6, GFX::TMyTime::Now(), -1);
-                     }});
+    steps.push_back({9900, [&board]() { ShowSolutionAnew(board, 6); }});
     return steps;
 }
 
