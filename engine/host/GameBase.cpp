@@ -197,6 +197,8 @@ TGameBase::~TGameBase()
         m_stateManager->ReleasePendingAndPrevious();
         m_stateManager.reset();
     }
+    // States let go of their pictures in the blitter tree: they must all be gone before the tree is.
+    GFX::CollectDeferredStates();
     // Every archive saves its index and closes its file before the resources go.
     m_archiveContainer.reset();
     m_screenFactory.reset();

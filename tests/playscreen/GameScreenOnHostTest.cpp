@@ -255,6 +255,14 @@ class CollapseOnHostTest : public GameScreenOnHostTest
 protected:
     CollapseOnHostTest() { m_alwaysRun = true; }
 
+    // The run lets go of its board's pictures while the screen that holds them still stands.
+    void TearDown() override
+    {
+        main.reset();
+        GameScreenOnHostTest::TearDown();
+        progress.reset();
+    }
+
     // A collapse run of the mode on a small picture, started from its file as the arcade starts it.
     NoNo::S44_Collapse& StartRun(int32_t gameMode, const std::vector<std::string>& picture, int32_t goal)
     {
