@@ -1,11 +1,13 @@
 #include "engine/foundation/SystemHelpers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Service.h"
+#include "engine/foundation/SleepReplacement.h"
 #include "engine/foundation/StringList.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Translation.h"
@@ -131,9 +133,22 @@ std::string GetTranslatedGameName()
     return name;
 }
 
+namespace {
+std::atomic<GFX::TSleepFunction> g_sleepReplacement{nullptr};
+} // namespace
+
+void GFX::SetSleepReplacement(TSleepFunction sleep)
+{
+    g_sleepReplacement = sleep;
+}
+
 void SleepMilliseconds(int64_t milliseconds)
 {
-    if (milliseconds > 0)
+    if (milliseconds <= 0)
+        return;
+    if (const GFX::TSleepFunction replacement = g_sleepReplacement)
+        replacement(milliseconds);
+    else
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
