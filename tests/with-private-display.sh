@@ -19,7 +19,9 @@ trap cleanup EXIT
 
 mkfifo "$folder/display"
 # -noreset: a server whose last client leaves would otherwise reset and refuse connections meanwhile.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/display" >/dev/null 2>&1 &
+# -extension GLX: nothing here draws through OpenGL, and without it the server starts quicker (it loads
+# no GL driver), which every test that runs this way pays once.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -extension GLX 3>"$folder/display" >/dev/null 2>&1 &
 xvfb=$!
 if ! read -r number <"$folder/display" || [ -z "$number" ]; then
     echo "$0: Xvfb did not start" >&2
