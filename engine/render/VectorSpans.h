@@ -15,7 +15,7 @@
 // ShiftRight16<n>, ShiftRightArith16<n>, MulHigh16, MulHighU16, MulLow16; PackU16, PackS16;
 // ShiftRight32<n>, ShiftLeft32<n>, Add32, Equal32; WeightDwords (one weight byte a pixel as a
 // 32-bit value a pixel); PackDwords (two registers of 32-bit values below 65536 to one of
-// words, in pixel order); AllZero, AllOnes; SpreadBytes (one weight byte a pixel onto the channel
+// words, in pixel order); AllZero, AllOnes; ByteSigns (the top bit of every byte, byte 0 in bit 0); SpreadBytes (one weight byte a pixel onto the channel
 // lanes of the low and high unpack, 0 on channel 3); SpreadDwords (one 32-bit value below 65536 a
 // pixel likewise, with a given value on channel 3); single precision, one pixel a 32-bit lane:
 // ToFloat, TruncToInt, Set1F, SubF, MulF, SqrtF; double precision, one pixel a 64-bit lane, kDoubles
@@ -160,25 +160,69 @@ enum class Coverage
     Mixed,
 };
 
-template <class V> inline Coverage CoverageOf(Vec<V> masks)
-{
-    return V::AllZero(masks) ? Coverage::Empty : (V::AllOnes(masks) ? Coverage::Opaque : Coverage::Mixed);
-}
-
 template <class V> inline Coverage RegisterCoverage(const uint8_t* masks)
 {
     const uint64_t bits = RegisterMasks<V>(masks);
     return bits == 0 ? Coverage::Empty : (bits == kOpaqueRegister<V> ? Coverage::Opaque : Coverage::Mixed);
 }
 
+// The masks of a group of four registers of pixels, one bit a pixel: those whose masks are all 0,
+// those whose masks are all 255.
+struct GroupBits
+{
+    uint32_t empty;
+    uint32_t opaque;
+};
+
+template <class V> inline GroupBits MaskBits(Vec<V> masks)
+{
+    return {V::ByteSigns(V::Equal8(masks, V::Zero())), V::ByteSigns(V::Equal8(masks, V::Set1x8(-1)))};
+}
+
+template <class V> inline GroupBits MaskBits(Vec<V> masksA, Vec<V> masksB)
+{
+    return {V::ByteSigns(V::Equal8(V::Or(masksA, masksB), V::Zero())),
+            V::ByteSigns(V::Equal8(V::And(masksA, masksB), V::Set1x8(-1)))};
+}
+
+template <class V> constexpr uint32_t kGroupBits = V::kPixels == 8 ? ~uint32_t{0} : (uint32_t{1} << (4 * V::kPixels)) - 1;
+
+// Each register's field of kPixels bits, with one bit at the bottom or the top of every field.
+template <class V> constexpr uint32_t FieldBits(uint32_t bit)
+{
+    uint32_t bits = 0;
+    for (int32_t k = 0; k < 4; ++k)
+        bits |= bit << (k * V::kPixels);
+    return bits;
+}
+
+// Whether any register of the group has all its bits set in `bits`: whether the complement has a
+// field of zeros (the classic test for a zero byte, on fields of kPixels bits).
+template <class V> inline bool AnyRegisterFull(uint32_t bits)
+{
+    const uint32_t missing = ~bits & kGroupBits<V>;
+    constexpr uint32_t low = FieldBits<V>(1);
+    constexpr uint32_t high = FieldBits<V>(uint32_t{1} << (V::kPixels - 1));
+    return ((missing - low) & ~missing & high) != 0;
+}
+
+template <class V> inline Coverage RegisterCoverage(GroupBits bits, int32_t k)
+{
+    constexpr uint32_t field = (uint32_t{1} << (V::kPixels - 1) << 1) - 1;
+    const int32_t shift = k * V::kPixels;
+    if (((bits.empty >> shift) & field) == field)
+        return Coverage::Empty;
+    return ((bits.opaque >> shift) & field) == field ? Coverage::Opaque : Coverage::Mixed;
+}
+
 // Runs a masked blend over the span: `blend` (pixel index -> the new pixels of that register) where
 // the masks of a register are mixed, `opaque` where they are all 255, nothing where they are all 0;
-// `groupCoverage` tells that for four registers from a pixel index, `registerCoverage` for one.
-// Game pictures are mostly wholly opaque or wholly transparent: a group of four registers is
-// tested at once, and a group on the edge of a shape register by register, so that only the
-// registers on the edge itself pay for the blend.
-template <class V, class GroupCoverage, class RegisterCoverageOf, class Blend, class Opaque>
-inline int32_t RunMasked(int32_t count, uint8_t* destination, GroupCoverage groupCoverage,
+// `groupBits` gives the mask bits of four registers from a pixel index, `registerCoverage` the
+// coverage of one. Game pictures are mostly wholly opaque or wholly transparent: a group of four
+// registers is tested at once, and a group on the edge of a shape register by register, so that
+// only the registers on the edge itself pay for the blend.
+template <class V, class GroupBitsOf, class RegisterCoverageOf, class Blend, class Opaque>
+inline int32_t RunMasked(int32_t count, uint8_t* destination, GroupBitsOf groupBits,
                          RegisterCoverageOf registerCoverage, Blend blend, Opaque opaque)
 {
     constexpr int32_t n = V::kPixels;
@@ -196,10 +240,10 @@ inline int32_t RunMasked(int32_t count, uint8_t* destination, GroupCoverage grou
     };
     int32_t i = 0;
     for (; i + 4 * n <= count; i += 4 * n) {
-        switch (groupCoverage(i)) {
-        case Coverage::Empty:
-            break;
-        case Coverage::Opaque: {
+        const GroupBits bits = groupBits(i);
+        if (bits.empty == kGroupBits<V>)
+            continue;
+        if (bits.opaque == kGroupBits<V>) {
             const Vec<V> p0 = opaque(i);
             const Vec<V> p1 = opaque(i + n);
             const Vec<V> p2 = opaque(i + 2 * n);
@@ -208,32 +252,24 @@ inline int32_t RunMasked(int32_t count, uint8_t* destination, GroupCoverage grou
             V::Store(destination + 4 * (i + n), p1);
             V::Store(destination + 4 * (i + 2 * n), p2);
             V::Store(destination + 4 * (i + 3 * n), p3);
-            break;
+            continue;
         }
-        case Coverage::Mixed: {
-            const Coverage c0 = registerCoverage(i);
-            const Coverage c1 = registerCoverage(i + n);
-            const Coverage c2 = registerCoverage(i + 2 * n);
-            const Coverage c3 = registerCoverage(i + 3 * n);
-            // Masks without 0 or 255 runs (soft shadows, glows) blend all four at once.
-            if (c0 == Coverage::Mixed && c1 == Coverage::Mixed && c2 == Coverage::Mixed && c3 == Coverage::Mixed) {
-                const Vec<V> p0 = blend(i);
-                const Vec<V> p1 = blend(i + n);
-                const Vec<V> p2 = blend(i + 2 * n);
-                const Vec<V> p3 = blend(i + 3 * n);
-                V::Store(destination + 4 * i, p0);
-                V::Store(destination + 4 * (i + n), p1);
-                V::Store(destination + 4 * (i + 2 * n), p2);
-                V::Store(destination + 4 * (i + 3 * n), p3);
-                break;
-            }
-            one(i, c0);
-            one(i + n, c1);
-            one(i + 2 * n, c2);
-            one(i + 3 * n, c3);
-            break;
+        // Masks without 0 or 255 runs (soft shadows, glows) blend all four at once.
+        if (!AnyRegisterFull<V>(bits.empty) && !AnyRegisterFull<V>(bits.opaque)) {
+            const Vec<V> p0 = blend(i);
+            const Vec<V> p1 = blend(i + n);
+            const Vec<V> p2 = blend(i + 2 * n);
+            const Vec<V> p3 = blend(i + 3 * n);
+            V::Store(destination + 4 * i, p0);
+            V::Store(destination + 4 * (i + n), p1);
+            V::Store(destination + 4 * (i + 2 * n), p2);
+            V::Store(destination + 4 * (i + 3 * n), p3);
+            continue;
         }
-        }
+        one(i, RegisterCoverage<V>(bits, 0));
+        one(i + n, RegisterCoverage<V>(bits, 1));
+        one(i + 2 * n, RegisterCoverage<V>(bits, 2));
+        one(i + 3 * n, RegisterCoverage<V>(bits, 3));
     }
     for (; i + n <= count; i += n)
         one(i, registerCoverage(i));
@@ -274,7 +310,7 @@ inline int32_t BlendMasked(int32_t count, const uint8_t* source, uint8_t* destin
         }
     };
     return RunMasked<V>(
-        count, destination, [&](int32_t i) { return CoverageOf<V>(V::Load(mask + i)); },
+        count, destination, [&](int32_t i) { return MaskBits<V>(V::Load(mask + i)); },
         [&](int32_t i) { return RegisterCoverage<V>(mask + i); }, blend,
         [&](int32_t i) { return OverOpaque<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i)); });
 }
@@ -294,7 +330,7 @@ inline int32_t BlendMaskedOpacity(int32_t count, const uint8_t* source, uint8_t*
     const auto w = static_cast<int16_t>(2 * ((255 * opacityValue) >> 8));
     const Vec<V> opaqueWeight = V::Lanes16(w, w, w, 0);
     return RunMasked<V>(
-        count, destination, [&](int32_t i) { return CoverageOf<V>(V::Load(mask + i)); },
+        count, destination, [&](int32_t i) { return MaskBits<V>(V::Load(mask + i)); },
         [&](int32_t i) { return RegisterCoverage<V>(mask + i); },
         [&](int32_t i) {
             Vec<V> low, high;
@@ -397,19 +433,6 @@ template <class V> inline int32_t AddLight(int32_t count, const uint8_t* source,
     }, [&](int32_t i, int32_t pixels) { return SourcesBlack<V>(source + 4 * i, pixels); });
 }
 
-// Whether every register of a group of four needs the full cross-fade: in none of them are both
-// masks all 0 or both all 255.
-template <class V> inline bool AllRegistersMixed(const uint8_t* maskA, const uint8_t* maskB)
-{
-    for (int32_t k = 0; k < 4 * V::kPixels; k += V::kPixels) {
-        const uint64_t a = RegisterMasks<V>(maskA + k);
-        const uint64_t b = RegisterMasks<V>(maskB + k);
-        if ((a | b) == 0 || (a & b) == kOpaqueRegister<V>)
-            return false;
-    }
-    return true;
-}
-
 // The masked cross-fade with byte multiply-adds (opacity 1 to 255, so both weights fit a byte):
 // colours and masks biased to signed as in BlendMasked. The mixed weights of four registers of
 // pixels come from one register of each mask, worked out once and handed out a register at a time.
@@ -440,23 +463,27 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
     // Both masks 255 mix to 255.
     const auto opaque = [&](int32_t i) { return OverOpaque<V>(mix(i), V::Load(destination + 4 * i)); };
     // Register K of the group from pixel i, on the edge of a shape: on its own.
-    const auto one = [&]<int K>(int32_t i, Vec<V> weights) {
+    const auto one = [&]<int K>(int32_t i, GroupBits bits, Vec<V> weights) {
         const int32_t at = i + K * n;
-        const uint64_t a = RegisterMasks<V>(maskA + at);
-        const uint64_t b = RegisterMasks<V>(maskB + at);
-        if ((a | b) == 0)
-            return;
-        V::Store(destination + 4 * at, (a & b) == kOpaqueRegister<V>
-                                            ? opaque(at)
-                                            : blend(at, V::template WeightsOfRegister<K>(weights)));
+        switch (RegisterCoverage<V>(bits, K)) {
+        case Coverage::Empty:
+            break;
+        case Coverage::Opaque:
+            V::Store(destination + 4 * at, opaque(at));
+            break;
+        case Coverage::Mixed:
+            V::Store(destination + 4 * at, blend(at, V::template WeightsOfRegister<K>(weights)));
+            break;
+        }
     };
     int32_t i = 0;
     for (; i + 4 * n <= count; i += 4 * n) {
         const Vec<V> a = V::Load(maskA + i);
         const Vec<V> b = V::Load(maskB + i);
-        if (V::AllZero(V::Or(a, b)))
+        const GroupBits bits = MaskBits<V>(a, b);
+        if (bits.empty == kGroupBits<V>)
             continue;
-        if (V::AllOnes(V::And(a, b))) {
+        if (bits.opaque == kGroupBits<V>) {
             const Vec<V> p0 = opaque(i);
             const Vec<V> p1 = opaque(i + n);
             const Vec<V> p2 = opaque(i + 2 * n);
@@ -468,7 +495,7 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
             continue;
         }
         const Vec<V> weights = mixedWeights(a, b);
-        if (AllRegistersMixed<V>(maskA + i, maskB + i)) {
+        if (!AnyRegisterFull<V>(bits.empty) && !AnyRegisterFull<V>(bits.opaque)) {
             const Vec<V> p0 = blend(i, V::template WeightsOfRegister<0>(weights));
             const Vec<V> p1 = blend(i + n, V::template WeightsOfRegister<1>(weights));
             const Vec<V> p2 = blend(i + 2 * n, V::template WeightsOfRegister<2>(weights));
@@ -479,10 +506,10 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
             V::Store(destination + 4 * (i + 3 * n), p3);
             continue;
         }
-        one.template operator()<0>(i, weights);
-        one.template operator()<1>(i, weights);
-        one.template operator()<2>(i, weights);
-        one.template operator()<3>(i, weights);
+        one.template operator()<0>(i, bits, weights);
+        one.template operator()<1>(i, bits, weights);
+        one.template operator()<2>(i, bits, weights);
+        one.template operator()<3>(i, bits, weights);
     }
     for (; i + n <= count; i += n) {
         if (MasksEmpty<V>(maskA + i, n) && MasksEmpty<V>(maskB + i, n))
