@@ -7,9 +7,10 @@
 //
 // Two kinds of input: random bytes everywhere (the worst case: no mask byte is 0 or 255, no light
 // pixel is black), and "scene" input shaped like the game's own pictures: panels and round sprites
-// with a soft edge on a transparent ground (about half the frame covered, most of it opaque), and
-// for the light a frame of particle glows on black. Both are reported; the scene figures are the
-// ones a frame of the game sees.
+// with a soft edge on a transparent ground (a third to a half of the frame covered, nearly all of
+// it opaque; the cross-fade's second picture has shapes of its own), and for the light a frame of
+// particle glows on black. Both are reported; the scene figures are the ones a frame of the game
+// sees, the random ones its worst case.
 //
 // Our blends and pixman's differ in rounding (>> 8 against / 255); only the speed is compared, and
 // only where pixman does the same operation: the masked blend also against pixman's commonest path
@@ -226,9 +227,9 @@ struct Buffers
         }
         sceneMask = SceneMask(width, height, 3);
         sceneMaskB = SceneMask(width, height, 5);
-        sceneOpacityMask.resize(pixels);
+        sceneOpacity.resize(pixels);
         for (std::size_t i = 0; i < pixels; ++i)
-            sceneOpacityMask[i] = static_cast<uint8_t>((sceneMask[i] * kOpacity) >> 8);
+            sceneOpacity[i] = static_cast<uint8_t>((sceneMask[i] * kOpacity) >> 8);
         light = SceneLight(width, height);
         const int stride = width * 4;
         pixman.push_back(Bits(PIXMAN_x8r8g8b8, width, height, a.data(), stride));      // 0 source, no alpha
@@ -243,7 +244,7 @@ struct Buffers
         pixman.push_back(Bits(PIXMAN_a8r8g8b8, width, height, argb.data(), stride));   // 9 source, own alpha
         pixman.push_back(Bits(PIXMAN_a8, width, height, opacityMask.data(), width));   // 10 mask x opacity
         pixman.push_back(Bits(PIXMAN_a8, width, height, sceneMask.data(), width));     // 11 scene mask
-        pixman.push_back(Bits(PIXMAN_a8, width, height, sceneOpacityMask.data(), width)); // 12 x opacity
+        pixman.push_back(Bits(PIXMAN_a8, width, height, sceneOpacity.data(), width));  // 12 scene x opacity
     }
 
     uint8_t* Row(std::vector<uint32_t>& image, int y)
@@ -257,7 +258,7 @@ struct Buffers
     std::vector<uint16_t> words;
     std::vector<uint32_t> argb;
     std::vector<uint8_t> mask, maskB, sprite, opacityMask;
-    std::vector<uint8_t> sceneMask, sceneMaskB, sceneOpacityMask;
+    std::vector<uint8_t> sceneMask, sceneMaskB, sceneOpacity;
     std::vector<uint32_t> light;
     std::vector<PixmanImage> pixman;
 };

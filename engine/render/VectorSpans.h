@@ -15,9 +15,9 @@
 // ShiftRight16<n>, ShiftRightArith16<n>, MulHigh16, MulHighU16, MulLow16; PackU16, PackS16;
 // ShiftRight32<n>, ShiftLeft32<n>, Add32, Equal32; WeightDwords (one weight byte a pixel as a
 // 32-bit value a pixel); PackDwords (two registers of 32-bit values below 65536 to one of
-// words, in pixel order); AllZero, AllOnes; ByteSigns (the top bit of every byte, byte 0 in bit 0); SpreadBytes (one weight byte a pixel onto the channel
-// lanes of the low and high unpack, 0 on channel 3); SpreadDwords (one 32-bit value below 65536 a
-// pixel likewise, with a given value on channel 3); single precision, one pixel a 32-bit lane:
+// words, in pixel order); AllZero, AllOnes; ByteSigns (the top bit of every byte, byte 0 in bit 0); SpreadBytes (one
+// weight byte a pixel onto the channel lanes of the low and high unpack, 0 on channel 3); SpreadDwords (one 32-bit
+// value below 65536 a pixel likewise, with a given value on channel 3); single precision, one pixel a 32-bit lane:
 // ToFloat, TruncToInt, Set1F, SubF, MulF, SqrtF; double precision, one pixel a 64-bit lane, kDoubles
 // pixels at a time: VecD, LoadColours (bytes 2, 1, 0 times a single precision factor, each rounded to
 // single precision), StoreColours (bytes 2, 1, 0 from three values truncated toward zero, byte 3
@@ -140,7 +140,8 @@ template <class V> inline uint64_t RegisterMasks(const uint8_t* masks)
     return bits;
 }
 
-template <class V> constexpr uint64_t kOpaqueRegister = V::kPixels == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * V::kPixels)) - 1;
+template <class V>
+constexpr uint64_t kOpaqueRegister = V::kPixels == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * V::kPixels)) - 1;
 
 // d + (((s - d) * 255) >> 8) of every colour byte: s less 1 where s is above d, s elsewhere (the
 // floored shift of (s - d) * 255 is s - d - 1 for s > d and s - d otherwise). Byte 3 keeps d. So
@@ -185,7 +186,8 @@ template <class V> inline GroupBits MaskBits(Vec<V> masksA, Vec<V> masksB)
             V::ByteSigns(V::Equal8(V::And(masksA, masksB), V::Set1x8(-1)))};
 }
 
-template <class V> constexpr uint32_t kGroupBits = V::kPixels == 8 ? ~uint32_t{0} : (uint32_t{1} << (4 * V::kPixels)) - 1;
+template <class V>
+constexpr uint32_t kGroupBits = V::kPixels == 8 ? ~uint32_t{0} : (uint32_t{1} << (4 * V::kPixels)) - 1;
 
 // Each register's field of kPixels bits, with one bit at the bottom or the top of every field.
 template <class V> constexpr uint32_t FieldBits(uint32_t bit)
@@ -417,20 +419,23 @@ template <class V> inline int32_t AddLight(int32_t count, const uint8_t* source,
 {
     // A black source pixel leaves its destination as it is, and light sources are mostly black
     // around their glows: such runs are skipped.
-    return RunBlocks<V>(count, destination, [&](int32_t i) {
-        const Vec<V> sourcePixels = V::Load(source + 4 * i);
-        const Vec<V> t = LightWeights<V>(sourcePixels);
-        // t on blue and red; t on green and 256 on byte 3, which then keeps its value.
-        const Vec<V> tEven = BothHalves<V>(t);
-        const Vec<V> tOdd = V::Or(t, V::Set1x32(256 << 16));
-        const Vec<V> d = V::Load(destination + 4 * i);
-        // d * t is at most 255 * 256: the low 16 bits are the whole product, and its high byte is
-        // (d * t) >> 8 already in the odd byte's place.
-        const Vec<V> even = V::template ShiftRight16<8>(V::MulLow16(EvenBytes<V>(d), tEven));
-        const Vec<V> odd = V::And(V::MulLow16(OddBytes<V>(d), tOdd), V::Set1x16(static_cast<int16_t>(0xFF00)));
-        // The saturating byte addition is the clamp to 255.
-        return V::AddSaturateU8(V::Or(even, odd), V::And(sourcePixels, ColourBytes<V>()));
-    }, [&](int32_t i, int32_t pixels) { return SourcesBlack<V>(source + 4 * i, pixels); });
+    return RunBlocks<V>(
+        count, destination,
+        [&](int32_t i) {
+            const Vec<V> sourcePixels = V::Load(source + 4 * i);
+            const Vec<V> t = LightWeights<V>(sourcePixels);
+            // t on blue and red; t on green and 256 on byte 3, which then keeps its value.
+            const Vec<V> tEven = BothHalves<V>(t);
+            const Vec<V> tOdd = V::Or(t, V::Set1x32(256 << 16));
+            const Vec<V> d = V::Load(destination + 4 * i);
+            // d * t is at most 255 * 256: the low 16 bits are the whole product, and its high byte is
+            // (d * t) >> 8 already in the odd byte's place.
+            const Vec<V> even = V::template ShiftRight16<8>(V::MulLow16(EvenBytes<V>(d), tEven));
+            const Vec<V> odd = V::And(V::MulLow16(OddBytes<V>(d), tOdd), V::Set1x16(static_cast<int16_t>(0xFF00)));
+            // The saturating byte addition is the clamp to 255.
+            return V::AddSaturateU8(V::Or(even, odd), V::And(sourcePixels, ColourBytes<V>()));
+        },
+        [&](int32_t i, int32_t pixels) { return SourcesBlack<V>(source + 4 * i, pixels); });
 }
 
 // The masked cross-fade with byte multiply-adds (opacity 1 to 255, so both weights fit a byte):

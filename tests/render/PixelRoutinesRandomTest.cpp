@@ -159,9 +159,8 @@ const std::vector<NamedOperation>& Operations()
              // glows (where the mask says empty: its runs start and end anywhere).
              std::vector<uint8_t> light = in.b;
              for (std::size_t i = 0; i < light.size(); ++i)
-                 light[i] = (i / 4) % 5 == 0 || in.maskB[i / 4] == 0
-                                ? 0
-                                : static_cast<uint8_t>(light[i] >> ((i / 4) % 3 * 3));
+                 light[i] =
+                     (i / 4) % 5 == 0 || in.maskB[i / 4] == 0 ? 0 : static_cast<uint8_t>(light[i] >> ((i / 4) % 3 * 3));
              set.AddLight(At(light, in.start), At(out.c, in.start));
          }},
         {"CrossFadeMasked",
