@@ -211,6 +211,8 @@ private:
     std::shared_ptr<TSignal1<bool>> m_activationSignal;
     bool m_typedWordFound = false;
     bool m_lastFramePresented = false;
+    // The statistics start the frame count afresh in the first seconds; the first screen is once.
+    bool m_firstScreenDrawn = false;
     std::optional<TMyTime> m_requestedFrame;
     std::string m_typedLetters;
     bool m_drawingEnabled = false;

@@ -368,13 +368,31 @@ void VectorCFuncsFactory::MeasureAndConfirm(TMyAbstractSettings& settings, int32
     settings.Set(confirmedName, second == first ? "1" : "0");
 }
 
+bool VectorCFuncsFactory::IsSettled(TMyAbstractSettings& settings, int32_t kind) const
+{
+    const std::string idName = IdSettingName(kind);
+    const std::string confirmedName = ConfirmedSettingName(kind);
+    settings.Register(idName, "-1");
+    settings.Register(confirmedName, "0");
+    const std::optional<int32_t> storedId = ParseDecimal(settings.Get(idName));
+    const std::optional<int32_t> confirmed = ParseDecimal(settings.Get(confirmedName));
+    return storedId && IsSetAvailable(*storedId) && confirmed && *confirmed != 0;
+}
+
 void VectorCFuncsFactory::Calibrate(TMyAbstractSettings& settings)
 {
     TStopWatch stopWatch;
-    stopWatch.Start();
-    BenchmarkOperation(TRasterOpKind::Lerp);
-    stopWatch.Stop();
-    m_benchmarkScale = ScaleFromFirstBenchmark(stopWatch.GetMicroseconds(), m_calibrationMicroseconds);
+    // The timing that scales the benchmarks is needed only when some kind is measured: a settled
+    // machine measures nothing at all.
+    bool settled = true;
+    for (int32_t kind = 0; kind < RasterOpKindCount && settled; ++kind)
+        settled = IsSettled(settings, kind);
+    if (!settled) {
+        stopWatch.Start();
+        BenchmarkOperation(TRasterOpKind::Lerp);
+        stopWatch.Stop();
+        m_benchmarkScale = ScaleFromFirstBenchmark(stopWatch.GetMicroseconds(), m_calibrationMicroseconds);
+    }
 
     stopWatch.Start();
     for (int32_t kind = 0; kind < RasterOpKindCount; ++kind)

@@ -80,10 +80,10 @@ public:
 
     // Gives every kind its own object of the reference set.
     void InstallReferenceSets();
-    // Scales the benchmarks, gives every kind the set that the settings name (measuring the kinds
-    // that are not confirmed yet) and determines the performance level. A stored choice that cannot
-    // run here (another machine's, an edited or damaged value) is measured afresh and written back
-    // unconfirmed. Every kind has an object afterwards.
+    // Scales the benchmarks (only when some kind is measured), gives every kind the set that the
+    // settings name (measuring the kinds that are not confirmed yet) and determines the performance
+    // level. A stored choice that cannot run here (another machine's, an edited or damaged value) is
+    // measured afresh and written back unconfirmed. Every kind has an object afterwards.
     void Calibrate(TMyAbstractSettings& settings);
 
     // Determined on first use; it never changes afterwards.
@@ -115,6 +115,8 @@ private:
 
     void RunBenchmarkWork(TRasterOpKind kind, AbstractVectorCFuncsImpl& set, BenchmarkImages& images);
     uint64_t TimeSet(TRasterOpKind kind, int32_t setId, const std::function<void()>& work);
+    // Whether the kind's stored choice is confirmed and can run here: then it is not measured.
+    bool IsSettled(TMyAbstractSettings& settings, int32_t kind) const;
     void CalibrateKind(TMyAbstractSettings& settings, int32_t kind);
     // A first measurement of the kind: stores the winner, confirmed at once when it won clearly;
     // a close result is measured again, shorter, and confirmed when that agrees.
