@@ -174,7 +174,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     // puts in the set it measured (or remembered) as the fastest on this machine.
     m_pixelRoutines = std::make_unique<VectorCFuncsFactory>();
     m_pixelRoutines->InstallReferenceSets();
-    m_pixelRoutines->Calibrate(*m_settings);
+    m_pixelRoutinesToMeasure = m_pixelRoutines->StartCalibration(*m_settings);
     StartupTimeline::Mark("pixel routines");
 
     for (auto& signal : m_keySignals)
@@ -394,6 +394,12 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
                 StartupTimeline::Mark("first screen");
                 StartupTimeline::WriteToMainLog();
                 m_mainLog->WriteLine("First screen drawn");
+                // A first start drew it with the reference routines; the measured ones take over
+                // from the next frame on.
+                if (std::exchange(m_pixelRoutinesToMeasure, false) && m_pixelRoutines) {
+                    m_pixelRoutines->Calibrate(*m_settings);
+                    StartupTimeline::Mark("pixel routines measured");
+                }
             }
         } else {
             ++m_counters.idleFramesThisSecond;

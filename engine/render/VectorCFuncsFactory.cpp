@@ -403,6 +403,31 @@ void VectorCFuncsFactory::Calibrate(TMyAbstractSettings& settings)
     LogLine("Raster ops Benchmark completed in " + std::to_string(stopWatch.GetMicroseconds()) + " microseconds");
 }
 
+bool VectorCFuncsFactory::StartCalibration(TMyAbstractSettings& settings)
+{
+    bool settled = true;
+    for (int32_t kind = 0; kind < RasterOpKindCount; ++kind)
+        settled = IsSettled(settings, kind) && settled;
+    // The timed level blends with the chosen routines, so it must wait for them.
+    if (settled || ReadMegahertz() <= 0) {
+        Calibrate(settings);
+        return false;
+    }
+    for (int32_t kind = 0; kind < RasterOpKindCount; ++kind) {
+        if (IsSettled(settings, kind))
+            SetRasterOp(static_cast<TRasterOpKind>(kind), CreateImpl(*ParseDecimal(settings.Get(IdSettingName(kind)))));
+    }
+    if (m_performanceLevel == TPerformanceLevel::Undetermined)
+        DeterminePerformanceLevel();
+    LogLine("Raster ops: measuring after the first screen");
+    return true;
+}
+
+int64_t VectorCFuncsFactory::ReadMegahertz() const
+{
+    return m_megahertzReader ? m_megahertzReader() : platform::ReadProcessorMegahertz();
+}
+
 TPerformanceLevel VectorCFuncsFactory::GetPerformanceLevel()
 {
     if (m_performanceLevel == TPerformanceLevel::Undetermined)
@@ -445,7 +470,7 @@ const char* VectorCFuncsFactory::GetPerformanceLevelText(TPerformanceLevel level
 
 TPerformanceLevel VectorCFuncsFactory::DeterminePerformanceLevel()
 {
-    const int64_t megahertz = m_megahertzReader ? m_megahertzReader() : platform::ReadProcessorMegahertz();
+    const int64_t megahertz = ReadMegahertz();
     if (megahertz > 0) {
         m_performanceLevel = PerformanceLevelFromMegahertz(megahertz);
         LogLine("MHz: " + std::to_string(megahertz) + " - " + GetPerformanceLevelText(m_performanceLevel));

@@ -85,6 +85,12 @@ public:
     // level. A stored choice that cannot run here (another machine's, an edited or damaged value) is
     // measured afresh and written back unconfirmed. Every kind has an object afterwards.
     void Calibrate(TMyAbstractSettings& settings);
+    // The part of the calibration a start waits for: the confirmed choices go in at once. When some
+    // kind still has to be measured and the processor's clock tells the level (which the screen mode
+    // needs before the window opens), the measuring is left for later and this returns true: the
+    // other kinds draw with the reference routines until Calibrate runs. Otherwise it calibrates
+    // completely and returns false.
+    bool StartCalibration(TMyAbstractSettings& settings);
 
     // Determined on first use; it never changes afterwards.
     TPerformanceLevel GetPerformanceLevel();
@@ -122,6 +128,7 @@ private:
     // a close result is measured again, shorter, and confirmed when that agrees.
     void MeasureAndConfirm(TMyAbstractSettings& settings, int32_t kind);
     TPerformanceLevel TimeBlending();
+    int64_t ReadMegahertz() const;
     int32_t NextRandom();
 
     TPixelLookupTables m_tables;

@@ -386,6 +386,55 @@ TEST_F(VectorCFuncsFactoryTest, OnlyTheKindsNotSettledAreMeasured)
     }
 }
 
+TEST_F(VectorCFuncsFactoryTest, AStartWaitsOnlyForWhatTheWindowNeeds)
+{
+    // A first start with a known clock measures nothing before the first screen: the kinds draw with
+    // the reference routines until the calibration proper. Without a clock the level is timed with
+    // the chosen blending routines, so everything is measured at once; a settled machine measures
+    // nothing either way.
+    struct Case
+    {
+        const char* label;
+        int64_t megahertz;
+        bool settled;
+        bool leftForLater;
+        const char* setBefore; // every kind's routines once the start's part is done
+    };
+    const Case cases[] = {
+        {"first start, clock known", 2000, false, true, "VEC_NoVec"},
+        {"first start, clock unknown", 0, false, false, "VEC_P4"},
+        {"settled, clock known", 2000, true, false, "VEC_P4"},
+        {"settled, clock unknown", 0, true, false, "VEC_P4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MakeFactory(PresentProcessor(false), 3);
+        m_factory->SetMegahertzReader([&c] { return c.megahertz; });
+        std::map<std::string, std::string> stored;
+        if (c.settled) {
+            for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind) {
+                stored["VImplId_" + std::to_string(kind)] = "3";
+                stored["VImplIdCONFIRMED_" + std::to_string(kind)] = "1";
+            }
+        }
+        MemorySettings settings(stored);
+        EXPECT_EQ(m_factory->StartCalibration(settings), c.leftForLater);
+        EXPECT_NE(m_factory->GetPerformanceLevel(), GFX::TPerformanceLevel::Undetermined);
+        EXPECT_EQ(m_timed.empty(), c.leftForLater || c.settled);
+        for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind)
+            EXPECT_STREQ(GFX::GetRasterOp(static_cast<TRasterOpKind>(kind)).GetName(), c.setBefore);
+
+        // The calibration proper, after the first screen: each kind measured once, all confirmed.
+        m_timed.clear();
+        m_factory->Calibrate(settings);
+        EXPECT_EQ(MeasuredKinds(c.leftForLater).size(), c.leftForLater ? std::size_t(GFX::RasterOpKindCount) : 0u);
+        for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind) {
+            EXPECT_STREQ(GFX::GetRasterOp(static_cast<TRasterOpKind>(kind)).GetName(), "VEC_P4");
+            EXPECT_EQ(settings.Get("VImplIdCONFIRMED_" + std::to_string(kind)), "1");
+        }
+    }
+}
+
 TEST_F(VectorCFuncsFactoryTest, ACloseResultIsConfirmedByASecondShorterMeasurement)
 {
     // The reference and the SSE2 set within a few percent of each other; the other code far behind.
