@@ -418,6 +418,8 @@ TEST_F(VectorCFuncsFactoryTest, AStartWaitsOnlyForWhatTheWindowNeeds)
             }
         }
         MemorySettings settings(stored);
+        // As the game base does.
+        m_factory->InstallReferenceSets();
         EXPECT_EQ(m_factory->StartCalibration(settings), c.leftForLater);
         EXPECT_NE(m_factory->GetPerformanceLevel(), GFX::TPerformanceLevel::Undetermined);
         EXPECT_EQ(m_timed.empty(), c.leftForLater || c.settled);
