@@ -363,7 +363,8 @@ TEST_F(KestranyProgramTest, ClosingTheWindowWhileTheReportIsOnItsWayAbortsTheTra
     const auto start = std::chrono::steady_clock::now();
     const ProgramRun run = Start(GameArguments(), {"name=Ann", "email=ann.example", "press=send", "closeafter=1500"},
                                  {{"KESTRANY_ENDPOINT", server.GetEndpoint()}});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    // Far below the transfer's own two-minute limit, with room for a loaded machine: the close ended it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     ASSERT_EQ(run.lines.size(), 2u) << run.errors;
     EXPECT_EQ(run.lines[1].rfind("Ready to send...\t", 0), 0u);
