@@ -40,6 +40,7 @@
 #include "game/play/ExplanationHighlights.h"
 #include "game/play/GameOverBannerRoom.h"
 #include "game/play/GameKeys.h"
+#include "game/play/GemFlight.h"
 #include "game/play/HelpOffer.h"
 #include "game/play/LevelSolutionCaption.h"
 #include "game/play/LevelTallyRows.h"
@@ -52,6 +53,7 @@
 #include "game/play/SwipeGlowSweep.h"
 #include "game/play/TallyRemarks.h"
 #include "game/play/TempleProgressMeter.h"
+#include "game/play/TutorialScreenEffects.h"
 #include "game/play/TallyRecordText.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
@@ -1050,6 +1052,10 @@ void S41_Regular::ToolChanged(int32_t tool, bool quiet)
     if (!quiet && tool != kToolOwl)
         PlaySound("slider1.ogg");
     SetGameCursor(tool == kToolHand ? "hand" : tool == kToolHammer ? "hammer" : "owl");
+    if (tool == kToolHand)
+        ForgetButtonPulse(kHandPulseTag);
+    else if (tool == kToolHammer)
+        ForgetButtonPulse(kHammerPulseTag);
     if (m_visuals)
         m_visuals->SetTool(tool);
 }
@@ -1216,22 +1222,71 @@ void S41_Regular::CreateGemCounter()
 
 void S41_Regular::GemFound(TBoardField& field)
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
-    if (!m_gemCounter || parent == nullptr)
+    PlayGemEffects(field);
+}
+
+void S41_Regular::PlayGemEffects(TBoardField& field)
+{
+    GFX::TCompositeBlitter* screen = GetScreen();
+    GFX::TCompositeBlitter* board = m_jewels != nullptr ? m_jewels : screen;
+    if (!m_gemCounter || screen == nullptr)
         return;
-    const std::string colour = TGemCounter::GetColourName(DrawRandomNumber());
-    const GFX::TMyPoint from = field.GetFieldPosition();
+    GFX::TGameBase* host = GetScreenHost();
+    TGemFlight::TSetup setup;
+    setup.field = field.GetFieldPosition();
+    setup.slot = m_gemCounter->GetNextPosition();
+    setup.slotDepth = m_gemCounter->GetDepthNumber();
+    setup.scale = GetScreenScale();
+    setup.performance = host != nullptr ? host->GetPerformanceLevel() : GFX::TPerformanceLevel::Average;
+    setup.smallBoard = std::min(m_board->GetWidth(), m_board->GetHeight()) == 5;
+    setup.colour = TGemCounter::GetColourName(DrawRandomNumber());
+    if (setup.performance == GFX::TPerformanceLevel::Fast)
+        setup.glowChoice = DrawRandomNumber();
+    TSoundPlayer* sounds = host != nullptr ? host->GetSoundPlayer() : TSoundPlayer::GetSingleton();
     try {
-        auto* gem = new GFX::TDIBBlitter(
-            parent, TGemCounter::kFirstDepthNumber + m_gemCounter->GetDepthNumber(),
-            std::make_unique<GFX::TStraightMotor>(from, m_gemCounter->GetNextPosition(),
-                                                  std::make_unique<GFX::TEaseInOutTIF>(700, 2, 0, 0)),
-            std::make_unique<GFX::TDummyBlitAnimator>(TGemCounter::GetImageName(colour)), GFX::THotspot::Centre);
-        gem->SetTag(colour);
-        m_gemCounter->Add(gem);
-        m_gemCounter->RaiseFilledCount();
+        const TGemFlight::TParts parts = TGemFlight::Launch(*screen, *board, setup, sounds);
+        m_gemCounter->Add(parts.gem);
     } catch (const std::exception&) {
+        // A gem image missing from the resources costs the flight, never the level.
     }
+    m_gemCounter->RaiseFilledCount();
+}
+
+void S41_Regular::ForgetButtonPulse(const char* tag)
+{
+    if (GFX::TCompositeBlitter* screen = GetScreen())
+        while (GFX::TBlitter* pulse = screen->FindByTag(tag)) {
+            pulse->SetTag("");
+            pulse->MarkObsolete();
+        }
+}
+
+void S41_Regular::PulseButton(const char* button, const char* tag, const GFX::TMyPoint& fallback)
+{
+    ForgetButtonPulse(kHandPulseTag);
+    ForgetButtonPulse(kHammerPulseTag);
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr)
+        return;
+    // The ring sits on the middle of the button wherever the screen puts it.
+    GFX::TMyPoint centre = fallback;
+    if (GFX::TBlitter* element = Find(button)) {
+        const GFX::TMyRect rect = element->GetCurrentRect();
+        if (rect.width > 0 && rect.height > 0)
+            centre = {rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2};
+    }
+    TTutorialScreenEffects::HighlightButton(*screen, centre, tag);
+    PlaySound("highlightbutton2.ogg");
+}
+
+void S41_Regular::PulseHandButton()
+{
+    PulseButton("hand", kHandPulseTag, {Scaled(780), Scaled(190)});
+}
+
+void S41_Regular::PulseHammerButton()
+{
+    PulseButton("hammer", kHammerPulseTag, {Scaled(876), Scaled(190)});
 }
 
 void S41_Regular::TrapBroken(TBoardField& field)

@@ -109,6 +109,13 @@ public:
     void TrapBroken(TBoardField& field) override;
     // A found gem flies from its field onto the gem counter.
     void GemFound(TBoardField& field) override;
+    // The gem's flight with its trail, sounds and glows, onto the counter's next slot.
+    void PlayGemEffects(TBoardField& field);
+    // A ring pulses over the tool's button until the tool is chosen or the next pulse comes.
+    void PulseHandButton() override;
+    void PulseHammerButton() override;
+    static constexpr const char* kHandPulseTag = "handbuttonpulse";
+    static constexpr const char* kHammerPulseTag = "hammerbuttonpulse";
     // The counter beside the board, laid out for the board's gems and filled with those found.
     void CreateGemCounter();
     TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }
@@ -141,6 +148,9 @@ protected:
     void RunFrames(int32_t milliseconds, bool pumpEvents);
     // The board's looks on this screen, made once.
     void EnsureBoardLooks();
+    // Removes the pulse over the tool's button, if one is running.
+    void ForgetButtonPulse(const char* tag);
+    void PulseButton(const char* button, const char* tag, const GFX::TMyPoint& fallback);
 
 private:
     S40_GameMain* m_owner;

@@ -1,0 +1,150 @@
+// On the real game screen: uncovered gems fly onto the counter (the extra ones onto its first slot),
+// and the rings that point the player at the hand or hammer button.
+#include <wx/init.h>
+// Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
+#include <FreeImage.h>
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/CompositeBlitter.h"
+#include "game/model/GameProgress.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/S40_GameMain.h"
+#include "game/play/S41_Regular.h"
+#include "game/play/TutorialScreenEffects.h"
+#include "game/screens/GemCounter.h"
+#include "tests/menus/ScreenPictures.h"
+#include "tests/model/BoardPictures.h"
+#include "tests/playscreen/GameHostTest.h"
+
+namespace {
+
+using menutest::SaveScreenshot;
+
+class GemFlightOnHostTest : public playscreentest::TGameHostTest
+{
+protected:
+    GemFlightOnHostTest() { m_alwaysRun = true; }
+
+    void TearDown() override
+    {
+        main.reset();
+        TGameHostTest::TearDown();
+        progress.reset();
+    }
+
+    // A quest level of the picture on the game screen, its board settled.
+    NoNo::S41_Regular& StartLevel(const std::vector<std::string>& picture)
+    {
+        progress = std::make_unique<NoNo::TGameProgress>(
+            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+        progress->AddProfile("Ada");
+        progress->GetCurrentProfile()->currentLevel = 3;
+        progress->GetCurrentProfile()->levelsSolved = 3;
+        auto board = boardtest::MakeBoard(picture);
+        board->GetSettings().TotalTime = 300;
+        const std::string file = m_home.Path() + "level.lv";
+        EXPECT_TRUE(board->SaveLevelText(file, false));
+        auto level = std::make_shared<NoNo::TLevel>();
+        level->path = file;
+        level->index = 3;
+        main = std::make_shared<NoNo::S40_GameMain>(level);
+        host->GetStateManager().Start(main);
+        ApplySwitch();
+        host->RunFramesFor(3000, false);
+        return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    }
+
+    GFX::TBlitter* Find(const char* tag) const { return host->GetBlitManager()->FindByTag(tag); }
+
+    static GFX::TMyPoint Centre(GFX::TBlitter& element)
+    {
+        const GFX::TMyRect rect = element.GetCurrentRect();
+        return {rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2};
+    }
+
+    std::unique_ptr<NoNo::TGameProgress> progress;
+    std::shared_ptr<NoNo::S40_GameMain> main;
+};
+
+} // namespace
+
+TEST_F(GemFlightOnHostTest, GemsFlyOntoTheCounterAndTheExtraOnesOntoItsFirstSlot)
+{
+    NoNo::S41_Regular& play = StartLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
+    NoNo::TGemCounter* counter = play.GetGemCounter();
+    ASSERT_NE(counter, nullptr);
+    const std::size_t slots = counter->GetSlots().size();
+    ASSERT_GT(slots, 1u);
+    NoNo::TBoard& board = play.GetBoard();
+    const GFX::TMyPoint field = board.GetLayout().GetFieldCentre(0, 2);
+    play.GetPlay().OnMouseDown({field.x, field.y, true, false});
+    play.GetPlay().OnMouseUp();
+    EXPECT_EQ(counter->GetFilledCount(), 1);
+    ASSERT_EQ(counter->GetCount(), 1u);
+    // Caught in mid-flight, its trail glittering behind it.
+    host->RunFramesFor(1100, false);
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    SaveScreenshot(*host->GetScreenSurface(), "s41_gemflight-" + size);
+    host->RunFramesFor(1700, false);
+    GFX::TBlitter& first = *counter->GetGems().front();
+    EXPECT_EQ(first.GetMotorPosition(), counter->GetSlots()[0]);
+    EXPECT_EQ(first.GetDepth(), 101 + counter->GetDepthNumbers()[0]);
+
+    // More gems than slots: the extras land on the first slot, drawn in the order of the slots.
+    for (std::size_t i = 1; i < slots + 2; ++i)
+        play.PlayGemEffects(*board.GetField(2, 2));
+    EXPECT_EQ(std::size_t(counter->GetFilledCount()), slots + 2);
+    host->RunFramesFor(2800, false);
+    const auto gems = counter->GetGems();
+    ASSERT_EQ(gems.size(), slots + 2);
+    for (std::size_t i = 0; i < gems.size(); ++i) {
+        EXPECT_EQ(gems[i]->GetMotorPosition(), counter->GetSlots()[i < slots ? i : 0]) << i;
+        EXPECT_EQ(gems[i]->GetDepth(), 101 + counter->GetDepthNumbers()[i % slots]) << i;
+    }
+}
+
+TEST_F(GemFlightOnHostTest, ARingPulsesOverTheToolButtonUntilTheToolIsChosen)
+{
+    NoNo::S41_Regular& play = StartLevel({"#.#", ".#.", "#.#"});
+    GFX::TBlitter* hand = Find("hand");
+    GFX::TBlitter* hammer = Find("hammer");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(hammer, nullptr);
+
+    play.PulseHandButton();
+    GFX::TBlitter* handPulse = Find(NoNo::S41_Regular::kHandPulseTag);
+    ASSERT_NE(handPulse, nullptr);
+    EXPECT_EQ(handPulse->GetDepth(), NoNo::TTutorialScreenEffects::kButtonHighlightDepth);
+    host->RunFramesFor(200, false);
+    EXPECT_EQ(handPulse->GetMotorPosition(), Centre(*hand));
+
+    // The next pulse takes the place of the one before.
+    play.PulseHammerButton();
+    EXPECT_EQ(Find(NoNo::S41_Regular::kHandPulseTag), nullptr);
+    GFX::TBlitter* hammerPulse = Find(NoNo::S41_Regular::kHammerPulseTag);
+    ASSERT_NE(hammerPulse, nullptr);
+    host->RunFramesFor(200, false);
+    EXPECT_EQ(hammerPulse->GetMotorPosition(), Centre(*hammer));
+    SaveScreenshot(*host->GetScreenSurface(), "s41_hammerpulse-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+
+    // Choosing the other tool leaves the ring; choosing its own tool takes it away.
+    play.GetPlay().SelectTool(NoNo::kToolHand, false);
+    EXPECT_NE(Find(NoNo::S41_Regular::kHammerPulseTag), nullptr);
+    play.GetPlay().SelectTool(NoNo::kToolHammer, false);
+    EXPECT_EQ(Find(NoNo::S41_Regular::kHammerPulseTag), nullptr);
+
+    play.PulseHandButton();
+    play.GetPlay().SelectTool(NoNo::kToolHand, false);
+    EXPECT_EQ(Find(NoNo::S41_Regular::kHandPulseTag), nullptr);
+    host->RunFramesFor(100, false);
+    // A pulse left alone goes by itself after its rounds.
+    play.PulseHandButton();
+    host->RunFramesFor(8 * 1600, false);
+    EXPECT_EQ(Find(NoNo::S41_Regular::kHandPulseTag), nullptr);
+}
