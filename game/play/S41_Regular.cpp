@@ -924,6 +924,8 @@ void S41_Regular::DismissProfessor(bool wait)
         }
         PlaySound("professor-disappear.ogg");
         professor->FadeOutDelayed(100, 500);
+        // Gone once faded: every appearance makes a new screen, and none may stay behind unseen.
+        professor->DisposeAfter(700);
     } else {
         professor->MarkObsolete();
     }
