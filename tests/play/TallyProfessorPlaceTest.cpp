@@ -37,7 +37,7 @@ TTallyProfessorRoom RoomAt(float scale, const std::vector<GFX::TMyRect>& tally)
     room.keepClear = tally;
     room.bubbles = {Scaled({226, 330, 380, 150}, scale), Scaled({206, 270, 400, 210}, scale),
                     Scaled({186, 210, 420, 270}, scale)};
-    room.figure = Scaled({486, 455, 230, 310}, scale);
+    room.figure = Scaled({565, 454, 230, 310}, scale);
     room.margin = int32_t(8 * scale);
     return room;
 }
