@@ -115,8 +115,9 @@ int main(int argc, char** argv)
         return 1;
 
     const TStart coldStart = StartHost();
-    // The second start still confirms the pixel routines the first one measured (the host keeps them
-    // once two starts agree); the third is the start a player has from then on.
+    // The host draws nothing here, so where the processor's clock gives the performance level the pixel
+    // routines stay unmeasured (a game measures them after its first screen); otherwise the first start
+    // measures them and confirms the clear winners. The third start is the one a player has from then on.
     const TStart secondStart = StartHost();
     const TStart warmStart = StartHost();
     std::printf("second start (routines being confirmed):                          %8.0f ms (host %.0f, builds %.0f)\n",

@@ -5,6 +5,13 @@
 // this one run (each the best of three repetitions): ours is the fastest of our sets, which is what
 // the start-up benchmark would pick.
 //
+// Two kinds of input: random bytes everywhere (the worst case: no mask byte is 0 or 255, no light
+// pixel is black), and "scene" input shaped like the game's own pictures: panels and round sprites
+// with a soft edge on a transparent ground (a third to a half of the frame covered, nearly all of
+// it opaque; the cross-fade's second picture has shapes of its own), and for the light a frame of
+// particle glows on black. Both are reported; the scene figures are the ones a frame of the game
+// sees, the random ones its worst case.
+//
 // Our blends and pixman's differ in rounding (>> 8 against / 255); only the speed is compared, and
 // only where pixman does the same operation: the masked blend also against pixman's commonest path
 // (OVER of an image with its own alpha), the opacity blend against a mask that carries the same
@@ -41,15 +48,19 @@ enum class Job
     BlendMasked,
     BlendMaskedSprite,
     BlendMaskedSourceAlpha,
+    BlendMaskedScene,
     BlendConstant,
     BlendMaskedOpacity,
+    BlendMaskedOpacityScene,
     AddSaturated,
     AddSaturatedScaled,
     Multiply,
     ConvertTo565,
     Lerp,
     CrossFadeMasked,
+    CrossFadeMaskedScene,
     AddLight,
+    AddLightScene,
     AddPerChannel,
     AdjustHSV,
 };
@@ -67,15 +78,19 @@ const JobInfo Jobs[] = {
     {Job::BlendMasked, "3 BlendMasked", "OVER x888+a8->x888"},
     {Job::BlendMaskedSprite, "3 BlendMasked (sprite)", "OVER x888+a8->x888"},
     {Job::BlendMaskedSourceAlpha, "3 BlendMasked (vs 8888)", "OVER 8888->x888"},
+    {Job::BlendMaskedScene, "3 BlendMasked (scene)", "OVER x888+a8->x888"},
     {Job::BlendConstant, "2 BlendConstant", "OVER x888+solid->x888"},
     {Job::BlendMaskedOpacity, "8 BlendMaskedOpacity", "OVER x888+a8->x888, a8 x opacity"},
+    {Job::BlendMaskedOpacityScene, "8 BlendMaskedOpacity (scene)", "OVER x888+a8->x888, a8 x opacity"},
     {Job::AddSaturated, "12 AddSaturated", "ADD 8888->8888"},
     {Job::AddSaturatedScaled, "15 AddSaturatedScaled", "ADD 8888+solid->8888"},
     {Job::Multiply, "14 Multiply", nullptr},
     {Job::ConvertTo565, "4 ConvertTo565", "SRC x888->0565"},
     {Job::Lerp, "0 Lerp", nullptr},
     {Job::CrossFadeMasked, "11 CrossFadeMasked", nullptr},
+    {Job::CrossFadeMaskedScene, "11 CrossFadeMasked (scene)", nullptr},
     {Job::AddLight, "13 AddLight", nullptr},
+    {Job::AddLightScene, "13 AddLight (scene)", nullptr},
     {Job::AddPerChannel, "10 AddPerChannel", nullptr},
     {Job::AdjustHSV, "9 AdjustHSV", nullptr},
 };
@@ -103,6 +118,74 @@ PixmanImage Solid(uint16_t alpha)
 {
     const pixman_color_t colour = {0, 0, 0, alpha};
     return {pixman_image_create_solid_fill(&colour), &pixman_image_unref};
+}
+
+// The alpha of a generated game picture, width x height cut from the middle of a frame of the
+// width and at least 768 rows: panels with rounded corners and round sprites, each with an edge
+// two to three pixels soft, on a transparent ground. `seed` places the shapes.
+std::vector<uint8_t> SceneMask(int width, int height, uint32_t seed)
+{
+    const int frameHeight = std::max(height, 768);
+    const int top = (frameHeight - height) / 2;
+    std::vector<uint8_t> mask(std::size_t(width) * height, 0);
+    std::mt19937 random(seed);
+    const int shapes = std::max(1, int(std::int64_t(width) * frameHeight / 26000));
+    for (int k = 0; k < shapes; ++k) {
+        const bool panel = random() % 2 == 0;
+        const double cx = random() % width;
+        const double cy = random() % frameHeight;
+        const double rx = 16 + random() % 110;
+        const double ry = panel ? 12 + random() % 60 : rx;
+        const double corner = panel ? 6 + random() % 10 : rx;
+        const double soft = 2.0 + (random() % 2);
+        for (int y = std::max(top, int(cy - ry - 1)); y < std::min(top + height, int(cy + ry + 2)); ++y) {
+            for (int x = std::max(0, int(cx - rx - 1)); x < std::min(width, int(cx + rx + 2)); ++x) {
+                // Distance outside the rounded rectangle (a disc when the corner is the radius).
+                const double qx = std::max(std::abs(x - cx) - (rx - corner), 0.0);
+                const double qy = std::max(std::abs(y - cy) - (ry - corner), 0.0);
+                const double outside = std::sqrt(qx * qx + qy * qy) - corner;
+                const double alpha = std::clamp(0.5 - outside / soft, 0.0, 1.0);
+                uint8_t& m = mask[std::size_t(y - top) * width + x];
+                m = std::max(m, static_cast<uint8_t>(alpha * 255.0 + 0.5));
+            }
+        }
+    }
+    return mask;
+}
+
+// A frame of particle glows on black, the source of the additive light: warm round spots whose
+// colour falls off with the square of the distance from their centre.
+std::vector<uint32_t> SceneLight(int width, int height)
+{
+    const int frameHeight = std::max(height, 768);
+    const int top = (frameHeight - height) / 2;
+    std::vector<uint32_t> light(std::size_t(width) * height, 0);
+    std::mt19937 random(11);
+    const int glows = std::max(1, int(std::int64_t(width) * frameHeight / 5000));
+    for (int k = 0; k < glows; ++k) {
+        const double cx = random() % width;
+        const double cy = random() % frameHeight;
+        const double radius = 6 + random() % 20;
+        const double red = 160 + random() % 96, green = 90 + random() % 120, blue = random() % 90;
+        for (int y = std::max(top, int(cy - radius)); y < std::min(top + height, int(cy + radius + 1)); ++y) {
+            for (int x = std::max(0, int(cx - radius)); x < std::min(width, int(cx + radius + 1)); ++x) {
+                const double r = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / radius;
+                if (r >= 1.0)
+                    continue;
+                const double f = (1.0 - r) * (1.0 - r);
+                uint32_t& p = light[std::size_t(y - top) * width + x];
+                const auto add = [&](int shift, double value) {
+                    const uint32_t old = (p >> shift) & 0xFF;
+                    const uint32_t sum = std::min<uint32_t>(255, old + static_cast<uint32_t>(value * f));
+                    p = (p & ~(0xFFu << shift)) | (sum << shift);
+                };
+                add(16, red);
+                add(8, green);
+                add(0, blue);
+            }
+        }
+    }
+    return light;
 }
 
 // The buffers of one size, shared by our sets, pixman and memcpy.
@@ -142,6 +225,12 @@ struct Buffers
                 sprite[std::size_t(y) * width + x] = static_cast<uint8_t>(alpha * 255.0);
             }
         }
+        sceneMask = SceneMask(width, height, 3);
+        sceneMaskB = SceneMask(width, height, 5);
+        sceneOpacity.resize(pixels);
+        for (std::size_t i = 0; i < pixels; ++i)
+            sceneOpacity[i] = static_cast<uint8_t>((sceneMask[i] * kOpacity) >> 8);
+        light = SceneLight(width, height);
         const int stride = width * 4;
         pixman.push_back(Bits(PIXMAN_x8r8g8b8, width, height, a.data(), stride));      // 0 source, no alpha
         pixman.push_back(Bits(PIXMAN_a8r8g8b8, width, height, a.data(), stride));      // 1 source with alpha
@@ -154,6 +243,8 @@ struct Buffers
         pixman.push_back(Solid(128 * 257));                                            // 8 half strength
         pixman.push_back(Bits(PIXMAN_a8r8g8b8, width, height, argb.data(), stride));   // 9 source, own alpha
         pixman.push_back(Bits(PIXMAN_a8, width, height, opacityMask.data(), width));   // 10 mask x opacity
+        pixman.push_back(Bits(PIXMAN_a8, width, height, sceneMask.data(), width));     // 11 scene mask
+        pixman.push_back(Bits(PIXMAN_a8, width, height, sceneOpacity.data(), width));  // 12 scene x opacity
     }
 
     uint8_t* Row(std::vector<uint32_t>& image, int y)
@@ -167,6 +258,8 @@ struct Buffers
     std::vector<uint16_t> words;
     std::vector<uint32_t> argb;
     std::vector<uint8_t> mask, maskB, sprite, opacityMask;
+    std::vector<uint8_t> sceneMask, sceneMaskB, sceneOpacity;
+    std::vector<uint32_t> light;
     std::vector<PixmanImage> pixman;
 };
 
@@ -191,6 +284,18 @@ void RunOurRow(Job job, AbstractVectorCFuncsImpl& set, Buffers& buffers, int y)
         break;
     case Job::BlendMaskedSourceAlpha:
         set.BlendMasked(a, c, &buffers.mask[at]);
+        break;
+    case Job::BlendMaskedScene:
+        set.BlendMasked(a, c, &buffers.sceneMask[at]);
+        break;
+    case Job::BlendMaskedOpacityScene:
+        set.BlendMaskedOpacity(a, c, &buffers.sceneMask[at]);
+        break;
+    case Job::CrossFadeMaskedScene:
+        set.CrossFadeMasked(a, b, c, &buffers.sceneMask[at], &buffers.sceneMaskB[at]);
+        break;
+    case Job::AddLightScene:
+        set.AddLight(buffers.Row(buffers.light, y), c);
         break;
     case Job::BlendConstant:
         set.BlendConstant(a, c, 123);
@@ -259,6 +364,12 @@ void RunPixman(Job job, Buffers& buffers)
         break;
     case Job::BlendMaskedSprite:
         composite(PIXMAN_OP_OVER, 0, 5, 2);
+        break;
+    case Job::BlendMaskedScene:
+        composite(PIXMAN_OP_OVER, 0, 11, 2);
+        break;
+    case Job::BlendMaskedOpacityScene:
+        composite(PIXMAN_OP_OVER, 0, 12, 2);
         break;
     case Job::BlendConstant:
         composite(PIXMAN_OP_OVER, 0, 7, 2);
@@ -388,14 +499,14 @@ void PrintRatios(const std::vector<int32_t>& sets)
 {
     std::printf("\nPixels per second in millions; ours = the fastest of our sets; memory = memcpy of 4 bytes a pixel\n"
                 "(memset for the fill).\n");
-    std::printf("%-24s %-9s", "kind", "size");
+    std::printf("%-30s %-9s", "kind", "size");
     for (const int32_t id : sets)
         std::printf(" %11s", GFX::GetVectorCFuncsSetName(id));
     std::printf(" %9s %9s  %-12s %11s %11s  %s\n", "pixman", "memory", "ours", "ours/pixman", "ours/memory",
                 "pixman does");
     for (const JobInfo& info : Jobs) {
         for (const Size& size : Sizes) {
-            std::printf("%-24s %-9s", info.label, size.label);
+            std::printf("%-30s %-9s", info.label, size.label);
             double best = 0.0;
             const char* bestName = "";
             for (const int32_t id : sets) {
@@ -422,6 +533,29 @@ void PrintRatios(const std::vector<int32_t>& sets)
                         info.pixman != nullptr ? info.pixman : "");
         }
     }
+}
+
+// What the scene input is made of, so that its figures can be read.
+void PrintSceneMakeUp()
+{
+    const Buffers& frame = *g_buffers.front();
+    const auto shares = [](const std::vector<uint8_t>& mask) {
+        std::size_t empty = 0, full = 0;
+        for (const uint8_t m : mask) {
+            empty += m == 0;
+            full += m == 255;
+        }
+        return std::pair{100.0 * double(empty) / double(mask.size()), 100.0 * double(full) / double(mask.size())};
+    };
+    const auto [emptyA, fullA] = shares(frame.sceneMask);
+    const auto [emptyB, fullB] = shares(frame.sceneMaskB);
+    std::size_t black = 0;
+    for (const uint32_t p : frame.light)
+        black += (p & 0x00FFFFFFu) == 0;
+    std::printf("\nScene input at %dx%d: mask %.0f %% empty, %.0f %% opaque (second mask %.0f %%, %.0f %%); "
+                "light %.0f %% black.\n",
+                frame.width, frame.height, emptyA, fullA, emptyB, fullB,
+                100.0 * double(black) / double(frame.light.size()));
 }
 
 // What the start-up benchmark chooses on this machine, kind by kind, for comparison with the
@@ -456,6 +590,7 @@ int main(int argc, char** argv)
     RatioCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(sets);
+    PrintSceneMakeUp();
     PrintStartUpChoices();
     benchmark::Shutdown();
     return 0;

@@ -82,6 +82,11 @@ measure_share() {
         'BEGIN { printf "%.1f", used * 100.0 / hz / s }'
 }
 
+# The steps of the start so far, as the game logged them ("Start-up: <step> at <n> ms").
+start_steps() {
+    sed -n 's/^.*Start-up: \(.*\) at \([0-9]*\) ms$/    \2 ms  \1/p' "$log"
+}
+
 stop_game() {
     kill -TERM "$game"
     wait "$game" || true
@@ -89,12 +94,15 @@ stop_game() {
 
 start_game --start-screen test
 cold=$elapsed
+cold_steps="$(start_steps)"
 stop_game
 start_game --start-screen test
 second=$elapsed
+second_steps="$(start_steps)"
 stop_game
 start_game --start-screen test
 warm=$elapsed
+warm_steps="$(start_steps)"
 wait_for_line "Test screen entered"
 # The first second belongs to the fade; measure the screen as it stands.
 sleep 1
@@ -102,6 +110,7 @@ static="$(measure_share)"
 stop_game
 start_game
 wait_for_line "Loading screen done"
+loading_steps="$(start_steps)"
 # The professor's greeting and the first fades settle first.
 sleep 3
 menu="$(measure_share)"
@@ -112,3 +121,12 @@ echo "start to first screen, second start:                  ${second} ms"
 echo "start to first screen, settled (third start):         ${warm} ms"
 echo "processor use at the static test screen over ${seconds} s:    ${static} % of one core (target under 2)"
 echo "processor use at the main menu over ${seconds} s:             ${menu} % of one core (target under 10)"
+echo
+echo "steps of the first start (milliseconds since the process was made, at the end of each step):"
+echo "$cold_steps"
+echo "steps of the second start:"
+echo "$second_steps"
+echo "steps of the settled start:"
+echo "$warm_steps"
+echo "steps of the start to the main menu (the loading screen's builds after its first screen):"
+echo "$loading_steps"

@@ -16,6 +16,7 @@
 #include "engine/foundation/Randomizer.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
+#include "engine/foundation/StartupTimeline.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
@@ -117,6 +118,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     if (FileExists(overrideFile))
         SetLanguageOverride(LoadFileToString(overrideFile));
     SetUpLanguage();
+    StartupTimeline::Mark("language");
 
     m_randomizer = std::make_unique<TRandomizer>();
     m_cipher = std::make_unique<TMSVCGlobalBlowFish>();
@@ -124,6 +126,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     m_settings = std::make_unique<TMyRegistrySettings>(settingsKeyPath);
 
     SetUpTempDataPath();
+    StartupTimeline::Mark("settings");
 
     m_dataPath = platform::GetEnvironment("MARROWDALE_DATA_DIR");
     if (!m_dataPath.empty()) {
@@ -141,6 +144,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     GFX::RefreshFatalErrorRoad();
     m_mainLog->WriteLine("Language Class Initialized. Locale ID: " + IntToString(platform::GetSystemLanguageNumber()));
     m_mainLog->WriteLine("Localization file: " + GFX::TranslateText("NO LOCALIZATION"));
+    StartupTimeline::Mark("main log");
 
     m_resManager = std::make_unique<TResManager>();
     m_mainLog->WriteLine("ResManager Initialized");
@@ -170,7 +174,8 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     // puts in the set it measured (or remembered) as the fastest on this machine.
     m_pixelRoutines = std::make_unique<VectorCFuncsFactory>();
     m_pixelRoutines->InstallReferenceSets();
-    m_pixelRoutines->Calibrate(*m_settings);
+    m_pixelRoutinesToMeasure = m_pixelRoutines->StartCalibration(*m_settings);
+    StartupTimeline::Mark("pixel routines");
 
     for (auto& signal : m_keySignals)
         signal = std::make_shared<TSignal1<TKeyEvent&>>();
@@ -185,6 +190,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
 
     m_soundPlayer = std::make_unique<TSoundPlayer>(ChooseSoundFolder(), *m_settings);
     m_mainLog->WriteLine("Sound System Initialized");
+    StartupTimeline::Mark("sound");
     TService<IWidgetHost>::Register(*this);
 }
 
@@ -382,8 +388,19 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
         if (presented) {
             ++m_counters.framesThisSecond;
             // The moment a player sees the game: tools/measure-idle.sh times the start by this line.
-            if (++m_counters.framesPresentedInTotal == 1 && m_mainLog)
+            ++m_counters.framesPresentedInTotal;
+            if (!m_firstScreenDrawn && m_mainLog) {
+                m_firstScreenDrawn = true;
+                StartupTimeline::Mark("first screen");
+                StartupTimeline::WriteToMainLog();
                 m_mainLog->WriteLine("First screen drawn");
+                // A first start drew it with the reference routines; the measured ones take over
+                // from the next frame on.
+                if (std::exchange(m_pixelRoutinesToMeasure, false) && m_pixelRoutines) {
+                    m_pixelRoutines->Calibrate(*m_settings);
+                    StartupTimeline::Mark("pixel routines measured");
+                }
+            }
         } else {
             ++m_counters.idleFramesThisSecond;
         }

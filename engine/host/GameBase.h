@@ -211,6 +211,10 @@ private:
     std::shared_ptr<TSignal1<bool>> m_activationSignal;
     bool m_typedWordFound = false;
     bool m_lastFramePresented = false;
+    // The statistics start the frame count afresh in the first seconds; the first screen is once.
+    bool m_firstScreenDrawn = false;
+    // The pixel routines of a first start are measured once the first screen is drawn.
+    bool m_pixelRoutinesToMeasure = false;
     std::optional<TMyTime> m_requestedFrame;
     std::string m_typedLetters;
     bool m_drawingEnabled = false;

@@ -6,6 +6,7 @@
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/Settings.h"
+#include "engine/foundation/StartupTimeline.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/host/FramePacer.h"
 #include "engine/host/SdlEventWait.h"
@@ -78,6 +79,7 @@ TSDLGameBase::TSDLGameBase(const std::string& settingsKeyPath) : TGameBase(setti
     SDL_EnableUNICODE(1);
     TService<IWindowIconifier>::Register(*this);
     LogLine("Blit Manager Initialized");
+    StartupTimeline::Mark("window");
 }
 
 TSDLGameBase::~TSDLGameBase()

@@ -368,13 +368,31 @@ void VectorCFuncsFactory::MeasureAndConfirm(TMyAbstractSettings& settings, int32
     settings.Set(confirmedName, second == first ? "1" : "0");
 }
 
+bool VectorCFuncsFactory::IsSettled(TMyAbstractSettings& settings, int32_t kind) const
+{
+    const std::string idName = IdSettingName(kind);
+    const std::string confirmedName = ConfirmedSettingName(kind);
+    settings.Register(idName, "-1");
+    settings.Register(confirmedName, "0");
+    const std::optional<int32_t> storedId = ParseDecimal(settings.Get(idName));
+    const std::optional<int32_t> confirmed = ParseDecimal(settings.Get(confirmedName));
+    return storedId && IsSetAvailable(*storedId) && confirmed && *confirmed != 0;
+}
+
 void VectorCFuncsFactory::Calibrate(TMyAbstractSettings& settings)
 {
     TStopWatch stopWatch;
-    stopWatch.Start();
-    BenchmarkOperation(TRasterOpKind::Lerp);
-    stopWatch.Stop();
-    m_benchmarkScale = ScaleFromFirstBenchmark(stopWatch.GetMicroseconds(), m_calibrationMicroseconds);
+    // The timing that scales the benchmarks is needed only when some kind is measured: a settled
+    // machine measures nothing at all.
+    bool settled = true;
+    for (int32_t kind = 0; kind < RasterOpKindCount && settled; ++kind)
+        settled = IsSettled(settings, kind);
+    if (!settled) {
+        stopWatch.Start();
+        BenchmarkOperation(TRasterOpKind::Lerp);
+        stopWatch.Stop();
+        m_benchmarkScale = ScaleFromFirstBenchmark(stopWatch.GetMicroseconds(), m_calibrationMicroseconds);
+    }
 
     stopWatch.Start();
     for (int32_t kind = 0; kind < RasterOpKindCount; ++kind)
@@ -383,6 +401,31 @@ void VectorCFuncsFactory::Calibrate(TMyAbstractSettings& settings)
         DeterminePerformanceLevel();
     stopWatch.Stop();
     LogLine("Raster ops Benchmark completed in " + std::to_string(stopWatch.GetMicroseconds()) + " microseconds");
+}
+
+bool VectorCFuncsFactory::StartCalibration(TMyAbstractSettings& settings)
+{
+    bool settled = true;
+    for (int32_t kind = 0; kind < RasterOpKindCount; ++kind)
+        settled = IsSettled(settings, kind) && settled;
+    // The timed level blends with the chosen routines, so it must wait for them.
+    if (settled || ReadMegahertz() <= 0) {
+        Calibrate(settings);
+        return false;
+    }
+    for (int32_t kind = 0; kind < RasterOpKindCount; ++kind) {
+        if (IsSettled(settings, kind))
+            SetRasterOp(static_cast<TRasterOpKind>(kind), CreateImpl(*ParseDecimal(settings.Get(IdSettingName(kind)))));
+    }
+    if (m_performanceLevel == TPerformanceLevel::Undetermined)
+        DeterminePerformanceLevel();
+    LogLine("Raster ops: measuring after the first screen");
+    return true;
+}
+
+int64_t VectorCFuncsFactory::ReadMegahertz() const
+{
+    return m_megahertzReader ? m_megahertzReader() : platform::ReadProcessorMegahertz();
 }
 
 TPerformanceLevel VectorCFuncsFactory::GetPerformanceLevel()
@@ -427,7 +470,7 @@ const char* VectorCFuncsFactory::GetPerformanceLevelText(TPerformanceLevel level
 
 TPerformanceLevel VectorCFuncsFactory::DeterminePerformanceLevel()
 {
-    const int64_t megahertz = m_megahertzReader ? m_megahertzReader() : platform::ReadProcessorMegahertz();
+    const int64_t megahertz = ReadMegahertz();
     if (megahertz > 0) {
         m_performanceLevel = PerformanceLevelFromMegahertz(megahertz);
         LogLine("MHz: " + std::to_string(megahertz) + " - " + GetPerformanceLevelText(m_performanceLevel));

@@ -80,11 +80,17 @@ public:
 
     // Gives every kind its own object of the reference set.
     void InstallReferenceSets();
-    // Scales the benchmarks, gives every kind the set that the settings name (measuring the kinds
-    // that are not confirmed yet) and determines the performance level. A stored choice that cannot
-    // run here (another machine's, an edited or damaged value) is measured afresh and written back
-    // unconfirmed. Every kind has an object afterwards.
+    // Scales the benchmarks (only when some kind is measured), gives every kind the set that the
+    // settings name (measuring the kinds that are not confirmed yet) and determines the performance
+    // level. A stored choice that cannot run here (another machine's, an edited or damaged value) is
+    // measured afresh and written back unconfirmed. Every kind has an object afterwards.
     void Calibrate(TMyAbstractSettings& settings);
+    // The part of the calibration a start waits for: the confirmed choices go in at once. When some
+    // kind still has to be measured and the processor's clock tells the level (which the screen mode
+    // needs before the window opens), the measuring is left for later and this returns true: the
+    // other kinds draw with the reference routines until Calibrate runs. Otherwise it calibrates
+    // completely and returns false.
+    bool StartCalibration(TMyAbstractSettings& settings);
 
     // Determined on first use; it never changes afterwards.
     TPerformanceLevel GetPerformanceLevel();
@@ -115,11 +121,14 @@ private:
 
     void RunBenchmarkWork(TRasterOpKind kind, AbstractVectorCFuncsImpl& set, BenchmarkImages& images);
     uint64_t TimeSet(TRasterOpKind kind, int32_t setId, const std::function<void()>& work);
+    // Whether the kind's stored choice is confirmed and can run here: then it is not measured.
+    bool IsSettled(TMyAbstractSettings& settings, int32_t kind) const;
     void CalibrateKind(TMyAbstractSettings& settings, int32_t kind);
     // A first measurement of the kind: stores the winner, confirmed at once when it won clearly;
     // a close result is measured again, shorter, and confirmed when that agrees.
     void MeasureAndConfirm(TMyAbstractSettings& settings, int32_t kind);
     TPerformanceLevel TimeBlending();
+    int64_t ReadMegahertz() const;
     int32_t NextRandom();
 
     TPixelLookupTables m_tables;

@@ -92,6 +92,7 @@ struct Avx2
     static Vec PackDwords(Vec a, Vec b) { return _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8); }
     static bool AllZero(Vec a) { return _mm256_testz_si256(a, a) != 0; }
     static bool AllOnes(Vec a) { return _mm256_testc_si256(a, _mm256_set1_epi8(-1)) != 0; }
+    static uint32_t ByteSigns(Vec a) { return static_cast<uint32_t>(_mm256_movemask_epi8(a)); }
     static void SpreadBytes(const uint8_t* weights, Vec& low, Vec& high)
     {
         constexpr char Z = static_cast<char>(0x80);

@@ -77,6 +77,7 @@ struct Sse2
     }
     static bool AllZero(Vec a) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) == 0xFFFF; }
     static bool AllOnes(Vec a) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8(-1))) == 0xFFFF; }
+    static uint32_t ByteSigns(Vec a) { return static_cast<uint32_t>(_mm_movemask_epi8(a)); }
     static void SpreadBytes(const uint8_t* weights, Vec& low, Vec& high)
     {
         uint32_t four;

@@ -15,9 +15,9 @@
 // ShiftRight16<n>, ShiftRightArith16<n>, MulHigh16, MulHighU16, MulLow16; PackU16, PackS16;
 // ShiftRight32<n>, ShiftLeft32<n>, Add32, Equal32; WeightDwords (one weight byte a pixel as a
 // 32-bit value a pixel); PackDwords (two registers of 32-bit values below 65536 to one of
-// words, in pixel order); AllZero, AllOnes; SpreadBytes (one weight byte a pixel onto the channel
-// lanes of the low and high unpack, 0 on channel 3); SpreadDwords (one 32-bit value below 65536 a
-// pixel likewise, with a given value on channel 3); single precision, one pixel a 32-bit lane:
+// words, in pixel order); AllZero, AllOnes; ByteSigns (the top bit of every byte, byte 0 in bit 0); SpreadBytes (one
+// weight byte a pixel onto the channel lanes of the low and high unpack, 0 on channel 3); SpreadDwords (one 32-bit
+// value below 65536 a pixel likewise, with a given value on channel 3); single precision, one pixel a 32-bit lane:
 // ToFloat, TruncToInt, Set1F, SubF, MulF, SqrtF; double precision, one pixel a 64-bit lane, kDoubles
 // pixels at a time: VecD, LoadColours (bytes 2, 1, 0 times a single precision factor, each rounded to
 // single precision), StoreColours (bytes 2, 1, 0 from three values truncated toward zero, byte 3
@@ -132,77 +132,208 @@ inline int32_t RunBlocks(int32_t count, uint8_t* destination, Block block, IsEmp
     return i;
 }
 
+// The weight bytes of one register of pixels as one number, and that number when all are 255.
+template <class V> inline uint64_t RegisterMasks(const uint8_t* masks)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, masks, std::size_t(V::kPixels));
+    return bits;
+}
+
+template <class V>
+constexpr uint64_t kOpaqueRegister = V::kPixels == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * V::kPixels)) - 1;
+
+// d + (((s - d) * 255) >> 8) of every colour byte: s less 1 where s is above d, s elsewhere (the
+// floored shift of (s - d) * 255 is s - d - 1 for s > d and s - d otherwise). Byte 3 keeps d. So
+// a weight of 255 needs no multiplication.
+template <class V> inline Vec<V> OverOpaque(Vec<V> s, Vec<V> d)
+{
+    const Vec<V> notAbove = V::Equal8(V::SubSaturateU8(s, d), V::Zero());
+    const Vec<V> minusOne = V::Xor(notAbove, V::Set1x8(-1));
+    return KeepByte3<V>(V::Add8(s, minusOne), d);
+}
+
+// How a run of pixels is covered by its masks.
+enum class Coverage
+{
+    Empty,  // all 0: the destination stays
+    Opaque, // all 255
+    Mixed,
+};
+
+template <class V> inline Coverage RegisterCoverage(const uint8_t* masks)
+{
+    const uint64_t bits = RegisterMasks<V>(masks);
+    return bits == 0 ? Coverage::Empty : (bits == kOpaqueRegister<V> ? Coverage::Opaque : Coverage::Mixed);
+}
+
+// The masks of a group of four registers of pixels, one bit a pixel: those whose masks are all 0,
+// those whose masks are all 255.
+struct GroupBits
+{
+    uint32_t empty;
+    uint32_t opaque;
+};
+
+template <class V> inline GroupBits MaskBits(Vec<V> masks)
+{
+    return {V::ByteSigns(V::Equal8(masks, V::Zero())), V::ByteSigns(V::Equal8(masks, V::Set1x8(-1)))};
+}
+
+template <class V> inline GroupBits MaskBits(Vec<V> masksA, Vec<V> masksB)
+{
+    return {V::ByteSigns(V::Equal8(V::Or(masksA, masksB), V::Zero())),
+            V::ByteSigns(V::Equal8(V::And(masksA, masksB), V::Set1x8(-1)))};
+}
+
+template <class V>
+constexpr uint32_t kGroupBits = V::kPixels == 8 ? ~uint32_t{0} : (uint32_t{1} << (4 * V::kPixels)) - 1;
+
+// Each register's field of kPixels bits, with one bit at the bottom or the top of every field.
+template <class V> constexpr uint32_t FieldBits(uint32_t bit)
+{
+    uint32_t bits = 0;
+    for (int32_t k = 0; k < 4; ++k)
+        bits |= bit << (k * V::kPixels);
+    return bits;
+}
+
+// Whether any register of the group has all its bits set in `bits`: whether the complement has a
+// field of zeros (the classic test for a zero byte, on fields of kPixels bits).
+template <class V> inline bool AnyRegisterFull(uint32_t bits)
+{
+    const uint32_t missing = ~bits & kGroupBits<V>;
+    constexpr uint32_t low = FieldBits<V>(1);
+    constexpr uint32_t high = FieldBits<V>(uint32_t{1} << (V::kPixels - 1));
+    return ((missing - low) & ~missing & high) != 0;
+}
+
+template <class V> inline Coverage RegisterCoverage(GroupBits bits, int32_t k)
+{
+    constexpr uint32_t field = (uint32_t{1} << (V::kPixels - 1) << 1) - 1;
+    const int32_t shift = k * V::kPixels;
+    if (((bits.empty >> shift) & field) == field)
+        return Coverage::Empty;
+    return ((bits.opaque >> shift) & field) == field ? Coverage::Opaque : Coverage::Mixed;
+}
+
+// Runs a masked blend over the span: `blend` (pixel index -> the new pixels of that register) where
+// the masks of a register are mixed, `opaque` where they are all 255, nothing where they are all 0;
+// `groupBits` gives the mask bits of four registers from a pixel index, `registerCoverage` the
+// coverage of one. Game pictures are mostly wholly opaque or wholly transparent: a group of four
+// registers is tested at once, and a group on the edge of a shape register by register, so that
+// only the registers on the edge itself pay for the blend.
+template <class V, class GroupBitsOf, class RegisterCoverageOf, class Blend, class Opaque>
+inline int32_t RunMasked(int32_t count, uint8_t* destination, GroupBitsOf groupBits,
+                         RegisterCoverageOf registerCoverage, Blend blend, Opaque opaque)
+{
+    constexpr int32_t n = V::kPixels;
+    const auto one = [&](int32_t i, Coverage coverage) {
+        switch (coverage) {
+        case Coverage::Empty:
+            break;
+        case Coverage::Opaque:
+            V::Store(destination + 4 * i, opaque(i));
+            break;
+        case Coverage::Mixed:
+            V::Store(destination + 4 * i, blend(i));
+            break;
+        }
+    };
+    int32_t i = 0;
+    for (; i + 4 * n <= count; i += 4 * n) {
+        const GroupBits bits = groupBits(i);
+        if (bits.empty == kGroupBits<V>)
+            continue;
+        if (bits.opaque == kGroupBits<V>) {
+            const Vec<V> p0 = opaque(i);
+            const Vec<V> p1 = opaque(i + n);
+            const Vec<V> p2 = opaque(i + 2 * n);
+            const Vec<V> p3 = opaque(i + 3 * n);
+            V::Store(destination + 4 * i, p0);
+            V::Store(destination + 4 * (i + n), p1);
+            V::Store(destination + 4 * (i + 2 * n), p2);
+            V::Store(destination + 4 * (i + 3 * n), p3);
+            continue;
+        }
+        // Masks without 0 or 255 runs (soft shadows, glows) blend all four at once.
+        if (!AnyRegisterFull<V>(bits.empty) && !AnyRegisterFull<V>(bits.opaque)) {
+            const Vec<V> p0 = blend(i);
+            const Vec<V> p1 = blend(i + n);
+            const Vec<V> p2 = blend(i + 2 * n);
+            const Vec<V> p3 = blend(i + 3 * n);
+            V::Store(destination + 4 * i, p0);
+            V::Store(destination + 4 * (i + n), p1);
+            V::Store(destination + 4 * (i + 2 * n), p2);
+            V::Store(destination + 4 * (i + 3 * n), p3);
+            continue;
+        }
+        one(i, RegisterCoverage<V>(bits, 0));
+        one(i + n, RegisterCoverage<V>(bits, 1));
+        one(i + 2 * n, RegisterCoverage<V>(bits, 2));
+        one(i + 3 * n, RegisterCoverage<V>(bits, 3));
+    }
+    for (; i + n <= count; i += n)
+        one(i, registerCoverage(i));
+    return i;
+}
+
+// The maddubs blend of one register: d * (256 - m) + s * m is the same sum as d * 256 + (s - d) * m
+// (d * 256 is a whole multiple of 256). With the colour bytes biased to signed (x - 128) and the
+// weight pair (m, 256 - m) as unsigned bytes, one multiply-add per byte pair gives that sum - 32768,
+// never saturating; shifted down it is the result - 128, packed with signed saturation that cannot
+// trigger, then unbiased. A weight of 0 has no such pair: those bytes, and byte 3, keep d.
+// `weights`: each pixel's weight on its colour bytes, 0 on byte 3.
+template <class V> inline Vec<V> BlendByteWeights(Vec<V> sUnbiased, Vec<V> d, Vec<V> weights)
+{
+    const Vec<V> toSigned = V::Set1x8(static_cast<int8_t>(0x80));
+    const Vec<V> complements = V::Sub8(V::Zero(), weights);
+    const Vec<V> s = V::Xor(sUnbiased, toSigned);
+    const Vec<V> dSigned = V::Xor(d, toSigned);
+    const Vec<V> low = V::template ShiftRightArith16<8>(
+        V::MultiplyAddBytes(V::Unpack8Low(weights, complements), V::Unpack8Low(s, dSigned)));
+    const Vec<V> high = V::template ShiftRightArith16<8>(
+        V::MultiplyAddBytes(V::Unpack8High(weights, complements), V::Unpack8High(s, dSigned)));
+    const Vec<V> blended = V::Xor(V::PackS16(low, high), toSigned);
+    const Vec<V> untouched = V::Equal8(weights, V::Zero());
+    return SelectBytes<V>(untouched, d, blended);
+}
+
 template <class V>
 inline int32_t BlendMasked(int32_t count, const uint8_t* source, uint8_t* destination, const uint8_t* mask)
 {
-    constexpr int32_t n = V::kPixels;
     const auto blend = [&](int32_t i) {
         if constexpr (V::kHasByteMultiplyAdd) {
-            // d * (256 - m) + s * m is the same sum (d * 256 is a whole multiple of 256). With the
-            // colour bytes biased to signed (x - 128) and the weight pair (m, 256 - m) as unsigned
-            // bytes, one multiply-add per byte pair gives that sum - 32768, never saturating;
-            // shifted down it is the result - 128, packed with signed saturation that cannot
-            // trigger, then unbiased. A weight of 0 has no such pair: those bytes, and byte 3, keep d.
-            const Vec<V> toSigned = V::Set1x8(static_cast<int8_t>(0x80));
-            const Vec<V> weights = V::ByteWeights(mask + i);
-            const Vec<V> complements = V::Sub8(V::Zero(), weights);
-            const Vec<V> d = V::Load(destination + 4 * i);
-            const Vec<V> s = V::Xor(V::Load(source + 4 * i), toSigned);
-            const Vec<V> dSigned = V::Xor(d, toSigned);
-            const Vec<V> low = V::template ShiftRightArith16<8>(
-                V::MultiplyAddBytes(V::Unpack8Low(weights, complements), V::Unpack8Low(s, dSigned)));
-            const Vec<V> high = V::template ShiftRightArith16<8>(
-                V::MultiplyAddBytes(V::Unpack8High(weights, complements), V::Unpack8High(s, dSigned)));
-            const Vec<V> blended = V::Xor(V::PackS16(low, high), toSigned);
-            const Vec<V> untouched = V::Equal8(weights, V::Zero());
-            return SelectBytes<V>(untouched, d, blended);
+            return BlendByteWeights<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i), V::ByteWeights(mask + i));
         } else {
             Vec<V> low, high;
             DoubledWeights<V>(mask + i, low, high);
             return BlendPixels<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i), low, high);
         }
     };
-    // Under mask 255 the blend gives the source, less 1 where the source is above the destination:
-    // d + (((s - d) * 255) >> 8) is s - 1 for s > d and s otherwise. Opaque parts of alpha images
-    // take this short road.
-    const auto opaque = [&](int32_t i) {
-        const Vec<V> s = V::Load(source + 4 * i);
-        const Vec<V> d = V::Load(destination + 4 * i);
-        const Vec<V> notAbove = V::Equal8(V::SubSaturateU8(s, d), V::Zero());
-        const Vec<V> minusOne = V::Xor(notAbove, V::Set1x8(-1));
-        return KeepByte3<V>(V::Add8(s, minusOne), d);
-    };
-    int32_t i = 0;
-    for (; i + 4 * n <= count; i += 4 * n) {
-        const Vec<V> masks = V::Load(mask + i);
-        if (V::AllZero(masks))
-            continue;
-        const bool allOpaque = V::AllOnes(masks);
-        const Vec<V> p0 = allOpaque ? opaque(i) : blend(i);
-        const Vec<V> p1 = allOpaque ? opaque(i + n) : blend(i + n);
-        const Vec<V> p2 = allOpaque ? opaque(i + 2 * n) : blend(i + 2 * n);
-        const Vec<V> p3 = allOpaque ? opaque(i + 3 * n) : blend(i + 3 * n);
-        V::Store(destination + 4 * i, p0);
-        V::Store(destination + 4 * (i + n), p1);
-        V::Store(destination + 4 * (i + 2 * n), p2);
-        V::Store(destination + 4 * (i + 3 * n), p3);
-    }
-    for (; i + n <= count; i += n)
-        if (!MasksEmpty<V>(mask + i, n))
-            V::Store(destination + 4 * i, blend(i));
-    return i;
+    return RunMasked<V>(
+        count, destination, [&](int32_t i) { return MaskBits<V>(V::Load(mask + i)); },
+        [&](int32_t i) { return RegisterCoverage<V>(mask + i); }, blend,
+        [&](int32_t i) { return OverOpaque<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i)); });
 }
 
 template <class V>
 inline int32_t BlendMaskedOpacity(int32_t count, const uint8_t* source, uint8_t* destination, const uint8_t* mask,
                                   int32_t opacityValue)
 {
+    // At full opacity the weight is the mask byte itself.
+    if (opacityValue == 256)
+        return BlendMasked<V>(count, source, destination, mask);
     // (m * opacity) >> 8 doubled is (m * opacity) >> 7 with its lowest bit cleared; m * opacity is
     // at most 255 * 256, so the low 16 bits are the whole unsigned product.
     const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(opacityValue));
     const Vec<V> evenOnly = V::Set1x16(static_cast<int16_t>(0xFFFE));
-    return RunBlocks<V>(
-        count, destination,
+    // Under mask 255 every pixel has the same weight, (255 * opacity) >> 8.
+    const auto w = static_cast<int16_t>(2 * ((255 * opacityValue) >> 8));
+    const Vec<V> opaqueWeight = V::Lanes16(w, w, w, 0);
+    return RunMasked<V>(
+        count, destination, [&](int32_t i) { return MaskBits<V>(V::Load(mask + i)); },
+        [&](int32_t i) { return RegisterCoverage<V>(mask + i); },
         [&](int32_t i) {
             Vec<V> low, high;
             V::SpreadBytes(mask + i, low, high);
@@ -210,7 +341,9 @@ inline int32_t BlendMaskedOpacity(int32_t count, const uint8_t* source, uint8_t*
             high = V::And(V::template ShiftRight16<7>(V::MulLow16(high, opacity)), evenOnly);
             return BlendPixels<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i), low, high);
         },
-        [&](int32_t i, int32_t pixels) { return MasksEmpty<V>(mask + i, pixels); });
+        [&](int32_t i) {
+            return BlendPixels<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i), opaqueWeight, opaqueWeight);
+        });
 }
 
 template <class V>
@@ -273,22 +406,36 @@ template <class V> inline Vec<V> BothHalves(Vec<V> lowHalf)
     return V::Or(lowHalf, V::template ShiftLeft32<16>(lowHalf));
 }
 
+// Whether the `pixels` source pixels from there are all black (colour bytes 0).
+template <class V> inline bool SourcesBlack(const uint8_t* source, int32_t pixels)
+{
+    Vec<V> any = V::Load(source);
+    for (int32_t k = V::kPixels; k < pixels; k += V::kPixels)
+        any = V::Or(any, V::Load(source + 4 * k));
+    return V::AllZero(V::And(any, ColourBytes<V>()));
+}
+
 template <class V> inline int32_t AddLight(int32_t count, const uint8_t* source, uint8_t* destination)
 {
-    return RunBlocks<V>(count, destination, [&](int32_t i) {
-        const Vec<V> sourcePixels = V::Load(source + 4 * i);
-        const Vec<V> t = LightWeights<V>(sourcePixels);
-        // t on blue and red; t on green and 256 on byte 3, which then keeps its value.
-        const Vec<V> tEven = BothHalves<V>(t);
-        const Vec<V> tOdd = V::Or(t, V::Set1x32(256 << 16));
-        const Vec<V> d = V::Load(destination + 4 * i);
-        // d * t is at most 255 * 256: the low 16 bits are the whole product, and its high byte is
-        // (d * t) >> 8 already in the odd byte's place.
-        const Vec<V> even = V::template ShiftRight16<8>(V::MulLow16(EvenBytes<V>(d), tEven));
-        const Vec<V> odd = V::And(V::MulLow16(OddBytes<V>(d), tOdd), V::Set1x16(static_cast<int16_t>(0xFF00)));
-        // The saturating byte addition is the clamp to 255.
-        return V::AddSaturateU8(V::Or(even, odd), V::And(sourcePixels, ColourBytes<V>()));
-    });
+    // A black source pixel leaves its destination as it is, and light sources are mostly black
+    // around their glows: such runs are skipped.
+    return RunBlocks<V>(
+        count, destination,
+        [&](int32_t i) {
+            const Vec<V> sourcePixels = V::Load(source + 4 * i);
+            const Vec<V> t = LightWeights<V>(sourcePixels);
+            // t on blue and red; t on green and 256 on byte 3, which then keeps its value.
+            const Vec<V> tEven = BothHalves<V>(t);
+            const Vec<V> tOdd = V::Or(t, V::Set1x32(256 << 16));
+            const Vec<V> d = V::Load(destination + 4 * i);
+            // d * t is at most 255 * 256: the low 16 bits are the whole product, and its high byte is
+            // (d * t) >> 8 already in the odd byte's place.
+            const Vec<V> even = V::template ShiftRight16<8>(V::MulLow16(EvenBytes<V>(d), tEven));
+            const Vec<V> odd = V::And(V::MulLow16(OddBytes<V>(d), tOdd), V::Set1x16(static_cast<int16_t>(0xFF00)));
+            // The saturating byte addition is the clamp to 255.
+            return V::AddSaturateU8(V::Or(even, odd), V::And(sourcePixels, ColourBytes<V>()));
+        },
+        [&](int32_t i, int32_t pixels) { return SourcesBlack<V>(source + 4 * i, pixels); });
 }
 
 // The masked cross-fade with byte multiply-adds (opacity 1 to 255, so both weights fit a byte):
@@ -310,37 +457,64 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
     const auto mixedWeights = [&](Vec<V> a, Vec<V> b) {
         return V::Xor(mixBiased(V::Xor(a, toSigned), V::Xor(b, toSigned)), toSigned);
     };
+    const auto mix = [&](int32_t i) {
+        return V::Xor(mixBiased(V::Xor(V::Load(sourceA + 4 * i), toSigned), V::Xor(V::Load(sourceB + 4 * i), toSigned)),
+                      toSigned);
+    };
     // `weights`: the mixed weight of each pixel on its colour bytes, 0 on byte 3.
     const auto blend = [&](int32_t i, Vec<V> weights) {
-        const Vec<V> mix =
-            mixBiased(V::Xor(V::Load(sourceA + 4 * i), toSigned), V::Xor(V::Load(sourceB + 4 * i), toSigned));
-        const Vec<V> d = V::Load(destination + 4 * i);
-        const Vec<V> dSigned = V::Xor(d, toSigned);
-        const Vec<V> complements = V::Sub8(V::Zero(), weights);
-        const Vec<V> low = V::template ShiftRightArith16<8>(
-            V::MultiplyAddBytes(V::Unpack8Low(weights, complements), V::Unpack8Low(mix, dSigned)));
-        const Vec<V> high = V::template ShiftRightArith16<8>(
-            V::MultiplyAddBytes(V::Unpack8High(weights, complements), V::Unpack8High(mix, dSigned)));
-        const Vec<V> blended = V::Xor(V::PackS16(low, high), toSigned);
-        // A weight of 0 has no byte pair (256 does not fit): those bytes, and byte 3, keep d.
-        const Vec<V> untouched = V::Equal8(weights, V::Zero());
-        return SelectBytes<V>(untouched, d, blended);
+        return BlendByteWeights<V>(mix(i), V::Load(destination + 4 * i), weights);
+    };
+    // Both masks 255 mix to 255.
+    const auto opaque = [&](int32_t i) { return OverOpaque<V>(mix(i), V::Load(destination + 4 * i)); };
+    // Register K of the group from pixel i, on the edge of a shape: on its own.
+    const auto one = [&]<int K>(int32_t i, GroupBits bits, Vec<V> weights) {
+        const int32_t at = i + K * n;
+        switch (RegisterCoverage<V>(bits, K)) {
+        case Coverage::Empty:
+            break;
+        case Coverage::Opaque:
+            V::Store(destination + 4 * at, opaque(at));
+            break;
+        case Coverage::Mixed:
+            V::Store(destination + 4 * at, blend(at, V::template WeightsOfRegister<K>(weights)));
+            break;
+        }
     };
     int32_t i = 0;
     for (; i + 4 * n <= count; i += 4 * n) {
         const Vec<V> a = V::Load(maskA + i);
         const Vec<V> b = V::Load(maskB + i);
-        if (V::AllZero(V::Or(a, b)))
+        const GroupBits bits = MaskBits<V>(a, b);
+        if (bits.empty == kGroupBits<V>)
             continue;
+        if (bits.opaque == kGroupBits<V>) {
+            const Vec<V> p0 = opaque(i);
+            const Vec<V> p1 = opaque(i + n);
+            const Vec<V> p2 = opaque(i + 2 * n);
+            const Vec<V> p3 = opaque(i + 3 * n);
+            V::Store(destination + 4 * i, p0);
+            V::Store(destination + 4 * (i + n), p1);
+            V::Store(destination + 4 * (i + 2 * n), p2);
+            V::Store(destination + 4 * (i + 3 * n), p3);
+            continue;
+        }
         const Vec<V> weights = mixedWeights(a, b);
-        const Vec<V> p0 = blend(i, V::template WeightsOfRegister<0>(weights));
-        const Vec<V> p1 = blend(i + n, V::template WeightsOfRegister<1>(weights));
-        const Vec<V> p2 = blend(i + 2 * n, V::template WeightsOfRegister<2>(weights));
-        const Vec<V> p3 = blend(i + 3 * n, V::template WeightsOfRegister<3>(weights));
-        V::Store(destination + 4 * i, p0);
-        V::Store(destination + 4 * (i + n), p1);
-        V::Store(destination + 4 * (i + 2 * n), p2);
-        V::Store(destination + 4 * (i + 3 * n), p3);
+        if (!AnyRegisterFull<V>(bits.empty) && !AnyRegisterFull<V>(bits.opaque)) {
+            const Vec<V> p0 = blend(i, V::template WeightsOfRegister<0>(weights));
+            const Vec<V> p1 = blend(i + n, V::template WeightsOfRegister<1>(weights));
+            const Vec<V> p2 = blend(i + 2 * n, V::template WeightsOfRegister<2>(weights));
+            const Vec<V> p3 = blend(i + 3 * n, V::template WeightsOfRegister<3>(weights));
+            V::Store(destination + 4 * i, p0);
+            V::Store(destination + 4 * (i + n), p1);
+            V::Store(destination + 4 * (i + 2 * n), p2);
+            V::Store(destination + 4 * (i + 3 * n), p3);
+            continue;
+        }
+        one.template operator()<0>(i, bits, weights);
+        one.template operator()<1>(i, bits, weights);
+        one.template operator()<2>(i, bits, weights);
+        one.template operator()<3>(i, bits, weights);
     }
     for (; i + n <= count; i += n) {
         if (MasksEmpty<V>(maskA + i, n) && MasksEmpty<V>(maskB + i, n))

@@ -9,6 +9,7 @@
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Service.h"
+#include "engine/foundation/StartupTimeline.h"
 #include "engine/host/GameBase.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/ScreenMode.h"
@@ -150,16 +151,19 @@ bool CMyWxApp3_wxstaticApp::OnInit()
 
     if (!wxApp::OnInit())
         return false;
+    GFX::StartupTimeline::Mark("toolkit");
 
     // No parachute: SDL would put its own signal handlers over the crash handler.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
         throw TFatalException(std::string("Unable to Initialize SDL Subsystem. Error :") + SDL_GetError());
+    GFX::StartupTimeline::Mark("SDL video");
 
     auto host = std::make_unique<GFX::TSDLGameBase>(kSettingsKeyPath);
     m_gameControl =
         std::make_unique<NoNo::TNonoGameControl>(std::move(host), std::make_unique<NoNo::TNoNoStateFactory>());
     m_gameControl->SetStartScreen(m_startScreen);
     m_gameControl->StartFirstScreens();
+    GFX::StartupTimeline::Mark("game control");
     return true;
 }
 

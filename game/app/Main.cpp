@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/msgout.h>
 
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/StartupTimeline.h"
 #include "game/app/Application.h"
 #include "platform/wx/DisplayConnection.h"
 
@@ -33,6 +35,10 @@ int main(int argc, char** argv)
 {
     if (AsksForHelp(argc, argv))
         return PrintHelp(argc, argv);
+    GFX::StartupTimeline::Mark("program loaded");
+    // The toolkit opens its display with a probe of the OpenGL drivers, which loads them: a large
+    // part of a start, for windows that never draw with OpenGL (the game draws through SDL).
+    setenv("GDK_GL", "disable", 0);
     const platform::DisplayConnection display;
     if (!display.IsOpen()) {
         std::fprintf(stderr, "marrowdale: no display to open a window on; start the game from a graphical desktop "

@@ -7,6 +7,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/SoundPlayer.h"
+#include "engine/foundation/StartupTimeline.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/MenuStateBase.h"
@@ -38,6 +39,7 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     m_rankIndex = std::make_unique<TRankIndex>(dataFolder);
     m_progress = std::make_unique<TGameProgress>(this, TProfileStore(GetSaveDataPath(), GetCommonDataPath()));
     m_progress->LoadProfiles();
+    GFX::StartupTimeline::Mark("indexes and profiles");
     if (m_host) {
         GFX::TSDLGameBase* host = m_host.get();
         host->SetSuspendedGameSaver([host] { GFX::SaveSuspendedGameOfCurrentState(*host); });
@@ -45,8 +47,10 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
         // program inside the builder; a success switches drawing on.
         if (m_host->BuildResources("numerics.krc", false, 1.0f, nullptr, false) != 0.0f)
             m_host->EnableDrawing();
-        if (TSoundPlayer* sound = m_host->GetSoundPlayer())
-            sound->LoadMusic("welcome.mo3", 4, true);
+        GFX::StartupTimeline::Mark("cursors");
+        // The welcome music plays from the main menu on; reading the module would hold back the
+        // first screen, so it is read after the first frame, while the loading screen shows.
+        m_musicLoader = host->ConnectFrameListener(this, [this] { LoadWelcomeMusic(); });
     }
     if (!m_progress->GetPlayerName().empty())
         OpenPlayerLog();
@@ -64,11 +68,23 @@ TNonoGameControl::~TNonoGameControl()
     m_rankIndex.reset();
     GFX::TService<IGameStateLauncher>::Withdraw(m_stateLauncher);
     GFX::TService<GFX::IGameControl>::Withdraw(*this);
+    if (m_musicLoader)
+        m_musicLoader->Disconnect();
     // The host takes down every engine service, the main log among them.
     m_host.reset();
     m_playerLog.reset();
     m_stateFactory.reset();
     DisconnectAll(false);
+}
+
+void TNonoGameControl::LoadWelcomeMusic()
+{
+    if (m_welcomeMusicLoaded || !m_host)
+        return;
+    m_welcomeMusicLoaded = true;
+    if (TSoundPlayer* sound = m_host->GetSoundPlayer())
+        sound->LoadMusic("welcome.mo3", 4, true);
+    GFX::StartupTimeline::Mark("music");
 }
 
 void TNonoGameControl::StartFirstScreens()

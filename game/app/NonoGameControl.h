@@ -74,6 +74,8 @@ public:
 
 private:
     void ShowCursor();
+    // Once, at the first frame the game draws.
+    void LoadWelcomeMusic();
 
     std::unique_ptr<TGameProgress> m_progress;
     std::unique_ptr<TTempleIndex> m_templeIndex;
@@ -86,6 +88,8 @@ private:
     std::unique_ptr<TLogFile> m_playerLog;
     bool m_editorFlag = false;
     std::string m_startScreen;
+    std::shared_ptr<GFX::TConnection> m_musicLoader;
+    bool m_welcomeMusicLoaded = false;
 };
 
 } // namespace NoNo

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/StartupTimeline.h"
 #include "engine/host/GameBase.h"
 #include "engine/host/PlayTransition.h"
 #include "engine/host/SimpleFadeTransition.h"
@@ -33,12 +34,15 @@ void S0_LoadingResources::OnEnter()
 
     const float scale = GetScreenScale();
     host->BuildResources("resources-loadingwindow.krc", false, scale, nullptr, false);
+    GFX::StartupTimeline::Mark("resources-loadingwindow.krc");
     // The cursors were unloaded with everything else; they keep their own size at every scale.
     host->BuildResources("numerics.krc", false, 1.0f, nullptr, false);
     // Choosing the cursor also puts the software cursor back on the emptied screen.
     SetGameCursor("hourglass");
+    GFX::StartupTimeline::Mark("numerics.krc");
 
     BuildScreen();
+    GFX::StartupTimeline::Mark("loading screen script");
     for (const char* tag : {"logo-tq", "publisherlogo"})
         GetBlitter(tag)->MarkObsolete();
     KeepLanguageElement(*this, "logo");
@@ -51,12 +55,18 @@ void S0_LoadingResources::OnEnter()
     bar->SetValue(0);
 
     host->BuildResources("resources-processed.krc", m_forceRebuild, scale, bar, false);
+    GFX::StartupTimeline::Mark("resources-processed.krc");
     host->BuildResources("fonts.krc", m_forceRebuild, scale, bar, false);
+    GFX::StartupTimeline::Mark("fonts.krc");
     host->BuildResources("resources-frontend.krc", m_forceRebuild, scale, bar, false);
+    GFX::StartupTimeline::Mark("resources-frontend.krc");
     host->BuildResources("game-screen.krc", m_forceRebuild, scale, bar, false);
+    GFX::StartupTimeline::Mark("game-screen.krc");
     // The volcano of the jungle backdrop smokes with the particle frames of the board.
     host->BuildResources("board-particles.krc", m_forceRebuild, scale, bar, false);
+    GFX::StartupTimeline::Mark("board-particles.krc");
     host->BuildResources("resources-temple.krc", m_forceRebuild, scale, bar, false);
+    GFX::StartupTimeline::Mark("resources-temple.krc");
     // The arcade's high-score gems join here with the game screens ("highscoregems.krc", at 0.4 of
     // the scale).
 
@@ -77,8 +87,10 @@ void S0_LoadingResources::OnEnter()
         screen->Hide(0);
     if (GFX::TBlitSurface* surface = host->GetScreenSurface())
         GFX::SetDefaultTransition(std::make_shared<GFX::TSimpleFadeTransition>(surface, 3, 800));
-    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+    if (TMainLogFile* log = TMainLogFile::GetSingleton()) {
+        GFX::StartupTimeline::WriteToMainLog();
         log->WriteLine("Loading screen done");
+    }
     if (TAbstractStateManager* manager = GetManager())
         manager->ChangeState(m_successor);
 }

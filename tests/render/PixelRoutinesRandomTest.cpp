@@ -64,11 +64,31 @@ Inputs MakeInputs(std::mt19937& random, int32_t count)
         for (auto& byte : *mask)
             byte = MaskByte(random);
     }
-    // Long runs of empty or full mask in some rows, as in real alpha images.
-    if (random() % 2 == 0)
+    // Runs of empty or full mask from 1 to 40 pixels anywhere, as on the edges of shapes, in some
+    // rows: they start and end inside the groups of pixels that the vector code takes at once.
+    if (random() % 2 == 0) {
+        for (std::size_t at = 0; at < pixels;) {
+            const std::size_t run = std::min<std::size_t>(1 + random() % 40, pixels - at);
+            const uint8_t value = random() % 2 == 0 ? 0 : 255;
+            std::fill_n(in.maskA.begin() + at, run, value);
+            // Both masks alike where cross-faded pictures share their shape.
+            if (random() % 2 == 0)
+                std::fill_n(in.maskB.begin() + at, run, value);
+            at += run + random() % 24;
+        }
+    }
+    // Long runs of empty or full mask in some rows, as in real alpha images, in one or both masks.
+    const bool bothMasks = random() % 2 == 0;
+    if (random() % 2 == 0) {
         std::fill(in.maskA.begin() + pixels / 2, in.maskA.end(), uint8_t{0});
-    if (random() % 2 == 0)
+        if (bothMasks)
+            std::fill(in.maskB.begin() + pixels / 2, in.maskB.end(), uint8_t{0});
+    }
+    if (random() % 2 == 0) {
         std::fill(in.maskA.begin(), in.maskA.begin() + pixels / 2, uint8_t{255});
+        if (bothMasks)
+            std::fill(in.maskB.begin(), in.maskB.begin() + pixels / 2, uint8_t{255});
+    }
     const int32_t opacities[] = {0, 1, 127, 128, 255, 256, static_cast<int32_t>(random() % 257)};
     in.opacity = opacities[random() % std::size(opacities)];
     in.alpha = static_cast<uint8_t>(random() % 3 == 0 ? (random() % 2) * 255 : random());
@@ -135,10 +155,12 @@ const std::vector<NamedOperation>& Operations()
          [](auto& set, const Inputs& in, Outputs& out) { set.BlendGreyInto(in.grey, At(out.c, in.start), in.alpha); }},
         {"AddLight",
          [](auto& set, const Inputs& in, Outputs& out) {
-             // Dim sources as well as bright ones, and some black pixels.
+             // Dim sources as well as bright ones, some black pixels, and black runs as around
+             // glows (where the mask says empty: its runs start and end anywhere).
              std::vector<uint8_t> light = in.b;
              for (std::size_t i = 0; i < light.size(); ++i)
-                 light[i] = (i / 4) % 5 == 0 ? 0 : static_cast<uint8_t>(light[i] >> ((i / 4) % 3 * 3));
+                 light[i] =
+                     (i / 4) % 5 == 0 || in.maskB[i / 4] == 0 ? 0 : static_cast<uint8_t>(light[i] >> ((i / 4) % 3 * 3));
              set.AddLight(At(light, in.start), At(out.c, in.start));
          }},
         {"CrossFadeMasked",

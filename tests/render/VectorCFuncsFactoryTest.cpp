@@ -246,6 +246,8 @@ protected:
     std::set<int32_t> TimedSets() const
     {
         std::set<int32_t> ids;
+        if (m_timed.empty())
+            return ids;
         for (const auto& [kind, id] : m_timed)
             if (kind == m_timed.front().first)
                 ids.insert(id);
@@ -339,6 +341,8 @@ TEST_F(VectorCFuncsFactoryTest, AClearWinnerIsConfirmedAtOnceAndNeverMeasuredAga
     for (const StartCase& start : starts) {
         Start(stored);
         EXPECT_EQ(MeasuredKinds(), start.measured);
+        // Settled: not even the timing that scales the benchmarks runs.
+        EXPECT_EQ(m_timed.empty(), start.measured.empty());
         for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind) {
             EXPECT_EQ(stored["VImplId_" + std::to_string(kind)], "3");
             EXPECT_EQ(stored["VImplIdCONFIRMED_" + std::to_string(kind)], start.confirmed);
@@ -348,6 +352,89 @@ TEST_F(VectorCFuncsFactoryTest, AClearWinnerIsConfirmedAtOnceAndNeverMeasuredAga
     const std::string log = LogText();
     EXPECT_NE(log.find("Raster ops Benchmark completed in "), std::string::npos);
     EXPECT_NE(log.find(" microseconds"), std::string::npos);
+}
+
+TEST_F(VectorCFuncsFactoryTest, OnlyTheKindsNotSettledAreMeasured)
+{
+    // Every kind confirmed on set 3, except the ones each case leaves open.
+    struct Case
+    {
+        const char* label;
+        std::map<int32_t, std::pair<const char*, const char*>> open; // kind -> stored id, confirmed
+        std::set<int32_t> measured;
+    };
+    const Case cases[] = {
+        {"all settled", {}, {}},
+        {"one not measured yet", {{7, {"-1", "0"}}}, {7}},
+        {"one unconfirmed, one from another machine", {{2, {"3", "0"}}, {12, {"11", "1"}}}, {2, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MakeFactory(PresentProcessor(false), 3);
+        std::map<std::string, std::string> stored;
+        for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind) {
+            const auto open = c.open.find(kind);
+            stored["VImplId_" + std::to_string(kind)] = open != c.open.end() ? open->second.first : "3";
+            stored["VImplIdCONFIRMED_" + std::to_string(kind)] = open != c.open.end() ? open->second.second : "1";
+        }
+        Start(stored);
+        // The scaling timing of kind 0 runs only when something is measured at all.
+        EXPECT_EQ(MeasuredKinds(!c.measured.empty()), c.measured);
+        EXPECT_EQ(m_timed.empty(), c.measured.empty());
+        for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind)
+            EXPECT_EQ(stored["VImplId_" + std::to_string(kind)], "3");
+    }
+}
+
+TEST_F(VectorCFuncsFactoryTest, AStartWaitsOnlyForWhatTheWindowNeeds)
+{
+    // A first start with a known clock measures nothing before the first screen: the kinds draw with
+    // the reference routines until the calibration proper. Without a clock the level is timed with
+    // the chosen blending routines, so everything is measured at once; a settled machine measures
+    // nothing either way.
+    struct Case
+    {
+        const char* label;
+        int64_t megahertz;
+        bool settled;
+        bool leftForLater;
+        const char* setBefore; // every kind's routines once the start's part is done
+    };
+    const Case cases[] = {
+        {"first start, clock known", 2000, false, true, "VEC_NoVec"},
+        {"first start, clock unknown", 0, false, false, "VEC_P4"},
+        {"settled, clock known", 2000, true, false, "VEC_P4"},
+        {"settled, clock unknown", 0, true, false, "VEC_P4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MakeFactory(PresentProcessor(false), 3);
+        m_factory->SetMegahertzReader([&c] { return c.megahertz; });
+        std::map<std::string, std::string> stored;
+        if (c.settled) {
+            for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind) {
+                stored["VImplId_" + std::to_string(kind)] = "3";
+                stored["VImplIdCONFIRMED_" + std::to_string(kind)] = "1";
+            }
+        }
+        MemorySettings settings(stored);
+        // As the game base does.
+        m_factory->InstallReferenceSets();
+        EXPECT_EQ(m_factory->StartCalibration(settings), c.leftForLater);
+        EXPECT_NE(m_factory->GetPerformanceLevel(), GFX::TPerformanceLevel::Undetermined);
+        EXPECT_EQ(m_timed.empty(), c.leftForLater || c.settled);
+        for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind)
+            EXPECT_STREQ(GFX::GetRasterOp(static_cast<TRasterOpKind>(kind)).GetName(), c.setBefore);
+
+        // The calibration proper, after the first screen: each kind measured once, all confirmed.
+        m_timed.clear();
+        m_factory->Calibrate(settings);
+        EXPECT_EQ(MeasuredKinds(c.leftForLater).size(), c.leftForLater ? std::size_t(GFX::RasterOpKindCount) : 0u);
+        for (int32_t kind = 0; kind < GFX::RasterOpKindCount; ++kind) {
+            EXPECT_STREQ(GFX::GetRasterOp(static_cast<TRasterOpKind>(kind)).GetName(), "VEC_P4");
+            EXPECT_EQ(settings.Get("VImplIdCONFIRMED_" + std::to_string(kind)), "1");
+        }
+    }
 }
 
 TEST_F(VectorCFuncsFactoryTest, ACloseResultIsConfirmedByASecondShorterMeasurement)
@@ -505,7 +592,8 @@ TEST_F(VectorCFuncsFactoryTest, CalibrationScalesFromTheFirstTiming)
     // No counter frequency: no usable timing, the plain scale.
     UseSteppingCounter(10000, std::nullopt);
     MakeFactory(PresentProcessor(false), 3);
-    Start(stored);
+    std::map<std::string, std::string> fresh;
+    Start(fresh);
     EXPECT_FLOAT_EQ(m_factory->GetBenchmarkScale(), 1.0f);
 }
 
