@@ -1,6 +1,7 @@
 #pragma once
 
-// The glow that sweeps over a button or a counter: a dense band of short-lived lights.
+// The glow that sweeps over a button or a counter: a dense band of short-lived glints, two of gold
+// to one of turquoise.
 
 #include <cstdint>
 #include <string>
@@ -8,7 +9,7 @@
 #include "engine/particles/DIBParticle.h"
 #include "engine/particles/MultiEmitterParticleLayer.h"
 
-inline constexpr char SwipeGlow_RHANDLE[] = "swipe-glow";
+inline constexpr char SwipeGlow_RHANDLE[] = "swipe-glow,swipe-glow,swipe-glow-turquoise";
 
 class SwipeGlow : public GFX::TDIBParticle<SwipeGlow_RHANDLE>
 {

@@ -20,6 +20,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/menus/ModalMenuStateBase.h"
 #include "engine/particles/ParticleBlitter.h"
+#include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/DIBBlitter.h"
@@ -51,6 +52,7 @@
 #include "game/play/S40_GameMain.h"
 #include "game/play/SuspendedGame.h"
 #include "game/play/SwipeGlowSweep.h"
+#include "game/play/TallyProfessorPlace.h"
 #include "game/play/TallyRemarks.h"
 #include "game/play/TempleProgressMeter.h"
 #include "game/play/TutorialScreenEffects.h"
@@ -639,7 +641,10 @@ void S41_Regular::OnBoardSolved()
             facts.levelIndex = profile->currentLevel;
             if (const TTallyRemark remark = TTallyRemarks::Choose(facts); remark != TTallyRemark::None) {
                 TTallyRemarks::Record(*profile, remark);
+                // His home point would put his bubble over the rows he talks about.
+                m_professorKeepClear = TallyRowsToKeepClear(*complete);
                 ShowProfessor(TTallyRemarks::Text(remark), false, false, nullptr, false);
+                m_professorKeepClear.clear();
             }
         }
         if (rankButton != nullptr && player != nullptr && player->rank >= 2 && m_tallyState == 3)
@@ -807,6 +812,11 @@ void S41_Regular::ShowProfessor(const std::string& text, bool closeButtons, bool
     for (const char* tag : {"profspeechbubble0", "profspeechbubble1", "profspeechbubble2"})
         if (GFX::TBlitter* bubble = professor->FindByTag(tag))
             bubble->Hide(0);
+    if (GFX::TGameBase* host = GetScreenHost(); !m_professorKeepClear.empty() && host != nullptr &&
+                                                host->GetScreenSurface() != nullptr) {
+        const GFX::TMyRect whole{0, 0, host->GetScreenSurface()->GetWidth(), host->GetScreenSurface()->GetHeight()};
+        home = StandProfessorClearOf(*professor, home, m_professorKeepClear, whole, Scaled(8));
+    }
     if (focus && m_board->GetWidth() > 0 && m_board->GetHeight() > 0) {
         m_play->PauseClock();
         closeButtons = true;
@@ -916,6 +926,8 @@ void S41_Regular::DismissProfessor(bool wait)
         }
         PlaySound("professor-disappear.ogg");
         professor->FadeOutDelayed(100, 500);
+        // Gone once faded: every appearance makes a new screen, and none may stay behind unseen.
+        professor->DisposeAfter(700);
     } else {
         professor->MarkObsolete();
     }

@@ -165,6 +165,8 @@ private:
     GFX::TCompositeBlitter* m_jewels = nullptr;
     GFX::TBlitter* m_professorBubble = nullptr;
     GFX::TBlitter* m_banner = nullptr;
+    // While set, the professor and his bubbles stand clear of these (the level-complete tally).
+    std::vector<GFX::TMyRect> m_professorKeepClear;
     int32_t m_tallyState = 0;
     bool m_finishing = false;
     bool m_endHandled = false;

@@ -528,5 +528,23 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     EXPECT_EQ(play.GetTallyState(), 3);
     EXPECT_TRUE(play.IsProfessorUp());
     EXPECT_EQ(player.helpCounts.at(8), 1) << "the picture is asked for once";
+    // His bubble leaves every row of the tally and its total readable.
+    auto* professor = dynamic_cast<GFX::TCompositeBlitter*>(play.GetBlitter("FullyAppeared", true, true));
+    ASSERT_NE(professor, nullptr);
+    int32_t bubblesShown = 0;
+    for (const char* tag : {"profspeechbubble0", "profspeechbubble1", "profspeechbubble2"}) {
+        GFX::TBlitter* bubble = professor->FindByTag(tag);
+        if (bubble == nullptr || !bubble->IsShown())
+            continue;
+        ++bubblesShown;
+        for (const char* row : {"tilessolvedlabel", "tilessolvedlcd", "timeleftlabel", "timeleftlcd", "glueleftlabel",
+                                "glueleftlcd", "perfectgamelabel", "perfectgamelcd", "finalscorelabel",
+                                "finalscorelcd", "highscore", "additionabort"})
+            if (GFX::TBlitter* element = play.GetBlitter(row, true, true)) {
+                EXPECT_FALSE(GFX::RectsOverlap(bubble->GetCurrentRect(), element->GetCurrentRect()))
+                    << tag << " over " << row;
+            }
+    }
+    EXPECT_EQ(bubblesShown, 1);
     SaveScreenshot(*host->GetScreenSurface(), "s62_perfect_remark-" + size);
 }

@@ -304,17 +304,26 @@ void PaintBoardParticlesScript(const RecipeFonts&, const std::string& folder)
             AddStar(st, 24, 24, 4, 8.0f + 4.0f * std::sin(t * kPi * 2.0f), 1.4f, t, Hex(0xD0FFF8), 1.0f - t * 0.8f);
             startrail.push_back(st);
         }
+        // The swipe's band is hundreds of these added over each other: each is a faint glint of gold
+        // or turquoise, so the band stays glitter and never adds up to a white smear.
+        std::vector<Canvas> swipeTurquoise;
         for (int i = 0; i < 6; ++i) {
-            const float t = float(i) / 5.0f;
-            Canvas sw = Black(48);
-            AddGlow(sw, 24, 24, 12.0f, Hex(0xFFF0D0), 0.75f * std::sin((0.2f + 0.8f * t) * kPi));
-            swipe.push_back(sw);
+            const float t = float(i) / 5.0f, v = std::sin((0.2f + 0.8f * t) * kPi);
+            Canvas gold = Black(48);
+            AddGlow(gold, 24, 24, 5.0f, Hex(0xE09020), 0.16f * v);
+            AddStar(gold, 24, 24, 4, 5.0f + 5.0f * v, 1.1f, t * 0.8f, Hex(0xFFC848), 0.42f * v);
+            swipe.push_back(gold);
+            Canvas turquoise = Black(48);
+            AddGlow(turquoise, 24, 24, 5.0f, Hex(0x189C90), 0.16f * v);
+            AddStar(turquoise, 24, 24, 4, 5.0f + 5.0f * v, 1.1f, t * 0.8f + kPi / 4.0f, Hex(0x50E8D8), 0.42f * v);
+            swipeTurquoise.push_back(turquoise);
         }
         lights.AddAnimation("particle-bigstars-animation1", big);
         lights.AddAnimation("particle-smoothglow-glow-animation", glow);
         lights.AddAnimation("smoothglow_trail_anim", trail);
         lights.AddAnimation("eulenpartikel_anim", owl);
         lights.AddAnimation("swipe-glow", swipe);
+        lights.AddAnimation("swipe-glow-turquoise", swipeTurquoise);
         lights.AddAnimation("startrail", startrail);
     }
     WriteBoardScript(folder, "board-particles.krc",
