@@ -1,12 +1,16 @@
 // From "level chosen" to a board the player can act on, on the SDL host (dummy video driver, folders
 // of its own) with the game screen's resources loaded and the graphics cache warm, as after the temple
 // screen. Per board size:
-//   board shown - the level file loaded, the game-main state and its play sub-state entered, the game
-//                 screen built and the board laid out: the first frame that shows the board, its
-//                 opening sweep starting (target under 300 ms);
-//   playable    - the sweep has run (1200 ms spread over the board's diagonals, a look the player
-//                 waits for by design), the clock is started and input is taken; first frame presented;
-//   processor   - processor time of the whole entry, sweep frames included.
+//   board shown    - the level file loaded, the game-main state and its play sub-state entered, the game
+//                    screen built and the board laid out: the first frame that shows the board, its
+//                    opening sweep starting (target under 300 ms);
+//   input accepted - the opening sweep has run to its last tile (1200 ms spread over the board's
+//                    diagonals plus the last tile's own 350 ms; the board takes no clicks while it
+//                    sweeps in), the clock is started and input is taken; first frame presented;
+//   processor      - processor time of the whole entry, sweep frames included.
+// The first entry of a size after another size builds the board's tile pictures at the new size's
+// scale and is shown apart ("size changed"); the medians are of the entries after it, as when the
+// player plays on in the same temple.
 // Usage: LevelEntryBench [runs per size, default 10]; MARROWDALE_SCREEN_SIZE=640x480 (or 800x600,
 // 1024x768) chooses the screen, else the machine's speed does.
 
@@ -173,8 +177,9 @@ int main(int argc, char** argv)
         EnterLevel(host, WriteLevel(home, 10), 40);
         std::printf("level chosen -> playable board on the screen (game screen built, warm cache), %d runs each:\n",
                     runs);
-        for (const int32_t size : {5, 10, 15, 20, 25, 32}) {
+        for (const int32_t size : {5, 15, 32}) {
             const std::string file = WriteLevel(home, size);
+            const TEntry first = EnterLevel(host, file, 40);
             std::vector<TEntry> entries;
             for (int run = 0; run < runs; ++run)
                 entries.push_back(EnterLevel(host, file, 40));
@@ -192,11 +197,13 @@ int main(int argc, char** argv)
                 return most;
             };
             const double shown = median(&TEntry::shown);
-            std::printf("  %2d x %-2d  board shown %6.1f ms (worst %6.1f) [target < 300 ms]%s   playable %7.1f ms "
+            std::printf("  %2d x %-2d  board shown %6.1f ms (worst %6.1f) [target < 300 ms]%s   input accepted %7.1f ms "
                         "(worst %7.1f, %llu frame ticks)   processor %6.1f ms\n",
                         size, size, shown, worst(&TEntry::shown), shown < 300.0 ? "" : " MISSED", median(&TEntry::total),
                         worst(&TEntry::total), static_cast<unsigned long long>(entries[0].framesInside),
                         median(&TEntry::processor));
+            std::printf("           size changed: board shown %6.1f ms, input accepted %7.1f ms\n", first.shown,
+                        first.total);
         }
     }
     SDL_Quit();

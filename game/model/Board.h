@@ -44,7 +44,19 @@ constexpr int32_t kMaxEditorSide = 32;
 // script was built at (below 0: not built).
 struct TBoardScales
 {
+    // The board the board scale was last fitted to: its sides, sample switch and area.
+    struct TFit
+    {
+        int32_t columns = 0;
+        int32_t rows = 0;
+        bool sample = false;
+        GFX::TMyRect area;
+
+        friend bool operator==(const TFit& a, const TFit& b) = default;
+    };
+
     float board = -1.0f;
+    TFit fittedFor;
     std::array<float, kFieldStateCount> colours{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f,
                                                 -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
 };

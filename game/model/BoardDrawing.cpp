@@ -192,16 +192,27 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
         // The board's one step to 95 % of the fitting scale can fall short on large boards (a cell
         // keeps its border however small it gets), so the fit is checked again at the new scale.
         const float current = SharedScales().board;
+        const float screenScale = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
         const auto measure = [&](float scale) {
             if (scale != SharedScales().board || m_cellSize <= 0)
                 CreateVisuals(scale, colourSet);
             return GetBoardSize(parent, sample);
         };
-        const float chosen = FitBoardScale(current, measure, area, std::max(GetWidth(), GetHeight()));
+        // A board of the sides the scale was fitted to, in the same area, keeps it while it fits:
+        // the next level of the size is drawn from the tile pictures the last one built.
+        const TBoardScales::TFit fit{GetWidth(), GetHeight(), sample, area};
+        bool settled = false;
+        if (SharedScales().fittedFor == fit && current > 0.0f) {
+            const GFX::TMyPoint size = measure(current);
+            settled = size.x < area.width && size.y < area.height;
+        }
+        const float chosen =
+            settled ? current : FitBoardScale(current, measure, area, std::max(GetWidth(), GetHeight()), screenScale);
         if (chosen == current)
             CreateVisuals(current, colourSet);
         else if (chosen != SharedScales().board)
             CreateVisuals(chosen, colourSet);
+        SharedScales().fittedFor = fit;
     }
     const GFX::TMyPoint size = GetBoardSize(parent, sample);
     m_visualDepth = kBoardDepth;

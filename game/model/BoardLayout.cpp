@@ -122,7 +122,8 @@ float FillThresholdFor(int32_t largerSide)
     return largerSide >= 15 ? 0.8f : 0.6f;
 }
 
-float ChooseBoardScale(float currentScale, GFX::TMyPoint measuredSize, const GFX::TMyRect& area, int32_t largerSide)
+float ChooseBoardScale(float currentScale, GFX::TMyPoint measuredSize, const GFX::TMyRect& area, int32_t largerSide,
+                       float screenScale)
 {
     if (measuredSize.x <= 0 || measuredSize.y <= 0)
         return currentScale;
@@ -134,14 +135,18 @@ float ChooseBoardScale(float currentScale, GFX::TMyPoint measuredSize, const GFX
         return currentScale;
     const float fitting = std::min(static_cast<float>(area.width) / static_cast<float>(measuredSize.x),
                                    static_cast<float>(area.height) / static_cast<float>(measuredSize.y));
-    return std::min(0.95f * fitting * currentScale, 0.7f);
+    const float wanted = std::min(0.95f * fitting * currentScale, 0.7f);
+    if (fits && screenScale > 0.0f && wanted > currentScale &&
+        CellSizeFor(wanted, screenScale) == CellSizeFor(currentScale, screenScale))
+        return currentScale;
+    return wanted;
 }
 
 float FitBoardScale(float currentScale, const std::function<GFX::TMyPoint(float scale)>& measure,
-                    const GFX::TMyRect& area, int32_t largerSide)
+                    const GFX::TMyRect& area, int32_t largerSide, float screenScale)
 {
     constexpr int32_t kMaxShrinks = 8;
-    float scale = ChooseBoardScale(currentScale, measure(currentScale), area, largerSide);
+    float scale = ChooseBoardScale(currentScale, measure(currentScale), area, largerSide, screenScale);
     for (int32_t i = 0; i < kMaxShrinks; ++i) {
         const GFX::TMyPoint size = measure(scale);
         if (size.x < area.width && size.y < area.height)

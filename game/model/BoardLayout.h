@@ -84,12 +84,16 @@ int32_t HintRevealDelayMs(int32_t columns, int32_t rows);
 float FillThresholdFor(int32_t largerSide);
 // The board scale to build for a board of the size measured at the current scale: the current one
 // when the board fits and fills enough of the area, else 95 % of the fitting scale, never above 0.7.
-// A board measured without size keeps the current scale.
-float ChooseBoardScale(float currentScale, GFX::TMyPoint measuredSize, const GFX::TMyRect& area, int32_t largerSide);
+// A board measured without size keeps the current scale. Given the screen scale, a board that fits
+// also keeps the current scale when growing would not change its cell size: the same board would
+// only get every tile picture built anew (and, one step short of the fill each time, creep up by a
+// fraction of a percent at every entry).
+float ChooseBoardScale(float currentScale, GFX::TMyPoint measuredSize, const GFX::TMyRect& area, int32_t largerSide,
+                       float screenScale = 0.0f);
 // ChooseBoardScale, then shrinking again while the board measured at the new scale still does not
 // fit: a cell never shrinks below its one-pixel border, so one step can fall short on large boards.
 float FitBoardScale(float currentScale, const std::function<GFX::TMyPoint(float scale)>& measure,
-                    const GFX::TMyRect& area, int32_t largerSide);
+                    const GFX::TMyRect& area, int32_t largerSide, float screenScale = 0.0f);
 // The top-left corner's field centre when board and hints are centred in the area.
 GFX::TMyPoint CentredBoardPosition(const GFX::TMyRect& area, GFX::TMyPoint boardSize, GFX::TMyPoint margins, int32_t cell);
 

@@ -223,5 +223,29 @@ TEST(BoardLayout, ScaleChoice)
     EXPECT_FLOAT_EQ(ChooseBoardScale(0.5f, {0, 0}, area, 10), 0.5f);
 }
 
+// A board one step short of its fill grows only when its cell grows: a growth that draws the same
+// cell would build every tile picture anew for the same board, a fraction higher at every entry.
+TEST(BoardLayout, AFittingBoardGrowsOnlyWhenItsCellGrows)
+{
+    const GFX::TMyRect area(0, 0, 1000, 1000);
+    struct Case
+    {
+        GFX::TMyPoint measured;
+        float screenScale;
+        bool kept;
+    };
+    const Case cases[] = {
+        {{940, 940}, 1.0f, true},   // 0.1516 draws the 13-pixel cell of 0.15
+        {{940, 940}, 0.0f, false},  // without the screen scale: the plain 95 % step
+        {{500, 500}, 1.0f, false},  // twice the room: a cell of 24 pixels
+        {{1100, 900}, 1.0f, false}, // too wide: shrinks whatever its cell
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.measured.x) + " at screen scale " + std::to_string(c.screenScale));
+        const float chosen = ChooseBoardScale(0.15f, c.measured, area, 32, c.screenScale);
+        EXPECT_EQ(chosen == 0.15f, c.kept) << chosen;
+    }
+}
+
 } // namespace
 } // namespace NoNo

@@ -338,5 +338,40 @@ TEST(BoardOnScreen, CompletedHintsFadeAndHighlightsMarchFromTheirNumbers)
     board.RemoveAllVisuals();
 }
 
+// The next level of a size the board was fitted to is drawn from the tile pictures the last one
+// built: its second entry loads no board script again, on every screen and at the large sizes, however
+// far the first entry's scale fell short of filling the game screen's board area.
+TEST(BoardOnScreen, TheSecondEntryOfASizeBuildsNoTilePicturesAgain)
+{
+    for (const TScreenSize& screen : kScreens) {
+        TScreenWorld world(screen);
+        TBoard::SharedScales() = TBoardScales();
+        const auto scaled = [&screen](int32_t value) { return int32_t(float(value) * screen.scale); };
+        const GFX::TMyRect area(scaled(25), scaled(45), scaled(660), scaled(595));
+        for (const int32_t side : {20, 25, 32}) {
+            for (int32_t entry = 0; entry < 2; ++entry) {
+                SCOPED_TRACE(std::to_string(screen.width) + " side " + std::to_string(side) + " entry " +
+                             std::to_string(entry));
+                world.loaded.clear();
+                auto visuals = std::make_shared<TLayoutVisuals>();
+                visuals->SetHost(world.Host(false));
+                TBoard board;
+                board.Resize(uint32_t(side), uint32_t(side));
+                Paint(board);
+                board.SetLooks(visuals);
+                board.Draw(area, world.parent, false, 2, true, false);
+                if (entry == 1) {
+                    EXPECT_TRUE(world.loaded.empty()) << world.loaded.front() << " loaded again";
+                }
+                const GFX::TMyPoint size = board.GetBoardSize(world.parent, false);
+                EXPECT_LT(size.x, area.width);
+                EXPECT_LT(size.y, area.height);
+                board.RemoveAllVisuals();
+                world.RunFramesFor(kFrameMs);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace NoNo

@@ -1,0 +1,121 @@
+// A level entered on the real game host: when the board is drawn and when it begins to take clicks.
+#include <wx/init.h>
+// Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
+#include <FreeImage.h>
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/MyTime.h"
+#include "game/model/GameProgress.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/S40_GameMain.h"
+#include "game/play/S41_Regular.h"
+#include "tests/model/BoardPictures.h"
+#include "tests/playscreen/GameHostTest.h"
+
+namespace {
+
+int64_t NowMs()
+{
+    return GFX::TMyTime::Ratio(GFX::TMyTime::Now(), GFX::TMyTime::FromMilliseconds(1));
+}
+
+class LevelEntryOnHostTest : public playscreentest::TGameHostTest
+{
+protected:
+    LevelEntryOnHostTest() { m_alwaysRun = true; }
+
+    // The state lets go of its board's pictures while the screen that holds them still stands.
+    void TearDown() override
+    {
+        main.reset();
+        TGameHostTest::TearDown();
+        progress.reset();
+    }
+
+    std::unique_ptr<NoNo::TGameProgress> progress;
+    std::shared_ptr<NoNo::S40_GameMain> main;
+    GFX::TTrackableListener m_watch;
+};
+
+} // namespace
+
+// The board sweeps in and takes no clicks while it does (a click made then is dropped); it takes
+// them as soon as its last tile has landed, not a wait longer.
+TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
+{
+    progress = std::make_unique<NoNo::TGameProgress>(
+        nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress->AddProfile("Ada");
+    progress->GetCurrentProfile()->currentLevel = 40;
+    progress->GetCurrentProfile()->levelsSolved = 40;
+    const std::vector<std::string> picture = {"#.#.#.#.#.", ".########.", "##########", "#.#.#.#.#.", "#........#",
+                                              "#.#.#.#.#.", ".########.", "##########", "#.#.#.#.#.", "#........#"};
+    auto board = boardtest::MakeBoard(picture);
+    board->GetSettings().TotalTime = 300;
+    const std::string file = m_home.Path() + "level.lv";
+    ASSERT_TRUE(board->SaveLevelText(file, false));
+    auto level = std::make_shared<NoNo::TLevel>();
+    level->path = file;
+    level->index = 40;
+    main = std::make_shared<NoNo::S40_GameMain>(level);
+    auto* play = dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get());
+    ASSERT_NE(play, nullptr);
+
+    struct TFrame
+    {
+        int64_t ms = 0;
+        bool held = false;
+        bool sweeping = false;
+    };
+    std::vector<TFrame> frames;
+    std::optional<int64_t> shown;
+    bool clicked = false;
+    host->ConnectFrameListener(&m_watch, [&] {
+        NoNo::TBoard& shownBoard = play->GetBoard();
+        if (shownBoard.GetWidth() == 0 || shownBoard.GetField(0, 0)->GetBlitter() == nullptr)
+            return;
+        if (!shown)
+            shown = NowMs();
+        bool sweeping = false;
+        shownBoard.ForEachField([&sweeping](const auto& field) { sweeping = sweeping || field->IsAnimating(); });
+        frames.push_back({NowMs(), play->GetPlay().IsGameOver(), sweeping});
+        if (sweeping && !clicked) {
+            clicked = true;
+            const GFX::TMyPoint centre = shownBoard.GetLayout().GetFieldCentre(0, 0);
+            for (const Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
+                SDL_Event click{};
+                click.type = type;
+                click.button.button = SDL_BUTTON_LEFT;
+                click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                click.button.x = Uint16(centre.x);
+                click.button.y = Uint16(centre.y);
+                SDL_PushEvent(&click);
+            }
+        }
+    });
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    const int64_t accepted = NowMs();
+
+    EXPECT_FALSE(play->GetPlay().IsGameOver()) << "the board takes clicks once it is entered";
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(play->GetBoard().HasMarkedFields()) << "a click made during the sweep is dropped";
+    int64_t lastSweeping = *shown;
+    for (const TFrame& frame : frames)
+        if (frame.sweeping) {
+            EXPECT_TRUE(frame.held) << "a click at " << frame.ms - *shown << " ms would land on a sweeping board";
+            lastSweeping = frame.ms;
+        }
+    // 10 x 10: 20 diagonals 60 ms apart, the last tile's 350 ms on top.
+    EXPECT_GE(lastSweeping - *shown, 19 * 60);
+    // One wait step (50 ms) and a frame or two after the last tile landed, never the board's 2 s limit.
+    EXPECT_LE(accepted - lastSweeping, 120);
+}
