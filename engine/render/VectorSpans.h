@@ -223,6 +223,19 @@ template <class V> inline Coverage RegisterCoverage(GroupBits bits, int32_t k)
 // coverage of one. Game pictures are mostly wholly opaque or wholly transparent: a group of four
 // registers is tested at once, and a group on the edge of a shape register by register, so that
 // only the registers on the edge itself pay for the blend.
+// A group whose every mask is 255: its four registers are all computed before any is stored.
+template <class V, class Opaque> inline void StoreOpaqueGroup(uint8_t* destination, int32_t i, int32_t n, Opaque& opaque)
+{
+    const Vec<V> p0 = opaque(i);
+    const Vec<V> p1 = opaque(i + n);
+    const Vec<V> p2 = opaque(i + 2 * n);
+    const Vec<V> p3 = opaque(i + 3 * n);
+    V::Store(destination + 4 * i, p0);
+    V::Store(destination + 4 * (i + n), p1);
+    V::Store(destination + 4 * (i + 2 * n), p2);
+    V::Store(destination + 4 * (i + 3 * n), p3);
+}
+
 template <class V, class GroupBitsOf, class RegisterCoverageOf, class Blend, class Opaque>
 inline int32_t RunMasked(int32_t count, uint8_t* destination, GroupBitsOf groupBits,
                          RegisterCoverageOf registerCoverage, Blend blend, Opaque opaque)
@@ -246,14 +259,7 @@ inline int32_t RunMasked(int32_t count, uint8_t* destination, GroupBitsOf groupB
         if (bits.empty == kGroupBits<V>)
             continue;
         if (bits.opaque == kGroupBits<V>) {
-            const Vec<V> p0 = opaque(i);
-            const Vec<V> p1 = opaque(i + n);
-            const Vec<V> p2 = opaque(i + 2 * n);
-            const Vec<V> p3 = opaque(i + 3 * n);
-            V::Store(destination + 4 * i, p0);
-            V::Store(destination + 4 * (i + n), p1);
-            V::Store(destination + 4 * (i + 2 * n), p2);
-            V::Store(destination + 4 * (i + 3 * n), p3);
+            StoreOpaqueGroup<V>(destination, i, n, opaque);
             continue;
         }
         // Masks without 0 or 255 runs (soft shadows, glows) blend all four at once.
@@ -489,14 +495,7 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
         if (bits.empty == kGroupBits<V>)
             continue;
         if (bits.opaque == kGroupBits<V>) {
-            const Vec<V> p0 = opaque(i);
-            const Vec<V> p1 = opaque(i + n);
-            const Vec<V> p2 = opaque(i + 2 * n);
-            const Vec<V> p3 = opaque(i + 3 * n);
-            V::Store(destination + 4 * i, p0);
-            V::Store(destination + 4 * (i + n), p1);
-            V::Store(destination + 4 * (i + 2 * n), p2);
-            V::Store(destination + 4 * (i + 3 * n), p3);
+            StoreOpaqueGroup<V>(destination, i, n, opaque);
             continue;
         }
         const Vec<V> weights = mixedWeights(a, b);

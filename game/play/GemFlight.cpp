@@ -14,27 +14,17 @@
 #include "engine/particles/PreserveColorParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
-#include "engine/resources/ColorDIBResInterface.h"
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
-#include "engine/resources/ResManager.h"
 #include "game/particles/MagicTrails.h"
+#include "game/screens/GemCounter.h"
 
 namespace NoNo {
 
 namespace {
 
 uint32_t g_chimeCount = 0;
-
-int32_t ImageWidth(const std::string& name)
-{
-    GFX::TResManager* manager = GFX::TResManager::GetSingleton();
-    if (manager == nullptr || !manager->HasResource(name))
-        return 0;
-    const auto* image = dynamic_cast<const GFX::TColorDIBResInterface*>(&manager->GetResource(name, true));
-    return image != nullptr ? image->GetWidth() : 0;
-}
 
 std::unique_ptr<GFX::TPathMotor> AlongPath(const std::array<GFX::TMyPoint, 3>& path, const GFX::TMyTime& now)
 {
@@ -124,7 +114,7 @@ TGemFlight::TParts TGemFlight::Launch(GFX::TCompositeBlitter& screen, GFX::TComp
 
     const std::array<GFX::TMyPoint, 3> path = FlightPath(setup.field, setup.slot);
     const std::string still = StillImageName(setup.colour);
-    const float k = TrailFactor(ImageWidth(still), setup.scale);
+    const float k = TrailFactor(TGemCounter::GetImageWidth(still), setup.scale);
     const float emission = EmissionFactor(k, setup.performance);
     MagicTrails::Sparkle::EmissionFactor = emission;
     MagicTrails::SmallStars::EmissionFactor = emission;

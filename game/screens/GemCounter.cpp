@@ -53,16 +53,6 @@ GFX::TMyPoint CentreOf(const GFX::TMyRect& rect)
     return {rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2};
 }
 
-// The width of a gem image at the screen's scale; 0 when it is not loaded.
-int32_t ImageWidth(const std::string& name)
-{
-    GFX::TResManager* manager = GFX::TResManager::GetSingleton();
-    if (manager == nullptr || !manager->HasResource(name))
-        return 0;
-    const auto* image = dynamic_cast<const GFX::TColorDIBResInterface*>(&manager->GetResource(name, true));
-    return image != nullptr ? image->GetWidth() : 0;
-}
-
 } // namespace
 
 TGemCounter::TGemCounter(const GFX::TMyPoint& origin, int32_t width, int32_t height)
@@ -79,6 +69,15 @@ const char* TGemCounter::GetColourName(int32_t index)
 {
     const int32_t wrapped = ((index % kColourCount) + kColourCount) % kColourCount;
     return kColourNames[wrapped];
+}
+
+int32_t TGemCounter::GetImageWidth(const std::string& name)
+{
+    GFX::TResManager* manager = GFX::TResManager::GetSingleton();
+    if (manager == nullptr || !manager->HasResource(name))
+        return 0;
+    const auto* image = dynamic_cast<const GFX::TColorDIBResInterface*>(&manager->GetResource(name, true));
+    return image != nullptr ? image->GetWidth() : 0;
 }
 
 int32_t TGemCounter::CountCells(double spacing)
@@ -316,7 +315,7 @@ void TGemCounter::SparkleBursts(GFX::TBlitter& target)
         GFX::TStraightMotor& path = *motor;
         auto* sparkles = new GFX::TPreserveColorParticleBlitter(parent, std::move(motor));
         sparkles->SetSpread(360);
-        const int32_t width = ImageWidth(GetImageName(gem.GetTag()));
+        const int32_t width = GetImageWidth(GetImageName(gem.GetTag()));
         const float f1 = 1.0f + std::clamp(float(width - 75) * 0.01f, 0.0f, 1.0f);
         const float f2 = 1.0f + std::clamp(float(width - 98) * 0.01f, 0.0f, 1.0f);
         auto sparkleLayer = std::make_shared<MagicTrails::Pyramid_SparkleLayer>();

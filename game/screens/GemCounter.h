@@ -76,6 +76,8 @@ public:
     // "yellow", "red", "blue", "green", "pink", "tuerkis" for 0 … 5 (the index is taken mod 6).
     static const char* GetColourName(int32_t index);
     static std::string GetImageName(const std::string& colour) { return "gem-" + colour + "-noglow.bmp"; }
+    // The width of a gem image at the screen's scale; 0 when it is not loaded.
+    static int32_t GetImageWidth(const std::string& name);
 
 private:
     void PlaceSlots();

@@ -118,6 +118,16 @@ void Paint(TBoard& board)
     board.RefreshAllLines();
 }
 
+// The painted board of the side, laid out with the screen's looks.
+void PaintWithLayoutLooks(TBoard& board, TScreenWorld& world, int32_t side)
+{
+    auto visuals = std::make_shared<TLayoutVisuals>();
+    visuals->SetHost(world.Host(false));
+    board.Resize(uint32_t(side), uint32_t(side));
+    Paint(board);
+    board.SetLooks(visuals);
+}
+
 GFX::TMyRect Union(const GFX::TMyRect& a, const GFX::TMyRect& b)
 {
     if (a.width <= 0 || a.height <= 0)
@@ -136,12 +146,8 @@ TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
         TBoard::SharedScales() = TBoardScales();
         for (const int32_t side : {1, 5, 15, 25, 32}) {
             SCOPED_TRACE(std::to_string(screen.width) + " side " + std::to_string(side));
-            auto visuals = std::make_shared<TLayoutVisuals>();
-            visuals->SetHost(world.Host(false));
             TBoard board;
-            board.Resize(uint32_t(side), uint32_t(side));
-            Paint(board);
-            board.SetLooks(visuals);
+            PaintWithLayoutLooks(board, world, side);
             const GFX::TMyRect area(0, 0, screen.width, screen.height);
             board.Draw(area, world.parent, true, 2, true, false);
             board.RecreateHintVisuals();
@@ -207,12 +213,8 @@ TEST(BoardOnScreen, AKeptScaleGivesWayWhenTheGrownBoardLeavesItsArea)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " to " + std::to_string(c.grown));
         TBoard::SharedScales() = TBoardScales();
-        auto visuals = std::make_shared<TLayoutVisuals>();
-        visuals->SetHost(world.Host(false));
         TBoard board;
-        board.Resize(uint32_t(c.first), uint32_t(c.first));
-        Paint(board);
-        board.SetLooks(visuals);
+        PaintWithLayoutLooks(board, world, c.first);
         board.Draw(area, world.parent, false, 2, true, false);
         const float firstScale = TBoard::SharedScales().board;
         board.RemoveAllVisuals();
@@ -232,12 +234,8 @@ TEST(BoardOnScreen, SmallNumbersOnLargeBoardsUseTheLargerHintFont)
 {
     TScreenWorld world(kScreens[0]);
     TBoard::SharedScales() = TBoardScales();
-    auto visuals = std::make_shared<TLayoutVisuals>();
-    visuals->SetHost(world.Host(false));
     TBoard board;
-    board.Resize(32, 32);
-    Paint(board);
-    board.SetLooks(visuals);
+    PaintWithLayoutLooks(board, world, 32);
     board.Draw(GFX::TMyRect(0, 0, 640, 480), world.parent, true, 2, true, false);
     board.RecreateHintVisuals();
     const auto* number = dynamic_cast<const GFX::TFontBlitter*>(board.GetLine(3, true)->GetHint()->GetBlock(1)->GetBlitter());
@@ -299,12 +297,8 @@ TEST(BoardOnScreen, CompletedHintsFadeAndHighlightsMarchFromTheirNumbers)
 {
     TScreenWorld world(kScreens[2]);
     TBoard::SharedScales() = TBoardScales();
-    auto visuals = std::make_shared<TLayoutVisuals>();
-    visuals->SetHost(world.Host(false));
     TBoard board;
-    board.Resize(5, 5);
-    Paint(board);
-    board.SetLooks(visuals);
+    PaintWithLayoutLooks(board, world, 5);
     board.Draw(GFX::TMyRect(0, 0, 1024, 768), world.parent, false, 2, true, false);
     board.RecreateHintVisuals();
     world.RunFramesFor(kFrameMs);
@@ -353,12 +347,8 @@ TEST(BoardOnScreen, TheSecondEntryOfASizeBuildsNoTilePicturesAgain)
                 SCOPED_TRACE(std::to_string(screen.width) + " side " + std::to_string(side) + " entry " +
                              std::to_string(entry));
                 world.loaded.clear();
-                auto visuals = std::make_shared<TLayoutVisuals>();
-                visuals->SetHost(world.Host(false));
                 TBoard board;
-                board.Resize(uint32_t(side), uint32_t(side));
-                Paint(board);
-                board.SetLooks(visuals);
+                PaintWithLayoutLooks(board, world, side);
                 board.Draw(area, world.parent, false, 2, true, false);
                 if (entry == 1) {
                     EXPECT_TRUE(world.loaded.empty()) << world.loaded.front() << " loaded again";
