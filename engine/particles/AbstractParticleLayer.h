@@ -24,6 +24,8 @@ public:
 
     // Loads the kind's frames for the surface.
     virtual void LoadFrames(TBlitSurface& surface) = 0;
+    // Loads the frames again when the pictures they came from may be gone.
+    virtual void RefreshFrames(TBlitSurface& /*surface*/) {}
     // Ages, moves, retires and starts particles; the changed screen rectangle in pixels.
     virtual TMyRect Update(int32_t ms) = 0;
     // Draws the living particles; a target buffer replaces the surface's pixels for additive

@@ -9,6 +9,7 @@
 #include "engine/render/DIBBlitImp.h"
 #include "engine/resources/ColorDIBResInterface.h"
 #include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceManagerLink.h"
 
 namespace GFX {
 
@@ -43,7 +44,31 @@ void TDIBParticleFrames::Load(TBlitSurface& surface)
     m_animations = std::move(animations);
     m_maxWidth = maxWidth;
     m_maxHeight = maxHeight;
+    m_deletionsAtLoad = GetResourceDeletionCount();
+    m_waitingForNames = false;
     ++m_loadCount;
+}
+
+void TDIBParticleFrames::Refresh(TBlitSurface& surface)
+{
+    if (m_loadCount == 0 || (!m_waitingForNames && m_deletionsAtLoad == GetResourceDeletionCount()))
+        return;
+    TResManager* manager = TResManager::GetSingleton();
+    std::vector<std::string> names;
+    SplitString(m_frameList, ',', names);
+    const bool present = manager != nullptr && std::all_of(names.begin(), names.end(), [manager](const std::string& name) {
+                             return manager->HasResource(name);
+                         });
+    if (present) {
+        try {
+            Load(surface);
+            return;
+        } catch (const TGeneralException&) {
+        }
+    }
+    m_animations.clear();
+    m_deletionsAtLoad = GetResourceDeletionCount();
+    m_waitingForNames = true;
 }
 
 int32_t TDIBParticleFrames::PickVariant() const

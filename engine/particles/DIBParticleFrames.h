@@ -28,6 +28,10 @@ public:
     // frame that is no image raises TGeneralException and leaves the previous frames in place. An
     // unknown name ends the program as the resource manager does.
     void Load(TBlitSurface& surface);
+    // Loads again when resources were deleted since the last load, so no frame draws from a picture
+    // that is gone (a script rebuilt at another scale while particles fly). While a name of the list
+    // is missing the kind draws nothing, and it looks again at every call until all are back.
+    void Refresh(TBlitSurface& surface);
     // The next random number, taken as unsigned, modulo the number of animations; 0 while there
     // are none.
     int32_t PickVariant() const;
@@ -52,6 +56,8 @@ private:
     int32_t m_maxHeight = 0;
     std::vector<std::vector<std::shared_ptr<TDIBBlitImp>>> m_animations;
     int32_t m_loadCount = 0;
+    uint64_t m_deletionsAtLoad = 0;
+    bool m_waitingForNames = false;
 };
 
 } // namespace GFX

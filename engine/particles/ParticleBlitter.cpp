@@ -65,8 +65,10 @@ void TParticleBlitter::Draw(const TMyRect& /*clip*/)
     if (surface == nullptr)
         return;
     const TMyPoint origin = LocalToGlobalPoint(TMyPoint(0, 0), false);
-    for (const std::shared_ptr<TAbstractParticleLayer>& layer : m_layers)
+    for (const std::shared_ptr<TAbstractParticleLayer>& layer : m_layers) {
+        layer->RefreshFrames(*surface);
         layer->Draw(surface->GetBits(), origin, nullptr);
+    }
     surface->GetDirtyTileMap().MarkRect(GetHitRect());
     surface->AfterDrawBufferCopy();
 }

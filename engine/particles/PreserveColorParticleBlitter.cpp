@@ -173,8 +173,10 @@ void TPreserveColorParticleBlitter::Draw(const TMyRect& /*clip*/)
         state.drawFrame = GetFrameTime();
     }
     const TMyPoint origin = LocalToGlobalPoint(TMyPoint(0, 0), false);
-    for (const std::shared_ptr<TAbstractParticleLayer>& layer : GetLayers())
+    for (const std::shared_ptr<TAbstractParticleLayer>& layer : GetLayers()) {
+        layer->RefreshFrames(*surface);
         layer->Draw(ScratchBits(), origin, state.tileMap.get());
+    }
     state.drawn.insert(this);
     if (state.drawn.size() >= state.active.size())
         RunSharedPass(*surface);

@@ -34,6 +34,7 @@ public:
     }
 
     void LoadFrames(TBlitSurface& surface) override { Frames().Load(surface); }
+    void RefreshFrames(TBlitSurface& surface) override { Frames().Refresh(surface); }
 
     TMyRect Update(int32_t ms) override
     {

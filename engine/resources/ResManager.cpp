@@ -212,6 +212,7 @@ void TResManager::DestroyScriptResources(const std::string& scriptName)
     for (auto& resource : removed) {
         resource->Unload();
         resource.reset();
+        NoteResourceDeleted();
     }
 }
 
@@ -227,6 +228,7 @@ void TResManager::DestroyAllResources()
         std::unique_ptr<TVisResource> resource = std::move(m_removed.back());
         m_removed.pop_back();
         resource->Unload();
+        NoteResourceDeleted();
     }
     m_aliases.clear();
     m_loadedBytes = 0;
@@ -442,7 +444,10 @@ void TResManager::EndForMissingResource(const std::string& name) const
 void TResManager::Dispose(TEntry entry)
 {
     entry.resource->Unload();
-    entry.owned.reset();
+    if (entry.owned) {
+        entry.owned.reset();
+        NoteResourceDeleted();
+    }
 }
 
 void TResManager::RetireRemoved(TEntry entry)

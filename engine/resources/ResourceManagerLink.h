@@ -37,4 +37,10 @@ public:
 void SetResourceTimeStamp(int64_t stamp);
 int64_t GetResourceTimeStamp();
 
+// Counts the resource objects the manager has deleted. Whoever keeps blit implementations of
+// resources (particle frames) compares it with the count at its last load to learn that what it
+// draws from may be gone.
+void NoteResourceDeleted();
+uint64_t GetResourceDeletionCount();
+
 } // namespace GFX

@@ -321,3 +321,31 @@ TEST_F(ParticleLayerTest, LayerBelongsToOneBlitterOnce)
 }
 
 } // namespace
+
+// A script built again at another scale while particles fly deletes the pictures their frames came
+// from: the next draw takes the new pictures, and while the names are gone the kind draws nothing.
+TEST_F(ParticleLayerTest, FramesOfDeletedPicturesAreLoadedAgainBeforeTheNextDraw)
+{
+    auto layer = MakeLayer();
+    layer->Update(20);
+    ASSERT_GT(layer->GetParticleCount(), 1);
+    TDIBParticleFrames& frames = TTestParticle::Frames();
+    const int32_t loads = frames.GetLoadCount();
+
+    manager.DestroyScriptResources("");
+    blitter->Draw(TMyRect(0, 0, 100, 100));
+    EXPECT_TRUE(frames.GetAnimations().empty()) << "frames of deleted pictures stay in use";
+
+    manager.InsertResource("spark", std::make_unique<particletest::TFrameAnimation>(8), false);
+    for (int32_t i = 0; i < 8; ++i)
+        AddImage("spark#" + std::to_string(i), 6, 3, kSparkColour);
+    AddImage("glow", 14, 9, kGlowColour);
+    blitter->Draw(TMyRect(0, 0, 100, 100));
+    EXPECT_EQ(frames.GetLoadCount(), loads + 1);
+    ASSERT_EQ(frames.GetAnimations().size(), 2u);
+    EXPECT_EQ(frames.GetMaxWidth(), 14);
+
+    // Nothing deleted since: the next draw loads nothing.
+    blitter->Draw(TMyRect(0, 0, 100, 100));
+    EXPECT_EQ(frames.GetLoadCount(), loads + 1);
+}
