@@ -18,10 +18,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 
+#include "bench/PrivateHome.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "game/model/GameProgress.h"
@@ -99,17 +101,10 @@ std::pair<double, double> MeasureMainLoop(GFX::TSDLGameBase& host, double second
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-    char folder[] = "/tmp/frontendbench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    const std::optional<std::string> privateHome = benchsupport::MakePrivateHome("/tmp/frontendbench-XXXXXX");
+    if (!privateHome)
         return 1;
-    const std::string home = folder;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        std::filesystem::create_directories(home + "/" + variable);
-        setenv(variable, (home + "/" + variable).c_str(), 1);
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("MARROWDALE_DATA_DIR", MARROWDALE_BENCH_DATA_DIR, 0);
+    const std::string home = *privateHome;
     wxInitializer toolkit;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;

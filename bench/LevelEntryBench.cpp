@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PrivateHome.h"
 #include "engine/foundation/StateManager.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/BlitSurface.h"
@@ -137,18 +138,11 @@ TEntry EnterLevel(GFX::TSDLGameBase& host, const std::string& file, int32_t inde
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    char folder[] = "/tmp/levelentrybench-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    const std::optional<std::string> privateHome = benchsupport::MakePrivateHome("/tmp/levelentrybench-XXXXXX");
+    if (!privateHome)
         return 1;
-    const std::string home = folder;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        std::filesystem::create_directories(home + "/" + variable);
-        setenv(variable, (home + "/" + variable).c_str(), 1);
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string home = *privateHome;
     setenv("MARROWDALE_HEADLESS", "1", 0);
-    setenv("MARROWDALE_DATA_DIR", MARROWDALE_BENCH_DATA_DIR, 0);
     wxInitializer toolkit;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;

@@ -105,6 +105,19 @@ template <class V> struct NeverEmpty
     bool operator()(int32_t, int32_t) const { return false; }
 };
 
+// Four registers of pixels from index i on: all four are computed before any is stored.
+template <class V, class Block> inline void StoreGroupOfFour(uint8_t* destination, int32_t i, int32_t n, Block& block)
+{
+    const Vec<V> p0 = block(i);
+    const Vec<V> p1 = block(i + n);
+    const Vec<V> p2 = block(i + 2 * n);
+    const Vec<V> p3 = block(i + 3 * n);
+    V::Store(destination + 4 * i, p0);
+    V::Store(destination + 4 * (i + n), p1);
+    V::Store(destination + 4 * (i + 2 * n), p2);
+    V::Store(destination + 4 * (i + 3 * n), p3);
+}
+
 // Runs `block` (pixel index -> the new pixels from there) over the span one register at a time,
 // four at once with their stores after all four are computed, and skips groups that `isEmpty`
 // (first pixel, pixel count) says would not change. Returns the first pixel left for the reference
@@ -117,14 +130,7 @@ inline int32_t RunBlocks(int32_t count, uint8_t* destination, Block block, IsEmp
     for (; i + 4 * n <= count; i += 4 * n) {
         if (isEmpty(i, 4 * n))
             continue;
-        const Vec<V> p0 = block(i);
-        const Vec<V> p1 = block(i + n);
-        const Vec<V> p2 = block(i + 2 * n);
-        const Vec<V> p3 = block(i + 3 * n);
-        V::Store(destination + 4 * i, p0);
-        V::Store(destination + 4 * (i + n), p1);
-        V::Store(destination + 4 * (i + 2 * n), p2);
-        V::Store(destination + 4 * (i + 3 * n), p3);
+        StoreGroupOfFour<V>(destination, i, n, block);
     }
     for (; i + n <= count; i += n)
         if (!isEmpty(i, n))
@@ -223,19 +229,6 @@ template <class V> inline Coverage RegisterCoverage(GroupBits bits, int32_t k)
 // coverage of one. Game pictures are mostly wholly opaque or wholly transparent: a group of four
 // registers is tested at once, and a group on the edge of a shape register by register, so that
 // only the registers on the edge itself pay for the blend.
-// A group whose every mask is 255: its four registers are all computed before any is stored.
-template <class V, class Opaque> inline void StoreOpaqueGroup(uint8_t* destination, int32_t i, int32_t n, Opaque& opaque)
-{
-    const Vec<V> p0 = opaque(i);
-    const Vec<V> p1 = opaque(i + n);
-    const Vec<V> p2 = opaque(i + 2 * n);
-    const Vec<V> p3 = opaque(i + 3 * n);
-    V::Store(destination + 4 * i, p0);
-    V::Store(destination + 4 * (i + n), p1);
-    V::Store(destination + 4 * (i + 2 * n), p2);
-    V::Store(destination + 4 * (i + 3 * n), p3);
-}
-
 template <class V, class GroupBitsOf, class RegisterCoverageOf, class Blend, class Opaque>
 inline int32_t RunMasked(int32_t count, uint8_t* destination, GroupBitsOf groupBits,
                          RegisterCoverageOf registerCoverage, Blend blend, Opaque opaque)
@@ -259,7 +252,7 @@ inline int32_t RunMasked(int32_t count, uint8_t* destination, GroupBitsOf groupB
         if (bits.empty == kGroupBits<V>)
             continue;
         if (bits.opaque == kGroupBits<V>) {
-            StoreOpaqueGroup<V>(destination, i, n, opaque);
+            StoreGroupOfFour<V>(destination, i, n, opaque);
             continue;
         }
         // Masks without 0 or 255 runs (soft shadows, glows) blend all four at once.
@@ -495,7 +488,7 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
         if (bits.empty == kGroupBits<V>)
             continue;
         if (bits.opaque == kGroupBits<V>) {
-            StoreOpaqueGroup<V>(destination, i, n, opaque);
+            StoreGroupOfFour<V>(destination, i, n, opaque);
             continue;
         }
         const Vec<V> weights = mixedWeights(a, b);

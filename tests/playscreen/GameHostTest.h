@@ -26,8 +26,10 @@
 #include "engine/menus/ScreenDepth.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/screenscript/ScreenFactory.h"
+#include "game/model/TempleIndex.h"
 #include "game/play/S41_Regular.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/model/BoardPictures.h"
 #include "tests/support/TempFolder.h"
 
 namespace playscreentest {
@@ -95,6 +97,19 @@ protected:
     }
 
     void ApplySwitch() { host->ApplyPendingStateSwitch(host->GetStateManager()); }
+
+    // The picture saved in the test's home as the quest level of the index, with its total time.
+    std::shared_ptr<NoNo::TLevel> SaveQuestLevel(const std::vector<std::string>& picture, int32_t index,
+                                                 int32_t totalTime = 300)
+    {
+        auto board = boardtest::MakeBoard(picture);
+        board->GetSettings().TotalTime = totalTime;
+        auto level = std::make_shared<NoNo::TLevel>();
+        level->path = m_home.Path() + "level.lv";
+        level->index = index;
+        EXPECT_TRUE(board->SaveLevelText(level->path, false));
+        return level;
+    }
 
     testsupport::TempFolder m_home{"playscreen-home"};
     std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;

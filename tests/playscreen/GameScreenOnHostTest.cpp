@@ -71,13 +71,7 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     progress.AddProfile("Ada");
     progress.GetCurrentProfile()->currentLevel = 3;
     progress.GetCurrentProfile()->levelsSolved = 3;
-    auto board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
-    board->GetSettings().TotalTime = 300;
-    const std::string file = m_home.Path() + "level.lv";
-    ASSERT_TRUE(board->SaveLevelText(file, false));
-    auto level = std::make_shared<NoNo::TLevel>();
-    level->path = file;
-    level->index = 3;
+    auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3);
 
     auto main = std::make_shared<NoNo::S40_GameMain>(level);
     host->GetStateManager().Start(main);
@@ -137,13 +131,7 @@ TEST_F(GameScreenOnHostTest, TheGoldenDoorsCloseWhenTheTimeRunsOut)
     progress.AddProfile("Ada");
     progress.GetCurrentProfile()->currentLevel = 3;
     progress.GetCurrentProfile()->levelsSolved = 3;
-    auto board = boardtest::MakeBoard({"#.#", ".#.", "#.#"});
-    board->GetSettings().TotalTime = 60;
-    const std::string file = m_home.Path() + "level.lv";
-    ASSERT_TRUE(board->SaveLevelText(file, false));
-    auto level = std::make_shared<NoNo::TLevel>();
-    level->path = file;
-    level->index = 3;
+    auto level = SaveQuestLevel({"#.#", ".#.", "#.#"}, 3, 60);
 
     auto main = std::make_shared<NoNo::S40_GameMain>(level);
     host->GetStateManager().Start(main);
@@ -165,13 +153,7 @@ TEST_F(GameScreenOnHostTest, TheProfessorExplainsALineWithItsFrame)
     NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
     progress.AddProfile("Ada");
     progress.GetCurrentProfile()->currentLevel = 3;
-    auto board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
-    board->GetSettings().TotalTime = 300;
-    const std::string file = m_home.Path() + "level.lv";
-    ASSERT_TRUE(board->SaveLevelText(file, false));
-    auto level = std::make_shared<NoNo::TLevel>();
-    level->path = file;
-    level->index = 3;
+    auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3);
 
     auto main = std::make_shared<NoNo::S40_GameMain>(level);
     host->GetStateManager().Start(main);
@@ -489,13 +471,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     player.totalScore = 6950;
     const NoNo::TRankIndex ranks(kDataFolder);
     ASSERT_GT(ranks.GetRankCount(), 2);
-    auto board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
-    board->GetSettings().TotalTime = 300;
-    const std::string file = m_home.Path() + "level.lv";
-    ASSERT_TRUE(board->SaveLevelText(file, false));
-    auto level = std::make_shared<NoNo::TLevel>();
-    level->path = file;
-    level->index = 5;
+    auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 5);
     level->solution = "Lantern";
 
     auto main = std::make_shared<NoNo::S40_GameMain>(level);

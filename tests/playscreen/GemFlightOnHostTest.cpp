@@ -46,14 +46,7 @@ protected:
         progress->AddProfile("Ada");
         progress->GetCurrentProfile()->currentLevel = 3;
         progress->GetCurrentProfile()->levelsSolved = 3;
-        auto board = boardtest::MakeBoard(picture);
-        board->GetSettings().TotalTime = 300;
-        const std::string file = m_home.Path() + "level.lv";
-        EXPECT_TRUE(board->SaveLevelText(file, false));
-        auto level = std::make_shared<NoNo::TLevel>();
-        level->path = file;
-        level->index = 3;
-        main = std::make_shared<NoNo::S40_GameMain>(level);
+        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, 3));
         host->GetStateManager().Start(main);
         ApplySwitch();
         host->RunFramesFor(3000, false);

@@ -57,14 +57,7 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
     progress->GetCurrentProfile()->levelsSolved = 40;
     const std::vector<std::string> picture = {"#.#.#.#.#.", ".########.", "##########", "#.#.#.#.#.", "#........#",
                                               "#.#.#.#.#.", ".########.", "##########", "#.#.#.#.#.", "#........#"};
-    auto board = boardtest::MakeBoard(picture);
-    board->GetSettings().TotalTime = 300;
-    const std::string file = m_home.Path() + "level.lv";
-    ASSERT_TRUE(board->SaveLevelText(file, false));
-    auto level = std::make_shared<NoNo::TLevel>();
-    level->path = file;
-    level->index = 40;
-    main = std::make_shared<NoNo::S40_GameMain>(level);
+    main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, 40));
     auto* play = dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get());
     ASSERT_NE(play, nullptr);
 

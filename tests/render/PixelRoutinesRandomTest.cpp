@@ -223,6 +223,20 @@ std::vector<uint8_t> ColourBytes(std::vector<uint8_t> row)
     return row;
 }
 
+// The set under test and the reference set, both on one pair of lookup tables.
+struct TSetAndReference
+{
+    explicit TSetAndReference(int32_t id)
+        : reference(GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data())),
+          set(GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data()))
+    {
+    }
+
+    const GFX::TPixelLookupTables tables;
+    std::unique_ptr<GFX::AbstractVectorCFuncsImpl> reference;
+    std::unique_ptr<GFX::AbstractVectorCFuncsImpl> set;
+};
+
 class PixelRoutinesRandom : public ::testing::TestWithParam<int32_t>
 {
 };
@@ -232,9 +246,9 @@ using MakeInputsFunction = Inputs (*)(std::mt19937&, int32_t);
 // Every operation of the set against the reference, three rounds of inputs for every length.
 void ExpectReferenceBytes(int32_t id, const std::vector<int32_t>& lengths, MakeInputsFunction makeInputs, unsigned seed)
 {
-    const GFX::TPixelLookupTables tables;
-    auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
-    auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
+    const TSetAndReference sets(id);
+    auto& reference = sets.reference;
+    auto& set = sets.set;
     ASSERT_NE(set, nullptr);
     const bool byte3Differs = GFX::VectorCFuncsSetWritesByte3(id);
 
@@ -334,9 +348,9 @@ TEST_P(PixelRoutinesRandom, AddLightOfEverySourceSum)
     const int32_t id = GetParam();
     if (!GFX::IsVectorCFuncsSetRunnable(id))
         GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
-    const GFX::TPixelLookupTables tables;
-    auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
-    auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
+    const TSetAndReference sets(id);
+    auto& reference = sets.reference;
+    auto& set = sets.set;
     constexpr int32_t sums = 766;
     std::vector<uint8_t> source(4 * sums);
     std::vector<uint8_t> destination(4 * sums);
@@ -373,9 +387,9 @@ TEST_P(PixelRoutinesVectorSets, AdjustHsvOfEveryColour)
     const int32_t id = GetParam();
     if (!GFX::IsVectorCFuncsSetRunnable(id))
         GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
-    const GFX::TPixelLookupTables tables;
-    auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
-    auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
+    const TSetAndReference sets(id);
+    auto& reference = sets.reference;
+    auto& set = sets.set;
     struct Shift
     {
         uint8_t hue;
@@ -418,9 +432,9 @@ TEST_P(PixelRoutinesRandom, AdjustHsvOfGreys)
     const int32_t id = GetParam();
     if (!GFX::IsVectorCFuncsSetRunnable(id))
         GTEST_SKIP() << "the processor cannot run " << GFX::GetVectorCFuncsSetName(id);
-    const GFX::TPixelLookupTables tables;
-    auto reference = GFX::CreateVectorCFuncsSet(0, tables.clamp.data(), tables.attenuation.data());
-    auto set = GFX::CreateVectorCFuncsSet(id, tables.clamp.data(), tables.attenuation.data());
+    const TSetAndReference sets(id);
+    auto& reference = sets.reference;
+    auto& set = sets.set;
     constexpr int32_t runLength = 5;
     constexpr int32_t pixels = 256 * runLength;
     std::vector<uint8_t> greys(4 * pixels);
