@@ -15,7 +15,9 @@
 // Our blends and pixman's differ in rounding (>> 8 against / 255); only the speed is compared, and
 // only where pixman does the same operation: the masked blend also against pixman's commonest path
 // (OVER of an image with its own alpha), the opacity blend against a mask that carries the same
-// opacity, and the fill against memset. Kinds without a counterpart in pixman (its multiply mode is
+// opacity, and the fill against memset (of the whole frame in one call: row by row, as the table's
+// "7 Fill" calls it, memset is slower than the fill; "7 Fill (one call)" clears the frame in one call,
+// as the particle blitters clear their scratch buffer). Kinds without a counterpart in pixman (its multiply mode is
 // another operation than ours) have none.
 
 #include "engine/render/AbstractVectorCFuncsImpl.h"
@@ -45,6 +47,7 @@ enum class Job
 {
     Copy,
     Fill,
+    FillWhole,
     BlendMasked,
     BlendMaskedSprite,
     BlendMaskedSourceAlpha,
@@ -75,6 +78,7 @@ struct JobInfo
 const JobInfo Jobs[] = {
     {Job::Copy, "1 Copy", "SRC x888->x888"},
     {Job::Fill, "7 Fill", "pixman_fill"},
+    {Job::FillWhole, "7 Fill (one call)", "pixman_fill"},
     {Job::BlendMasked, "3 BlendMasked", "OVER x888+a8->x888"},
     {Job::BlendMaskedSprite, "3 BlendMasked (sprite)", "OVER x888+a8->x888"},
     {Job::BlendMaskedSourceAlpha, "3 BlendMasked (vs 8888)", "OVER 8888->x888"},
@@ -276,6 +280,14 @@ void RunOurRow(Job job, AbstractVectorCFuncsImpl& set, Buffers& buffers, int y)
     case Job::Fill:
         set.Fill(128, c);
         break;
+    case Job::FillWhole:
+        // The whole buffer in one call, as the particle blitters clear their scratch buffer.
+        if (y == 0) {
+            set.SetPixelCount(buffers.width * buffers.height);
+            set.Fill(128, c);
+            set.SetPixelCount(buffers.width);
+        }
+        break;
     case Job::BlendMasked:
         set.BlendMasked(a, c, &buffers.mask[at]);
         break;
@@ -351,6 +363,7 @@ void RunPixman(Job job, Buffers& buffers)
         composite(PIXMAN_OP_SRC, 0, -1, 2);
         break;
     case Job::Fill:
+    case Job::FillWhole:
         pixman_fill(buffers.c.data(), w, 32, 0, 0, w, h, 0x80808080u);
         break;
     case Job::BlendMasked:
@@ -518,7 +531,7 @@ void PrintRatios(const std::vector<int32_t>& sets)
                 }
             }
             const double pixman = Result(Key(info.label, size.label, "pixman"));
-            const double memcpyRate = info.job == Job::Fill ? Result(Key("memset", size.label, "memset"))
+            const double memcpyRate = info.job == Job::Fill || info.job == Job::FillWhole ? Result(Key("memset", size.label, "memset"))
                                                             : Result(Key("memcpy", size.label, "memcpy"));
             if (pixman > 0.0)
                 std::printf(" %9.0f", pixman / 1e6);

@@ -75,6 +75,7 @@ struct Avx2
     static Vec Sub8(Vec a, Vec b) { return _mm256_sub_epi8(a, b); }
     static Vec AddSaturateU8(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
     static Vec SubSaturateU8(Vec a, Vec b) { return _mm256_subs_epu8(a, b); }
+    static Vec MinU8(Vec a, Vec b) { return _mm256_min_epu8(a, b); }
     static Vec Equal8(Vec a, Vec b) { return _mm256_cmpeq_epi8(a, b); }
     static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
     static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }

@@ -56,6 +56,7 @@ struct Sse2
     static Vec Sub8(Vec a, Vec b) { return _mm_sub_epi8(a, b); }
     static Vec AddSaturateU8(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
     static Vec SubSaturateU8(Vec a, Vec b) { return _mm_subs_epu8(a, b); }
+    static Vec MinU8(Vec a, Vec b) { return _mm_min_epu8(a, b); }
     static Vec Equal8(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
     static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
     static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }

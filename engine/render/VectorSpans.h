@@ -11,7 +11,7 @@
 // The traits give: Vec, kPixels; Load, Store, StoreAligned, Zero, Set1x8, Set1x16, Set1x32,
 // Lanes16(c0, c1, c2, c3) (the four values on the four channels of every pixel); And, Or, AndNot,
 // Xor; Unpack8Low/High(a, b) (bytes of a and b interleaved into 16-bit lanes: low lanes hold the
-// low byte from a); Add8, AddSaturateU8, SubSaturateU8, Equal8; Add16, Sub16, ShiftLeft16<n>,
+// low byte from a); Add8, AddSaturateU8, SubSaturateU8, MinU8, Equal8; Add16, Sub16, ShiftLeft16<n>,
 // ShiftRight16<n>, ShiftRightArith16<n>, MulHigh16, MulHighU16, MulLow16; PackU16, PackS16;
 // ShiftRight32<n>, ShiftLeft32<n>, Add32, Equal32; WeightDwords (one weight byte a pixel as a
 // 32-bit value a pixel); PackDwords (two registers of 32-bit values below 65536 to one of
@@ -154,9 +154,9 @@ constexpr uint64_t kOpaqueRegister = V::kPixels == 8 ? ~uint64_t{0} : (uint64_t{
 // a weight of 255 needs no multiplication.
 template <class V> inline Vec<V> OverOpaque(Vec<V> s, Vec<V> d)
 {
-    const Vec<V> notAbove = V::Equal8(V::SubSaturateU8(s, d), V::Zero());
-    const Vec<V> minusOne = V::Xor(notAbove, V::Set1x8(-1));
-    return KeepByte3<V>(V::Add8(s, minusOne), d);
+    // The saturating difference is 0 exactly where s is not above d: capped at 1 it is the 1 to take.
+    const Vec<V> above = V::MinU8(V::SubSaturateU8(s, d), V::Set1x8(1));
+    return KeepByte3<V>(V::Sub8(s, above), d);
 }
 
 // How a run of pixels is covered by its masks.
@@ -316,6 +316,57 @@ inline int32_t BlendMasked(int32_t count, const uint8_t* source, uint8_t* destin
         [&](int32_t i) { return OverOpaque<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i)); });
 }
 
+// One register of pixels blended with the weight bytes from `weights` on (a pixel each).
+template <class V> inline Vec<V> BlendWeighted(const uint8_t* source, const uint8_t* destination, const uint8_t* weights)
+{
+    if constexpr (V::kHasByteMultiplyAdd) {
+        return BlendByteWeights<V>(V::Load(source), V::Load(destination), V::ByteWeights(weights));
+    } else {
+        Vec<V> low, high;
+        DoubledWeights<V>(weights, low, high);
+        return BlendPixels<V>(V::Load(source), V::Load(destination), low, high);
+    }
+}
+
+// The blend of every pixel with one weight from 1 to 255. With byte multiply-adds: as in the masked
+// blend, one weight pair (w, 256 - w) for every byte pair, colours biased to signed, byte 3 kept
+// from the destination.
+template <class V> class ConstantBlend
+{
+public:
+    explicit ConstantBlend(uint8_t weight)
+        : m_toSigned(V::Set1x8(static_cast<int8_t>(0x80))),
+          m_weights(V::kHasByteMultiplyAdd ? V::Set1x16(static_cast<int16_t>(weight | ((256 - weight) << 8)))
+                                           : V::Lanes16(static_cast<int16_t>(2 * weight),
+                                                        static_cast<int16_t>(2 * weight),
+                                                        static_cast<int16_t>(2 * weight), 0))
+    {
+    }
+
+    Vec<V> operator()(Vec<V> source, Vec<V> d) const
+    {
+        if constexpr (V::kHasByteMultiplyAdd) {
+            const Vec<V> s = V::Xor(source, m_toSigned);
+            const Vec<V> dSigned = V::Xor(d, m_toSigned);
+            const Vec<V> low =
+                V::template ShiftRightArith16<8>(V::MultiplyAddBytes(m_weights, V::Unpack8Low(s, dSigned)));
+            const Vec<V> high =
+                V::template ShiftRightArith16<8>(V::MultiplyAddBytes(m_weights, V::Unpack8High(s, dSigned)));
+            return KeepByte3<V>(V::Xor(V::PackS16(low, high), m_toSigned), d);
+        } else {
+            return BlendPixels<V>(source, d, m_weights, m_weights);
+        }
+    }
+
+private:
+    Vec<V> m_toSigned;
+    Vec<V> m_weights;
+};
+
+// The opacity blend is the masked blend with the weights (m * opacity) >> 8. Runs of mask 0 are
+// skipped and runs of mask 255 share one weight, both found from the masks as in the masked blend;
+// the other weights are worked out for a stretch of the span at a time into a small buffer, which
+// stays in the first-level cache.
 template <class V>
 inline int32_t BlendMaskedOpacity(int32_t count, const uint8_t* source, uint8_t* destination, const uint8_t* mask,
                                   int32_t opacityValue)
@@ -323,35 +374,56 @@ inline int32_t BlendMaskedOpacity(int32_t count, const uint8_t* source, uint8_t*
     // At full opacity the weight is the mask byte itself.
     if (opacityValue == 256)
         return BlendMasked<V>(count, source, destination, mask);
-    // (m * opacity) >> 8 doubled is (m * opacity) >> 7 with its lowest bit cleared; m * opacity is
-    // at most 255 * 256, so the low 16 bits are the whole unsigned product.
+    // Outside 0 to 256 the reference's arithmetic is left to the reference.
+    if (opacityValue < 0 || opacityValue > 256)
+        return 0;
+    // Every weight is at most the one under mask 255; when that is 0, nothing changes.
+    const auto opaqueWeight = static_cast<uint8_t>((255 * opacityValue) >> 8);
+    if (opaqueWeight == 0)
+        return count;
+    const ConstantBlend<V> opaqueBlend(opaqueWeight);
+    constexpr int32_t stretch = 512;
+    constexpr int32_t width = static_cast<int32_t>(sizeof(Vec<V>));
+    static_assert(stretch % (4 * V::kPixels) == 0 && stretch % width == 0);
+    alignas(Vec<V>) uint8_t weights[stretch];
+    // m * opacity is at most 255 * 255 here: the low 16 bits are the whole product.
     const Vec<V> opacity = V::Set1x16(static_cast<int16_t>(opacityValue));
-    const Vec<V> evenOnly = V::Set1x16(static_cast<int16_t>(0xFFFE));
-    // Under mask 255 every pixel has the same weight, (255 * opacity) >> 8.
-    const auto w = static_cast<int16_t>(2 * ((255 * opacityValue) >> 8));
-    const Vec<V> opaqueWeight = V::Lanes16(w, w, w, 0);
-    return RunMasked<V>(
-        count, destination, [&](int32_t i) { return MaskBits<V>(V::Load(mask + i)); },
-        [&](int32_t i) { return RegisterCoverage<V>(mask + i); },
-        [&](int32_t i) {
-            Vec<V> low, high;
-            V::SpreadBytes(mask + i, low, high);
-            low = V::And(V::template ShiftRight16<7>(V::MulLow16(low, opacity)), evenOnly);
-            high = V::And(V::template ShiftRight16<7>(V::MulLow16(high, opacity)), evenOnly);
-            return BlendPixels<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i), low, high);
-        },
-        [&](int32_t i) {
-            return BlendPixels<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i), opaqueWeight, opaqueWeight);
-        });
+    int32_t done = 0;
+    while (done < count) {
+        const int32_t pixels = count - done < stretch ? count - done : stretch;
+        const uint8_t* const masks = mask + done;
+        const uint8_t* const sources = source + 4 * std::size_t(done);
+        uint8_t* const destinations = destination + 4 * std::size_t(done);
+        int32_t k = 0;
+        for (; k + width <= pixels; k += width) {
+            const Vec<V> m = V::Load(masks + k);
+            const Vec<V> low = V::template ShiftRight16<8>(V::MulLow16(Low<V>(m), opacity));
+            const Vec<V> high = V::template ShiftRight16<8>(V::MulLow16(High<V>(m), opacity));
+            V::StoreAligned(weights + k, V::PackU16(low, high));
+        }
+        for (; k < pixels; ++k)
+            weights[k] = static_cast<uint8_t>((masks[k] * opacityValue) >> 8);
+        const int32_t blended = RunMasked<V>(
+            pixels, destinations, [&](int32_t i) { return MaskBits<V>(V::Load(masks + i)); },
+            [&](int32_t i) { return RegisterCoverage<V>(masks + i); },
+            [&](int32_t i) { return BlendWeighted<V>(sources + 4 * i, destinations + 4 * i, weights + i); },
+            [&](int32_t i) { return opaqueBlend(V::Load(sources + 4 * i), V::Load(destinations + 4 * i)); });
+        done += blended;
+        if (blended < pixels)
+            break;
+    }
+    return done;
 }
 
 template <class V>
 inline int32_t BlendConstant(int32_t count, const uint8_t* source, uint8_t* destination, uint8_t alpha)
 {
-    const auto w = static_cast<int16_t>(2 * alpha);
-    const Vec<V> weight = V::Lanes16(w, w, w, 0);
+    // Weight 0 changes nothing.
+    if (alpha == 0)
+        return count;
+    const ConstantBlend<V> blend(alpha);
     return RunBlocks<V>(count, destination, [&](int32_t i) {
-        return BlendPixels<V>(V::Load(source + 4 * i), V::Load(destination + 4 * i), weight, weight);
+        return blend(V::Load(source + 4 * i), V::Load(destination + 4 * i));
     });
 }
 
@@ -405,36 +477,51 @@ template <class V> inline Vec<V> BothHalves(Vec<V> lowHalf)
     return V::Or(lowHalf, V::template ShiftLeft32<16>(lowHalf));
 }
 
-// Whether the `pixels` source pixels from there are all black (colour bytes 0).
-template <class V> inline bool SourcesBlack(const uint8_t* source, int32_t pixels)
-{
-    Vec<V> any = V::Load(source);
-    for (int32_t k = V::kPixels; k < pixels; k += V::kPixels)
-        any = V::Or(any, V::Load(source + 4 * k));
-    return V::AllZero(V::And(any, ColourBytes<V>()));
-}
-
 template <class V> inline int32_t AddLight(int32_t count, const uint8_t* source, uint8_t* destination)
 {
+    // `light`: the source's colour bytes (byte 3 cleared).
+    const auto lit = [&](Vec<V> light, int32_t i) {
+        const Vec<V> t = LightWeights<V>(light);
+        // t on blue and red; t on green and 256 on byte 3, which then keeps its value.
+        const Vec<V> tEven = BothHalves<V>(t);
+        const Vec<V> tOdd = V::Or(t, V::Set1x32(256 << 16));
+        const Vec<V> d = V::Load(destination + 4 * i);
+        // d * t is at most 255 * 256: the low 16 bits are the whole product, and its high byte is
+        // (d * t) >> 8 already in the odd byte's place.
+        const Vec<V> even = V::template ShiftRight16<8>(V::MulLow16(EvenBytes<V>(d), tEven));
+        const Vec<V> odd = V::And(V::MulLow16(OddBytes<V>(d), tOdd), V::Set1x16(static_cast<int16_t>(0xFF00)));
+        // The saturating byte addition is the clamp to 255.
+        return V::AddSaturateU8(V::Or(even, odd), light);
+    };
     // A black source pixel leaves its destination as it is, and light sources are mostly black
-    // around their glows: such runs are skipped.
-    return RunBlocks<V>(
-        count, destination,
-        [&](int32_t i) {
-            const Vec<V> sourcePixels = V::Load(source + 4 * i);
-            const Vec<V> t = LightWeights<V>(sourcePixels);
-            // t on blue and red; t on green and 256 on byte 3, which then keeps its value.
-            const Vec<V> tEven = BothHalves<V>(t);
-            const Vec<V> tOdd = V::Or(t, V::Set1x32(256 << 16));
-            const Vec<V> d = V::Load(destination + 4 * i);
-            // d * t is at most 255 * 256: the low 16 bits are the whole product, and its high byte is
-            // (d * t) >> 8 already in the odd byte's place.
-            const Vec<V> even = V::template ShiftRight16<8>(V::MulLow16(EvenBytes<V>(d), tEven));
-            const Vec<V> odd = V::And(V::MulLow16(OddBytes<V>(d), tOdd), V::Set1x16(static_cast<int16_t>(0xFF00)));
-            // The saturating byte addition is the clamp to 255.
-            return V::AddSaturateU8(V::Or(even, odd), V::And(sourcePixels, ColourBytes<V>()));
-        },
-        [&](int32_t i, int32_t pixels) { return SourcesBlack<V>(source + 4 * i, pixels); });
+    // around their glows: black groups of four registers are skipped, and at the rim of a glow
+    // the black registers of a group.
+    constexpr int32_t n = V::kPixels;
+    const Vec<V> colour = ColourBytes<V>();
+    const auto light = [&](int32_t i) { return V::And(V::Load(source + 4 * i), colour); };
+    int32_t i = 0;
+    for (; i + 4 * n <= count; i += 4 * n) {
+        const Vec<V> l0 = light(i);
+        const Vec<V> l1 = light(i + n);
+        const Vec<V> l2 = light(i + 2 * n);
+        const Vec<V> l3 = light(i + 3 * n);
+        if (V::AllZero(V::Or(V::Or(l0, l1), V::Or(l2, l3))))
+            continue;
+        if (!V::AllZero(l0))
+            V::Store(destination + 4 * i, lit(l0, i));
+        if (!V::AllZero(l1))
+            V::Store(destination + 4 * (i + n), lit(l1, i + n));
+        if (!V::AllZero(l2))
+            V::Store(destination + 4 * (i + 2 * n), lit(l2, i + 2 * n));
+        if (!V::AllZero(l3))
+            V::Store(destination + 4 * (i + 3 * n), lit(l3, i + 3 * n));
+    }
+    for (; i + n <= count; i += n) {
+        const Vec<V> l = light(i);
+        if (!V::AllZero(l))
+            V::Store(destination + 4 * i, lit(l, i));
+    }
+    return i;
 }
 
 // The masked cross-fade with byte multiply-adds (opacity 1 to 255, so both weights fit a byte):
@@ -643,12 +730,17 @@ inline int32_t ConvertTo16Bit(int32_t count, const uint8_t* source, uint16_t* de
     return i;
 }
 
-// False when the span is too short for the vector code (the caller fills it with the reference).
+// False when the span is too short or too long for the vector code (the caller fills it with the
+// reference, which is memset).
 template <class V> inline bool Fill(int32_t count, uint8_t value, uint8_t* destination)
 {
     constexpr std::size_t width = sizeof(Vec<V>);
     const std::size_t bytes = std::size_t(count) * 4;
-    if (bytes < 2 * width)
+    // Large blocks (a whole scratch buffer cleared in one call) go to the C library: it writes them
+    // with string stores that need not read every line before writing it, which register stores
+    // must; for rows, which stay in the cache, the register stores are faster than its setup.
+    constexpr std::size_t libraryFrom = std::size_t{512} * 1024;
+    if (bytes < 2 * width || bytes >= libraryFrom)
         return false;
     // Every byte gets the same value, so overlapping stores are harmless: one unaligned store for
     // the head, aligned ones from the next register boundary, one unaligned store for the end.
