@@ -553,6 +553,10 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
     };
     // Both masks 255 mix to 255.
     const auto opaque = [&](int32_t i) { return OverOpaque<V>(mix(i), V::Load(destination + 4 * i)); };
+    const auto onlyAWeight = static_cast<uint8_t>((255 * opacityValue) >> 8);
+    const auto onlyBWeight = static_cast<uint8_t>((255 * (256 - opacityValue)) >> 8);
+    const ConstantBlend<V> onlyABlend(onlyAWeight);
+    const ConstantBlend<V> onlyBBlend(onlyBWeight);
     // Register K of the group from pixel i, on the edge of a shape: on its own.
     const auto one = [&]<int K>(int32_t i, GroupBits bits, Vec<V> weights) {
         const int32_t at = i + K * n;
@@ -576,6 +580,18 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
             continue;
         if (bits.opaque == kGroupBits<V>) {
             StoreGroupOfFour<V>(destination, i, n, opaque);
+            continue;
+        }
+        // One picture's shape where the other has none (the commonest group but the empty and the
+        // opaque one): every pixel has that picture's weight under mask 255.
+        const bool onlyA = V::AllZero(b) && V::AllOnes(a);
+        if (onlyA || (V::AllZero(a) && V::AllOnes(b))) {
+            // A weight of 0 changes nothing.
+            if ((onlyA ? onlyAWeight : onlyBWeight) != 0) {
+                const ConstantBlend<V>& blendOne = onlyA ? onlyABlend : onlyBBlend;
+                auto constant = [&](int32_t at) { return blendOne(mix(at), V::Load(destination + 4 * at)); };
+                StoreGroupOfFour<V>(destination, i, n, constant);
+            }
             continue;
         }
         const Vec<V> weights = mixedWeights(a, b);

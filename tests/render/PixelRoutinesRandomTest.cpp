@@ -77,17 +77,23 @@ Inputs MakeInputs(std::mt19937& random, int32_t count)
             at += run + random() % 24;
         }
     }
-    // Long runs of empty or full mask in some rows, as in real alpha images, in one or both masks.
+    // Long runs of empty or full mask in some rows, as in real alpha images, in one or both masks,
+    // or full in one where the other is empty (one cross-faded picture's shape on the other's ground).
     const bool bothMasks = random() % 2 == 0;
+    const bool otherWay = random() % 2 == 0;
     if (random() % 2 == 0) {
         std::fill(in.maskA.begin() + pixels / 2, in.maskA.end(), uint8_t{0});
         if (bothMasks)
             std::fill(in.maskB.begin() + pixels / 2, in.maskB.end(), uint8_t{0});
+        else if (otherWay)
+            std::fill(in.maskB.begin() + pixels / 2, in.maskB.end(), uint8_t{255});
     }
     if (random() % 2 == 0) {
         std::fill(in.maskA.begin(), in.maskA.begin() + pixels / 2, uint8_t{255});
         if (bothMasks)
             std::fill(in.maskB.begin(), in.maskB.begin() + pixels / 2, uint8_t{255});
+        else if (otherWay)
+            std::fill(in.maskB.begin(), in.maskB.begin() + pixels / 2, uint8_t{0});
     }
     const int32_t opacities[] = {0, 1, 127, 128, 255, 256, static_cast<int32_t>(random() % 257)};
     in.opacity = opacities[random() % std::size(opacities)];
