@@ -73,6 +73,18 @@ protected:
 private:
     TResManager& Manager() const;
     int16_t ScreenBitDepth() const;
+    // The build log's conditions hold for the script (any scale when scaleText is empty, else exactly
+    // that scale text).
+    bool MatchBuildLog(const std::string& logText, const std::string& scriptName, int64_t scriptDate,
+                       const std::string& scaleText) const;
+    // The text of a build log; empty when there is none.
+    static std::string ReadBuildLog(const std::string& logPath);
+    // The current cache, whole at another scale, is set aside under its scale and the one kept for the
+    // wanted scale (when it is still up to date) comes back in its place. The build log now current.
+    std::string SwitchScale(const std::string& scriptName, const std::string& currentScale,
+                            const std::string& wantedScale, int64_t scriptDate);
+    // Destroys the script's resources and lets go of its archive.
+    void ReleaseScriptCache(const std::string& scriptName);
     // Resource folder + images sub-folder + file.
     std::string ImagePath(const std::string& fileName) const;
     // Resizes by the factor (sizes truncated) with the script's filter.
