@@ -39,6 +39,8 @@ public:
     static std::string GetCacheFolder(const std::string& scriptName);
 
     bool IsBuildMode() const { return m_buildMode; }
+    // How many scripts LoadResourceScript built (rather than took from the cache) so far.
+    uint64_t GetBuiltScriptCount() const { return m_builtScripts; }
     const std::string& GetCurrentCacheFolder() const { return m_cacheFolder; }
     TResArchiver* GetArchive() const { return m_archive.get(); }
 
@@ -106,6 +108,7 @@ private:
     bool m_hasAlphaSheet = true;
     bool m_buildMode = true;
     std::shared_ptr<TResArchiver> m_archive;
+    uint64_t m_builtScripts = 0;
 };
 
 } // namespace GFX

@@ -146,8 +146,10 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
         if (error)
             throw TFatalException("could not write file " + logPath);
     }
-    if (m_buildMode)
+    if (m_buildMode) {
         m_archive->SaveIndex();
+        ++m_builtScripts;
+    }
     return parsed ? GetScale() : 0.0f;
 }
 
@@ -192,6 +194,7 @@ std::string TResourceBuilder::SwitchScale(const std::string& scriptName, const s
             stash.Discard(wantedScale);
         }
     }
+    stash.Prune();
     std::error_code error;
     fs::create_directories(m_cacheFolder, error);
     if (error || !fs::is_directory(m_cacheFolder))

@@ -56,15 +56,14 @@ bool TScaleStash::StashCurrent(const std::string& scaleText)
         return false;
     // A rename keeps the folder's own time; the bound counts from when a scale was last set aside.
     fs::last_write_time(stash, fs::file_time_type::clock::now(), error);
-
-    std::vector<TStashed> stashed;
-    for (const std::string& text : GetStashedScales())
-        stashed.push_back({text, fs::last_write_time(FolderFor(text), error)});
-    while (stashed.size() > m_kept) {
-        Discard(stashed.front().scaleText);
-        stashed.erase(stashed.begin());
-    }
     return true;
+}
+
+void TScaleStash::Prune()
+{
+    std::vector<std::string> stashed = GetStashedScales();
+    for (std::size_t i = 0; i + m_kept < stashed.size(); ++i)
+        Discard(stashed[i]);
 }
 
 bool TScaleStash::Restore(const std::string& scaleText)

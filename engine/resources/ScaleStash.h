@@ -30,9 +30,10 @@ public:
     std::string FolderFor(const std::string& scaleText) const;
     bool Has(const std::string& scaleText) const;
     // Moves the cache folder aside as the stash of the scale text, replacing an older stash of that
-    // scale, then deletes the oldest stashes beyond the bound. False (the folder stays where it was)
-    // when it cannot be moved.
+    // scale. False (the folder stays where it was) when it cannot be moved.
     bool StashCurrent(const std::string& scaleText);
+    // Deletes the oldest stashes beyond the bound.
+    void Prune();
     // Moves the stash of the scale text back as the cache folder, which must not exist. False when
     // there is no such stash or it cannot be moved.
     bool Restore(const std::string& scaleText);
