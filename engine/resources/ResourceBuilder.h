@@ -6,6 +6,7 @@
 
 #include "engine/foundation/Singleton.h"
 #include "engine/resources/ScriptParser.h"
+#include "engine/resources/SourceImageMemo.h"
 
 namespace GFX {
 
@@ -41,6 +42,7 @@ public:
     bool IsBuildMode() const { return m_buildMode; }
     // How many scripts LoadResourceScript built (rather than took from the cache) so far.
     uint64_t GetBuiltScriptCount() const { return m_builtScripts; }
+    const TSourceImageMemo& GetSourceImages() const { return m_sources; }
     const std::string& GetCurrentCacheFolder() const { return m_cacheFolder; }
     TResArchiver* GetArchive() const { return m_archive.get(); }
 
@@ -109,6 +111,8 @@ private:
     bool m_buildMode = true;
     std::shared_ptr<TResArchiver> m_archive;
     uint64_t m_builtScripts = 0;
+    // Picture files are read through it: a script built again at another scale decodes nothing again.
+    TSourceImageMemo m_sources{std::size_t(64) << 20};
 };
 
 } // namespace GFX

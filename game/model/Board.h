@@ -266,6 +266,10 @@ public:
     void RevealMarkedFields();
 
 private:
+    // What measuring a board at a scale needs, no more: the cell (board script) and the hint numbers
+    // (board fonts). Fitting a new board size tries scales that are never drawn; the tiles, gems and
+    // particles are loaded for the one chosen (CreateVisuals).
+    void LoadMeasuringVisuals(float scale);
     std::shared_ptr<TBoardField> MakeRefillField();
     void DropFieldOfPiece(TBoardField& field);
     struct TPieceRecord

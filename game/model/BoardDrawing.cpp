@@ -133,6 +133,20 @@ float TBoard::CreateVisuals(float scale, int32_t colourSet)
     return k;
 }
 
+void TBoard::LoadMeasuringVisuals(float scale)
+{
+    TBoardLooks& looks = m_looks ? *m_looks : Plain();
+    looks.BeginBoardLoading();
+    float k = looks.LoadBoardScript("board-processed.krc", scale);
+    if (k <= 0.0f)
+        k = scale > 0.0f ? scale : 1.0f;
+    looks.LoadBoardScript("boardfonts.krc", k);
+    SharedScales().board = k;
+    m_cellSize = CellSizeFor(k, looks.GetSurfaceScale());
+    UpdateGapWidth();
+    looks.EndBoardLoading();
+}
+
 void TBoard::UpdateGapWidth()
 {
     const float s = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
@@ -213,9 +227,12 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
         // keeps its border however small it gets), so the fit is checked again at the new scale.
         const float current = SharedScales().board;
         const float screenScale = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
+        bool measuredOnly = false;
         const auto measure = [&](float scale) {
-            if (scale != SharedScales().board || m_cellSize <= 0)
-                CreateVisuals(scale, colourSet);
+            if (scale != SharedScales().board || m_cellSize <= 0) {
+                LoadMeasuringVisuals(scale);
+                measuredOnly = true;
+            }
             return GetBoardSize(parent, sample);
         };
         // A board of the sides the scale was fitted to, in the same area, keeps it while it fits:
@@ -235,9 +252,7 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
             settled = *earlier;
         const float chosen =
             settled ? *settled : FitBoardScale(current, measure, area, std::max(GetWidth(), GetHeight()), screenScale);
-        if (chosen == current)
-            CreateVisuals(current, colourSet);
-        else if (chosen != SharedScales().board)
+        if (chosen == current || measuredOnly || chosen != SharedScales().board)
             CreateVisuals(chosen, colourSet);
         SharedScales().fittedFor = fit;
         RememberFit(fit, chosen);
