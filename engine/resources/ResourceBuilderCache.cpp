@@ -105,7 +105,8 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
     const std::string wantedScale = scale == -1.0f ? std::string() : FloatToString(scale, 7);
     if (forceRebuild)
         TScaleStash(m_cacheFolder).Discard(wantedScale);
-    else if (MatchBuildLog(logText, scriptName, scriptDate, "") && !MatchBuildLog(logText, scriptName, scriptDate, wantedScale))
+    else if (MatchBuildLog(logText, scriptName, scriptDate, "") &&
+             !MatchBuildLog(logText, scriptName, scriptDate, wantedScale))
         logText = SwitchScale(scriptName, ExtractBetween(logText, "<scale>", "</scale>"), wantedScale, scriptDate);
 
     SetScale(scale);
