@@ -1,6 +1,8 @@
 #include "game/play/S41_Regular.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -75,6 +77,16 @@ constexpr int32_t kClockTimer = 0;
 constexpr int32_t kGlowTimer = 4;
 constexpr int32_t kAmbientTimer = 5;
 constexpr int32_t kMessageBoxOk = 0;
+constexpr int32_t kRisingAmountDepth = 9;
+constexpr const char* kLastRisingAmountTag = "lastbonusblitter";
+
+// The number a rising amount shows; 0 for a text that starts with none.
+int64_t ParseLeadingInteger(const std::string& text)
+{
+    int64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 
 TLevelPlayOptions OptionsFor(const S40_GameMain* owner, bool resumed)
 {
@@ -1002,18 +1014,60 @@ void S41_Regular::UpdateScoreDisplay()
 
 void S41_Regular::ScoreChanged(int32_t amount, const TBoardField* field)
 {
-    if (auto* lcd = dynamic_cast<GFX::TLCDBlitter*>(Find("scorelcd")))
-        lcd->SetValue(m_play->GetProgress().score);
-    if (field == nullptr || amount == 0 || GetScreen() == nullptr)
+    if (auto* lcd = dynamic_cast<GFX::TLCDBlitter*>(Find("scorelcd"))) {
+        // The display counts up (or down) to the new score within a second.
+        const GFX::TMyTime now = GFX::TMyTime::Now();
+        lcd->AnimateTo(static_cast<int32_t>(std::min<int64_t>(m_play->GetProgress().score, INT32_MAX)),
+                       std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 1000), 0, 0));
+    }
+    if (field == nullptr || amount == 0 || GetScreen() == nullptr || m_play->GetOptions().tutorialRunning)
         return;
     try {
-        auto* floating = new GFX::TFontBlitter(GetScreen(), 15, "mediumrio",
-                                               (amount > 0 ? "+" : "") + std::to_string(amount),
-                                               std::make_unique<GFX::TStandingMotor>(field->GetFieldPosition()),
-                                               GFX::THotspot::BottomMiddle);
-        floating->FadeOutDelayed(700, 500);
+        ShowRisingAmount(amount, *field);
     } catch (const std::exception&) {
+        // A missing font costs the rising number, never the score.
     }
+}
+
+// The amount rises by one text height from just above the field and fades out near the top. On boards
+// with small cells the numbers would pile up: there an amount given while the last one still shows
+// joins it, and the old number goes at once.
+void S41_Regular::ShowRisingAmount(int32_t amount, const TBoardField& field)
+{
+    GFX::TCompositeBlitter& screen = *GetScreen();
+    const float boardScale = TBoard::SharedScales().board;
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    const int32_t dx = static_cast<int32_t>(std::lrint(boardScale * 15.0f));
+    int64_t value = amount;
+    if (boardScale < 0.45f)
+        if (auto* last = dynamic_cast<GFX::TFontBlitter*>(screen.FindByTag(kLastRisingAmountTag))) {
+            value = std::clamp<int64_t>(ParseLeadingInteger(last->GetText()) + amount, INT32_MIN, INT32_MAX);
+            last->SetTag("");
+            last->SetAlphaFader(std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 100),
+                                                                     GFX::TEaseInOutTIF::kEaseIn, 1, 0));
+        }
+    const GFX::TMyPoint centre = field.GetFieldPosition();
+    const int32_t cell = m_board->GetCellSize();
+    auto* number = new GFX::TFontBlitter(
+        &screen, kRisingAmountDepth, value < 0 ? "punktabzug" : "bonusfont03", std::to_string(value),
+        std::make_unique<GFX::TStandingMotor>(
+            GFX::TMyPoint(centre.x + dx, centre.y + static_cast<int32_t>(std::lrint(-cell * 1.1f)))),
+        GFX::THotspot::Centre);
+    number->AdvanceTo(now, false);
+    const int32_t height = number->GetCurrentRect().height;
+    auto rise = std::make_unique<GFX::TStraightMotor>(
+        GFX::TMyPoint(centre.x + dx, centre.y + static_cast<int32_t>(std::lrint(-height * 1.4f))),
+        GFX::TMyPoint(centre.x + dx, centre.y + static_cast<int32_t>(std::lrint(-height * 2.4f))),
+        std::make_unique<GFX::TEaseInOutTIF>(GFX::TMyTime::PlusMilliseconds(now, 100),
+                                             GFX::TMyTime::PlusMilliseconds(now, 1100),
+                                             GFX::TEaseInOutTIF::kEaseInOut, 0, 0));
+    GFX::TBlitMotor& riseDriver = *rise;
+    number->AddMotor(std::move(rise));
+    number->SetAlphaFader(std::make_unique<GFX::TEaseInOutTIF>(GFX::TMyTime::PlusMilliseconds(now, 650),
+                                                               GFX::TMyTime::PlusMilliseconds(now, 1000),
+                                                               GFX::TEaseInOutTIF::kEaseIn, 1, 0));
+    number->SetTag(kLastRisingAmountTag);
+    number->DisposeWhenFinished(riseDriver);
 }
 
 void S41_Regular::CountersChanged()

@@ -6,12 +6,17 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S40_GameMain.h"
@@ -140,4 +145,85 @@ TEST_F(GemFlightOnHostTest, ARingPulsesOverTheToolButtonUntilTheToolIsChosen)
     play.PulseHandButton();
     host->RunFramesFor(8 * 1600, false);
     EXPECT_EQ(Find(NoNo::S41_Regular::kHandPulseTag), nullptr);
+}
+
+namespace {
+
+// The rising numbers on the screen, by text.
+std::vector<std::string> RisingNumbers(GFX::TCompositeBlitter& screen, const std::vector<std::string>& texts)
+{
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < screen.GetChildCount(); ++i)
+        if (auto* number = dynamic_cast<GFX::TFontBlitter*>(screen.GetChild(i));
+            number != nullptr && number->GetDepth() == 9 && number->IsShown() &&
+            std::find(texts.begin(), texts.end(), number->GetText()) != texts.end())
+            found.push_back(number->GetText());
+    return found;
+}
+
+} // namespace
+
+TEST_F(GemFlightOnHostTest, AGemsPointsRiseFromItsFieldAndTheScoreCountsUpToThem)
+{
+    NoNo::S41_Regular& play = StartLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
+    ASSERT_GE(NoNo::TBoard::SharedScales().board, 0.45f);
+    NoNo::TBoard& board = play.GetBoard();
+    const GFX::TMyPoint field = board.GetLayout().GetFieldCentre(0, 2);
+    play.GetPlay().OnMouseDown({field.x, field.y, true, false});
+    play.GetPlay().OnMouseUp();
+    const int64_t firstScore = play.GetPlay().GetProgress().score;
+    ASSERT_GT(firstScore, 0);
+
+    auto* number = dynamic_cast<GFX::TFontBlitter*>(Find("lastbonusblitter"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetText(), std::to_string(firstScore)) << "the amount, without a sign";
+    auto* lcd = dynamic_cast<GFX::TLCDBlitter*>(Find("scorelcd"));
+    ASSERT_NE(lcd, nullptr);
+    EXPECT_EQ(lcd->GetValue(), firstScore);
+    host->RunFramesFor(200, false);
+    const GFX::TMyPoint early = number->GetMotorPosition();
+    EXPECT_EQ(early.x, field.x + std::lrint(NoNo::TBoard::SharedScales().board * 15.0f));
+    EXPECT_LT(early.y, field.y) << "it starts above its field";
+
+    // Cells this large give every amount its own number.
+    const GFX::TMyPoint next = board.GetLayout().GetFieldCentre(2, 2);
+    play.GetPlay().OnMouseDown({next.x, next.y, true, false});
+    play.GetPlay().OnMouseUp();
+    const std::string second = std::to_string(play.GetPlay().GetProgress().score - firstScore);
+    EXPECT_EQ(RisingNumbers(*play.GetScreen(), {std::to_string(firstScore), second}).size(), 2u);
+    host->RunFramesFor(600, false);
+    EXPECT_LT(number->GetMotorPosition().y, early.y) << "it rises";
+    host->RunFramesFor(700, false);
+    EXPECT_TRUE(RisingNumbers(*play.GetScreen(), {std::to_string(firstScore), second}).empty())
+        << "the numbers go when their rise ends";
+}
+
+TEST_F(GemFlightOnHostTest, OnABoardOfSmallCellsQuickAmountsJoinIntoOneNumber)
+{
+    std::vector<std::string> picture(30, std::string(30, '.'));
+    picture[10] = std::string(30, '#');
+    for (auto& row : picture)
+        row[0] = '#';
+    NoNo::S41_Regular& play = StartLevel(picture);
+    ASSERT_LT(NoNo::TBoard::SharedScales().board, 0.45f);
+    NoNo::TBoard& board = play.GetBoard();
+    int64_t before = play.GetPlay().GetProgress().score;
+    for (int32_t x : {3, 4, 5}) {
+        const GFX::TMyPoint field = board.GetLayout().GetFieldCentre(x, 10);
+        play.GetPlay().OnMouseDown({field.x, field.y, true, false});
+        play.GetPlay().OnMouseUp();
+        host->RunFramesFor(100, false);
+    }
+    const std::string sum = std::to_string(play.GetPlay().GetProgress().score - before);
+    auto* number = dynamic_cast<GFX::TFontBlitter*>(Find("lastbonusblitter"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetText(), sum);
+    host->RunFramesFor(50, false);
+    EXPECT_EQ(RisingNumbers(*play.GetScreen(), {sum}).size(), 1u);
+    std::size_t numbers = 0;
+    for (std::size_t i = 0; i < play.GetScreen()->GetChildCount(); ++i)
+        if (auto* text = dynamic_cast<GFX::TFontBlitter*>(play.GetScreen()->GetChild(i));
+            text != nullptr && text->GetDepth() == 9 && text->IsShown())
+            ++numbers;
+    EXPECT_EQ(numbers, 1u) << "the amounts before have faded";
 }
