@@ -10,7 +10,9 @@
 //   processor      - processor time of the whole entry, sweep frames included.
 // The first entry of a size after another size builds the board's tile pictures at the new size's
 // scale and is shown apart ("size changed"); the medians are of the entries after it, as when the
-// player plays on in the same temple.
+// player plays on in the same temple. Last, "back to a size": with every size's pictures built once,
+// size A, then size B, then size A again; the A entry after B is timed (its pictures come back from
+// the graphics cache's other scales instead of being built again; target under 300 ms).
 // Usage: LevelEntryBench [runs per size, default 10]; MARROWDALE_SCREEN_SIZE=640x480 (or 800x600,
 // 1024x768) chooses the screen, else the machine's speed does.
 
@@ -198,6 +200,32 @@ int main(int argc, char** argv)
                         median(&TEntry::processor));
             std::printf("           size changed: board shown %6.1f ms, input accepted %7.1f ms\n", first.shown,
                         first.total);
+        }
+
+        std::printf("back to a size played before (size A, size B, size A again; warm cache), %d runs each:\n", runs);
+        const int32_t sizes[] = {5, 15, 32};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::string fileA = WriteLevel(home, sizes[i]);
+            const std::string fileB = WriteLevel(home, sizes[(i + 1) % 3]);
+            std::vector<TEntry> entries;
+            for (int run = 0; run < runs; ++run) {
+                EnterLevel(host, fileA, 40);
+                EnterLevel(host, fileB, 40);
+                entries.push_back(EnterLevel(host, fileA, 40));
+            }
+            std::vector<double> shown;
+            std::vector<double> total;
+            for (const TEntry& entry : entries) {
+                shown.push_back(entry.shown);
+                total.push_back(entry.total);
+            }
+            std::sort(shown.begin(), shown.end());
+            std::sort(total.begin(), total.end());
+            std::printf("  %2d x %-2d after %2d x %-2d  board shown %6.1f ms (worst %6.1f) [target < 300 ms]%s   input "
+                        "accepted %7.1f ms (worst %7.1f)\n",
+                        sizes[i], sizes[i], sizes[(i + 1) % 3], sizes[(i + 1) % 3], shown[shown.size() / 2],
+                        shown.back(), shown[shown.size() / 2] < 300.0 ? "" : " MISSED", total[total.size() / 2],
+                        total.back());
         }
     }
     SDL_Quit();

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/Singleton.h"
 #include "engine/resources/ScriptParser.h"
+#include "engine/resources/SourceImageMemo.h"
 
 namespace GFX {
 
@@ -39,6 +40,9 @@ public:
     static std::string GetCacheFolder(const std::string& scriptName);
 
     bool IsBuildMode() const { return m_buildMode; }
+    // How many scripts LoadResourceScript built (rather than took from the cache) so far.
+    uint64_t GetBuiltScriptCount() const { return m_builtScripts; }
+    const TSourceImageMemo& GetSourceImages() const { return m_sources; }
     const std::string& GetCurrentCacheFolder() const { return m_cacheFolder; }
     TResArchiver* GetArchive() const { return m_archive.get(); }
 
@@ -73,6 +77,18 @@ protected:
 private:
     TResManager& Manager() const;
     int16_t ScreenBitDepth() const;
+    // The build log's conditions hold for the script (any scale when scaleText is empty, else exactly
+    // that scale text).
+    bool MatchBuildLog(const std::string& logText, const std::string& scriptName, int64_t scriptDate,
+                       const std::string& scaleText) const;
+    // The text of a build log; empty when there is none.
+    static std::string ReadBuildLog(const std::string& logPath);
+    // The current cache, whole at another scale, is set aside under its scale and the one kept for the
+    // wanted scale (when it is still up to date) comes back in its place. The build log now current.
+    std::string SwitchScale(const std::string& scriptName, const std::string& currentScale,
+                            const std::string& wantedScale, int64_t scriptDate);
+    // Destroys the script's resources and lets go of its archive.
+    void ReleaseScriptCache(const std::string& scriptName);
     // Resource folder + images sub-folder + file.
     std::string ImagePath(const std::string& fileName) const;
     // Resizes by the factor (sizes truncated) with the script's filter.
@@ -94,6 +110,9 @@ private:
     bool m_hasAlphaSheet = true;
     bool m_buildMode = true;
     std::shared_ptr<TResArchiver> m_archive;
+    uint64_t m_builtScripts = 0;
+    // Picture files are read through it: a script built again at another scale decodes nothing again.
+    TSourceImageMemo m_sources{std::size_t(64) << 20};
 };
 
 } // namespace GFX

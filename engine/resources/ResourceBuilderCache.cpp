@@ -17,6 +17,7 @@
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ResManager.h"
+#include "engine/resources/ScaleStash.h"
 
 namespace GFX {
 
@@ -100,12 +101,13 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
                               scriptName + " .");
 
     const std::string logPath = m_cacheFolder + "extracted.log";
-    std::string logText;
-    if (FileExists(logPath)) {
-        TMyStringList lines;
-        if (lines.TryLoadFromFile(logPath))
-            logText = lines.GetText();
-    }
+    std::string logText = ReadBuildLog(logPath);
+    const std::string wantedScale = scale == -1.0f ? std::string() : FloatToString(scale, 7);
+    if (forceRebuild)
+        TScaleStash(m_cacheFolder).Discard(wantedScale);
+    else if (MatchBuildLog(logText, scriptName, scriptDate, "") &&
+             !MatchBuildLog(logText, scriptName, scriptDate, wantedScale))
+        logText = SwitchScale(scriptName, ExtractBetween(logText, "<scale>", "</scale>"), wantedScale, scriptDate);
 
     SetScale(scale);
     m_archive = Container().GetArchive(scriptName);
@@ -114,16 +116,8 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
         Container().AddArchive(scriptName, m_archive);
     }
 
-    const std::string bitDepth = std::to_string(ScreenBitDepth());
     const std::string loggedScale = ExtractBetween(logText, "<scale>", "</scale>");
-    const bool valid = !forceRebuild && !logText.empty() &&
-                       ExtractBetween(logText, "<extracted>", "</extracted>") == scriptName &&
-                       ExtractBetween(logText, "<bpp>", "</bpp>") == bitDepth &&
-                       ExtractBetween(logText, "<version>", "</version>") == GetVersionString() &&
-                       ExtractBetween(logText, "<scriptdate>", "</scriptdate>") == std::to_string(scriptDate) &&
-                       (scale == -1.0f || loggedScale == FloatToString(scale, 7)) &&
-                       IsUsableLoggedScale(ReadLoggedScale(loggedScale)) &&
-                       ExtractBetween(logText, "<language>", "</language") == GetLanguageCode();
+    const bool valid = !forceRebuild && MatchBuildLog(logText, scriptName, scriptDate, wantedScale);
 
     // Damaged pixel bytes would be drawn as they are: a cache whose images do not match their
     // checksums is rebuilt like a stale one.
@@ -153,21 +147,76 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
         if (error)
             throw TFatalException("could not write file " + logPath);
     }
-    if (m_buildMode)
+    if (m_buildMode) {
         m_archive->SaveIndex();
+        ++m_builtScripts;
+    }
     return parsed ? GetScale() : 0.0f;
+}
+
+bool TResourceBuilder::MatchBuildLog(const std::string& logText, const std::string& scriptName, int64_t scriptDate,
+                                     const std::string& scaleText) const
+{
+    const std::string loggedScale = ExtractBetween(logText, "<scale>", "</scale>");
+    return !logText.empty() && ExtractBetween(logText, "<extracted>", "</extracted>") == scriptName &&
+           ExtractBetween(logText, "<bpp>", "</bpp>") == std::to_string(ScreenBitDepth()) &&
+           ExtractBetween(logText, "<version>", "</version>") == GetVersionString() &&
+           ExtractBetween(logText, "<scriptdate>", "</scriptdate>") == std::to_string(scriptDate) &&
+           (scaleText.empty() || loggedScale == scaleText) && IsUsableLoggedScale(ReadLoggedScale(loggedScale)) &&
+           ExtractBetween(logText, "<language>", "</language") == GetLanguageCode();
+}
+
+std::string TResourceBuilder::ReadBuildLog(const std::string& logPath)
+{
+    TMyStringList lines;
+    if (FileExists(logPath) && lines.TryLoadFromFile(logPath))
+        return lines.GetText();
+    return {};
+}
+
+std::string TResourceBuilder::SwitchScale(const std::string& scriptName, const std::string& currentScale,
+                                          const std::string& wantedScale, int64_t scriptDate)
+{
+    TScaleStash stash(m_cacheFolder);
+    if (!stash.IsUsable())
+        return ReadBuildLog(m_cacheFolder + "extracted.log");
+    // Whatever still draws from the current pictures lets go of them first, as before a rebuild; the
+    // archive's release writes its index into the folder before the folder moves.
+    ReleaseScriptCache(scriptName);
+    if (!stash.StashCurrent(currentScale))
+        return ReadBuildLog(m_cacheFolder + "extracted.log");
+    if (stash.Has(wantedScale)) {
+        if (MatchBuildLog(ReadBuildLog(stash.FolderFor(wantedScale) + "extracted.log"), scriptName, scriptDate,
+                          wantedScale)) {
+            stash.Restore(wantedScale);
+        } else {
+            WriteLog("The graphics cache of " + scriptName + " kept for scale " + wantedScale +
+                     " is out of date and is rebuilt");
+            stash.Discard(wantedScale);
+        }
+    }
+    stash.Prune();
+    std::error_code error;
+    fs::create_directories(m_cacheFolder, error);
+    if (error || !fs::is_directory(m_cacheFolder))
+        throw TFatalException("Cannot create the temporary resource directory " + GetResourceFolder() + "extracted/" +
+                              scriptName + " .");
+    return ReadBuildLog(m_cacheFolder + "extracted.log");
+}
+
+void TResourceBuilder::ReleaseScriptCache(const std::string& scriptName)
+{
+    Manager().DestroyScriptResources(scriptName);
+    // The last holder's release saves and closes the old archive; that must happen before its files
+    // go or move, or the save would bring the old index back.
+    const std::shared_ptr<TResArchiver> old = Container().RemoveArchive(scriptName);
+    if (old && old == m_archive)
+        m_archive.reset();
 }
 
 bool TResourceBuilder::DiscardScriptCache(const std::string& scriptName)
 {
-    Manager().DestroyScriptResources(scriptName);
-    {
-        // The last holder's release saves and closes the old archive; that must happen before its files
-        // go, or the save would bring the old index back.
-        const std::shared_ptr<TResArchiver> old = Container().RemoveArchive(scriptName);
-        if (old && old == m_archive)
-            m_archive.reset();
-    }
+    ReleaseScriptCache(scriptName);
     m_buildMode = true;
 
     const std::string folder = GetCacheFolder(scriptName);

@@ -77,7 +77,7 @@ void TResourceBuilder::ProcessJPGDIBResNode(const std::string& fileName, int16_t
 {
     if (m_buildMode) {
         TMyFIPImage image;
-        if (!image.Load(ImagePath(fileName)) || !image.ConvertToColorDepth(screenBitDepth))
+        if (!m_sources.Load(ImagePath(fileName), image) || !image.ConvertToColorDepth(screenBitDepth))
             throw ParseException("could not load color resource " + GetImagesSubFolder() + fileName);
         if (m_flipVertically)
             image.FlipVertical();
@@ -99,7 +99,7 @@ void TResourceBuilder::ProcessJPGAlphaNode(const std::string& fileName, int32_t 
     const std::string name = resourceName.empty() || resourceName == " " ? fileName : resourceName;
     if (m_buildMode) {
         TMyFIPImage image;
-        if (!image.Load(ImagePath(fileName)))
+        if (!m_sources.Load(ImagePath(fileName), image))
             throw ParseException("could not load alpha channel " + GetImagesSubFolder() + fileName);
         if (image.GetBitsPerPixel() != 8) {
             if (TMainLogFile* log = TMainLogFile::GetSingleton())
@@ -124,7 +124,7 @@ void TResourceBuilder::SetColorExtractionSource(const std::string& fileName, flo
         return;
     m_colorSheet.reset();
     auto sheet = std::make_unique<TMyFIPImage>();
-    if (!sheet->Load(ImagePath(fileName)))
+    if (!m_sources.Load(ImagePath(fileName), *sheet))
         throw ParseException("Could not find resource " + GetImagesSubFolder() + fileName);
     if (factor != 1.0f && !RescaleBy(*sheet, factor))
         throw ParseException("could not rescale resource in  TResourceBuilder::SetColorExtractionSource");
@@ -145,7 +145,7 @@ void TResourceBuilder::SetAlphaExtractionSource(const std::string& fileName, flo
         return;
     m_alphaSheet.reset();
     auto sheet = std::make_unique<TMyFIPImage>();
-    if (!sheet->Load(ImagePath(fileName)))
+    if (!m_sources.Load(ImagePath(fileName), *sheet))
         throw ParseException("Could not find resource " + GetImagesSubFolder() + fileName);
     if (factor != 1.0f && !RescaleBy(*sheet, factor))
         throw ParseException("could not rescale resource in  TResourceBuilder::SetAlphaExtractionSource");

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/TIFEventListenerStruct.h"
@@ -57,6 +58,11 @@ struct TBoardScales
 
     float board = -1.0f;
     TFit fittedFor;
+    // The scales boards were fitted to before, latest last (a few). The fit starts from the scale of
+    // the board before, so the same board could get a slightly different scale after each other
+    // size; a board met again takes its own scale back instead, whose tile pictures the graphics
+    // cache still holds.
+    std::vector<std::pair<TFit, float>> earlierFits;
     std::array<float, kFieldStateCount> colours{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f,
                                                 -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
 };
@@ -260,6 +266,10 @@ public:
     void RevealMarkedFields();
 
 private:
+    // What measuring a board at a scale needs, no more: the cell (board script) and the hint numbers
+    // (board fonts). Fitting a new board size tries scales that are never drawn; the tiles, gems and
+    // particles are loaded for the one chosen (CreateVisuals).
+    void LoadMeasuringVisuals(float scale);
     std::shared_ptr<TBoardField> MakeRefillField();
     void DropFieldOfPiece(TBoardField& field);
     struct TPieceRecord

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "engine/animation/StandingMotor.h"
@@ -70,6 +71,25 @@ void GiveStatesBack(const std::shared_ptr<TBoardRow>& line, const std::vector<TF
         fields[i]->SetState(states[i]);
 }
 
+constexpr std::size_t kEarlierFitsKept = 16;
+
+std::optional<float> EarlierFit(const TBoardScales::TFit& fit)
+{
+    for (const auto& [earlier, scale] : TBoard::SharedScales().earlierFits)
+        if (earlier == fit)
+            return scale;
+    return std::nullopt;
+}
+
+void RememberFit(const TBoardScales::TFit& fit, float scale)
+{
+    auto& fits = TBoard::SharedScales().earlierFits;
+    std::erase_if(fits, [&fit](const auto& earlier) { return earlier.first == fit; });
+    fits.emplace_back(fit, scale);
+    if (fits.size() > kEarlierFitsKept)
+        fits.erase(fits.begin());
+}
+
 } // namespace
 
 TBoardScales& TBoard::SharedScales()
@@ -111,6 +131,20 @@ float TBoard::CreateVisuals(float scale, int32_t colourSet)
     looks.EndBoardLoading();
     looks.RunFrameTick();
     return k;
+}
+
+void TBoard::LoadMeasuringVisuals(float scale)
+{
+    TBoardLooks& looks = m_looks ? *m_looks : Plain();
+    looks.BeginBoardLoading();
+    float k = looks.LoadBoardScript("board-processed.krc", scale);
+    if (k <= 0.0f)
+        k = scale > 0.0f ? scale : 1.0f;
+    looks.LoadBoardScript("boardfonts.krc", k);
+    SharedScales().board = k;
+    m_cellSize = CellSizeFor(k, looks.GetSurfaceScale());
+    UpdateGapWidth();
+    looks.EndBoardLoading();
 }
 
 void TBoard::UpdateGapWidth()
@@ -193,26 +227,35 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
         // keeps its border however small it gets), so the fit is checked again at the new scale.
         const float current = SharedScales().board;
         const float screenScale = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
+        bool measuredOnly = false;
         const auto measure = [&](float scale) {
-            if (scale != SharedScales().board || m_cellSize <= 0)
-                CreateVisuals(scale, colourSet);
+            if (scale != SharedScales().board || m_cellSize <= 0) {
+                LoadMeasuringVisuals(scale);
+                measuredOnly = true;
+            }
             return GetBoardSize(parent, sample);
         };
         // A board of the sides the scale was fitted to, in the same area, keeps it while it fits:
-        // the next level of the size is drawn from the tile pictures the last one built.
+        // the next level of the size is drawn from the tile pictures the last one built. A board met
+        // before takes its scale of then back (see TBoardScales::earlierFits).
         const TBoardScales::TFit fit{GetWidth(), GetHeight(), sample, area};
-        bool settled = false;
-        if (SharedScales().fittedFor == fit && current > 0.0f) {
-            const GFX::TMyPoint size = measure(current);
-            settled = size.x < area.width && size.y < area.height;
-        }
+        std::optional<float> settled;
+        const auto fitsAt = [&](float scale) {
+            const GFX::TMyPoint size = measure(scale);
+            return size.x < area.width && size.y < area.height;
+        };
+        const bool keepsCurrent = SharedScales().fittedFor == fit && current > 0.0f;
+        if (keepsCurrent && fitsAt(current))
+            settled = current;
+        const std::optional<float> earlier = EarlierFit(fit);
+        if (!settled && earlier && *earlier > 0.0f && !(keepsCurrent && *earlier == current) && fitsAt(*earlier))
+            settled = *earlier;
         const float chosen =
-            settled ? current : FitBoardScale(current, measure, area, std::max(GetWidth(), GetHeight()), screenScale);
-        if (chosen == current)
-            CreateVisuals(current, colourSet);
-        else if (chosen != SharedScales().board)
+            settled ? *settled : FitBoardScale(current, measure, area, std::max(GetWidth(), GetHeight()), screenScale);
+        if (chosen == current || measuredOnly || chosen != SharedScales().board)
             CreateVisuals(chosen, colourSet);
         SharedScales().fittedFor = fit;
+        RememberFit(fit, chosen);
     }
     const GFX::TMyPoint size = GetBoardSize(parent, sample);
     m_visualDepth = kBoardDepth;

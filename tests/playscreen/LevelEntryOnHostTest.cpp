@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/foundation/MyTime.h"
+#include "engine/resources/ResourceBuilder.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S40_GameMain.h"
@@ -111,4 +112,46 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
     EXPECT_GE(lastSweeping - *shown, 19 * 60);
     // One wait step (50 ms) and a frame or two after the last tile landed, never the board's 2 s limit.
     EXPECT_LE(accepted - lastSweeping, 120);
+}
+
+// A level of a board size played before, but not last, draws its board from the pictures the
+// graphics cache kept for that size's scale: nothing is built again.
+TEST_F(LevelEntryOnHostTest, ABoardSizePlayedBeforeBuildsNoPictures)
+{
+    progress = std::make_unique<NoNo::TGameProgress>(
+        nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress->AddProfile("Ada");
+    progress->GetCurrentProfile()->currentLevel = 40;
+    progress->GetCurrentProfile()->levelsSolved = 40;
+    const std::vector<std::string> small = {"#.#.#", ".###.", "#####", "#.#.#", "#...#"};
+    std::vector<std::string> large;
+    for (int y = 0; y < 15; ++y) {
+        std::string row;
+        for (int x = 0; x < 15; ++x)
+            row += (x + 2 * y) % 7 < 3 ? '#' : '.';
+        large.push_back(row);
+    }
+    GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
+    ASSERT_NE(builder, nullptr);
+    // Enters the level, lets it become playable and leaves it again; the board scale it was drawn at.
+    const auto enter = [this](const std::vector<std::string>& picture) {
+        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, 40));
+        host->GetStateManager().Start(main);
+        ApplySwitch();
+        auto* play = dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get());
+        EXPECT_TRUE(play != nullptr && !play->GetPlay().IsGameOver());
+        const float scale = NoNo::TBoard::SharedScales().board;
+        host->GetStateManager().Stop();
+        host->GetStateManager().ReleasePendingAndPrevious();
+        main.reset();
+        return scale;
+    };
+    const float smallScale = enter(small);
+    const uint64_t afterSmall = builder->GetBuiltScriptCount();
+    const float largeScale = enter(large);
+    ASSERT_NE(smallScale, largeScale);
+    EXPECT_GT(builder->GetBuiltScriptCount(), afterSmall) << "the larger board's scale is built once";
+    const uint64_t built = builder->GetBuiltScriptCount();
+    EXPECT_EQ(enter(small), smallScale);
+    EXPECT_EQ(builder->GetBuiltScriptCount(), built);
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+
+namespace GFX {
+
+class TMyFIPImage;
+
+// The source pictures the resource builder decoded last, kept in memory. The board builds the same
+// scripts at each new board scale, and decoding their picture files (PNG sheets of glyphs and gems)
+// was most of the work; the copy a second build gets is only a copy of the pixels. A file counts as
+// unchanged while its size and last-write time are; the least recently used pictures are let go
+// beyond the byte bound.
+class TSourceImageMemo
+{
+public:
+    explicit TSourceImageMemo(std::size_t maxBytes);
+    ~TSourceImageMemo();
+
+    TSourceImageMemo(const TSourceImageMemo&) = delete;
+    TSourceImageMemo& operator=(const TSourceImageMemo&) = delete;
+
+    // The picture of the file in the image, as TMyFIPImage::Load gives it. False when it does not load.
+    bool Load(const std::string& path, TMyFIPImage& image);
+    void Clear();
+    std::size_t GetHeldBytes() const { return m_bytes; }
+    // How many loads were answered from memory.
+    uint64_t GetHitCount() const { return m_hits; }
+
+private:
+    struct TEntry
+    {
+        std::string path;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+        std::unique_ptr<TMyFIPImage> image;
+        std::size_t bytes = 0;
+    };
+
+    std::list<TEntry> m_entries;
+    std::size_t m_maxBytes;
+    std::size_t m_bytes = 0;
+    uint64_t m_hits = 0;
+};
+
+} // namespace GFX
