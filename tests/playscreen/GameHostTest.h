@@ -60,7 +60,7 @@ protected:
             std::filesystem::create_directories(path);
             m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
         }
-        if (ownCache)
+        if (ownCache && !m_emptyCache)
             m_sharedCache = std::make_unique<testsupport::TSharedGraphicsCache>(m_home.Path() + "XDG_CACHE_HOME");
         menutest::SetFakeTicks(1000);
         m_toolkit = std::make_unique<wxInitializer>();
@@ -128,6 +128,8 @@ protected:
     // The few checks that need the real game screen run in every suite run, not only for pictures.
     bool m_alwaysRun = false;
     bool m_keepCallersCache = false;
+    // Tests that count what the host builds start from an empty graphics cache, not the program's shared one.
+    bool m_emptyCache = false;
     std::atomic<bool> m_stopTicking{false};
     std::thread m_ticking;
 };
