@@ -18,6 +18,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/Blitter.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace menutest {
@@ -40,6 +41,7 @@ protected:
             std::filesystem::create_directories(path);
             m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
         }
+        m_sharedCache = std::make_unique<testsupport::TSharedGraphicsCache>(m_home.Path() + "XDG_CACHE_HOME");
         SetFakeTicks(1000);
         m_toolkit = std::make_unique<wxInitializer>();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -61,6 +63,7 @@ protected:
         GFX::TBlitter::DeleteObsoleteBlitters();
         SDL_Quit();
         m_toolkit.reset();
+        m_sharedCache.reset();
     }
 
     GFX::TMenuStateManager& Manager() { return host->GetStateManager(); }
@@ -70,6 +73,8 @@ protected:
     std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
     testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", std::string(MARROWDALE_GAME_DATA_DIR "/")};
     std::unique_ptr<wxInitializer> m_toolkit;
+    // After the host: it goes only when the host has written its cache.
+    std::unique_ptr<testsupport::TSharedGraphicsCache> m_sharedCache;
     std::unique_ptr<GFX::TSDLGameBase> host;
     GFX::TTrackableListener m_clockListener;
 };

@@ -30,6 +30,7 @@
 #include "game/play/S41_Regular.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace playscreentest {
@@ -50,6 +51,7 @@ protected:
         if (!HasScreen(NoNo::S41_Regular::kScreenName))
             GTEST_SKIP() << "the screen script has no game screen yet";
         m_started = true;
+        const bool ownCache = !m_keepCallersCache || std::getenv("XDG_CACHE_HOME") == nullptr;
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             // The caller's cache (tools/screenshots.sh keeps one) spares painting the art again.
             if (m_keepCallersCache && std::string(variable) == "XDG_CACHE_HOME" && std::getenv(variable) != nullptr)
@@ -58,6 +60,8 @@ protected:
             std::filesystem::create_directories(path);
             m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
         }
+        if (ownCache && !m_emptyCache)
+            m_sharedCache = std::make_unique<testsupport::TSharedGraphicsCache>(m_home.Path() + "XDG_CACHE_HOME");
         menutest::SetFakeTicks(1000);
         m_toolkit = std::make_unique<wxInitializer>();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -87,6 +91,7 @@ protected:
         GFX::CollectDeferredStates();
         SDL_Quit();
         m_toolkit.reset();
+        m_sharedCache.reset();
     }
 
     static bool HasScreen(const char* id)
@@ -115,12 +120,16 @@ protected:
     std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
     testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
     std::unique_ptr<wxInitializer> m_toolkit;
+    // After the host: it goes only when the host has written its cache.
+    std::unique_ptr<testsupport::TSharedGraphicsCache> m_sharedCache;
     std::unique_ptr<GFX::TSDLGameBase> host;
     GFX::TTrackableListener m_clockListener;
     bool m_started = false;
     // The few checks that need the real game screen run in every suite run, not only for pictures.
     bool m_alwaysRun = false;
     bool m_keepCallersCache = false;
+    // Tests that count what the host builds start from an empty graphics cache, not the program's shared one.
+    bool m_emptyCache = false;
     std::atomic<bool> m_stopTicking{false};
     std::thread m_ticking;
 };

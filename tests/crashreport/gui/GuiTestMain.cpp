@@ -5,6 +5,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "tests/support/SkippedRunMark.h"
+
 namespace {
 class GuiTestApp : public wxApp
 {
@@ -16,6 +18,7 @@ public:
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    testsupport::MarkSkippedRuns();
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 

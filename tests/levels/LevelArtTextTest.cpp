@@ -10,7 +10,7 @@ namespace {
 
 using namespace LevelArt;
 
-TEST(LevelTextTest, OneGemWithDefaultSettingsGivesTheKnownText)
+TEST(LevelArtTextTest, OneGemWithDefaultSettingsGivesTheKnownText)
 {
     Level level;
     level.board = LevelBoard(1, 1, 3);
@@ -21,7 +21,7 @@ TEST(LevelTextTest, OneGemWithDefaultSettingsGivesTheKnownText)
     EXPECT_EQ(WriteLevelText(level), expected);
 }
 
-TEST(LevelTextTest, CellBytesFollowTheStates)
+TEST(LevelArtTextTest, CellBytesFollowTheStates)
 {
     struct Case
     {
@@ -38,7 +38,7 @@ TEST(LevelTextTest, CellBytesFollowTheStates)
 }
 
 // Random boards of every size class, every state and random settings come back unchanged.
-TEST(LevelTextTest, TextsReadBackIntoTheSameLevel)
+TEST(LevelArtTextTest, TextsReadBackIntoTheSameLevel)
 {
     std::mt19937 random(1234);
     const int states[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
@@ -62,7 +62,7 @@ TEST(LevelTextTest, TextsReadBackIntoTheSameLevel)
     }
 }
 
-TEST(LevelTextTest, MalformedTextsAreRefusedWithAReason)
+TEST(LevelArtTextTest, MalformedTextsAreRefusedWithAReason)
 {
     Level level;
     level.board = LevelBoard(2, 2, 3);

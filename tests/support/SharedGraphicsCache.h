@@ -1,0 +1,125 @@
+#pragma once
+
+// The graphics cache that tests on the game host share within a test program. Painting and scaling the
+// game's pictures costs a host start more than anything else, and every test starts with a cache folder of
+// its own. When MARROWDALE_TEST_GRAPHICS_CACHE names a folder (the suite gives each program one in its
+// build folder), a test's cache starts as a copy of the scripts found there, and a script the test built
+// that the folder lacks (or holds for older data) is added to it when the test ends. The copy is the
+// test's own: what it writes never reaches another test. A copy the engine finds stale or damaged it
+// rebuilds as always, so the shared folder can only save work, never change what a test sees.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace testsupport {
+
+class TSharedGraphicsCache
+{
+public:
+    // cacheHome: the test's XDG_CACHE_HOME.
+    explicit TSharedGraphicsCache(const std::string& cacheHome)
+    {
+        const char* shared = std::getenv("MARROWDALE_TEST_GRAPHICS_CACHE");
+        if (shared == nullptr || *shared == '\0')
+            return;
+        m_shared = std::filesystem::path(shared);
+        m_own = std::filesystem::path(cacheHome) / kFolder;
+        std::error_code error;
+        std::filesystem::create_directories(m_shared, error);
+        std::filesystem::create_directories(m_own, error);
+        const TLock lock(m_shared, LOCK_SH);
+        for (const auto& script : std::filesystem::directory_iterator(m_shared, error))
+            if (script.is_directory() && std::filesystem::exists(script.path() / kLog))
+                std::filesystem::copy(script.path(), m_own / script.path().filename(),
+                                      std::filesystem::copy_options::recursive, error);
+    }
+
+    ~TSharedGraphicsCache()
+    {
+        if (m_shared.empty())
+            return;
+        std::error_code error;
+        const TLock lock(m_shared, LOCK_EX);
+        for (const auto& script : std::filesystem::directory_iterator(m_own, error)) {
+            const std::string built = ReadText(script.path() / kLog);
+            const std::filesystem::path target = m_shared / script.path().filename();
+            const std::string stored = ReadText(target / kLog);
+            // A script at another scale stays as it is: only a missing one or one for other data is replaced.
+            if (built.empty() || built == stored || (!stored.empty() && SameData(built, stored)))
+                continue;
+            const std::filesystem::path staging = m_shared / (".staging-" + std::to_string(::getpid()));
+            std::filesystem::remove_all(staging, error);
+            std::filesystem::copy(script.path(), staging, std::filesystem::copy_options::recursive, error);
+            if (error) {
+                std::filesystem::remove_all(staging, error);
+                continue;
+            }
+            std::filesystem::remove_all(target, error);
+            std::filesystem::rename(staging, target, error);
+        }
+    }
+
+    TSharedGraphicsCache(const TSharedGraphicsCache&) = delete;
+    TSharedGraphicsCache& operator=(const TSharedGraphicsCache&) = delete;
+
+private:
+    static constexpr const char* kFolder = "marrowdaleextractedgfx";
+    static constexpr const char* kLog = "extracted.log";
+
+    class TLock
+    {
+    public:
+        TLock(const std::filesystem::path& folder, int mode)
+            : m_file(::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+        {
+            if (m_file >= 0)
+                ::flock(m_file, mode);
+        }
+        ~TLock()
+        {
+            if (m_file >= 0)
+                ::close(m_file);
+        }
+        TLock(const TLock&) = delete;
+        TLock& operator=(const TLock&) = delete;
+
+    private:
+        int m_file;
+    };
+
+    static std::string ReadText(const std::filesystem::path& path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static std::string Between(const std::string& text, const std::string& tag)
+    {
+        const std::string open = "<" + tag + ">";
+        const std::size_t start = text.find(open);
+        if (start == std::string::npos)
+            return {};
+        const std::size_t end = text.find("</" + tag + ">", start);
+        return end == std::string::npos ? std::string() : text.substr(start + open.size(), end - start - open.size());
+    }
+
+    // Built from the same script and program for the same screen depth and language, at any scale.
+    static bool SameData(const std::string& a, const std::string& b)
+    {
+        for (const char* tag : {"extracted", "bpp", "version", "scriptdate", "language"})
+            if (Between(a, tag) != Between(b, tag))
+                return false;
+        return true;
+    }
+
+    std::filesystem::path m_shared;
+    std::filesystem::path m_own;
+};
+
+} // namespace testsupport
