@@ -44,6 +44,16 @@ protected:
         progress.reset();
     }
 
+    // A player who has come as far as quest level 40.
+    void StartPlayerAtLevel40()
+    {
+        progress = std::make_unique<NoNo::TGameProgress>(
+            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+        progress->AddProfile("Ada");
+        progress->GetCurrentProfile()->currentLevel = 40;
+        progress->GetCurrentProfile()->levelsSolved = 40;
+    }
+
     std::unique_ptr<NoNo::TGameProgress> progress;
     std::shared_ptr<NoNo::S40_GameMain> main;
     GFX::TTrackableListener m_watch;
@@ -55,11 +65,7 @@ protected:
 // them as soon as its last tile has landed, not a wait longer.
 TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
 {
-    progress = std::make_unique<NoNo::TGameProgress>(
-        nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress->AddProfile("Ada");
-    progress->GetCurrentProfile()->currentLevel = 40;
-    progress->GetCurrentProfile()->levelsSolved = 40;
+    StartPlayerAtLevel40();
     const std::vector<std::string> picture = {"#.#.#.#.#.", ".########.", "##########", "#.#.#.#.#.", "#........#",
                                               "#.#.#.#.#.", ".########.", "##########", "#.#.#.#.#.", "#........#"};
     main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, 40));
@@ -122,11 +128,7 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
 // graphics cache kept for that size's scale: nothing is built again.
 TEST_F(LevelEntryOnHostTest, ABoardSizePlayedBeforeBuildsNoPictures)
 {
-    progress = std::make_unique<NoNo::TGameProgress>(
-        nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress->AddProfile("Ada");
-    progress->GetCurrentProfile()->currentLevel = 40;
-    progress->GetCurrentProfile()->levelsSolved = 40;
+    StartPlayerAtLevel40();
     const std::vector<std::string> small = {"#.#.#", ".###.", "#####", "#.#.#", "#...#"};
     std::vector<std::string> large;
     for (int y = 0; y < 15; ++y) {
