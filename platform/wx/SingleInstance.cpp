@@ -1,8 +1,12 @@
 #include "platform/wx/SingleInstance.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <wx/ipc.h>
 #include <wx/log.h>
@@ -59,7 +63,7 @@ struct SingleInstanceLink::Impl
 SingleInstanceLink::SingleInstanceLink(const std::string& name, const std::string& service)
     : m_impl(std::make_unique<Impl>())
 {
-    m_impl->service = ServicePath(service);
+    m_impl->service = KnockAddress(service);
     // A lock file we cannot open or lock for any other reason (another user's file in a shared
     // folder, a folder that is gone) does not stop the game: only a live lock of a copy does.
     m_impl->lockFile = ::open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -85,6 +89,8 @@ bool SingleInstanceLink::IsAnotherRunning() const
 
 bool SingleInstanceLink::NotifyRunningInstance()
 {
+    if (m_impl->service.empty())
+        return false;
     wxLogNull quiet;
     KnockClient client;
     std::unique_ptr<wxConnectionBase> connection(
@@ -98,6 +104,8 @@ bool SingleInstanceLink::NotifyRunningInstance()
 
 bool SingleInstanceLink::StartServer(std::function<void()> onKnock)
 {
+    if (m_impl->service.empty())
+        return false;
     // A socket left behind by a copy that crashed would block the name.
     ::unlink(m_impl->service.c_str());
     m_impl->server = std::make_unique<KnockServer>(std::move(onKnock));
@@ -122,6 +130,37 @@ std::string RuntimeFolder()
 std::string SingleInstanceLink::ServicePath(const std::string& service)
 {
     return RuntimeFolder() + service + "-" + GetUserId() + ".socket";
+}
+
+bool SingleInstanceLink::FitsSocketAddress(const std::string& path)
+{
+    return !path.empty() && path.size() < sizeof(sockaddr_un{}.sun_path);
+}
+
+// A socket path longer than a socket address holds would be cut to an empty name, which every copy
+// of the game on the machine shares: a new start could knock on somebody else's game and end. Such a
+// path is stood for by a short one in a folder of the user's own in the system's temporary folder,
+// named by a hash of the long path, so that copies with different runtime folders stay apart.
+std::string SingleInstanceLink::KnockAddress(const std::string& service)
+{
+    const std::string path = ServicePath(service);
+    if (FitsSocketAddress(path))
+        return path;
+    const std::string folder = WithTrailingSlash(GetSystemTempFolder()) + "marrowdale-" + GetUserId();
+    ::mkdir(folder.c_str(), 0700);
+    struct stat info{};
+    // Only a real folder of ours that nobody else may write into: another user could otherwise
+    // answer in our name.
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) != 0)
+        return {};
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : path)
+        hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    const std::string shortPath = folder + "/" + service + "-" + hex + ".socket";
+    return FitsSocketAddress(shortPath) ? shortPath : std::string();
 }
 
 std::string SingleInstanceLink::LockPath(const std::string& name)

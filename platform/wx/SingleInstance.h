@@ -29,6 +29,10 @@ public:
 
     // The socket path the service name stands for, in the user's runtime folder.
     static std::string ServicePath(const std::string& service);
+    // Where the copies meet: the service path, or a short stand-in when that path does not fit a
+    // socket address; empty when there is no safe place for one (then nobody knocks or answers).
+    static std::string KnockAddress(const std::string& service);
+    static bool FitsSocketAddress(const std::string& path);
     // The lock file the name stands for, in the same folder.
     static std::string LockPath(const std::string& name);
 
