@@ -103,8 +103,9 @@ TEST_F(MainLoopPacingTest, AMovingBlitterKeepsTheLoopAtTheFramePace)
 
 TEST_F(MainLoopPacingTest, InputWakesThePaceAndATimerShortensTheRest)
 {
-    // A timer due in 100 ms, on the host's frames.
-    GFX::TTimer timer(m_host->GetFrameSignal(), GFX::TMyTime::FromMilliseconds(100), 1, false,
+    // A timer due in 200 ms, on the host's frames: below the resting limit, and far enough off that
+    // the first passes, slow on a busy machine, are over well before it.
+    GFX::TTimer timer(m_host->GetFrameSignal(), GFX::TMyTime::FromMilliseconds(200), 1, false,
                       [this](const GFX::TMyTime& time) { m_host->RequestFrameBy(time); });
     const std::vector<int64_t> waits = RunPasses(5, [](int pass) {
         if (pass == 3) {
@@ -115,7 +116,7 @@ TEST_F(MainLoopPacingTest, InputWakesThePaceAndATimerShortensTheRest)
     });
     ASSERT_EQ(waits.size(), 5u);
     EXPECT_GT(waits[2], TFramePacer::FramePeriodMs());
-    EXPECT_LE(waits[2], 101) << "the rest ends when the timer is due";
+    EXPECT_LE(waits[2], 201) << "the rest ends when the timer is due";
     EXPECT_LE(waits[3], TFramePacer::FramePeriodMs()) << "the pass that handled the input";
 }
 
