@@ -218,17 +218,7 @@ int main(int argc, char** argv)
     const std::map<std::string, double>& bestSeconds = *best;
 
     std::printf("\nBoard frame tick, 32 x 32 at 1024 x 768, best of three (%s):\n", set);
-    const auto copy = bestSeconds.find("FullScreenCopy");
-    for (const char* name : {"SweepFrame", "TilesFrame", "IdleFrame", "FullScreenCopy"}) {
-        const auto found = bestSeconds.find(name);
-        if (found == bestSeconds.end())
-            continue;
-        std::printf("  %-16s %9.3f ms", name, found->second * 1000.0);
-        if (copy != bestSeconds.end() && copy->second > 0.0 && found != copy)
-            std::printf("  = %.2f x a full-screen copy", found->second / copy->second);
-        if (g_notes.contains(name))
-            std::printf("  (%s)", g_notes[name].c_str());
-        std::printf("\n");
-    }
+    benchsupport::PrintAgainstFullScreenCopy(bestSeconds, {"SweepFrame", "TilesFrame", "IdleFrame", "FullScreenCopy"},
+                                             16, g_notes);
     return 0;
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -70,6 +71,26 @@ inline std::optional<std::map<std::string, double>> RunKeepingTheBest(int& argc,
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.BestSeconds();
+}
+
+// One line per named benchmark the best run holds: its milliseconds, what it costs in full-screen copies
+// ("FullScreenCopy" is the yardstick) and the note kept for it, if any.
+inline void PrintAgainstFullScreenCopy(const std::map<std::string, double>& bestSeconds,
+                                       std::initializer_list<const char*> names, int nameWidth,
+                                       const std::map<std::string, std::string>& notes = {})
+{
+    const auto copy = bestSeconds.find("FullScreenCopy");
+    for (const char* name : names) {
+        const auto found = bestSeconds.find(name);
+        if (found == bestSeconds.end())
+            continue;
+        std::printf("  %-*s %9.3f ms", nameWidth, name, found->second * 1000.0);
+        if (copy != bestSeconds.end() && copy->second > 0.0 && found != copy)
+            std::printf("  = %.2f x a full-screen copy", found->second / copy->second);
+        if (const auto note = notes.find(name); note != notes.end())
+            std::printf("  (%s)", note->second.c_str());
+        std::printf("\n");
+    }
 }
 
 } // namespace benchsupport

@@ -183,15 +183,6 @@ int main(int argc, char** argv)
         return 1;
     std::printf("\nFrame tick with %d gems in flight, best of three (1024 x 768, %s; %d live particles):\n", kGems,
                 set, g_liveParticles);
-    const auto copy = best->find("FullScreenCopy");
-    for (const char* name : {"ThreeGemsInFlight", "FullScreenCopy"}) {
-        const auto found = best->find(name);
-        if (found == best->end())
-            continue;
-        std::printf("  %-20s %9.3f ms", name, found->second * 1000.0);
-        if (copy != best->end() && copy->second > 0.0 && found != copy)
-            std::printf("  = %.2f x a full-screen copy", found->second / copy->second);
-        std::printf("\n");
-    }
+    benchsupport::PrintAgainstFullScreenCopy(*best, {"ThreeGemsInFlight", "FullScreenCopy"}, 20);
     return 0;
 }

@@ -162,17 +162,10 @@ int main(int argc, char** argv)
     const std::map<std::string, double>& bestSeconds = *best;
 
     std::printf("\nFrame tick with %d particles, best of three (1024 x 768, %s):\n", kParticles, set);
-    const auto copy = bestSeconds.find("FullScreenCopy");
-    for (const char* name : {"ParticleFrame", "PreserveColorFrame", "FullScreenCopy"}) {
-        const auto found = bestSeconds.find(name);
-        if (found == bestSeconds.end())
-            continue;
-        std::printf("  %-20s %9.3f ms", name, found->second * 1000.0);
-        if (g_live.contains(name))
-            std::printf("  (%d live)", g_live[name]);
-        if (copy != bestSeconds.end() && copy->second > 0.0 && found != copy)
-            std::printf("  = %.2f x a full-screen copy", found->second / copy->second);
-        std::printf("\n");
-    }
+    std::map<std::string, std::string> notes;
+    for (const auto& [name, live] : g_live)
+        notes[name] = std::to_string(live) + " live";
+    benchsupport::PrintAgainstFullScreenCopy(bestSeconds, {"ParticleFrame", "PreserveColorFrame", "FullScreenCopy"},
+                                             20, notes);
     return 0;
 }

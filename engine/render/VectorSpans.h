@@ -257,14 +257,7 @@ inline int32_t RunMasked(int32_t count, uint8_t* destination, GroupBitsOf groupB
         }
         // Masks without 0 or 255 runs (soft shadows, glows) blend all four at once.
         if (!AnyRegisterFull<V>(bits.empty) && !AnyRegisterFull<V>(bits.opaque)) {
-            const Vec<V> p0 = blend(i);
-            const Vec<V> p1 = blend(i + n);
-            const Vec<V> p2 = blend(i + 2 * n);
-            const Vec<V> p3 = blend(i + 3 * n);
-            V::Store(destination + 4 * i, p0);
-            V::Store(destination + 4 * (i + n), p1);
-            V::Store(destination + 4 * (i + 2 * n), p2);
-            V::Store(destination + 4 * (i + 3 * n), p3);
+            StoreGroupOfFour<V>(destination, i, n, blend);
             continue;
         }
         one(i, RegisterCoverage<V>(bits, 0));

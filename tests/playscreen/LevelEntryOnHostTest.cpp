@@ -19,6 +19,7 @@
 #include "game/play/S41_Regular.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/playscreen/GameHostTest.h"
+#include "tests/support/LeftClickEvents.h"
 
 namespace {
 
@@ -93,15 +94,8 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
         if (sweeping && !clicked) {
             clicked = true;
             const GFX::TMyPoint centre = shownBoard.GetLayout().GetFieldCentre(0, 0);
-            for (const Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
-                SDL_Event click{};
-                click.type = type;
-                click.button.button = SDL_BUTTON_LEFT;
-                click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-                click.button.x = Uint16(centre.x);
-                click.button.y = Uint16(centre.y);
+            for (SDL_Event& click : testsupport::LeftClickEvents(centre.x, centre.y))
                 SDL_PushEvent(&click);
-            }
         }
     });
     host->GetStateManager().Start(main);

@@ -45,6 +45,7 @@
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/support/ScopedHooks.h"
+#include "tests/support/LeftClickEvents.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -220,13 +221,8 @@ protected:
     {
         blitter.AdvanceTo(GFX::TMyTime::Now(), false);
         const GFX::TMyRect rect = blitter.GetCurrentRect();
-        for (const Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = Uint16(rect.origin.x + rect.width / 2);
-            event.button.y = Uint16(rect.origin.y + rect.height / 2);
+        for (SDL_Event& event :
+             testsupport::LeftClickEvents(rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2)) {
             ASSERT_EQ(SDL_PushEvent(&event), 0);
             host->ProcessEvents();
         }

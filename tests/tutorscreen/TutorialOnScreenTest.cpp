@@ -37,6 +37,7 @@
 #include "game/screens/S3_MainMenu.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/support/LeftClickEvents.h"
 
 namespace {
 
@@ -258,13 +259,7 @@ protected:
     // A left click at the point, as the main loop hands it over.
     void ClickAt(const GFX::TMyPoint& point)
     {
-        for (const Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = Uint16(point.x);
-            event.button.y = Uint16(point.y);
+        for (SDL_Event& event : testsupport::LeftClickEvents(point.x, point.y)) {
             ASSERT_EQ(SDL_PushEvent(&event), 0);
             host->ProcessEvents();
         }

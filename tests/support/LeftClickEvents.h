@@ -1,0 +1,25 @@
+#pragma once
+
+// The two events of a left click at a screen point, press first, as SDL hands them to the main loop.
+#include <SDL/SDL.h>
+
+#include <array>
+#include <cstdint>
+
+namespace testsupport {
+
+inline std::array<SDL_Event, 2> LeftClickEvents(int32_t x, int32_t y)
+{
+    std::array<SDL_Event, 2> events{};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SDL_Event& event = events[i];
+        event.type = i == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = i == 0 ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = Uint16(x);
+        event.button.y = Uint16(y);
+    }
+    return events;
+}
+
+} // namespace testsupport
