@@ -1,9 +1,11 @@
 #include "engine/resources/ResArchiver.h"
 
 #include <FreeImage.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -255,49 +257,6 @@ long DLL_CALLCONV StreamTell(fi_handle handle)
     return std::ftell(static_cast<std::FILE*>(handle));
 }
 
-// One stored image's bytes inside "Resources". Reads through it stop at the image's end, so a
-// damaged entry can never make the reader run on into the next image or past the file.
-struct StreamWindow
-{
-    std::FILE* stream;
-    long begin;
-    long end;
-};
-
-unsigned DLL_CALLCONV WindowRead(void* buffer, unsigned size, unsigned count, fi_handle handle)
-{
-    const auto& window = *static_cast<const StreamWindow*>(handle);
-    const long position = std::ftell(window.stream);
-    if (size == 0 || position < window.begin || position >= window.end)
-        return 0;
-    const auto whole = static_cast<unsigned long>(window.end - position) / size;
-    const auto granted = static_cast<std::size_t>(std::min<unsigned long>(count, whole));
-    return static_cast<unsigned>(std::fread(buffer, size, granted, window.stream));
-}
-
-int DLL_CALLCONV WindowSeek(fi_handle handle, long offset, int origin)
-{
-    const auto& window = *static_cast<const StreamWindow*>(handle);
-    long target = offset;
-    if (origin == SEEK_CUR)
-        target += std::ftell(window.stream);
-    else if (origin == SEEK_END)
-        target += window.end;
-    if (target < window.begin || target > window.end)
-        return -1;
-    return std::fseek(window.stream, target, SEEK_SET);
-}
-
-long DLL_CALLCONV WindowTell(fi_handle handle)
-{
-    return std::ftell(static_cast<const StreamWindow*>(handle)->stream);
-}
-
-unsigned DLL_CALLCONV WindowWrite(void* /*buffer*/, unsigned /*size*/, unsigned /*count*/, fi_handle /*handle*/)
-{
-    return 0;
-}
-
 int64_t RowBytes(uint64_t width, uint64_t bitsPerPixel)
 {
     return static_cast<int64_t>((width * bitsPerPixel + 31) / 32 * 4);
@@ -325,15 +284,11 @@ uint32_t ReadLittleEndian32(const unsigned char* bytes)
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
-// How long the stored BMP file at the record's offset is, when its headers describe the recorded
-// image in a layout the BMP reader handles safely (uncompressed or bit fields) within the bytes left.
-std::optional<uint32_t> StoredBmpLength(std::FILE* stream, const FIPImageDimensions& record, uint64_t resourcesSize)
+// How long the stored BMP file whose headers are given is, when they describe the recorded image in a
+// layout the BMP reader handles safely (uncompressed or bit fields) within the bytes left.
+std::optional<uint32_t> StoredBmpLength(const std::array<unsigned char, kBmpHeadersSize>& header,
+                                        const FIPImageDimensions& record, uint64_t resourcesSize)
 {
-    std::array<unsigned char, kBmpHeadersSize> header{};
-    if (uint64_t(record.offset) + header.size() > resourcesSize ||
-        std::fseek(stream, long(record.offset), SEEK_SET) != 0 ||
-        std::fread(header.data(), header.size(), 1, stream) != 1)
-        return std::nullopt;
     const uint32_t fileLength = ReadLittleEndian32(&header[2]);
     const uint32_t pixelOffset = ReadLittleEndian32(&header[10]);
     const uint32_t infoSize = ReadLittleEndian32(&header[14]);
@@ -374,13 +329,56 @@ std::optional<uint32_t> ChecksumOf(std::FILE* stream, uint64_t offset, uint64_t 
     return uint32_t(crc);
 }
 
-// The stored BMP file of the record, when it is whole and matches its checksum.
-std::optional<uint32_t> VerifiedBmpLength(std::FILE* stream, const FIPImageDimensions& record, uint64_t resourcesSize)
+// Reads length bytes at offset of the stream's file, without moving the stream. Its pending writes must
+// have been flushed.
+bool ReadAt(std::FILE* stream, uint64_t offset, unsigned char* bytes, std::size_t length)
 {
-    const std::optional<uint32_t> length = StoredBmpLength(stream, record, resourcesSize);
-    if (!length || ChecksumOf(stream, record.offset, *length) != record.checksum)
-        return std::nullopt;
-    return length;
+    const int file = ::fileno(stream);
+    while (length > 0) {
+        const ssize_t got = ::pread(file, bytes, length, off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        offset += uint64_t(got);
+        length -= std::size_t(got);
+    }
+    return true;
+}
+
+// Reads the record's stored BMP file whole into bytes and keeps it when it is whole, describes the
+// recorded image and matches its checksum. False otherwise (bytes then hold nothing usable). The
+// record's shape gives the file's length but for its headers and palette, so one read nearly always
+// takes all of it.
+bool ReadVerifiedBmp(std::FILE* stream, const FIPImageDimensions& record, uint64_t resourcesSize,
+                     std::vector<unsigned char>& bytes)
+{
+    constexpr uint64_t kLargestHeadersAndPalette = 14 + 124 + 12 + 256 * 4;
+    if (uint64_t(record.offset) + kBmpHeadersSize > resourcesSize)
+        return false;
+    const uint64_t expected = kLargestHeadersAndPalette + uint64_t(record.pitch) * record.height;
+    const uint64_t first = std::min(expected, resourcesSize - record.offset);
+    bytes.resize(std::size_t(first));
+    if (!ReadAt(stream, record.offset, bytes.data(), bytes.size()))
+        return false;
+    std::array<unsigned char, kBmpHeadersSize> header{};
+    std::copy_n(bytes.begin(), header.size(), header.begin());
+    const std::optional<uint32_t> length = StoredBmpLength(header, record, resourcesSize);
+    if (!length)
+        return false;
+    const std::size_t had = bytes.size();
+    bytes.resize(*length);
+    if (bytes.size() > had && !ReadAt(stream, record.offset + had, bytes.data() + had, bytes.size() - had))
+        return false;
+    return uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes.data(), uInt(bytes.size()))) == record.checksum;
+}
+
+// The bytes of the image a thread read last: loading a script's images reuses one buffer.
+std::vector<unsigned char>& ReadBuffer()
+{
+    thread_local std::vector<unsigned char> bytes;
+    return bytes;
 }
 
 } // namespace
@@ -470,7 +468,10 @@ bool TResArchiver::Reset()
     std::error_code ignored;
     std::filesystem::remove(IndexPath(), ignored);
     m_resources.reset();
-    // Opening for writing is what empties (or creates) the file.
+    // An emptied archive file is a new file, not the old one cut short: a reader of the old one, or
+    // another cache folder linked to it, keeps its bytes.
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(ResourcesPath(), ignored)))
+        std::filesystem::remove(ResourcesPath(), ignored);
     {
         const Stream emptied(std::fopen(ResourcesPath().c_str(), "wb"), StreamCloser{ResourcesPath()});
     }
@@ -576,16 +577,16 @@ bool TResArchiver::LoadImage(const std::string& name, TMyFIPImage& image)
 
     std::FILE* stream = m_resources.get();
     const std::optional<uint64_t> resourcesSize = ResourcesSize();
-    // Pending writes must reach the file before its size is trusted.
-    const std::optional<uint32_t> length = stream != nullptr && std::fflush(stream) == 0 && resourcesSize
-                                               ? VerifiedBmpLength(stream, record, *resourcesSize)
-                                               : std::nullopt;
+    // Pending writes must reach the file before its size is trusted. The image is read whole and
+    // decoded from memory: the reader can never run on into the next image or past the file.
     FIBITMAP* dib = nullptr;
-    if (length && std::fseek(stream, long(record.offset), SEEK_SET) == 0) {
-        StreamWindow window{stream, long(record.offset), long(record.offset) + long(*length)};
-        FreeImageIO io{WindowRead, WindowWrite, WindowSeek, WindowTell};
-        dib = FreeImage_LoadFromHandle(FIF_BMP, &io, &window, BMP_DEFAULT);
-        std::clearerr(stream);
+    if (stream != nullptr && std::fflush(stream) == 0 && resourcesSize &&
+        ReadVerifiedBmp(stream, record, *resourcesSize, ReadBuffer())) {
+        FIMEMORY* memory = FreeImage_OpenMemory(ReadBuffer().data(), DWORD(ReadBuffer().size()));
+        if (memory != nullptr) {
+            dib = FreeImage_LoadFromMemory(FIF_BMP, memory, BMP_DEFAULT);
+            FreeImage_CloseMemory(memory);
+        }
     }
     if (dib != nullptr && (FreeImage_GetWidth(dib) != record.width || FreeImage_GetHeight(dib) != record.height ||
                            FreeImage_GetBPP(dib) != record.bitsPerPixel)) {
@@ -613,7 +614,7 @@ bool TResArchiver::VerifyStoredImages()
         if (std::find(checked.begin(), checked.end(), record.get()) != checked.end())
             continue;
         checked.push_back(record.get());
-        if (!VerifiedBmpLength(stream, *record, *resourcesSize)) {
+        if (!ReadVerifiedBmp(stream, *record, *resourcesSize, ReadBuffer())) {
             LogArchiveProblem("The graphics cache " + m_folder + " is damaged: the stored image " + name +
                               " does not match its checksum");
             return false;

@@ -31,6 +31,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/menus/ScriptedScreens.h"
 #include "tests/render/BlitterTestHelpers.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -77,6 +78,7 @@ protected:
     float scale = 1.0f;
     testsupport::TempFolder folder{"editorscreens"};
     testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
+    testsupport::TSharedGraphicsCache sharedCache{folder.Path() + "cache"};
     std::unique_ptr<NoNo::TBoard> board;
 };
 

@@ -24,6 +24,7 @@
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/widgets/TextLayout.h"
 #include "tests/gameparticles/ParticleKindsFixture.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -154,6 +155,7 @@ protected:
     TZandrelBlitSurfaceFactory factory;
     testsupport::TempFolder folder{"boarddata"};
     testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
+    testsupport::TSharedGraphicsCache sharedCache{folder.Path() + "cache"};
     std::unique_ptr<TResManager> gameManager;
     std::unique_ptr<TResArchiveContainer> container;
     std::unique_ptr<TResourceBuilder> builder;

@@ -103,11 +103,14 @@ TEST_F(MainLoopPacingTest, AMovingBlitterKeepsTheLoopAtTheFramePace)
 
 TEST_F(MainLoopPacingTest, InputWakesThePaceAndATimerShortensTheRest)
 {
-    // A timer due in 200 ms, on the host's frames: below the resting limit, and far enough off that
-    // the first passes, slow on a busy machine, are over well before it.
-    GFX::TTimer timer(m_host->GetFrameSignal(), GFX::TMyTime::FromMilliseconds(200), 1, false,
-                      [this](const GFX::TMyTime& time) { m_host->RequestFrameBy(time); });
-    const std::vector<int64_t> waits = RunPasses(5, [](int pass) {
+    // A timer due in 200 ms, on the host's frames, below the resting limit. It starts once the screen
+    // rests, so however slow the first passes are on a busy machine, they never eat into its period.
+    std::unique_ptr<GFX::TTimer> timer;
+    const std::vector<int64_t> waits = RunPasses(5, [&](int pass) {
+        if (pass == 2)
+            timer = std::make_unique<GFX::TTimer>(m_host->GetFrameSignal(), GFX::TMyTime::FromMilliseconds(200), 1,
+                                                  false,
+                                                  [this](const GFX::TMyTime& time) { m_host->RequestFrameBy(time); });
         if (pass == 3) {
             SDL_Event event{};
             event.type = SDL_MOUSEMOTION;

@@ -75,6 +75,7 @@
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/render/BlitterTestHelpers.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -250,6 +251,7 @@ protected:
 
     testsupport::TempFolder folder{"gamescreens"};
     testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
+    testsupport::TSharedGraphicsCache sharedCache{folder.Path() + "cache"};
 
 private:
 };

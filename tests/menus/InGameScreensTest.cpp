@@ -42,6 +42,7 @@
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/render/BlitterTestHelpers.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -320,6 +321,7 @@ protected:
 
     testsupport::TempFolder folder{"gemcounter-screen"};
     testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
+    testsupport::TSharedGraphicsCache sharedCache{folder.Path() + "cache"};
     std::unique_ptr<TDesignSizeSurfaces> surfaces;
     std::unique_ptr<GFX::TResManager> manager;
     std::unique_ptr<GFX::TResArchiveContainer> container;

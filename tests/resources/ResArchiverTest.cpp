@@ -322,6 +322,34 @@ TEST_F(ResArchiverTest, OpenResetsTheArchiveWhenItsFilesAreMissingOrDamaged)
     }
 }
 
+TEST_F(ResArchiverTest, AResetLeavesAnotherFolderLinkedToItsFilesWhole)
+{
+    StoreTwoImages();
+    testsupport::TempFolder linked{"archive-linked"};
+    for (const char* file : {"Indexv2", "Resources"})
+        fs::create_hard_link(PathOf(file), linked.Path() + file);
+    const std::string storedBytes = testsupport::ReadWholeFile(linked.Path() + "Resources");
+
+    fs::remove(PathOf("Indexv2"));
+    {
+        TResArchiver archive(Folder());
+        EXPECT_FALSE(archive.Open());
+        TMyFIPImage image;
+        FillImage(image, 3, 3, 32, 7);
+        EXPECT_TRUE(archive.AddImage("first", image));
+    }
+
+    EXPECT_EQ(testsupport::ReadWholeFile(linked.Path() + "Resources"), storedBytes);
+    TResArchiver archive(linked.Path());
+    ASSERT_TRUE(archive.Open());
+    EXPECT_TRUE(archive.VerifyStoredImages());
+    TMyFIPImage second;
+    EXPECT_TRUE(archive.LoadImage("second", second));
+    TMyFIPImage expected;
+    FillImage(expected, 5, 9, 32, 2);
+    EXPECT_EQ(PixelBytes(second), PixelBytes(expected));
+}
+
 TEST_F(ResArchiverTest, StoredBytesThatNoLongerReadAsTheImageRaiseAndChangeNothing)
 {
     struct Case

@@ -4,9 +4,10 @@
 // game's pictures costs a host start more than anything else, and every test starts with a cache folder of
 // its own. When MARROWDALE_TEST_GRAPHICS_CACHE names a folder (the suite gives each program one in its
 // build folder), a test's cache starts as a copy of the scripts found there, and a script the test built
-// that the folder lacks (or holds for older data) is added to it when the test ends. The copy is the
-// test's own: what it writes never reaches another test. A copy the engine finds stale or damaged it
-// rebuilds as always, so the shared folder can only save work, never change what a test sees.
+// that the folder lacks (or holds for older data, or at another scale) is added to it when the test ends.
+// The copy is the test's own: what it writes never reaches another test. A copy the engine finds stale
+// or damaged it rebuilds as always, so the shared folder can only save work, never change what a test
+// sees.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -36,8 +37,7 @@ public:
         const TLock lock(m_shared, LOCK_SH);
         for (const auto& script : std::filesystem::directory_iterator(m_shared, error))
             if (script.is_directory() && std::filesystem::exists(script.path() / kLog))
-                std::filesystem::copy(script.path(), m_own / script.path().filename(),
-                                      std::filesystem::copy_options::recursive, error);
+                LinkOrCopy(script.path(), m_own / script.path().filename(), error);
     }
 
     ~TSharedGraphicsCache()
@@ -48,14 +48,23 @@ public:
         const TLock lock(m_shared, LOCK_EX);
         for (const auto& script : std::filesystem::directory_iterator(m_own, error)) {
             const std::string built = ReadText(script.path() / kLog);
-            const std::filesystem::path target = m_shared / script.path().filename();
-            const std::string stored = ReadText(target / kLog);
-            // A script at another scale stays as it is: only a missing one or one for other data is replaced.
+            const std::string name = script.path().filename().string();
+            std::filesystem::path target = m_shared / name;
+            std::string stored = ReadText(target / kLog);
+            // A script built at another scale than the shared one joins it as that scale's stash, the
+            // way the engine keeps the scales of the board scripts.
+            const std::string scale = Between(built, "scale");
+            if (!built.empty() && !stored.empty() && name.find('@') == std::string::npos && SameData(built, stored) &&
+                !scale.empty() && scale != Between(stored, "scale")) {
+                target = m_shared / (name + "@" + scale);
+                stored = ReadText(target / kLog);
+            }
+            // Only a missing script or one for other data is replaced.
             if (built.empty() || built == stored || (!stored.empty() && SameData(built, stored)))
                 continue;
             const std::filesystem::path staging = m_shared / (".staging-" + std::to_string(::getpid()));
             std::filesystem::remove_all(staging, error);
-            std::filesystem::copy(script.path(), staging, std::filesystem::copy_options::recursive, error);
+            LinkOrCopy(script.path(), staging, error);
             if (error) {
                 std::filesystem::remove_all(staging, error);
                 continue;
@@ -92,6 +101,20 @@ private:
     private:
         int m_file;
     };
+
+    // A copy of a script folder whose files are links to the originals where the file system allows. The
+    // engine never writes into a cache file it loaded: it saves an index through a new file and empties
+    // an archive it rebuilds by making a new one, so nothing written through one folder reaches the other.
+    static void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)
+    {
+        std::filesystem::copy(from, to,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links,
+                              error);
+        if (!error)
+            return;
+        std::filesystem::remove_all(to, error);
+        std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, error);
+    }
 
     static std::string ReadText(const std::filesystem::path& path)
     {
