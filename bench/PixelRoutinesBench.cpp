@@ -53,6 +53,8 @@ enum class Job
     BlendMaskedSourceAlpha,
     BlendMaskedScene,
     BlendConstant,
+    BlendOverGrey,
+    BlendGreyInto,
     BlendMaskedOpacity,
     BlendMaskedOpacityScene,
     AddSaturated,
@@ -84,6 +86,9 @@ const JobInfo Jobs[] = {
     {Job::BlendMaskedSourceAlpha, "3 BlendMasked (vs 8888)", "OVER 8888->x888"},
     {Job::BlendMaskedScene, "3 BlendMasked (scene)", "OVER x888+a8->x888"},
     {Job::BlendConstant, "2 BlendConstant", "OVER x888+solid->x888"},
+    // The fades of the screen transitions, from and to black.
+    {Job::BlendOverGrey, "- BlendOverGrey (fade in)", "SRC x888+solid->x888"},
+    {Job::BlendGreyInto, "- BlendGreyInto (fade out)", "OVER solid->x888"},
     {Job::BlendMaskedOpacity, "8 BlendMaskedOpacity", "OVER x888+a8->x888, a8 x opacity"},
     {Job::BlendMaskedOpacityScene, "8 BlendMaskedOpacity (scene)", "OVER x888+a8->x888, a8 x opacity"},
     {Job::AddSaturated, "12 AddSaturated", "ADD 8888->8888"},
@@ -312,6 +317,12 @@ void RunOurRow(Job job, AbstractVectorCFuncsImpl& set, Buffers& buffers, int y)
     case Job::BlendConstant:
         set.BlendConstant(a, c, 123);
         break;
+    case Job::BlendOverGrey:
+        set.BlendOverGrey(a, c, 123, 0);
+        break;
+    case Job::BlendGreyInto:
+        set.BlendGreyInto(0, c, 123);
+        break;
     case Job::BlendMaskedOpacity:
         set.BlendMaskedOpacity(a, c, &buffers.mask[at]);
         break;
@@ -386,6 +397,12 @@ void RunPixman(Job job, Buffers& buffers)
         break;
     case Job::BlendConstant:
         composite(PIXMAN_OP_OVER, 0, 7, 2);
+        break;
+    case Job::BlendOverGrey:
+        composite(PIXMAN_OP_SRC, 0, 7, 2);
+        break;
+    case Job::BlendGreyInto:
+        composite(PIXMAN_OP_OVER, 7, -1, 2);
         break;
     case Job::AddSaturated:
         composite(PIXMAN_OP_ADD, 1, -1, 3);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/foundation/MyTime.h"
+#include "engine/host/FramePacer.h"
 #include "engine/render/BlitSurface.h"
 
 namespace GFX {
@@ -36,6 +37,15 @@ uint32_t TAbstractTransition::ReadTicks() const
 void TAbstractTransition::SetFrameClockFromTickSource() const
 {
     SetFrameClockFromTicks(ReadTicks());
+}
+
+void TAbstractTransition::WaitForNextFrame(uint32_t passStart) const
+{
+    if (m_ticks)
+        return;
+    const int64_t wait = TFramePacer::WaitAfterPass(passStart, SDL_GetTicks(), true, std::nullopt);
+    if (wait > 0)
+        SDL_Delay(uint32_t(wait));
 }
 
 } // namespace GFX

@@ -51,6 +51,10 @@ public:
     // Sets the frame clock from the tick source: during a transition no frame tick runs, so the
     // transition keeps the clock itself.
     void SetFrameClockFromTickSource() const;
+    // Sleeps the rest of the frame period of a pass that began at the tick count, so a transition
+    // draws at the display's pace instead of as often as the processor allows. With a tick source of
+    // its own (a test's) it does not wait.
+    void WaitForNextFrame(uint32_t passStart) const;
 
 private:
     int32_t m_mode;

@@ -120,6 +120,7 @@ void TTiledTransition::RenderTilePass(uint8_t* drawBuffer, const uint8_t* store,
     function.SetStartTime(TMyTime::Now());
     while (function.IsRunning(TMyTime::Now())) {
         SetFrameClockFromTickSource();
+        const auto passStart = uint32_t(TMyTime::Now().ToMilliseconds());
         const long double factor = function.GetFactor(TMyTime::Now());
         const auto alpha = static_cast<uint8_t>(std::clamp(static_cast<int32_t>(factor * 255.0L), 0, 255));
         for (const TMyRect& tileRect : rects) {
@@ -143,6 +144,7 @@ void TTiledTransition::RenderTilePass(uint8_t* drawBuffer, const uint8_t* store,
             surface.GetDirtyTileMap().MarkRect(rect);
         }
         surface.PresentDirty(0, 0);
+        WaitForNextFrame(passStart);
     }
 }
 

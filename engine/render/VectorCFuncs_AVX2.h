@@ -19,6 +19,8 @@ public:
     void BlendMasked(const uint8_t* source, uint8_t* destination, const uint8_t* mask) override;
     void BlendMaskedOpacity(const uint8_t* source, uint8_t* destination, const uint8_t* mask) override;
     void BlendConstant(const uint8_t* source, uint8_t* destination, uint8_t alpha) override;
+    void BlendOverGrey(const uint8_t* source, uint8_t* destination, uint8_t alpha, uint8_t grey) override;
+    void BlendGreyInto(uint8_t grey, uint8_t* destination, uint8_t alpha) override;
     void AddLight(const uint8_t* source, uint8_t* destination) override;
     void CrossFadeMasked(const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* destination, const uint8_t* maskA,
                          const uint8_t* maskB) override;

@@ -189,6 +189,18 @@ void VectorCFuncs_SSE2::BlendConstant(const uint8_t* source, uint8_t* destinatio
     PixelSpans::BlendConstant<false>(source + 4 * done, destination + 4 * done, alpha, m_pixelCount - done);
 }
 
+void VectorCFuncs_SSE2::BlendOverGrey(const uint8_t* source, uint8_t* destination, uint8_t alpha, uint8_t grey)
+{
+    const int32_t done = spans::BlendOverGrey<Sse2>(m_pixelCount, source, destination, alpha, grey);
+    PixelSpans::BlendOverGrey<false>(source + 4 * done, destination + 4 * done, alpha, grey, m_pixelCount - done);
+}
+
+void VectorCFuncs_SSE2::BlendGreyInto(uint8_t grey, uint8_t* destination, uint8_t alpha)
+{
+    const int32_t done = spans::BlendGreyInto<Sse2>(m_pixelCount, destination, alpha, grey);
+    PixelSpans::BlendGreyInto<false>(grey, destination + 4 * done, alpha, m_pixelCount - done);
+}
+
 void VectorCFuncs_SSE2::AddLight(const uint8_t* source, uint8_t* destination)
 {
     const int32_t done = spans::AddLight<Sse2>(m_pixelCount, source, destination);

@@ -423,6 +423,29 @@ inline int32_t BlendConstant(int32_t count, const uint8_t* source, uint8_t* dest
     });
 }
 
+// The fade from black (or any grey) to a picture: the source blended over a ground of the grey, which
+// byte 3 takes. The destination is only written.
+template <class V>
+inline int32_t BlendOverGrey(int32_t count, const uint8_t* source, uint8_t* destination, uint8_t alpha, uint8_t grey)
+{
+    const Vec<V> ground = V::Set1x8(static_cast<int8_t>(grey));
+    // Weight 0 leaves the ground alone (and has no byte weight pair of its own).
+    if (alpha == 0)
+        return RunBlocks<V>(count, destination, [&](int32_t) { return ground; });
+    const ConstantBlend<V> blend(alpha);
+    return RunBlocks<V>(count, destination, [&](int32_t i) { return blend(V::Load(source + 4 * i), ground); });
+}
+
+// The fade of a picture to the grey: the grey blended over the destination, whose byte 3 stays.
+template <class V> inline int32_t BlendGreyInto(int32_t count, uint8_t* destination, uint8_t alpha, uint8_t grey)
+{
+    if (alpha == 0)
+        return count;
+    const Vec<V> ground = V::Set1x8(static_cast<int8_t>(grey));
+    const ConstantBlend<V> blend(alpha);
+    return RunBlocks<V>(count, destination, [&](int32_t i) { return blend(ground, V::Load(destination + 4 * i)); });
+}
+
 // The sum of the three colour bytes of every pixel, one 32-bit lane a pixel.
 template <class V> inline Vec<V> ColourSums(Vec<V> source)
 {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/file.h>
@@ -19,6 +20,7 @@
 #include "engine/foundation/Settings.h"
 #include "tests/crashreport/support/LoopbackHttpServer.h"
 #include "tests/crashreport/support/ZipContents.h"
+#include "tests/support/SharedGraphicsCache.h"
 
 extern char** environ;
 
@@ -66,6 +68,7 @@ protected:
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, nullptr, 0);
             }
+        m_pictures.reset();
         // The crash-report program the game started is not ours to wait for: it may still be
         // tidying its files up in here for a moment.
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -141,9 +144,17 @@ protected:
         return false;
     }
 
+    // The game starts with the pictures earlier runs of these tests built, for a test that is not about
+    // a first start; what it builds is shared when it ends. Only for a game that ends in order.
+    void StartFromSharedPictures()
+    {
+        m_pictures = std::make_unique<testsupport::TSharedGraphicsCache>((m_root / "cache").string());
+    }
+
     fs::path m_root;
     std::vector<std::string> m_environment;
     std::vector<pid_t> m_started;
+    std::unique_ptr<testsupport::TSharedGraphicsCache> m_pictures;
 };
 
 const std::vector<std::string> kDummyVideo = {"SDL_VIDEODRIVER=dummy"};
@@ -240,6 +251,7 @@ TEST_F(GameProgramTest, WithoutADisplayItSaysSoInOneLine)
 TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
     const pid_t game = Start({"--lang", "de", "--start-screen", "test"}, kDummyVideo);
     ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << LogText() << Output(0);
     // Let the statistics run at least one step with the window active.
@@ -282,6 +294,7 @@ TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
 TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
     const pid_t first = Start({"--start-screen", "test"}, kDummyVideo);
     ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     const pid_t second = Start({}, kDummyVideo);
@@ -297,6 +310,7 @@ TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
 TEST_F(GameProgramTest, ALockLeftByAKilledCopyNeverKeepsTheGameFromStarting)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
     // What a copy killed with -9 leaves behind, naming a process id that now belongs to a live
     // process (this one) as happens after a reboot: in the home folder as well as in the runtime folder.
     const std::string name = "Marrowdale-" + std::to_string(::getuid());
@@ -311,6 +325,7 @@ TEST_F(GameProgramTest, ALockLeftByAKilledCopyNeverKeepsTheGameFromStarting)
 TEST_F(GameProgramTest, ACopyThatHoldsTheLockButDoesNotAnswerNeverKeepsTheGameFromStarting)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
     // This process holds the lock, and nothing answers on the knock's socket.
     const std::string lock = (m_root / "runtime" / ("Marrowdale-" + std::to_string(::getuid()) + ".lock")).string();
     const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -326,6 +341,7 @@ TEST_F(GameProgramTest, ACopyThatHoldsTheLockButDoesNotAnswerNeverKeepsTheGameFr
 TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
     const pid_t game = Start({"--start-screen", "test"});
     ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
     const std::string properties = (m_root / "properties.txt").string();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/animation/LinearTIF.h"
+#include "engine/host/FramePacer.h"
 #include "engine/host/SimpleFadeTransition.h"
 #include "engine/render/AbstractVectorCFuncsImpl.h"
 #include "engine/render/DirtyTileMap.h"
@@ -277,6 +278,25 @@ TEST_F(TransitionTest, OutThenInFadesToBlackAndBackInTwoHalves)
     // Afterwards the tree is drawn at the frame clock, on top of the faded picture.
     EXPECT_EQ(surface->GetPixel(3, 1) & 0xFFFFFF, kNew);
     EXPECT_EQ(TMyTime::Now().ToMilliseconds(), 5880);
+}
+
+// On SDL's own clock a fade draws at the display's pace: a 300 ms fade shows about 18 frames, where a
+// loop without rests would present as often as the processor lets it.
+TEST_F(TransitionTest, OnTheRealClockAFadeDrawsOneFrameAPeriod)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    surface->FillBack(0x00C8C8C8);
+    new TSolidBlitter(root.get(), 0, TMyPoint(0, 0), TMyPoint(kWidth, kHeight), 0x00406080);
+    TSimpleFadeTransition transition(surface.get(), TAbstractTransition::kModeCrossFade, 300);
+    const uint32_t start = SDL_GetTicks();
+
+    PlayTransition(transition, root.get());
+
+    const uint32_t took = SDL_GetTicks() - start;
+    EXPECT_GE(took, 300u);
+    EXPECT_LE(surface->shots.size(), std::size_t(took / TFramePacer::FramePeriodMs() + 2));
+    EXPECT_GE(surface->shots.size(), 3u);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
 TEST_F(TransitionTest, OddDurationsComeBackWhole)
