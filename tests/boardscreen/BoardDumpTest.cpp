@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/model/BoardEffectsGallery.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolProcess.h"
 
@@ -16,6 +17,8 @@ TEST(BoardDumpTest, WritesEveryBoardAndGalleryMomentAtBothScreenSizes)
 {
     testsupport::TempFolder folder{"boarddump"};
     testsupport::ScopedEnvironment cache{"XDG_CACHE_HOME", folder.Path() + "cache"};
+    // The tool draws from the pictures its earlier runs built; what it builds is shared when it ends.
+    testsupport::TSharedGraphicsCache pictures{folder.Path() + "cache"};
     const std::string log = folder.Path() + "boarddump.log";
     const pid_t tool = testsupport::StartTool({MARROWDALE_BOARDDUMP, folder.Path(), MARROWDALE_GAME_DATA_DIR}, log);
     ASSERT_NE(tool, -1);
