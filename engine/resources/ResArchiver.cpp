@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/archive/binary_iarchive_impl.hpp>
@@ -348,11 +349,12 @@ bool ReadAt(std::FILE* stream, uint64_t offset, unsigned char* bytes, std::size_
 }
 
 // Reads the record's stored BMP file whole into bytes and keeps it when it is whole, describes the
-// recorded image and matches its checksum. False otherwise (bytes then hold nothing usable). The
+// recorded image and (unless told not to check it) matches its checksum. False otherwise (bytes then
+// hold nothing usable). The
 // record's shape gives the file's length but for its headers and palette, so one read nearly always
 // takes all of it.
 bool ReadVerifiedBmp(std::FILE* stream, const FIPImageDimensions& record, uint64_t resourcesSize,
-                     std::vector<unsigned char>& bytes)
+                     std::vector<unsigned char>& bytes, bool checksum = true)
 {
     constexpr uint64_t kLargestHeadersAndPalette = 14 + 124 + 12 + 256 * 4;
     if (uint64_t(record.offset) + kBmpHeadersSize > resourcesSize)
@@ -371,7 +373,7 @@ bool ReadVerifiedBmp(std::FILE* stream, const FIPImageDimensions& record, uint64
     bytes.resize(*length);
     if (bytes.size() > had && !ReadAt(stream, record.offset + had, bytes.data() + had, bytes.size() - had))
         return false;
-    return uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes.data(), uInt(bytes.size()))) == record.checksum;
+    return !checksum || uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes.data(), uInt(bytes.size()))) == record.checksum;
 }
 
 // The bytes of the image a thread read last: loading a script's images reuses one buffer.
@@ -424,6 +426,7 @@ std::optional<uint64_t> TResArchiver::ResourcesSize() const
 bool TResArchiver::Open()
 {
     m_opened = true;
+    m_verified = false;
     std::error_code error;
     const bool filesExist = std::filesystem::is_regular_file(IndexPath(), error) &&
                             std::filesystem::is_regular_file(ResourcesPath(), error);
@@ -581,7 +584,7 @@ bool TResArchiver::LoadImage(const std::string& name, TMyFIPImage& image)
     // decoded from memory: the reader can never run on into the next image or past the file.
     FIBITMAP* dib = nullptr;
     if (stream != nullptr && std::fflush(stream) == 0 && resourcesSize &&
-        ReadVerifiedBmp(stream, record, *resourcesSize, ReadBuffer())) {
+        ReadVerifiedBmp(stream, record, *resourcesSize, ReadBuffer(), !m_verified)) {
         FIMEMORY* memory = FreeImage_OpenMemory(ReadBuffer().data(), DWORD(ReadBuffer().size()));
         if (memory != nullptr) {
             dib = FreeImage_LoadFromMemory(FIF_BMP, memory, BMP_DEFAULT);
@@ -604,22 +607,23 @@ bool TResArchiver::LoadImage(const std::string& name, TMyFIPImage& image)
 
 bool TResArchiver::VerifyStoredImages()
 {
+    m_verified = false;
     std::FILE* stream = m_resources.get();
     const std::optional<uint64_t> resourcesSize = ResourcesSize();
     if (stream == nullptr || std::fflush(stream) != 0 || !resourcesSize)
         return false;
     // An image stored under two names is read once.
-    std::vector<const FIPImageDimensions*> checked;
+    std::unordered_set<const FIPImageDimensions*> checked;
     for (const auto& [name, record] : m_index) {
-        if (std::find(checked.begin(), checked.end(), record.get()) != checked.end())
+        if (!checked.insert(record.get()).second)
             continue;
-        checked.push_back(record.get());
         if (!ReadVerifiedBmp(stream, *record, *resourcesSize, ReadBuffer())) {
             LogArchiveProblem("The graphics cache " + m_folder + " is damaged: the stored image " + name +
                               " does not match its checksum");
             return false;
         }
     }
+    m_verified = true;
     return true;
 }
 

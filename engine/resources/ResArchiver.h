@@ -46,7 +46,8 @@ public:
     // do not read as an image or no longer match their checksum. True otherwise.
     bool LoadImage(const std::string& name, TMyFIPImage& image) override;
     // Reads every stored image and compares it with the checksum its index entry records. The first
-    // mismatch is logged and the result is false: the cache must then be rebuilt.
+    // mismatch is logged and the result is false: the cache must then be rebuilt. After a true result,
+    // LoadImage checks the image's shape but no longer its checksum.
     bool VerifyStoredImages();
     // ParseException "Cached Dimensions Not found for <name>" for an unknown name.
     const FIPImageDimensions& GetDimensions(const std::string& name) const;
@@ -84,6 +85,9 @@ private:
     std::string m_folder;
     // An archiver that never read or reset its index must not overwrite the one on disk when it goes.
     bool m_opened = false;
+    // Every stored image matched its checksum when the archive was opened: loading one need not
+    // compute it again.
+    bool m_verified = false;
 };
 
 } // namespace GFX
