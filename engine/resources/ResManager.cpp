@@ -180,9 +180,23 @@ private:
 
 } // namespace
 
+void TResManager::SetScriptScale(const std::string& scriptName, float scale)
+{
+    m_scriptScales[scriptName] = scale;
+}
+
+std::optional<float> TResManager::GetScriptScale(const std::string& scriptName) const
+{
+    const auto found = m_scriptScales.find(scriptName);
+    if (found == m_scriptScales.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void TResManager::DestroyScriptResources(const std::string& scriptName)
 {
     const TDestroyingScope destroying(m_destroying);
+    m_scriptScales.erase(scriptName);
 
     std::vector<std::string> names;
     for (const auto& [name, entry] : m_resources) {
@@ -219,6 +233,7 @@ void TResManager::DestroyScriptResources(const std::string& scriptName)
 void TResManager::DestroyAllResources()
 {
     const TDestroyingScope destroying(m_destroying);
+    m_scriptScales.clear();
     while (!m_resources.empty()) {
         TEntry entry = std::move(m_resources.begin()->second);
         m_resources.erase(m_resources.begin());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     // Unloads and deletes every resource of the script; a resource locked more than once is fatal.
     void DestroyScriptResources(const std::string& scriptName);
     void DestroyAllResources();
+
+    // The scale a script's resources were last loaded at, whoever loaded them (the resource builder
+    // records it); nothing once they are destroyed, or before any were loaded.
+    void SetScriptScale(const std::string& scriptName, float scale);
+    std::optional<float> GetScriptScale(const std::string& scriptName) const;
 
     // An existing alias of that name stays unchanged.
     void SetAlias(const std::string& alias, const std::string& resourceName);
@@ -125,6 +131,7 @@ private:
     uint32_t m_budget = 0;
     std::map<std::string, TEntry> m_resources;
     std::map<std::string, std::string> m_strings;
+    std::map<std::string, float> m_scriptScales;
     std::map<std::string, std::string> m_aliases;
     std::map<std::string, int32_t> m_integers;
     // Resources unlinked while owned by the manager (replaced or removed), kept alive for those that

@@ -151,6 +151,8 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
         m_archive->SaveIndex();
         ++m_builtScripts;
     }
+    if (parsed)
+        Manager().SetScriptScale(scriptName, GetScale());
     return parsed ? GetScale() : 0.0f;
 }
 

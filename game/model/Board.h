@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -63,8 +62,6 @@ struct TBoardScales
     // size; a board met again takes its own scale back instead, whose tile pictures the graphics
     // cache still holds.
     std::vector<std::pair<TFit, float>> earlierFits;
-    std::array<float, kFieldStateCount> colours{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f,
-                                                -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
 };
 
 // The puzzle of one level: a grid of W columns and H rows of fields, one line per row and per

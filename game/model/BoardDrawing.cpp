@@ -121,9 +121,10 @@ float TBoard::CreateVisuals(float scale, int32_t colourSet)
         const std::string colour = TBoardField::GetColourName(state);
         if (colour.empty() || colour == "empty")
             continue;
-        float& built = scales.colours[std::size_t(state)];
-        if (std::abs(built - k) > kColourScaleTolerance)
-            built = looks.LoadBoardScript("board-" + colour + "-processed.krc", k);
+        const std::string script = "board-" + colour + "-processed.krc";
+        const std::optional<float> built = looks.GetLoadedScale(script);
+        if (!built || std::abs(*built - k) > kColourScaleTolerance)
+            looks.LoadBoardScript(script, k);
     }
     scales.board = k;
     m_cellSize = CellSizeFor(k, s);

@@ -40,6 +40,11 @@ float TBoardLooks::LoadBoardScript(const std::string&, float scale)
     return scale;
 }
 
+std::optional<float> TBoardLooks::GetLoadedScale(const std::string&) const
+{
+    return std::nullopt;
+}
+
 void TBoardLooks::BeginBoardLoading() {}
 void TBoardLooks::EndBoardLoading() {}
 

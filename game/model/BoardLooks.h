@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/animation/TIFEventListenerStruct.h"
@@ -58,6 +59,8 @@ public:
     // scale at which its images are available, 0 when none are. Looks without resources (tools,
     // tests) take the scale as given.
     virtual float LoadBoardScript(const std::string& script, float scale);
+    // The scale the script's images are loaded at now; nothing when unknown (looks without resources).
+    virtual std::optional<float> GetLoadedScale(const std::string& script) const;
     // Around a load of the board's scripts: the busy cursor while loading, then the loading display
     // hidden and the cursor given back.
     virtual void BeginBoardLoading();

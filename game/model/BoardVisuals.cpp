@@ -398,24 +398,17 @@ void TBoardVisuals::ShowWarningMarkOnGem(TBoardField& field)
     AnimateRotate360(field, GFX::TMyTime::Now(), true, kEaseOut, kWarningSpinMs);
 }
 
-namespace {
-
-// The board's scripts stay loaded from one board to the next (the scales outlive the boards): the
-// resource manager keeps the scale each was loaded at, so a script is loaded again only at another
-// scale or into another manager. Loading it again at the same scale would only register its
-// resources anew under names that drawn blitters still use.
-std::string LoadedScaleKey(const std::string& script)
-{
-    return "boardscript-scale:" + script;
-}
-
-} // namespace
-
+// The board's scripts stay loaded from one board to the next (the scales outlive the boards): a script
+// is loaded again only at another scale than the resource manager holds it at (the level editor loads
+// the tiles at its own), or into another manager. Loading it again at the same scale would only
+// register its resources anew under names that drawn blitters still use.
 float TBoardVisuals::LoadBoardScript(const std::string& script, float scale)
 {
-    GFX::TResManager* manager = GFX::TResManager::GetSingleton();
-    if (manager != nullptr && scale > 0.0f && manager->GetString(LoadedScaleKey(script)) == std::to_string(scale))
-        return scale;
+    if (scale > 0.0f) {
+        const std::optional<float> loaded = GetLoadedScale(script);
+        if (loaded && std::to_string(*loaded) == std::to_string(scale))
+            return scale;
+    }
     float used = 0.0f;
     if (m_host.loadScript)
         used = m_host.loadScript(script, scale);
@@ -423,9 +416,17 @@ float TBoardVisuals::LoadBoardScript(const std::string& script, float scale)
         used = builder->LoadResourceScript(script, false, scale);
     else
         return TBoardLooks::LoadBoardScript(script, scale);
+    // The builder records the scale itself; a host's own loader may not.
+    GFX::TResManager* manager = GFX::TResManager::GetSingleton();
     if (manager != nullptr && used > 0.0f)
-        manager->SetString(LoadedScaleKey(script), std::to_string(used));
+        manager->SetScriptScale(script, used);
     return used;
+}
+
+std::optional<float> TBoardVisuals::GetLoadedScale(const std::string& script) const
+{
+    const GFX::TResManager* manager = GFX::TResManager::GetSingleton();
+    return manager != nullptr ? manager->GetScriptScale(script) : std::nullopt;
 }
 
 void TBoardVisuals::BeginBoardLoading()

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/resources/DIBBlitter.h"
@@ -86,6 +87,7 @@ public:
     void ShowWarningMarkOnGem(TBoardField& field) override;
     // A script already loaded at the scale (by any board's looks) is not loaded again.
     float LoadBoardScript(const std::string& script, float scale) override;
+    std::optional<float> GetLoadedScale(const std::string& script) const override;
     void BeginBoardLoading() override;
     void EndBoardLoading() override;
     void RunFramesFor(int32_t milliseconds) override;

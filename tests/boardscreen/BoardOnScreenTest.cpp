@@ -363,5 +363,41 @@ TEST(BoardOnScreen, TheSecondEntryOfASizeBuildsNoTilePicturesAgain)
     }
 }
 
+// The level editor loads the tile pictures at a scale of its own, straight through the builder: the
+// next board of the game loads them back at its own scale instead of drawing the editor's.
+TEST(BoardOnScreen, TilesLoadedElsewhereAtAnotherScaleAreLoadedBackForTheNextBoard)
+{
+    TScreenWorld world(kScreens[2]);
+    TBoard::SharedScales() = TBoardScales();
+    const GFX::TMyRect area(25, 45, 660, 595);
+    TBoard board;
+    PaintWithLayoutLooks(board, world, 15);
+    board.Draw(area, world.parent, false, 2, true, false);
+    const float k = TBoard::SharedScales().board;
+    const auto colour = std::find_if(world.loaded.begin(), world.loaded.end(), [](const std::string& script) {
+        return script.rfind("board-", 0) == 0 && script != "board-processed.krc" &&
+               script != "board-empty-processed.krc" && script.ends_with("-processed.krc");
+    });
+    ASSERT_NE(colour, world.loaded.end());
+    const std::vector<std::string> tiles = {"board-processed.krc", *colour};
+    board.RemoveAllVisuals();
+
+    const float editorScale = k * 0.8f;
+    for (const std::string& script : tiles)
+        ASSERT_GT(world.builder.LoadResourceScript(script, false, editorScale), 0.0f) << script;
+
+    world.loaded.clear();
+    TBoard next;
+    PaintWithLayoutLooks(next, world, 15);
+    next.Draw(area, world.parent, false, 2, true, false);
+    EXPECT_EQ(TBoard::SharedScales().board, k);
+    for (const std::string& script : tiles) {
+        SCOPED_TRACE(script);
+        EXPECT_NE(std::find(world.loaded.begin(), world.loaded.end(), script), world.loaded.end()) << "not loaded back";
+        EXPECT_EQ(world.manager.GetScriptScale(script), k);
+    }
+    next.RemoveAllVisuals();
+}
+
 } // namespace
 } // namespace NoNo

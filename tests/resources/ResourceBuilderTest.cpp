@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,23 @@ TEST_F(ResourceBuilderTest, ColourImagesAreStoredAtTheSurfaceDepthAndRegistered)
     EXPECT_EQ(stone.GetPriority(), 2);
     EXPECT_EQ(stone.GetScriptName(), "test.krc");
     EXPECT_EQ(Resource<TColorDIBRes>("moss").GetWidth(), 4);
+}
+
+// Whoever loads a script, the manager knows the scale its resources are at, until they are destroyed.
+TEST_F(ResourceBuilderTest, TheManagerKnowsTheScaleEachScriptIsLoadedAt)
+{
+    const std::string body = "<jpgtodib><jpgres name=\"stone.png\"/></jpgtodib>";
+    EXPECT_EQ(manager->GetScriptScale("test.krc"), std::nullopt);
+    ASSERT_EQ(Build(body, 0.5f), 0.5f);
+    EXPECT_EQ(manager->GetScriptScale("test.krc"), 0.5f);
+    // Loaded again at another scale (from the cache or built anew), the script has the new one.
+    ASSERT_EQ(Build(body, 1.0f), 1.0f);
+    EXPECT_EQ(manager->GetScriptScale("test.krc"), 1.0f);
+    manager->DestroyScriptResources("test.krc");
+    EXPECT_EQ(manager->GetScriptScale("test.krc"), std::nullopt);
+    ASSERT_EQ(Build(body, 0.5f), 0.5f);
+    manager->DestroyAllResources();
+    EXPECT_EQ(manager->GetScriptScale("test.krc"), std::nullopt);
 }
 
 TEST_F(ResourceBuilderTest, AnAlphaChannelIsBuiltOnceAndAttached)
