@@ -285,10 +285,11 @@ uint32_t ReadLittleEndian32(const unsigned char* bytes)
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
-// How long the stored BMP file whose headers are given is, when they describe the recorded image in a
-// layout the BMP reader handles safely (uncompressed or bit fields) within the bytes left.
-std::optional<uint32_t> StoredBmpLength(const std::array<unsigned char, kBmpHeadersSize>& header,
-                                        const FIPImageDimensions& record, uint64_t resourcesSize)
+// How long the stored BMP file whose kBmpHeadersSize bytes of headers are given is, when they describe
+// the recorded image in a layout the BMP reader handles safely (uncompressed or bit fields) within the
+// bytes left.
+std::optional<uint32_t> StoredBmpLength(const unsigned char* header, const FIPImageDimensions& record,
+                                        uint64_t resourcesSize)
 {
     const uint32_t fileLength = ReadLittleEndian32(&header[2]);
     const uint32_t pixelOffset = ReadLittleEndian32(&header[10]);
@@ -350,9 +351,8 @@ bool ReadAt(std::FILE* stream, uint64_t offset, unsigned char* bytes, std::size_
 
 // Reads the record's stored BMP file whole into bytes and keeps it when it is whole, describes the
 // recorded image and (unless told not to check it) matches its checksum. False otherwise (bytes then
-// hold nothing usable). The
-// record's shape gives the file's length but for its headers and palette, so one read nearly always
-// takes all of it.
+// hold nothing usable). The record's shape gives the file's length but for its headers and palette,
+// so one read nearly always takes all of it.
 bool ReadVerifiedBmp(std::FILE* stream, const FIPImageDimensions& record, uint64_t resourcesSize,
                      std::vector<unsigned char>& bytes, bool checksum = true)
 {
@@ -364,9 +364,7 @@ bool ReadVerifiedBmp(std::FILE* stream, const FIPImageDimensions& record, uint64
     bytes.resize(std::size_t(first));
     if (!ReadAt(stream, record.offset, bytes.data(), bytes.size()))
         return false;
-    std::array<unsigned char, kBmpHeadersSize> header{};
-    std::copy_n(bytes.begin(), header.size(), header.begin());
-    const std::optional<uint32_t> length = StoredBmpLength(header, record, resourcesSize);
+    const std::optional<uint32_t> length = StoredBmpLength(bytes.data(), record, resourcesSize);
     if (!length)
         return false;
     const std::size_t had = bytes.size();
