@@ -43,13 +43,15 @@ bool CopyPath(char (&target)[kPathCapacity], const std::string& path)
     return true;
 }
 
-int ClaimSlot(const std::string& folder)
+// Claims a slot and stores the folder's name pattern in it; mkdtemp then fills the name in place, so the
+// handler knows the folder before it exists (removing a name that does not exist yet does no harm).
+int ClaimSlot(const std::string& pattern)
 {
     for (int index = 0; index < kSlotCount; ++index) {
         int free = 0;
         if (!g_slots[index].state.compare_exchange_strong(free, 1))
             continue;
-        if (!CopyPath(g_slots[index].folder, folder)) {
+        if (!CopyPath(g_slots[index].folder, pattern)) {
             g_slots[index].state = 0;
             return -1;
         }
@@ -102,14 +104,26 @@ PrivateTempFolder::PrivateTempFolder()
     std::filesystem::path base = std::filesystem::temp_directory_path(error);
     if (error)
         base = "/tmp";
-    std::string pattern = (base / "kestrany-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
+    const std::string pattern = (base / "kestrany-XXXXXX").string();
+    slot_ = ClaimSlot(pattern);
+    std::vector<char> ownBuffer;
+    char* name = nullptr;
+    if (slot_ >= 0) {
+        name = g_slots[slot_].folder;
+    } else {
+        ownBuffer.assign(pattern.begin(), pattern.end());
+        ownBuffer.push_back('\0');
+        name = ownBuffer.data();
+    }
     // mkdtemp makes the folder 0700 and never reuses an existing name.
-    if (!::mkdtemp(buffer.data()))
+    if (!::mkdtemp(name)) {
+        const int error = errno;
+        if (slot_ >= 0)
+            g_slots[slot_].state = 0;
+        errno = error;
         ThrowSystemError("cannot create a private folder in " + base.string());
-    path_ = buffer.data();
-    slot_ = ClaimSlot(path_.string());
+    }
+    path_ = name;
 }
 
 PrivateTempFolder::~PrivateTempFolder()
@@ -120,10 +134,11 @@ PrivateTempFolder::~PrivateTempFolder()
 std::filesystem::path PrivateTempFolder::WriteFile(const std::string& name, std::string_view bytes) const
 {
     const std::filesystem::path path = path_ / name;
+    // Known to the handler before it exists: a signal right after the file is created still removes it.
+    RecordFile(slot_, path.string());
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.Get() < 0)
         ThrowSystemError("cannot create " + path.string());
-    RecordFile(slot_, path.string());
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t result = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
@@ -151,8 +166,7 @@ void PrivateTempFolder::Remove()
 {
     if (path_.empty())
         return;
-    if (slot_ >= 0)
-        g_slots[slot_].state = 1;
+    // The slot stays live while the files go: a signal in the middle removes the rest.
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
     path_.clear();

@@ -2,7 +2,9 @@
 
 #include "tests/crashreport/support/TestFolder.h"
 
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -67,5 +69,26 @@ TEST(PrivateTempFolder, AnUnusableTemporaryFolderIsAnError)
     // Nobody, root included, may make folders in /proc.
     const ScopedTemporaryFolder unwritable("/proc");
     EXPECT_THROW(PrivateTempFolder(), std::system_error);
+}
+// What a termination signal's handler removes: every folder still open, with every file written into it, even
+// after folders that could not be made.
+TEST(PrivateTempFolder, TheSignalHandlersCleanUpRemovesEveryLiveFolderWithItsFiles)
+{
+    {
+        const ScopedTemporaryFolder unwritable("/proc");
+        for (int attempt = 0; attempt < 8; ++attempt)
+            EXPECT_THROW(PrivateTempFolder(), std::system_error);
+    }
+    const TestFolder base;
+    const ScopedTemporaryFolder temporary(base.Path());
+    std::vector<std::unique_ptr<PrivateTempFolder>> folders;
+    for (int index = 0; index < 4; ++index) {
+        folders.push_back(std::make_unique<PrivateTempFolder>());
+        folders.back()->WriteFile("crashreport.zip", "zip");
+        folders.back()->WriteFile("userdescription.txt", "private words");
+        EXPECT_THROW(folders.back()->WriteFile("userdescription.txt", "again"), std::system_error);
+    }
+    PrivateTempFolder::RemoveAllFromSignalHandler();
+    EXPECT_TRUE(std::filesystem::is_empty(base.Path()));
 }
 } // namespace
