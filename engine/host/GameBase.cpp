@@ -468,6 +468,7 @@ bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)
         DoFrame(false, false, false);
         if (pumpEvents)
             ProcessEvents();
+        ServiceToolkit();
         // The rest of the frame period, never past the end (the frame clock counts SDL's ticks).
         const int64_t now = SDL_GetTicks();
         const int64_t wait =
@@ -517,6 +518,7 @@ void TGameBase::PumpEventsWithoutDispatch()
     m_inputSuppressed = true;
     ProcessEvents();
     m_inputSuppressed = previous;
+    ServiceToolkit();
 }
 
 void TGameBase::ApplyPendingStateSwitch(TMenuStateManager& manager)

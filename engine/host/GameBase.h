@@ -71,6 +71,9 @@ public:
     virtual void SetActive(bool active);
     // Waits until input arrives or the time has passed; the base only sleeps.
     virtual void WaitForInput(int64_t milliseconds);
+    // Lets the window toolkit answer its own events (the single-instance link) in every loop that
+    // draws frames, the loading screen's and the modal boxes' included; the base has none.
+    virtual void ServiceToolkit() {}
 
     // One frame tick.
     void DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent) override;

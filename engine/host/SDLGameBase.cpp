@@ -149,8 +149,7 @@ void TSDLGameBase::RunMainLoop()
         DoFrame(false, true, false);
         if (TBlitSurface* screen = GetScreenSurface())
             screen->UpdateCursor();
-        if (m_idleHook)
-            m_idleHook();
+        ServiceToolkit();
         if (IsQuitRequested())
             break;
 
@@ -164,6 +163,19 @@ void TSDLGameBase::RunMainLoop()
         else
             WaitForInput(wait);
     }
+}
+
+void TSDLGameBase::ServiceToolkit()
+{
+    if (!m_idleHook || m_inIdleHook)
+        return;
+    m_inIdleHook = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_inIdleHook};
+    m_idleHook();
 }
 
 void TSDLGameBase::WaitForInput(int64_t milliseconds)

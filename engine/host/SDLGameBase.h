@@ -41,9 +41,10 @@ public:
     // Handles one SDL event as the pump does (tests feed events through it).
     void HandleEvent(const SDL_Event& event);
 
-    // Called once per pass of the main loop, so the window toolkit can answer its own events (the
-    // single-instance link).
+    // Called once per pass of the main loop and of every loop nested in it (see ServiceToolkit), so the
+    // window toolkit can answer its own events (the single-instance link). Never called from within itself.
     void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
+    void ServiceToolkit() override;
     // How the main loop waits for input between passes (milliseconds); tests count the waits.
     void SetPassWaiter(std::function<void(int64_t)> waiter) { m_passWaiter = std::move(waiter); }
 
@@ -59,6 +60,7 @@ private:
     bool IsScreenInMotion() const;
 
     std::function<void()> m_idleHook;
+    bool m_inIdleHook = false;
     std::function<void(int64_t)> m_passWaiter;
     // Events the pump handled since the main loop last looked.
     int64_t m_eventsHandled = 0;

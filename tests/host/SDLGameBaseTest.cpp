@@ -1,8 +1,10 @@
 #include "engine/host/SDLGameBase.h"
 
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
@@ -345,4 +347,38 @@ TEST_F(SDLGameBaseTest, OfSeveralSwitchesRequestedInOnePassTheLastWinsAndTheOthe
     EXPECT_EQ(std::count(g_hooks.begin(), g_hooks.end(), "C.destroyed"), 1);
     EXPECT_EQ(std::vector<std::string>(g_hooks.end() - 2, g_hooks.end()),
               (std::vector<std::string>{"A.OnExit", "D.OnEnter"}));
+}
+
+// A second copy of the game knocks through the toolkit. The knock is answered while the loading screen
+// waits, while pictures are built and while a modal box fades too, not only once the main loop runs again.
+TEST_F(SDLGameBaseTest, TheToolkitIsServedInEveryLoopThatDrawsFramesButNeverWithinItself)
+{
+    int calls = 0;
+    int deepest = 0;
+    int depth = 0;
+    m_host->SetIdleHook([&] {
+        ++calls;
+        deepest = std::max(deepest, ++depth);
+        // A toolkit event that itself waits for frames must not be served again from inside.
+        m_host->RunFramesFor(1, false);
+        --depth;
+    });
+    struct Case
+    {
+        const char* loop;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"frames without the input pump", [&] { m_host->RunFramesFor(40, false); }},
+        {"frames with the input pump", [&] { m_host->RunFramesFor(40, true); }},
+        {"a frame while pictures are built", [&] { m_host->PumpEventsWithoutDispatch(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loop);
+        calls = 0;
+        c.run();
+        EXPECT_GE(calls, 1);
+    }
+    EXPECT_EQ(deepest, 1);
+    m_host->SetIdleHook(nullptr);
 }
