@@ -161,6 +161,9 @@ const std::vector<std::string> kDummyVideo = {"SDL_VIDEODRIVER=dummy"};
 // A first start builds the graphics cache; with the whole suite running beside it on a busy machine
 // that can take a good while.
 constexpr auto kStartLimit = 120s;
+// The game has passed its single-instance check, opened its window and shown the loading screen. A quit from
+// here on still ends in order, through the farewell, without waiting out the loading screen's minimum time.
+const std::string kRunning = "First screen drawn";
 } // namespace
 
 TEST_F(GameProgramTest, HelpNeedsNoDisplay)
@@ -295,8 +298,8 @@ TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
     StartFromSharedPictures();
-    const pid_t first = Start({"--start-screen", "test"}, kDummyVideo);
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
+    const pid_t first = Start({}, kDummyVideo);
+    ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
     const pid_t second = Start({}, kDummyVideo);
     EXPECT_EQ(WaitForExit(second, kStartLimit), 0) << Output(1);
     EXPECT_EQ(::kill(first, 0), 0) << "the first copy ended too";
@@ -316,8 +319,8 @@ TEST_F(GameProgramTest, ALockLeftByAKilledCopyNeverKeepsTheGameFromStarting)
     const std::string name = "Marrowdale-" + std::to_string(::getuid());
     std::ofstream(m_root / name) << ::getpid() << "\n";
     std::ofstream(m_root / "runtime" / (name + ".lock")) << ::getpid() << "\n";
-    const pid_t game = Start({"--start-screen", "test"}, kDummyVideo);
-    EXPECT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
+    const pid_t game = Start({}, kDummyVideo);
+    EXPECT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
     ::kill(game, SIGTERM);
     EXPECT_EQ(WaitForExit(game, 20s), 0);
 }
@@ -331,8 +334,8 @@ TEST_F(GameProgramTest, ACopyThatHoldsTheLockButDoesNotAnswerNeverKeepsTheGameFr
     const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    const pid_t game = Start({"--start-screen", "test"}, kDummyVideo);
-    EXPECT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
+    const pid_t game = Start({}, kDummyVideo);
+    EXPECT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
     ::kill(game, SIGTERM);
     EXPECT_EQ(WaitForExit(game, 20s), 0);
     ::close(held);
@@ -342,8 +345,8 @@ TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
     StartFromSharedPictures();
-    const pid_t game = Start({"--start-screen", "test"});
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
+    const pid_t game = Start({});
+    ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
     const std::string properties = (m_root / "properties.txt").string();
     const std::string command = "xprop -name 'Marrowdale 1.402' WM_NAME WM_HINTS > " + properties + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -365,9 +368,9 @@ TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
                           << "description=The temple shook.\npress=send\n";
 
     const pid_t game =
-        Start({"--start-screen", "test"}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
-                                           "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
-    ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << Output(0);
+        Start({}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
+                   "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
+    ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
     ::kill(game, SIGSEGV);
     EXPECT_EQ(WaitForExit(game, 20s), -SIGSEGV) << Output(0);
 
@@ -393,5 +396,5 @@ TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
     for (const char* name : {"crashdump.dmp", "crashlog.txt", "mainlog.txt", "UserDescription.txt"})
         EXPECT_EQ(entries.count(name), 1u) << name;
     EXPECT_NE(entries["crashdump.dmp"].find("SIGSEGV"), std::string::npos) << entries["crashdump.dmp"].substr(0, 400);
-    EXPECT_NE(entries["mainlog.txt"].find("Test screen entered"), std::string::npos);
+    EXPECT_NE(entries["mainlog.txt"].find(kRunning), std::string::npos);
 }

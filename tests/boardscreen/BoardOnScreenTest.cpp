@@ -76,7 +76,6 @@ public:
         TBoardHost host;
         host.loadScript = [this, everything](const std::string& script, float scale) {
             loaded.push_back(script);
-            if (std::getenv("BOARDSCREEN_TRACE")) std::fprintf(stderr, "load %s %f\n", script.c_str(), double(scale));
             if (!everything && script != "boardfonts.krc")
                 return scale > 0.0f ? scale : 1.0f;
             return builder.LoadResourceScript(script, false, scale);
