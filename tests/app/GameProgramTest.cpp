@@ -145,10 +145,11 @@ protected:
     }
 
     // The game starts with the pictures earlier runs of these tests built, for a test that is not about
-    // a first start; what it builds is shared when it ends. Only for a game that ends in order.
-    void StartFromSharedPictures()
+    // a first start; what it builds is shared when it ends. Only for a game that ends in order. The
+    // pictures hold the language's texts: each language shares its own.
+    void StartFromSharedPictures(const std::string& language = {})
     {
-        m_pictures = std::make_unique<testsupport::TSharedGraphicsCache>((m_root / "cache").string());
+        m_pictures = std::make_unique<testsupport::TSharedGraphicsCache>((m_root / "cache").string(), language);
     }
 
     fs::path m_root;
@@ -254,7 +255,7 @@ TEST_F(GameProgramTest, WithoutADisplayItSaysSoInOneLine)
 TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
-    StartFromSharedPictures();
+    StartFromSharedPictures("de");
     const pid_t game = Start({"--lang", "de", "--start-screen", "test"}, kDummyVideo);
     ASSERT_TRUE(WaitForLogLine("Test screen entered", kStartLimit)) << LogText() << Output(0);
     // Let the statistics run at least one step with the window active.

@@ -24,6 +24,7 @@
 #include "game/model/Board.h"
 #include "game/model/BoardVisuals.h"
 #include "game/model/RowHint.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace NoNo {
@@ -87,6 +88,8 @@ public:
 
     testsupport::TempFolder folder{"boardscreen"};
     testsupport::ScopedEnvironment cache{"XDG_CACHE_HOME", folder.Path() + "cache"};
+    // The pictures earlier tests of this program built; what this one builds is shared when it ends.
+    testsupport::TSharedGraphicsCache pictures{folder.Path() + "cache"};
     TScreenFactory factory;
     GFX::TResManager manager{uint64_t(2) << 30, uint64_t(1) << 30};
     GFX::TResArchiveContainer container;

@@ -26,6 +26,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/resources/ResManager.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -44,6 +45,8 @@ protected:
             std::filesystem::create_directories(path);
             m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
         }
+        // The pictures earlier tests of this program built; what this one builds is shared when it ends.
+        m_pictures = std::make_unique<testsupport::TSharedGraphicsCache>(m_home.Path() + "XDG_CACHE_HOME");
         m_toolkit = std::make_unique<wxInitializer>();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\tweaktest");
@@ -65,6 +68,7 @@ protected:
         GFX::CollectDeferredStates();
         SDL_Quit();
         m_toolkit.reset();
+        m_pictures.reset();
     }
 
     // The frame clock moves on, as it does between two frame ticks.
@@ -111,6 +115,7 @@ private:
     testsupport::TempFolder m_home{"tweak-home"};
     std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
     testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", kDataFolder};
+    std::unique_ptr<testsupport::TSharedGraphicsCache> m_pictures;
     std::unique_ptr<wxInitializer> m_toolkit;
     uint32_t m_ticks = 5000;
 };

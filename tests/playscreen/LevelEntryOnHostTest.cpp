@@ -31,11 +31,7 @@ int64_t NowMs()
 class LevelEntryOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-    LevelEntryOnHostTest()
-    {
-        m_alwaysRun = true;
-        m_emptyCache = true;
-    }
+    LevelEntryOnHostTest() { m_alwaysRun = true; }
 
     // The state lets go of its board's pictures while the screen that holds them still stands.
     void TearDown() override
@@ -58,6 +54,13 @@ protected:
     std::unique_ptr<NoNo::TGameProgress> progress;
     std::shared_ptr<NoNo::S40_GameMain> main;
     GFX::TTrackableListener m_watch;
+};
+
+// Starts without the pictures earlier tests built, so what a level entry builds can be counted.
+class LevelEntryFromAnEmptyCacheTest : public LevelEntryOnHostTest
+{
+protected:
+    LevelEntryFromAnEmptyCacheTest() { m_emptyCache = true; }
 };
 
 } // namespace
@@ -120,7 +123,7 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
 
 // A level of a board size played before, but not last, draws its board from the pictures the
 // graphics cache kept for that size's scale: nothing is built again.
-TEST_F(LevelEntryOnHostTest, ABoardSizePlayedBeforeBuildsNoPictures)
+TEST_F(LevelEntryFromAnEmptyCacheTest, ABoardSizePlayedBeforeBuildsNoPictures)
 {
     StartPlayerAtLevel40();
     const std::vector<std::string> small = {"#.#.#", ".###.", "#####", "#.#.#", "#...#"};

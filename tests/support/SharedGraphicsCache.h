@@ -23,13 +23,16 @@ namespace testsupport {
 class TSharedGraphicsCache
 {
 public:
-    // cacheHome: the test's XDG_CACHE_HOME.
-    explicit TSharedGraphicsCache(const std::string& cacheHome)
+    // cacheHome: the test's XDG_CACHE_HOME. variant: a shared folder of its own for tests whose pictures
+    // differ from the others' (another language): sharing one folder would rebuild them by turns.
+    explicit TSharedGraphicsCache(const std::string& cacheHome, const std::string& variant = {})
     {
         const char* shared = std::getenv("MARROWDALE_TEST_GRAPHICS_CACHE");
         if (shared == nullptr || *shared == '\0')
             return;
         m_shared = std::filesystem::path(shared);
+        if (!variant.empty())
+            m_shared /= "variant-" + variant;
         m_own = std::filesystem::path(cacheHome) / kFolder;
         std::error_code error;
         std::filesystem::create_directories(m_shared, error);

@@ -27,6 +27,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "tests/render/BlitterTestHelpers.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace GFX {
@@ -128,6 +129,8 @@ protected:
 
     testsupport::TempFolder folder{"gamedata"};
     testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
+    // The pictures earlier tests of this program built; what this one builds is shared when it ends.
+    testsupport::TSharedGraphicsCache pictures{folder.Path() + "cache"};
     TZandrelBlitSurfaceFactory factory;
     std::unique_ptr<TResManager> manager;
     std::unique_ptr<TResArchiveContainer> container;
