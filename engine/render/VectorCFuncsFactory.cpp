@@ -66,17 +66,17 @@ std::optional<int32_t> ParseDecimal(const std::string& text)
         return std::nullopt;
     return value;
 }
+} // namespace
 
-std::string IdSettingName(int32_t kind)
+std::string VectorCFuncsFactory::IdSettingName(int32_t kind)
 {
     return "VImplId_" + std::to_string(kind);
 }
 
-std::string ConfirmedSettingName(int32_t kind)
+std::string VectorCFuncsFactory::ConfirmedSettingName(int32_t kind)
 {
     return "VImplIdCONFIRMED_" + std::to_string(kind);
 }
-} // namespace
 
 // The scratch rows every benchmark works on: three colour rows and two masks, pixel i holding
 // i mod 256 in every byte.

@@ -106,6 +106,9 @@ public:
     void SetMegahertzReader(std::function<int64_t()> reader) { m_megahertzReader = std::move(reader); }
     void SetCalibrationMicroseconds(int64_t microseconds) { m_calibrationMicroseconds = microseconds; }
 
+    // The settings that keep the set chosen for a kind, and whether a second measurement confirmed it.
+    static std::string IdSettingName(int32_t kind);
+    static std::string ConfirmedSettingName(int32_t kind);
     // Whether the processor described passes the test of a set (0 to 11).
     static bool PassesProcessorTest(int32_t index, const platform::CpuIdInfo& cpu);
     // The scale for a first benchmark of kind 0 that took the given time.

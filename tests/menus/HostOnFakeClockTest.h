@@ -18,6 +18,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/Blitter.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
@@ -45,6 +46,7 @@ protected:
         SetFakeTicks(1000);
         m_toolkit = std::make_unique<wxInitializer>();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        testsupport::SettlePixelRoutines(registryKey);
         host = std::make_unique<GFX::TSDLGameBase>(registryKey);
         host->EnableDrawing();
         GFX::ResetScreenDepth();

@@ -33,6 +33,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/TempFolder.h"
 
 namespace menutest {
@@ -96,6 +97,7 @@ protected:
         SetFakeTicks(1000);
         m_toolkit = std::make_unique<wxInitializer>();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        testsupport::SettlePixelRoutines("Software\\velmoor\\menutest");
         host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\menutest");
         host->EnableDrawing();
         GFX::ResetScreenDepth();

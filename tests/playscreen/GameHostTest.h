@@ -30,6 +30,7 @@
 #include "game/play/S41_Regular.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
@@ -65,6 +66,7 @@ protected:
         menutest::SetFakeTicks(1000);
         m_toolkit = std::make_unique<wxInitializer>();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        testsupport::SettlePixelRoutines("Software\\velmoor\\playscreentest");
         host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\playscreentest");
         host->EnableDrawing();
         GFX::ResetScreenDepth();
