@@ -34,8 +34,14 @@ else
     cd build
 fi
 
+# One test a processor; tests that mostly wait (tests/TestGroups.cmake) run beside them in a few more places.
+processors="$(nproc)"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}]}]}\n' \
+    "$processors" >ctest-resources.json
+parallel=(-j "$((processors + 4))" --resource-spec-file ctest-resources.json)
+
 # The wx parts need a display: run the whole suite inside one private X server.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure "${parallel[@]}" "$@"
 fi
-exec ctest --output-on-failure -j "$(nproc)" "$@"
+exec ctest --output-on-failure "${parallel[@]}" "$@"

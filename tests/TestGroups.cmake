@@ -6,8 +6,14 @@
 # A failing test is still named: gtest lists it in the output that --output-on-failure shows.
 #
 # Variables: TEST_EXECUTABLE, TEST_EXECUTOR (list), TEST_WORKING_DIR, CTEST_FILE, EACH_TEST (ON: one process a
-# test), SEPARATE (fixtures whose tests run one process a test even so), TEST_PROPERTIES (list of ctest
+# test), SEPARATE (fixtures whose tests run one process a test even so), WAITING (fixtures, or single tests as
+# "Fixture.Test", that spend most of their time waiting: see below), TEST_PROPERTIES (list of ctest
 # properties), SKIPPED_RUN_MARK (what tests/support/SkippedRunMark.h prints when every test of a run skipped).
+#
+# Every other group takes one slot of the "cpus" resource (run-tests.sh gives ctest one a processor): the
+# waiting ones (a game shown for its minimum time, a server that never answers) run beside them in the few
+# extra places run-tests.sh allows, instead of keeping a processor's place empty while they wait. Without a
+# resource file ctest ignores the resource and runs -j tests at once, as always.
 
 # ctest reads this with no project policies set.
 cmake_policy(VERSION 3.25)
@@ -46,6 +52,11 @@ function(add_group name filter)
     string(APPEND script "add_test([==[${name}]==]${command} [==[--gtest_filter=${filter}]==]"
                          " --gtest_also_run_disabled_tests)\n"
                          "set_tests_properties([==[${name}]==] PROPERTIES${properties})\n")
+    string(REGEX REPLACE "\\.\\*$" "" group_fixture "${name}")
+    string(REGEX REPLACE "\\..*$" "" group_fixture "${group_fixture}")
+    if(NOT name IN_LIST WAITING AND NOT group_fixture IN_LIST WAITING)
+        string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES RESOURCE_GROUPS cpus:1)\n")
+    endif()
     set(script "${script}" PARENT_SCOPE)
     math(EXPR count "${count} + 1")
     set(count ${count} PARENT_SCOPE)
