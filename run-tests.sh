@@ -35,10 +35,15 @@ else
 fi
 
 # One test a processor; tests that mostly wait (tests/TestGroups.cmake) run beside them in a few more places.
+# Sanitized, those tests keep the processor busy as well, so they get no extra places there.
 processors="$(nproc)"
+waiting_places=4
+if [ "$sanitize" = "1" ]; then
+    waiting_places=0
+fi
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}]}]}\n' \
     "$processors" >ctest-resources.json
-parallel=(-j "$((processors + 4))" --resource-spec-file ctest-resources.json)
+parallel=(-j "$((processors + waiting_places))" --resource-spec-file ctest-resources.json)
 
 # The wx parts need a display: run the whole suite inside one private X server.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
