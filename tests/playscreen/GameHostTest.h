@@ -61,8 +61,13 @@ protected:
             std::filesystem::create_directories(path);
             m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
         }
-        if (ownCache && !m_emptyCache)
-            m_sharedCache = std::make_unique<testsupport::TSharedGraphicsCache>(m_home.Path() + "XDG_CACHE_HOME");
+        if (ownCache) {
+            std::vector<std::string> only;
+            if (m_boardPicturesFromScratch)
+                only.assign(std::begin(kResourceScripts), std::end(kResourceScripts));
+            m_sharedCache =
+                std::make_unique<testsupport::TSharedGraphicsCache>(m_home.Path() + "XDG_CACHE_HOME", "", only);
+        }
         menutest::SetFakeTicks(1000);
         m_toolkit = std::make_unique<wxInitializer>();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -130,8 +135,8 @@ protected:
     // The few checks that need the real game screen run in every suite run, not only for pictures.
     bool m_alwaysRun = false;
     bool m_keepCallersCache = false;
-    // Tests that count what the host builds start from an empty graphics cache, not the program's shared one.
-    bool m_emptyCache = false;
+    // Tests that count what a board builds start with the screens' pictures alone, none of the board's.
+    bool m_boardPicturesFromScratch = false;
     std::atomic<bool> m_stopTicking{false};
     std::thread m_ticking;
 };

@@ -56,11 +56,11 @@ protected:
     GFX::TTrackableListener m_watch;
 };
 
-// Starts without the pictures earlier tests built, so what a level entry builds can be counted.
-class LevelEntryFromAnEmptyCacheTest : public LevelEntryOnHostTest
+// Starts without the board pictures earlier tests built, so what a level entry builds can be counted.
+class LevelEntryWithoutBoardPicturesTest : public LevelEntryOnHostTest
 {
 protected:
-    LevelEntryFromAnEmptyCacheTest() { m_emptyCache = true; }
+    LevelEntryWithoutBoardPicturesTest() { m_boardPicturesFromScratch = true; }
 };
 
 } // namespace
@@ -123,7 +123,7 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
 
 // A level of a board size played before, but not last, draws its board from the pictures the
 // graphics cache kept for that size's scale: nothing is built again.
-TEST_F(LevelEntryFromAnEmptyCacheTest, ABoardSizePlayedBeforeBuildsNoPictures)
+TEST_F(LevelEntryWithoutBoardPicturesTest, ABoardSizePlayedBeforeBuildsNoPictures)
 {
     StartPlayerAtLevel40();
     const std::vector<std::string> small = {"#.#.#", ".###.", "#####", "#.#.#", "#...#"};

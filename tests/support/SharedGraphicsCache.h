@@ -12,11 +12,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -24,8 +26,11 @@ class TSharedGraphicsCache
 {
 public:
     // cacheHome: the test's XDG_CACHE_HOME. variant: a shared folder of its own for tests whose pictures
-    // differ from the others' (another language): sharing one folder would rebuild them by turns.
-    explicit TSharedGraphicsCache(const std::string& cacheHome, const std::string& variant = {})
+    // differ from the others' (another language): sharing one folder would rebuild them by turns. only: when
+    // not empty, the test starts with these scripts alone (at the scale they were shared at), for a test that
+    // counts what the others build.
+    explicit TSharedGraphicsCache(const std::string& cacheHome, const std::string& variant = {},
+                                  const std::vector<std::string>& only = {})
     {
         const char* shared = std::getenv("MARROWDALE_TEST_GRAPHICS_CACHE");
         if (shared == nullptr || *shared == '\0')
@@ -38,9 +43,13 @@ public:
         std::filesystem::create_directories(m_shared, error);
         std::filesystem::create_directories(m_own, error);
         const TLock lock(m_shared, LOCK_SH);
-        for (const auto& script : std::filesystem::directory_iterator(m_shared, error))
+        for (const auto& script : std::filesystem::directory_iterator(m_shared, error)) {
+            const std::string name = script.path().filename().string();
+            if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end())
+                continue;
             if (script.is_directory() && std::filesystem::exists(script.path() / kLog))
-                LinkOrCopy(script.path(), m_own / script.path().filename(), error);
+                LinkOrCopy(script.path(), m_own / name, error);
+        }
     }
 
     ~TSharedGraphicsCache()
