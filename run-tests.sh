@@ -37,7 +37,7 @@ fi
 # One test a processor; tests that mostly wait (tests/TestGroups.cmake) run beside them in a few more places.
 # Sanitized, those tests keep the processor busy as well, so they get no extra places there.
 processors="$(nproc)"
-waiting_places=4
+waiting_places=$((processors / 2))
 if [ "$sanitize" = "1" ]; then
     waiting_places=0
 fi
