@@ -1,8 +1,8 @@
 # Runs at ctest time (included through the test directory's TEST_INCLUDE_FILES, see marrowdale_test_groups in
 # tests/CMakeLists.txt): asks a test program for its tests and writes CTEST_FILE with one ctest test for each
 # group of them. A process start costs a test program far more than most of its tests take (the toolkit and
-# media libraries load, the launcher and gtest start), so by default one process runs a whole fixture
-# ("Fixture.*"); programs whose tests take seconds each run one process a test, so they spread over the cores.
+# media libraries load, the launcher and gtest start), so by default one process runs all of a program's
+# fixtures; programs whose tests take seconds each run one process a test, so they spread over the cores.
 # A failing test is still named: gtest lists it in the output that --output-on-failure shows.
 #
 # Variables: TEST_EXECUTABLE, TEST_EXECUTOR (list), TEST_WORKING_DIR, CTEST_FILE, EACH_TEST (ON: one process a
@@ -63,19 +63,35 @@ function(add_group name filter)
 endfunction()
 
 set(fixture "")
+set(together "")
 foreach(line IN LISTS lines)
     if(line MATCHES "^([A-Za-z0-9_/]+)\\.$")
         set(fixture "${CMAKE_MATCH_1}")
         set(each OFF)
         if(EACH_TEST OR fixture IN_LIST SEPARATE)
             set(each ON)
-        else()
+        elseif(fixture IN_LIST WAITING)
             add_group("${fixture}.*" "${fixture}.*")
+        else()
+            list(APPEND together "${fixture}")
         endif()
     elseif(fixture AND each AND line MATCHES "^  ([A-Za-z0-9_/]+)$")
         add_group("${fixture}.${CMAKE_MATCH_1}" "${fixture}.${CMAKE_MATCH_1}")
     endif()
 endforeach()
+# The program's other fixtures run in one process together: most take less time than the process start. The
+# group carries their names as labels, so `ctest -L <Fixture>` still picks the one that holds a fixture.
+list(LENGTH together together_count)
+if(together_count EQUAL 1)
+    add_group("${together}.*" "${together}.*")
+elseif(together_count GREATER 1)
+    get_filename_component(program_name "${TEST_EXECUTABLE}" NAME)
+    set(name "${program_name}: ${together_count} fixtures")
+    list(JOIN together ".*:" filter)
+    add_group("${name}" "${filter}.*")
+    list(JOIN together ";" labels)
+    string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${labels}]==])\n")
+endif()
 if(count EQUAL 0)
     message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests listed no tests:\n${listing}")
 endif()
