@@ -26,6 +26,8 @@
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/render/VectorCFuncsSets.h"
 
+#include "MemoryStreams.h"
+
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
@@ -360,6 +363,77 @@ void RunOurRow(Job job, AbstractVectorCFuncsImpl& set, Buffers& buffers, int y)
     }
 }
 
+// The rows a job reads and writes at row y, as RunOurRow calls it.
+MemoryStreams::Row StreamsOf(Job job, Buffers& buffers, int y)
+{
+    const std::size_t at = std::size_t(y) * buffers.width;
+    MemoryStreams::Row row;
+    row.pixels = buffers.width;
+    row.output = buffers.Row(buffers.c, y);
+    const auto reads = [&](std::initializer_list<const uint8_t*> frames, std::initializer_list<const uint8_t*> masks) {
+        for (const uint8_t* frame : frames)
+            row.frames[row.frameCount++] = frame;
+        for (const uint8_t* mask : masks)
+            row.masks[row.maskCount++] = mask;
+    };
+    const uint8_t* a = buffers.Row(buffers.a, y);
+    const uint8_t* b = buffers.Row(buffers.b, y);
+    const uint8_t* c = buffers.Row(buffers.c, y);
+    switch (job) {
+    case Job::Copy:
+    case Job::BlendOverGrey:
+        reads({a}, {});
+        break;
+    case Job::Fill:
+        break;
+    case Job::FillWhole:
+        row.pixels = y == 0 ? buffers.width * buffers.height : 0;
+        break;
+    case Job::BlendMasked:
+    case Job::BlendMaskedSourceAlpha:
+    case Job::BlendMaskedOpacity:
+        reads({a, c}, {&buffers.mask[at]});
+        break;
+    case Job::BlendMaskedSprite:
+        reads({a, c}, {&buffers.sprite[at]});
+        break;
+    case Job::BlendMaskedScene:
+    case Job::BlendMaskedOpacityScene:
+        reads({a, c}, {&buffers.sceneMask[at]});
+        break;
+    case Job::BlendConstant:
+    case Job::AddSaturated:
+    case Job::AddSaturatedScaled:
+    case Job::Multiply:
+    case Job::AddLight:
+        reads({a, c}, {});
+        break;
+    case Job::AddLightScene:
+        reads({buffers.Row(buffers.light, y), c}, {});
+        break;
+    case Job::BlendGreyInto:
+    case Job::AddPerChannel:
+    case Job::AdjustHSV:
+        reads({c}, {});
+        break;
+    case Job::ConvertTo565:
+        reads({a}, {});
+        row.output = reinterpret_cast<uint8_t*>(&buffers.words[at]);
+        row.outputBytes = 2;
+        break;
+    case Job::Lerp:
+        reads({a, b, c}, {});
+        break;
+    case Job::CrossFadeMasked:
+        reads({a, b, c}, {&buffers.mask[at], &buffers.maskB[at]});
+        break;
+    case Job::CrossFadeMaskedScene:
+        reads({a, b, c}, {&buffers.sceneMask[at], &buffers.sceneMaskB[at]});
+        break;
+    }
+    return row;
+}
+
 void RunPixman(Job job, Buffers& buffers)
 {
     const int w = buffers.width;
@@ -503,6 +577,27 @@ void Register(const std::vector<int32_t>& sets)
                     ->MinTime(0.1)
                     ->Repetitions(3);
             }
+            benchmark::RegisterBenchmark(Key(info.label, sizeLabel, "streams").c_str(),
+                                         [buffers, pixels, job = info.job](benchmark::State& state) {
+                                             std::vector<MemoryStreams::Row> rows;
+                                             for (int y = 0; y < buffers->height; ++y)
+                                                 rows.push_back(StreamsOf(job, *buffers, y));
+                                             const MemoryStreams::Mover move = MemoryStreams::Pick(rows.front());
+                                             for (auto _ : state) {
+                                                 for (int y = 0; y < buffers->height; ++y) {
+                                                     // The same fresh colours as the kind gets.
+                                                     if (job == Job::AdjustHSV)
+                                                         std::memcpy(buffers->Row(buffers->c, y),
+                                                                     buffers->Row(buffers->b, y),
+                                                                     std::size_t(buffers->width) * 4);
+                                                     move(rows[std::size_t(y)]);
+                                                 }
+                                                 benchmark::ClobberMemory();
+                                             }
+                                             state.SetItemsProcessed(state.iterations() * pixels);
+                                         })
+                ->MinTime(0.1)
+                ->Repetitions(3);
             if (info.pixman != nullptr) {
                 benchmark::RegisterBenchmark(Key(info.label, sizeLabel, "pixman").c_str(),
                                              [buffers, pixels, job = info.job](benchmark::State& state) {
@@ -528,12 +623,19 @@ double Result(const std::string& key)
 void PrintRatios(const std::vector<int32_t>& sets)
 {
     std::printf("\nPixels per second in millions; ours = the fastest of our sets; memory = memcpy of 4 bytes a pixel\n"
-                "(memset for the fill).\n");
+                "(memset for the fill); streams = the frames and masks the kind reads loaded and its output stored,\n"
+                "with no arithmetic (a kind that skips pixels can beat it).\n");
     std::printf("%-30s %-9s", "kind", "size");
     for (const int32_t id : sets)
         std::printf(" %11s", GFX::GetVectorCFuncsSetName(id));
-    std::printf(" %9s %9s  %-12s %11s %11s  %s\n", "pixman", "memory", "ours", "ours/pixman", "ours/memory",
-                "pixman does");
+    std::printf(" %9s %9s %9s  %-12s %11s %11s %12s  %s\n", "pixman", "memory", "streams", "ours", "ours/pixman",
+                "ours/memory", "ours/streams", "pixman does");
+    const auto ratio = [](double ours, double other) {
+        if (other > 0.0)
+            std::printf(" %11.2f", ours / other);
+        else
+            std::printf(" %11s", "-");
+    };
     for (const JobInfo& info : Jobs) {
         for (const Size& size : Sizes) {
             std::printf("%-30s %-9s", info.label, size.label);
@@ -548,19 +650,20 @@ void PrintRatios(const std::vector<int32_t>& sets)
                 }
             }
             const double pixman = Result(Key(info.label, size.label, "pixman"));
-            const double memcpyRate = info.job == Job::Fill || info.job == Job::FillWhole ? Result(Key("memset", size.label, "memset"))
-                                                            : Result(Key("memcpy", size.label, "memcpy"));
+            const double memoryRate = info.job == Job::Fill || info.job == Job::FillWhole
+                                          ? Result(Key("memset", size.label, "memset"))
+                                          : Result(Key("memcpy", size.label, "memcpy"));
+            const double streams = Result(Key(info.label, size.label, "streams"));
             if (pixman > 0.0)
                 std::printf(" %9.0f", pixman / 1e6);
             else
                 std::printf(" %9s", "-");
-            std::printf(" %9.0f  %-12s", memcpyRate / 1e6, bestName);
-            if (pixman > 0.0)
-                std::printf(" %11.2f", best / pixman);
-            else
-                std::printf(" %11s", "-");
-            std::printf(" %11.2f  %s\n", memcpyRate > 0.0 ? best / memcpyRate : 0.0,
-                        info.pixman != nullptr ? info.pixman : "");
+            std::printf(" %9.0f %9.0f  %-12s", memoryRate / 1e6, streams / 1e6, bestName);
+            ratio(best, pixman);
+            ratio(best, memoryRate);
+            std::printf(" ");
+            ratio(best, streams);
+            std::printf("  %s\n", info.pixman != nullptr ? info.pixman : "");
         }
     }
 }

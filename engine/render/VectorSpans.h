@@ -310,7 +310,8 @@ inline int32_t BlendMasked(int32_t count, const uint8_t* source, uint8_t* destin
 }
 
 // One register of pixels blended with the weight bytes from `weights` on (a pixel each).
-template <class V> inline Vec<V> BlendWeighted(const uint8_t* source, const uint8_t* destination, const uint8_t* weights)
+template <class V>
+inline Vec<V> BlendWeighted(const uint8_t* source, const uint8_t* destination, const uint8_t* weights)
 {
     if constexpr (V::kHasByteMultiplyAdd) {
         return BlendByteWeights<V>(V::Load(source), V::Load(destination), V::ByteWeights(weights));
@@ -329,10 +330,10 @@ template <class V> class ConstantBlend
 public:
     explicit ConstantBlend(uint8_t weight)
         : m_toSigned(V::Set1x8(static_cast<int8_t>(0x80))),
-          m_weights(V::kHasByteMultiplyAdd ? V::Set1x16(static_cast<int16_t>(weight | ((256 - weight) << 8)))
-                                           : V::Lanes16(static_cast<int16_t>(2 * weight),
-                                                        static_cast<int16_t>(2 * weight),
-                                                        static_cast<int16_t>(2 * weight), 0))
+          m_weights(V::kHasByteMultiplyAdd
+                        ? V::Set1x16(static_cast<int16_t>(weight | ((256 - weight) << 8)))
+                        : V::Lanes16(static_cast<int16_t>(2 * weight), static_cast<int16_t>(2 * weight),
+                                     static_cast<int16_t>(2 * weight), 0))
     {
     }
 
@@ -418,9 +419,18 @@ inline int32_t BlendConstant(int32_t count, const uint8_t* source, uint8_t* dest
     if (alpha == 0)
         return count;
     const ConstantBlend<V> blend(alpha);
-    return RunBlocks<V>(count, destination, [&](int32_t i) {
-        return blend(V::Load(source + 4 * i), V::Load(destination + 4 * i));
-    });
+    return RunBlocks<V>(count, destination,
+                        [&](int32_t i) { return blend(V::Load(source + 4 * i), V::Load(destination + 4 * i)); });
+}
+
+// Every byte x becomes (x * k) >> 8, with k from 0 to 256 for each byte of a pixel (`factors`, one
+// 16-bit lane a byte). The byte unpacked into the high half of a lane makes the unsigned high half of
+// the product (x << 8) * k exactly that: a fade to or from black in five operations a register.
+template <class V> inline Vec<V> ScaleBytes(Vec<V> x, Vec<V> factors)
+{
+    const Vec<V> low = V::MulHighU16(V::Unpack8Low(V::Zero(), x), factors);
+    const Vec<V> high = V::MulHighU16(V::Unpack8High(V::Zero(), x), factors);
+    return V::PackU16(low, high);
 }
 
 // The fade from black (or any grey) to a picture: the source blended over a ground of the grey, which
@@ -432,6 +442,12 @@ inline int32_t BlendOverGrey(int32_t count, const uint8_t* source, uint8_t* dest
     // Weight 0 leaves the ground alone (and has no byte weight pair of its own).
     if (alpha == 0)
         return RunBlocks<V>(count, destination, [&](int32_t) { return ground; });
+    // Over black the blend is the colour scaled by the weight, and byte 3 is 0.
+    if (grey == 0) {
+        const Vec<V> factors = V::Lanes16(alpha, alpha, alpha, int16_t{0});
+        return RunBlocks<V>(count, destination,
+                            [&](int32_t i) { return ScaleBytes<V>(V::Load(source + 4 * i), factors); });
+    }
     const ConstantBlend<V> blend(alpha);
     return RunBlocks<V>(count, destination, [&](int32_t i) { return blend(V::Load(source + 4 * i), ground); });
 }
@@ -441,6 +457,13 @@ template <class V> inline int32_t BlendGreyInto(int32_t count, uint8_t* destinat
 {
     if (alpha == 0)
         return count;
+    // Black blended in scales the colour by 256 - weight; byte 3 is scaled by 256, which keeps it.
+    if (grey == 0) {
+        const auto keep = static_cast<int16_t>(256 - alpha);
+        const Vec<V> factors = V::Lanes16(keep, keep, keep, int16_t{256});
+        return RunBlocks<V>(count, destination,
+                            [&](int32_t i) { return ScaleBytes<V>(V::Load(destination + 4 * i), factors); });
+    }
     const Vec<V> ground = V::Set1x8(static_cast<int8_t>(grey));
     const ConstantBlend<V> blend(alpha);
     return RunBlocks<V>(count, destination, [&](int32_t i) { return blend(ground, V::Load(destination + 4 * i)); });

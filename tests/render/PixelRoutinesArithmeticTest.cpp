@@ -286,6 +286,8 @@ TEST_P(PixelRoutinesArithmetic, GreyBlends)
         {"white into black", false, {0, 0, 0, 0}, {0, 0, 0, 0}, 255, 255, {254, 254, 254}, {0, 254}},
         {"alpha 0 keeps the destination", false, {0, 0, 0, 0}, {5, 6, 7, 8}, 0, 255, {5, 6, 7}, {8, 8}},
         {"black into 1 rounds down", false, {0, 0, 0, 0}, {1, 1, 1, 1}, 128, 0, {0, 0, 0}, {1, 0}},
+        {"over black scales the colour", true, {200, 100, 7, 50}, {1, 2, 3, 4}, 128, 0, {100, 50, 3}, {0, 25}},
+        {"black into scales the colour", false, {0, 0, 0, 0}, {200, 100, 7, 50}, 100, 0, {121, 60, 4}, {50, 30}},
     };
     for (const Case& c : cases) {
         for (const int32_t length : RowLengths) {
