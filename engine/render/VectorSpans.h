@@ -569,6 +569,12 @@ template <class V> inline int32_t AddLight(int32_t count, const uint8_t* source,
 // The masked cross-fade with byte multiply-adds (opacity 1 to 255, so both weights fit a byte):
 // colours and masks biased to signed as in BlendMasked. The mixed weights of four registers of
 // pixels come from one register of each mask, worked out once and handed out a register at a time.
+//
+// The mix of the colours is not packed back into bytes before it is laid over the destination: the
+// multiply-add leaves each mixed colour - 128 in the high byte of its 16-bit lane (the low byte is
+// the remainder of the division by 256), so one byte select that puts the destination's byte into
+// the low byte makes the (destination, mix) pair of the second multiply-add. For byte 3 the pair is
+// the destination's byte twice, weighed 128 and 128, which gives it back unchanged.
 template <class V>
 inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const uint8_t* sourceB, uint8_t* destination,
                                     const uint8_t* maskA, const uint8_t* maskB, int32_t opacityValue)
@@ -589,16 +595,41 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
         return V::Xor(mixBiased(V::Xor(V::Load(sourceA + 4 * i), toSigned), V::Xor(V::Load(sourceB + 4 * i), toSigned)),
                       toSigned);
     };
-    // `weights`: the mixed weight of each pixel on its colour bytes, 0 on byte 3.
+    // The destination's byte into the low byte of every lane, and into both of byte 3's lane.
+    const Vec<V> pairSelect = V::Lanes16(int16_t{0x00FF}, int16_t{0x00FF}, int16_t{0x00FF}, int16_t{-1});
+    // The mix laid over the destination with the weight pairs (256 - w, w) of the low and the high
+    // unpacking of the pixel bytes from i on.
+    const auto mixOver = [&](int32_t i, Vec<V> d, Vec<V> weightsLow, Vec<V> weightsHigh) {
+        const Vec<V> a = V::Xor(V::Load(sourceA + 4 * i), toSigned);
+        const Vec<V> b = V::Xor(V::Load(sourceB + 4 * i), toSigned);
+        const Vec<V> dSigned = V::Xor(d, toSigned);
+        const Vec<V> mixLow = V::MultiplyAddBytes(opacityPair, V::Unpack8Low(a, b));
+        const Vec<V> mixHigh = V::MultiplyAddBytes(opacityPair, V::Unpack8High(a, b));
+        const Vec<V> pairsLow = SelectBytes<V>(pairSelect, V::Unpack8Low(dSigned, dSigned), mixLow);
+        const Vec<V> pairsHigh = SelectBytes<V>(pairSelect, V::Unpack8High(dSigned, dSigned), mixHigh);
+        const Vec<V> low = V::template ShiftRightArith16<8>(V::MultiplyAddBytes(weightsLow, pairsLow));
+        const Vec<V> high = V::template ShiftRightArith16<8>(V::MultiplyAddBytes(weightsHigh, pairsHigh));
+        return V::Xor(V::PackS16(low, high), toSigned);
+    };
+    // `weights`: the mixed weight of each pixel on its colour bytes, 0 on byte 3. A weight of 0 has
+    // no pair (256 does not fit a byte): those bytes, and byte 3, keep d.
     const auto blend = [&](int32_t i, Vec<V> weights) {
-        return BlendByteWeights<V>(mix(i), V::Load(destination + 4 * i), weights);
+        const Vec<V> d = V::Load(destination + 4 * i);
+        const Vec<V> complements = V::Sub8(V::Zero(), weights);
+        const Vec<V> blended = mixOver(i, d, V::Unpack8Low(complements, weights), V::Unpack8High(complements, weights));
+        return SelectBytes<V>(V::Equal8(weights, V::Zero()), d, blended);
     };
     // Both masks 255 mix to 255.
     const auto opaque = [&](int32_t i) { return OverOpaque<V>(mix(i), V::Load(destination + 4 * i)); };
     const auto onlyAWeight = static_cast<uint8_t>((255 * opacityValue) >> 8);
     const auto onlyBWeight = static_cast<uint8_t>((255 * (256 - opacityValue)) >> 8);
-    const ConstantBlend<V> onlyABlend(onlyAWeight);
-    const ConstantBlend<V> onlyBBlend(onlyBWeight);
+    // The weight pairs of one weight from 1 to 255 on the colour bytes, and 128 and 128 on byte 3.
+    const auto constantPairs = [&](uint8_t weight) {
+        const auto pair = static_cast<int16_t>((256 - weight) | (weight << 8));
+        return V::Lanes16(pair, pair, pair, static_cast<int16_t>(0x8080));
+    };
+    const Vec<V> onlyAPairs = constantPairs(onlyAWeight);
+    const Vec<V> onlyBPairs = constantPairs(onlyBWeight);
     // Register K of the group from pixel i, on the edge of a shape: on its own.
     const auto one = [&]<int K>(int32_t i, GroupBits bits, Vec<V> weights) {
         const int32_t at = i + K * n;
@@ -630,8 +661,8 @@ inline int32_t CrossFadeMaskedBytes(int32_t count, const uint8_t* sourceA, const
         if (onlyA || (V::AllZero(a) && V::AllOnes(b))) {
             // A weight of 0 changes nothing.
             if ((onlyA ? onlyAWeight : onlyBWeight) != 0) {
-                const ConstantBlend<V>& blendOne = onlyA ? onlyABlend : onlyBBlend;
-                auto constant = [&](int32_t at) { return blendOne(mix(at), V::Load(destination + 4 * at)); };
+                const Vec<V> pairs = onlyA ? onlyAPairs : onlyBPairs;
+                auto constant = [&](int32_t at) { return mixOver(at, V::Load(destination + 4 * at), pairs, pairs); };
                 StoreGroupOfFour<V>(destination, i, n, constant);
             }
             continue;
