@@ -390,9 +390,10 @@ inline int32_t BlendMaskedOpacity(int32_t count, const uint8_t* source, uint8_t*
         uint8_t* const destinations = destination + 4 * std::size_t(done);
         int32_t k = 0;
         for (; k + width <= pixels; k += width) {
-            // Only the weights of mixed registers are read: empty ones are not blended at all.
+            // Only the weights of mixed registers are read: empty ones are not blended at all, and
+            // opaque ones share the weight under mask 255.
             const Vec<V> m = V::Load(masks + k);
-            if (V::AllZero(m))
+            if (V::AllZero(m) || V::AllOnes(m))
                 continue;
             const Vec<V> low = V::template ShiftRight16<8>(V::MulLow16(Low<V>(m), opacity));
             const Vec<V> high = V::template ShiftRight16<8>(V::MulLow16(High<V>(m), opacity));
