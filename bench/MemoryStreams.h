@@ -26,7 +26,7 @@ struct Row
 using Mover = void (*)(const Row&);
 
 // The loop for `row`'s counts, built once for AVX2's registers (Wide) and once for the baseline's
-// (Narrow) from MemoryStreams.cpp.
+// (Narrow) from MemoryStreamsLoop.h.
 namespace Wide {
 Mover Pick(const Row& row);
 }

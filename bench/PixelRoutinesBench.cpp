@@ -26,7 +26,7 @@
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/render/VectorCFuncsSets.h"
 
-#include "MemoryStreams.h"
+#include "bench/MemoryStreams.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>

@@ -1,10 +1,13 @@
-// Built twice: MEMORY_STREAMS_REGISTERS names the build (Wide with AVX2, Narrow without), and the
-// compiler lays the 32-byte vectors below into one register or two.
-#include "MemoryStreams.h"
+// The streams loop, included by one file built for AVX2 and one for the baseline: the compiler lays
+// the 32-byte vectors below into one register or two. Everything here has internal linkage, so the
+// two builds stay apart.
+#pragma once
+
+#include "bench/MemoryStreams.h"
 
 #include <cstring>
 
-namespace MemoryStreams::MEMORY_STREAMS_REGISTERS {
+namespace MemoryStreams {
 
 namespace {
 
@@ -69,9 +72,8 @@ template <int Frames> Mover PickMasks(const Row& row)
     }
 }
 
-} // namespace
-
-Mover Pick(const Row& row)
+// The loop for `row`'s counts.
+Mover PickLoop(const Row& row)
 {
     switch (row.frameCount) {
     case 0:
@@ -85,4 +87,6 @@ Mover Pick(const Row& row)
     }
 }
 
-} // namespace MemoryStreams::MEMORY_STREAMS_REGISTERS
+} // namespace
+
+} // namespace MemoryStreams
