@@ -1,9 +1,10 @@
 // Pixels per second of every raster-operation kind in each routine set this processor runs, beside
-// pixman doing the nearest operation on the same buffers and beside memcpy of the same bytes
-// (4 bytes a pixel). Sizes: a 1024 x 768 frame drawn row by row (pixman gets the whole rectangle
-// in one call), and single rows of 1024 and 64 pixels. The table at the end gives the ratios of
-// this one run (each the best of three repetitions): ours is the fastest of our sets, which is what
-// the start-up benchmark would pick.
+// pixman doing the nearest operation on the same buffers, beside memcpy of the same bytes (4 bytes a
+// pixel), and beside the kind's own streams: a plain vector loop that loads what the kind reads and
+// stores what it writes (MemoryStreams.h), the cost of moving its bytes alone. Sizes: a 1024 x 768
+// frame drawn row by row (pixman gets the whole rectangle in one call), and single rows of 1024 and
+// 64 pixels. The table at the end gives the ratios of this one run (each the best of three
+// repetitions): ours is the fastest of our sets, which is what the start-up benchmark would pick.
 //
 // Two kinds of input: random bytes everywhere (the worst case: no mask byte is 0 or 255, no light
 // pixel is black), and "scene" input shaped like the game's own pictures: panels and round sprites
