@@ -34,10 +34,10 @@ namespace Narrow {
 Mover Pick(const Row& row);
 }
 
-// The loop in the widest registers this processor has, as the fastest routine set uses them.
-inline Mover Pick(const Row& row)
+// The loop in AVX2's registers when `wide` (the processor runs them), else in the baseline's.
+inline Mover Pick(const Row& row, bool wide)
 {
-    return __builtin_cpu_supports("avx2") ? Wide::Pick(row) : Narrow::Pick(row);
+    return wide ? Wide::Pick(row) : Narrow::Pick(row);
 }
 
 } // namespace MemoryStreams

@@ -583,7 +583,8 @@ void Register(const std::vector<int32_t>& sets)
                                              std::vector<MemoryStreams::Row> rows;
                                              for (int y = 0; y < buffers->height; ++y)
                                                  rows.push_back(StreamsOf(job, *buffers, y));
-                                             const MemoryStreams::Mover move = MemoryStreams::Pick(rows.front());
+                                             const MemoryStreams::Mover move = MemoryStreams::Pick(
+                        rows.front(), GFX::IsVectorCFuncsSetRunnable(static_cast<int32_t>(GFX::TVectorCFuncsSetId::AVX2)));
                                              for (auto _ : state) {
                                                  for (int y = 0; y < buffers->height; ++y) {
                                                      // The same fresh colours as the kind gets.

@@ -409,14 +409,14 @@ float TBoardVisuals::LoadBoardScript(const std::string& script, float scale)
         if (loaded && std::to_string(*loaded) == std::to_string(scale))
             return scale;
     }
-    float used = 0.0f;
-    if (m_host.loadScript)
-        used = m_host.loadScript(script, scale);
-    else if (GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton())
-        used = builder->LoadResourceScript(script, false, scale);
-    else
+    if (!m_host.loadScript) {
+        // The builder records the scale it loaded the script at.
+        if (GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton())
+            return builder->LoadResourceScript(script, false, scale);
         return TBoardLooks::LoadBoardScript(script, scale);
-    // The builder records the scale itself; a host's own loader may not.
+    }
+    // A host's own loader may not record it.
+    const float used = m_host.loadScript(script, scale);
     GFX::TResManager* manager = GFX::TResManager::GetSingleton();
     if (manager != nullptr && used > 0.0f)
         manager->SetScriptScale(script, used);
