@@ -41,8 +41,21 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
         logSink = g_logSink;
     }
     GFX::IMessageBoxPresenter* presenter = GFX::TService<GFX::IMessageBoxPresenter>::Get();
-    if (presenter != nullptr && !IsHeadless())
+    if (presenter != nullptr && !IsHeadless()) {
+        GFX::ISystemDialogScreen* screen = GFX::TService<GFX::ISystemDialogScreen>::Get();
+        if (screen != nullptr)
+            screen->BeforeSystemDialog();
+        const struct StepBack
+        {
+            GFX::ISystemDialogScreen* screen;
+            ~StepBack()
+            {
+                if (screen != nullptr)
+                    screen->AfterSystemDialog();
+            }
+        } stepBack{screen};
         return presenter->Present(text, caption, type);
+    }
 
     const std::string line = "MessageBox [" + caption + "]: " + text;
     std::fprintf(stderr, "%s\n", line.c_str());

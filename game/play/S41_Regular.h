@@ -118,6 +118,8 @@ public:
     static constexpr const char* kHammerPulseTag = "hammerbuttonpulse";
     // The counter beside the board, laid out for the board's gems and filled with those found.
     void CreateGemCounter();
+    // Fills the counter with the gems already found, once their pictures are loaded.
+    void RestoreFoundGems();
     TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }
     void TrapGlow(TBoardField& field) override;
     void WritePlayerLog(const std::string& line) override;
