@@ -1383,6 +1383,19 @@ void S41_Regular::TrapBroken(TBoardField& field)
         m_visuals->BreakTile(field);
 }
 
+void S41_Regular::TrapTriggered(TBoardField& field, int32_t)
+{
+    if (m_visuals)
+        m_visuals->RevealTrap(field);
+}
+
+void S41_Regular::GemBroken(TBoardField& field, int32_t glueLeft)
+{
+    // With glue left the gem is mended at once; without, the level is lost and the board stays.
+    if (glueLeft > 0)
+        field.RefreshVisual();
+}
+
 void S41_Regular::TrapGlow(TBoardField& field)
 {
     if (m_visuals)

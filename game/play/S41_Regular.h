@@ -107,6 +107,9 @@ public:
     // The board's place on the screen as the game-over banner sees it.
     TGameOverBannerRoom GameOverBannerRoom() const;
     void TrapBroken(TBoardField& field) override;
+    // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
+    void TrapTriggered(TBoardField& field, int32_t penaltySeconds) override;
+    void GemBroken(TBoardField& field, int32_t glueLeft) override;
     // A found gem flies from its field onto the gem counter.
     void GemFound(TBoardField& field) override;
     // The gem's flight with its trail, sounds and glows, onto the counter's next slot.
