@@ -138,18 +138,26 @@ stop_game
 start_game
 wait_for_line "Loading screen done"
 loading_steps="$(start_steps)"
-# The professor's greeting and the first fades settle first.
+# The professor's greeting and the first fades settle first. Without a player yet, the menu stands
+# behind the new player's box.
 sleep 3
 menu="$(measure_share)"
 menu_peak="$(peak_mb "$game")"
 stop_game
 
+player_menu="-"
 level="-"
 level_peak="-"
 level_owners=""
 if [ -x "$seeder" ]; then
     seeded="$(env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
         XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "$seeder" "$build/bin/ui" Ottilie 32x32)"
+    # The main menu as a returning player sees it: no box in front of the sky.
+    start_game
+    wait_for_line "Loading screen done"
+    sleep 3
+    player_menu="$(measure_share)"
+    stop_game
     start_game --start-screen s41_regular --screen-size 1024x768
     wait_for_line "Loading screen done"
     # The fade, the board's sweep and the hints' first showing are over by then.
@@ -164,7 +172,8 @@ echo "start to first screen, first start (nothing cached):  ${cold} ms"
 echo "start to first screen, second start:                  ${second} ms"
 echo "start to first screen, settled (third start):         ${warm} ms"
 echo "processor use at the static test screen over ${seconds} s:    ${static} % of one core (target under 2)"
-echo "processor use at the main menu over ${seconds} s:             ${menu} % of one core (target under 5)"
+echo "processor use at the main menu, new player's box, ${seconds} s: ${menu} % of one core"
+echo "processor use at the main menu over ${seconds} s:             ${player_menu} % of one core (target under 5)"
 echo "processor use at a level waiting for input over ${seconds} s: ${level} % of one core (target under 3; ${seeded:-no SeedPlayer})"
 echo "peak memory at the main menu:  ${menu_peak} MB"
 echo "peak memory at the level:      ${level_peak} MB (target under 128)"
