@@ -158,6 +158,11 @@ if [ -x "$seeder" ]; then
     sleep 3
     player_menu="$(measure_share)"
     stop_game
+    # The first start builds the board's pictures at the level's scale; the second is measured.
+    start_game --start-screen s41_regular --screen-size 1024x768
+    wait_for_line "Loading screen done"
+    sleep 8
+    stop_game
     start_game --start-screen s41_regular --screen-size 1024x768
     wait_for_line "Loading screen done"
     # The fade, the board's sweep and the hints' first showing are over by then.
