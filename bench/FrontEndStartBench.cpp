@@ -114,9 +114,8 @@ std::pair<TLoopFigures, TLoopFigures> MeasureMainLoop(GFX::TSDLGameBase& host, d
         if (elapsed < seconds * 1000.0)
             return;
         const double perSecond = 1000.0 / elapsed;
-        const TLoopFigures figures{(ProcessorSeconds() - before) * 100.0 * perSecond,
-                                   double(counts.passes) * perSecond, double(counts.presents) * perSecond,
-                                   double(counts.unrested) * perSecond};
+        const TLoopFigures figures{(ProcessorSeconds() - before) * 100.0 * perSecond, double(counts.passes) * perSecond,
+                                   double(counts.presents) * perSecond, double(counts.unrested) * perSecond};
         counts = TLoopCounts();
         if (active.share < 0.0) {
             active = figures;

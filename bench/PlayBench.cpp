@@ -116,9 +116,11 @@ int main()
             if (countsAfter.pageFaults != countsBefore.pageFaults)
                 ++faulted;
         }
-        std::printf("field action on 32 x 32, worst lines: best %.4f ms, mean %.4f ms, worst %.4f ms  [target < 1 ms]\n",
-                    Quantile(wall, 0.0), total / kRuns, Quantile(wall, 1.0));
-        std::printf("  wall:      median %.4f ms, 99th percentile %.4f ms\n", Quantile(wall, 0.5), Quantile(wall, 0.99));
+        std::printf(
+            "field action on 32 x 32, worst lines: best %.4f ms, mean %.4f ms, worst %.4f ms  [target < 1 ms]\n",
+            Quantile(wall, 0.0), total / kRuns, Quantile(wall, 1.0));
+        std::printf("  wall:      median %.4f ms, 99th percentile %.4f ms\n", Quantile(wall, 0.5),
+                    Quantile(wall, 0.99));
         std::printf("  processor: median %.4f ms, 99th percentile %.4f ms, worst %.4f ms (this thread's own time)\n",
                     Quantile(processor, 0.5), Quantile(processor, 0.99), Quantile(processor, 1.0));
         std::printf("  %d of %d actions lost the processor to another program (worst wall time of the others "

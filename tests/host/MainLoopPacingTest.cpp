@@ -160,9 +160,9 @@ TEST_F(MainLoopPacingTest, InputWakesThePaceAndATimerShortensTheRest)
     std::unique_ptr<GFX::TTimer> timer;
     const std::vector<int64_t> waits = RunPasses(5, [&](int pass) {
         if (pass == 2)
-            timer = std::make_unique<GFX::TTimer>(m_host->GetFrameSignal(), GFX::TMyTime::FromMilliseconds(200), 1,
-                                                  false,
-                                                  [this](const GFX::TMyTime& time) { m_host->RequestFrameBy(time); });
+            timer =
+                std::make_unique<GFX::TTimer>(m_host->GetFrameSignal(), GFX::TMyTime::FromMilliseconds(200), 1, false,
+                                              [this](const GFX::TMyTime& time) { m_host->RequestFrameBy(time); });
         if (pass == 3) {
             SDL_Event event{};
             event.type = SDL_MOUSEMOTION;

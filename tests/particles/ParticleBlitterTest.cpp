@@ -260,11 +260,11 @@ TEST_F(ParticleBlitterTest, APacedBlitterDrawsWhenItsFastestParticleHasMovedAPix
         int32_t expectedDrawnFrames; // of 30 frames of 16 ms after the first particle started
     };
     const Case cases[] = {
-        {20.0f, true, 7},    // a pixel in 50 ms: every fourth frame
-        {20.0f, false, 30},  // unpaced: every frame
-        {100.0f, true, 30},  // a pixel in 10 ms: every frame
-        {0.0f, true, 4},     // standing: every seventh frame, so new particles still come in time
-        {-25.0f, true, 10},  // to the left, a pixel in 40 ms: every third frame
+        {20.0f, true, 7},   // a pixel in 50 ms: every fourth frame
+        {20.0f, false, 30}, // unpaced: every frame
+        {100.0f, true, 30}, // a pixel in 10 ms: every frame
+        {0.0f, true, 4},    // standing: every seventh frame, so new particles still come in time
+        {-25.0f, true, 10}, // to the left, a pixel in 40 ms: every third frame
     };
     for (const Case& c : cases) {
         g_kind = particletest::TTestKindSettings();
@@ -315,10 +315,10 @@ TEST_F(ParticleBlitterTest, ALayerIsStillUntilAParticleMovesAPixelOrShowsItsNext
         int32_t expectedStillMs; // for the one-image variant; the eight-frame one also stops at lifetime / 8
     };
     const Case cases[] = {
-        {{0.0f, 0.0f}, 100000, 100},     // nothing moves: the longest still time
-        {{30.0f, -40.0f}, 100000, 25},   // the faster axis counts
-        {{2000.0f, 0.0f}, 100000, 0},    // two pixels a millisecond
-        {{5.0f, 0.0f}, 400, 100},        // frames of 50 ms in the animated variant
+        {{0.0f, 0.0f}, 100000, 100},   // nothing moves: the longest still time
+        {{30.0f, -40.0f}, 100000, 25}, // the faster axis counts
+        {{2000.0f, 0.0f}, 100000, 0},  // two pixels a millisecond
+        {{5.0f, 0.0f}, 400, 100},      // frames of 50 ms in the animated variant
     };
     for (const Case& c : cases) {
         g_kind = particletest::TTestKindSettings();
