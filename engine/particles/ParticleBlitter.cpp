@@ -54,8 +54,9 @@ bool TParticleBlitter::IsInMotion() const
         return false;
     if (m_emissionRate.GetCurrent() > 0.0f)
         return true;
-    return std::any_of(m_layers.begin(), m_layers.end(),
-                       [](const std::shared_ptr<TAbstractParticleLayer>& layer) { return layer->GetParticleCount() > 1; });
+    return std::any_of(m_layers.begin(), m_layers.end(), [](const std::shared_ptr<TAbstractParticleLayer>& layer) {
+        return layer->GetParticleCount() > 1;
+    });
 }
 
 void TParticleBlitter::RecalcRect()
