@@ -79,27 +79,34 @@ GFX::TMyPoint StandAtHome(const TProfessorRoom& room)
 
 GFX::TMyRect PlaceBubble(const TProfessorRoom& room, const GFX::TMyRect& wanted, const GFX::TMyRect& figure)
 {
+    const int32_t w = wanted.width;
+    const int32_t h = wanted.height;
+    std::vector<GFX::TMyRect> avoided;
+    for (const std::optional<GFX::TMyRect>& rect : {room.field, room.line})
+        if (rect)
+            avoided.push_back(*rect);
     std::vector<GFX::TMyRect> candidates{wanted};
-    if (room.field) {
-        const GFX::TMyRect& field = *room.field;
-        candidates.push_back(
-            {wanted.origin.x, field.origin.y - room.margin - wanted.height, wanted.width, wanted.height});
-        candidates.push_back({wanted.origin.x, Bottom(field) + room.margin, wanted.width, wanted.height});
+    for (const GFX::TMyRect& a : avoided) {
+        candidates.push_back({wanted.origin.x, a.origin.y - room.margin - h, w, h});
+        candidates.push_back({wanted.origin.x, Bottom(a) + room.margin, w, h});
+        candidates.push_back({a.origin.x - room.margin - w, wanted.origin.y, w, h});
+        candidates.push_back({Right(a) + room.margin, wanted.origin.y, w, h});
     }
-    candidates.push_back({Right(figure) + room.margin, wanted.origin.y, wanted.width, wanted.height});
-    candidates.push_back({figure.origin.x - room.margin - wanted.width, wanted.origin.y, wanted.width, wanted.height});
+    candidates.push_back({Right(figure) + room.margin, wanted.origin.y, w, h});
+    candidates.push_back({figure.origin.x - room.margin - w, wanted.origin.y, w, h});
     for (GFX::TMyRect& candidate : candidates)
         candidate = KeepOnScreen(candidate, room.screen, room.margin);
 
-    const auto coversField = [&](const GFX::TMyRect& r) {
-        return room.field && RectsOverlap(r, Grown(*room.field, room.margin - 1));
+    const auto coversAvoided = [&](const GFX::TMyRect& r) {
+        return std::any_of(avoided.begin(), avoided.end(),
+                           [&](const GFX::TMyRect& a) { return RectsOverlap(r, Grown(a, room.margin - 1)); });
     };
     const GFX::TMyRect face = FaceOf(figure);
     for (const GFX::TMyRect& candidate : candidates)
-        if (!coversField(candidate) && !RectsOverlap(candidate, face))
+        if (!coversAvoided(candidate) && !RectsOverlap(candidate, face))
             return candidate;
     for (const GFX::TMyRect& candidate : candidates)
-        if (!coversField(candidate))
+        if (!coversAvoided(candidate))
             return candidate;
     return candidates.front();
 }
@@ -117,7 +124,7 @@ TProfessorStand PlaceProfessor(const TProfessorRoom& room)
 }
 
 GFX::TMyPoint StandProfessorOnScreen(GFX::TCompositeBlitter& professor, const GFX::TMyPoint& home,
-                                     const std::optional<GFX::TMyRect>& field,
+                                     const std::optional<GFX::TMyRect>& field, const std::optional<GFX::TMyRect>& line,
                                      const std::vector<GFX::TMyRect>& keepClear, const GFX::TMyRect& screen,
                                      float scale)
 {
@@ -140,6 +147,7 @@ GFX::TMyPoint StandProfessorOnScreen(GFX::TCompositeBlitter& professor, const GF
         }
     room.home = home;
     room.field = field;
+    room.line = line;
     room.keepClear = keepClear;
     room.aboveField = int32_t(15 * scale);
     room.margin = int32_t(8 * scale);

@@ -26,6 +26,8 @@ struct TProfessorRoom
     GFX::TMyPoint home;
     // The field he explains, holding the board's focus: neither he nor a bubble may cover it.
     std::optional<GFX::TMyRect> field;
+    // The line he explains while the player works on it: no bubble may cover it.
+    std::optional<GFX::TMyRect> line;
     // What his picture leaves readable, the time display above all.
     std::vector<GFX::TMyRect> keepClear;
     // How far above the field's top edge he stands.
@@ -44,14 +46,15 @@ struct TProfessorStand
 // Beside a field he stands to its right (to its left where the screen ends first) and no higher than
 // his picture fits on the screen. Without a field he stands at his home point, moved right until his
 // picture clears what it must leave readable. Each bubble keeps its place beside him where it fits
-// wholly on the screen and covers neither the field nor him; otherwise it goes above or below the
-// field or beside him, whichever of these fits first, and always lies wholly on the screen.
+// wholly on the screen and covers neither the field, the line nor him; otherwise it goes above, below,
+// left or right of the field or the line, or beside him, whichever of these fits first, and always
+// lies wholly on the screen.
 TProfessorStand PlaceProfessor(const TProfessorRoom& room);
 
-// Places the professor's screen (his bubbles moved, at once) for him speaking from `home` or about
-// `field`, with the gaps of the 1024 x 768 layout at the scale, and returns where he stands.
+// Places the professor's screen (his bubbles moved, at once) for him speaking from `home`, about
+// `field` or `line`, with the gaps of the 1024 x 768 layout at the scale, and returns where he stands.
 GFX::TMyPoint StandProfessorOnScreen(GFX::TCompositeBlitter& professor, const GFX::TMyPoint& home,
-                                     const std::optional<GFX::TMyRect>& field,
+                                     const std::optional<GFX::TMyRect>& field, const std::optional<GFX::TMyRect>& line,
                                      const std::vector<GFX::TMyRect>& keepClear, const GFX::TMyRect& screen,
                                      float scale);
 

@@ -840,17 +840,24 @@ void S41_Regular::ShowProfessor(const std::string& text, bool closeButtons, bool
     if (!m_professorKeepClear.empty()) {
         home = StandProfessorClearOf(*professor, home, m_professorKeepClear, whole, Scaled(8));
     } else {
+        const int32_t cell = m_board->GetCellSize();
+        const auto cellOf = [cell](const TBoardField& at) {
+            const GFX::TMyPoint centre = at.GetFieldPosition();
+            return GFX::TMyRect{centre.x - cell / 2, centre.y - cell / 2, cell, cell};
+        };
         std::optional<GFX::TMyRect> fieldRect;
+        std::optional<GFX::TMyRect> lineRect;
         std::vector<GFX::TMyRect> keepClear;
         if (explained != nullptr) {
-            const GFX::TMyPoint centre = explained->GetFieldPosition();
-            const int32_t cell = m_board->GetCellSize();
-            fieldRect = GFX::TMyRect{centre.x - cell / 2, centre.y - cell / 2, cell, cell};
-        } else if (GFX::TBlitter* time = Find("timelcd")) {
-            // While the clock runs the player keeps it in sight.
-            keepClear.push_back(time->GetCurrentRect());
+            fieldRect = cellOf(*explained);
+        } else {
+            // While the clock runs the player keeps it in sight, and the line he is led along.
+            if (GFX::TBlitter* time = Find("timelcd"))
+                keepClear.push_back(time->GetCurrentRect());
+            if (const auto& line = m_play->GetGuidedLine(); line && !line->GetFields().empty())
+                lineRect = GFX::UniteRects(cellOf(*line->GetFields().front()), cellOf(*line->GetFields().back()));
         }
-        home = StandProfessorOnScreen(*professor, home, fieldRect, keepClear, whole, GetScreenScale());
+        home = StandProfessorOnScreen(*professor, home, fieldRect, lineRect, keepClear, whole, GetScreenScale());
     }
     if (GFX::TBlitter* body = professor->FindByTag("professorcomposite")) {
         body->AddMotor(std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{home.x, whole.height}, home,
@@ -1003,10 +1010,11 @@ bool S41_Regular::ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t ki
         TLineExplainer::Explain(*line, kind, m_board->GetCurrentTool());
     if (!explanation)
         return false;
-    ShowProfessor(explanation->text, false, false, nullptr, false);
+    // Guided first: the professor's bubble keeps clear of the line he is about to explain.
     TLineExplainer::ApplyGuidance(*line, *explanation);
     if (explanation->setsGuidedLine)
         m_play->SetGuidedLine(line);
+    ShowProfessor(explanation->text, false, false, nullptr, false);
     TExplanationHighlights::Show(GetScreen(), *line, *explanation);
     return true;
 }

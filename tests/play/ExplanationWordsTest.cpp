@@ -3,6 +3,7 @@
 // plural, without a number word where the phrase wants none.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -172,6 +173,12 @@ const Case cases[] = {
      {"This {line} holds so many", "at least one more gem. Uncover it!"},
      {"In dieser {line} liegen so viele", "noch mindestens ein weiterer Edelstein liegen muss. Decke ihn auf!"}},
 };
+
+// Names the case in a failure's message instead of its bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 enum class TLine
 {

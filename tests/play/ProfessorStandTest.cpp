@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/foundation/Rect.h"
@@ -65,6 +66,12 @@ const Case cases[] = {
     {"Large1024", 1.0f, {60, 45}, 38, 15},    {"Small1024", 1.0f, {135, 95}, 90, 5},
 };
 
+// Names the case in a failure's message instead of its bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 GFX::TMyRect FieldAt(const Case& c, TCorner corner)
 {
     const bool right = corner == TCorner::TopRight || corner == TCorner::BottomRight;
@@ -114,6 +121,31 @@ TEST_P(ProfessorStandTest, WithoutAFieldHeLeavesTheTimeDisplayFreeAndHisBubblesO
     EXPECT_EQ(stand.stand.y, room.home.y);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(Inside({stand.bubbles[i], room.bubbles[i].width, room.bubbles[i].height}, room.screen)) << i;
+}
+
+TEST_P(ProfessorStandTest, NoBubbleCoversTheLineHeLeadsThePlayerAlong)
+{
+    const Case& c = GetParam();
+    const GFX::TMyRect first = FieldAt(c, TCorner::TopLeft);
+    const GFX::TMyRect last = FieldAt(c, TCorner::BottomRight);
+    const int32_t side = last.origin.x + last.width - first.origin.x;
+    const int32_t cell = first.width;
+    for (const int32_t at : {0, c.cells / 2, c.cells - 1}) {
+        const int32_t offset = at * (side / c.cells);
+        for (const GFX::TMyRect line : {GFX::TMyRect{first.origin.x, first.origin.y + offset, side, cell},
+                                        GFX::TMyRect{first.origin.x + offset, first.origin.y, cell, side}}) {
+            SCOPED_TRACE("line at " + std::to_string(line.origin.x) + "," + std::to_string(line.origin.y));
+            TProfessorRoom room = RoomAt(c.scale);
+            room.home.x = std::max(room.home.x, last.origin.x + last.width);
+            room.line = line;
+            const TProfessorStand stand = PlaceProfessor(room);
+            for (std::size_t i = 0; i < 3; ++i) {
+                const GFX::TMyRect bubble{stand.bubbles[i], room.bubbles[i].width, room.bubbles[i].height};
+                EXPECT_TRUE(Inside(bubble, room.screen)) << "bubble " << i;
+                EXPECT_FALSE(GFX::RectsOverlap(bubble, line)) << "bubble " << i;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreenSize, ProfessorStandTest, testing::ValuesIn(cases),
