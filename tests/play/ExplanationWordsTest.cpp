@@ -80,28 +80,28 @@ const Case cases[] = {
      "g-e--",
      3,
      1,
-     {"This {line} holds four gems in all. You still have to find three of them, and exactly three unsolved "
-      "fields are left."},
-     {"In dieser {line} sind insgesamt vier Edelsteine. Davon musst du noch drei finden, und es sind genau drei "
-      "ungelöste Felder übrig."}},
+     {"This {line} holds four gems in all. You still have to find three of them, and exactly three fields are "
+      "unsolved."},
+     {"In dieser {line} sind insgesamt vier Edelsteine. Du musst noch drei davon finden, und genau drei Felder "
+      "sind noch ungelöst."}},
     {"OneGemLeftOfSeveral",
      "##.##",
      "g-egg",
      3,
      1,
-     {"This {line} holds four gems in all. You still have to find one of them, and exactly one unsolved field is "
-      "left.",
+     {"This {line} holds four gems in all. You still have to find one of them, and exactly one field is "
+      "unsolved.",
       "Dig it out!"},
-     {"In dieser {line} sind insgesamt vier Edelsteine. Einen davon musst du noch finden, und es ist genau ein "
-      "ungelöstes Feld übrig.",
+     {"In dieser {line} sind insgesamt vier Edelsteine. Du musst noch einen davon finden, und genau ein Feld ist "
+      "noch ungelöst.",
       "Lege ihn frei!"}},
     {"TheOnlyGemLeft",
      "..#..",
      "ee-ee",
      3,
      1,
-     {"This {line} holds only one gem. You still have to find it, and exactly one unsolved field is left."},
-     {"In dieser {line} ist nur ein Edelstein. Du musst ihn noch finden, und es ist genau ein ungelöstes Feld"}},
+     {"This {line} holds only one gem. You still have to find it, and exactly one field is unsolved."},
+     {"In dieser {line} ist nur ein Edelstein. Du musst ihn noch finden, und genau ein Feld ist noch ungelöst."}},
     {"NextToASingleGem",
      "#.#..",
      "--g--",

@@ -128,18 +128,29 @@ TEST_F(GameScreenOnHostProfessorTest, WhileTheClockRunsHeLeavesTheTimeDisplayFre
 {
     NoNo::S41_Regular& play = StartLevel();
     GFX::TCompositeBlitter& screen = *play.GetScreen();
+    NoNo::TBoard& board = play.GetBoard();
+    // Column 0 with its cursed fields smashed: only its gems are left.
+    for (int32_t y = 0; y < 8; ++y)
+        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::kMarkNone : NoNo::kMarkEmpty);
     play.GetPlay().GetProgress().secondsLeft = 200;
     play.OfferHelp(0, 8, 0);
     host->RunFramesFor(1500, false);
     ASSERT_TRUE(play.IsProfessorUp());
+    ASSERT_EQ(play.GetPlay().GetGuidedLine(), board.GetColumnLines()[0]);
     EXPECT_FALSE(play.GetPlay().IsClockPaused());
     GFX::TBlitter* time = screen.FindByTag("timelcd");
     GFX::TBlitter* figure = screen.FindByTag("professordib");
     ASSERT_NE(time, nullptr);
     ASSERT_NE(figure, nullptr);
     EXPECT_FALSE(GFX::RectsOverlap(figure->GetCurrentRect(), time->GetCurrentRect()));
-    for (const GFX::TMyRect& part : ShownBubble(screen))
+    const int32_t half = board.GetCellSize() / 2;
+    const GFX::TMyPoint top = board.GetField(0, 0)->GetFieldPosition();
+    const GFX::TMyPoint bottom = board.GetField(0, 7)->GetFieldPosition();
+    const GFX::TMyRect column{top.x - half, top.y - half, 2 * half, bottom.y - top.y + 2 * half};
+    for (const GFX::TMyRect& part : ShownBubble(screen)) {
         EXPECT_TRUE(Inside(part, Screen()));
+        EXPECT_FALSE(GFX::RectsOverlap(part, column)) << "the bubble leaves the explained column free";
+    }
     SaveScreenshot(*host->GetScreenSurface(), "s41_professor_line-" + Size());
 }
 
