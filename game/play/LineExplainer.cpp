@@ -48,6 +48,11 @@ std::string LastGemsText(int32_t unmarked)
                       NumberToWord(unmarked));
 }
 
+bool IsRow(const TBoardRow& line)
+{
+    return line.GetOrientation() == 1;
+}
+
 std::vector<int32_t> AllPositions(const TBoardRow& line)
 {
     std::vector<int32_t> positions;
@@ -61,31 +66,81 @@ std::optional<TLineExplanation> NoGems(const TBoardRow& line, int32_t tool)
     if (line.GetHint()->BuildHintText() != "0")
         return std::nullopt;
     TLineExplanation result;
-    result.text = tool == kToolHand
-                      ? GFX::TranslateText("In diese Reihe sind null Edelsteine, also sind hier alle Platten verflucht. "
-                                           "Schnapp' Dir doch den Hammer und zerschlage alle verfluchten Platten!")
-                      : GFX::TranslateText("In diese Reihe sind null Edelsteine, also sind hier alle Platten verflucht. "
-                                           "Zerschlage doch erst einmal alle verfluchten Platten!");
+    if (IsRow(line))
+        result.text =
+            tool == kToolHand
+                ? GFX::TranslateText("In diese Reihe sind null Edelsteine, also sind hier alle Platten verflucht. "
+                                     "Schnapp' Dir doch den Hammer und zerschlage alle verfluchten Platten!")
+                : GFX::TranslateText("In diese Reihe sind null Edelsteine, also sind hier alle Platten verflucht. "
+                                     "Zerschlage doch erst einmal alle verfluchten Platten!");
+    else
+        result.text =
+            tool == kToolHand
+                ? GFX::TranslateText("In dieser Spalte sind null Edelsteine, also sind hier alle Platten "
+                                     "verflucht. Schnapp' Dir doch den Hammer und zerschlage alle verfluchten "
+                                     "Platten!")
+                : GFX::TranslateText("In dieser Spalte sind null Edelsteine, also sind hier alle Platten "
+                                     "verflucht. Zerschlage doch erst einmal alle verfluchten Platten!");
     result.lineHighlightFactor = 1.0f;
     result.guidedFields = AllPositions(line);
     return result;
 }
 
+std::string AllGemsText(const TBoardRow& line, int32_t tool)
+{
+    if (IsRow(line))
+        return tool == kToolHand ? GFX::TranslateText("In diese Reihe sind unter allen <NROFGEMS> Feldern Edelsteine. "
+                                                      "Lass uns diese erstmal ausgraben!")
+                                 : GFX::TranslateText("In diese Reihe sind unter allen <NROFGEMS> Feldern Edelsteine. "
+                                                      "Lege den Hammer weg und lass uns diese erst einmal ausgraben!");
+    return tool == kToolHand ? GFX::TranslateText("In dieser Spalte sind unter allen <NROFGEMS> Feldern Edelsteine. "
+                                                  "Lass uns diese erstmal ausgraben!")
+                             : GFX::TranslateText("In dieser Spalte sind unter allen <NROFGEMS> Feldern Edelsteine. "
+                                                  "Lege den Hammer weg und lass uns diese erst einmal ausgraben!");
+}
+
 std::optional<TLineExplanation> AllGems(const TBoardRow& line, int32_t tool)
 {
     const auto count = int64_t(line.GetFieldCount());
-    if (line.GetHint()->BuildHintText() != IntToString(count))
+    // "All one fields" says nothing: a line of one gem is explained as the last gem left (kind 3).
+    if (count < 2 || line.GetHint()->BuildHintText() != IntToString(count))
         return std::nullopt;
     TLineExplanation result;
-    const std::string text =
-        tool == kToolHand ? GFX::TranslateText("In diese Reihe sind unter allen <NROFGEMS> Feldern Edelsteine. Lass uns "
-                                               "diese erstmal ausgraben!")
-                          : GFX::TranslateText("In diese Reihe sind unter allen <NROFGEMS> Feldern Edelsteine. Lege den "
-                                               "Hammer weg und lass uns diese erst einmal ausgraben!");
-    result.text = ReplaceAll(text, "<NROFGEMS>", NumberToWord(count));
+    result.text = ReplaceAll(AllGemsText(line, tool), "<NROFGEMS>", NumberToWord(count));
     result.lineHighlightFactor = 1.0f;
     result.guidedFields = AllPositions(line);
     return result;
+}
+
+// What was found in a line whose gems are all dug out: none, the only one, or all of several.
+std::string FoundAllGemsText(const TBoardRow& line, int32_t foundGems)
+{
+    const bool row = IsRow(line);
+    if (foundGems == 0)
+        return row ? GFX::TranslateText("In dieser Reihe ist kein Edelstein.")
+                   : GFX::TranslateText("In dieser Spalte ist kein Edelstein.");
+    if (foundGems == 1)
+        return row ? GFX::TranslateText("Du hast in dieser Reihe den einzigen Edelstein gefunden.")
+                   : GFX::TranslateText("Du hast in dieser Spalte den einzigen Edelstein gefunden.");
+    return ReplaceAll(row ? GFX::TranslateText("Du hast in dieser Reihe alle <TOTALGEMS> Edelsteine gefunden.")
+                          : GFX::TranslateText("Du hast in dieser Spalte alle <TOTALGEMS> Edelsteine gefunden."),
+                      "<TOTALGEMS>", NumberToWord(foundGems));
+}
+
+std::string CursedRestText(int32_t openTraps, int32_t tool)
+{
+    if (openTraps == 1)
+        return tool == kToolHand ? GFX::TranslateText(" Das letzte Feld muss verflucht sein!\nSchnapp Dir den Hammer "
+                                                      "und zerschlage dieses Feld.")
+                                 : GFX::TranslateText(" Das letzte Feld muss verflucht sein!\nZerschlage es am besten "
+                                                      "gleich, dann kannst Du die anderen Reihen leichter l\xF6sen.");
+    return ReplaceAll(tool == kToolHand
+                          ? GFX::TranslateText(" Die restlichen <NROFTILESLEFT> Felder m\xFCssen verflucht sein!\n"
+                                               "Schnapp Dir den Hammer und zerschlage diese Felder.")
+                          : GFX::TranslateText(" Die restlichen <NROFTILESLEFT> Felder m\xFCssen verflucht sein!\n"
+                                               "Zerschlage sie am besten gleich, dann kannst Du die anderen Reihen "
+                                               "leichter l\xF6sen."),
+                      "<NROFTILESLEFT>", NumberToWord(openTraps));
 }
 
 std::optional<TLineExplanation> RestAreTraps(const TBoardRow& line, const TLineExplainer::TCounts& counts, int32_t tool)
@@ -93,22 +148,44 @@ std::optional<TLineExplanation> RestAreTraps(const TBoardRow& line, const TLineE
     if (counts.openTraps < 1 || counts.openGems != 0)
         return std::nullopt;
     TLineExplanation result;
-    std::string text =
-        tool == kToolHand
-            ? GFX::TranslateText("Du hast in dieser Reihe alle <TOTALGEMS> Edelsteine gefunden. Die restlichen "
-                                 "<NROFTILESLEFT> Felder m\xFCssen verflucht sein!\nSchnapp Dir den Hammer und "
-                                 "zerschlage diese Felder.")
-            : GFX::TranslateText("Du hast in dieser Reihe alle <TOTALGEMS> Edelsteine gefunden. Die restlichen "
-                                 "<NROFTILESLEFT> Felder m\xFCssen verflucht sein!\nZerschlage sie am besten gleich, "
-                                 "dann kannst Du die anderen Reihen leichter l\xF6sen.");
-    // "alle eins Edelsteine" would be wrong: a single found gem leaves the placeholder, which the
-    // font drops when it draws the text.
-    if (counts.foundGems >= 2)
-        text = ReplaceAll(text, "<TOTALGEMS>", NumberToWord(counts.foundGems));
-    result.text = ReplaceAll(text, "<NROFTILESLEFT>", NumberToWord(counts.openTraps));
+    result.text = FoundAllGemsText(line, counts.foundGems) + CursedRestText(counts.openTraps, tool);
     result.lineHighlightFactor = 1.0f;
     result.guidedFields = AllPositions(line);
     return result;
+}
+
+// The line's gems in all, how many are still hidden, and that as many fields are left.
+std::string RestAreGemsText(const TBoardRow& line, int32_t totalGems, int32_t openGems)
+{
+    const bool row = IsRow(line);
+    if (totalGems == 1)
+        return row ? GFX::TranslateText("In dieser Reihe ist nur ein Edelstein. Du musst ihn noch finden, und es ist "
+                                        "genau ein ungel\xF6stes Feld \xFC"
+                                        "brig. Hinter diesem Feld muss also der "
+                                        "Edelstein sein. Lege ihn frei!")
+                   : GFX::TranslateText("In dieser Spalte ist nur ein Edelstein. Du musst ihn noch finden, und es ist "
+                                        "genau ein ungel\xF6stes Feld \xFC"
+                                        "brig. Hinter diesem Feld muss also der "
+                                        "Edelstein sein. Lege ihn frei!");
+    if (openGems == 1)
+        return row ? GFX::TranslateText("In dieser Reihe sind insgesamt <TOTALGEMS> Edelsteine. Davon musst Du noch "
+                                        "einen Edelstein finden, und es ist genau ein ungel\xF6stes Feld \xFC"
+                                        "brig. "
+                                        "Hinter diesem Feld muss also ein Edelstein sein. Lege ihn frei!")
+                   : GFX::TranslateText("In dieser Spalte sind insgesamt <TOTALGEMS> Edelsteine. Davon musst Du noch "
+                                        "einen Edelstein finden, und es ist genau ein ungel\xF6stes Feld \xFC"
+                                        "brig. "
+                                        "Hinter diesem Feld muss also ein Edelstein sein. Lege ihn frei!");
+    return row ? GFX::TranslateText("In dieser Reihe sind insgesamt <TOTALGEMS> Edelsteine. Davon musst Du noch "
+                                    "<NROFTILESLEFT> Edelsteine finden, und es sind genau <NROFTILESLEFT> ungel\xF6ste "
+                                    "Felder \xFC"
+                                    "brig. Hinter den restlichen Feldern m\xFCssen also Edelsteine sein. "
+                                    "Lege diese frei!")
+               : GFX::TranslateText("In dieser Spalte sind insgesamt <TOTALGEMS> Edelsteine. Davon musst Du noch "
+                                    "<NROFTILESLEFT> Edelsteine finden, und es sind genau <NROFTILESLEFT> ungel\xF6ste "
+                                    "Felder \xFC"
+                                    "brig. Hinter den restlichen Feldern m\xFCssen also Edelsteine sein. "
+                                    "Lege diese frei!");
 }
 
 std::optional<TLineExplanation> RestAreGems(const TBoardRow& line, const TLineExplainer::TCounts& counts)
@@ -116,10 +193,7 @@ std::optional<TLineExplanation> RestAreGems(const TBoardRow& line, const TLineEx
     if (counts.openGems < 1 || counts.openTraps != 0)
         return std::nullopt;
     TLineExplanation result;
-    std::string text = GFX::TranslateText(
-        "In dieser Reihe sind insgesamt <TOTALGEMS> Edelsteine. Davon musst Du noch <NROFTILESLEFT> Edelsteine "
-        "finden, und es sind genau <NROFTILESLEFT> ungel\xF6ste Felder \xFC"
-        "brig. Hinter den restlichen Feldern m\xFCssen also Edelsteine sein. Lege diese frei!");
+    std::string text = RestAreGemsText(line, counts.foundGems + counts.openGems, counts.openGems);
     text = ReplaceAll(text, "<FOUNDGEMS>", NumberToWord(counts.foundGems));
     text = ReplaceAll(text, "<TOTALGEMS>", NumberToWord(counts.foundGems + counts.openGems));
     result.text = ReplaceAll(text, "<NROFTILESLEFT>", NumberToWord(counts.openGems));
@@ -200,11 +274,14 @@ std::optional<TLineExplanation> PositionsKnown(const TBoardRow& line, const TLin
     for (const auto& field : line.GetFields())
         if (!field->IsGem())
             ++nonGems;
-    if (blocks <= 1 || (blocks - 1) / 2 != nonGems + 1)
+    // With every gem dug out there is nothing left to uncover, and the rest are traps (kind 2).
+    if (blocks <= 1 || (blocks - 1) / 2 != nonGems + 1 || counts.openGems == 0)
         return std::nullopt;
     TLineExplanation result;
-    result.text = GFX::TranslateText(
-                      "In dieser Reihe sind so viele Edelsteine, dass Du Ihre Position schon jetzt erkennen kannst.") +
+    result.text = (IsRow(line) ? GFX::TranslateText("In dieser Reihe sind so viele Edelsteine, dass Du Ihre Position "
+                                                    "schon jetzt erkennen kannst.")
+                               : GFX::TranslateText("In dieser Spalte sind so viele Edelsteine, dass Du ihre Position "
+                                                    "schon jetzt erkennen kannst.")) +
                   LastGemsText(counts.openGems);
     const auto& fields = line.GetFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
@@ -255,16 +332,21 @@ std::optional<TLineExplanation> Overlap(const TBoardRow& line)
     const auto m = int64_t(result.guidedFields.size());
     if (m == 0)
         return std::nullopt;
+    const bool row = IsRow(line);
     std::string text;
     if (line.HasMarkedGem())
-        text = GFX::TranslateText("In dieser Reihe sind so viele Edelsteine direkt nebeneinander, dass in der Mitte "
-                                  "noch mindestens") +
+        text = (row ? GFX::TranslateText("In dieser Reihe sind so viele Edelsteine direkt nebeneinander, dass in der "
+                                         "Mitte noch mindestens")
+                    : GFX::TranslateText("In dieser Spalte sind so viele Edelsteine direkt untereinander, dass in der "
+                                         "Mitte noch mindestens")) +
                Plural(GFX::TranslateText(" ein weiterer Edelstein liegen m\xFCsste. Decke ihn auf!"),
                       GFX::TranslateText(" <GEMSLEFT> weitere Edelsteine liegen m\xFCssten. Decke die Edelsteine auf!"),
                       m);
     else
-        text = GFX::TranslateText(
-                   "In dieser Reihe sind so viele Edelsteine direkt nebeneinander, dass in der Mitte mindestens") +
+        text = (row ? GFX::TranslateText("In dieser Reihe sind so viele Edelsteine direkt nebeneinander, dass in der "
+                                         "Mitte mindestens")
+                    : GFX::TranslateText("In dieser Spalte sind so viele Edelsteine direkt untereinander, dass in der "
+                                         "Mitte mindestens")) +
                Plural(GFX::TranslateText(" ein Edelstein liegen m\xFCsste. Decke ihn auf!"),
                       GFX::TranslateText(" <GEMSLEFT> Edelsteine liegen m\xFCssten. Decke die Edelsteine auf!"), m);
     result.text = ReplaceAll(text, "<GEMSLEFT>", NumberToWord(m));

@@ -53,6 +53,7 @@
 #include "game/play/OwlBurst.h"
 #include "game/play/PerfectBadge.h"
 #include "game/play/PlayRules.h"
+#include "game/play/ProfessorStand.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/SuspendedGame.h"
 #include "game/play/SwipeGlowSweep.h"
@@ -819,11 +820,10 @@ void S41_Regular::ShowProfessor(const std::string& text, bool closeButtons, bool
         return;
     }
     m_professorFocus = focus;
-    const float scale = GetScreenScale();
     GFX::TMyPoint home{Scaled(600), Scaled(520)};
     if (m_board->GetWidth() > 0 && m_board->GetHeight() > 0) {
-        const GFX::TMyPoint corner = m_board->GetField(m_board->GetWidth() - 1, m_board->GetHeight() - 1)
-                                         ->GetFieldPosition();
+        const GFX::TMyPoint corner =
+            m_board->GetField(m_board->GetWidth() - 1, m_board->GetHeight() - 1)->GetFieldPosition();
         home.x = std::max(corner.x + m_board->GetCellSize() / 2, Scaled(600));
     }
     PlaySound("professor-appear.ogg");
@@ -834,31 +834,43 @@ void S41_Regular::ShowProfessor(const std::string& text, bool closeButtons, bool
     for (const char* tag : {"profspeechbubble0", "profspeechbubble1", "profspeechbubble2"})
         if (GFX::TBlitter* bubble = professor->FindByTag(tag))
             bubble->Hide(0);
-    if (GFX::TGameBase* host = GetScreenHost(); !m_professorKeepClear.empty() && host != nullptr &&
-                                                host->GetScreenSurface() != nullptr) {
-        const GFX::TMyRect whole{0, 0, host->GetScreenSurface()->GetWidth(), host->GetScreenSurface()->GetHeight()};
-        home = StandProfessorClearOf(*professor, home, m_professorKeepClear, whole, Scaled(8));
-    }
+    GFX::TGameBase* host = GetScreenHost();
+    const bool onScreen = host != nullptr && host->GetScreenSurface() != nullptr;
+    const GFX::TMyRect whole =
+        onScreen ? GFX::TMyRect{0, 0, host->GetScreenSurface()->GetWidth(), host->GetScreenSurface()->GetHeight()}
+                 : GFX::TMyRect{0, 0, Scaled(1024), Scaled(768)};
+    TBoardField* explained = nullptr;
     if (focus && m_board->GetWidth() > 0 && m_board->GetHeight() > 0) {
         m_play->PauseClock();
         closeButtons = true;
-        TBoardField* at = field != nullptr
-                              ? field
-                              : m_board->GetField(m_board->GetWidth() / 2, m_board->GetHeight() / 2).get();
+        explained =
+            field != nullptr ? field : m_board->GetField(m_board->GetWidth() / 2, m_board->GetHeight() / 2).get();
         m_board->SetHintsVisible(true, nullptr, nullptr);
-        const GFX::TMyPoint centre = at->GetFieldPosition();
-        const int32_t half = m_board->GetCellSize() / 2;
-        const GFX::TMyPoint target{centre.x - half, std::max(centre.y - half - int32_t(15 * scale), 250)};
-        for (const char* tag : {"profspeechbubble0", "profspeechbubble1", "profspeechbubble2"})
-            if (GFX::TBlitter* bubble = professor->FindByTag(tag)) {
-                const GFX::TMyPoint origin = bubble->GetMotorPosition();
-                bubble->GetMotorContainer().Enqueue(std::make_unique<GFX::TStandingMotor>(
-                    GFX::TMyPoint{origin.x + target.x - home.x, origin.y + target.y - home.y}));
-            }
-        home = target;
+    }
+    if (!m_professorKeepClear.empty()) {
+        home = StandProfessorClearOf(*professor, home, m_professorKeepClear, whole, Scaled(8));
+    } else {
+        const int32_t cell = m_board->GetCellSize();
+        const auto cellOf = [cell](const TBoardField& at) {
+            const GFX::TMyPoint centre = at.GetFieldPosition();
+            return GFX::TMyRect{centre.x - cell / 2, centre.y - cell / 2, cell, cell};
+        };
+        std::optional<GFX::TMyRect> fieldRect;
+        std::optional<GFX::TMyRect> lineRect;
+        std::vector<GFX::TMyRect> keepClear;
+        if (explained != nullptr) {
+            fieldRect = cellOf(*explained);
+        } else {
+            // While the clock runs the player keeps it in sight, and the line he is led along.
+            if (GFX::TBlitter* time = Find("timelcd"))
+                keepClear.push_back(time->GetCurrentRect());
+            if (const auto& line = m_play->GetGuidedLine(); line && !line->GetFields().empty())
+                lineRect = GFX::UniteRects(cellOf(*line->GetFields().front()), cellOf(*line->GetFields().back()));
+        }
+        home = StandProfessorOnScreen(*professor, home, fieldRect, lineRect, keepClear, whole, GetScreenScale());
     }
     if (GFX::TBlitter* body = professor->FindByTag("professorcomposite")) {
-        body->AddMotor(std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{home.x, Scaled(768)}, home,
+        body->AddMotor(std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{home.x, whole.height}, home,
                                                              std::make_unique<GFX::TEaseInOutTIF>(500, 2, 0, 0)));
         RunFrames(500, false);
         if (auto* button = dynamic_cast<GFX::TIconButtonBlitter*>(professor->FindByTag("professorbutton")))
@@ -1008,10 +1020,11 @@ bool S41_Regular::ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t ki
         TLineExplainer::Explain(*line, kind, m_board->GetCurrentTool());
     if (!explanation)
         return false;
-    ShowProfessor(explanation->text, false, false, nullptr, false);
+    // Guided first: the professor's bubble keeps clear of the line he is about to explain.
     TLineExplainer::ApplyGuidance(*line, *explanation);
     if (explanation->setsGuidedLine)
         m_play->SetGuidedLine(line);
+    ShowProfessor(explanation->text, false, false, nullptr, false);
     TExplanationHighlights::Show(GetScreen(), *line, *explanation);
     return true;
 }

@@ -74,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "verflucht sein!\nZerschlage sie am besten gleich, dann kannst Du die anderen Reihen leichter "
                     "l\xF6sen.",
                     {0, 1, 2, 3, 4}, 1.0f, -1, {}},
-        // One found gem keeps the placeholder; the font drops it when it draws.
+        // One found gem is the only one, in words of the singular.
         ExplainCase{"RestAreTrapsAfterOneGem", "#....", "g----", 2, 1,
-                    "Du hast in dieser Reihe alle <TOTALGEMS> Edelsteine gefunden. Die restlichen vier Felder "
+                    "Du hast in dieser Reihe den einzigen Edelstein gefunden. Die restlichen vier Felder "
                     "m\xFCssen verflucht sein!\nSchnapp Dir den Hammer und zerschlage diese Felder.",
                     {0, 1, 2, 3, 4}, 1.0f, -1, {}},
         ExplainCase{"RestAreGems", "##.##", "g-e--", 3, 1,
