@@ -81,7 +81,8 @@ private:
             AddText(edit->GetTextBlitter(), path, edit->GetTag(), TTextBoxKind::Widget,
                     VisibleImageRect(edit->GetBackground()));
         } else if (auto* tip = dynamic_cast<TToolTipAreaBlitter*>(&child)) {
-            AddText(tip->GetTextBlitter(), path, tip->GetTag(), TTextBoxKind::Widget, VisibleImageRect(tip->GetPopup()));
+            AddText(tip->GetTextBlitter(), path, tip->GetTag(), TTextBoxKind::Widget,
+                    VisibleImageRect(tip->GetPopup()));
         } else if (dynamic_cast<TSliderBlitter*>(&child) != nullptr || dynamic_cast<TIconButtonBlitter*>(&child)) {
             // Widgets without a text.
         } else if (auto* text = dynamic_cast<TFontBlitter*>(&child)) {
@@ -169,8 +170,8 @@ std::vector<TTextOverflow> FindTextOverflows(TCompositeBlitter& screen, const TM
             continue;
         TTextBoxKind kind = text.kind;
         TMyRect box = text.box;
-        std::string tag = !text.blitter->GetTag().empty() && text.blitter->GetTag() != "-1" ? text.blitter->GetTag()
-                                                                                            : text.ownerTag;
+        std::string tag =
+            !text.blitter->GetTag().empty() && text.blitter->GetTag() != "-1" ? text.blitter->GetTag() : text.ownerTag;
         const TMyRect declared = text.blitter->GetTextBoxOnScreen();
         if (kind == TTextBoxKind::Panel && !IsRectEmpty(declared)) {
             box = declared;
@@ -194,10 +195,9 @@ std::vector<TTextOverflow> FindTextOverflows(TCompositeBlitter& screen, const TM
 std::string DescribeTextOverflow(const TTextOverflow& overflow)
 {
     return "\"" + overflow.text + "\" [" + overflow.tag + "] " + RectText(overflow.textRect) + " in its " +
-           NameOf(overflow.boxKind) + " " + RectText(overflow.boxRect) +
-           ": room left " + std::to_string(overflow.clearance.left) + ", top " + std::to_string(overflow.clearance.top) +
-           ", right " + std::to_string(overflow.clearance.right) + ", bottom " +
-           std::to_string(overflow.clearance.bottom);
+           NameOf(overflow.boxKind) + " " + RectText(overflow.boxRect) + ": room left " +
+           std::to_string(overflow.clearance.left) + ", top " + std::to_string(overflow.clearance.top) + ", right " +
+           std::to_string(overflow.clearance.right) + ", bottom " + std::to_string(overflow.clearance.bottom);
 }
 
 } // namespace GFX
