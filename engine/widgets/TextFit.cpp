@@ -2,8 +2,11 @@
 
 #include "engine/render/BlitSource.h"
 #include "engine/resources/DIBBlitter.h"
+#include "engine/resources/FontCharRes.h"
+#include "engine/resources/FontResource.h"
 #include "engine/resources/VisResource.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/TextLayout.h"
 
 namespace GFX {
 
@@ -37,6 +40,22 @@ TMyRect VisibleBoxOfMask(TBlitSource& mask)
     return TMyRect(left, top, right - left + 1, bottom - top + 1);
 }
 
+// What can be seen of an image drawn at `place`: the box of its alpha mask there, or the whole
+// place when it has no mask of its size.
+TMyRect VisiblePartOf(TBlitSource& image, const TMyRect& place)
+{
+    TBlitSource* mask = image.FindAlphaSource();
+    if (mask == nullptr || mask->GetWidth() != place.width || mask->GetHeight() != place.height)
+        return place;
+    const TMyRect box = VisibleBoxOfMask(*mask);
+    return IsRectEmpty(box) ? TMyRect() : OffsetRectByPoint(box, place.origin);
+}
+
+int32_t OffsetOfLine(const std::vector<int32_t>& lineOffsets, std::size_t line)
+{
+    return line < lineOffsets.size() ? lineOffsets[line] : 0;
+}
+
 } // namespace
 
 TTextClearance MeasureClearance(const TMyRect& text, const TMyRect& box)
@@ -55,18 +74,50 @@ bool KeepsMargin(const TTextClearance& clearance, const TTextMargin& margin)
 
 TMyRect DrawnTextRect(TFontBlitter& text)
 {
-    return text.GetCurrentRect();
+    const TMyRect measured = text.GetCurrentRect();
+    const TFontBlitImp* imp = text.GetFontBlitImp();
+    if (imp == nullptr)
+        return measured;
+    // The pen walks the glyphs as the drawing does; each glyph adds the part of its image that can be
+    // seen (outline and shadow included, the empty margin of its cell left out).
+    const TFontResource& font = imp->GetFont();
+    const std::vector<int32_t>& codes = imp->GetGlyphCodes();
+    const std::vector<int32_t>& lineOffsets = text.GetLineOffsets();
+    const TMyPoint origin = text.GetPenOrigin();
+    TMyPoint pen(origin.x + OffsetOfLine(lineOffsets, 0), origin.y);
+    int64_t pen64 = int64_t(pen.x) * TFontCharRes::kSubpixels;
+    std::size_t line = 0;
+    bool previousWasBreak = false;
+    TMyRect drawn;
+    for (std::size_t index = 0; index < codes.size(); ++index) {
+        const int32_t code = codes[index];
+        if (IsLineBreakCode(code)) {
+            pen.y += LineAdvance(font, previousWasBreak);
+            pen.x = origin.x + (lineOffsets.empty() ? 0 : OffsetOfLine(lineOffsets, ++line));
+            pen64 = int64_t(pen.x) * TFontCharRes::kSubpixels;
+            previousWasBreak = true;
+            continue;
+        }
+        previousWasBreak = false;
+        TFontCharRes* glyph = font.FindGlyph(code, TGlyphLookup::Quiet);
+        if (glyph == nullptr)
+            continue;
+        const TMyRect place(TFontCharRes::PixelOfPen(pen64, glyph->GetXOffset64()), pen.y + glyph->GetYOffset(),
+                            glyph->GetWidth(), glyph->GetHeight());
+        drawn = UniteRects(drawn, VisiblePartOf(*glyph, place));
+        pen64 += glyph->GetXAdvance64();
+        if (index + 1 < codes.size())
+            pen64 += int64_t(glyph->GetKerning(codes[index + 1])) * TFontCharRes::kSubpixels;
+    }
+    return drawn;
 }
 
 TMyRect VisibleImageRect(TDIBBlitter& image)
 {
     const TMyRect whole = image.GetCurrentRect();
     auto* source = dynamic_cast<TBlitSource*>(image.GetAnimatorContainer().GetFrameResource());
-    TBlitSource* mask = source != nullptr ? source->FindAlphaSource() : nullptr;
-    // A mask of another size than the rectangle belongs to a frame drawn in some other way.
-    if (mask == nullptr || mask->GetWidth() != whole.width || mask->GetHeight() != whole.height)
-        return whole;
-    return OffsetRectByPoint(VisibleBoxOfMask(*mask), whole.origin);
+    // A frame drawn in some other way than a plain image counts whole.
+    return source != nullptr ? VisiblePartOf(*source, whole) : whole;
 }
 
 } // namespace GFX

@@ -33,8 +33,9 @@ struct TTextMargin
 TTextClearance MeasureClearance(const TMyRect& text, const TMyRect& box);
 bool KeepsMargin(const TTextClearance& clearance, const TTextMargin& margin);
 
-// The text's drawn extent in screen coordinates: every glyph's box as the font blitter lays the
-// text out and places it now (empty for a text without glyphs).
+// The text's drawn extent in screen coordinates, as the font blitter lays the text out and places it
+// now: the box of what can be seen of its glyphs (alpha weights of at least half; a glyph without
+// an alpha channel counts whole). Empty for a text that shows nothing, such as a blank.
 TMyRect DrawnTextRect(TFontBlitter& text);
 
 // What a player sees of the picture a DIB blitter shows now, in screen coordinates: the box of its
