@@ -281,7 +281,7 @@ void Victory(Canvas& c)
     AddEllipse(glow, w * 0.26f, h * 0.55f, w * 0.22f, h * 0.3f);
     c.Paint(Blur(glow, 40.0f), Palette::kTurquoiseLight, 0.45f);
     GemHoard(c, w * 0.26f, h * 0.82f, h * 0.24f, 3);
-    const Canvas diamond = PaintFacetGem(int(h * 0.3f), Hex(0xFFFFFF), Hex(0xC8F0FF), Hex(0x5A8AA8));
+    const Canvas diamond = PaintLegendaryDiamond(int(h * 0.42f));
     c.Over(diamond, int(w * 0.26f) - diamond.Width() / 2, int(h * 0.45f) - diamond.Height() / 2);
     Team(c, w * 0.72f, h * 0.97f, int(h * 0.36f), true);
 }
@@ -300,7 +300,7 @@ void PaintStoryPage(const std::string& page, const std::string& path)
     } else if (page == "s150_comic_b") {
         Page(path, 2,
              {{{30, 30, 994, 420}, [](Canvas& c) { StatueFound(c, 1.0f); }}, {{30, 444, 994, 738}, MapScene}},
-             {{44, 42, 640, 130}, {44, 456, 440, 600}});
+             {{44, 42, 700, 140}, {44, 456, 440, 600}});
     } else if (page == "s160_comic_a") {
         Page(path, 3, {{{30, 30, 994, 738}, [](Canvas& c) { TempleOpens(c, 0); }}}, {{44, 646, 760, 724}});
     } else if (page == "s160_comic_b") {
