@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -59,6 +60,16 @@ const RunTimeText kRunTimeTexts[] = {
     {"s71_highscores", "name0", "<PLAYERNAME>", ""},
     {"s71_highscores", "score0", "1234567", ""},
     {"s170_comic", "scoretext", "Total Score:", "\n1234567"},
+    {"s170_comic", "statuetext",
+     "<PLAYERNAME>, I thank so much for all your help! Follow the map to the place it marks: one last reward waits "
+     "there for the one who brought my city back to life.",
+     ""},
+    // The longer of the end screen's two closing texts.
+    {"s95_endscreen", "text",
+     "Aber es warten noch weitere Abenteuer auf Dich. Beim n\xE4"
+     "chsten Mal kommen dieselben R\xE4tsel mit weniger "
+     "Zeit und weniger Edelsteinkleber. Und der Schnellspielmodus im Hauptmen\xFC will auch noch erobert werden!",
+     ""},
 };
 
 // Pictures the game places itself while the screen runs: where the script puts them says nothing
@@ -93,9 +104,9 @@ protected:
     std::vector<std::string> WalkEveryScreen(const std::string& language)
     {
         GFX::SetLanguageCode(language);
-        std::map<std::string, std::string> catalog;
-        if (language != "en")
-            catalog = testsupport::ReadPoCatalog(std::string(MARROWDALE_SOURCE_DIR) + "/data/po/" + language + ".po");
+        // English has a catalog too: some texts of the code are written in German.
+        const std::map<std::string, std::string> catalog =
+            testsupport::ReadPoCatalog(std::string(MARROWDALE_SOURCE_DIR) + "/data/po/" + language + ".po");
         const auto translate = [&catalog](const std::string& source) {
             const auto found = catalog.find(testsupport::Windows1252ToUtf8(source));
             return found != catalog.end() ? testsupport::Utf8ToWindows1252(found->second) : source;
@@ -135,6 +146,13 @@ protected:
                 }
                 for (const GFX::TTextOverflow& overflow : GFX::FindTextOverflows(*built, screenRect, rules))
                     overflows.push_back(size + " " + id + ": " + GFX::DescribeTextOverflow(overflow));
+                // With MARROWDALE_SCREENSHOT_DIR set (tools/screenshots.sh), every screen as walked.
+                if (const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR");
+                    folder != nullptr && *folder != '\0') {
+                    Frame();
+                    Frame();
+                    menutest::SaveScreenshot(*surface, "textfit-" + language + "-" + id + "-" + size);
+                }
                 built->GetParent()->RemoveChild(built);
                 GFX::TBlitter::DeleteObsoleteBlitters();
             }

@@ -316,7 +316,7 @@ Canvas PaintLegendaryDiamond(int size)
         }
         Rgb g = Mix(Hex(0x4C7A9A), Hex(0xFFFFFF), Clamp01(shade));
         // Flecks of fire on some facets.
-        const float fleck = std::sin(float(x) * 0.9f + float(facet) * 1.7f) * std::cos(float(y) * 0.7f - float(facet));
+        const float fleck = std::sin(float(x) * 0.22f + float(facet) * 1.7f) * std::cos(float(y) * 0.18f - float(facet));
         if (fleck > 0.86f)
             g = Mix(g, fire[(facet + x / 5) % 5], 0.55f);
         return g;
