@@ -76,6 +76,14 @@ if [ -x "$temple" ]; then
         MARROWDALE_SCREENSHOT_DIR="$output" \
         xvfb-run -a "$temple" --gtest_filter='TempleScreen*'
 fi
+# Every screen of the screen script as the text-fit test walks it, in English and in German, at the three
+# screen sizes (textfit-<language>-<screen>-<size>.png).
+textfit="$build/tests/textfit/textfit_tests"
+if [ -x "$textfit" ]; then
+    env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+        XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        MARROWDALE_SCREENSHOT_DIR="$output" "$textfit" || true
+fi
 editor="$build/bin/editor-tests/editor_tests"
 if [ -x "$editor" ]; then
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \

@@ -1,10 +1,52 @@
 // Screen-script items that show text and numbers: "label", "lcd" and "timelcd".
+#include <array>
+#include <optional>
+#include <sstream>
+
+#include "engine/foundation/Exceptions.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "engine/widgets/TimeLCDBlitter.h"
 
 namespace GFX {
+
+namespace {
+
+// "x1,y1,x2,y2": four integers, nothing else.
+std::optional<std::array<int32_t, 4>> ParseTextBox(const std::string& value)
+{
+    std::array<int32_t, 4> edges{};
+    std::istringstream in(value);
+    std::string part;
+    std::size_t count = 0;
+    while (std::getline(in, part, ',')) {
+        const std::optional<int32_t> number = count < edges.size() ? ParseScriptInteger(part) : std::nullopt;
+        if (!number)
+            return std::nullopt;
+        edges[count++] = *number;
+    }
+    if (count != edges.size() || edges[2] <= edges[0] || edges[3] <= edges[1])
+        return std::nullopt;
+    return edges;
+}
+
+} // namespace
+
+// "textbox" (x1, y1, x2, y2 in script units around the label's own position) names the box a text
+// must stay inside when no picture of its own shows that box, such as a caption strip painted into
+// a page; only the text-fit check reads it.
+void TScreenFactory::ReadTextBox(const TiXmlElement& element, TFontBlitter& label) const
+{
+    const std::string* value = element.Attribute(std::string("textbox"));
+    if (value == nullptr)
+        return;
+    const std::optional<std::array<int32_t, 4>> edges = ParseTextBox(*value);
+    if (!edges)
+        throw ParseException("Invalid textbox " + *value + " in row " + std::to_string(element.Row()));
+    label.SetTextBox(TMyRect(Truncated((*edges)[0]), Truncated((*edges)[1]), Truncated((*edges)[2] - (*edges)[0]),
+                             Truncated((*edges)[3] - (*edges)[1])));
+}
 
 TBlitter* TScreenFactory::BuildLabel(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth)
 {
@@ -22,6 +64,7 @@ TBlitter* TScreenFactory::BuildLabel(const TiXmlElement& element, TCompositeBlit
         // The jitter is applied when the lines are laid out.
         label->SetText(text);
     }
+    ReadTextBox(element, *label);
     return label;
 }
 

@@ -19,6 +19,8 @@
 
 namespace GFX {
 
+class TFontBlitter;
+
 // Builds the game's screens from the screen script "screens-processed.kss": a caller names a screen
 // and receives a new composite whose children are the screen's items (texts, images, buttons, check
 // boxes, sliders, list boxes, edit fields, tooltips, composites and filters), tagged so that game
@@ -102,6 +104,9 @@ public:
     // trunc(value × s + 0.5) and trunc(value × s) with the surface factory's scale factor s.
     int32_t Scaled(int32_t value) const;
     int32_t Truncated(int32_t value) const;
+    // The label's declared text box ("textbox"); ParseException for a value that is not four
+    // integers x1,y1,x2,y2 with x1 < x2 and y1 < y2.
+    void ReadTextBox(const TiXmlElement& element, TFontBlitter& label) const;
     float GetScaleFactor() const;
 
     const TMyPoint& GetScreenOrigin() const { return m_screenOrigin; }

@@ -109,6 +109,13 @@ void TFontBlitter::RecalcRect()
     SetCurrentRect(TMyRect(m_penOrigin.x + m_inkOffset.x, m_penOrigin.y + m_inkOffset.y, m_textSize.x, m_textSize.y));
 }
 
+TMyRect TFontBlitter::GetTextBoxOnScreen() const
+{
+    if (IsRectEmpty(m_textBox))
+        return TMyRect();
+    return LocalToGlobalRect(OffsetRectByPoint(m_textBox, GetPosition()), true);
+}
+
 void TFontBlitter::Draw(const TMyRect& clip)
 {
     if (!m_blitImp || GetValidFont() == nullptr)

@@ -51,6 +51,12 @@ public:
     void SetFontResource(const std::string& name);
     // Per mille: how far centred lines stray from the middle at random (0: not at all).
     void SetMessyAlignment(int32_t perMille) { m_messyAlignment = perMille; }
+    // The box the text must stay inside (a caption strip painted into the picture behind it), relative
+    // to the blitter's position; an empty box declares none.
+    void SetTextBox(const TMyRect& box) { m_textBox = box; }
+    const TMyRect& GetTextBox() const { return m_textBox; }
+    // The declared box in screen coordinates, empty when none is declared.
+    TMyRect GetTextBoxOnScreen() const;
     // Width and height of the box the text would take in this font ((0, 0) without a font).
     TMyPoint GetTextSize(const std::string& text) const;
     // How far the pen moves over the text's first line (0 without a font): a blank text's width.
@@ -107,6 +113,7 @@ private:
     int32_t m_messyAlignment = 0;
     TMyPoint m_textSize;
     TMyPoint m_penOrigin;
+    TMyRect m_textBox;
 };
 
 } // namespace GFX

@@ -78,19 +78,32 @@ Canvas PaintJungle(int time)
     near.Apply([&](int x, int y, float) {
         return SmoothStep(-1.0f, 1.0f, float(y) - Ridge(noise, float(x), 560.0f, 70.0f, 0.006f, 2));
     });
-    // A stepped temple on the far hills, right of the middle.
+    // A stepped temple far off on the hills at the right, clear of the credits that scroll up the
+    // middle: a soft silhouette a little darker than the hills, its foot lost in the haze.
+    const float templeX = 736.0f, templeFoot = 520.0f;
     for (int step = 0; step < 5; ++step) {
-        const float half = 80.0f - float(step) * 15.0f, top = 470.0f - float(step + 1) * 18.0f;
-        AddRoundedRect(temple, 560.0f - half, top, 560.0f + half, 520.0f, 2.0f);
+        const float half = 52.0f - float(step) * 9.5f, top = 468.0f - float(step + 1) * 14.0f;
+        AddRoundedRect(temple, templeX - half, top, templeX + half, templeFoot, 1.5f);
     }
-    AddRoundedRect(temple, 550.0f, 366.0f, 570.0f, 382.0f, 2.0f);
+    AddRoundedRect(temple, templeX - 9.0f, 384.0f, templeX + 9.0f, 400.0f, 1.5f);
+    AddPolygon(temple, {{templeX - 12.0f, 386.0f}, {templeX, 376.0f}, {templeX + 12.0f, 386.0f}});
+    // Crowns of the trees around its foot.
+    for (int i = 0; i < 9; ++i) {
+        const float x = templeX - 84.0f + float(i) * 21.0f + noise.Random(i, 41) * 8.0f;
+        const float r = 9.0f + noise.Random(i, 42) * 7.0f;
+        AddEllipse(temple, x, 452.0f - noise.Random(i, 43) * 10.0f + std::fabs(float(i) - 4.0f) * 3.0f, r, r * 0.8f);
+    }
     const Rgb hazeFar = Mix(light.far, light.skyHorizon, 0.35f);
     canvas.Paint(far, [&](int x, int y) {
         return Scale(hazeFar, 0.92f + noise.Fbm(float(x) * 0.02f, float(y) * 0.02f, 3) * 0.16f);
     });
-    canvas.Paint(temple, [&](int x, int y) {
-        const float band = (int(y) % 18) < 2 ? 0.85f : 1.0f;
-        return Scale(Mix(Palette::kStone, hazeFar, 0.6f), band * (0.95f + noise.Random(x / 9, y / 6) * 0.1f));
+    const Mask hazedTemple = Blur(temple, 1.2f);
+    const Rgb templeShade = Mix(Scale(hazeFar, 0.74f), Palette::kStone, 0.15f);
+    canvas.Paint(hazedTemple, [&](int x, int y) {
+        // Lit a little on the side towards the sun, and fading into the haze towards its foot.
+        const float lit = x < int(templeX) ? 0.05f : -0.03f;
+        const float mist = SmoothStep(455.0f, 520.0f, float(y));
+        return Mix(Scale(templeShade, 1.0f + lit), Mix(hazeFar, light.skyHorizon, 0.25f), mist * 0.6f);
     });
     canvas.Paint(volcano, [&](int x, int y) {
         const float streak = noise.Ridged(float(x) * 0.05f, float(y) * 0.01f, 3);

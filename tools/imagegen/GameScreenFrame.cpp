@@ -74,6 +74,44 @@ void PaintStoneFace(Canvas& canvas, const Noise& noise, float cx, float cy, floa
     canvas.Paint(mouth, Hex(0x120C08), 0.92f);
 }
 
+// The gem niche waits for the level's gems: a bowl carved into its floor and, above it, the six cuts
+// of the gems engraved faintly in a row, so the empty niche tells what it is for.
+void PaintGemNicheCarving(Canvas& canvas, const Box& niche)
+{
+    const float cx = (niche.left + niche.right) * 0.5f;
+    Mask carving(canvas.Width(), canvas.Height());
+    // The bowl: a shallow dish on a foot.
+    std::vector<Point> rim;
+    for (int i = 0; i <= 16; ++i) {
+        const float a = float(i) / 16.0f * kPi;
+        rim.push_back({cx - std::cos(a) * 86.0f, niche.bottom - 58.0f + std::sin(a) * 30.0f});
+    }
+    AddStroke(carving, rim, 3.0f, 3.0f);
+    AddStroke(carving, {{cx - 86.0f, niche.bottom - 58.0f}, {cx + 86.0f, niche.bottom - 58.0f}}, 3.0f, 3.0f);
+    AddStroke(carving, {{cx - 22.0f, niche.bottom - 18.0f}, {cx + 22.0f, niche.bottom - 18.0f}}, 3.0f, 3.0f);
+    AddStroke(carving, {{cx, niche.bottom - 28.0f}, {cx, niche.bottom - 18.0f}}, 3.0f, 3.0f);
+    // Six engraved gem outlines: hexagon, round, rhombus, emerald, pear and trillion.
+    const float rowY = niche.top + 34.0f, step = 36.0f, r = 11.0f;
+    const auto outline = [&](float x, int corners, float turn, float squash) {
+        std::vector<Point> points;
+        for (int i = 0; i <= corners; ++i) {
+            const float a = (float(i % corners) / float(corners) + turn) * 2.0f * kPi - kPi / 2.0f;
+            points.push_back({x + std::cos(a) * r * squash, rowY + std::sin(a) * r});
+        }
+        AddStroke(carving, points, 2.0f, 2.0f);
+    };
+    const float first = cx - step * 2.5f;
+    outline(first, 6, 0.0f, 1.0f);
+    outline(first + step, 16, 0.0f, 1.0f);
+    outline(first + step * 2.0f, 4, 0.0f, 0.85f);
+    outline(first + step * 3.0f, 8, 0.0625f, 0.7f);
+    outline(first + step * 4.0f, 12, 0.0f, 0.8f);
+    outline(first + step * 5.0f, 3, 0.0f, 1.1f);
+    // Cut in: dark in the groove, a thin light edge below it.
+    canvas.Paint(Shift(carving, 1, 1), Palette::kStoneLight, 0.18f);
+    canvas.Paint(carving, Hex(0x080604), 0.55f);
+}
+
 Canvas PaintBackground()
 {
     const int w = 1024, h = 768;
@@ -94,6 +132,7 @@ Canvas PaintBackground()
     PaintPlate(canvas, noise, {712, 10, 1016, 100}, 16, 0.5f);
     PaintPlate(canvas, noise, {712, 110, 1016, 330}, 16, 0.3f);
     PaintFramedRecess(canvas, {772, 346, 1016, 578}, 12.0f);
+    PaintGemNicheCarving(canvas, {772, 346, 1016, 578});
     // The strip under the board: the glue bay, the face, the time plate.
     PaintPlate(canvas, noise, {22, 652, 318, 760}, 14, 0.45f);
     PaintRecess(canvas, {36, 664, 304, 748}, 10, Hex(0x2C2216), Hex(0x18120C));

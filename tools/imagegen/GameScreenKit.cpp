@@ -502,6 +502,10 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     FrameSheet arcadeTally("game-arcadetallypanel", 600, 440, false);
     arcadeTally.AddImage("tally-panel-arcade", TabletPicture(600, 440, 0x3E24u, 0.35f));
     sheets.push_back(std::move(arcadeTally));
+    // The plate behind the game-over banner, so its words stand clear of the tiles below.
+    FrameSheet overPlate("game-overplate", 660, 200, false);
+    overPlate.AddImage("gameover-plate", TabletPicture(660, 200, 0x3E25u, 0.2f));
+    sheets.push_back(std::move(overPlate));
     return sheets;
 }
 
@@ -511,7 +515,7 @@ const char* const kSheetStems[] = {
     "game-wall", "game-timelapse", "game-sun", "game-doors", "game-carvings", "game-faces", "game-butterflies",
     "game-tools", "game-owls", "game-close", "game-professor", "profbubble-small", "profbubble-medium",
     "profbubble-large", "game-badge", "game-highlight", "game-meter", "game-meterfill", "game-marks",
-    "game-menupanel", "game-tallypanel", "game-pausepanel", "game-arcadetallypanel"};
+    "game-menupanel", "game-tallypanel", "game-pausepanel", "game-arcadetallypanel", "game-overplate"};
 
 } // namespace
 
@@ -536,7 +540,8 @@ void PaintGameScreenScript(const RecipeFonts& fonts, const std::string& folder)
                        "    The game screen's pictures: the carved frame with the time-lapse window, sun, doors and\n"
                        "    temple carvings, the wall's live faces and butterflies, the tool buttons, owl coins and glue\n"
                        "    pots, the professor and his bubbles, badge, highlight, broken gem and the tablets of the\n"
-                       "    game menu, tally and pause. Drawn for 1024x768; loaded at the screen's scale.\n"
+                       "    game menu, tally, pause and the game-over banner. Drawn for 1024x768; loaded at the\n"
+                       "    screen's scale.\n"
                        "    Written at build time by tools/imagegen with its pictures; do not edit.\n-->\n"
                        "<kscript>\n    <imagessubdir directory=\"" +
                        std::string(kGameImagesFolder) + "\" />\n";

@@ -273,6 +273,17 @@ void BonusHoard(Canvas& c)
     Stand(c, PaintExplorer(leader, int(h * 0.6f)), w * 0.16f, h * 0.95f);
 }
 
+// The bonus level's hidden chamber seen close: a heap of gems glowing in the dark.
+void HiddenChamber(Canvas& c)
+{
+    PaintJungleScene(c, 2, 13);
+    const float w = float(c.Width()), h = float(c.Height());
+    Mask glow(c.Width(), c.Height());
+    AddEllipse(glow, w * 0.5f, h * 0.7f, w * 0.36f, h * 0.3f);
+    c.Paint(Blur(glow, 26.0f), Palette::kGoldLight, 0.4f);
+    GemHoard(c, w * 0.5f, h * 0.86f, h * 0.5f, 4);
+}
+
 void Victory(Canvas& c)
 {
     PaintJungleScene(c, 1, 12);
@@ -281,7 +292,7 @@ void Victory(Canvas& c)
     AddEllipse(glow, w * 0.26f, h * 0.55f, w * 0.22f, h * 0.3f);
     c.Paint(Blur(glow, 40.0f), Palette::kTurquoiseLight, 0.45f);
     GemHoard(c, w * 0.26f, h * 0.82f, h * 0.24f, 3);
-    const Canvas diamond = PaintFacetGem(int(h * 0.3f), Hex(0xFFFFFF), Hex(0xC8F0FF), Hex(0x5A8AA8));
+    const Canvas diamond = PaintLegendaryDiamond(int(h * 0.42f));
     c.Over(diamond, int(w * 0.26f) - diamond.Width() / 2, int(h * 0.45f) - diamond.Height() / 2);
     Team(c, w * 0.72f, h * 0.97f, int(h * 0.36f), true);
 }
@@ -300,7 +311,7 @@ void PaintStoryPage(const std::string& page, const std::string& path)
     } else if (page == "s150_comic_b") {
         Page(path, 2,
              {{{30, 30, 994, 420}, [](Canvas& c) { StatueFound(c, 1.0f); }}, {{30, 444, 994, 738}, MapScene}},
-             {{44, 42, 640, 130}, {44, 456, 440, 600}});
+             {{44, 42, 700, 140}, {44, 456, 440, 600}});
     } else if (page == "s160_comic_a") {
         Page(path, 3, {{{30, 30, 994, 738}, [](Canvas& c) { TempleOpens(c, 0); }}}, {{44, 646, 760, 724}});
     } else if (page == "s160_comic_b") {
@@ -317,7 +328,7 @@ void PaintStoryPage(const std::string& page, const std::string& path)
     } else if (page == "s86_endlosmodus") {
         Page(path, 9, {{{30, 30, 520, 738}, ArcadeBoard}}, {{548, 40, 994, 660}});
     } else if (page == "s87_bonuslevel") {
-        Page(path, 10, {{{30, 30, 520, 738}, BonusHoard}}, {{548, 40, 994, 660}});
+        Page(path, 10, {{{30, 30, 520, 738}, BonusHoard}, {{548, 324, 994, 660}, HiddenChamber}}, {{548, 40, 994, 300}});
     } else if (page == "s95_endscreen") {
         Page(path, 11, {{{30, 30, 994, 738}, Victory}}, {{420, 60, 980, 390}});
     } else {

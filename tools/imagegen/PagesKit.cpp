@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "tools/imagegen/Effects.h"
@@ -270,6 +271,77 @@ Canvas PaintFacetGem(int size, const Rgb& light, const Rgb& mid, const Rgb& dark
         const float glint = std::hypot(dx + r * 0.3f, dy + r * 0.35f) / (r * 0.25f);
         return Mix(g, Hex(0xFFFFFF), Clamp01(1.0f - glint) * 0.8f);
     });
+    return canvas;
+}
+
+Canvas PaintLegendaryDiamond(int size)
+{
+    Canvas canvas(size, size);
+    const float s = float(size), c = s * 0.5f;
+    const float half = s * 0.36f, tableHalf = half * 0.56f;
+    const float top = s * 0.24f, girdle = s * 0.40f, culet = s * 0.86f;
+    Mask stone(size, size);
+    AddPolygon(stone, {{c - tableHalf, top},
+                       {c + tableHalf, top},
+                       {c + half, girdle},
+                       {c + half * 0.98f, girdle + s * 0.02f},
+                       {c, culet},
+                       {c - half * 0.98f, girdle + s * 0.02f},
+                       {c - half, girdle}});
+    // A cool halo behind it.
+    Mask halo(size, size);
+    AddEllipse(halo, c, (top + culet) * 0.5f, half * 1.35f, half * 1.25f);
+    canvas.Paint(Blur(halo, s * 0.08f), Hex(0xC8F4FF), 0.55f);
+    canvas.Paint(Subtract(Dilate(stone, s * 0.012f), stone), Hex(0x2A4A64), 0.95f);
+    const Rgb fire[] = {Hex(0xFF8A8A), Hex(0xFFE08A), Hex(0x8AFFB0), Hex(0x8AC8FF), Hex(0xD08AFF)};
+    canvas.Paint(stone, [&](int x, int y) {
+        const float px = float(x) + 0.5f - c, py = float(y) + 0.5f;
+        int facet = 0;
+        float shade = 0.0f;
+        if (py < girdle) {
+            // Crown: the table in the middle, star and bezel facets to the sides.
+            const float t = (py - top) / (girdle - top);
+            const float edge = tableHalf + (half - tableHalf) * t;
+            const float u = px / edge; // -1 … 1 across the crown at this height
+            if (std::fabs(u) < 0.5f - t * 0.25f)
+                facet = 0, shade = 0.92f - t * 0.1f;
+            else
+                facet = (u < 0 ? 1 : 2) + (t > 0.5f ? 2 : 0), shade = (u < 0 ? 0.78f : 0.6f) + (t > 0.5f ? 0.1f : 0.0f);
+        } else {
+            // Pavilion: long facets running down to the culet, lit and dark by turns.
+            const float t = (py - girdle) / (culet - girdle);
+            const float u = px / std::max(1.0f, half * (1.0f - t));
+            facet = 5 + int(std::floor((u + 1.0f) * 4.0f));
+            shade = (facet % 2 == 0 ? 0.82f : 0.48f) - t * 0.15f + (u < 0 ? 0.06f : -0.06f);
+        }
+        Rgb g = Mix(Hex(0x4C7A9A), Hex(0xFFFFFF), Clamp01(shade));
+        // Flecks of fire on some facets.
+        const float fleck = std::sin(float(x) * 0.22f + float(facet) * 1.7f) * std::cos(float(y) * 0.18f - float(facet));
+        if (fleck > 0.86f)
+            g = Mix(g, fire[(facet + x / 5) % 5], 0.55f);
+        return g;
+    });
+    // Facet lines.
+    Mask lines(size, size);
+    const float w = std::max(1.0f, s * 0.006f);
+    AddStroke(lines, {{c - half, girdle}, {c + half, girdle}}, w, w);
+    for (int i = -4; i <= 4; ++i)
+        AddStroke(lines, {{c + half * float(i) / 4.0f, girdle}, {c, culet}}, w, w);
+    AddStroke(lines, {{c - tableHalf, top}, {c - half * 0.5f, girdle}}, w, w);
+    AddStroke(lines, {{c + tableHalf, top}, {c + half * 0.5f, girdle}}, w, w);
+    AddStroke(lines, {{c - tableHalf * 0.5f, top}, {c - half, girdle}}, w, w);
+    AddStroke(lines, {{c + tableHalf * 0.5f, top}, {c + half, girdle}}, w, w);
+    canvas.Paint(Multiply(lines, stone), Hex(0xE8FAFF), 0.6f);
+    // Two glints: a large star on the table, a small one on the pavilion.
+    for (const auto& [gx, gy, len] : {std::tuple{c - tableHalf * 0.3f, top + s * 0.05f, s * 0.16f},
+                                      std::tuple{c + half * 0.35f, girdle + s * 0.12f, s * 0.08f}}) {
+        Mask star(size, size);
+        const float sw = std::max(1.5f, s * 0.012f);
+        AddStroke(star, {{gx - len, gy}, {gx + len, gy}}, sw, 0.5f);
+        AddStroke(star, {{gx, gy - len}, {gx, gy + len}}, sw, 0.5f);
+        AddEllipse(star, gx, gy, sw * 1.4f, sw * 1.4f);
+        canvas.Paint(Blur(star, 0.8f), Hex(0xFFFFFF));
+    }
     return canvas;
 }
 

@@ -49,6 +49,10 @@ Canvas PaintTreasureMap(int width, int height);
 // A faceted gem of a colour, centred in a square canvas of the size, with a soft glint.
 Canvas PaintFacetGem(int size, const Rgb& light, const Rgb& mid, const Rgb& dark);
 
+// The legendary diamond: a brilliant seen from the side, its crown and pavilion cut into facets that
+// catch white light and flecks of fire, with a halo and two glints; centred in a square canvas.
+Canvas PaintLegendaryDiamond(int size);
+
 // A jungle scene filling the canvas: sky, hills, the canopy and leaves framing the sides; `time`
 // 0 day, 1 dusk, 2 night; `seed` changes the forms.
 void PaintJungleScene(Canvas& canvas, int time, unsigned seed);

@@ -84,13 +84,14 @@ void PaintPanels(const RecipeFonts&, const std::string& folder)
         WriteWithAlpha(panel, folder, "rank-panel");
     }
     {
-        Canvas bubble(460, 230);
-        Mask shape(460, 230);
-        AddRoundedRect(shape, 6, 6, 454, 180, 40.0f);
-        AddPolygon(shape, {{200, 170}, {260, 170}, {214, 226}});
+        // Room for two or three lines of the statue's words, no more: a taller body looks empty.
+        Canvas bubble(460, 160);
+        Mask shape(460, 160);
+        AddRoundedRect(shape, 6, 6, 454, 116, 36.0f);
+        AddPolygon(shape, {{200, 106}, {260, 106}, {214, 156}});
         PaintDropShadow(bubble, shape, 3, 4, 4.0f, 0.5f);
         bubble.Paint(Subtract(Dilate(shape, 2.5f), shape), Palette::kGold, 1.0f);
-        bubble.Paint(shape, [&](int, int y) { return Mix(Hex(0x2C3A34), Hex(0x141C18), float(y) / 230.0f); });
+        bubble.Paint(shape, [&](int, int y) { return Mix(Hex(0x2C3A34), Hex(0x141C18), float(y) / 160.0f); });
         WriteWithAlpha(bubble, folder, "speechbubble");
     }
 }

@@ -157,7 +157,8 @@ void PaintSelection(const std::string& folder)
 
 void PaintToolTipPopup(const std::string& folder)
 {
-    constexpr int kWidth = 320, kHeight = 96;
+    // Three lines of a German tip fit inside the rim.
+    constexpr int kWidth = 340, kHeight = 124;
     Canvas canvas(kWidth, kHeight);
     const Box outer{4.0f, 3.0f, float(kWidth) - 8.0f, float(kHeight) - 9.0f};
     PaintDropShadow(canvas, RoundedBox(canvas, outer, 12.0f), 3, 4, 3.0f, 0.7f);

@@ -1,0 +1,200 @@
+// Every text of every screen of the game's screen script, as the build generates its pictures and
+// fonts, keeps a margin inside its box (a button's face, the panel or bubble behind it, the screen) in
+// English and in German at 640 x 480, 800 x 600 and 1024 x 768. Texts the game sets while it runs are
+// put in with their longest catalog wording.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <tinyxml.h>
+#include <utility>
+#include <vector>
+
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/screenscript/ScreenFactory.h"
+#include "engine/screenscript/TextFitWalk.h"
+#include "engine/widgets/FontBlitter.h"
+#include "tests/menus/ScriptedScreens.h"
+#include "tests/support/PoCatalog.h"
+#include "tests/support/ScopedHooks.h"
+#include "tests/support/SharedGraphicsCache.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
+const char* const kResourceScripts[] = {
+    "resources-loadingwindow.krc", "fonts.krc",           "resources-processed.krc", "development-only.krc",
+    "resources-frontend.krc",      "board-particles.krc", "game-screen.krc",         "resources-pages.krc",
+    "resources-temple.krc",        "leveleditor.krc",     "editorfonts.krc"};
+const float kScales[] = {0.625f, 0.78125f, 1.0f};
+const std::string kPlayer = "Bartholomew";
+
+// Room a text keeps, in pixels of the 1024 x 768 design (scaled with the screen, at least 1).
+const GFX::TTextMargin kButtonMargin{6, 3};
+const GFX::TTextMargin kWidgetMargin{4, 2};
+const GFX::TTextMargin kPanelMargin{10, 6};
+const GFX::TTextMargin kScreenMargin{4, 2};
+
+// A text the game sets on a screen while it runs: the catalog entry (or a plain text) for a tag.
+struct RunTimeText
+{
+    const char* screen;
+    const char* tag;
+    const char* text;
+    // Put behind the text after it is translated (a number the game appends).
+    const char* suffix;
+};
+
+const RunTimeText kRunTimeTexts[] = {
+    {"s3_mainmenu", "greeting", "Welcome to Marrowdale, <PLAYERNAME>!", ""},
+    {"s3_mainmenu", "chooseplayer", "Click here if you are not <PLAYERNAME>", ""},
+    {"s3_mainmenu", "professormessage0", "Glad to have you back on our expedition, <PLAYERNAME>!", ""},
+    {"s3_mainmenu", "versionsnummer", "Version 1.402", ""},
+    {"s71_highscores", "ownscore", "Your Score: ", " 1234567"},
+    {"s71_highscores", "name0", "<PLAYERNAME>", ""},
+    {"s71_highscores", "score0", "1234567", ""},
+    {"s170_comic", "scoretext", "Total Score:", "\n1234567"},
+    {"s170_comic", "statuetext",
+     "<PLAYERNAME>, I thank so much for all your help! Follow the map to the place it marks: one last reward waits "
+     "there for the one who brought my city back to life.",
+     ""},
+    // The longer of the end screen's two closing texts.
+    {"s95_endscreen", "text",
+     "Aber es warten noch weitere Abenteuer auf Dich. Beim n\xE4"
+     "chsten Mal kommen dieselben R\xE4tsel mit weniger "
+     "Zeit und weniger Edelsteinkleber. Und der Schnellspielmodus im Hauptmen\xFC will auch noch erobert werden!",
+     ""},
+};
+
+// Pictures the game places itself while the screen runs: where the script puts them says nothing
+// about the texts around them.
+const std::pair<const char*, const char*> kPlacedByTheGame[] = {{"s71_highscores", "ownscoremarker"}};
+
+GFX::TTextMargin Scaled(const GFX::TTextMargin& margin, float scale)
+{
+    return {std::max(1, int32_t(float(margin.horizontal) * scale)),
+            std::max(1, int32_t(float(margin.vertical) * scale))};
+}
+
+std::vector<std::string> ScriptScreenIds()
+{
+    std::vector<std::string> ids;
+    TiXmlDocument document;
+    if (!document.LoadFile(kDataFolder + GFX::TScreenFactory::kScriptName))
+        return ids;
+    for (const TiXmlElement* screen = document.RootElement()->FirstChildElement("screen"); screen != nullptr;
+         screen = screen->NextSiblingElement("screen"))
+        if (const char* id = screen->Attribute("id"))
+            ids.emplace_back(id);
+    return ids;
+}
+
+class TextFitTest : public ::testing::Test, protected menutest::TScriptedScreens
+{
+protected:
+    void TearDown() override { Release(); }
+
+    // Every overflow on every screen at every scale, one line each.
+    std::vector<std::string> WalkEveryScreen(const std::string& language)
+    {
+        GFX::SetLanguageCode(language);
+        // English has a catalog too: some texts of the code are written in German.
+        const std::map<std::string, std::string> catalog =
+            testsupport::ReadPoCatalog(std::string(MARROWDALE_SOURCE_DIR) + "/data/po/" + language + ".po");
+        const auto translate = [&catalog](const std::string& source) {
+            const auto found = catalog.find(testsupport::Windows1252ToUtf8(source));
+            return found != catalog.end() ? testsupport::Utf8ToWindows1252(found->second) : source;
+        };
+        testsupport::ScopedTextTranslator translator(translate);
+
+        std::vector<std::string> overflows;
+        const std::vector<std::string> ids = ScriptScreenIds();
+        EXPECT_GT(ids.size(), 40u);
+        for (const float scale : kScales) {
+            m_now = 1000;
+            LoadScripts(kDataFolder, std::vector<const char*>(std::begin(kResourceScripts), std::end(kResourceScripts)),
+                        scale);
+            GFX::ClearShownMessageBoxes();
+            const GFX::TTextFitRules rules{Scaled(kButtonMargin, scale), Scaled(kWidgetMargin, scale),
+                                           Scaled(kPanelMargin, scale), Scaled(kScreenMargin, scale)};
+            const GFX::TMyRect screenRect(0, 0, surface->GetWidth(), surface->GetHeight());
+            const std::string size = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+            for (const std::string& id : ids) {
+                GFX::TCompositeBlitter* built = screens->CreateScreen(id, *root, 20000);
+                if (built == nullptr) {
+                    ADD_FAILURE() << id << " does not build at " << size;
+                    continue;
+                }
+                for (const auto& [screen, tag] : kPlacedByTheGame)
+                    if (id == screen)
+                        built->FindByTag(tag)->MarkObsolete();
+                for (const RunTimeText& text : kRunTimeTexts) {
+                    if (id != text.screen)
+                        continue;
+                    auto* label = dynamic_cast<GFX::TFontBlitter*>(built->FindByTag(text.tag));
+                    if (label == nullptr) {
+                        ADD_FAILURE() << id << " has no text " << text.tag;
+                        continue;
+                    }
+                    label->SetText(ReplaceAll(translate(text.text), "<PLAYERNAME>", kPlayer) + text.suffix);
+                }
+                for (const GFX::TTextOverflow& overflow : GFX::FindTextOverflows(*built, screenRect, rules))
+                    overflows.push_back(size + " " + id + ": " + GFX::DescribeTextOverflow(overflow));
+                // With MARROWDALE_SCREENSHOT_DIR set (tools/screenshots.sh), every screen as walked.
+                if (const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR");
+                    folder != nullptr && *folder != '\0') {
+                    Frame();
+                    Frame();
+                    menutest::SaveScreenshot(*surface, "textfit-" + language + "-" + id + "-" + size);
+                }
+                built->GetParent()->RemoveChild(built);
+                GFX::TBlitter::DeleteObsoleteBlitters();
+            }
+        }
+        return overflows;
+    }
+
+    testsupport::TempFolder folder{"textfit"};
+    testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
+};
+
+class EnglishTextFitTest : public TextFitTest
+{
+protected:
+    testsupport::TSharedGraphicsCache sharedCache{folder.Path() + "cache"};
+};
+
+class GermanTextFitTest : public TextFitTest
+{
+protected:
+    testsupport::TSharedGraphicsCache sharedCache{folder.Path() + "cache", "de"};
+};
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+TEST_F(EnglishTextFitTest, EveryTextKeepsItsMarginOnEveryScreenAtEverySize)
+{
+    const std::vector<std::string> overflows = WalkEveryScreen("en");
+    EXPECT_TRUE(overflows.empty()) << overflows.size() << " texts leave their boxes:\n" << Lines(overflows);
+}
+
+TEST_F(GermanTextFitTest, EveryTextKeepsItsMarginOnEveryScreenAtEverySize)
+{
+    const std::vector<std::string> overflows = WalkEveryScreen("de");
+    GFX::SetLanguageCode("en");
+    EXPECT_TRUE(overflows.empty()) << overflows.size() << " texts leave their boxes:\n" << Lines(overflows);
+}
+
+} // namespace
