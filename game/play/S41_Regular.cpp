@@ -1271,8 +1271,23 @@ void S41_Regular::ShowGameOver(const std::string& text)
             banner->AddMotor(std::make_unique<GFX::TStandingMotor>(PlaceGameOverBanner(GameOverBannerRoom(), aroundAnchor)));
         }
         banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(1200, 0, 0));
+        ShowGameOverPlate(*banner);
     } catch (const std::exception&) {
     }
+}
+
+void S41_Regular::ShowGameOverPlate(GFX::TBlitter& banner)
+{
+    // A plate behind the words keeps them readable over the tiles of a large board.
+    const GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    if (resources == nullptr || !resources->HasResource(kGameOverPlate) || banner.GetParent() == nullptr)
+        return;
+    const GFX::TMyRect words = banner.GetCurrentRect();
+    const GFX::TMyPoint centre{words.origin.x + words.width / 2, words.origin.y + words.height / 2};
+    auto* plate = new GFX::TDIBBlitter(banner.GetParent(), 15, std::make_unique<GFX::TStandingMotor>(centre),
+                                       std::make_unique<GFX::TDummyBlitAnimator>(kGameOverPlate), GFX::THotspot::Centre);
+    plate->SetTag("gameoverplate");
+    plate->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(1200, 0, 0));
 }
 
 TGameOverBannerRoom S41_Regular::GameOverBannerRoom() const

@@ -103,6 +103,9 @@ public:
     void StartTimeLapse(int32_t seconds);
     // The golden doors close over the time picture; runs their 2.5 s.
     void CloseTimeDoors();
+    // The plate behind the game-over words, centred on them.
+    void ShowGameOverPlate(GFX::TBlitter& banner);
+    static constexpr const char* kGameOverPlate = "gameover-plate";
     void ShowGameOver(const std::string& text) override;
     // The board's place on the screen as the game-over banner sees it.
     TGameOverBannerRoom GameOverBannerRoom() const;
