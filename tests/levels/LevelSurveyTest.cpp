@@ -154,4 +154,15 @@ TEST(LevelSurveyTest, ARepeatedPictureIsNamedOnce)
     EXPECT_EQ(repeats[0].rfind("frog.lv nearly repeats toad.lv", 0), 0u) << repeats[0];
 }
 
+// The shipped quest keeps every bound, and the level tool's report says so.
+TEST(LevelSurveyTest, TheQuestKeepsItsBoundsAndItsCurve)
+{
+    std::ostringstream out, err;
+    const int status = leveltool::Run({"report", MARROWDALE_LEVELS_XML, MARROWDALE_LEVELS_DIR}, out, err);
+    EXPECT_EQ(status, 0) << err.str() << "\n" << out.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(out.str().find("level001.lv"), std::string::npos);
+    EXPECT_NE(out.str().find("level210.lv"), std::string::npos);
+}
+
 } // namespace

@@ -88,9 +88,10 @@ struct SurveyBounds
     // after the tutorials, where a player learns to read one hint at a time, and 25 fields leave
     // little room for anything the first sweep does not settle.
     int templesFreeOfFirstSweepBound = 1;
-    // Two levels sharing more than this of their gems play the same way even when the pictures differ:
-    // 0.7 is where two same-size pictures become visibly near-identical on the board.
-    double maxSharedGemShare = 0.7;
+    // Two levels of one size sharing more than this play alike, whatever their subjects: three in four
+    // of their gems on the same fields. Two round fruits of one size reach 0.7 through their outline
+    // alone while their lines still differ; the pairs above 0.75 were one picture twice.
+    double maxSharedGemShare = 0.75;
     // A temple may ease off its predecessor by this much and no more: one level of 14 with two sweeps
     // fewer moves the mean by about 0.15, one extra easy picture should not break the curve, a dip of
     // a whole sweep should.
