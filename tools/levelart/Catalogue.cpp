@@ -125,7 +125,11 @@ void ReadCatalogue(const std::string& path, Catalogue& catalogue)
                         if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
                             level.threshold <= 0.0f || level.threshold > 1.0f)
                             Fail(path, lineNumber, "a threshold is a number above 0 and up to 1");
-                    } else if (words[i] == "fixed")
+                    } else if (words[i] == "style=seams")
+                        level.style = PictureStyle::Seams;
+                    else if (words[i] == "style=outline")
+                        level.style = PictureStyle::Outline;
+                    else if (words[i] == "fixed")
                         level.fixedLayout = true;
                     else if (words[i].starts_with("colours=")) {
                         const auto colours = ToInt(words[i].substr(8));

@@ -7,7 +7,7 @@
 // "key: value" lines:
 //
 //   temple <id>                         name.en, name.de, settings (may repeat)
-//   level <file> <W>x<H> <source> [threshold=<0..1>] [colours=<n>] [fixed]
+//   level <file> <W>x<H> <source> [threshold=<0..1>] [colours=<n>] [style=seams|outline] [fixed]
 //                                       caption.en, caption.de, text.en, text.de, settings
 //
 // A source is "emoji:<hex code point>" (a picture of the colour emoji font) or "picture:<name>" (a
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tools/levelart/LevelBoard.h"
+#include "tools/levelart/Reduction.h"
 
 namespace LevelArt {
 
@@ -46,6 +47,7 @@ struct LevelEntry
     std::string source; // "emoji:1F98E" or "picture:name"
     float threshold = 0.5f;
     int maxColours = 6;
+    PictureStyle style = PictureStyle::Solid; // of an emoji picture (see Reduction.h)
     bool fixedLayout = false;                 // option "fixed": never adjusted, must be solvable as drawn
     std::map<std::string, std::string> texts; // caption.en, caption.de, text.en, text.de
     SettingsPatch settings;

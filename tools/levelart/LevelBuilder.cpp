@@ -55,6 +55,7 @@ BuiltLevel LevelBuilder::Build(const LevelEntry& entry, const LevelSources& sour
         options.height = entry.height;
         options.threshold = entry.threshold;
         options.maxColours = entry.maxColours;
+        options.style = entry.style;
         board = ReducePicture(m_emojiFont->Render(character), options);
     }
 

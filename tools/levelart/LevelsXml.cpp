@@ -72,7 +72,13 @@ std::string WriteLevelsXml(const Catalogue& catalogue)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
                       "<!-- The temples and the quest levels in playing order. Made by tools/levelart from "
-                      "data/levels/. -->\n<levels>\n    <temples>\n";
+                      "data/levels/.\n"
+                      "     The game has its texts in English and German. It takes the language from the "
+                      "system's\n"
+                      "     locale and may pick nl, fr, it, pt, es or se as well, and it reads a level's caption and "
+                      "text\n"
+                      "     for that code alone, with no fallback: so those languages carry the English texts. "
+                      "-->\n<levels>\n    <temples>\n";
     for (const TempleEntry& temple : catalogue.temples) {
         xml += "        <temple";
         for (const char* code : kLanguageCodes) {

@@ -184,6 +184,9 @@ LineCheckResult CheckLineSolvable(const LevelBoard& board)
                 }
             }
         }
+        if (result.passes == 1)
+            result.decidedByFirstPass = int(
+                std::count_if(result.knowledge.begin(), result.knowledge.end(), [](std::int8_t k) { return k >= 0; }));
     }
     result.undecided = int(std::count(result.knowledge.begin(), result.knowledge.end(), std::int8_t(-1)));
     return result;

@@ -19,6 +19,7 @@ struct LineCheckResult
     Knowledge knowledge;
     int undecided = 0;
     int passes = 0; // sweeps over all lines until nothing changed
+    int decidedByFirstPass = 0;
     bool Solved() const { return undecided == 0; }
 };
 

@@ -56,7 +56,41 @@ LevelBoard ReducePicture(const SourceImage& image, const ReductionOptions& optio
         }
     }
     LimitColours(board, options.maxColours);
+    ApplyStyle(board, options.style);
     return board;
+}
+
+void ApplyStyle(LevelBoard& board, PictureStyle style)
+{
+    if (style == PictureStyle::Solid)
+        return;
+    const LevelBoard solid = board;
+    auto differs = [&](int x, int y, int nx, int ny) {
+        if (nx < 0 || ny < 0 || nx >= solid.Width() || ny >= solid.Height())
+            return false;
+        return solid.IsGem(nx, ny) && solid.State(nx, ny) != solid.State(x, y);
+    };
+    auto atEdge = [&](int x, int y) {
+        const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+        for (int i = 0; i < 4; ++i) {
+            const int nx = x + dx[i], ny = y + dy[i];
+            if (nx < 0 || ny < 0 || nx >= solid.Width() || ny >= solid.Height() || !solid.IsGem(nx, ny))
+                return true;
+        }
+        return false;
+    };
+    for (int x = 0; x < solid.Width(); ++x) {
+        for (int y = 0; y < solid.Height(); ++y) {
+            if (!solid.IsGem(x, y))
+                continue;
+            const bool meetsColour = differs(x, y, x + 1, y) || differs(x, y, x, y + 1);
+            const bool keep = style == PictureStyle::Seams
+                                  ? !meetsColour
+                                  : atEdge(x, y) || meetsColour || differs(x, y, x - 1, y) || differs(x, y, x, y - 1);
+            if (!keep)
+                board.SetState(x, y, kEmptyState);
+        }
+    }
 }
 
 void LimitColours(LevelBoard& board, int maxColours)

@@ -11,12 +11,24 @@
 
 namespace LevelArt {
 
+// How the subject's fields are filled. A solid silhouette falls to line-by-line reasoning in a sweep
+// or two at any size; thinner pictures (more blocks a line, fewer gems) make the reasoning go back and
+// forth, so the later temples draw their pictures that way.
+enum class PictureStyle
+{
+    Solid,   // every field of the subject
+    Seams,   // as solid, but a field is left empty where its colour meets another colour to its right
+             // or below: the colour areas stand apart like the pieces of a mosaic
+    Outline, // only the fields at the subject's edge and where its colours meet
+};
+
 struct ReductionOptions
 {
     int width = 10;
     int height = 10;
     float threshold = 0.5f; // share of a field the subject must cover to make it a gem
     int maxColours = 6;     // gem colours kept on the board
+    PictureStyle style = PictureStyle::Solid;
 };
 
 LevelBoard ReducePicture(const SourceImage& image, const ReductionOptions& options);
@@ -24,5 +36,8 @@ LevelBoard ReducePicture(const SourceImage& image, const ReductionOptions& optio
 // Keeps the maxColours most common gem colours of the board and gives every other gem the nearest
 // kept colour.
 void LimitColours(LevelBoard& board, int maxColours);
+
+// Thins a solid board to the style (Solid leaves it as it is).
+void ApplyStyle(LevelBoard& board, PictureStyle style);
 
 } // namespace LevelArt

@@ -4,8 +4,8 @@
 //       makes every level, checks it, and writes levels.xml and one plain level text per level
 //   levelart sheets <sources> <text folder> <text font> <sheet folder>
 //       reads the level texts back and draws one contact sheet per temple (and one of the others)
-//   levelart preview <emoji font> <W>x<H> <hex code point> [threshold]
-//       prints one emoji reduced to a board as letters, adjusted (for choosing subjects)
+//   levelart preview <emoji font> <W>x<H> <hex code point> [level options, as in the catalogue]
+//       prints one emoji reduced to a board as letters, adjusted, with its sweeps (for choosing subjects)
 
 #include <filesystem>
 #include <fstream>
@@ -99,24 +99,35 @@ int Sheets(const std::string& sourceFolder, const std::string& textFolder, const
     return 0;
 }
 
-int Preview(const std::string& emojiFont, const std::string& size, const std::string& hex, float threshold)
+int Preview(const std::string& emojiFont, const std::string& size, const std::string& hex,
+            const std::vector<std::string>& options)
 {
-    LevelEntry entry;
-    entry.file = "preview";
-    const auto x = size.find('x');
-    entry.width = std::stoi(size.substr(0, x));
-    entry.height = std::stoi(size.substr(x + 1));
-    entry.source = "emoji:" + hex;
-    entry.threshold = threshold;
+    // The options as a catalogue line takes them.
+    Catalogue catalogue;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "levelart-preview.txt";
+    std::string head = "level preview " + size + " emoji:" + hex;
+    for (const std::string& option : options)
+        head += " " + option;
+    {
+        std::ofstream(path) << head << "\n";
+    }
+    ReadCatalogue(path.string(), catalogue);
+    std::filesystem::remove(path);
+    const LevelEntry& entry = catalogue.levels.front();
     LevelSources sources;
     LevelBuilder builder(emojiFont);
     const BuiltLevel built = builder.Build(entry, sources);
+    const LevelBoard& board = built.level.board;
     for (int row = 0; row < entry.height; ++row) {
         for (int column = 0; column < entry.width; ++column)
-            std::cout << LetterOfState(built.level.board.State(column, row));
+            std::cout << LetterOfState(board.State(column, row));
         std::cout << "\n";
     }
-    std::cout << "flips " << built.flips << ", passes " << built.passes << "\n";
+    const LineCheckResult check = CheckLineSolvable(board);
+    const int fields = board.Width() * board.Height();
+    std::cout << "flips " << built.flips << ", sweeps " << check.passes - 1 << ", first sweep "
+              << double(check.decidedByFirstPass) / fields << ", density " << double(board.CountGems()) / fields
+              << "\n";
     return 0;
 }
 
@@ -130,8 +141,8 @@ int main(int argc, char** argv)
             return Build(argv[2], argv[3], argv[4], argv[5]);
         if (command == "sheets" && argc == 6)
             return Sheets(argv[2], argv[3], argv[4], argv[5]);
-        if (command == "preview" && (argc == 5 || argc == 6))
-            return Preview(argv[2], argv[3], argv[4], argc == 6 ? std::stof(argv[5]) : 0.5f);
+        if (command == "preview" && argc >= 5)
+            return Preview(argv[2], argv[3], argv[4], std::vector<std::string>(argv + 5, argv + argc));
         std::cerr << "usage: levelart build <sources> <emoji font> <levels.xml> <text folder>\n"
                      "       levelart sheets <sources> <text folder> <text font> <sheet folder>\n";
         return 2;

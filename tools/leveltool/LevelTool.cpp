@@ -4,23 +4,26 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "game/model/Board.h"
 #include "game/model/LevelFile.h"
 #include "game/model/LevelText.h"
 #include "game/model/NonoSolver.h"
 #include "tools/leveltool/BoardText.h"
+#include "tools/leveltool/LevelSurvey.h"
+#include "tools/leveltool/QuestFiles.h"
 
 namespace leveltool {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: leveltool encode [--marks] <plain text file> <level file>\n"
-    "       leveltool decode <level file> [<plain text file>]\n"
-    "       leveltool validate [--marks] <level file>...\n"
-    "       leveltool print [--marks] <level file>\n"
-    "       leveltool solve <level file>...\n";
+constexpr const char* kUsage = "usage: leveltool encode [--marks] <plain text file> <level file>\n"
+                               "       leveltool decode <level file> [<plain text file>]\n"
+                               "       leveltool validate [--marks] <level file>...\n"
+                               "       leveltool print [--marks] <level file>\n"
+                               "       leveltool solve <level file>...\n"
+                               "       leveltool report <levels.xml> <level folder>\n";
 
 bool ReadBytes(const std::string& path, std::string& bytes)
 {
@@ -118,6 +121,22 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             }
             return status;
         }
+        // The quest in playing order, level by level and temple by temple; refused when the set
+        // breaks one of its bounds.
+        if (command == "report" && !withMarks && rest.size() == 2) {
+            std::vector<NamedPicture> levels;
+            for (const std::string& file : ReadQuestFileNames(rest[0])) {
+                NoNo::TBoard board;
+                board.LoadLevelText(rest[1] + "/" + file, false);
+                levels.push_back({file, GemPictureOf(board)});
+            }
+            const Survey survey = SurveyLevels(levels, kLevelsPerTemple);
+            out << FormatSurvey(survey);
+            const std::vector<std::string> breaches = FindBreaches(survey, SurveyBounds{});
+            for (const std::string& breach : breaches)
+                err << "leveltool: " << breach << "\n";
+            return breaches.empty() ? 0 : 1;
+        }
         if (command == "print" && rest.size() == 1) {
             NoNo::TBoard board;
             board.LoadLevelText(rest[0], withMarks);
@@ -126,6 +145,9 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         }
     } catch (const NoNo::TLevelLoadError& error) {
         err << "leveltool: " << error.GetMessage() << "\n";
+        return 1;
+    } catch (const std::runtime_error& error) {
+        err << "leveltool: " << error.what() << "\n";
         return 1;
     }
     err << kUsage;
