@@ -125,16 +125,25 @@ const std::map<std::string, std::function<InstrumentSample()>> kVoices = {
      }},
     {"kalimba",
      [] {
-         soundgen::Random random(101);
-         Signal tine = soundgen::Kalimba(soundgen::NoteFrequency(72), 1.4, kRate, random);
+         // A metal tine: its fundamental, a faint octave and the bright inharmonic overtone that sets in
+         // with the thumb, over a little wooden box.
+         const double f = soundgen::NoteFrequency(72);
+         Signal tine = soundgen::Modal(
+             1.4, kRate, {{f, 1.0, 0.8}, {f * 2.0, 0.06, 0.3}, {f * 6.27, 0.3, 0.07}, {f * 0.5, 0.08, 0.05}}, 0.001,
+             0.12);
+         Mallet(tine, 3000.0, 0.15, 101);
          return FromSignal(std::move(tine), 72);
      }},
     {"harp",
      [] {
-         soundgen::Random random(112);
-         Signal string = soundgen::Pluck(1.8, kRate, soundgen::NoteFrequency(72), 0.85, 0.9982, random);
-         Mallet(string, 6000.0, 0.08, 113);
-         soundgen::Release(string, kRate, 0.15);
+         // A nylon string: eight harmonics, the higher ones quieter and shorter, plucked by a soft finger.
+         const double f = soundgen::NoteFrequency(72);
+         std::vector<soundgen::Mode> harmonics;
+         for (int n = 1; n <= 8; ++n)
+             harmonics.push_back(
+                 {f * n * (1.0 + 0.0004 * n * n), std::pow(double(n), -0.9), 1.3 / std::sqrt(double(n))});
+         Signal string = soundgen::Modal(1.8, kRate, harmonics, 0.0015, 0.15);
+         Mallet(string, 5000.0, 0.06, 113);
          return FromSignal(std::move(string), 72);
      }},
     {"bell",
