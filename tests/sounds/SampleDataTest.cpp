@@ -9,6 +9,8 @@
 #include "tests/sounds/SoundFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tools/soundgen/Loudness.h"
+#include "tools/soundgen/Roles.h"
+#include "tools/soundgen/Timbre.h"
 
 extern char** environ;
 
@@ -17,6 +19,13 @@ using NoNo::SoundCatalog::kModules;
 using NoNo::SoundCatalog::kSamples;
 
 namespace {
+
+// A step this small (dB full scale) is below the noise of the encoder and inaudible at any volume.
+constexpr double kLargestStep = -54.0;
+// A one-shot's last 50 ms lie this far (dB) below its peak.
+constexpr double kQuietTail = -45.0;
+// Octave profiles this far apart (dB, root mean square over the bands) are heard as different sounds.
+constexpr double kDistinct = 4.0;
 
 // Every sample of the catalog, decoded once for all the tests.
 class BuiltSamples : public ::testing::Test
@@ -61,14 +70,15 @@ TEST_F(BuiltSamples, TheSoundFolderHoldsNothingTheGameDoesNotPlay)
         EXPECT_TRUE(known.contains(entry.path().filename().string())) << entry.path().filename() << " is unused";
 }
 
-TEST_F(BuiltSamples, EverySampleIsAsLoudAsTheSetCentredAndNeverClips)
+TEST_F(BuiltSamples, EverySampleIsAsLoudAsItsRoleCentredAndNeverClips)
 {
     for (const auto& sample : kSamples) {
         SCOPED_TRACE(sample.file);
         const soundgen::Sound& sound = Sound(sample.file);
         ASSERT_GT(sound.Frames(), 0u);
         EXPECT_LT(soundgen::Peak(sound), 0.97) << "too close to full scale";
-        EXPECT_NEAR(soundgen::Loudness(sound), soundgen::kTargetLoudness, 3.0);
+        const soundgen::LoudnessWindow window = soundgen::WindowOf(soundgen::RoleOf(sample.file));
+        EXPECT_NEAR(soundgen::IntegratedLoudness(sound), window.target, window.tolerance);
         // No offset from zero: it would click wherever the sample starts and stops.
         for (const soundgen::Signal* channel : {&sound.left, &sound.right}) {
             double sum = 0.0;
@@ -78,6 +88,21 @@ TEST_F(BuiltSamples, EverySampleIsAsLoudAsTheSetCentredAndNeverClips)
                 EXPECT_LT(std::fabs(sum / double(channel->size())), 0.005);
             }
         }
+    }
+}
+
+// Nothing in a sample stops with a click: every note dies away or is released, and a one-shot fades out
+// to silence before the player's channel stops.
+TEST_F(BuiltSamples, NoNoteEndsWithAStepAndOneShotsDieAway)
+{
+    for (const auto& sample : kSamples) {
+        SCOPED_TRACE(sample.file);
+        const soundgen::Sound& sound = Sound(sample.file);
+        if (!sample.looping) {
+            EXPECT_LT(soundgen::TailLevel(sound), kQuietTail) << "still sounding when it stops";
+        }
+        const soundgen::EndStep step = soundgen::LargestEndStep(sound, sample.looping);
+        EXPECT_LT(step.level, kLargestStep) << "a step at " << step.seconds << " s";
     }
 }
 
@@ -115,6 +140,32 @@ TEST_F(BuiltSamples, LoopsJoinWithoutAStepAndOneShotsEndInSilence)
             const double head = rms(0), tail = rms(channel->size() - window);
             if (std::min(head, tail) > 0.01) {
                 EXPECT_LT(std::fabs(20.0 * std::log10((head + 1e-6) / (tail + 1e-6))), 6.0);
+            }
+        }
+    }
+}
+
+// Sounds that stand for different things, or the random variants of one event, are heard as different:
+// their octave profiles lie apart.
+TEST_F(BuiltSamples, SoundsOfOneFamilyDifferInColour)
+{
+    struct Case
+    {
+        std::vector<std::string_view> family;
+    };
+    const Case cases[] = {
+        {{"wind2.ogg", "wind3.ogg", "whoosh2.ogg"}},
+        {{"rock1.ogg", "rock2.ogg"}},
+        {{"collapse3.ogg", "collapse4.ogg"}},
+        {{"gemparticles21.ogg", "gemparticles22.ogg", "gemparticles23.ogg"}},
+        {{"countscore final.ogg", "countscore final turbo.ogg"}},
+        {{"levelover.ogg", "stageup.ogg", "gameover.ogg", "templesolved.ogg"}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < c.family.size(); ++i) {
+            for (std::size_t j = i + 1; j < c.family.size(); ++j) {
+                EXPECT_GE(soundgen::TimbreDistance(Sound(c.family[i]), Sound(c.family[j])), kDistinct)
+                    << c.family[i] << " and " << c.family[j] << " sound alike";
             }
         }
     }

@@ -96,4 +96,60 @@ TEST(Arranger, ReleasesHeldNotesAtRestsAndAtTheStartOfASection)
     EXPECT_EQ(arrangement.order, (std::vector<int>{0, 1}));
 }
 
+TEST(Arranger, PlaysTouchesEchoesFillsAndDynamics)
+{
+    const std::vector<bool> sustained = {true, false};
+    const Tune tune = ParseTune(kHead + "section A 16\ndynamics 50 100\nmelody lead c5:8~ e5:8>\necho 2 50\n"
+                                        "drum drum x...\nfill drum oogx\norder A\n");
+    const Arrangement arrangement = Arrange(tune, sustained);
+    ASSERT_EQ(arrangement.channels, 4);
+    const auto& lead = arrangement.patterns[0].channels[0];
+    const auto& echo = arrangement.patterns[0].channels[1];
+    const auto& drum = arrangement.patterns[0].channels[2];
+    // The vibrato sets in two rows after the note; the fade slides the volume down over the second half.
+    EXPECT_EQ(lead[1].effect, -1);
+    EXPECT_EQ(lead[2].effect, 0x4);
+    EXPECT_EQ(lead[7].effect, 0x4);
+    EXPECT_EQ(lead[11].effect, -1);
+    EXPECT_EQ(lead[12].effect, 0xA);
+    EXPECT_EQ(lead[15].effect, 0xA);
+    // Dynamics from 50 % to 100 %: the first note at half the instrument's 40, the second louder.
+    EXPECT_EQ(lead[0].volume, 20);
+    EXPECT_GT(lead[8].volume, 30);
+    // The echo: two rows later, at half the volume and the dynamics of its row, without the touches.
+    EXPECT_EQ(echo[2].note, 72);
+    EXPECT_EQ(echo[2].volume, 11);
+    EXPECT_EQ(echo[10].note, 76);
+    EXPECT_EQ(echo[2].effect, -1);
+    // The fill takes the last four rows: soft, soft, ghost and a full hit, where the pattern had one.
+    EXPECT_EQ(drum[8].note, 60);
+    EXPECT_EQ(drum[12].note, 60);
+    EXPECT_EQ(drum[13].note, 60);
+    EXPECT_LT(drum[14].volume, drum[13].volume);
+    EXPECT_GT(drum[15].volume, drum[14].volume);
+}
+
+TEST(TuneParser, RefusesTouchesOnRestsAndEchoesWithoutAMelody)
+{
+    const struct
+    {
+        std::string body;
+        std::string message;
+    } cases[] = {
+        {"section A 16\nmelody lead c5:8 r:8~\norder A\n", "line 6: a rest is not played"},
+        {"section A 16\necho 2 50\norder A\n", "line 6: an echo follows the melody"},
+        {"section A 16\nfill drum xxy\norder A\n", "line 6: a fill is made of"},
+        {"section A 16\ndynamics 300\norder A\n", "line 6: the dynamics must be"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        try {
+            ParseTune(kHead + c.body);
+            ADD_FAILURE() << "accepted";
+        } catch (const TuneError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
 } // namespace

@@ -65,6 +65,28 @@ int Degree(const Chord& chord, int degree)
     }
 }
 
+// The tracker's effect commands the touches are played with.
+constexpr int kVibrato = 0x4;
+constexpr int kVolumeSlide = 0xA;
+// Vibrato at speed 5 and depth 3, and a slide down by two volume steps a tick.
+constexpr int kVibratoParam = 0x53;
+constexpr int kFadeParam = 0x02;
+
+void Touch(const Part::Touch touch, int row, int rows, std::vector<Cell>& cells)
+{
+    if (touch == Part::Touch::Vibrato) {
+        for (int r = row + std::min(2, rows - 1); r < row + rows; ++r) {
+            cells[std::size_t(r)].effect = kVibrato;
+            cells[std::size_t(r)].param = kVibratoParam;
+        }
+    } else if (touch == Part::Touch::Fade) {
+        for (int r = row + rows / 2; r < row + rows; ++r) {
+            cells[std::size_t(r)].effect = kVolumeSlide;
+            cells[std::size_t(r)].param = kFadeParam;
+        }
+    }
+}
+
 void Melody(const Context& context, const Part& part, std::vector<Cell>& cells)
 {
     const int instrument = context.InstrumentNumber(part.instrument);
@@ -74,10 +96,12 @@ void Melody(const Context& context, const Part& part, std::vector<Cell>& cells)
         if (row + rows > context.section.rows)
             throw TuneError("line " + std::to_string(part.line) + ": the melody runs past the section's " +
                             std::to_string(context.section.rows) + " rows");
-        if (note >= 0)
+        if (note >= 0) {
             cells[std::size_t(row)] = {note, instrument, -1};
-        else if (context.Sustained(instrument))
+            Touch(i < part.touches.size() ? part.touches[i] : Part::Touch::Plain, row, rows, cells);
+        } else if (context.Sustained(instrument)) {
             cells[std::size_t(row)] = {Cell::kKeyOff, 0, -1};
+        }
         row += rows;
     }
     // A held voice stops where the written line ends.
@@ -140,13 +164,59 @@ void Bass(const Context& context, const Part& part, std::vector<Cell>& cells)
     }
 }
 
+// The melody again, later and softer, on a channel of its own; what would fall past the section's end
+// is left out.
+void Echo(const Context& context, const Part& part, const std::vector<Cell>& melody, std::vector<Cell>& cells)
+{
+    const int instrument = context.InstrumentNumber(part.instrument);
+    const double scale = part.echoPercent / 100.0;
+    for (int row = 0; row + part.echoRows < context.section.rows; ++row) {
+        const Cell& heard = melody[std::size_t(row)];
+        if (heard.note == -1)
+            continue;
+        Cell& echo = cells[std::size_t(row + part.echoRows)];
+        echo = heard;
+        if (heard.note >= 0)
+            echo.volume = context.Softer(instrument, scale);
+        echo.effect = -1;
+        echo.param = 0;
+    }
+}
+
 void Drum(const Context& context, const Part& part, std::vector<Cell>& cells)
 {
     const int instrument = context.InstrumentNumber(part.instrument);
+    const int fillFrom = context.section.rows - int(part.fill.size());
     for (int row = 0; row < context.section.rows; ++row) {
-        const char c = part.pattern[std::size_t(row) % part.pattern.size()];
-        if (c != '.')
-            cells[std::size_t(row)] = {60, instrument, c == 'x' ? -1 : context.Softer(instrument, 0.55)};
+        const char c = row >= fillFrom ? part.fill[std::size_t(row - fillFrom)]
+                                       : part.pattern[std::size_t(row) % part.pattern.size()];
+        if (c == 'x')
+            cells[std::size_t(row)] = {60, instrument, -1};
+        else if (c == 'o')
+            cells[std::size_t(row)] = {60, instrument, context.Softer(instrument, 0.55)};
+        else if (c == 'g')
+            cells[std::size_t(row)] = {60, instrument, context.Softer(instrument, 0.3)};
+    }
+}
+
+// The section's dynamics: every note's volume, its own or the instrument's, scaled along the section.
+void Dynamics(const Tune& tune, const Section& section, Pattern& pattern)
+{
+    if (section.dynamicsFrom == 100 && section.dynamicsTo == 100)
+        return;
+    for (auto& cells : pattern.channels) {
+        int instrument = 0;
+        for (int row = 0; row < section.rows; ++row) {
+            Cell& cell = cells[std::size_t(row)];
+            if (cell.instrument > 0)
+                instrument = cell.instrument;
+            if (cell.note < 0 || instrument == 0)
+                continue;
+            const double at = section.rows > 1 ? double(row) / double(section.rows - 1) : 0.0;
+            const double percent = section.dynamicsFrom + (section.dynamicsTo - section.dynamicsFrom) * at;
+            const int own = cell.volume >= 0 ? cell.volume : tune.instruments[std::size_t(instrument - 1)].volume;
+            cell.volume = std::clamp(int(own * percent / 100.0 + 0.5), 0, 64);
+        }
     }
 }
 
@@ -164,7 +234,7 @@ Arrangement Arrange(const Tune& tune, const std::vector<bool>& sustainedByInstru
                             " rows, the section " + std::to_string(section.rows));
         int needed = 0;
         for (const Part& part : section.parts)
-            needed += part.kind == Part::Kind::Pad ? 3 : 1;
+            needed += part.kind == Part::Kind::Pad ? 3 : (part.echoPercent > 0 ? 2 : 1);
         arrangement.channels = std::max(arrangement.channels, needed);
     }
     // Trackers like an even number of channels.
@@ -181,7 +251,12 @@ Arrangement Arrange(const Tune& tune, const std::vector<bool>& sustainedByInstru
         for (const Part& part : section.parts) {
             switch (part.kind) {
             case Part::Kind::Melody:
-                Melody(context, part, pattern.channels[channel++]);
+                Melody(context, part, pattern.channels[channel]);
+                if (part.echoPercent > 0) {
+                    Echo(context, part, pattern.channels[channel], pattern.channels[channel + 1]);
+                    ++channel;
+                }
+                ++channel;
                 break;
             case Part::Kind::Arpeggio:
                 Arpeggio(context, part, pattern.channels[channel++]);
@@ -207,6 +282,7 @@ Arrangement Arrange(const Tune& tune, const std::vector<bool>& sustainedByInstru
             if (cells[0].note == -1)
                 cells[0] = {Cell::kKeyOff, 0, -1};
         }
+        Dynamics(tune, section, pattern);
         arrangement.patterns.push_back(std::move(pattern));
     }
     for (const std::string& id : tune.order) {

@@ -13,6 +13,8 @@ struct Cell
     int note = -1;      // MIDI note, -1 nothing, kKeyOff to release
     int instrument = 0; // 1-based, 0 none
     int volume = -1;    // 0 … 64, -1 the instrument's own
+    int effect = -1;    // the tracker's effect command (4 vibrato, 0xA volume slide), -1 none
+    int param = 0;
 };
 
 struct Pattern

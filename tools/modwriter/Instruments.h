@@ -11,7 +11,7 @@ namespace modwriter {
 struct InstrumentSample
 {
     std::vector<std::int16_t> data;
-    int rate = 22050;
+    int rate = 44100;
     int baseNote = 60; // the MIDI note the sample sounds at its own rate
     std::size_t loopStart = 0;
     std::size_t loopLength = 0; // 0: plays once
@@ -26,8 +26,8 @@ struct InstrumentSample
     int vibratoSweep = 0;
 };
 
-// The voices the notation may name: marimba, flute, strings, bass, kalimba, bell, kick, conga, bongo,
-// shaker, woodblock, tom. Throws std::runtime_error for another name.
+// The voices the notation may name (data/music/README.md lists them). Throws std::runtime_error for
+// another name.
 InstrumentSample MakeInstrument(const std::string& voice);
 bool IsVoice(const std::string& voice);
 

@@ -37,8 +37,18 @@ struct Part
     Kind kind = Kind::Melody;
     std::string instrument;
     int line = 0; // in the tune file, for messages
-    // Melody: (MIDI note or -1 for a rest, rows) in turn.
+    // Melody: (MIDI note or -1 for a rest, rows) in turn, and how each note is played.
     std::vector<std::pair<int, int>> notes;
+    enum class Touch
+    {
+        Plain,
+        Vibrato, // "~": a vibrato that sets in after the note's start
+        Fade,    // ">": the note fades over its second half
+    };
+    std::vector<Touch> touches;
+    // Melody: an echo on a channel of its own, `echoRows` later at `echoPercent` of the volume (0 none).
+    int echoRows = 0;
+    int echoPercent = 0;
     // Arpeggio: its octave, rows per note and the chord degrees it walks (1 3 5 7 8 10).
     int octave = 4;
     int step = 2;
@@ -47,12 +57,18 @@ struct Part
     int lowest = 55;
     // Bass and drum: one character a row, repeated through the section.
     std::string pattern;
+    // Drum: a fill played over the section's last rows instead of the pattern.
+    std::string fill;
 };
 
 struct Section
 {
     std::string id;
     int rows = 64;
+    // Dynamics: every note's volume is scaled from `dynamicsFrom` % at the start to `dynamicsTo` % at
+    // the end of the section.
+    int dynamicsFrom = 100;
+    int dynamicsTo = 100;
     std::vector<Chord> chords;
     std::vector<Part> parts;
 };

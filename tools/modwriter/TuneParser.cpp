@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -189,11 +190,20 @@ Tune ParseTune(const std::string& text)
                 for (std::size_t i = 2; i < words.size(); ++i) {
                     if (words[i] == "|")
                         continue;
-                    const auto colon = words[i].find(':');
-                    const std::string name = words[i].substr(0, colon);
+                    std::string token = words[i];
+                    Part::Touch touch = Part::Touch::Plain;
+                    if (token.size() > 1 && (token.back() == '~' || token.back() == '>')) {
+                        touch = token.back() == '~' ? Part::Touch::Vibrato : Part::Touch::Fade;
+                        token.pop_back();
+                    }
+                    const auto colon = token.find(':');
+                    const std::string name = token.substr(0, colon);
                     if (colon != std::string::npos)
-                        rows = ParseInt(words[i].substr(colon + 1), 1, kMaxRows, line, "a note's rows");
+                        rows = ParseInt(token.substr(colon + 1), 1, kMaxRows, line, "a note's rows");
+                    if (name == "r" && touch != Part::Touch::Plain)
+                        Fail(line, "a rest is not played: \"" + words[i] + "\" takes no ~ or >");
                     part.notes.emplace_back(name == "r" ? -1 : ParseNote(name), rows);
+                    part.touches.push_back(touch);
                 }
                 section->parts.push_back(part);
             } else if (key == "arp") {
@@ -234,9 +244,41 @@ Tune ParseTune(const std::string& text)
                 knownInstrument(words[1]);
                 Part part = NewPart(Part::Kind::Drum, words[1], line);
                 part.pattern = words[2];
-                if (part.pattern.find_first_not_of("xo.") != std::string::npos)
-                    Fail(line, "a drum pattern is made of x (hit), o (soft hit) and .");
+                if (part.pattern.find_first_not_of("xog.") != std::string::npos)
+                    Fail(line, "a drum pattern is made of x (hit), o (soft hit), g (ghost) and .");
                 section->parts.push_back(part);
+            } else if (key == "dynamics") {
+                inSection();
+                need(2);
+                section->dynamicsFrom = ParseInt(words[1], 0, 200, line, "the dynamics");
+                section->dynamicsTo =
+                    words.size() > 2 ? ParseInt(words[2], 0, 200, line, "the dynamics") : section->dynamicsFrom;
+            } else if (key == "echo") {
+                inSection();
+                need(3);
+                auto melody = std::find_if(section->parts.rbegin(), section->parts.rend(),
+                                           [](const Part& p) { return p.kind == Part::Kind::Melody; });
+                if (melody == section->parts.rend())
+                    Fail(line, "an echo follows the melody it repeats");
+                melody->echoRows = ParseInt(words[1], 1, kMaxRows, line, "the echo's rows");
+                melody->echoPercent = ParseInt(words[2], 1, 100, line, "the echo's volume");
+            } else if (key == "fill") {
+                inSection();
+                need(3);
+                knownInstrument(words[1]);
+                if (words[2].find_first_not_of("xog.") != std::string::npos)
+                    Fail(line, "a fill is made of x (hit), o (soft hit), g (ghost) and .");
+                if (int(words[2].size()) > section->rows)
+                    Fail(line, "the fill is longer than the section");
+                auto drum = std::find_if(section->parts.begin(), section->parts.end(), [&](const Part& p) {
+                    return p.kind == Part::Kind::Drum && p.instrument == words[1];
+                });
+                if (drum == section->parts.end()) {
+                    section->parts.push_back(NewPart(Part::Kind::Drum, words[1], line));
+                    drum = std::prev(section->parts.end());
+                    drum->pattern = ".";
+                }
+                drum->fill = words[2];
             } else if (key == "order") {
                 need(2);
                 tune.order.assign(words.begin() + 1, words.end());

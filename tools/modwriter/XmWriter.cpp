@@ -63,6 +63,8 @@ std::vector<std::uint8_t> PackPattern(const Pattern& pattern)
                 mask |= 0x02;
             if (cell.volume >= 0)
                 mask |= 0x04;
+            if (cell.effect >= 0)
+                mask |= 0x08 | 0x10;
             packed.U8(mask);
             if (mask & 0x01)
                 packed.U8(XmNote(cell.note));
@@ -70,6 +72,10 @@ std::vector<std::uint8_t> PackPattern(const Pattern& pattern)
                 packed.U8(cell.instrument);
             if (mask & 0x04)
                 packed.U8(0x10 + std::clamp(cell.volume, 0, 64));
+            if (mask & 0x08) {
+                packed.U8(cell.effect);
+                packed.U8(cell.param);
+            }
         }
     }
     return packed.Data();

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "game/model/SoundCatalog.h"
-#include "platform/audio/ModulePlayer.h"
 #include "platform/audio/SampleDecoder.h"
 #include "tools/soundgen/AudioFiles.h"
+#include "tools/soundgen/TuneRender.h"
 
 namespace {
 
@@ -49,29 +49,6 @@ void AppendSample(soundgen::Sound& sheet, const platform::audio::PcmSample& pcm,
     sheet.right.resize(sheet.left.size(), 0.0f);
 }
 
-soundgen::Sound RenderTune(const std::vector<std::uint8_t>& bytes, const std::string& name)
-{
-    std::string error;
-    auto module = platform::audio::ModulePlayer::Load(bytes.data(), bytes.size(), error);
-    if (!module)
-        throw std::runtime_error(name + ": " + error);
-    module->SetLooping(false);
-    soundgen::Sound tune;
-    tune.rate = platform::audio::kOutputRate;
-    std::vector<float> piece(2 * 4096);
-    const std::size_t limit = std::size_t(kLongestTuneSeconds * tune.rate);
-    while (tune.left.size() < limit) {
-        const std::size_t got = module->Render(piece.data(), 4096);
-        for (std::size_t i = 0; i < got; ++i) {
-            tune.left.push_back(piece[2 * i]);
-            tune.right.push_back(piece[2 * i + 1]);
-        }
-        if (got < 4096)
-            break;
-    }
-    return tune;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,7 +74,7 @@ int main(int argc, char** argv)
         soundgen::WriteWav((output / "samples.wav").string(), sheet);
         for (const auto& module : NoNo::SoundCatalog::kModules) {
             const std::string name(module);
-            const auto tune = RenderTune(ReadFile(folder / name), name);
+            const auto tune = soundgen::RenderTune(ReadFile(folder / name), name, kLongestTuneSeconds);
             const std::string wav = std::filesystem::path(name).stem().string() + ".wav";
             std::cout << name << ": " << double(tune.Frames()) / tune.rate << " s in " << wav << "\n";
             soundgen::WriteWav((output / wav).string(), tune);

@@ -13,6 +13,8 @@ struct Recipe
     std::function<Sound()> make;
     // Loops are cut so that their end runs into their start.
     bool looping = false;
+    // How much of the shared stone room the sound is heard in (0 dry); one-shots only.
+    double room = 0.0;
 };
 
 // One recipe per sample file of the game, by file name.

@@ -82,6 +82,15 @@ void Percussive(Signal& signal, int rate, double attack, double decay)
         const double rise = attack > 0.0 ? std::min(1.0, t / attack) : 1.0;
         signal[i] *= float(rise * std::exp(-std::max(0.0, t - attack) / decay));
     }
+    Release(signal, rate, std::min(0.02, 0.25 * double(signal.size()) / rate));
+}
+
+void Release(Signal& signal, int rate, double seconds)
+{
+    const std::size_t frames = std::min(signal.size(), Frames(seconds, rate));
+    const std::size_t start = signal.size() - frames;
+    for (std::size_t i = 0; i < frames; ++i)
+        signal[start + i] *= float(0.5 + 0.5 * std::cos(std::numbers::pi * double(i + 1) / double(frames)));
 }
 
 void AttackRelease(Signal& signal, int rate, double attack, double release)
@@ -205,7 +214,7 @@ void SweptLowPass(Signal& signal, int rate, const Curve& frequency)
     }
 }
 
-Signal Modal(double seconds, int rate, const std::vector<Mode>& modes, double strikeSeconds)
+Signal Modal(double seconds, int rate, const std::vector<Mode>& modes, double strikeSeconds, double releaseSeconds)
 {
     Signal signal(Frames(seconds, rate), 0.0f);
     for (const Mode& mode : modes) {
@@ -223,6 +232,7 @@ Signal Modal(double seconds, int rate, const std::vector<Mode>& modes, double st
     const std::size_t strike = Frames(strikeSeconds, rate);
     for (std::size_t i = 0; i < std::min(strike, signal.size()); ++i)
         signal[i] *= float(double(i) / double(strike));
+    Release(signal, rate, std::min(releaseSeconds, 0.25 * seconds));
     return signal;
 }
 
@@ -246,6 +256,10 @@ Signal Pluck(double seconds, int rate, double frequency, double brightness, doub
         out = float(current);
         at = (at + 1) % period;
     }
+    // The finger meets the string over a moment, so the noise that starts it is no click.
+    const std::size_t touch = std::min(signal.size(), Frames(0.0015, rate));
+    for (std::size_t i = 0; i < touch; ++i)
+        signal[i] *= float(double(i) / double(touch));
     return signal;
 }
 
@@ -319,6 +333,63 @@ void SoftClip(Signal& signal, double ceiling)
 {
     for (float& x : signal)
         x = float(ceiling * std::tanh(x / ceiling));
+}
+
+namespace {
+
+Signal Reverberate(const Signal& dry, int rate)
+{
+    // Echo lengths of a room a few metres across, in frames at 44.1 kHz, scaled to the rate.
+    constexpr std::size_t kCombs[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+    constexpr std::size_t kDiffusers[] = {556, 441, 341, 225};
+    constexpr double kFeedback = 0.72, kDamping = 0.35, kDiffusion = 0.5;
+    const double scale = rate / 44100.0;
+    Signal wet(dry.size(), 0.0f);
+    for (std::size_t length : kCombs) {
+        std::vector<double> line(std::max<std::size_t>(1, std::size_t(double(length) * scale)), 0.0);
+        std::size_t at = 0;
+        double damped = 0.0;
+        for (std::size_t i = 0; i < dry.size(); ++i) {
+            const double out = line[at];
+            damped = out * (1.0 - kDamping) + damped * kDamping;
+            line[at] = dry[i] + damped * kFeedback;
+            wet[i] += float(out / std::size(kCombs));
+            at = (at + 1) % line.size();
+        }
+    }
+    for (std::size_t length : kDiffusers) {
+        std::vector<double> line(std::max<std::size_t>(1, std::size_t(double(length) * scale)), 0.0);
+        std::size_t at = 0;
+        for (float& x : wet) {
+            const double delayed = line[at];
+            const double in = x;
+            line[at] = in + delayed * kDiffusion;
+            x = float(delayed - in * kDiffusion);
+            at = (at + 1) % line.size();
+        }
+    }
+    return wet;
+}
+
+void RoomChannel(Signal& signal, int rate, double wet, double tailSeconds)
+{
+    signal.resize(signal.size() + Frames(tailSeconds, rate), 0.0f);
+    // The room hears the sound without its lowest rumble, so the tail stays clear.
+    Signal send = signal;
+    HighPass(send, rate, 180.0);
+    const Signal room = Reverberate(send, rate);
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        signal[i] += float(wet * room[i]);
+    Release(signal, rate, std::min(tailSeconds * 0.5, 0.25));
+}
+
+} // namespace
+
+void Room(Sound& sound, double wet, double tailSeconds)
+{
+    RoomChannel(sound.left, sound.rate, wet, tailSeconds);
+    if (sound.Stereo())
+        RoomChannel(sound.right, sound.rate, wet, tailSeconds);
 }
 
 namespace {

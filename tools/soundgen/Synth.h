@@ -50,8 +50,11 @@ Signal Sine(double seconds, int rate, const Curve& frequency, double phase = 0.0
 Signal Saw(double seconds, int rate, const Curve& frequency, double phase = 0.0);
 
 // Envelopes, multiplied into a signal in place.
-// Rises linearly over `attack` seconds, then falls exponentially with time constant `decay`.
+// Rises linearly over `attack` seconds, then falls exponentially with time constant `decay`; the last
+// moments are released to silence, so a signal cut before it has died away does not click.
 void Percussive(Signal& signal, int rate, double attack, double decay);
+// Fades the last `seconds` out along a half cosine: it leaves the sound and meets silence without a corner.
+void Release(Signal& signal, int rate, double seconds);
 // Rises over `attack`, holds, and falls over `release` at the end.
 void AttackRelease(Signal& signal, int rate, double attack, double release);
 // Multiplies by a curve of time.
@@ -83,8 +86,10 @@ struct Mode
     double amplitude;
     double decay; // seconds to fall by 1/e
 };
-// A struck or plucked resonant body: the sum of its modes, started by a short mallet click.
-Signal Modal(double seconds, int rate, const std::vector<Mode>& modes, double strikeSeconds = 0.002);
+// A struck or plucked resonant body: the sum of its modes, started by a short mallet click and damped
+// over its last `releaseSeconds` (at most a quarter of its length), so it ends in silence.
+Signal Modal(double seconds, int rate, const std::vector<Mode>& modes, double strikeSeconds = 0.002,
+             double releaseSeconds = 0.06);
 // A plucked string (Karplus-Strong): brightness 0 … 1, damping close to 1 rings long.
 Signal Pluck(double seconds, int rate, double frequency, double brightness, double damping, Random& random);
 // A voice through formant resonators: pitch and the three formant centres follow curves of time.
@@ -99,6 +104,10 @@ void AddAt(Sound& target, const Signal& source, double offset, double gain, doub
 Sound Mono(int rate, Signal signal);
 // A soft saturation that keeps peaks below `ceiling`.
 void SoftClip(Signal& signal, double ceiling);
+
+// A small stone room shared by the effects: parallel damped echoes and diffusers (a Schroeder
+// reverberator) mixed in at `wet`; the sound grows by the room's tail, which dies away within it.
+void Room(Sound& sound, double wet, double tailSeconds = 0.7);
 
 // Turns a take that is `crossfade` seconds longer than the loop into a loop: its tail is faded into its
 // start, so the last sample runs into the first as smoothly as any two neighbours.
