@@ -4,6 +4,7 @@
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 
+#include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/FatalErrorRoad.h"
 #include "engine/foundation/LogFile.h"
@@ -105,6 +106,7 @@ bool CMyWxApp3_wxstaticApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     if (!wxApp::OnCmdLineParsed(parser))
         return false;
+    GFX::SetDeveloperLogLines(parser.Found("verbose"));
     wxString language;
     if (parser.Found("l", &language))
         GFX::TGameBase::SetLanguageOverride(language.ToStdString());

@@ -1,0 +1,640 @@
+// A player's journeys through the real game program, from a first start in a fresh home: the game is
+// driven by synthesized pointer and key input on a private X display and followed through its main log
+// (the verbose log names every screen entered, the controls shown with their rectangles and where the
+// board stands). A journey stops at its first failing step, which names the step and the screen and
+// leaves a screenshot in the test's output folder.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <tuple>
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/foundation/BlowFish.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
+#include "game/model/BoardLayout.h"
+#include "game/model/LevelLoadError.h"
+#include "game/model/ProfileStore.h"
+#include "game/model/RowHint.h"
+#include "tests/journey/GameUnderTest.h"
+#include "tests/support/SharedGraphicsCache.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using journey::TBoardPlacement;
+using journey::TGameUnderTest;
+using journey::TJourneyFailure;
+
+// A first start builds the graphics cache for the screen size; on a machine busy with the whole
+// suite that takes a while.
+constexpr auto kFirstScreenLimit = 90s;
+// A screen change, a box opening, a level's board appearing.
+constexpr auto kScreenLimit = 20s;
+constexpr auto kControlLimit = 10s;
+
+// The fields a player has marked, as (column, row, mark).
+using TMarks = std::set<std::tuple<int, int, int>>;
+
+TMarks MarksOf(const NoNo::TBoard& board)
+{
+    TMarks marks;
+    for (int x = 0; x < board.GetWidth(); ++x)
+        for (int y = 0; y < board.GetHeight(); ++y)
+            if (board.GetField(x, y)->GetMark() != NoNo::kMarkNone)
+                marks.emplace(x, y, board.GetField(x, y)->GetMark());
+    return marks;
+}
+
+std::string Describe(const TMarks& marks)
+{
+    std::string text;
+    for (const auto& [x, y, mark] : marks)
+        text += " (" + std::to_string(x) + "," + std::to_string(y) + ":" + std::to_string(mark) + ")";
+    return text.empty() ? " none" : text;
+}
+
+class JourneyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_root = fs::temp_directory_path() / ("md-journey-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(m_root);
+        m_game = std::make_unique<TGameUnderTest>(m_root, MARROWDALE_PROGRAM);
+        const fs::path output = fs::path(MARROWDALE_TEST_BINARY_DIR) / "journey-output" / name;
+        fs::remove_all(output);
+        m_game->SetOutputFolder(output);
+        if (const char* pictures = std::getenv("MARROWDALE_JOURNEY_PICTURES"))
+            m_picturesEveryStep = std::string(pictures) == "1";
+    }
+
+    void TearDown() override
+    {
+        m_game.reset();
+        m_pictures.reset();
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    // Runs one step of the journey unless an earlier one failed; a failure names the step.
+    void Step(const std::string& name, const std::function<void()>& body)
+    {
+        if (m_failed)
+            return;
+        ++m_stepNumber;
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            body();
+            if (m_picturesEveryStep)
+                m_game->Screenshot(std::to_string(m_stepNumber) + "-" + name);
+        } catch (const std::exception& failure) {
+            m_failed = true;
+            ADD_FAILURE() << "step " << m_stepNumber << " \"" << name << "\" failed: " << failure.what();
+            return;
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        std::printf("step %d \"%s\": %lld ms\n", m_stepNumber, name.c_str(), static_cast<long long>(took.count()));
+        std::fflush(stdout);
+    }
+
+    // The game's pictures from earlier runs of these tests, per language: a first start that builds them
+    // all takes far longer than a journey, and the cache has a test of its own.
+    void ShareGraphicsCache(const std::string& language)
+    {
+        m_pictures = std::make_unique<testsupport::TSharedGraphicsCache>((m_root / "cache").string(), "journey-" + language);
+    }
+
+    std::vector<std::string> Arguments() const
+    {
+        std::vector<std::string> arguments = {"--screen-size", m_screenSize};
+        if (!m_language.empty()) {
+            arguments.push_back("--lang");
+            arguments.push_back(m_language);
+        }
+        return arguments;
+    }
+
+    std::unique_ptr<NoNo::TBoard> ReadLevel(const std::string& path, bool withMarks)
+    {
+        auto board = std::make_unique<NoNo::TBoard>();
+        try {
+            board->LoadLevelText(path, withMarks);
+        } catch (const NoNo::TLevelLoadError& error) {
+            throw TJourneyFailure("the level file " + path + " could not be read: " + error.GetMessage());
+        }
+        return board;
+    }
+
+    NoNo::TProgressRecord ReadProfiles()
+    {
+        const std::string folder = (m_game->SaveFolder() / "").string();
+        NoNo::TProfileStore store(folder, folder + "common/");
+        const auto loaded = store.ReadUserFiles();
+        if (!loaded)
+            throw TJourneyFailure("the profiles in " + folder + " could not be read");
+        return loaded->record;
+    }
+
+    fs::path SuspendedGamePath() const { return m_game->SaveFolder() / (m_playerName + "_suspended"); }
+
+    void StartGame(std::vector<std::string> arguments)
+    {
+        m_levelStartsSeen = 0;
+        StartGame(arguments);
+    }
+
+    // The level file of the next level start the log names; where its line is in the log.
+    std::string StartedLevelFile(std::size_t* where = nullptr)
+    {
+        const std::string label = "Level started: ";
+        const auto deadline = std::chrono::steady_clock::now() + kScreenLimit;
+        for (;;) {
+            const std::string log = m_game->Log();
+            std::size_t at = std::string::npos;
+            std::size_t count = 0;
+            for (std::size_t next = log.find(label); next != std::string::npos; next = log.find(label, next + 1))
+                if (++count == m_levelStartsSeen + 1)
+                    at = next;
+            if (at != std::string::npos) {
+                ++m_levelStartsSeen;
+                if (where != nullptr)
+                    *where = at;
+                std::string path = log.substr(at + label.size(), log.find('\n', at) - at - label.size());
+                const std::size_t resumed = path.find(", resumed from ");
+                m_lastLevelResumed = resumed != std::string::npos;
+                if (m_lastLevelResumed)
+                    path.erase(resumed);
+                return path;
+            }
+            m_game->CheckHealth();
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw TJourneyFailure("a level to start within " + std::to_string(kScreenLimit.count()) +
+                                      " s (screen: " + m_game->CurrentScreen() + ")");
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
+    // Where the board of the level started at that place in the log stands, once it takes input.
+    TBoardPlacement BoardOfLevel(std::size_t levelStart)
+    {
+        m_game->WaitForControl("hammer", kScreenLimit);
+        const std::string log = m_game->Log();
+        const std::size_t at = log.rfind("Board layout: ");
+        if (at == std::string::npos || at < levelStart)
+            throw TJourneyFailure("the game to place the board of the level (screen: " + m_game->CurrentScreen() + ")");
+        std::istringstream fields(log.substr(at + 14, log.find('\n', at) - at - 14));
+        TBoardPlacement board;
+        int gaps = 0;
+        fields >> board.columns >> board.rows >> board.cell >> board.gap >> gaps >> board.x >> board.y;
+        board.gaps = gaps != 0;
+        return board;
+    }
+
+    journey::TScreenPoint FieldCentre(const TBoardPlacement& placement, int x, int y) const
+    {
+        const NoNo::TBoardLayout layout(placement.columns, placement.rows, placement.cell, placement.gap,
+                                        placement.gaps, GFX::TMyPoint(placement.x, placement.y));
+        const GFX::TMyPoint centre = layout.GetFieldCentre(x, y);
+        return {centre.x, centre.y};
+    }
+
+    // Clicks gem fields of the solution, at most `count` of them (all with -1), row by row.
+    TMarks ClickGems(const NoNo::TBoard& solution, const TBoardPlacement& placement, int count)
+    {
+        TMarks clicked;
+        for (int y = 0; y < solution.GetHeight(); ++y)
+            for (int x = 0; x < solution.GetWidth(); ++x) {
+                if (count >= 0 && int(clicked.size()) >= count)
+                    return clicked;
+                if (!NoNo::TBoardField::IsGemState(solution.GetField(x, y)->GetState()))
+                    continue;
+                const journey::TScreenPoint at = FieldCentre(placement, x, y);
+                m_game->ClickAt(at.x, at.y);
+                clicked.emplace(x, y, NoNo::kMarkGem);
+                m_game->CheckHealth();
+            }
+        return clicked;
+    }
+
+    void PlayQuestJourney();
+
+    // The steps a player takes, each waiting for the screen it leads to.
+
+    void StartFirstTime()
+    {
+        StartGame(Arguments());
+        // With no player yet, the main menu asks for a name at once.
+        m_game->WaitForControl("namefield", kFirstScreenLimit);
+    }
+
+    void CreatePlayer(const std::string& name)
+    {
+        m_game->ClickControl("namefield", kControlLimit);
+        m_game->Type(name);
+        m_game->ClickControl("mr_ok", kControlLimit);
+    }
+
+    void WaitForMainMenu() { m_game->WaitForControl("quest", kScreenLimit); }
+
+    // The name of the next top-level screen entered.
+    std::string NextScreen(std::chrono::milliseconds limit = kScreenLimit)
+    {
+        const std::string line = m_game->WaitForLine("State entered: ", limit);
+        return line.substr(line.find("State entered: ") + 15);
+    }
+
+    // Clicks "next" on story and help pages until another screen comes; that screen's name.
+    std::string ClickThroughPages(const std::string& first)
+    {
+        std::string screen = first;
+        for (int page = 0; screen == "S80_StoryAndHelpScreens"; ++page) {
+            if (page > 20)
+                throw TJourneyFailure("the pages to end within 20 clicks on \"next\"");
+            m_game->ClickControl("next", kScreenLimit);
+            screen = NextScreen();
+        }
+        return screen;
+    }
+
+    // Plays the level that has just started: its file is read through the model, its board waited for,
+    // its row hints read back, and `count` of its gems clicked (all with -1).
+    TMarks PlayLevel(int count)
+    {
+        std::size_t levelStart = 0;
+        m_levelFile = StartedLevelFile(&levelStart);
+        m_placement = BoardOfLevel(levelStart);
+        const std::unique_ptr<NoNo::TBoard> solution = ReadLevel(m_levelFile, false);
+        if (solution->GetWidth() != m_placement.columns || solution->GetHeight() != m_placement.rows)
+            throw TJourneyFailure("the board on the screen (" + std::to_string(m_placement.columns) + " x " +
+                                  std::to_string(m_placement.rows) + ") to be the level file's");
+        m_hintRowsChecked += CheckRowHintsDrawnApart(*solution, levelStart);
+        return ClickGems(*solution, m_placement, count);
+    }
+
+    TMarks SuspendedMarks()
+    {
+        if (!fs::exists(SuspendedGamePath()))
+            throw TJourneyFailure("the suspended game " + SuspendedGamePath().string() + " to be kept");
+        return MarksOf(*ReadLevel(SuspendedGamePath().string(), true));
+    }
+
+    const NoNo::TProfileState& CurrentProfile(NoNo::TProgressRecord& record)
+    {
+        record = ReadProfiles();
+        if (std::string(record.currentProfileName) != m_playerName)
+            throw TJourneyFailure("the current player " + m_playerName + ", the profiles name \"" +
+                                  std::string(record.currentProfileName) + "\"");
+        return record.profiles.at(record.currentProfileName);
+    }
+
+    void OpenGameMenu()
+    {
+        m_game->Tap("Escape");
+        m_game->WaitForControl("mr_quit_mainmenu", kScreenLimit);
+    }
+
+    // The numbers of every row hint with more than one number, as the game drew them for the level that
+    // started last, against the level's own hints: each number where it belongs, and apart from its
+    // neighbour by a visible gap (a blank of the hint font), never run together into one number.
+    // The count of such rows.
+    int CheckRowHintsDrawnApart(const NoNo::TBoard& solution, std::size_t levelStart)
+    {
+        const std::string log = m_game->Log();
+        int checked = 0;
+        for (int y = 0; y < solution.GetHeight(); ++y) {
+            std::vector<int> expected;
+            std::istringstream numbers(solution.GetLine(y, true)->GetHint()->BuildHintText());
+            for (int number = 0; numbers >> number;)
+                expected.push_back(number);
+            if (expected.size() < 2)
+                continue;
+            const std::string label = "Hint row " + std::to_string(y) + ":";
+            const std::size_t at = log.rfind(label);
+            if (at == std::string::npos || at < levelStart)
+                throw TJourneyFailure("the game to draw the hint of row " + std::to_string(y));
+            std::istringstream drawn(log.substr(at + label.size(), log.find('\n', at) - at - label.size()));
+            // From the board outwards: the last number first.
+            std::vector<std::tuple<int, int, int>> spans;
+            int number = 0;
+            char open = 0;
+            int start = 0;
+            int end = 0;
+            char close = 0;
+            while (drawn >> number >> open >> start >> end >> close)
+                spans.emplace_back(number, start, end);
+            std::vector<int> read;
+            for (auto span = spans.rbegin(); span != spans.rend(); ++span)
+                read.push_back(std::get<0>(*span));
+            if (read != expected)
+                throw TJourneyFailure("row " + std::to_string(y) + " to show the hint \"" +
+                                      solution.GetLine(y, true)->GetHint()->BuildHintText() + "\"");
+            for (std::size_t i = 1; i < spans.size(); ++i) {
+                const auto& [nearNumber, nearStart, nearEnd] = spans[i - 1];
+                const auto& [farNumber, farStart, farEnd] = spans[i];
+                const int gap = nearStart - farEnd;
+                const int narrower = std::min(nearEnd - nearStart, farEnd - farStart);
+                if (gap < std::max(2, narrower / 4))
+                    throw TJourneyFailure("the numbers " + std::to_string(farNumber) + " and " +
+                                          std::to_string(nearNumber) + " of row " + std::to_string(y) +
+                                          " drawn apart, but their gap is " + std::to_string(gap) + " pixels: they read \"" +
+                                          std::to_string(farNumber) + std::to_string(nearNumber) + "\"");
+            }
+            ++checked;
+        }
+        return checked;
+    }
+
+    std::unique_ptr<TGameUnderTest> m_game;
+    std::unique_ptr<testsupport::TSharedGraphicsCache> m_pictures;
+    fs::path m_root;
+    std::string m_screenSize = "1024x768";
+    std::string m_language;
+    std::string m_playerName = "Tester";
+    bool m_lastLevelResumed = false;
+    std::size_t m_levelStartsSeen = 0;
+    int m_hintRowsChecked = 0;
+    std::string m_levelFile;
+    TBoardPlacement m_placement;
+    bool m_failed = false;
+    bool m_picturesEveryStep = false;
+    int m_stepNumber = 0;
+    TMSVCGlobalBlowFish m_cipher;
+};
+
+} // namespace
+
+// First start, a new player, the story, the tutorial, the temple map, a level solved, its tallies, the next
+// level begun, left through the game menu and resumed, the game quit and started again.
+void JourneyTest::PlayQuestJourney()
+{
+    TMarks firstMarks;
+    int32_t suspendedScore = 0;
+    Step("first start: the new-player box", [&] { StartFirstTime(); });
+    Step("new player: name typed, OK", [&] {
+        CreatePlayer(m_playerName);
+        WaitForMainMenu();
+    });
+    Step("quest: the story begins", [&] {
+        m_game->ClickControl("quest", kControlLimit);
+        const std::string screen = NextScreen();
+        if (screen != "S80_StoryAndHelpScreens")
+            throw TJourneyFailure("the story's pages after \"Quest\", got " + screen);
+    });
+    std::string afterStory;
+    Step("story: paged through to its end", [&] { afterStory = ClickThroughPages("S80_StoryAndHelpScreens"); });
+    Step("short tutorial: skipped to the temple map", [&] {
+        if (afterStory == "S14_RealTutorial" || afterStory == "S13_Tutorial") {
+            m_game->ClickControl("skip", kScreenLimit);
+            afterStory = NextScreen();
+            afterStory = ClickThroughPages(afterStory);
+        }
+        if (afterStory != "S5_TempleSelection")
+            throw TJourneyFailure("the temple map after the tutorial, got " + afterStory);
+    });
+    Step("temple map: play", [&] {
+        m_game->ClickControl("play", kScreenLimit);
+        NextScreen();
+    });
+    Step("level 1: solved by clicks", [&] {
+        PlayLevel(-1);
+        m_game->WaitForControl("additionabort", kScreenLimit);
+    });
+    Step("tallies: continue to level 2", [&] {
+        m_game->ClickControl("additionabort", kControlLimit);
+        const std::string screen = ClickThroughPages(NextScreen());
+        (void)screen;
+    });
+    Step("level 2: a few correct marks", [&] {
+        firstMarks = PlayLevel(3);
+    });
+    Step("hints of several numbers drawn apart", [&] {
+        if (m_hintRowsChecked == 0)
+            throw TJourneyFailure("a row hint of several numbers in the levels played");
+    });
+    Step("game menu: opened with Escape", [&] { OpenGameMenu(); });
+    Step("game menu: \"Main menu\"", [&] {
+        m_game->ClickControl("mr_quit_mainmenu", kControlLimit);
+        WaitForMainMenu();
+        const TMarks kept = SuspendedMarks();
+        if (kept != firstMarks)
+            throw TJourneyFailure("the suspended game to hold the marks" + Describe(firstMarks) + ", it holds" +
+                                  Describe(kept));
+        NoNo::TProgressRecord record;
+        suspendedScore = CurrentProfile(record).levelProgress.score;
+    });
+    Step("quest: resume offered and taken", [&] {
+        m_game->ClickControl("quest", kControlLimit);
+        m_game->ClickControl("mr_choice1", kScreenLimit);
+        std::size_t levelStart = 0;
+        m_levelFile = StartedLevelFile(&levelStart);
+        if (!m_lastLevelResumed)
+            throw TJourneyFailure("the level resumed from the suspended game, it started afresh");
+        BoardOfLevel(levelStart);
+    });
+    Step("resumed level: quit the game from its menu", [&] {
+        OpenGameMenu();
+        m_game->ClickControl("mr_quit", kControlLimit);
+        const int code = m_game->WaitForExit(kScreenLimit);
+        if (code != 0)
+            throw TJourneyFailure("the game to end with 0, it ended with " + std::to_string(code));
+    });
+    Step("resumed level: the same marks and score", [&] {
+        const TMarks kept = SuspendedMarks();
+        if (kept != firstMarks)
+            throw TJourneyFailure("the resumed game to keep the marks" + Describe(firstMarks) + ", it holds" +
+                                  Describe(kept));
+        NoNo::TProgressRecord record;
+        const int32_t score = CurrentProfile(record).levelProgress.score;
+        if (score != suspendedScore)
+            throw TJourneyFailure("the resumed level's score " + std::to_string(suspendedScore) + ", it is " +
+                                  std::to_string(score));
+    });
+    Step("restart: player and progress kept", [&] {
+        StartGame(Arguments());
+        WaitForMainMenu();
+        if (m_game->HasControl("namefield"))
+            throw TJourneyFailure("the player kept, the game asks for a new one");
+        NoNo::TProgressRecord record;
+        const NoNo::TProfileState& profile = CurrentProfile(record);
+        if (profile.levelsSolved < 1)
+            throw TJourneyFailure("the solved level counted, the profile has " +
+                                  std::to_string(profile.levelsSolved));
+    });
+    Step("restart: quest resumes the level", [&] {
+        m_game->ClickControl("quest", kControlLimit);
+        m_game->ClickControl("mr_choice1", kScreenLimit);
+        std::size_t levelStart = 0;
+        StartedLevelFile(&levelStart);
+        if (!m_lastLevelResumed)
+            throw TJourneyFailure("the level resumed after the restart, it started afresh");
+        BoardOfLevel(levelStart);
+    });
+    Step("quit", [&] {
+        OpenGameMenu();
+        m_game->ClickControl("mr_quit", kControlLimit);
+        m_game->WaitForExit(kScreenLimit);
+    });
+}
+
+TEST_F(JourneyTest, QuestInEnglishAt1024x768)
+{
+    ShareGraphicsCache("en");
+    m_screenSize = "1024x768";
+    PlayQuestJourney();
+}
+
+TEST_F(JourneyTest, QuestInGermanAt640x480)
+{
+    ShareGraphicsCache("de");
+    m_screenSize = "640x480";
+    m_language = "de";
+    PlayQuestJourney();
+}
+
+// Beside the quest: options, the arcade (locked for a new player, opened by the explorer's word), the
+// credits left early, players created, a new-player box cancelled, a player deleted, and quit.
+TEST_F(JourneyTest, OptionsArcadeCreditsAndPlayers)
+{
+    ShareGraphicsCache("en");
+    Step("first start: a new player", [&] {
+        StartFirstTime();
+        CreatePlayer(m_playerName);
+        WaitForMainMenu();
+    });
+    Step("options: opened and closed with OK", [&] {
+        m_game->ClickControl("options", kControlLimit);
+        m_game->WaitForControl("fullscreen", kScreenLimit);
+        m_game->ClickControl("mr_ok", kControlLimit);
+        m_game->WaitForControlGone("fullscreen", kScreenLimit);
+        WaitForMainMenu();
+    });
+    Step("arcade: locked for a new player, the box closed with OK", [&] {
+        m_game->ClickControl("arcade", kControlLimit);
+        m_game->ClickControl("mr_ok", kScreenLimit);
+        m_game->WaitForControlGone("mr_ok", kScreenLimit);
+    });
+    Step("arcade: opened by the explorer's word, its page paged through", [&] {
+        m_game->Type("plumtreegold");
+        m_game->ClickControl("arcade", kControlLimit);
+        const std::string screen = ClickThroughPages(NextScreen());
+        (void)screen;
+        std::size_t levelStart = 0;
+        const std::string level = StartedLevelFile(&levelStart);
+        if (fs::path(level).filename() != "arcade.lv")
+            throw TJourneyFailure("the arcade's level, got " + level);
+        BoardOfLevel(levelStart);
+    });
+    Step("arcade: left through the game menu", [&] {
+        OpenGameMenu();
+        m_game->ClickControl("mr_quit_mainmenu", kControlLimit);
+        WaitForMainMenu();
+    });
+    Step("credits: left with Escape", [&] {
+        m_game->ClickControl("credits", kControlLimit);
+        const std::string screen = NextScreen();
+        if (screen != "S200_Credits")
+            throw TJourneyFailure("the credits, got " + screen);
+        // Let them start rolling before the player has had enough.
+        m_game->WaitForLine("Controls:", kScreenLimit);
+        m_game->Tap("Escape");
+        const std::string after = NextScreen(5s);
+        if (after != "S3_MainMenu")
+            throw TJourneyFailure("the main menu after the credits, got " + after);
+        WaitForMainMenu();
+    });
+    Step("credits: left with a click", [&] {
+        m_game->ClickControl("credits", kControlLimit);
+        NextScreen();
+        m_game->ClickAt(100, 100);
+        const std::string after = NextScreen(5s);
+        if (after != "S3_MainMenu")
+            throw TJourneyFailure("the main menu after the credits, got " + after);
+        WaitForMainMenu();
+    });
+    Step("players: a second player created", [&] {
+        m_game->ClickControl("profile", kControlLimit);
+        m_game->ClickControl("add", kScreenLimit);
+        CreatePlayer("Second");
+        m_game->WaitForControlGone("namefield", kScreenLimit);
+        m_game->WaitForControl("delete", kScreenLimit);
+        NoNo::TProgressRecord record = ReadProfiles();
+        if (record.profiles.count("Second") == 0)
+            throw TJourneyFailure("the profiles to hold the player \"Second\"");
+    });
+    Step("players: the new-player box cancelled with Escape", [&] {
+        m_game->ClickControl("add", kControlLimit);
+        m_game->ClickControl("namefield", kScreenLimit);
+        m_game->Type("Nobody");
+        m_game->Tap("Escape");
+        m_game->WaitForControlGone("namefield", 5s);
+        m_game->WaitForControl("delete", kScreenLimit);
+        if (ReadProfiles().profiles.count("Nobody") != 0)
+            throw TJourneyFailure("no player \"Nobody\" after the box was cancelled");
+    });
+    Step("players: the chosen player deleted, files and all", [&] {
+        m_game->ClickControl("delete", kControlLimit);
+        m_game->ClickControl("mr_yes", kScreenLimit);
+        m_game->WaitForControlGone("mr_yes", kScreenLimit);
+        const NoNo::TProgressRecord record = ReadProfiles();
+        if (record.profiles.size() != 1)
+            throw TJourneyFailure("one player left after the deletion, the profiles hold " +
+                                  std::to_string(record.profiles.size()));
+        const std::string gone = record.profiles.count("Second") != 0 ? m_playerName : std::string("Second");
+        for (const auto& entry : fs::directory_iterator(m_game->SaveFolder()))
+            if (entry.path().filename().string().rfind(gone, 0) == 0)
+                throw TJourneyFailure("no file of the deleted player left, found " + entry.path().string());
+    });
+    Step("players: closed with OK", [&] {
+        m_game->ClickControl("mr_ok", kControlLimit);
+        m_game->WaitForControlGone("delete", kScreenLimit);
+        WaitForMainMenu();
+    });
+    Step("quit from the main menu", [&] {
+        m_game->ClickControl("quit", kControlLimit);
+        const int code = m_game->WaitForExit(kScreenLimit);
+        if (code != 0)
+            throw TJourneyFailure("the game to end with 0, it ended with " + std::to_string(code));
+    });
+}
+
+// The level editor, opened by a developer, is left with Escape for the main menu.
+TEST_F(JourneyTest, TheLevelEditorIsLeftWithEscape)
+{
+    ShareGraphicsCache("en");
+    Step("first start: a new player", [&] {
+        StartFirstTime();
+        CreatePlayer(m_playerName);
+        WaitForMainMenu();
+        m_game->ClickControl("quit", kControlLimit);
+        m_game->WaitForExit(kScreenLimit);
+    });
+    Step("the editor opened", [&] {
+        std::vector<std::string> arguments = Arguments();
+        arguments.insert(arguments.end(), {"--start-screen", "s32_leveleditor"});
+        StartGame(arguments);
+        m_game->WaitForState("S32_LevelEditor", kFirstScreenLimit);
+        m_game->WaitForLine("Controls:", kScreenLimit);
+    });
+    Step("Escape leaves it", [&] {
+        m_game->Tap("Escape");
+        WaitForMainMenu();
+    });
+    Step("quit", [&] {
+        m_game->ClickControl("quit", kControlLimit);
+        m_game->WaitForExit(kScreenLimit);
+    });
+}
