@@ -30,8 +30,8 @@ void Describe(const TCompositeBlitter& composite, std::string& line)
         if (child->GetTag().empty() || !IsControl(*child))
             continue;
         const TMyRect rect = child->GetHitRect();
-        line += " " + child->GetTag() + " " + std::to_string(rect.origin.x) + " " + std::to_string(rect.origin.y) + " " +
-                std::to_string(rect.width) + " " + std::to_string(rect.height) + ";";
+        line += " " + child->GetTag() + " " + std::to_string(rect.origin.x) + " " + std::to_string(rect.origin.y) +
+                " " + std::to_string(rect.width) + " " + std::to_string(rect.height) + ";";
     }
 }
 

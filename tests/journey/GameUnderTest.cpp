@@ -29,7 +29,8 @@ std::string LastLineStartingWith(const std::string& log, const std::string& star
     if (at == std::string::npos || at + 1 < from)
         return {};
     const std::size_t end = log.find('\n', at + 1);
-    return log.substr(at + 1 + start.size(), end == std::string::npos ? std::string::npos : end - at - 1 - start.size());
+    return log.substr(at + 1 + start.size(),
+                      end == std::string::npos ? std::string::npos : end - at - 1 - start.size());
 }
 } // namespace
 
@@ -185,7 +186,8 @@ std::string TGameUnderTest::WaitForLine(const std::string& text, std::chrono::mi
             if (end == std::string::npos)
                 end = log.size();
             m_cursor = end;
-            return log.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+            return log.substr(start == std::string::npos ? 0 : start + 1,
+                              end - (start == std::string::npos ? 0 : start + 1));
         }
         CheckHealth();
         if (Clock::now() >= deadline)

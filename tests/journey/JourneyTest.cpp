@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,10 +15,9 @@
 #include <memory>
 #include <set>
 #include <sstream>
-#include <tuple>
-#include <algorithm>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -106,7 +106,8 @@ protected:
             ADD_FAILURE() << "step " << m_stepNumber << " \"" << name << "\" failed: " << failure.what();
             return;
         }
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         std::printf("step %d \"%s\": %lld ms\n", m_stepNumber, name.c_str(), static_cast<long long>(took.count()));
         std::fflush(stdout);
     }
@@ -115,7 +116,8 @@ protected:
     // all takes far longer than a journey, and the cache has a test of its own.
     void ShareGraphicsCache(const std::string& language)
     {
-        m_pictures = std::make_unique<testsupport::TSharedGraphicsCache>((m_root / "cache").string(), "journey-" + language);
+        m_pictures =
+            std::make_unique<testsupport::TSharedGraphicsCache>((m_root / "cache").string(), "journey-" + language);
     }
 
     std::vector<std::string> Arguments() const
@@ -212,7 +214,8 @@ protected:
         return {centre.x, centre.y};
     }
 
-    // Clicks gem fields of the solution, at most `count` of them (all with -1), row by row.
+    // Clicks gem fields of the solution, at most `count` of them (all with -1), row by row; each click must
+    // reach the board. A player clicks again where a passing bubble took the click.
     TMarks ClickGems(const NoNo::TBoard& solution, const TBoardPlacement& placement, int count)
     {
         TMarks clicked;
@@ -223,11 +226,33 @@ protected:
                 if (!NoNo::TBoardField::IsGemState(solution.GetField(x, y)->GetState()))
                     continue;
                 const journey::TScreenPoint at = FieldCentre(placement, x, y);
-                m_game->ClickAt(at.x, at.y);
+                const std::string marked = "Field marked: " + std::to_string(x) + " " + std::to_string(y) + " " +
+                                           std::to_string(NoNo::kMarkGem) + "\n";
+                for (int attempt = 1;; ++attempt) {
+                    const std::size_t before = m_game->Log().size();
+                    m_game->ClickAt(at.x, at.y);
+                    if (WaitForLogAfter(before, marked, 3s))
+                        break;
+                    if (attempt == 3)
+                        throw TJourneyFailure("the gem at column " + std::to_string(x) + ", row " + std::to_string(y) +
+                                              " marked by three clicks on (" + std::to_string(at.x) + ", " +
+                                              std::to_string(at.y) + ")");
+                }
                 clicked.emplace(x, y, NoNo::kMarkGem);
-                m_game->CheckHealth();
             }
         return clicked;
+    }
+
+    bool WaitForLogAfter(std::size_t from, const std::string& text, std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (m_game->Log().find(text, from) == std::string::npos) {
+            m_game->CheckHealth();
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(30ms);
+        }
+        return true;
     }
 
     void PlayQuestJourney();
@@ -348,10 +373,10 @@ protected:
                 const int gap = nearStart - farEnd;
                 const int narrower = std::min(nearEnd - nearStart, farEnd - farStart);
                 if (gap < std::max(2, narrower / 4))
-                    throw TJourneyFailure("the numbers " + std::to_string(farNumber) + " and " +
-                                          std::to_string(nearNumber) + " of row " + std::to_string(y) +
-                                          " drawn apart, but their gap is " + std::to_string(gap) + " pixels: they read \"" +
-                                          std::to_string(farNumber) + std::to_string(nearNumber) + "\"");
+                    throw TJourneyFailure(
+                        "the numbers " + std::to_string(farNumber) + " and " + std::to_string(nearNumber) + " of row " +
+                        std::to_string(y) + " drawn apart, but their gap is " + std::to_string(gap) +
+                        " pixels: they read \"" + std::to_string(farNumber) + std::to_string(nearNumber) + "\"");
             }
             ++checked;
         }
@@ -418,9 +443,7 @@ void JourneyTest::PlayQuestJourney()
         const std::string screen = ClickThroughPages(NextScreen());
         (void)screen;
     });
-    Step("level 2: a few correct marks", [&] {
-        firstMarks = PlayLevel(3);
-    });
+    Step("level 2: a few correct marks", [&] { firstMarks = PlayLevel(3); });
     Step("hints of several numbers drawn apart", [&] {
         if (m_hintRowsChecked == 0)
             throw TJourneyFailure("a row hint of several numbers in the levels played");
@@ -471,8 +494,7 @@ void JourneyTest::PlayQuestJourney()
         NoNo::TProgressRecord record;
         const NoNo::TProfileState& profile = CurrentProfile(record);
         if (profile.levelsSolved < 1)
-            throw TJourneyFailure("the solved level counted, the profile has " +
-                                  std::to_string(profile.levelsSolved));
+            throw TJourneyFailure("the solved level counted, the profile has " + std::to_string(profile.levelsSolved));
     });
     Step("restart: quest resumes the level", [&] {
         m_game->ClickControl("quest", kControlLimit);
@@ -548,8 +570,8 @@ TEST_F(JourneyTest, OptionsArcadeCreditsAndPlayers)
         const std::string screen = NextScreen();
         if (screen != "S200_Credits")
             throw TJourneyFailure("the credits, got " + screen);
-        // Let them start rolling before the player has had enough.
-        m_game->WaitForLine("Controls:", kScreenLimit);
+        // They roll for a moment before the player has had enough.
+        std::this_thread::sleep_for(1500ms);
         m_game->Tap("Escape");
         const std::string after = NextScreen(5s);
         if (after != "S3_MainMenu")
@@ -559,6 +581,7 @@ TEST_F(JourneyTest, OptionsArcadeCreditsAndPlayers)
     Step("credits: left with a click", [&] {
         m_game->ClickControl("credits", kControlLimit);
         NextScreen();
+        std::this_thread::sleep_for(1500ms);
         m_game->ClickAt(100, 100);
         const std::string after = NextScreen(5s);
         if (after != "S3_MainMenu")
