@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/CheckBoxBlitter.h"
+#include "engine/widgets/EditBlitter.h"
+#include "engine/widgets/ListBoxBlitter.h"
+#include "engine/widgets/SliderBlitter.h"
 
 namespace GFX {
 
@@ -10,11 +14,12 @@ namespace {
 
 bool IsControl(const TBlitter& blitter)
 {
-    const char* name = blitter.GetClassName();
-    for (const char* kind : {"Button", "Edit", "Slider", "CheckBox"})
-        if (std::strstr(name, kind) != nullptr)
-            return true;
-    return false;
+    if (dynamic_cast<const TEditBlitter*>(&blitter) != nullptr ||
+        dynamic_cast<const TCheckBoxBlitter*>(&blitter) != nullptr ||
+        dynamic_cast<const TSliderBlitter*>(&blitter) != nullptr ||
+        dynamic_cast<const TListBoxBlitter*>(&blitter) != nullptr)
+        return true;
+    return std::strstr(blitter.GetClassName(), "Button") != nullptr;
 }
 
 void Describe(const TCompositeBlitter& composite, std::string& line)
@@ -23,15 +28,14 @@ void Describe(const TCompositeBlitter& composite, std::string& line)
         const TBlitter* child = composite.GetChild(i);
         if (child == nullptr || !child->IsShown())
             continue;
-        if (const auto* nested = dynamic_cast<const TCompositeBlitter*>(child)) {
-            Describe(*nested, line);
+        if (!child->GetTag().empty() && IsControl(*child)) {
+            const TMyRect rect = child->GetHitRect();
+            line += " " + child->GetTag() + " " + std::to_string(rect.origin.x) + " " + std::to_string(rect.origin.y) +
+                    " " + std::to_string(rect.width) + " " + std::to_string(rect.height) + ";";
             continue;
         }
-        if (child->GetTag().empty() || !IsControl(*child))
-            continue;
-        const TMyRect rect = child->GetHitRect();
-        line += " " + child->GetTag() + " " + std::to_string(rect.origin.x) + " " + std::to_string(rect.origin.y) +
-                " " + std::to_string(rect.width) + " " + std::to_string(rect.height) + ";";
+        if (const auto* nested = dynamic_cast<const TCompositeBlitter*>(child))
+            Describe(*nested, line);
     }
 }
 

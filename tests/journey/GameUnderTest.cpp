@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -174,7 +175,7 @@ void TGameUnderTest::Fail(const std::string& what)
     throw TJourneyFailure(message);
 }
 
-std::string TGameUnderTest::WaitForLine(const std::string& text, std::chrono::milliseconds limit)
+std::string TGameUnderTest::WaitForLine(const std::string& text, std::chrono::milliseconds limit, bool failLate)
 {
     const auto deadline = Clock::now() + limit;
     for (;;) {
@@ -190,6 +191,8 @@ std::string TGameUnderTest::WaitForLine(const std::string& text, std::chrono::mi
                               end - (start == std::string::npos ? 0 : start + 1));
         }
         CheckHealth();
+        if (Clock::now() >= deadline && !failLate)
+            return {};
         if (Clock::now() >= deadline)
             Fail("the log line \"" + text + "\" within " + std::to_string(limit.count()) + " ms");
         std::this_thread::sleep_for(kPoll);
@@ -290,9 +293,19 @@ void TGameUnderTest::WaitForControlGone(const std::string& tag, std::chrono::mil
     }
 }
 
+bool TGameUnderTest::ScreenSize(int& width, int& height) const
+{
+    const std::string line = LastLineStartingWith(Log(), "Game screen res: ");
+    return std::sscanf(line.c_str(), "%d*%d", &width, &height) == 2;
+}
+
 TScreenPoint TGameUnderTest::WindowOrigin()
 {
-    const std::optional<TScreenPoint> origin = m_x.FindGameWindow(kGameTitle);
+    int width = 0;
+    int height = 0;
+    if (!ScreenSize(width, height))
+        Fail("the log to name the game's screen size");
+    const std::optional<TScreenPoint> origin = m_x.FindDrawingArea(width, height);
     if (!origin)
         Fail("the game's window on the display");
     return *origin;
@@ -307,22 +320,24 @@ void TGameUnderTest::ClickControl(const std::string& tag, std::chrono::milliseco
 void TGameUnderTest::ClickAt(int x, int y, unsigned button)
 {
     const TScreenPoint origin = WindowOrigin();
+    // What the game answers comes after the click.
+    MarkLog();
     m_x.Click({origin.x + x, origin.y + y}, button);
 }
 
 void TGameUnderTest::PointerOverGame()
 {
+    const TScreenPoint origin = WindowOrigin();
     int width = 0;
     int height = 0;
-    const std::optional<TScreenPoint> origin = m_x.FindGameWindow(kGameTitle, &width, &height);
-    if (!origin)
-        Fail("the game's window on the display");
-    m_x.KeepPointerInside(*origin, width, height);
+    ScreenSize(width, height);
+    m_x.KeepPointerInside(origin, width, height);
 }
 
 void TGameUnderTest::Tap(const std::string& keysymName)
 {
     PointerOverGame();
+    MarkLog();
     m_x.Tap(keysymName);
 }
 

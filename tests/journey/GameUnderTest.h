@@ -68,8 +68,9 @@ public:
 
     // The main log of this run.
     std::string Log() const;
-    // Waits for a line holding the text after the log's cursor; the cursor moves behind it.
-    std::string WaitForLine(const std::string& text, std::chrono::milliseconds limit);
+    // Waits for a line holding the text after the log's cursor; the cursor moves behind it. Late, it fails,
+    // or with failLate false gives an empty line.
+    std::string WaitForLine(const std::string& text, std::chrono::milliseconds limit, bool failLate = true);
     // The same for a state of that class entered (top-level or sub-state).
     void WaitForState(const std::string& name, std::chrono::milliseconds limit);
     // Moves the cursor to the end of the log: later waits see only what comes after now.
@@ -83,7 +84,8 @@ public:
     // Waits until no shown control has the tag any more (its box or screen has gone).
     void WaitForControlGone(const std::string& tag, std::chrono::milliseconds limit);
     void ClickControl(const std::string& tag, std::chrono::milliseconds limit);
-    // Clicks a point of the game's screen (game coordinates).
+    // Clicks a point of the game's screen (game coordinates). Input moves the log's cursor to the end first:
+    // waits after it see what the game answered.
     void ClickAt(int x, int y, unsigned button = 1);
     void Tap(const std::string& keysymName);
     void Type(const std::string& text);
@@ -108,6 +110,8 @@ public:
 private:
     std::map<std::string, TControlRect> ShownControls(std::string* line = nullptr) const;
     TScreenPoint WindowOrigin();
+    // The game's screen size as its log names it.
+    bool ScreenSize(int& width, int& height) const;
     void PointerOverGame();
     [[noreturn]] void Fail(const std::string& what);
 

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -103,6 +105,12 @@ protected:
                 m_game->Screenshot(std::to_string(m_stepNumber) + "-" + name);
         } catch (const std::exception& failure) {
             m_failed = true;
+            // The main log of the run beside a screenshot, for whoever reads the failure.
+            std::error_code ignored;
+            if (!fs::exists(m_game->OutputFolder() / "failure.png"))
+                m_game->Screenshot("failure");
+            fs::copy_file(m_game->SaveFolder() / "mainlog.txt", m_game->OutputFolder() / "mainlog.txt",
+                          fs::copy_options::overwrite_existing, ignored);
             ADD_FAILURE() << "step " << m_stepNumber << " \"" << name << "\" failed: " << failure.what();
             return;
         }
@@ -156,7 +164,7 @@ protected:
     void StartGame(std::vector<std::string> arguments)
     {
         m_levelStartsSeen = 0;
-        StartGame(arguments);
+        m_game->Start(arguments);
     }
 
     // The level file of the next level start the log names; where its line is in the log.
@@ -190,20 +198,28 @@ protected:
         }
     }
 
-    // Where the board of the level started at that place in the log stands, once it takes input.
+    // Where the board of the level started at that place in the log stands (the first start of a board
+    // size paints its pictures first).
     TBoardPlacement BoardOfLevel(std::size_t levelStart)
     {
-        m_game->WaitForControl("hammer", kScreenLimit);
-        const std::string log = m_game->Log();
-        const std::size_t at = log.rfind("Board layout: ");
-        if (at == std::string::npos || at < levelStart)
-            throw TJourneyFailure("the game to place the board of the level (screen: " + m_game->CurrentScreen() + ")");
-        std::istringstream fields(log.substr(at + 14, log.find('\n', at) - at - 14));
-        TBoardPlacement board;
-        int gaps = 0;
-        fields >> board.columns >> board.rows >> board.cell >> board.gap >> gaps >> board.x >> board.y;
-        board.gaps = gaps != 0;
-        return board;
+        const auto deadline = std::chrono::steady_clock::now() + kFirstScreenLimit;
+        for (;;) {
+            const std::string log = m_game->Log();
+            const std::size_t at = log.rfind("Board layout: ");
+            if (at != std::string::npos && at > levelStart) {
+                std::istringstream fields(log.substr(at + 14, log.find('\n', at) - at - 14));
+                TBoardPlacement board;
+                int gaps = 0;
+                fields >> board.columns >> board.rows >> board.cell >> board.gap >> gaps >> board.x >> board.y;
+                board.gaps = gaps != 0;
+                return board;
+            }
+            m_game->CheckHealth();
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw TJourneyFailure("the game to place the board of the level (screen: " + m_game->CurrentScreen() +
+                                      ")");
+            std::this_thread::sleep_for(50ms);
+        }
     }
 
     journey::TScreenPoint FieldCentre(const TBoardPlacement& placement, int x, int y) const
@@ -216,14 +232,14 @@ protected:
 
     // Clicks gem fields of the solution, at most `count` of them (all with -1), row by row; each click must
     // reach the board. A player clicks again where a passing bubble took the click.
-    TMarks ClickGems(const NoNo::TBoard& solution, const TBoardPlacement& placement, int count)
+    void ClickGems(const NoNo::TBoard& solution, const TBoardPlacement& placement, int count, TMarks& clicked)
     {
-        TMarks clicked;
         for (int y = 0; y < solution.GetHeight(); ++y)
             for (int x = 0; x < solution.GetWidth(); ++x) {
                 if (count >= 0 && int(clicked.size()) >= count)
-                    return clicked;
-                if (!NoNo::TBoardField::IsGemState(solution.GetField(x, y)->GetState()))
+                    return;
+                if (!NoNo::TBoardField::IsGemState(solution.GetField(x, y)->GetState()) ||
+                    clicked.count({x, y, NoNo::kMarkGem}) != 0)
                     continue;
                 const journey::TScreenPoint at = FieldCentre(placement, x, y);
                 const std::string marked = "Field marked: " + std::to_string(x) + " " + std::to_string(y) + " " +
@@ -240,7 +256,6 @@ protected:
                 }
                 clicked.emplace(x, y, NoNo::kMarkGem);
             }
-        return clicked;
     }
 
     bool WaitForLogAfter(std::size_t from, const std::string& text, std::chrono::milliseconds limit)
@@ -275,11 +290,32 @@ protected:
 
     void WaitForMainMenu() { m_game->WaitForControl("quest", kScreenLimit); }
 
-    // The name of the next top-level screen entered.
-    std::string NextScreen(std::chrono::milliseconds limit = kScreenLimit)
+    // The name of the next top-level screen entered; the loading screen that comes before a part of the
+    // game whose pictures are not loaded yet is passed over. Empty when none came in time and failLate
+    // is false.
+    std::string NextScreen(std::chrono::milliseconds limit = kScreenLimit, bool failLate = true)
     {
-        const std::string line = m_game->WaitForLine("State entered: ", limit);
-        return line.substr(line.find("State entered: ") + 15);
+        for (;;) {
+            const std::string line = m_game->WaitForLine("State entered: ", limit, failLate);
+            if (line.empty())
+                return {};
+            const std::string screen = line.substr(line.find("State entered: ") + 15);
+            // The statue on the temple map keeps its moods as states of their own.
+            if (screen != "S0_LoadingResources" && screen.rfind("TStatue", 0) != 0)
+                return screen;
+        }
+    }
+
+    // Clicks the control until another screen comes, as a player clicks again on a button that did not
+    // answer (a page takes no clicks while it is still coming in); that screen's name.
+    std::string ClickForNextScreen(const std::string& tag)
+    {
+        for (int attempt = 1;; ++attempt) {
+            m_game->ClickControl(tag, kScreenLimit);
+            const std::string screen = NextScreen(3s, attempt == 4);
+            if (!screen.empty())
+                return screen;
+        }
     }
 
     // Clicks "next" on story and help pages until another screen comes; that screen's name.
@@ -288,11 +324,90 @@ protected:
         std::string screen = first;
         for (int page = 0; screen == "S80_StoryAndHelpScreens"; ++page) {
             if (page > 20)
-                throw TJourneyFailure("the pages to end within 20 clicks on \"next\"");
-            m_game->ClickControl("next", kScreenLimit);
-            screen = NextScreen();
+                throw TJourneyFailure("the pages to end within 20 pages");
+            screen = ClickForNextScreen("next");
         }
         return screen;
+    }
+
+    // Plays the tutorial as a player who follows it does: "next" when it is offered, a note closed, else
+    // a gem of the tutorial's board uncovered (the board takes only the gems of the line it teaches;
+    // other clicks are not taken). Ends when another screen comes; that screen's name.
+    std::string PlayTutorial(std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::set<std::pair<int, int>> tried;
+        bool hammer = false;
+        std::string board;
+        std::size_t boardAt = 0;
+        for (;;) {
+            const std::string log = m_game->Log();
+            const std::size_t left = log.find("State entered: ", m_tutorialFrom);
+            if (left != std::string::npos) {
+                const std::string screen = log.substr(left + 15, log.find('\n', left) - left - 15);
+                if (screen != "S0_LoadingResources")
+                    return screen;
+                m_tutorialFrom = left + 1;
+            }
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw TJourneyFailure("the tutorial to lead on within " + std::to_string(limit.count()) +
+                                      " s (screen: " + m_game->CurrentScreen() + ")");
+            const std::size_t boardLine = log.rfind("Tutorial board: ");
+            if (boardLine != std::string::npos && boardLine != boardAt) {
+                boardAt = boardLine;
+                board = log.substr(boardLine + 16, log.find('\n', boardLine) - boardLine - 16);
+                tried.clear();
+            }
+            if (m_game->HasControl("next")) {
+                m_game->ClickControl("next", kControlLimit);
+                tried.clear();
+                std::this_thread::sleep_for(300ms);
+                continue;
+            }
+            bool closed = false;
+            for (const char* note : {"hintclose0", "hintclose1", "hintclose2"})
+                if (!closed && m_game->HasControl(note)) {
+                    m_game->ClickControl(note, kControlLimit);
+                    closed = true;
+                }
+            if (closed || board.empty()) {
+                std::this_thread::sleep_for(300ms);
+                continue;
+            }
+            const std::unique_ptr<NoNo::TBoard> solution = ReadLevel(board, false);
+            const std::size_t layoutAt = log.rfind("Board layout: ");
+            if (layoutAt == std::string::npos || layoutAt < boardAt) {
+                std::this_thread::sleep_for(300ms);
+                continue;
+            }
+            std::istringstream fields(log.substr(layoutAt + 14, log.find('\n', layoutAt) - layoutAt - 14));
+            TBoardPlacement placement;
+            int gaps = 0;
+            fields >> placement.columns >> placement.rows >> placement.cell >> placement.gap >> gaps >> placement.x >>
+                placement.y;
+            placement.gaps = gaps != 0;
+            // Gems with the hand; when the board takes none, cursed fields with the hammer.
+            bool clicked = false;
+            for (int y = 0; y < solution->GetHeight() && !clicked; ++y)
+                for (int x = 0; x < solution->GetWidth() && !clicked; ++x) {
+                    const bool gem = NoNo::TBoardField::IsGemState(solution->GetField(x, y)->GetState());
+                    if (gem == hammer || tried.count({x, y}) != 0 ||
+                        log.find("Field marked: " + std::to_string(x) + " " + std::to_string(y) + " ", boardAt) !=
+                            std::string::npos)
+                        continue;
+                    tried.insert({x, y});
+                    const journey::TScreenPoint at = FieldCentre(placement, x, y);
+                    m_game->ClickAt(at.x, at.y);
+                    clicked = true;
+                }
+            if (!clicked) {
+                tried.clear();
+                hammer = !hammer;
+                if (m_game->HasControl(hammer ? "hammer" : "hand"))
+                    m_game->ClickControl(hammer ? "hammer" : "hand", kControlLimit);
+            }
+            std::this_thread::sleep_for(clicked ? 150ms : 500ms);
+        }
     }
 
     // Plays the level that has just started: its file is read through the model, its board waited for,
@@ -306,8 +421,9 @@ protected:
         if (solution->GetWidth() != m_placement.columns || solution->GetHeight() != m_placement.rows)
             throw TJourneyFailure("the board on the screen (" + std::to_string(m_placement.columns) + " x " +
                                   std::to_string(m_placement.rows) + ") to be the level file's");
-        m_hintRowsChecked += CheckRowHintsDrawnApart(*solution, levelStart);
-        return ClickGems(*solution, m_placement, count);
+        TMarks clicked;
+        ClickGems(*solution, m_placement, count, clicked);
+        return clicked;
     }
 
     TMarks SuspendedMarks()
@@ -332,26 +448,45 @@ protected:
         m_game->WaitForControl("mr_quit_mainmenu", kScreenLimit);
     }
 
-    // The numbers of every row hint with more than one number, as the game drew them for the level that
-    // started last, against the level's own hints: each number where it belongs, and apart from its
-    // neighbour by a visible gap (a blank of the hint font), never run together into one number.
-    // The count of such rows.
-    int CheckRowHintsDrawnApart(const NoNo::TBoard& solution, std::size_t levelStart)
+    // Every row hint of more than one number the game drew from that place in the log on (each look of it:
+    // plain, highlighted, greyed), against the hint of the board then played (the last "Tutorial board" or
+    // "Level started" before it): each number where it belongs, and apart from its neighbour by a visible
+    // gap (a blank of the hint font), never run together into one number. The count of such drawings.
+    int CheckRowHintsDrawnApart(const std::string& log, std::size_t from)
     {
-        const std::string log = m_game->Log();
+        std::string board;
+        std::unique_ptr<NoNo::TBoard> solution;
+        for (const char* label : {"Tutorial board: ", "Level started: "}) {
+            const std::size_t at = log.rfind(label, from);
+            if (at != std::string::npos && (board.empty() || at > log.rfind(board, from)))
+                board = log.substr(at + std::string(label).size(), log.find('\n', at) - at - std::string(label).size());
+        }
         int checked = 0;
-        for (int y = 0; y < solution.GetHeight(); ++y) {
+        std::istringstream lines(log.substr(std::min(from, log.size())));
+        for (std::string line; std::getline(lines, line);) {
+            for (const char* label : {"Tutorial board: ", "Level started: "})
+                if (line.rfind(label, 0) == 0) {
+                    board = line.substr(std::string(label).size());
+                    board = board.substr(0, board.find(", resumed from "));
+                    solution.reset();
+                }
+            if (line.rfind("Hint row ", 0) != 0 || board.empty())
+                continue;
+            if (!solution)
+                solution = ReadLevel(board, false);
+            int y = -1;
+            std::istringstream drawn(line.substr(9));
+            char colon = 0;
+            drawn >> y >> colon;
+            if (y < 0 || y >= solution->GetHeight())
+                continue;
+            const std::string hint = solution->GetLine(y, true)->GetHint()->BuildHintText();
             std::vector<int> expected;
-            std::istringstream numbers(solution.GetLine(y, true)->GetHint()->BuildHintText());
+            std::istringstream numbers(hint);
             for (int number = 0; numbers >> number;)
                 expected.push_back(number);
             if (expected.size() < 2)
                 continue;
-            const std::string label = "Hint row " + std::to_string(y) + ":";
-            const std::size_t at = log.rfind(label);
-            if (at == std::string::npos || at < levelStart)
-                throw TJourneyFailure("the game to draw the hint of row " + std::to_string(y));
-            std::istringstream drawn(log.substr(at + label.size(), log.find('\n', at) - at - label.size()));
             // From the board outwards: the last number first.
             std::vector<std::tuple<int, int, int>> spans;
             int number = 0;
@@ -365,18 +500,19 @@ protected:
             for (auto span = spans.rbegin(); span != spans.rend(); ++span)
                 read.push_back(std::get<0>(*span));
             if (read != expected)
-                throw TJourneyFailure("row " + std::to_string(y) + " to show the hint \"" +
-                                      solution.GetLine(y, true)->GetHint()->BuildHintText() + "\"");
+                throw TJourneyFailure("row " + std::to_string(y) + " of " + board + " to show the hint \"" + hint +
+                                      "\", the game drew: " + line);
             for (std::size_t i = 1; i < spans.size(); ++i) {
                 const auto& [nearNumber, nearStart, nearEnd] = spans[i - 1];
                 const auto& [farNumber, farStart, farEnd] = spans[i];
                 const int gap = nearStart - farEnd;
                 const int narrower = std::min(nearEnd - nearStart, farEnd - farStart);
                 if (gap < std::max(2, narrower / 4))
-                    throw TJourneyFailure(
-                        "the numbers " + std::to_string(farNumber) + " and " + std::to_string(nearNumber) + " of row " +
-                        std::to_string(y) + " drawn apart, but their gap is " + std::to_string(gap) +
-                        " pixels: they read \"" + std::to_string(farNumber) + std::to_string(nearNumber) + "\"");
+                    throw TJourneyFailure("the numbers " + std::to_string(farNumber) + " and " +
+                                          std::to_string(nearNumber) + " of row " + std::to_string(y) + " of " + board +
+                                          " drawn apart, but the gap between them is " + std::to_string(gap) +
+                                          " pixels: they read \"" + std::to_string(farNumber) +
+                                          std::to_string(nearNumber) + "\" (" + line + ")");
             }
             ++checked;
         }
@@ -391,7 +527,7 @@ protected:
     std::string m_playerName = "Tester";
     bool m_lastLevelResumed = false;
     std::size_t m_levelStartsSeen = 0;
-    int m_hintRowsChecked = 0;
+    std::size_t m_tutorialFrom = 0;
     std::string m_levelFile;
     TBoardPlacement m_placement;
     bool m_failed = false;
@@ -420,12 +556,13 @@ void JourneyTest::PlayQuestJourney()
             throw TJourneyFailure("the story's pages after \"Quest\", got " + screen);
     });
     std::string afterStory;
+    std::size_t tutorialStart = 0;
     Step("story: paged through to its end", [&] { afterStory = ClickThroughPages("S80_StoryAndHelpScreens"); });
-    Step("short tutorial: skipped to the temple map", [&] {
+    Step("tutorial: played to the temple map", [&] {
         if (afterStory == "S14_RealTutorial" || afterStory == "S13_Tutorial") {
-            m_game->ClickControl("skip", kScreenLimit);
-            afterStory = NextScreen();
-            afterStory = ClickThroughPages(afterStory);
+            m_tutorialFrom = m_game->Log().size();
+            tutorialStart = m_game->Log().rfind("Tutorial board: ");
+            afterStory = ClickThroughPages(PlayTutorial(100s));
         }
         if (afterStory != "S5_TempleSelection")
             throw TJourneyFailure("the temple map after the tutorial, got " + afterStory);
@@ -439,15 +576,10 @@ void JourneyTest::PlayQuestJourney()
         m_game->WaitForControl("additionabort", kScreenLimit);
     });
     Step("tallies: continue to level 2", [&] {
-        m_game->ClickControl("additionabort", kControlLimit);
-        const std::string screen = ClickThroughPages(NextScreen());
-        (void)screen;
+        // The first click may only end the counting of the tallies.
+        ClickThroughPages(ClickForNextScreen("additionabort"));
     });
     Step("level 2: a few correct marks", [&] { firstMarks = PlayLevel(3); });
-    Step("hints of several numbers drawn apart", [&] {
-        if (m_hintRowsChecked == 0)
-            throw TJourneyFailure("a row hint of several numbers in the levels played");
-    });
     Step("game menu: opened with Escape", [&] { OpenGameMenu(); });
     Step("game menu: \"Main menu\"", [&] {
         m_game->ClickControl("mr_quit_mainmenu", kControlLimit);
@@ -510,8 +642,14 @@ void JourneyTest::PlayQuestJourney()
         m_game->ClickControl("mr_quit", kControlLimit);
         m_game->WaitForExit(kScreenLimit);
     });
+    // Read back from the first run's log (the tutorial and the levels played): the hints of several numbers.
+    Step("hints of several numbers drawn apart", [&] {
+        std::ifstream in(m_game->SaveFolder() / "mainlog-run1.txt", std::ios::binary);
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (CheckRowHintsDrawnApart(log, tutorialStart == std::string::npos ? 0 : tutorialStart) == 0)
+            throw TJourneyFailure("a row hint of several numbers drawn in the tutorial or the levels");
+    });
 }
-
 TEST_F(JourneyTest, QuestInEnglishAt1024x768)
 {
     ShareGraphicsCache("en");

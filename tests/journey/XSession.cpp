@@ -89,22 +89,43 @@ void TXSession::Sync()
     XSync(m_display, False);
 }
 
-std::optional<TScreenPoint> TXSession::FindGameWindow(const std::string& titleStart, int* width, int* height)
+namespace {
+// The shown window of the size nested deepest under the window, and its depth.
+void FindDeepest(Display* display, Window window, int width, int height, int depth, Window& found, int& foundDepth)
 {
-    for (const TTopWindow& top : ShownTopWindows(m_display)) {
-        if (top.title.rfind(titleStart, 0) != 0 || top.width < kSmallestVisibleWindow)
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
             continue;
-        int x = 0;
-        int y = 0;
-        Window child = 0;
-        XTranslateCoordinates(m_display, top.window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
-        if (width != nullptr)
-            *width = top.width;
-        if (height != nullptr)
-            *height = top.height;
-        return TScreenPoint{x, y};
+        if (attributes.width == width && attributes.height == height && depth > foundDepth) {
+            found = children[i];
+            foundDepth = depth;
+        }
+        FindDeepest(display, children[i], width, height, depth + 1, found, foundDepth);
     }
-    return std::nullopt;
+    if (children != nullptr)
+        XFree(children);
+}
+} // namespace
+
+std::optional<TScreenPoint> TXSession::FindDrawingArea(int width, int height)
+{
+    Window found = 0;
+    int depth = -1;
+    FindDeepest(m_display, DefaultRootWindow(m_display), width, height, 0, found, depth);
+    if (found == 0)
+        return std::nullopt;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display, found, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    return TScreenPoint{x, y};
 }
 
 std::vector<std::string> TXSession::ForeignWindows(const std::string& gameTitleStart)

@@ -40,10 +40,9 @@ public:
 
     bool IsOpen() const { return m_display != nullptr && m_hasXTest; }
 
-    // The game's window: a shown top-level window whose title starts with the game's name; its
-    // top-left corner on the screen.
-    std::optional<TScreenPoint> FindGameWindow(const std::string& titleStart, int* width = nullptr,
-                                               int* height = nullptr);
+    // Where the game draws: the shown window of the game's screen size nested deepest (in full screen
+    // SDL centres its drawing window in a window over the whole screen); its top-left corner.
+    std::optional<TScreenPoint> FindDrawingArea(int width, int height);
     // Titles of shown top-level windows other than the game's that a player would see (larger than the
     // toolkit's hidden helper windows): a message box, a dialog.
     std::vector<std::string> ForeignWindows(const std::string& gameTitleStart);
