@@ -247,8 +247,10 @@ std::map<std::string, TControlRect> TGameUnderTest::ShownControls(std::string* l
         std::istringstream fields(entry);
         std::string tag;
         TControlRect rect;
+        // The line names the controls front first: of two with one tag (a box's OK over its screen's OK),
+        // the one in front is the one a click reaches.
         if (fields >> tag >> rect.x >> rect.y >> rect.width >> rect.height)
-            controls[tag] = rect;
+            controls.emplace(tag, rect);
     }
     return controls;
 }

@@ -665,9 +665,9 @@ TEST_F(JourneyTest, QuestInGermanAt640x480)
     PlayQuestJourney();
 }
 
-// Beside the quest: options, the arcade (locked for a new player, opened by the explorer's word), the
-// credits left early, players created, a new-player box cancelled, a player deleted, and quit.
-TEST_F(JourneyTest, OptionsArcadeCreditsAndPlayers)
+// Beside the quest: options, players created, a player deleted, a new-player box cancelled, the credits
+// left early, the arcade (locked for a new player, opened by the explorer's word) and left, and quit.
+TEST_F(JourneyTest, OptionsPlayersCreditsAndArcade)
 {
     ShareGraphicsCache("en");
     Step("first start: a new player", [&] {
@@ -682,25 +682,42 @@ TEST_F(JourneyTest, OptionsArcadeCreditsAndPlayers)
         m_game->WaitForControlGone("fullscreen", kScreenLimit);
         WaitForMainMenu();
     });
-    Step("arcade: locked for a new player, the box closed with OK", [&] {
-        m_game->ClickControl("arcade", kControlLimit);
-        m_game->ClickControl("mr_ok", kScreenLimit);
-        m_game->WaitForControlGone("mr_ok", kScreenLimit);
+    Step("players: a second player created", [&] {
+        m_game->ClickControl("profile", kControlLimit);
+        m_game->ClickControl("add", kScreenLimit);
+        CreatePlayer("Second");
+        m_game->WaitForControlGone("namefield", kScreenLimit);
+        m_game->WaitForControl("delete", kScreenLimit);
+        NoNo::TProgressRecord record = ReadProfiles();
+        if (record.profiles.count("Second") == 0)
+            throw TJourneyFailure("the profiles to hold the player \"Second\"");
     });
-    Step("arcade: opened by the explorer's word, its page paged through", [&] {
-        m_game->Type("plumtreegold");
-        m_game->ClickControl("arcade", kControlLimit);
-        const std::string screen = ClickThroughPages(NextScreen());
-        (void)screen;
-        std::size_t levelStart = 0;
-        const std::string level = StartedLevelFile(&levelStart);
-        if (fs::path(level).filename() != "arcade.lv")
-            throw TJourneyFailure("the arcade's level, got " + level);
-        BoardOfLevel(levelStart);
+    Step("players: the chosen player deleted, files and all", [&] {
+        m_game->ClickControl("delete", kControlLimit);
+        m_game->ClickControl("mr_yes", kScreenLimit);
+        m_game->WaitForControlGone("mr_yes", kScreenLimit);
+        const NoNo::TProgressRecord record = ReadProfiles();
+        if (record.profiles.size() != 1)
+            throw TJourneyFailure("one player left after the deletion, the profiles hold " +
+                                  std::to_string(record.profiles.size()));
+        const std::string gone = record.profiles.count("Second") != 0 ? m_playerName : std::string("Second");
+        for (const auto& entry : fs::directory_iterator(m_game->SaveFolder()))
+            if (entry.path().filename().string().rfind(gone, 0) == 0)
+                throw TJourneyFailure("no file of the deleted player left, found " + entry.path().string());
     });
-    Step("arcade: left through the game menu", [&] {
-        OpenGameMenu();
-        m_game->ClickControl("mr_quit_mainmenu", kControlLimit);
+    Step("players: the new-player box cancelled with Escape", [&] {
+        m_game->ClickControl("add", kControlLimit);
+        m_game->ClickControl("namefield", kScreenLimit);
+        m_game->Type("Nobody");
+        m_game->Tap("Escape");
+        m_game->WaitForControlGone("namefield", 5s);
+        m_game->WaitForControl("delete", kScreenLimit);
+        if (ReadProfiles().profiles.count("Nobody") != 0)
+            throw TJourneyFailure("no player \"Nobody\" after the box was cancelled");
+    });
+    Step("players: closed with OK", [&] {
+        m_game->ClickControl("mr_ok", kControlLimit);
+        m_game->WaitForControlGone("delete", kScreenLimit);
         WaitForMainMenu();
     });
     Step("credits: left with Escape", [&] {
@@ -726,42 +743,25 @@ TEST_F(JourneyTest, OptionsArcadeCreditsAndPlayers)
             throw TJourneyFailure("the main menu after the credits, got " + after);
         WaitForMainMenu();
     });
-    Step("players: a second player created", [&] {
-        m_game->ClickControl("profile", kControlLimit);
-        m_game->ClickControl("add", kScreenLimit);
-        CreatePlayer("Second");
-        m_game->WaitForControlGone("namefield", kScreenLimit);
-        m_game->WaitForControl("delete", kScreenLimit);
-        NoNo::TProgressRecord record = ReadProfiles();
-        if (record.profiles.count("Second") == 0)
-            throw TJourneyFailure("the profiles to hold the player \"Second\"");
+    Step("arcade: locked for a new player, the box closed with OK", [&] {
+        m_game->ClickControl("arcade", kControlLimit);
+        m_game->ClickControl("mr_ok", kScreenLimit);
+        m_game->WaitForControlGone("mr_ok", kScreenLimit);
     });
-    Step("players: the new-player box cancelled with Escape", [&] {
-        m_game->ClickControl("add", kControlLimit);
-        m_game->ClickControl("namefield", kScreenLimit);
-        m_game->Type("Nobody");
-        m_game->Tap("Escape");
-        m_game->WaitForControlGone("namefield", 5s);
-        m_game->WaitForControl("delete", kScreenLimit);
-        if (ReadProfiles().profiles.count("Nobody") != 0)
-            throw TJourneyFailure("no player \"Nobody\" after the box was cancelled");
+    Step("arcade: opened by the explorer's word, its page paged through", [&] {
+        m_game->Type("plumtreegold");
+        m_game->ClickControl("arcade", kControlLimit);
+        const std::string screen = ClickThroughPages(NextScreen());
+        (void)screen;
+        std::size_t levelStart = 0;
+        const std::string level = StartedLevelFile(&levelStart);
+        if (fs::path(level).filename() != "arcade.lv")
+            throw TJourneyFailure("the arcade's level, got " + level);
+        BoardOfLevel(levelStart);
     });
-    Step("players: the chosen player deleted, files and all", [&] {
-        m_game->ClickControl("delete", kControlLimit);
-        m_game->ClickControl("mr_yes", kScreenLimit);
-        m_game->WaitForControlGone("mr_yes", kScreenLimit);
-        const NoNo::TProgressRecord record = ReadProfiles();
-        if (record.profiles.size() != 1)
-            throw TJourneyFailure("one player left after the deletion, the profiles hold " +
-                                  std::to_string(record.profiles.size()));
-        const std::string gone = record.profiles.count("Second") != 0 ? m_playerName : std::string("Second");
-        for (const auto& entry : fs::directory_iterator(m_game->SaveFolder()))
-            if (entry.path().filename().string().rfind(gone, 0) == 0)
-                throw TJourneyFailure("no file of the deleted player left, found " + entry.path().string());
-    });
-    Step("players: closed with OK", [&] {
-        m_game->ClickControl("mr_ok", kControlLimit);
-        m_game->WaitForControlGone("delete", kScreenLimit);
+    Step("arcade: left through its menu", [&] {
+        m_game->ClickControl("menu", kControlLimit);
+        m_game->ClickControl("mr_quit_mainmenu_collapse", kScreenLimit);
         WaitForMainMenu();
     });
     Step("quit from the main menu", [&] {
