@@ -45,8 +45,21 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
     if (logSink)
         logSink(line);
     GFX::IMessageBoxPresenter* presenter = GFX::TService<GFX::IMessageBoxPresenter>::Get();
-    if (presenter != nullptr && !IsHeadless())
+    if (presenter != nullptr && !IsHeadless()) {
+        GFX::ISystemDialogScreen* screen = GFX::TService<GFX::ISystemDialogScreen>::Get();
+        if (screen != nullptr)
+            screen->BeforeSystemDialog();
+        const struct StepBack
+        {
+            GFX::ISystemDialogScreen* screen;
+            ~StepBack()
+            {
+                if (screen != nullptr)
+                    screen->AfterSystemDialog();
+            }
+        } stepBack{screen};
         return presenter->Present(text, caption, type);
+    }
 
     std::fprintf(stderr, "%s\n", line.c_str());
     return GFX::DefaultMessageBoxResult(type);

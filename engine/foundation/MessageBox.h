@@ -47,6 +47,19 @@ public:
     virtual int Present(const std::string& text, const std::string& caption, unsigned type) = 0;
 };
 
+// The window the game draws in, while a dialog of the system is up. A full-screen window that holds the
+// keyboard and the pointer would cover the dialog and take its clicks, so the game looked frozen; the
+// host steps out of full screen before the dialog and back in after it. The SDL host registers it as a
+// TService<ISystemDialogScreen>.
+class ISystemDialogScreen
+{
+public:
+    virtual ~ISystemDialogScreen() = default;
+
+    virtual void BeforeSystemDialog() = 0;
+    virtual void AfterSystemDialog() = 0;
+};
+
 // Where the boxes nobody can see are written besides stderr (the main log installs itself while it
 // exists); an empty sink writes them to stderr only.
 void SetMessageBoxLogSink(std::function<void(const std::string& line)> sink);

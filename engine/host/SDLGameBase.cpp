@@ -1,5 +1,7 @@
 #include "engine/host/SDLGameBase.h"
 
+#include <utility>
+
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/FatalErrorRoad.h"
 #include "engine/foundation/GameControl.h"
@@ -78,6 +80,7 @@ TSDLGameBase::TSDLGameBase(const std::string& settingsKeyPath) : TGameBase(setti
                       static_cast<Uint16>(2 * screen->GetHeight() / 3));
     SDL_EnableUNICODE(1);
     TService<IWindowIconifier>::Register(*this);
+    TService<ISystemDialogScreen>::Register(*this);
     LogLine("Blit Manager Initialized");
     StartupTimeline::Mark("window");
 }
@@ -87,12 +90,30 @@ TSDLGameBase::~TSDLGameBase()
     // The states that the base's shut-down leaves ask for the host; they must not find this one.
     Withdraw();
     TService<IWindowIconifier>::Withdraw(*this);
+    TService<ISystemDialogScreen>::Withdraw(*this);
     TService<IScreenColorDepthProvider>::Withdraw(*this);
 }
 
 void TSDLGameBase::IconifyWindow()
 {
     SDL_WM_IconifyWindow();
+}
+
+void TSDLGameBase::BeforeSystemDialog()
+{
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    m_leftFullScreenForDialog =
+        screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0 && SDL_WM_ToggleFullScreen(screen) != 0;
+    SDL_WM_GrabInput(SDL_GRAB_OFF);
+}
+
+void TSDLGameBase::AfterSystemDialog()
+{
+    if (!std::exchange(m_leftFullScreenForDialog, false))
+        return;
+    if (SDL_Surface* screen = SDL_GetVideoSurface())
+        SDL_WM_ToggleFullScreen(screen);
+    DoFrame(true, false, false);
 }
 
 void TSDLGameBase::SetWindowIconAndCaption()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/foundation/FatalErrorRoad.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Singleton.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/host/GameBase.h"
@@ -23,7 +24,8 @@ int32_t MapSdlKey(SDLKey sym, uint16_t unicode);
 class TSDLGameBase : public Singleton<TSDLGameBase>,
                      public TGameBase,
                      private IWindowIconifier,
-                     private IScreenColorDepthProvider
+                     private IScreenColorDepthProvider,
+                     private ISystemDialogScreen
 {
 public:
     static constexpr int kScreenWidth = 640;
@@ -53,6 +55,8 @@ private:
     void OpenScreen();
     void RequestQuit();
     void IconifyWindow() override;
+    void BeforeSystemDialog() override;
+    void AfterSystemDialog() override;
     // The desktop's depth as SDL saw it before any mode was set.
     int ScreenColorDepth() const override { return m_desktopDepth; }
     TSDLBlitSurface* GetSdlScreen() const;
@@ -66,6 +70,7 @@ private:
     int64_t m_eventsHandled = 0;
     TMyTime m_lastWheelTime;
     int m_desktopDepth = 32;
+    bool m_leftFullScreenForDialog = false;
 };
 
 } // namespace GFX

@@ -171,6 +171,10 @@ public:
 
     int32_t GetDepth() const { return m_depth; }
     const std::string& GetTag() const { return m_tag; }
+    // The game object the creator drew this blitter for (a hint's number points at its block); not
+    // owned, and nothing the engine reads.
+    void SetUserReference(const void* reference) { m_userReference = reference; }
+    const void* GetUserReference() const { return m_userReference; }
     TBlitterKind GetKind() const { return m_kind; }
     TCompositeBlitter* GetParent() const { return m_parent; }
     bool IsVisible() const { return m_visible; }
@@ -222,6 +226,7 @@ private:
     bool m_stale = true;
     bool m_dirty = true;
     std::string m_tag = "-1";
+    const void* m_userReference = nullptr;
     std::array<std::shared_ptr<TInteractionSignal>, kMouseEventKinds> m_interactionSignals;
     // The connections of this blitter's signals to its parent's; held to re-hang them on a move.
     std::array<std::shared_ptr<TConnection>, kMouseEventKinds> m_chainConnections;

@@ -174,6 +174,18 @@ TMyRect TFontResource::MeasureText(std::span<const int32_t> indexes, const TMyPo
     return result;
 }
 
+int32_t TFontResource::MeasurePenAdvance(std::span<const int32_t> indexes) const
+{
+    int64_t pen64 = 0;
+    for (const int32_t index : indexes) {
+        if (index == kLineBreak || index == kStrongLineBreak)
+            break;
+        if (const TFontCharRes* glyph = FindGlyph(index, TGlyphLookup::Quiet))
+            pen64 += glyph->GetXAdvance64();
+    }
+    return int32_t((pen64 + TFontCharRes::kSubpixels - 1) / TFontCharRes::kSubpixels);
+}
+
 bool TFontResource::Load()
 {
     for (TFontCharRes* glyph : m_glyphs) {

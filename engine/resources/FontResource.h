@@ -56,6 +56,10 @@ public:
     TMyRect MeasureText(std::span<const int32_t> indexes, const TMyPoint& start,
                         TGlyphLookup lookup = TGlyphLookup::LogMissing) const;
 
+    // How far the pen moves over the first line of the text, in pixels: the width a blank text takes,
+    // whose glyphs draw nothing for MeasureText to measure.
+    int32_t MeasurePenAdvance(std::span<const int32_t> indexes) const;
+
     // The glyphs belong to the manager: nothing to free or count here.
     void Unload() override {}
     uint32_t MemorySize() const override { return 0; }

@@ -53,6 +53,12 @@ std::vector<int32_t> TFontBlitter::TextToGlyphCodes(const std::string& text)
     return GFX::TextToGlyphCodes(text);
 }
 
+int32_t TFontBlitter::GetPenAdvance() const
+{
+    const TFontResource* font = GetValidFont();
+    return font != nullptr ? font->MeasurePenAdvance(m_glyphCodes) : 0;
+}
+
 const TFontResource* TFontBlitter::GetValidFont() const
 {
     if (m_font == nullptr || LookUpFont(m_fontResourceName) != m_font)

@@ -53,6 +53,8 @@ public:
     void SetMessyAlignment(int32_t perMille) { m_messyAlignment = perMille; }
     // Width and height of the box the text would take in this font ((0, 0) without a font).
     TMyPoint GetTextSize(const std::string& text) const;
+    // How far the pen moves over the text's first line (0 without a font): a blank text's width.
+    int32_t GetPenAdvance() const;
     // Shows the text as it is: no placeholders, no wrapping.
     void ApplyText(const std::string& text);
     // Adds the line below the current text.

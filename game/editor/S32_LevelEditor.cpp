@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
+#include "engine/foundation/StateFactory.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
@@ -27,6 +29,7 @@
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/LevelEditorFlag.h"
+#include "game/screens/S3_MainMenu.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -393,6 +396,16 @@ void S32_LevelEditor::OnCommand(const GFX::TUserInteractionEvent& event, const T
 void S32_LevelEditor::OnSliderChanged(const TMyAnsiString& /*tag*/, int /*value*/)
 {
     ConvertImageToLevel();
+}
+
+void S32_LevelEditor::OnKeyDown(GFX::TKeyEvent& event)
+{
+    if (event.keyCode != GFX::KeyCode::Escape || GetScreen() == nullptr)
+        return;
+    if (GFX::TStateFactory* factory = GFX::TStateFactory::GetSingleton())
+        ChangeState(factory->CreateState("s3_mainmenu"));
+    else
+        ChangeState(std::make_shared<S3_MainMenu>());
 }
 
 void S32_LevelEditor::OnChar(GFX::TKeyEvent& event)

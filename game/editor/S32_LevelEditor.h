@@ -40,6 +40,8 @@ public:
     void OnLeave(bool& keepScreen) override;
     // The typed letters: a solve, n new board, o and p particle tests, s paint view.
     void OnChar(GFX::TKeyEvent& event) override;
+    // Escape leaves the editor for the main menu.
+    void OnKeyDown(GFX::TKeyEvent& event) override;
 
     // Painting on every button press and every move with a button held.
     void OnFieldClicked(GFX::TAbstractMouseEvent& event);

@@ -1,5 +1,6 @@
 #include "game/model/BoardVisuals.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/foundation/DeveloperLog.h"
@@ -368,7 +369,15 @@ GFX::TBlitter* TBoardVisuals::CreateHintBlitter(TRowHint& hint, GFX::TCompositeB
         block->SetNumberPosition(origin);
         block->SetOrientation(line->GetOrientation());
         block->Show(composite, int32_t(drawn.size()) + 1, anchor);
-        const GFX::TMyRect rect = block->GetRect();
+        GFX::TMyRect rect = block->GetRect();
+        if (GFX::TBlitter* number = block->GetBlitter()) {
+            number->SetUserReference(&*block);
+            // The gap between two numbers of a row is a blank, which draws no ink to measure: it
+            // takes the width the blank moves the pen, or "1 3" would read "13".
+            if (row && block->GetKind() == kBlockWhiteMandatory)
+                if (const auto* blank = dynamic_cast<const GFX::TFontBlitter*>(number))
+                    rect.width = std::max(rect.width, blank->GetPenAdvance());
+        }
         sizes.emplace_back(rect.width, rect.height);
         drawn.push_back(&*block);
     }

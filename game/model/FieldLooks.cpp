@@ -30,9 +30,12 @@ TFieldLook FieldLookFor(const TBoardField& field, bool tutorial, int32_t tool)
 {
     const bool disabled = field.IsDisabled();
     const TFieldLook tile{TileStillName(field.GetState(), disabled, tutorial), false};
+    // A trap sprung by the hand stays a trap, also in the finished picture.
+    const bool sprungTrap = field.IsTrapRevealed() && !field.IsGem() && field.GetMark() == kMarkGem;
+    const TFieldLook trap{disabled ? "visibletrap-disabled.bmp" : "visibletrap.bmp", false};
     switch (field.GetDisplayMode()) {
     case kDisplaySolution:
-        return tile;
+        return sprungTrap ? trap : tile;
     case kDisplaySolver: {
         if (field.IsFixed())
             return tile;
@@ -42,7 +45,7 @@ TFieldLook FieldLookFor(const TBoardField& field, bool tutorial, int32_t tool)
     }
     case kDisplayPlay:
         if (field.IsTrapRevealed())
-            return {disabled ? "visibletrap-disabled.bmp" : "visibletrap.bmp", false};
+            return trap;
         if (field.GetMark() == kMarkEmpty || field.GetMark() == kMarkGem)
             return tile;
         if (field.GetMark() != kMarkNone)

@@ -1,5 +1,8 @@
 #include "game/model/PlayerFiles.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace NoNo {
 namespace {
 
@@ -58,6 +61,13 @@ std::string SuspendedGamePath(const std::string& saveFolder, const std::string& 
 std::string PlayerLogName(const std::string& playerName)
 {
     return PlayerFileStem(playerName) + "levels";
+}
+
+void RemovePlayerFiles(const std::string& saveFolder, const std::string& playerName)
+{
+    std::error_code ignored;
+    std::filesystem::remove(saveFolder + PlayerLogName(playerName) + "log.txt", ignored);
+    std::filesystem::remove(SuspendedGamePath(saveFolder, playerName), ignored);
 }
 
 std::string LevelLossStatisticsLine(bool timeUp, int32_t levelIndex, int32_t secondsUsed, int32_t playTime)

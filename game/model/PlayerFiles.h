@@ -18,6 +18,10 @@ std::string SuspendedGamePath(const std::string& saveFolder, const std::string& 
 // The name given to the player's log file (the log adds "log.txt"): stem + "levels".
 std::string PlayerLogName(const std::string& playerName);
 
+// The files a player leaves in the save folder besides the profile (the log and a suspended game),
+// removed when the player is deleted. A file that is not there is no failure.
+void RemovePlayerFiles(const std::string& saveFolder, const std::string& playerName);
+
 // The statistics line of a lost regular level: "GO:" (glue used up) or "TO:" (time up), a tab,
 // the level index, a tab, the seconds used, a tab, the play time in milliseconds.
 std::string LevelLossStatisticsLine(bool timeUp, int32_t levelIndex, int32_t secondsUsed, int32_t playTime);

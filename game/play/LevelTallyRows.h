@@ -21,7 +21,7 @@ struct TLevelTallyRow
     bool final = false;
 };
 
-// Tiles solved, time left, glue left (only with glue left), perfect game (only without a mistake,
+// The puzzle's points, time left, glue left (only with glue left), perfect game (only without a mistake,
 // with the seal), final score.
 std::array<TLevelTallyRow, 5> PlanLevelTallyRows(int32_t score, const TLevelTallies& tallies, int32_t glueLeft,
                                                  bool perfect);

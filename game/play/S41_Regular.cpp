@@ -17,6 +17,7 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/SoundPlayer.h"
+#include "engine/foundation/StateFactory.h"
 #include "engine/foundation/StateManager.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
@@ -28,6 +29,7 @@
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
+#include "engine/resources/ResManager.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
@@ -97,11 +99,14 @@ TLevelPlayOptions OptionsFor(const S40_GameMain* owner, bool resumed)
     return options;
 }
 
-// A state by factory key when the factory can make it now, else null.
+// A state by factory key when the factory can make it now, else null. The program's factory is a
+// singleton owned by the game control; a second one may only be made where there is none (tests).
 std::shared_ptr<TAbstractState> StateByKey(const std::string& key)
 {
     if (!IsAvailableStartScreenKey(key))
         return nullptr;
+    if (GFX::TStateFactory* factory = GFX::TStateFactory::GetSingleton())
+        return factory->CreateState(key);
     TNoNoStateFactory factory;
     return factory.CreateState(key);
 }
@@ -280,6 +285,7 @@ void S41_Regular::CreateBoard()
     EnsureBoardLooks();
     const GFX::TMyRect area = GetBoardArea();
     m_board->ShowOnScreen(area, parent, DrawRandomNumber() % 6, false, GetBoardKind(), false, true);
+    RestoreFoundGems();
 }
 
 void S41_Regular::EnsureBoardLooks()
@@ -425,6 +431,10 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
         if (depth == 1 && m_owner != nullptr)
             if (auto menu = StateByKey("s3_mainmenu"))
                 m_owner->ChangeState(menu);
+    } else if (command == "showrank") {
+        if (depth == 1 && m_owner != nullptr)
+            if (auto ranking = MakeRanking())
+                m_owner->ChangeState(ranking);
     } else if (command == "skip" || command == "skip10") {
         if (TProfileState* profile = PlayerProfile()) {
             const int32_t step = command == "skip" ? 1 : 10;
@@ -1276,7 +1286,19 @@ void S41_Regular::CreateGemCounter()
     // the area keeps half a gem clear of the panel's rim.
     m_gemCounter = std::make_unique<TGemCounter>(GFX::TMyPoint{Scaled(802), Scaled(548)}, Scaled(186), Scaled(180));
     m_gemCounter->Layout(m_board->CountGems());
-    // A resumed level brings back the gems already uncovered.
+    RestoreFoundGems();
+}
+
+void S41_Regular::RestoreFoundGems()
+{
+    // A resumed level brings back the gems already uncovered. Their pictures come with the board's
+    // scripts: before a level's board is first drawn in this run there is nothing to show them with,
+    // and drawing the board fills the counter.
+    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    const GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    if (!m_gemCounter || parent == nullptr || resources == nullptr ||
+        !resources->HasResource(TGemCounter::GetImageName(TGemCounter::GetColourName(0))))
+        return;
     uint32_t found = 0;
     m_board->ForEachField([&found](const auto& field) {
         if (field->IsGem() && field->GetMark() == kMarkGem)
@@ -1359,6 +1381,19 @@ void S41_Regular::TrapBroken(TBoardField& field)
 {
     if (m_visuals)
         m_visuals->BreakTile(field);
+}
+
+void S41_Regular::TrapTriggered(TBoardField& field, int32_t)
+{
+    if (m_visuals)
+        m_visuals->RevealTrap(field);
+}
+
+void S41_Regular::GemBroken(TBoardField& field, int32_t glueLeft)
+{
+    // With glue left the gem is mended at once; without, the level is lost and the board stays.
+    if (glueLeft > 0)
+        field.RefreshVisual();
 }
 
 void S41_Regular::TrapGlow(TBoardField& field)

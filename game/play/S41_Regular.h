@@ -107,6 +107,9 @@ public:
     // The board's place on the screen as the game-over banner sees it.
     TGameOverBannerRoom GameOverBannerRoom() const;
     void TrapBroken(TBoardField& field) override;
+    // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
+    void TrapTriggered(TBoardField& field, int32_t penaltySeconds) override;
+    void GemBroken(TBoardField& field, int32_t glueLeft) override;
     // A found gem flies from its field onto the gem counter.
     void GemFound(TBoardField& field) override;
     // The gem's flight with its trail, sounds and glows, onto the counter's next slot.
@@ -118,6 +121,8 @@ public:
     static constexpr const char* kHammerPulseTag = "hammerbuttonpulse";
     // The counter beside the board, laid out for the board's gems and filled with those found.
     void CreateGemCounter();
+    // Fills the counter with the gems already found, once their pictures are loaded.
+    void RestoreFoundGems();
     TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }
     void TrapGlow(TBoardField& field) override;
     void WritePlayerLog(const std::string& line) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/foundation/InputEvents.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/MenuStateBase.h"
@@ -20,6 +21,11 @@ TSoundPlayer* Sounds()
 }
 
 } // namespace
+
+bool TInGameMenuWidgets::ClosesMenu(const GFX::TKeyEvent& event)
+{
+    return event.keyCode == GFX::KeyCode::Escape;
+}
 
 int TInGameMenuWidgets::SliderValue(int volume)
 {

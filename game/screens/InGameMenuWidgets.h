@@ -5,6 +5,7 @@
 
 namespace GFX {
 class TMenuStateBase;
+class TKeyEvent;
 }
 
 namespace NoNo {
@@ -17,6 +18,8 @@ class TInGameMenuWidgets
 public:
     // Moves of the effect slider closer together than this play no second sample of the volume.
     static constexpr int32_t kPreviewPauseMilliseconds = 1700;
+    // The result of the menus' "Play on" button.
+    static constexpr const char* kPlayOn = "mr_continue";
 
     // Sliders at ten times the stored volumes (clamped to 0 … 1000), the box at the player's option;
     // without a current player the box is hidden. A music module marked for reloading starts again.
@@ -29,6 +32,8 @@ public:
     // Whether a move at `now` plays the sample: only when the last one is more than the pause ago;
     // then `lastPreview` becomes now.
     static bool TakePreview(const GFX::TMyTime& now, GFX::TMyTime& lastPreview);
+    // Whether the key closes a game menu and plays on (Escape, the key that opened it).
+    static bool ClosesMenu(const GFX::TKeyEvent& event);
     // The slider position that shows a stored volume.
     static int SliderValue(int volume);
 };

@@ -4,6 +4,7 @@
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/InputEvents.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -59,6 +60,22 @@ void S200_Credits::OnTimer(const GFX::TMyTime& /*time*/, int /*timerId*/)
 void S200_Credits::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& /*tag*/)
 {
     ReturnToMainMenu();
+}
+
+void S200_Credits::ConnectCallbacks()
+{
+    TJungleScreenBase::ConnectCallbacks();
+    // The screen has no button: a click anywhere leaves at once.
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->ConnectMouseListener(
+            this, [this](GFX::TAbstractMouseEvent&) { ReturnToMainMenu(); }, GFX::MouseDown);
+}
+
+void S200_Credits::OnKeyDown(GFX::TKeyEvent& event)
+{
+    if (event.keyCode == GFX::KeyCode::Escape || event.keyCode == GFX::KeyCode::Return ||
+        event.keyCode == GFX::KeyCode::Space)
+        ReturnToMainMenu();
 }
 
 void S200_Credits::OnLeave(bool& keepScreen)

@@ -5,7 +5,7 @@
 namespace NoNo {
 
 // The credits scroll up over the jungle, at a speed set by the text's length, and the main menu
-// returns by itself a while after the text has gone, or at once on any command.
+// returns by itself a while after the text has gone, or at once on any command, click or Escape.
 class S200_Credits : public TJungleScreenBase
 {
 public:
@@ -18,6 +18,9 @@ public:
     void OnTimer(const GFX::TMyTime& time, int timerId) override;
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
     void OnLeave(bool& keepScreen) override;
+    void ConnectCallbacks() override;
+    // Escape, Return and space end the credits as a click does.
+    void OnKeyDown(GFX::TKeyEvent& event) override;
 
     // The credits text created on entering, or null.
     GFX::TFontBlitter* GetCreditsText() const { return m_text; }

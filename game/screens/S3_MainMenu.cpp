@@ -309,7 +309,9 @@ void S3_MainMenu::OnLeave(bool& keepScreen)
         GetBlitter("mainmenu")->FadeOutDelayed(150, 0);
         GFX::TBlitter* picture = GetBlitter("professordib");
         if (picture->IsVisible() && !picture->IsObsolete() && picture->GetAlpha() != 0.0f) {
+            // The words go with their bubble, or they would float alone while he walks off.
             GetBlitter("profbubble")->FadeOutDelayed(300, 0);
+            GetBlitter("professormessage0")->FadeOutDelayed(300, 0);
             const GFX::TMyTime now = GFX::TMyTime::Now();
             GetBlitter("prof")->AddMotor(std::make_unique<GFX::TStraightMotor>(
                 GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorUpY)),

@@ -1,6 +1,7 @@
 #include "game/screens/S4_AddNewPlayer.h"
 
 #include "engine/animation/EaseInOutTIF.h"
+#include "engine/foundation/InputEvents.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/EditBlitter.h"
@@ -21,8 +22,17 @@ void S4_AddNewPlayer::BuildScreen()
     TModalSimpleMenuState::BuildScreen();
     if (GetScreen() == nullptr)
         return;
-    if (!m_fromPlayerSelection)
+    if (!m_fromPlayerSelection) {
+        // A first start needs a player: there is nothing to go back to, so OK stands alone, in the
+        // middle of the two buttons' places.
         GetBlitter("backgroundblur")->Hide(0);
+        GFX::TBlitter* cancel = GetBlitter("mr_cancel");
+        GFX::TBlitter* ok = GetBlitter("mr_ok");
+        const GFX::TMyPoint left = ok->GetMotorPosition();
+        const GFX::TMyPoint right = cancel->GetMotorPosition();
+        ok->SetPosition({(left.x + right.x) / 2, left.y});
+        cancel->Hide(0);
+    }
     GetBlitter("fehlermeldung")->Hide(0);
     GetTypedBlitter<GFX::TEditBlitter>("namefield")->BeginEditing();
 }
@@ -100,16 +110,26 @@ bool S4_AddNewPlayer::TryCreatePlayer(const std::string& command)
     return true;
 }
 
+void S4_AddNewPlayer::Cancel()
+{
+    if (m_fromPlayerSelection && GetScreen() != nullptr)
+        EndModal("mr_cancel");
+}
+
 void S4_AddNewPlayer::OnKeyDown(GFX::TKeyEvent& event)
 {
-    if (event.keyCode == 13)
+    if (event.keyCode == GFX::KeyCode::Return)
         TryCreatePlayer("mr_ok");
+    else if (event.keyCode == GFX::KeyCode::Escape)
+        Cancel();
 }
 
 void S4_AddNewPlayer::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
 {
     if (GetScreen() != nullptr && tag == "mr_ok")
         TryCreatePlayer(tag);
+    else if (tag == "mr_cancel")
+        Cancel();
 }
 
 } // namespace NoNo

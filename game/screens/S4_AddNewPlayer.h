@@ -4,8 +4,9 @@
 
 namespace NoNo {
 
-// Asks a new player for a name, checks it while it is typed and creates the profile; it ends only
-// with "mr_ok" after a profile was created.
+// Asks a new player for a name, checks it while it is typed and creates the profile; it ends with
+// "mr_ok" after a profile was created. Opened from the players' list it can also be cancelled (its
+// button or Escape, "mr_cancel"); at a first start there is no player yet, so it cannot.
 class S4_AddNewPlayer : public GFX::TModalSimpleMenuState
 {
 public:
@@ -20,6 +21,8 @@ public:
     // The typed name is refused or created; true when the profile was created.
     bool TryCreatePlayer(const std::string& command);
     bool ProfileNameExists() const;
+    // Ends the box without a new player, where there is a list of players to go back to.
+    void Cancel();
     void OnEditChanged();
 
     bool IsFromPlayerSelection() const { return m_fromPlayerSelection; }

@@ -1,8 +1,10 @@
 #include "game/screens/S6_PlayerSelection.h"
 
+#include "engine/foundation/DataFolders.h"
 #include "engine/menus/S500_MessageBox.h"
 #include "engine/widgets/ListBoxBlitter.h"
 #include "game/model/GameProgress.h"
+#include "game/model/PlayerFiles.h"
 #include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/ScreenServices.h"
 
@@ -96,7 +98,10 @@ void S6_PlayerSelection::OnDeleteConfirmed(const std::string& name)
         return;
     progress->DeleteProfile(name);
     progress->SaveProfiles();
+    // The current player's log is closed before a deleted player's files go.
     ReopenPlayerLog();
+    if (const std::optional<std::string> folder = GFX::TryGetSaveDataPath())
+        RemovePlayerFiles(*folder, name);
     // The list is filled anew when this screen is entered again after the box.
 }
 

@@ -30,4 +30,10 @@ void S75_MainGameMenu::OnSliderChanged(const TMyAnsiString& tag, int value)
     TInGameMenuWidgets::ApplySlider(tag, value, LastPreview());
 }
 
+void S75_MainGameMenu::OnKeyDown(GFX::TKeyEvent& event)
+{
+    if (TInGameMenuWidgets::ClosesMenu(event) && GetScreen() != nullptr)
+        EndModal(TInGameMenuWidgets::kPlayOn);
+}
+
 } // namespace NoNo

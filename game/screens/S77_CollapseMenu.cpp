@@ -33,4 +33,10 @@ void S77_CollapseMenu::OnSliderChanged(const TMyAnsiString& tag, int value)
     TInGameMenuWidgets::ApplySlider(tag, value, LastPreview());
 }
 
+void S77_CollapseMenu::OnKeyDown(GFX::TKeyEvent& event)
+{
+    if (TInGameMenuWidgets::ClosesMenu(event) && GetScreen() != nullptr)
+        EndModal(TInGameMenuWidgets::kPlayOn);
+}
+
 } // namespace NoNo

@@ -21,6 +21,8 @@ public:
     void BuildScreen() override;
     void OnCheckBoxToggled(bool state, const TMyAnsiString& tag) override;
     void OnSliderChanged(const TMyAnsiString& tag, int value) override;
+    // Escape closes the menu as "Play on" does.
+    void OnKeyDown(GFX::TKeyEvent& event) override;
 
     // The last effect-volume sample of the collapse menus (the bonus level's included).
     static GFX::TMyTime& LastPreview();

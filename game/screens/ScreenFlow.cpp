@@ -34,8 +34,10 @@ TNextScreen DecideNextMenuState(TProfileState& profile, const THelpPageLevels& h
     const int32_t markerBefore = profile.templeReached;
     if (profile.levelsSolved == 3 && profile.secondTutorialPartDone == 0)
         return {TNextScreenKind::SecondTutorial, std::string(), 0};
+    // A level tried again after it was lost has had its help page already.
+    const bool retry = profile.lastFailedLevel == profile.currentLevel;
     for (std::size_t i = 0; i < helpPageLevels.size(); ++i) {
-        if (IsTempleEndLevel(profile) || profile.currentLevel != helpPageLevels[i] || profile.cycle != 0)
+        if (retry || IsTempleEndLevel(profile) || profile.currentLevel != helpPageLevels[i] || profile.cycle != 0)
             continue;
         if (i == kMousePage && profile.rightMouseButtonOption != 0)
             continue;

@@ -232,6 +232,49 @@ TEST(BoardOnScreen, AKeptScaleGivesWayWhenTheGrownBoardLeavesItsArea)
     }
 }
 
+// Two numbers of one row stand apart by the width of a blank: "1 3" never reads "13". Each number
+// knows its block.
+TEST(BoardOnScreen, TheNumbersOfARowStandApartByABlank)
+{
+    for (const TScreenSize& screen : kScreens) {
+        TScreenWorld world(screen);
+        for (const int32_t side : {6, 15, 32}) {
+            SCOPED_TRACE(std::to_string(screen.width) + " side " + std::to_string(side));
+            TBoard::SharedScales() = TBoardScales();
+            TBoard board;
+            PaintWithLayoutLooks(board, world, side);
+            board.Draw(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent, true, 2, true, false);
+            board.RecreateHintVisuals();
+            world.RunFramesFor(kFrameMs);
+            int32_t pairs = 0;
+            for (int32_t y = 0; y < side; ++y) {
+                TRowHint& hint = *board.GetLine(y, true)->GetHint();
+                GFX::TFontBlitter* right = nullptr;
+                // The blocks from the last: the number nearest the board first.
+                for (auto block = hint.GetBlocks().rbegin(); block != hint.GetBlocks().rend(); ++block) {
+                    auto* number = dynamic_cast<GFX::TFontBlitter*>(block->GetBlitter());
+                    if (number == nullptr || block->GetKind() != kBlockBlack)
+                        continue;
+                    EXPECT_EQ(number->GetUserReference(), &*block);
+                    if (right != nullptr) {
+                        const GFX::TMyRect left = number->GetCurrentRect();
+                        const GFX::TMyRect next = right->GetCurrentRect();
+                        const int32_t gap = next.origin.x - (left.origin.x + left.width);
+                        // At least a quarter of a digit's width (two pixels on the smallest boards).
+                        EXPECT_GE(gap, std::max(2, number->GetTextSize("0").x / 4))
+                            << "row " << y << ": " << hint.BuildHintText();
+                        ++pairs;
+                    }
+                    right = number;
+                }
+            }
+            EXPECT_GT(pairs, 0);
+            board.RemoveAllVisuals();
+            world.RunFramesFor(kFrameMs);
+        }
+    }
+}
+
 TEST(BoardOnScreen, SmallNumbersOnLargeBoardsUseTheLargerHintFont)
 {
     TScreenWorld world(kScreens[0]);

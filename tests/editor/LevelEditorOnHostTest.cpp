@@ -20,6 +20,7 @@
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/State.h"
+#include "engine/foundation/StateFactory.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/ScreenDepth.h"
 #include "engine/render/BlitSurfaceFactory.h"
@@ -519,6 +520,29 @@ TEST_F(LevelEditorOnHostTest, PlayTestingSavesTheTemporaryLevelAndLeavesTheProfi
     EXPECT_EQ(State(2, 2), 2);
     EXPECT_NE(editor->GetBoard()->GetField(2, 2)->GetBlitter(), nullptr);
     host->DoFrame(true, false, false);
+}
+
+// Escape is the way out of the editor: the program's state factory makes the main menu.
+TEST_F(LevelEditorOnHostTest, EscapeLeavesTheEditorForTheMainMenu)
+{
+    class RecordingFactory final : public GFX::TStateFactory
+    {
+    public:
+        std::shared_ptr<TAbstractState> CreateState(const std::string& name) override
+        {
+            asked.push_back(name);
+            made = std::make_shared<TAbstractState>();
+            return made;
+        }
+        std::vector<std::string> asked;
+        std::shared_ptr<TAbstractState> made;
+    };
+    RecordingFactory factory;
+    StartEditor();
+    Type(27);
+    ApplySwitch();
+    EXPECT_EQ(factory.asked, std::vector<std::string>{"s3_mainmenu"});
+    EXPECT_EQ(Manager().GetCurrentState(), factory.made);
 }
 
 TEST_F(LevelEditorOnHostTest, TheParticleKeysAddTheirElements)

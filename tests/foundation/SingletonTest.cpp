@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/foundation/MessageBox.h"
 #include "tests/support/ScopedHooks.h"
+#include "tests/support/TempFolder.h"
 
 namespace
 {
@@ -51,4 +55,30 @@ TEST(MessageBox, HeadlessBoxesAnswerWithTheDefaultButtonAtOnce)
         EXPECT_EQ(ShowMessageBox("text", "caption", c.type), c.expected);
     // The test environment is headless, so the dialog is never asked.
     EXPECT_FALSE(presenterCalled);
+}
+
+TEST(MessageBox, TheGameScreenStepsAsideForTheDialogAndComesBackAfterIt)
+{
+    // A full-screen game window holds the keyboard and the pointer: a dialog shown under it could be
+    // neither seen nor answered.
+    class RecordingScreen final : public testsupport::ScopedRegistration<GFX::ISystemDialogScreen>
+    {
+    public:
+        explicit RecordingScreen(std::vector<std::string>& calls) : m_calls(calls) {}
+        void BeforeSystemDialog() override { m_calls.push_back("before"); }
+        void AfterSystemDialog() override { m_calls.push_back("after"); }
+
+    private:
+        std::vector<std::string>& m_calls;
+    };
+    const testsupport::ScopedEnvironment shown("MARROWDALE_HEADLESS", "0");
+    const testsupport::ScopedEnvironment display("DISPLAY", ":99");
+    std::vector<std::string> calls;
+    const RecordingScreen screen(calls);
+    const testsupport::ScopedMessageBoxPresenter presenter([&](const std::string&, const std::string&, unsigned) {
+        calls.push_back("dialog");
+        return int(GFX::MessageBoxResultNo);
+    });
+    EXPECT_EQ(ShowMessageBox("text", "caption", GFX::MessageBoxButtons::YesNo), GFX::MessageBoxResultNo);
+    EXPECT_EQ(calls, (std::vector<std::string>{"before", "dialog", "after"}));
 }

@@ -66,6 +66,7 @@
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/S600_Betatest.h"
+#include "game/screens/S6_PlayerSelection.h"
 #include "game/screens/ScreenServices.h"
 #include "game/screens/S5_TempleSelection.h"
 #include "game/screens/StatueRules.h"
@@ -904,6 +905,11 @@ TEST_F(GameScreensOnHostTest, TheFirstPlayerIsCreatedByTypedKeys)
     EXPECT_FALSE(dialog->IsFromPlayerSelection());
     host->DoFrame(true, false, false);
     SaveScreenshot(*host->GetScreenSurface(), "host-s4_addnewplayer");
+    // Nothing to go back to: no cancel button, and Escape keeps the box.
+    EXPECT_FALSE(dialog->GetBlitter("mr_cancel")->IsVisible());
+    Type("\x1b");
+    ApplySwitch();
+    ASSERT_EQ(Manager().GetCurrentState().get(), dialog);
 
     // Return on an empty name, then on a name that reaches out of the folder (the field takes no such
     // characters from the keyboard; pasted or set, they are still refused): the dialog stays.
@@ -928,6 +934,59 @@ TEST_F(GameScreensOnHostTest, TheFirstPlayerIsCreatedByTypedKeys)
     EXPECT_EQ(said, "Welcome to our expedition,  Ada!");
     host->RunFramesFor(2000, false);
     SaveScreenshot(*host->GetScreenSurface(), "host-s3_mainmenu");
+}
+
+// Leaving the main menu, the professor's words fade with his bubble instead of floating alone.
+TEST_F(GameScreensOnHostTest, TheProfessorsWordsLeaveWithHisBubble)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ottilie");
+    NoNo::S3_MainMenu::ResetFirstMenuVisitForTests();
+    auto menu = std::make_shared<NoNo::S3_MainMenu>();
+    Manager().Start(menu);
+    ApplySwitch();
+    host->RunFramesFor(1500, false);
+    ASSERT_NE(menu->GetBlitter("professordib")->GetAlpha(), 0.0f);
+    ASSERT_FALSE(menu->GetFontBlitter("professormessage0")->GetText().empty());
+    GFX::TBlitter* words = menu->GetBlitter("professormessage0");
+    GFX::TBlitter* bubble = menu->GetBlitter("profbubble");
+    menu->ChangeState(std::make_shared<NoNo::TEngineTestScreen>());
+    ApplySwitch();
+    EXPECT_EQ(bubble->GetAlpha(), 0.0f);
+    EXPECT_EQ(words->GetAlpha(), 0.0f);
+}
+
+// Opened from the players' list the new-player box can be left without a new player, by its
+// Cancel button or by Escape.
+TEST_F(GameScreensOnHostTest, ANewPlayerOpenedFromThePlayersListCanBeCancelled)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ottilie");
+    auto players = std::make_shared<NoNo::S6_PlayerSelection>();
+    Manager().Start(players);
+    ApplySwitch();
+    struct Case
+    {
+        const char* name;
+        bool byKey;
+    };
+    for (const Case c : {Case{"escape", true}, Case{"button", false}}) {
+        SCOPED_TRACE(c.name);
+        players->OnCommand(GFX::TUserInteractionEvent{}, "add");
+        ApplySwitch();
+        auto* dialog = dynamic_cast<NoNo::S4_AddNewPlayer*>(Manager().GetCurrentState().get());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->GetBlitter("mr_cancel")->IsVisible());
+        Type("Bo");
+        if (c.byKey)
+            Type("\x1b");
+        else
+            ClickOn(*dialog->GetBlitter("mr_cancel"));
+        ApplySwitch();
+        EXPECT_EQ(Manager().GetCurrentState(), players);
+        EXPECT_EQ(progress.GetProfiles().size(), 1u);
+        EXPECT_EQ(progress.GetPlayerName(), "Ottilie");
+    }
 }
 
 // The options over the main menu: without a current player the right-button box is hidden; with

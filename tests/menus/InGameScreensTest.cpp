@@ -169,6 +169,26 @@ TEST_F(InGameScreensTest, EachMenuButtonEndsTheMenuWithItsName)
     }
 }
 
+// Escape, which opens the regular menu, also closes every game menu, as "Play on" does.
+TEST_F(InGameScreensTest, EscapeClosesEachMenuAndPlaysOn)
+{
+    const MenuCase cases[] = {
+        {"s75_maingamemenu", [] { return std::make_shared<NoNo::S75_MainGameMenu>(); }, "mr_continue"},
+        {"s77_collapsemenu", [] { return std::make_shared<NoNo::S77_CollapseMenu>(); }, "mr_continue"},
+        {"s78_bonuslevelmenu", [] { return std::make_shared<NoNo::S78_BonusLevelMenu>(); }, "mr_continue"},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        Open(c.make());
+        host->DoFrame(true, false, false);
+        PressKey(SDLK_ESCAPE);
+        EXPECT_EQ(results, std::vector<std::string>{c.button});
+        ApplySwitch();
+        EXPECT_EQ(Manager().GetCurrentState(), below);
+    }
+}
+
 TEST_F(InGameScreensTest, TheMenusShowAndSetTheVolumesAndThePlayersRightButton)
 {
     NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));

@@ -315,6 +315,37 @@ TEST_F(PagesFlowTest, TheCreditsReturnToTheMainMenuByThemselves)
     EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
 }
 
+// The credits have no button: a click anywhere or Escape skips them at once.
+TEST_F(PagesFlowTest, TheCreditsAreSkippedByAClickAnywhereOrEscape)
+{
+    struct Case
+    {
+        const char* name;
+        SDL_Event event;
+    };
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = SDL_PRESSED;
+    click.button.x = 20;
+    click.button.y = 20;
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.state = SDL_PRESSED;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    const Case cases[] = {{"click", click}, {"escape", escape}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(std::make_shared<NoNo::S200_Credits>());
+        host->RunFramesFor(100, false);
+        SDL_Event event = c.event;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        host->ProcessEvents();
+        ApplySwitch();
+        EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
+    }
+}
+
 TEST_F(PagesFlowTest, TheRankScreenPromotesOnceAndStepsThroughTheRanksWithTheArrows)
 {
     NoNo::TProfileState& profile = Profile();

@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StateManager.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/NoNoStateFactory.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S41_Regular.h"
@@ -169,6 +171,41 @@ TEST_F(GameMainTest, TheGameMenuResults)
         EXPECT_EQ(Profile().suspendedLevel, c.stored ? 3 : -1);
         std::filesystem::remove(progress->GetSuspendedGamePath());
     }
+}
+
+TEST_F(GameMainTest, TheGameMenusMainMenuIsMadeByTheProgramsOwnStateFactory)
+{
+    // The running program's game control owns the one state factory; a second one is a fatal clash.
+    const TNoNoStateFactory programFactory;
+    GFX::ClearShownMessageBoxes();
+    S40_GameMain main(level);
+    S41_Regular& play = Play(main);
+    play.GetPlay().SelectTool(kToolHand, true);
+    play.GetPlay().OnFieldMouseEvent(At(*main.GetBoard(), 0, 0));
+    bool resume = true;
+    play.OnGameMenuResult("mr_quit_mainmenu", resume);
+    EXPECT_FALSE(resume);
+    for (const GFX::ShownMessageBox& box : GFX::GetShownMessageBoxes())
+        EXPECT_NE(box.caption, "Fatal Error") << box.text;
+    EXPECT_EQ(Profile().suspendedLevel, 3) << "the level is kept to be resumed";
+    std::filesystem::remove(progress->GetSuspendedGamePath());
+}
+
+// The tally's "Rank" button leads to the rank screen in place of the level.
+TEST_F(GameMainTest, TheTallysRankButtonOpensTheRankScreen)
+{
+    const TFlowScreenMakers keptMakers = FlowScreenMakers();
+    auto rankScreen = std::make_shared<TAbstractState>();
+    FlowScreenMakers().ranking = [&] { return rankScreen; };
+    THistoryStateManager history;
+    history.Start(std::make_shared<TAbstractState>());
+    auto main = std::make_shared<S40_GameMain>(level);
+    history.EnterState(std::make_shared<TAbstractState>());
+    main->SetManager(&history);
+    Play(*main).OnCommand(GFX::TUserInteractionEvent{}, "showrank");
+    EXPECT_EQ(history.GetCurrentState(), rankScreen);
+    history.Stop();
+    FlowScreenMakers() = keptMakers;
 }
 
 TEST_F(GameMainTest, AGameModeOutsideTheKnownOnesIsRefused)

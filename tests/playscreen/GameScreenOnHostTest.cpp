@@ -44,6 +44,10 @@
 #include "tests/playscreen/GameHostTest.h"
 #include "tests/modes/ModeBoards.h"
 #include "game/model/BoardRow.h"
+#include "game/model/FieldLooks.h"
+#include "engine/resources/BlitAnimator.h"
+#include "engine/resources/BlitAnimatorContainer.h"
+#include "engine/resources/DIBBlitter.h"
 #include "game/model/RowHint.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/model/BoardPictures.h"
@@ -123,6 +127,52 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     host->RunFramesFor(12000, false);
     EXPECT_EQ(play.GetTallyState(), 3);
     SaveScreenshot(*host->GetScreenSurface(), "s62_tallies-" + size);
+}
+
+// What a mistake leaves on the board lasts: a trap sprung by the hand shows as a trap, and a gem that
+// the hammer smashed and the glue mended shows as the gem it is.
+class MistakeLooksOnHostTest : public playscreentest::TGameHostTest
+{
+protected:
+    MistakeLooksOnHostTest() { m_alwaysRun = true; }
+};
+
+TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    progress.GetCurrentProfile()->currentLevel = 3;
+    progress.GetCurrentProfile()->levelsSolved = 3;
+    auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3);
+    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    host->RunFramesFor(3000, false);
+    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    NoNo::TBoard& shown = play.GetBoard();
+    const auto click = [&](int32_t x, int32_t y) {
+        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
+        play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
+        play.GetPlay().OnMouseUp();
+        host->RunFramesFor(4000, false);
+        if (play.IsProfessorUp())
+            play.DismissProfessor(true);
+    };
+    const auto shownLook = [&](int32_t x, int32_t y) -> std::string {
+        auto* tile = dynamic_cast<GFX::TDIBBlitter*>(shown.GetField(x, y)->GetBlitter());
+        const GFX::TBlitAnimator* front = tile != nullptr ? tile->GetAnimatorContainer().GetFrontAnimator() : nullptr;
+        return front != nullptr ? front->GetName() : std::string("(none)");
+    };
+    play.GetPlay().SelectTool(NoNo::kToolHand, false);
+    click(1, 0);
+    EXPECT_EQ(shownLook(1, 0), "visibletrap.bmp");
+    play.GetPlay().SelectTool(NoNo::kToolHammer, false);
+    click(0, 0);
+    EXPECT_EQ(shownLook(0, 0), NoNo::TileStillName(shown.GetField(0, 0)->GetState(), false, false));
+    shown.ForEachField([](const auto& field) { field->SetDisplayMode(NoNo::kDisplaySolution); });
+    EXPECT_EQ(NoNo::FieldLookFor(*shown.GetField(1, 0), false, 1).resource, "visibletrap.bmp");
+    EXPECT_EQ(NoNo::FieldLookFor(*shown.GetField(0, 0), false, 1).resource,
+              NoNo::TileStillName(shown.GetField(0, 0)->GetState(), false, false));
 }
 
 TEST_F(GameScreenOnHostTest, TheGoldenDoorsCloseWhenTheTimeRunsOut)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "game/model/PlayerFiles.h"
+#include "tests/support/TempFolder.h"
 
 using namespace NoNo;
 
@@ -46,4 +49,22 @@ TEST(PlayerFilesTest, TheLossStatisticsLineSeparatesEveryNumberByATab)
 {
     EXPECT_EQ(LevelLossStatisticsLine(false, 12, 295, 81234), "GO:\t12\t295\t81234");
     EXPECT_EQ(LevelLossStatisticsLine(true, 3, 600, 0), "TO:\t3\t600\t0");
+}
+
+// A deleted player leaves neither a log nor a suspended game behind; other players' files stay.
+TEST(PlayerFilesTest, RemovingAPlayersFilesTakesOnlyThatPlayersLogAndSuspendedGame)
+{
+    const testsupport::TempFolder home;
+    const std::string folder = home.Path();
+    const auto touch = [](const std::string& path) { std::ofstream(path) << "x"; };
+    for (const char* name : {"Anna", "Bo"}) {
+        touch(folder + PlayerLogName(name) + "log.txt");
+        touch(SuspendedGamePath(folder, name));
+    }
+    RemovePlayerFiles(folder, "Anna");
+    EXPECT_FALSE(std::filesystem::exists(folder + "Annalevelslog.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Anna_suspended"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "Bolevelslog.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "Bo_suspended"));
+    RemovePlayerFiles(folder, "Anna");  // nothing left to remove is no failure
 }

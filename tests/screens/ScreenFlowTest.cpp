@@ -100,6 +100,17 @@ TEST(ScreenFlowTest, TheMousePageIsSkippedForRightButtonPlayersAndHelpPagesForLa
     EXPECT_EQ(NoNo::DecideNextMenuState(profile, kHelpLevels), kLevel);
 }
 
+// A help page greets a level once: a level lost and tried again goes straight to the level.
+TEST(ScreenFlowTest, AHelpPageIsNotShownAgainWhenItsLevelIsTriedAgain)
+{
+    TProfileState profile = Profile(2, 2, -1);
+    EXPECT_EQ(NoNo::DecideNextMenuState(profile, kHelpLevels), Pages("s80_overlapping"));
+    profile.lastFailedLevel = 2;
+    EXPECT_EQ(NoNo::DecideNextMenuState(profile, kHelpLevels), kLevel);
+    profile.lastFailedLevel = 1;
+    EXPECT_EQ(NoNo::DecideNextMenuState(profile, kHelpLevels), Pages("s80_overlapping"));
+}
+
 TEST(ScreenFlowTest, LeavingALevel)
 {
     const TNextScreen marker{TNextScreenKind::Pages, "from the next-menu decision", 0};
