@@ -637,10 +637,14 @@ void JourneyTest::PlayQuestJourney()
             throw TJourneyFailure("the level resumed after the restart, it started afresh");
         BoardOfLevel(levelStart);
     });
-    Step("quit", [&] {
+    Step("quit: the marks kept once more", [&] {
         OpenGameMenu();
         m_game->ClickControl("mr_quit", kControlLimit);
         m_game->WaitForExit(kScreenLimit);
+        const TMarks kept = SuspendedMarks();
+        if (kept != firstMarks)
+            throw TJourneyFailure("the level resumed after the restart to keep the marks" + Describe(firstMarks) +
+                                  ", it holds" + Describe(kept));
     });
     // Read back from the first run's log (the tutorial and the levels played): the hints of several numbers.
     Step("hints of several numbers drawn apart", [&] {
