@@ -35,6 +35,16 @@ std::string LastLineStartingWith(const std::string& log, const std::string& star
 }
 } // namespace
 
+TBoardPlacement ReadBoardPlacement(const std::string& text)
+{
+    std::istringstream fields(text);
+    TBoardPlacement board;
+    int gaps = 0;
+    fields >> board.columns >> board.rows >> board.cell >> board.gap >> gaps >> board.x >> board.y;
+    board.gaps = gaps != 0;
+    return board;
+}
+
 TGameUnderTest::TGameUnderTest(std::filesystem::path root, std::string program)
     : m_root(std::move(root)), m_program(std::move(program)), m_outputFolder(m_root)
 {
@@ -347,18 +357,6 @@ void TGameUnderTest::Type(const std::string& text)
 {
     PointerOverGame();
     m_x.Type(text);
-}
-
-TBoardPlacement TGameUnderTest::WaitForBoard(std::chrono::milliseconds limit)
-{
-    const std::string line = WaitForLine("Board layout: ", limit);
-    std::istringstream fields(line.substr(line.find("Board layout: ") + 14));
-    TBoardPlacement board;
-    int gaps = 0;
-    if (!(fields >> board.columns >> board.rows >> board.cell >> board.gap >> gaps >> board.x >> board.y))
-        Fail("a readable board layout, got \"" + line + "\"");
-    board.gaps = gaps != 0;
-    return board;
 }
 
 TScreenPicture TGameUnderTest::Grab(int x, int y, int width, int height)

@@ -48,6 +48,9 @@ struct TBoardPlacement
     int y = 0;
 };
 
+// The placement of a "Board layout:" line, given the text after the label.
+TBoardPlacement ReadBoardPlacement(const std::string& text);
+
 class TGameUnderTest
 {
 public:
@@ -89,9 +92,6 @@ public:
     void ClickAt(int x, int y, unsigned button = 1);
     void Tap(const std::string& keysymName);
     void Type(const std::string& text);
-
-    // The last board placement after the cursor, waited for.
-    TBoardPlacement WaitForBoard(std::chrono::milliseconds limit);
 
     // A part of the game's screen, in game coordinates.
     TScreenPicture Grab(int x, int y, int width, int height);

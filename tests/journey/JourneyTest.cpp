@@ -207,12 +207,7 @@ protected:
             const std::string log = m_game->Log();
             const std::size_t at = log.rfind("Board layout: ");
             if (at != std::string::npos && at > levelStart) {
-                std::istringstream fields(log.substr(at + 14, log.find('\n', at) - at - 14));
-                TBoardPlacement board;
-                int gaps = 0;
-                fields >> board.columns >> board.rows >> board.cell >> board.gap >> gaps >> board.x >> board.y;
-                board.gaps = gaps != 0;
-                return board;
+                return journey::ReadBoardPlacement(log.substr(at + 14, log.find('\n', at) - at - 14));
             }
             m_game->CheckHealth();
             if (std::chrono::steady_clock::now() >= deadline)
@@ -318,6 +313,24 @@ protected:
         }
     }
 
+    // Clicks a box's button until the box has gone, as a player clicks again on a box still opening.
+    void ClickUntilGone(const std::string& tag)
+    {
+        for (int attempt = 1;; ++attempt) {
+            m_game->ClickControl(tag, kScreenLimit);
+            const auto deadline = std::chrono::steady_clock::now() + 3s;
+            while (m_game->HasControl(tag) && std::chrono::steady_clock::now() < deadline) {
+                m_game->CheckHealth();
+                std::this_thread::sleep_for(50ms);
+            }
+            if (!m_game->HasControl(tag))
+                return;
+            if (attempt == 4)
+                throw TJourneyFailure("the button \"" + tag + "\" to close its box within four clicks (screen: " +
+                                      m_game->CurrentScreen() + ")");
+        }
+    }
+
     // Clicks "next" on story and help pages until another screen comes; that screen's name.
     std::string ClickThroughPages(const std::string& first)
     {
@@ -380,12 +393,8 @@ protected:
                 std::this_thread::sleep_for(300ms);
                 continue;
             }
-            std::istringstream fields(log.substr(layoutAt + 14, log.find('\n', layoutAt) - layoutAt - 14));
-            TBoardPlacement placement;
-            int gaps = 0;
-            fields >> placement.columns >> placement.rows >> placement.cell >> placement.gap >> gaps >> placement.x >>
-                placement.y;
-            placement.gaps = gaps != 0;
+            const TBoardPlacement placement =
+                journey::ReadBoardPlacement(log.substr(layoutAt + 14, log.find('\n', layoutAt) - layoutAt - 14));
             // Gems with the hand; when the board takes none, cursed fields with the hammer.
             bool clicked = false;
             for (int y = 0; y < solution->GetHeight() && !clicked; ++y)
@@ -593,7 +602,8 @@ void JourneyTest::PlayQuestJourney()
     });
     Step("quest: resume offered and taken", [&] {
         m_game->ClickControl("quest", kControlLimit);
-        m_game->ClickControl("mr_choice1", kScreenLimit);
+        m_game->WaitForControl("mr_choice1", kScreenLimit);
+        ClickUntilGone("mr_choice1");
         std::size_t levelStart = 0;
         m_levelFile = StartedLevelFile(&levelStart);
         if (!m_lastLevelResumed)
@@ -630,7 +640,8 @@ void JourneyTest::PlayQuestJourney()
     });
     Step("restart: quest resumes the level", [&] {
         m_game->ClickControl("quest", kControlLimit);
-        m_game->ClickControl("mr_choice1", kScreenLimit);
+        m_game->WaitForControl("mr_choice1", kScreenLimit);
+        ClickUntilGone("mr_choice1");
         std::size_t levelStart = 0;
         StartedLevelFile(&levelStart);
         if (!m_lastLevelResumed)
@@ -682,8 +693,7 @@ TEST_F(JourneyTest, OptionsPlayersCreditsAndArcade)
     Step("options: opened and closed with OK", [&] {
         m_game->ClickControl("options", kControlLimit);
         m_game->WaitForControl("fullscreen", kScreenLimit);
-        m_game->ClickControl("mr_ok", kControlLimit);
-        m_game->WaitForControlGone("fullscreen", kScreenLimit);
+        ClickUntilGone("mr_ok");
         WaitForMainMenu();
     });
     Step("players: a second player created", [&] {
@@ -698,8 +708,7 @@ TEST_F(JourneyTest, OptionsPlayersCreditsAndArcade)
     });
     Step("players: the chosen player deleted, files and all", [&] {
         m_game->ClickControl("delete", kControlLimit);
-        m_game->ClickControl("mr_yes", kScreenLimit);
-        m_game->WaitForControlGone("mr_yes", kScreenLimit);
+        ClickUntilGone("mr_yes");
         const NoNo::TProgressRecord record = ReadProfiles();
         if (record.profiles.size() != 1)
             throw TJourneyFailure("one player left after the deletion, the profiles hold " +
@@ -720,8 +729,7 @@ TEST_F(JourneyTest, OptionsPlayersCreditsAndArcade)
             throw TJourneyFailure("no player \"Nobody\" after the box was cancelled");
     });
     Step("players: closed with OK", [&] {
-        m_game->ClickControl("mr_ok", kControlLimit);
-        m_game->WaitForControlGone("delete", kScreenLimit);
+        ClickUntilGone("mr_ok");
         WaitForMainMenu();
     });
     Step("credits: left with Escape", [&] {
@@ -749,8 +757,8 @@ TEST_F(JourneyTest, OptionsPlayersCreditsAndArcade)
     });
     Step("arcade: locked for a new player, the box closed with OK", [&] {
         m_game->ClickControl("arcade", kControlLimit);
-        m_game->ClickControl("mr_ok", kScreenLimit);
-        m_game->WaitForControlGone("mr_ok", kScreenLimit);
+        m_game->WaitForControl("mr_ok", kScreenLimit);
+        ClickUntilGone("mr_ok");
     });
     Step("arcade: opened by the explorer's word, its page paged through", [&] {
         m_game->Type("plumtreegold");
