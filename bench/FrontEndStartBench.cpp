@@ -1,11 +1,14 @@
-// What the front end costs, timed in one run on the SDL host (dummy video driver, a cache folder of its
-// own, never the player's):
+// What the front end costs, timed in one run on the SDL host (a cache folder of its own, never the
+// player's). On an X display (tests/with-private-display.sh FrontEndStartBench) the menu's frames are
+// presented to a window as the game's are, and the figures are the game's (tools/measure-idle.sh
+// measures the game itself); with SDL_VIDEODRIVER=dummy presenting costs nothing:
 //   cold start  - a new host builds the scripts the loading screen builds, with the graphics cache empty;
 //   warm start  - the same with the cache built by the cold start;
 //   main menu   - processor time while the main menu stands with its clouds and the volcano's smoke
-//                 moving, as a share of one core, with the window active and then inactive.
+//                 moving, as a share of one core, with the window active and then inactive, with the
+//                 main loop's passes, presents and passes without rest per second beside it.
 // The loading screen holds its window for 4 s whatever the builds take; that hold is not counted.
-// Targets: warm under a fifth of cold and under 2 s; the menu under 10 % of a core, inactive close to 0.
+// Targets: warm under a fifth of cold and under 2 s; the menu under 5 % of a core, inactive close to 0.
 // Usage: FrontEndStartBench [seconds per processor measurement, default 10]
 
 #include <SDL/SDL.h>
@@ -25,6 +28,7 @@
 
 #include "bench/PrivateHome.h"
 #include "engine/host/SDLGameBase.h"
+#include "engine/host/SdlEventWait.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "game/model/GameProgress.h"
 #include "game/screens/S3_MainMenu.h"
@@ -69,31 +73,69 @@ TStart StartHost()
     return times;
 }
 
+// What the main loop did over one measurement: the processor's share of one core in percent, and per
+// second the loop's passes, the frames that presented something and the passes followed by no wait
+// (a pass that took its whole frame period, or more). A share far above the usual comes with one of
+// these far above the usual too: more drawing, or a loop that no longer rests between passes.
+struct TLoopFigures
+{
+    double share = -1.0;
+    double passes = 0.0;
+    double presents = 0.0;
+    double unrested = 0.0;
+};
+
+struct TLoopCounts
+{
+    int64_t passes = 0;
+    int64_t presents = 0;
+    int64_t unrested = 0;
+};
+
 // Runs the host's main loop for twice the seconds, the window active in the first half and inactive in
-// the second, and gives the processor's share of one core in percent for each half.
-std::pair<double, double> MeasureMainLoop(GFX::TSDLGameBase& host, double seconds)
+// the second, waiting between passes as the game does.
+std::pair<TLoopFigures, TLoopFigures> MeasureMainLoop(GFX::TSDLGameBase& host, double seconds)
 {
     auto start = std::chrono::steady_clock::now();
     double before = ProcessorSeconds();
-    double active = -1.0;
-    double inactive = -1.0;
+    TLoopCounts counts;
+    TLoopFigures active;
+    TLoopFigures inactive;
+    host.SetPassWaiter([&](int64_t wait) {
+        ++counts.passes;
+        if (host.DidLastFramePresent())
+            ++counts.presents;
+        if (wait <= 0)
+            ++counts.unrested;
+        GFX::WaitForSdlEvent(wait);
+    });
     host.SetIdleHook([&] {
         const double elapsed = MillisecondsSince(start);
         if (elapsed < seconds * 1000.0)
             return;
-        const double share = (ProcessorSeconds() - before) * 100.0 / (elapsed / 1000.0);
-        if (active < 0.0) {
-            active = share;
+        const double perSecond = 1000.0 / elapsed;
+        const TLoopFigures figures{(ProcessorSeconds() - before) * 100.0 * perSecond, double(counts.passes) * perSecond,
+                                   double(counts.presents) * perSecond, double(counts.unrested) * perSecond};
+        counts = TLoopCounts();
+        if (active.share < 0.0) {
+            active = figures;
             host.SetActive(false);
             start = std::chrono::steady_clock::now();
             before = ProcessorSeconds();
             return;
         }
-        inactive = share;
+        inactive = figures;
         host.Quit();
     });
     host.RunMainLoop();
+    host.SetPassWaiter(nullptr);
     return {active, inactive};
+}
+
+void PrintLoop(const char* label, const TLoopFigures& figures)
+{
+    std::printf("%s %5.1f %% of one core (%.0f passes, %.0f presents, %.0f passes without rest a second)\n", label,
+                figures.share, figures.passes, figures.presents, figures.unrested);
 }
 
 } // namespace
@@ -126,8 +168,8 @@ int main(int argc, char** argv)
     std::printf("warm / cold: %.3f (target under 0.2), warm under 2000 ms: %s\n", warm / cold,
                 warm < 2000.0 ? "yes" : "no");
 
-    double active = 0.0;
-    double inactive = 0.0;
+    TLoopFigures active;
+    TLoopFigures inactive;
     {
         GFX::TSDLGameBase host("Software\\velmoor\\frontendbench");
         host.EnableDrawing();
@@ -144,8 +186,8 @@ int main(int argc, char** argv)
         host.RunFramesFor(3000, true);
         std::tie(active, inactive) = MeasureMainLoop(host, seconds);
     }
-    std::printf("main menu, clouds and smoke moving, window active:   %5.1f %% of one core\n", active);
-    std::printf("main menu, window inactive:                          %5.1f %% of one core\n", inactive);
+    PrintLoop("main menu, clouds and smoke moving, window active:  ", active);
+    PrintLoop("main menu, window inactive:                         ", inactive);
     SDL_Quit();
     std::filesystem::remove_all(home);
     return 0;

@@ -5,11 +5,18 @@
 //   level start   - a 32 x 32 level from its file to a board the player can act on (load, the
 //                   game-main state and its play sub-state), target under 300 ms with the screen.
 // A timed tool rather than Google Benchmark: the worst case of a click matters as much as its mean.
+// Each action is timed by the wall clock and by the processor time of this thread; an action during
+// which the system took the processor away (an involuntary switch of this thread) is counted apart,
+// since on a shared machine its wall time says how long another program ran, not what the click cost.
+#include <sys/resource.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/MyTime.h"
 #include "game/model/Board.h"
@@ -23,6 +30,36 @@ using Clock = std::chrono::steady_clock;
 double MillisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double ThreadProcessorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+struct TThreadCounts
+{
+    long involuntarySwitches = 0;
+    long pageFaults = 0;
+};
+
+TThreadCounts ThreadCounts()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {usage.ru_nivcsw, usage.ru_minflt + usage.ru_majflt};
+}
+
+// The value below which the share of the sorted values lies.
+double Quantile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(share * double(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
 }
 
 // Row 0 and column 0 both hold nine single gems in 32 cells; the rest is a checker pattern.
@@ -53,22 +90,42 @@ int main()
         NoNo::TLevelPlay play(board, nullptr, quiet, NoNo::TLevelPlayOptions{});
         play.ResumeClock();
         constexpr int kRuns = 300;
-        double best = 1e9, worst = 0.0, total = 0.0;
+        double total = 0.0;
+        std::vector<double> wall, processor, unswitchedWall;
+        int switched = 0, faulted = 0;
         const GFX::TMyPoint target = board->GetLayout().GetFieldCentre(31, 0);
         for (int run = 0; run < kRuns; ++run) {
             GFX::SetFrameClockFromTicks(uint32_t(1000 + run * 400));
             board->GetField(31, 0)->SetMark(NoNo::kMarkNone);
             board->SetCurrentTool(board->GetField(31, 0)->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer);
+            const TThreadCounts countsBefore = ThreadCounts();
+            const double processorBefore = ThreadProcessorMilliseconds();
             const auto start = Clock::now();
             play.OnMouseDown({target.x, target.y, true, false});
             const double ms = MillisecondsSince(start);
+            const double processorMs = ThreadProcessorMilliseconds() - processorBefore;
+            const TThreadCounts countsAfter = ThreadCounts();
             play.OnMouseUp();
-            best = std::min(best, ms);
-            worst = std::max(worst, ms);
+            wall.push_back(ms);
+            processor.push_back(processorMs);
             total += ms;
+            if (countsAfter.involuntarySwitches != countsBefore.involuntarySwitches)
+                ++switched;
+            else
+                unswitchedWall.push_back(ms);
+            if (countsAfter.pageFaults != countsBefore.pageFaults)
+                ++faulted;
         }
-        std::printf("field action on 32 x 32, worst lines: best %.4f ms, mean %.4f ms, worst %.4f ms  [target < 1 ms]\n",
-                    best, total / kRuns, worst);
+        std::printf(
+            "field action on 32 x 32, worst lines: best %.4f ms, mean %.4f ms, worst %.4f ms  [target < 1 ms]\n",
+            Quantile(wall, 0.0), total / kRuns, Quantile(wall, 1.0));
+        std::printf("  wall:      median %.4f ms, 99th percentile %.4f ms\n", Quantile(wall, 0.5),
+                    Quantile(wall, 0.99));
+        std::printf("  processor: median %.4f ms, 99th percentile %.4f ms, worst %.4f ms (this thread's own time)\n",
+                    Quantile(processor, 0.5), Quantile(processor, 0.99), Quantile(processor, 1.0));
+        std::printf("  %d of %d actions lost the processor to another program (worst wall time of the others "
+                    "%.4f ms); %d took page faults\n",
+                    switched, kRuns, Quantile(unswitchedWall, 1.0), faulted);
     }
     {
         const std::string file = (std::filesystem::temp_directory_path() / "marrowdale-playbench.lv").string();

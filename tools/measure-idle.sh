@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Measures what the game costs a machine: the time from start to the first drawn screen (the loading
-# window), on a first start with nothing cached and on later starts, and the processor time the game
-# uses while it shows a static screen (the engine test screen) and the main menu with its clouds and
-# the volcano's smoke moving. It runs the built game headless on a private X display
-# (tests/with-private-display.sh), with a fresh home folder of its own.
+# window), on a first start with nothing cached and on later starts, the processor time the game
+# uses while it shows a static screen (the engine test screen), the main menu with its clouds and
+# the volcano's smoke moving, and a level waiting for input (a 32 x 32 board at 1024 x 768, the
+# player made by SeedPlayer), and the peak memory of the menu and the level, the level's by owner.
+# It runs the built game headless on a private X display (tests/with-private-display.sh), with a
+# fresh home folder of its own.
 #
 #   tools/measure-idle.sh [build folder] [seconds of processor measurement, default 20]
 #
-# Targets: under 2 % of one core at a static screen, under 10 % with particles and clouds moving;
-# start to first screen under 0.5 s once the graphics cache and the calibration have settled, under
-# 1 s on the very first start.
+# Targets: under 2 % of one core at a static screen, under 5 % at the main menu, under 3 % at a
+# level waiting for input; peak memory at the level under 128 MB; start to first screen under
+# 0.5 s once the graphics cache and the calibration have settled, under 1 s on the very first start.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 seconds="${2:-20}"
 program="$build/bin/game/marrowdale"
+seeder="$build/bin/SeedPlayer"
 [ -x "$program" ] || { echo "$0: $program is missing; build the target game first" >&2; exit 1; }
 
 if [ -z "${MEASURE_IDLE_INSIDE:-}" ]; then
@@ -87,6 +90,30 @@ start_steps() {
     sed -n 's/^.*Start-up: \(.*\) at \([0-9]*\) ms$/    \2 ms  \1/p' "$log"
 }
 
+# The peak resident memory of the game so far, in MB.
+peak_mb() { awk '/^VmHWM:/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
+
+# The resident memory of the game now, in MB, by what holds it: the game program's own code and
+# data, the toolkit's libraries (wxWidgets, GTK, GLib, Pango, cairo, X), the other libraries, and
+# the anonymous memory (heap and buffers: pictures, screen buffers, sound, caches).
+memory_by_owner() {
+    awk '
+        /^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6) ? $6 : "" ; next }
+        /^Rss:/ {
+            kb = $2
+            if (name ~ /marrowdale$/) owner = "game program"
+            else if (name ~ /lib(wx_|gtk|gdk|glib|gobject|gio|pango|cairo|harfbuzz|fontconfig|freetype|X|xcb|atk|epoxy)/) owner = "toolkit libraries"
+            else if (name ~ /\.so/) owner = "other libraries"
+            else if (name == "" || name ~ /^\[(heap|stack|anon)/) owner = "anonymous (heap, pictures, sound)"
+            else owner = "other mapped files"
+            sum[owner] += kb; total += kb
+        }
+        END {
+            for (o in sum) printf "    %6.1f MB  %s\n", sum[o] / 1024, o
+            printf "    %6.1f MB  resident in all\n", total / 1024
+        }' "/proc/$1/smaps"
+}
+
 stop_game() {
     kill -TERM "$game"
     wait "$game" || true
@@ -111,16 +138,52 @@ stop_game
 start_game
 wait_for_line "Loading screen done"
 loading_steps="$(start_steps)"
-# The professor's greeting and the first fades settle first.
+# The professor's greeting and the first fades settle first. Without a player yet, the menu stands
+# behind the new player's box.
 sleep 3
 menu="$(measure_share)"
+menu_peak="$(peak_mb "$game")"
 stop_game
+
+player_menu="-"
+level="-"
+level_peak="-"
+level_owners=""
+if [ -x "$seeder" ]; then
+    seeded="$(env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "$seeder" "$build/bin/ui" Ottilie 32x32)"
+    # The main menu as a returning player sees it: no box in front of the sky.
+    start_game
+    wait_for_line "Loading screen done"
+    sleep 3
+    player_menu="$(measure_share)"
+    stop_game
+    # The first start builds the board's pictures at the level's scale; the second is measured.
+    start_game --start-screen s41_regular --screen-size 1024x768
+    wait_for_line "Loading screen done"
+    sleep 8
+    stop_game
+    start_game --start-screen s41_regular --screen-size 1024x768
+    wait_for_line "Loading screen done"
+    # The fade, the board's sweep and the hints' first showing are over by then.
+    sleep 8
+    level="$(measure_share)"
+    level_peak="$(peak_mb "$game")"
+    level_owners="$(memory_by_owner "$game")"
+    stop_game
+fi
 
 echo "start to first screen, first start (nothing cached):  ${cold} ms"
 echo "start to first screen, second start:                  ${second} ms"
 echo "start to first screen, settled (third start):         ${warm} ms"
 echo "processor use at the static test screen over ${seconds} s:    ${static} % of one core (target under 2)"
-echo "processor use at the main menu over ${seconds} s:             ${menu} % of one core (target under 10)"
+echo "processor use at the main menu, new player's box, ${seconds} s: ${menu} % of one core"
+echo "processor use at the main menu over ${seconds} s:             ${player_menu} % of one core (target under 5)"
+echo "processor use at a level waiting for input over ${seconds} s: ${level} % of one core (target under 3; ${seeded:-no SeedPlayer})"
+echo "peak memory at the main menu:  ${menu_peak} MB"
+echo "peak memory at the level:      ${level_peak} MB (target under 128)"
+echo "memory at the level by owner:"
+echo "$level_owners"
 echo
 echo "steps of the first start (milliseconds since the process was made, at the end of each step):"
 echo "$cold_steps"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace GFX
 {
@@ -21,10 +22,20 @@ TMyTime AtMilliseconds(const TMyTime& t)
 {
     return TMyTime(3, t.GetWhole(), t.GetAfterPoint());
 }
+
+// 10 to the number of digits: every frame makes thousands of times, so no pow for the usual ones.
+uint32_t DivisorFor(int32_t digits)
+{
+    static constexpr uint32_t kPowersOfTen[] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u};
+    const int32_t magnitude = std::abs(digits);
+    if (magnitude < static_cast<int32_t>(std::size(kPowersOfTen)))
+        return kPowersOfTen[magnitude];
+    return static_cast<uint32_t>(std::pow(10.0, magnitude));
+}
 } // namespace
 
 TMyTime::TMyTime(int32_t digits, int32_t whole, uint32_t fraction)
-    : m_digits(digits), m_afterPointDivisor(static_cast<uint32_t>(std::pow(10.0, std::abs(digits))))
+    : m_digits(digits), m_afterPointDivisor(DivisorFor(digits))
 {
     // An oversized fraction carries into the whole seconds: (3, 0, 1300) is 1.300 s.
     m_afterPoint = fraction % m_afterPointDivisor;

@@ -174,11 +174,16 @@ void TSDLGameBase::RunMainLoop()
         if (IsQuitRequested())
             break;
 
-        const bool busy = m_eventsHandled != 0 || switching || DidLastFramePresent() || IsScreenInMotion();
+        const bool acted = m_eventsHandled != 0 || switching || DidLastFramePresent();
+        const bool quietInMotion = !acted && IsScreenInMotion();
+        m_quietPassesInMotion = quietInMotion ? m_quietPassesInMotion + 1 : 0;
         std::optional<int64_t> requested;
         if (const std::optional<TMyTime> frame = TakeRequestedFrame())
             requested = frame->ToMilliseconds(); // the frame clock counts SDL's ticks
-        const int64_t wait = TFramePacer::WaitAfterPass(passStart, SDL_GetTicks(), busy, requested);
+        const int64_t now = SDL_GetTicks();
+        const int64_t wait =
+            quietInMotion ? TFramePacer::WaitAfterQuietPassInMotion(passStart, now, m_quietPassesInMotion, requested)
+                          : TFramePacer::WaitAfterPass(passStart, now, acted, requested);
         if (m_passWaiter)
             m_passWaiter(wait);
         else

@@ -68,6 +68,8 @@ private:
     std::function<void(int64_t)> m_passWaiter;
     // Events the pump handled since the main loop last looked.
     int64_t m_eventsHandled = 0;
+    // Passes in a row that drew nothing and took no input while the screen was in motion.
+    int32_t m_quietPassesInMotion = 0;
     TMyTime m_lastWheelTime;
     int m_desktopDepth = 32;
     bool m_leftFullScreenForDialog = false;

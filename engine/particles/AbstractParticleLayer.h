@@ -36,6 +36,10 @@ public:
     virtual int32_t GetParticleCount() const = 0;
     virtual int32_t GetCapacity() const = 0;
     virtual std::string GetName() const = 0;
+    // After an update: the milliseconds in which no living particle can move a whole pixel or
+    // change its frame, so nothing it draws can look different before then; 0 when that may
+    // happen at the next frame.
+    virtual int32_t GetStillMilliseconds() const { return 0; }
     virtual ~TAbstractParticleLayer() = default;
     // Where and in which direction the next particle starts.
     virtual TParticleEmission EmitPoint() = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,13 @@ public:
     // age = lifetime). A lifetime of 0 or less shows the last frame.
     static int32_t FrameIndex(int32_t age, int32_t lifetime, int32_t frameCount);
 
+    // The frames of the variant's animation; 0 for a variant it does not have.
+    int32_t GetFrameCount(int32_t variant) const
+    {
+        return variant >= 0 && std::size_t(variant) < m_animations.size()
+                   ? static_cast<int32_t>(m_animations[std::size_t(variant)].size())
+                   : 0;
+    }
     const char* GetFrameList() const { return m_frameList; }
     int32_t GetMaxWidth() const { return m_maxWidth; }
     int32_t GetMaxHeight() const { return m_maxHeight; }

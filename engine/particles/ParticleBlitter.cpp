@@ -34,20 +34,47 @@ TParticleBlitter::~TParticleBlitter()
 
 void TParticleBlitter::UpdateState(bool /*fullRedraw*/)
 {
-    m_speed.Update(GetFrameTime());
-    m_emissionRate.Update(GetFrameTime());
+    const bool speedChanged = m_speed.Update(GetFrameTime());
+    const bool rateChanged = m_emissionRate.Update(GetFrameTime());
+    m_factorsChanged = speedChanged || rateChanged;
+}
+
+bool TParticleBlitter::IsStillAt(int64_t elapsedMilliseconds) const
+{
+    return m_pacedByPixel && m_stillMilliseconds > 0 && elapsedMilliseconds >= 0 &&
+           elapsedMilliseconds < m_stillMilliseconds && !m_factorsChanged && !TBlitter::IsInMotion() &&
+           GetPosition() == GetPreviousPosition();
+}
+
+bool TParticleBlitter::IsInMotion() const
+{
+    if (TBlitter::IsInMotion())
+        return true;
+    if (!m_pacedByPixel)
+        return false;
+    if (m_emissionRate.GetCurrent() > 0.0f)
+        return true;
+    return std::any_of(m_layers.begin(), m_layers.end(), [](const std::shared_ptr<TAbstractParticleLayer>& layer) {
+        return layer->GetParticleCount() > 1;
+    });
 }
 
 void TParticleBlitter::RecalcRect()
 {
     const int64_t elapsed = (GetFrameTime() - m_lastUpdate).ToMilliseconds();
+    // The rectangle stays as it is, so the frame redraws nothing of it.
+    if (IsStillAt(elapsed))
+        return;
     // A frame time before the last update (a prewarm, a last update set ahead) is no step back in
     // time for the particles.
     const auto milliseconds = static_cast<int32_t>(std::clamp<int64_t>(elapsed, 0, INT_MAX));
     m_lastUpdate = GetFrameTime();
     TMyRect rect;
-    for (const std::shared_ptr<TAbstractParticleLayer>& layer : m_layers)
+    m_stillMilliseconds = m_layers.empty() ? 0 : INT_MAX;
+    for (const std::shared_ptr<TAbstractParticleLayer>& layer : m_layers) {
         rect = UniteRects(rect, layer->Update(milliseconds));
+        m_stillMilliseconds = std::min(m_stillMilliseconds, layer->GetStillMilliseconds());
+    }
     if (IsRectEmpty(rect)) {
         rect.width = 0;
         rect.height = 0;

@@ -29,8 +29,10 @@ public:
     void UpdateState(bool fullRedraw) override;
     // Updates every layer with the elapsed milliseconds (never fewer than 0) and unites their
     // rectangles; an empty result marks the blitter obsolete when it is to go once empty. Dirty on
-    // every frame.
+    // every frame it updates its layers (for a blitter paced by pixel, see SetPacedByPixel).
     void RecalcRect() override;
+    // A paced blitter is in motion while it has living particles or may start new ones.
+    bool IsInMotion() const override;
     // Every layer draws into the surface's draw buffer, unclipped; the rectangle is marked dirty.
     void Draw(const TMyRect& clip) override;
     bool IsTransparent() const override { return true; }
@@ -52,6 +54,12 @@ public:
     void SetSpeedAnimation(float target, float current, float start, std::unique_ptr<TTimeIntervalFactorizer> fader);
     // The next layer update counts its elapsed milliseconds from the time.
     void SetLastUpdateTime(const TMyTime& time) { m_lastUpdate = time; }
+    // Paced by pixel, the blitter leaves its layers alone (and draws nothing new) until the time
+    // its layers last reported as still has passed: its fastest particle then moves about a pixel
+    // a step instead of a fraction of one every frame, and a slow plume costs a redraw every few
+    // frames instead of every frame. Not while the blitter moves or its speed or rate animates.
+    void SetPacedByPixel(bool paced) { m_pacedByPixel = paced; }
+    bool IsPacedByPixel() const { return m_pacedByPixel; }
     // Stops when the user ends (its event 0), at priority 10.
     std::shared_ptr<TConnection> StopWhenFinished(TTIFUser& user);
     // No more particles start (the rate drops to 0 at once, any fader of it is dropped); the blitter
@@ -82,7 +90,14 @@ protected:
     TBlitSurface* EnsureTargetSurface();
 
 private:
+    // Whether nothing the blitter draws can have changed since the last layer update.
+    bool IsStillAt(int64_t elapsedMilliseconds) const;
+
     TMyTime m_lastUpdate;
+    bool m_pacedByPixel = false;
+    bool m_factorsChanged = false;
+    // The shortest still time of the layers at their last update.
+    int32_t m_stillMilliseconds = 0;
     int32_t m_direction = 0;
     int32_t m_spread = 360;
     bool m_disposeWhenEmpty = false;

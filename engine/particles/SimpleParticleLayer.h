@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -42,10 +43,12 @@ public:
         const auto add = [&changed](const TMyPoint& point) {
             changed = IsRectEmpty(changed) ? TMyRect(point, 1, 1) : ExtendRectToPoint(changed, point);
         };
+        m_stillMilliseconds = kLongestStillMilliseconds;
         for (int32_t i = 0; i < N; ++i) {
             P& particle = m_particles[std::size_t(i)];
             if (particle.GetState() == TParticleState::Alive) {
                 add(particle.Advance(ms));
+                NoteStillTime(particle);
             } else if (particle.GetState() == TParticleState::Expired) {
                 add(particle.GetPosition());
                 particle.SetState(TParticleState::Free);
@@ -66,6 +69,7 @@ public:
                 particle.Restart();
                 --m_top;
                 add(particle.Advance(remaining));
+                NoteStillTime(particle);
             }
         }
         if (m_top < N - 1) {
@@ -92,6 +96,7 @@ public:
         }
     }
 
+    int32_t GetStillMilliseconds() const override { return m_stillMilliseconds; }
     int32_t GetParticleCount() const override { return N - m_top; }
     int32_t GetCapacity() const override { return N; }
     std::string GetName() const override { return m_particles[0].GetName(); }
@@ -120,12 +125,31 @@ public:
 protected:
     TDIBParticleFrames& Frames() const { return *m_particles[0].GetFrameHandle(); }
 
+    // A layer that stands still longer still updates this often, so that new particles appear in time.
+    static constexpr int32_t kLongestStillMilliseconds = 100;
+
+    // Shortens the still time to what the particle needs to move a pixel (velocities are in
+    // thousandths of a pixel a millisecond) or to show its next frame.
+    void NoteStillTime(const P& particle)
+    {
+        if (particle.GetState() != TParticleState::Alive)
+            return;
+        const TMyFloatPoint& velocity = particle.GetVelocity();
+        const float fastest = std::max(std::abs(velocity.x), std::abs(velocity.y));
+        if (fastest * static_cast<float>(m_stillMilliseconds) > 1000.0f)
+            m_stillMilliseconds = static_cast<int32_t>(1000.0f / fastest);
+        const int32_t frames = Frames().GetFrameCount(particle.GetVariant());
+        if (frames > 1)
+            m_stillMilliseconds = std::min(m_stillMilliseconds, particle.GetLifetime() / frames);
+    }
+
     std::array<P, std::size_t(N)> m_particles;
     std::array<int32_t, std::size_t(N)> m_freeStack{};
     int32_t m_top = N - 1;
     float m_remainder = 0.0f;
     // Multiplies the kind's rate: 1 for a simple layer, the number of emitters for a multi-emitter one.
     int32_t m_emitterCount = 1;
+    int32_t m_stillMilliseconds = 0;
 };
 
 } // namespace GFX

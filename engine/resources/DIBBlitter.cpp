@@ -80,7 +80,10 @@ void TDIBBlitter::Draw(const TMyRect& clip)
 
 void TDIBBlitter::ClearDirty()
 {
-    RecordDrawnFrame();
+    // A blitter that did not change still holds what it recorded; most of a board's blitters are
+    // such, and asking their animators every frame costs more than the frame's drawing.
+    if (IsDirty() || m_alphaChanged)
+        RecordDrawnFrame();
     m_alphaChanged = false;
     TBlitter::ClearDirty();
 }

@@ -28,11 +28,11 @@ TToolTipDIBBlitter::TToolTipDIBBlitter(TCompositeBlitter* parent, std::unique_pt
 
 TToolTipDIBBlitter::~TToolTipDIBBlitter() = default;
 
-TMyRect TToolTipDIBBlitter::GetHitRect() const
+TMyRect TToolTipDIBBlitter::GetHoverArea() const
 {
     if (m_hoverRect.width != 0 && m_hoverRect.height != 0)
         return m_hoverRect;
-    return TDIBBlitter::GetHitRect();
+    return GetHitRect();
 }
 
 void TToolTipDIBBlitter::SetHoverState(int32_t state)
@@ -113,7 +113,7 @@ void TToolTipDIBBlitter::CheckHover()
 
 bool TToolTipDIBBlitter::IsPointerOver(const TUserInteractionEvent& event) const
 {
-    return RectsOverlap(TMyRect(event.position, 1, 1), GetHitRect());
+    return RectsOverlap(TMyRect(event.position, 1, 1), GetHoverArea());
 }
 
 void TToolTipDIBBlitter::OnMouseDown(TUserInteractionEvent& event)

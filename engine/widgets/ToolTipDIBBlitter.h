@@ -31,8 +31,6 @@ public:
                        std::unique_ptr<TBlitAnimator> popupImage, THotspot hotspot);
     ~TToolTipDIBBlitter() override;
 
-    // The hover rectangle when it is set, else the current rect.
-    TMyRect GetHitRect() const override;
     const char* GetClassName() const override { return "TToolTipDIBBlitter"; }
 
     // 1 (disabled) and 3 hide the popup; 2 restarts the hover time unless disabled; 4 changes
@@ -53,8 +51,10 @@ public:
     TWidgetEventSignal& GetEnterSignal() const { return *m_enterSignal; }
     TWidgetEventSignal& GetExitSignal() const { return *m_exitSignal; }
 
-    // An empty rectangle gives hit tests back to the popup image's rect.
+    // Where the pointer must rest for the popup to show; empty means the popup image's own rect. The
+    // image is still drawn (and hit) where it stands: the redraw clips a blitter to its hit rect.
     void SetHoverRect(const TMyRect& rect) { m_hoverRect = rect; }
+    TMyRect GetHoverArea() const;
     void SetPopupSound(const std::string& name) { m_popupSound = name; }
     const std::string& GetPopupSound() const { return m_popupSound; }
 

@@ -70,6 +70,8 @@ void TJungleScreenBase::AddVolcanoSmoke(GFX::TCompositeBlitter& sky)
     auto layer = std::make_shared<VulkanparticleLayer>();
     layer->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(Scaled(kSmokeDesignLength), 0.0f, 0.0f));
     smoke->AddLayer(layer);
+    // The ash rises about a pixel every three frames: it is drawn when it has moved one.
+    smoke->SetPacedByPixel(true);
     // A plume of every age up to a particle's lifetime stands there when the screen is first drawn.
     GFX::PrewarmBlitter(*smoke);
     smoke->SetTag("vulkansmoke");

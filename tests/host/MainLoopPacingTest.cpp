@@ -1,15 +1,19 @@
 #include "engine/host/FramePacer.h"
 
 #include <SDL/SDL.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 #include <wx/init.h>
 
+#include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
+#include "engine/animation/StraightMotor.h"
 #include "engine/foundation/Timer.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
 #include "engine/render/DummyBlitter.h"
 #include "tests/support/TempFolder.h"
 
@@ -38,6 +42,27 @@ TEST(FramePacer, WaitsTheRestOfTheFrameWhenBusyAndRestsWhenQuiet)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TFramePacer::WaitAfterPass(c.passStart, c.now, c.busy, c.requested), c.wait) << c.what;
+}
+
+TEST(FramePacer, SlowMotionThatDrawsNothingSlowsThePaceAfterAFewPasses)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t quietPasses;
+        std::optional<int64_t> requested;
+        int64_t wait; // after a pass from 1000 to 1005
+    };
+    constexpr int32_t slowing = TFramePacer::kQuietPassesBeforeSlowing;
+    const Case cases[] = {
+        {"the first quiet pass keeps the frame pace", 1, std::nullopt, 12},
+        {"the last one before slowing keeps it too", slowing - 1, std::nullopt, 12},
+        {"then the slow-motion period", slowing, std::nullopt, TFramePacer::kSlowMotionPeriodMs - 5},
+        {"and it stays there", slowing + 50, std::nullopt, TFramePacer::kSlowMotionPeriodMs - 5},
+        {"a requested frame cuts it short", slowing, 1030, 25},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFramePacer::WaitAfterQuietPassInMotion(1000, 1005, c.quietPasses, c.requested), c.wait) << c.what;
 }
 
 // The SDL host's main loop with its waits recorded instead of slept: the loop ends after a given
@@ -91,14 +116,41 @@ TEST_F(MainLoopPacingTest, AStaticScreenRestsAfterItsFirstFrame)
         EXPECT_EQ(waits[i], TFramePacer::kRestingLimitMs) << "pass " << i;
 }
 
+// Draws by marking what it covers on the surface, as a picture would.
+class TMarkingBlitter : public GFX::TDummyBlitter
+{
+public:
+    using TDummyBlitter::TDummyBlitter;
+    void RecalcRect() override { SetCurrentRect(GFX::TMyRect(GetPosition(), 20, 20)); }
+    void Draw(const GFX::TMyRect& clip) override { GetSurface()->GetDirtyTileMap().MarkRect(clip); }
+};
+
 TEST_F(MainLoopPacingTest, AMovingBlitterKeepsTheLoopAtTheFramePace)
 {
+    // A pixel every millisecond: every pass draws it somewhere else.
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    new TMarkingBlitter(m_host->GetBlitManager(), 1,
+                        std::make_unique<GFX::TStraightMotor>(
+                            GFX::TMyPoint{0, 0}, GFX::TMyPoint{60'000, 0},
+                            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 60'000), 0, 0)));
+    // The waits are recorded, not slept: a few milliseconds between passes let it move.
+    for (const int64_t wait : RunPasses(8, [](int) { SDL_Delay(3); }))
+        EXPECT_LE(wait, TFramePacer::FramePeriodMs());
+}
+
+TEST_F(MainLoopPacingTest, MotionThatDrawsNothingForAFewPassesSlowsTheLoop)
+{
+    // In motion for a minute, but standing where it stands: nothing to draw after the first frame.
     const GFX::TMyTime now = GFX::TMyTime::Now();
     new GFX::TDummyBlitter(
         m_host->GetBlitManager(), 1,
         std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{0, 0}, now, GFX::TMyTime::PlusMilliseconds(now, 60'000)));
-    for (const int64_t wait : RunPasses(6))
-        EXPECT_LE(wait, TFramePacer::FramePeriodMs());
+    const std::vector<int64_t> waits = RunPasses(TFramePacer::kQuietPassesBeforeSlowing + 4);
+    for (int32_t pass = 0; pass < TFramePacer::kQuietPassesBeforeSlowing; ++pass)
+        EXPECT_LE(waits[std::size_t(pass)], TFramePacer::FramePeriodMs()) << "pass " << pass;
+    const auto slowed = std::vector<int64_t>(waits.begin() + TFramePacer::kQuietPassesBeforeSlowing, waits.end());
+    EXPECT_GT(*std::max_element(slowed.begin(), slowed.end()), TFramePacer::FramePeriodMs());
+    EXPECT_LE(*std::max_element(slowed.begin(), slowed.end()), TFramePacer::kSlowMotionPeriodMs);
 }
 
 TEST_F(MainLoopPacingTest, InputWakesThePaceAndATimerShortensTheRest)
@@ -108,9 +160,9 @@ TEST_F(MainLoopPacingTest, InputWakesThePaceAndATimerShortensTheRest)
     std::unique_ptr<GFX::TTimer> timer;
     const std::vector<int64_t> waits = RunPasses(5, [&](int pass) {
         if (pass == 2)
-            timer = std::make_unique<GFX::TTimer>(m_host->GetFrameSignal(), GFX::TMyTime::FromMilliseconds(200), 1,
-                                                  false,
-                                                  [this](const GFX::TMyTime& time) { m_host->RequestFrameBy(time); });
+            timer =
+                std::make_unique<GFX::TTimer>(m_host->GetFrameSignal(), GFX::TMyTime::FromMilliseconds(200), 1, false,
+                                              [this](const GFX::TMyTime& time) { m_host->RequestFrameBy(time); });
         if (pass == 3) {
             SDL_Event event{};
             event.type = SDL_MOUSEMOTION;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/animation/LinearTIF.h"
@@ -248,6 +249,93 @@ TEST_F(ParticleBlitterTest, RectangleStaysInScreenCoordinatesInsideAMovedGroup)
     EXPECT_TRUE(RectContainsPoint(blitter->GetHitRect(), TMyPoint(40, 30)));
     EXPECT_FALSE(RectContainsPoint(blitter->GetHitRect(), TMyPoint(70, 50)));
     EXPECT_NE(Pixel(40, 30), 0u);
+}
+
+TEST_F(ParticleBlitterTest, APacedBlitterDrawsWhenItsFastestParticleHasMovedAPixel)
+{
+    struct Case
+    {
+        float speed; // thousandths of a pixel a millisecond, to the right
+        bool paced;
+        int32_t expectedDrawnFrames; // of 30 frames of 16 ms after the first particle started
+    };
+    const Case cases[] = {
+        {20.0f, true, 7},   // a pixel in 50 ms: every fourth frame
+        {20.0f, false, 30}, // unpaced: every frame
+        {100.0f, true, 30}, // a pixel in 10 ms: every frame
+        {0.0f, true, 4},    // standing: every seventh frame, so new particles still come in time
+        {-25.0f, true, 10}, // to the left, a pixel in 40 ms: every third frame
+    };
+    for (const Case& c : cases) {
+        g_kind = particletest::TTestKindSettings();
+        g_kind.rate = 1.0f;
+        g_kind.lifetime = 100000;
+        g_kind.velocity = TMyFloatPoint(c.speed, 0.0f);
+        TParticleBlitter* blitter = Blitter(50, 50);
+        blitter->SetPacedByPixel(c.paced);
+        auto layer = LayerOn(blitter);
+        Frame(1);
+        g_kind.rate = 0.0f;
+        int32_t drawn = 0;
+        for (int32_t frame = 0; frame < 30; ++frame)
+            drawn += Frame(16) ? 1 : 0;
+        EXPECT_EQ(drawn, c.expectedDrawnFrames) << c.speed << (c.paced ? " paced" : "");
+        EXPECT_EQ(blitter->IsInMotion(), c.paced) << c.speed;
+        blitter->MarkObsolete();
+        Frame(1);
+    }
+}
+
+TEST_F(ParticleBlitterTest, APacedBlitterFollowsAnimatedFactorsEveryFrame)
+{
+    g_kind.rate = 1.0f;
+    g_kind.lifetime = 100000;
+    g_kind.velocity = TMyFloatPoint(20.0f, 0.0f);
+    TParticleBlitter* blitter = Blitter(50, 50);
+    blitter->SetPacedByPixel(true);
+    LayerOn(blitter);
+    Frame(1);
+    g_kind.rate = 0.0f;
+    const TMyTime now = TMyTime::Now();
+    blitter->SetSpeedAnimation(
+        2.0f, 1.0f, 1.0f,
+        std::make_unique<TLinearTIF>(now, TMyTime::PlusMilliseconds(now, 1000), RepeatMode::PlayOnce, 0));
+    for (int32_t frame = 0; frame < 5; ++frame) {
+        Frame(16);
+        EXPECT_EQ(blitter->GetLastUpdateTime(), TMyTime::Now()) << frame;
+    }
+}
+
+TEST_F(ParticleBlitterTest, ALayerIsStillUntilAParticleMovesAPixelOrShowsItsNextFrame)
+{
+    struct Case
+    {
+        TMyFloatPoint velocity;
+        int32_t lifetime;
+        int32_t expectedStillMs; // for the one-image variant; the eight-frame one also stops at lifetime / 8
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, 100000, 100},   // nothing moves: the longest still time
+        {{30.0f, -40.0f}, 100000, 25}, // the faster axis counts
+        {{2000.0f, 0.0f}, 100000, 0},  // two pixels a millisecond
+        {{5.0f, 0.0f}, 400, 100},      // frames of 50 ms in the animated variant
+    };
+    for (const Case& c : cases) {
+        g_kind = particletest::TTestKindSettings();
+        g_kind.rate = 1.0f;
+        g_kind.lifetime = c.lifetime;
+        g_kind.velocity = c.velocity;
+        TTestLayer layer;
+        TParticleBlitter* blitter = Blitter(50, 50);
+        layer.SetOwner(blitter);
+        layer.LoadFrames(*surface);
+        layer.Update(1);
+        const int32_t variant = layer.GetParticle(kCapacity - 1).GetVariant();
+        const int32_t expected = variant == 0 ? std::min(c.expectedStillMs, c.lifetime / 8) : c.expectedStillMs;
+        EXPECT_EQ(layer.GetStillMilliseconds(), expected) << c.velocity.x << "," << c.velocity.y;
+        layer.SetOwner(nullptr);
+        blitter->MarkObsolete();
+    }
 }
 
 } // namespace

@@ -228,6 +228,10 @@ TEST_F(ToolTipTest, HoverRectangleAndTextPlacement)
     Move(12, 12);
     EXPECT_EQ(popup->GetHoverState(), ButtonState::Entered);
 
+    // The hover area decides only when the popup shows: the image is drawn, and hit, where it stands.
+    EXPECT_EQ(popup->GetHoverArea(), TMyRect(10, 10, 5, 5));
+    EXPECT_EQ(popup->GetHitRect(), popup->GetCurrentRect());
+
     // The text is centred on the popup (70, 50), in the area's coordinates.
     EXPECT_EQ(area->GetTextBlitter().GetPosition(), TMyPoint(30, 10));
     area->SetTextOffset(5, -3);
