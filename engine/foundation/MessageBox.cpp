@@ -40,6 +40,10 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
         g_shownBoxes.push_back({text, caption, type});
         logSink = g_logSink;
     }
+    // The log tells what the player was asked, shown or not: a box can hide behind a full-screen window.
+    const std::string line = "MessageBox [" + caption + "]: " + text;
+    if (logSink)
+        logSink(line);
     GFX::IMessageBoxPresenter* presenter = GFX::TService<GFX::IMessageBoxPresenter>::Get();
     if (presenter != nullptr && !IsHeadless()) {
         GFX::ISystemDialogScreen* screen = GFX::TService<GFX::ISystemDialogScreen>::Get();
@@ -57,10 +61,7 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
         return presenter->Present(text, caption, type);
     }
 
-    const std::string line = "MessageBox [" + caption + "]: " + text;
     std::fprintf(stderr, "%s\n", line.c_str());
-    if (logSink)
-        logSink(line);
     return GFX::DefaultMessageBoxResult(type);
 }
 

@@ -1,5 +1,33 @@
 #include "engine/foundation/StateManager.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/foundation/DeveloperLog.h"
+
+namespace {
+// The state's class without its namespace: what a developer or a scripted player follows in the main log.
+std::string StateName(const TAbstractState& state)
+{
+    const char* mangled = typeid(state).name();
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                          std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+void LogEntered(const TAbstractState& state, const TAbstractStateManager& manager)
+{
+    GFX::WriteMainLogLine(std::string(manager.GetParent() ? "Sub-state entered: " : "State entered: ") +
+                          StateName(state));
+}
+} // namespace
+
 void TAbstractStateManager::Start(const std::shared_ptr<TAbstractState>& firstState)
 {
     m_started = true;
@@ -26,6 +54,7 @@ void THistoryStateManager::EnterState(const std::shared_ptr<TAbstractState>& sta
         m_history.back()->Exit(state);
     state->SetManager(this);
     m_history.push_back(state);
+    LogEntered(*state, *this);
     state->Enter();
 }
 
@@ -50,6 +79,7 @@ void THistoryStateManager::PopState()
     DeferStateDestruction(removed);
     m_history.pop_back();
     removed->Exit(m_history.back());
+    LogEntered(*m_history.back(), *this);
     m_history.back()->Enter();
 }
 
@@ -79,6 +109,7 @@ void TSimpleStateManager::EnterState(const std::shared_ptr<TAbstractState>& stat
     if (m_current)
         DeferStateDestruction(m_current);
     m_current = state;
+    LogEntered(*state, *this);
     state->Enter();
 }
 

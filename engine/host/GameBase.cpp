@@ -1,5 +1,6 @@
 #include "engine/host/GameBase.h"
 
+#include "engine/host/ControlsReport.h"
 #include "engine/host/EngineSelfTests.h"
 #include "engine/host/FramePacer.h"
 
@@ -10,6 +11,7 @@
 
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/FatalErrorRoad.h"
 #include "engine/foundation/LogFile.h"
@@ -405,6 +407,13 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
             ++m_counters.idleFramesThisSecond;
         }
         m_frameSignal->Emit();
+        if (m_blitManager && m_mainLog && WritesDeveloperLogLines()) {
+            std::string controls = DescribeShownControls(*m_blitManager);
+            if (controls != m_lastControlsLine) {
+                m_mainLog->WriteLine(controls);
+                m_lastControlsLine = std::move(controls);
+            }
+        }
     }
 
     if (!m_active)

@@ -220,6 +220,8 @@ private:
     bool m_pixelRoutinesToMeasure = false;
     std::optional<TMyTime> m_requestedFrame;
     std::string m_typedLetters;
+    // The last "Controls:" line a verbose main log got; a line is written when they change.
+    std::string m_lastControlsLine;
     bool m_drawingEnabled = false;
     bool m_quitRequested = false;
     bool m_active = true;

@@ -2,8 +2,10 @@
 
 #include <SDL/SDL.h>
 #include <wx/evtloop.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/FatalErrorRoad.h"
 #include "engine/foundation/LogFile.h"
@@ -105,6 +107,10 @@ bool CMyWxApp3_wxstaticApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     if (!wxApp::OnCmdLineParsed(parser))
         return false;
+    // --verbose asks for the game's developer lines in the main log. The toolkit reads the same switch for
+    // its own chatter, which it would hold back and show in a box when the game ends, keeping it open.
+    GFX::SetDeveloperLogLines(parser.Found("verbose"));
+    wxLog::SetVerbose(false);
     wxString language;
     if (parser.Found("l", &language))
         GFX::TGameBase::SetLanguageOverride(language.ToStdString());

@@ -3,8 +3,10 @@
 #include "game/model/Board.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/animation/BlitMotorContainer.h"
+#include "engine/foundation/DeveloperLog.h"
 #include "engine/render/Blitter.h"
 #include "game/model/BoardLooks.h"
 #include "game/model/RowHint.h"
@@ -47,6 +49,12 @@ int32_t TBoard::GetHintRevealDelay() const
 void TBoard::PlaceFields()
 {
     const TBoardLayout layout = GetLayout();
+    // Where a scripted player clicks a field: the layout gives every field's centre.
+    if (GFX::WritesDeveloperLogLines())
+        GFX::WriteMainLogLine("Board layout: " + std::to_string(layout.GetColumns()) + " " +
+                              std::to_string(layout.GetRows()) + " " + std::to_string(layout.GetCell()) + " " +
+                              std::to_string(layout.GetGap()) + " " + (layout.HasGaps() ? "1" : "0") + " " +
+                              std::to_string(layout.GetPosition().x) + " " + std::to_string(layout.GetPosition().y));
     for (int32_t x = 0; x < GetWidth(); ++x)
         for (int32_t y = 0; y < GetHeight(); ++y)
             GetField(x, y)->SetFieldPosition(layout.GetFieldCentre(x, y));

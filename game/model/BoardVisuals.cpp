@@ -1,6 +1,9 @@
 #include "game/model/BoardVisuals.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/foundation/DeveloperLog.h"
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
@@ -297,6 +300,32 @@ float BoardScale()
 
 } // namespace
 
+namespace {
+// What a row's or column's hint draws, number by number from the board outwards, with the span each
+// covers along the line's axis ("Hint row 2: 3 [400 412) 1 [380 392)"); blanks between numbers are
+// left out. A scripted player reads back that numbers are drawn apart.
+void LogHintNumbers(const TBoard& board, const TBoardRow& line, const std::vector<THintBlockBase*>& drawn,
+                    const std::vector<GFX::TMyPoint>& sizes, const std::vector<THintNumberPlace>& places)
+{
+    const bool row = line.GetOrientation() == kRowLine;
+    int32_t index = -1;
+    for (int32_t i = 0; i < board.GetLineCount(row); ++i)
+        if (board.GetLine(i, row).get() == &line)
+            index = i;
+    std::string text = std::string("Hint ") + (row ? "row " : "column ") + std::to_string(index) + ":";
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i]->GetKind() != kBlockBlack)
+            continue;
+        // Rows are anchored at their right middle, columns at their bottom middle.
+        const int32_t end = row ? places[i].position.x : places[i].position.y;
+        const int32_t start = end - (row ? sizes[i].x : sizes[i].y);
+        text += " " + std::to_string(drawn[i]->GetLength()) + " [" + std::to_string(start) + " " +
+                std::to_string(end) + ")";
+    }
+    GFX::WriteMainLogLine(text);
+}
+} // namespace
+
 GFX::TBlitter* TBoardVisuals::MakeNumberBlitter(GFX::TCompositeBlitter* parent, int32_t depth, bool enabled,
                                                 const std::string& text, const GFX::TMyPoint& position, bool row)
 {
@@ -362,6 +391,8 @@ GFX::TBlitter* TBoardVisuals::CreateHintBlitter(TRowHint& hint, GFX::TCompositeB
         const bool enabled = blocks.empty() ? hint.IsEnabled() : blocks.front().IsEnabled();
         MakeNumberBlitter(composite, places.front().depth, enabled, "0", places.front().position, row);
     }
+    if (GFX::WritesDeveloperLogLines())
+        LogHintNumbers(*board, *line, drawn, sizes, places);
     return composite;
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/animation/TIFEventListenerStruct.h"
+#include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/Translation.h"
 #include "game/model/GameProgress.h"
 #include "game/model/NonoSolver.h"
@@ -271,6 +273,10 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
     const int32_t index = m_board->GetFieldIndex(*field);
     bool uncoverCallback = true;
     auto mark = [&](TFieldMark value) {
+        // A scripted player checks that every click of its reached the board.
+        if (GFX::WritesDeveloperLogLines())
+            GFX::WriteMainLogLine("Field marked: " + std::to_string(index / m_board->GetHeight()) + " " +
+                                  std::to_string(index % m_board->GetHeight()) + " " + std::to_string(value));
         if (value == kMarkGem && m_board->GetLooks() != nullptr && field->IsGem()) {
             // The automatic solving waits for the gem's uncover animation.
             auto binding = std::make_unique<GFX::TTIFEventListenerStruct>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
@@ -38,7 +39,9 @@ std::shared_ptr<TBoard> TutorialBoard(std::shared_ptr<TBoard> board, TTutorialKi
     if (board)
         return board;
     board = std::make_shared<TBoard>();
-    board->LoadLevelText(GetLevelsDirectory() + S13_Tutorial_2_Interactive::FirstBoardFile(kind), false);
+    const std::string file = GetLevelsDirectory() + S13_Tutorial_2_Interactive::FirstBoardFile(kind);
+    board->LoadLevelText(file, false);
+    GFX::WriteMainLogLine("Tutorial board: " + file);
     return board;
 }
 
@@ -384,6 +387,7 @@ void S13_Tutorial_2_Interactive::ReadBoard(const std::string& file)
         fresh.LoadLevelText(GetLevelsDirectory() + file, false);
         board.RemoveAllVisuals();
         board.LoadLevelText(GetLevelsDirectory() + file, false);
+        GFX::WriteMainLogLine("Tutorial board: " + GetLevelsDirectory() + file);
     } catch (const std::exception&) {
         // A tutorial board that does not read keeps the board there is: the page still teaches.
         return;

@@ -33,6 +33,7 @@ TLoadedLevel LoadLevelForPlay(const std::string& levelFile, bool fileOnly, int32
             try {
                 board->LoadLevelText(path, true);
                 std::filesystem::remove(path, error);
+                LogLine("Level started: " + levelFile + ", resumed from " + path);
                 loaded.board = std::move(board);
                 loaded.resumed = true;
                 return loaded;
@@ -46,6 +47,7 @@ TLoadedLevel LoadLevelForPlay(const std::string& levelFile, bool fileOnly, int32
         profile->suspendedLevel = -1;
     loaded.board = std::make_shared<TBoard>();
     loaded.board->LoadLevelText(levelFile, false);
+    LogLine("Level started: " + levelFile);
     return loaded;
 }
 

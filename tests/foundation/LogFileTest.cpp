@@ -6,6 +6,8 @@
 
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StringList.h"
+#include "tests/support/ScopedHooks.h"
+#include "tests/support/TempFolder.h"
 
 namespace
 {
@@ -165,4 +167,23 @@ TEST_F(LogFileTest, BoxesNobodySeesAreWrittenIntoTheMainLogWhileItExists)
     ShowMessageBox("after the log is gone", "Notice", GFX::MessageBoxButtons::Ok);
     EXPECT_NE(FileText().find("MessageBox [Notice]: while the log exists\n"), std::string::npos);
     EXPECT_EQ(FileText().find("after the log is gone"), std::string::npos);
+}
+
+// A box the player is shown is written into the main log as well: a fatal box that hides behind a full-screen
+// window is still found there.
+TEST_F(LogFileTest, BoxesShownToThePlayerAreWrittenIntoTheMainLogToo)
+{
+    const testsupport::ScopedEnvironment shown("MARROWDALE_HEADLESS", std::nullopt);
+    const testsupport::ScopedEnvironment display("DISPLAY", std::string(":99"));
+    int presented = 0;
+    const testsupport::ScopedMessageBoxPresenter presenter([&](const std::string&, const std::string&, unsigned) {
+        ++presented;
+        return GFX::MessageBoxResultOk;
+    });
+    {
+        TMainLogFile log(Folder());
+        ShowMessageBox("Singleton already created", "Fatal Error", GFX::MessageBoxButtons::Ok);
+    }
+    EXPECT_EQ(presented, 1);
+    EXPECT_NE(FileText().find("MessageBox [Fatal Error]: Singleton already created\n"), std::string::npos);
 }
