@@ -114,13 +114,13 @@ std::optional<TProfileStore::TLoaded> TProfileStore::ReadUserFiles()
         if (Exists(LegacyPath())) {
             if (auto record = ReadFile(LegacyPath(), true)) {
                 Log("Loading Profile successful");
-                return TLoaded{std::move(*record), true};
+                return TLoaded{std::move(*record), true, {}};
             }
             Log("WARNING: Loading Profile failed! Trying to load backup profile.");
         }
         if (Exists(LegacyBackupPath())) {
             if (auto record = ReadFile(LegacyBackupPath(), true))
-                return TLoaded{std::move(*record), false};
+                return TLoaded{std::move(*record), false, {}};
             Log("WARNING: Loading backup profile failed!");
         }
     }

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "engine/foundation/StateFactory.h"
+#include "engine/host/SDLGameBase.h"
 #include "game/app/NonoGameControl.h"
 #include "game/app/SaveNotices.h"
 #include "game/model/GameProgress.h"
