@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include <wx/arrstr.h>
 #include <wx/init.h>
 #include <wx/translation.h>
 
