@@ -61,9 +61,8 @@ std::unique_ptr<wxLocale> InstallCrashReportTranslations(const CrashReportLangua
     auto locale = std::make_unique<wxLocale>();
     locale->Init(language.localeLanguage, wxLOCALE_LOAD_DEFAULT);
     if (wxTranslations* translations = wxTranslations::Get()) {
-        translations->SetLoader(new platform::CheckedCatalogLoader(catalogFolders, [](const std::string& line) {
-            std::fprintf(stderr, "kestrany: %s\n", line.c_str());
-        }));
+        translations->SetLoader(new platform::CheckedCatalogLoader(
+            catalogFolders, [](const std::string& line) { std::fprintf(stderr, "kestrany: %s\n", line.c_str()); }));
         translations->AddCatalog(wxString::FromUTF8(language.catalogName));
     }
     return locale;

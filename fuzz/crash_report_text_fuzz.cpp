@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t nameLength = std::min<std::size_t>(data[0] % 64, bytes.size());
     const std::size_t emailLength = std::min<std::size_t>(data[1] % 64, bytes.size() - nameLength);
     const crashreport::CrashReportUserInput input{bytes.substr(0, nameLength), bytes.substr(nameLength, emailLength),
-                                     bytes.substr(nameLength + emailLength)};
+                                                  bytes.substr(nameLength + emailLength)};
 
     std::FILE* file = std::fopen(ReportPath().c_str(), "wb");
     if (file == nullptr)

@@ -147,7 +147,9 @@ std::string FreeAsidePath(const std::string& path)
 {
     for (int attempt = 1;; ++attempt) {
         std::string aside = path + ".bad" + (attempt == 1 ? std::string() : std::to_string(attempt));
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::lstat(aside.c_str(), &info) != 0 && errno == ENOENT)
             return aside;
     }
@@ -337,7 +339,9 @@ bool SettingsFile::SetValues(const std::map<std::string, std::string>& values, s
         // on. It may still hold values, so it is kept under another name, and a fresh file takes the
         // values of this run. Anything but a plain file is not ours to move.
         const int code = errno;
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::lstat(m_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
             error = ErrorText(code, m_path + " cannot be read");
             return false;

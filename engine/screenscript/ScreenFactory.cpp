@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "engine/foundation/DataFolders.h"
 #include "engine/foundation/DamagedDataException.h"
+#include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/LogFile.h"

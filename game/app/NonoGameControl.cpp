@@ -125,8 +125,9 @@ void TNonoGameControl::RequestQuit()
     // Progress the last save could not write is tried once more; when that fails too, the player
     // decides, in a box shown at the next frame (the request may come from inside another box). A
     // second quit request meanwhile quits.
-    if (!m_quitQuestionDue && !m_quitQuestionShown && m_progress && m_progress->HasUnsavedProgress() && !m_progress->SaveProfiles() &&
-        m_host && !m_host->IsQuitRequested() && m_host->GetStateManager().GetCurrentState()) {
+    if (!m_quitQuestionDue && !m_quitQuestionShown && m_progress && m_progress->HasUnsavedProgress() &&
+        !m_progress->SaveProfiles() && m_host && !m_host->IsQuitRequested() &&
+        m_host->GetStateManager().GetCurrentState()) {
         m_quitQuestionDue = true;
         if (TMainLogFile* log = TMainLogFile::GetSingleton())
             log->WriteLine("Quit requested with unsaved progress; asking the player");

@@ -438,9 +438,10 @@ bool S32_LevelEditor::PlayTest()
     if (game == nullptr) {
         SetEditorPlayTest(false);
         const std::string damaged = launcher != nullptr ? launcher->TakeDamagedLevel() : std::string();
-        ShowEditorMessage(damaged.empty() ? GFX::TranslateText(
-                                                "The level cannot be play-tested now: the game screen is not available.")
-                                          : DamagedLevelMessage(damaged));
+        ShowEditorMessage(
+            damaged.empty()
+                ? GFX::TranslateText("The level cannot be play-tested now: the game screen is not available.")
+                : DamagedLevelMessage(damaged));
         return false;
     }
     ChangeState(game);

@@ -13,13 +13,17 @@ namespace {
 
 bool IsFile(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool IsFolder(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -69,8 +73,8 @@ wxMsgCatalog* CheckedCatalogLoader::LoadCatalog(const wxString& domain, const wx
     const std::string name = domain.ToStdString() + ".mo";
     const std::string language = lang.ToStdString();
     for (const std::string& folder : m_folders) {
-        for (const std::string& place : {WithSlash(folder) + language + "/LC_MESSAGES/" + name,
-                                         WithSlash(folder) + language + "/" + name}) {
+        for (const std::string& place :
+             {WithSlash(folder) + language + "/LC_MESSAGES/" + name, WithSlash(folder) + language + "/" + name}) {
             if (!IsFile(place))
                 continue;
             std::string bytes;

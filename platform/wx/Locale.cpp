@@ -84,8 +84,8 @@ int GetSystemLanguageNumber()
 void InitLocale(const std::string& languageCode)
 {
     auto translations = std::make_unique<wxTranslations>();
-    translations->SetLoader(new CheckedCatalogLoader(
-        CatalogFolders(), [](const std::string& line) { CatalogProblems().push_back(line); }));
+    translations->SetLoader(
+        new CheckedCatalogLoader(CatalogFolders(), [](const std::string& line) { CatalogProblems().push_back(line); }));
     const wxLanguage language = LanguageForCode(languageCode);
     translations->SetLanguage(language);
     translations->AddCatalog("default", wxLANGUAGE_ENGLISH_US);

@@ -138,7 +138,9 @@ namespace
 // user could make our lock or socket first and answer, or refuse, in our name.
 bool IsPrivateFolder(const std::string& folder)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
            (info.st_mode & 077) == 0;
 }

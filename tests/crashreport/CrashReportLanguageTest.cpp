@@ -114,8 +114,8 @@ TEST(CrashReportLanguage, CatalogsComeOnlyFromBesideTheProgramAndAreCheckedFirst
     const TestFolder folder;
     const std::filesystem::path current = folder.MakeFolder("current");
     const std::filesystem::path program = folder.MakeFolder("program");
-    const std::string foreign = testsupport::MessageCatalogBytes({{"", "Content-Type: text/plain; charset=UTF-8\n"},
-                                                            {"Send Error Report", "Untergeschoben"}});
+    const std::string foreign = testsupport::MessageCatalogBytes(
+        {{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"Send Error Report", "Untergeschoben"}});
     for (const char* place : {"de", "internationalization/de", "../internationalization/de"}) {
         std::filesystem::create_directories(current / place);
         std::ofstream(current / place / "de.mo", std::ios::binary) << foreign;
@@ -137,13 +137,13 @@ TEST(CrashReportLanguage, CatalogsComeOnlyFromBesideTheProgramAndAreCheckedFirst
     std::filesystem::current_path(current);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string bytes = testsupport::MessageCatalogBytes({{"", "Content-Type: text/plain; charset=UTF-8\n"},
-                                                              {"Send Error Report", "Fehlerbericht senden"}});
+        std::string bytes = testsupport::MessageCatalogBytes(
+            {{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"Send Error Report", "Fehlerbericht senden"}});
         if (c.installedDamaged)
             testsupport::PutWord(bytes, testsupport::MessageCatalogLayout::kFirstTableEntry + 8 + 4, 0x7FFFFFF0);
         std::ofstream(installed, std::ios::binary | std::ios::trunc) << bytes;
-        const auto locale =
-            InstallCrashReportTranslations(ChooseCrashReportLanguage(wxLANGUAGE_GERMAN), CrashReportCatalogFolders(program.string()));
+        const auto locale = InstallCrashReportTranslations(ChooseCrashReportLanguage(wxLANGUAGE_GERMAN),
+                                                           CrashReportCatalogFolders(program.string()));
         EXPECT_EQ(wxGetTranslation("Send Error Report").utf8_string(), c.expected);
     }
     std::filesystem::current_path(previous);

@@ -1,5 +1,5 @@
-#include "platform/catalogs/CheckedCatalogLoader.h"
 #include "platform/catalogs/MessageCatalogCheck.h"
+#include "platform/catalogs/CheckedCatalogLoader.h"
 #include "tests/support/MessageCatalogBytes.h"
 #include "tests/support/TempFolder.h"
 

@@ -24,10 +24,7 @@ namespace {
 class DamagedLevelLaunchTest : public ::testing::Test
 {
 protected:
-    DamagedLevelLaunchTest()
-    {
-        progress.AddProfile("Ayla");
-    }
+    DamagedLevelLaunchTest() { progress.AddProfile("Ayla"); }
 
     std::string DamagedFile(const std::string& name, const std::string& bytes) const
     {

@@ -14,8 +14,8 @@
 
 #include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
-#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Randomizer.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/ResourceManagerLink.h"
@@ -184,8 +184,8 @@ TEST_F(ResManagerTest, AMissingResourceTellsTheUserAndEndsTheGame)
     };
     const Case cases[] = {{"ghost", "ghost"}, {"Stone", "Stone"}, {"lost", "nowhere"}};
     for (const Case& c : cases) {
-        const std::string expected = std::string("Could not find resource ") + c.shown +
-                                     ". Please try to get a newer version of this game at ";
+        const std::string expected =
+            std::string("Could not find resource ") + c.shown + ". Please try to get a newer version of this game at ";
         for (const bool lock : {false, true}) {
             GFX::ClearShownMessageBoxes();
             if (lock)

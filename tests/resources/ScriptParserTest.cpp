@@ -13,8 +13,8 @@
 
 #include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
-#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/DummyBlitAnimator.h"
@@ -314,7 +314,8 @@ TEST_F(ScriptParserTest, AnErrorWithoutRebuildTellsThePlayerAndEndsTheGame)
         EXPECT_THROW(parser.ParseScript("test.krc", false, true), TDamagedDataException);
     }
     ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "A fatal Error occurred while parsing the graphics resource script!");
+    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption,
+              "A fatal Error occurred while parsing the graphics resource script!");
     EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text.rfind(expectedBox, 0), 0u) << GFX::GetShownMessageBoxes()[0].text;
     const std::string logText = LoadFileToString(logFolder + "mainlog.txt");
     EXPECT_NE(logText.find("LOADING GRAPHICS FROM " + folder.Path() +

@@ -81,7 +81,9 @@ TEST_F(KnockAddressTest, WithoutARuntimeFolderTheLockLiesInAPrivateFolder)
 {
     testsupport::ScopedEnvironment runtime("XDG_RUNTIME_DIR", std::nullopt);
     EXPECT_EQ(SingleInstanceLink::LockPath("Marrowdale-test"), OwnFolder() + "/Marrowdale-test.lock");
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::lstat(OwnFolder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     {
