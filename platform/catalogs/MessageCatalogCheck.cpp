@@ -69,6 +69,9 @@ std::string CheckMessageCatalog(std::string_view bytes)
     const uint32_t translations = reader.Word(16);
     const uint32_t hashSize = reader.Word(20);
     const uint32_t hashOffset = reader.Word(24);
+    // The toolkit sets a catalog without texts up only partly: a plural lookup in it crashes.
+    if (count == 0)
+        return "the catalog holds no texts";
     if (!reader.TableFits(originals, count, 8) || !reader.TableFits(translations, count, 8))
         return "the catalog's string tables lie outside the file";
     if (hashSize != 0 && !reader.TableFits(hashOffset, hashSize, 4))

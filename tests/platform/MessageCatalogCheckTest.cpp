@@ -29,7 +29,6 @@ TEST(MessageCatalogCheckTest, SoundCatalogsPassInBothByteOrders)
     EXPECT_EQ(platform::CheckMessageCatalog(catalog), "");
     // Header and both tables in big-endian order; the strings themselves have no order.
     EXPECT_EQ(platform::CheckMessageCatalog(Swapped(catalog, 7 + 2 * 2 * 2)), "");
-    EXPECT_EQ(platform::CheckMessageCatalog(testsupport::MessageCatalogBytes({})), "");
 }
 
 // Every table and string must lie inside the file: the toolkit reads wherever they point.
@@ -65,6 +64,8 @@ TEST(MessageCatalogCheckTest, DamagedCatalogsAreRefusedWithTheReason)
         EXPECT_NE(problem.find(c.reason), std::string::npos) << c.what << ": " << problem;
     }
     EXPECT_NE(platform::CheckMessageCatalog(good.substr(0, 27)), "");
+    // Found by fuzzing: the toolkit's plural lookup crashes in a catalog without texts.
+    EXPECT_EQ(platform::CheckMessageCatalog(testsupport::MessageCatalogBytes({})), "the catalog holds no texts");
     EXPECT_NE(platform::CheckMessageCatalog(good.substr(0, good.size() - 1)), "") << "the last zero cut off";
     EXPECT_NE(platform::CheckMessageCatalog(std::string(platform::kMaxMessageCatalogBytes + 1, '\0')), "");
 }
