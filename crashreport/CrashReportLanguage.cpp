@@ -1,10 +1,14 @@
 #include "crashreport/CrashReportLanguage.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/translation.h>
+
+#include "platform/catalogs/CheckedCatalogLoader.h"
 
 namespace crashreport {
 
@@ -42,21 +46,25 @@ int DetectSystemLanguage()
     return wxLANGUAGE_UNKNOWN;
 }
 
-void AddCrashReportCatalogPrefixes(const std::string& programFolder)
+std::vector<std::string> CrashReportCatalogFolders(const std::string& programFolder)
 {
-    for (const char* prefix : {".", "../internationalization", "internationalization"})
-        wxLocale::AddCatalogLookupPathPrefix(prefix);
-    if (!programFolder.empty())
-        wxLocale::AddCatalogLookupPathPrefix(wxString::FromUTF8(programFolder + "/internationalization"));
+    if (programFolder.empty())
+        return {};
+    return {programFolder + "/internationalization"};
 }
 
-std::unique_ptr<wxLocale> InstallCrashReportTranslations(const CrashReportLanguage& language)
+std::unique_ptr<wxLocale> InstallCrashReportTranslations(const CrashReportLanguage& language,
+                                                         const std::vector<std::string>& catalogFolders)
 {
     // Without the C library's locale wx warns in a box of its own; the catalogs load all the same.
     wxLogNull quiet;
     auto locale = std::make_unique<wxLocale>();
     locale->Init(language.localeLanguage, wxLOCALE_LOAD_DEFAULT);
-    locale->AddCatalog(wxString::FromUTF8(language.catalogName));
+    if (wxTranslations* translations = wxTranslations::Get()) {
+        translations->SetLoader(new platform::CheckedCatalogLoader(
+            catalogFolders, [](const std::string& line) { std::fprintf(stderr, "kestrany: %s\n", line.c_str()); }));
+        translations->AddCatalog(wxString::FromUTF8(language.catalogName));
+    }
     return locale;
 }
 

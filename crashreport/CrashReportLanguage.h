@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class wxLocale;
 
@@ -25,13 +26,15 @@ CrashReportLanguage ChooseCrashReportLanguage(int systemLanguage);
 // would read them), so a German player without German locale data still gets German texts.
 int DetectSystemLanguage();
 
-// Registers the catalog folders, each once: ".", "../internationalization" and "internationalization" (relative to
-// the folder the game left current), then "internationalization" beside the program itself, which is where the
-// build and an installation put the catalogs.
-void AddCrashReportCatalogPrefixes(const std::string& programFolder);
+// Where the catalogs are looked for: "internationalization" beside the program itself, which is where the build
+// and an installation put them, and nowhere else. Not the current folder, which the game passes on: whoever can
+// put a file into the folder the game was started from must not choose what this program reads.
+std::vector<std::string> CrashReportCatalogFolders(const std::string& programFolder);
 
-// Initialises a locale for the language and loads its catalog. A locale the C library lacks or a missing catalog
-// is not an error: the texts then stay as written. The locale must live as long as any text is shown.
-std::unique_ptr<wxLocale> InstallCrashReportTranslations(const CrashReportLanguage& language);
+// Initialises a locale for the language and loads its catalog from the folders, after checking it. A locale the C
+// library lacks, a missing catalog or a damaged one (refused with one line on the error output) is not an error:
+// the texts then stay as written. The locale must live as long as any text is shown.
+std::unique_ptr<wxLocale> InstallCrashReportTranslations(const CrashReportLanguage& language,
+                                                         const std::vector<std::string>& catalogFolders);
 
 } // namespace crashreport

@@ -56,9 +56,9 @@ bool CKestrany::OnInit()
     // The program's own folder, as bytes: the toolkit would decode the name in the locale's encoding.
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    AddCrashReportCatalogPrefixes(error ? std::string() : program.parent_path().string());
     const CrashReportLanguage language = ChooseCrashReportLanguage(DetectSystemLanguage());
-    locale_ = InstallCrashReportTranslations(language);
+    locale_ = InstallCrashReportTranslations(
+        language, CrashReportCatalogFolders(error ? std::string() : program.parent_path().string()));
     values_.languageName = language.languageName;
 
     crashDumper_ = new CrashDumper(values_, settings_);

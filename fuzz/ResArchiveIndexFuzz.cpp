@@ -10,18 +10,14 @@
 #include <string>
 
 #include "engine/resources/ResArchiver.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/marrowdale-indexfuzz-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        return pattern + "/";
-    }();
-    return folder;
+    static const fuzzsupport::ScratchFolder folder("marrowdale-indexfuzz");
+    return folder.Path();
 }
 
 } // namespace

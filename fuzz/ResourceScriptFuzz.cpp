@@ -11,34 +11,14 @@
 #include <unistd.h>
 
 #include "engine/resources/ScriptParser.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
 // The folder each input is written to as "fuzz.krc"; removed when the fuzzer ends.
-class ScriptFolder
-{
-public:
-    ScriptFolder()
-    {
-        char pattern[] = "/tmp/resource_script_fuzz-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            std::abort();
-        m_path = std::string(pattern) + "/";
-    }
-    ~ScriptFolder()
-    {
-        std::remove((m_path + "fuzz.krc").c_str());
-        ::rmdir(m_path.c_str());
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 const std::string& FolderPath()
 {
-    static const ScriptFolder folder;
+    static const fuzzsupport::ScratchFolder folder("resource_script_fuzz");
     return folder.Path();
 }
 

@@ -1,6 +1,7 @@
 // The screen script lies in the data folder, which players and modders edit: whatever bytes it
 // holds, building its screens and playing its sprites must end in a screen, no screen after the
-// parse-error box, or TFatalException, never in a crash, a hang or an unbounded allocation.
+// parse-error box, TFatalException or TDamagedDataException (the script cannot be used at all), never
+// in a crash, a hang or an unbounded allocation.
 // Resources the script names but the game lacks are registered as tiny stand-ins, so the builders
 // get past the resource checks and reach the widgets.
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <tinyxml.h>
 
 #include "engine/animation/StandingMotor.h"
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/render/BlitSurfaceFactory.h"
@@ -25,6 +27,7 @@
 #include "engine/resources/FontResource.h"
 #include "engine/resources/ResManager.h"
 #include "engine/screenscript/ScreenFactory.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -32,13 +35,8 @@ constexpr uint64_t kMB = 1048576;
 
 const std::string& ScriptFolder()
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/screen_script_fuzz-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            std::abort();
-        return std::string(pattern) + "/";
-    }();
-    return folder;
+    static const fuzzsupport::ScratchFolder folder("screen_script_fuzz");
+    return folder.Path();
 }
 
 void AddImage(GFX::TResManager& manager, const std::string& name)
@@ -148,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             }
         } catch (const TFatalException&) {
+        } catch (const TDamagedDataException&) {
         }
     }
     // Before the resources go: blitters waiting for deletion still point at them.

@@ -14,6 +14,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/render/MyFIPImage.h"
 #include "engine/resources/ResArchiver.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -39,10 +40,8 @@ void WriteAll(const std::string& path, const std::string& bytes)
 const Template& MakeTemplate()
 {
     static const Template made = [] {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/marrowdale-storefuzz-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        const std::string folder = pattern + "/";
+        static const fuzzsupport::ScratchFolder scratch("marrowdale-storefuzz");
+        const std::string& folder = scratch.Path();
         {
             GFX::TResArchiver archive(folder);
             archive.Open();

@@ -10,16 +10,13 @@
 #include <string>
 
 #include "crashreport/CrashReportForm.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 const std::string& ReportPath()
 {
-    static const std::string path = [] {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/kestrany-reportfuzz-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        return pattern + "/crashreport.txt";
-    }();
+    static const fuzzsupport::ScratchFolder folder("kestrany-reportfuzz");
+    static const std::string path = folder.Path() + "crashreport.txt";
     return path;
 }
 
@@ -41,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
     const std::size_t nameLength = std::min<std::size_t>(data[0] % 64, bytes.size());
     const std::size_t emailLength = std::min<std::size_t>(data[1] % 64, bytes.size() - nameLength);
-    const CrashReportUserInput input{bytes.substr(0, nameLength), bytes.substr(nameLength, emailLength),
-                                     bytes.substr(nameLength + emailLength)};
+    const crashreport::CrashReportUserInput input{bytes.substr(0, nameLength), bytes.substr(nameLength, emailLength),
+                                                  bytes.substr(nameLength + emailLength)};
 
     std::FILE* file = std::fopen(ReportPath().c_str(), "wb");
     if (file == nullptr)
@@ -50,14 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
 
-    const std::string text = ReadCrashLogText(ReportPath());
-    (void)CheckCrashReportUserInput(input);
-    (void)BuildUserDescriptionText(input);
-    const std::string email = BuildEmailFieldValue(input);
+    const std::string text = crashreport::ReadCrashLogText(ReportPath());
+    (void)crashreport::CheckCrashReportUserInput(input);
+    (void)crashreport::BuildUserDescriptionText(input);
+    const std::string email = crashreport::BuildEmailFieldValue(input);
     if (HasControlCharacter(email))
         std::abort();
-    CrashReportValues values;
+    crashreport::CrashReportValues values;
     values.readableApplicationName = "Marrowdale";
-    (void)BuildCrashReportForm(values, input, text, "/nonexistent/crashreport.zip");
+    (void)crashreport::BuildCrashReportForm(values, input, text, "/nonexistent/crashreport.zip");
     return 0;
 }

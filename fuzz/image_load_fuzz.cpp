@@ -9,15 +9,9 @@
 #include <string>
 
 #include "engine/render/MyFIPImage.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
-std::string MakeFolder()
-{
-    char folder[] = "/tmp/image_load_fuzz.XXXXXX";
-    if (mkdtemp(folder) == nullptr)
-        std::abort();
-    return folder;
-}
 
 void Check(bool condition)
 {
@@ -49,11 +43,12 @@ extern "C" const char* __asan_default_options()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = MakeFolder();
+    static const fuzzsupport::ScratchFolder scratch("image_load_fuzz");
+    const std::string& folder = scratch.Path();
     static const char* const extensions[] = {"", ".png", ".bmp", ".jpg", ".gif", ".tga", ".j2k", ".jp2"};
     if (size == 0)
         return 0;
-    const std::string path = folder + "/input" + extensions[data[0] % 8];
+    const std::string path = folder + "input" + extensions[data[0] % 8];
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         std::abort();

@@ -35,14 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     wxCmdLineParser parser(int(words.size()), argv.data());
-    DeclareKestranyOptions(parser);
+    crashreport::DeclareKestranyOptions(parser);
     if (parser.Parse(false) != 0)
         return 0;
-    const KestranyCommandLine commandLine = ReadKestranyOptions(parser);
-    const CommandLineProblem problem = CheckKestranyCommandLine(commandLine);
-    const std::string description = DescribeCommandLineProblem(problem, commandLine);
-    const CrashReportValues values = ToCrashReportValues(commandLine);
-    if (problem != CommandLineProblem::None && description.empty())
+    const crashreport::KestranyCommandLine commandLine = crashreport::ReadKestranyOptions(parser);
+    const crashreport::CommandLineProblem problem = crashreport::CheckKestranyCommandLine(commandLine);
+    const std::string description = crashreport::DescribeCommandLineProblem(problem, commandLine);
+    const crashreport::CrashReportValues values = crashreport::ToCrashReportValues(commandLine);
+    if (problem != crashreport::CommandLineProblem::None && description.empty())
         std::abort();
     (void)values;
     return 0;

@@ -12,33 +12,16 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/resources/XMLScriptParserBase.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
 // The one file each input is written to; removed when the fuzzer ends.
-class ScriptFile
-{
-public:
-    ScriptFile()
-    {
-        char pattern[] = "/tmp/xml_script_fuzz-XXXXXX";
-        const int descriptor = ::mkstemp(pattern);
-        if (descriptor < 0)
-            std::abort();
-        ::close(descriptor);
-        m_path = pattern;
-    }
-    ~ScriptFile() { std::remove(m_path.c_str()); }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 const std::string& ScriptPath()
 {
-    static const ScriptFile file;
-    return file.Path();
+    static const fuzzsupport::ScratchFolder folder("xml_script_fuzz");
+    static const std::string path = folder.Path() + "script.xml";
+    return path;
 }
 
 void ReadEveryAttribute(const TiXmlElement& element)

@@ -29,6 +29,7 @@ CrashHandlerHooks g_hooks;
 std::atomic<bool> g_installed{false};
 struct sigaction g_previousActions[kSignalCount];
 std::terminate_handler g_previousTerminate = nullptr;
+struct sigaction g_previousFileSizeAction;
 
 // The kernel id of the thread that is reporting a crash; 0 while none is.
 std::atomic<int64_t> g_crashingThread{0};
@@ -476,6 +477,15 @@ bool InstallCrashHandler(const CrashHandlerHooks& hooks)
             installed = false;
     }
     g_previousTerminate = std::set_terminate(&HandleTerminate);
+    // A write past the file-size limit (ulimit -f) must fail with EFBIG like any other failed
+    // write, which the saves report; the signal's default would end the game and lose its data.
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (::sigaction(SIGXFSZ, &ignore, &g_previousFileSizeAction) != 0)
+        installed = false;
     g_installed = true;
     return installed;
 }
@@ -486,6 +496,7 @@ void UninstallCrashHandler()
         return;
     for (size_t index = 0; index < kSignalCount; ++index)
         ::sigaction(kCrashSignals[index], &g_previousActions[index], nullptr);
+    ::sigaction(SIGXFSZ, &g_previousFileSizeAction, nullptr);
     std::set_terminate(g_previousTerminate);
     g_previousTerminate = nullptr;
     g_hooks = CrashHandlerHooks{};

@@ -77,7 +77,8 @@ struct CrashHandlerHooks
 };
 
 // Installs the signal handlers (with an alternate stack for the calling thread) and the terminate
-// handler. Returns false when a signal handler could not be installed.
+// handler, and ignores SIGXFSZ, so a write past the file-size limit fails with EFBIG instead of
+// ending the program. Returns false when a signal handler could not be installed.
 bool InstallCrashHandler(const CrashHandlerHooks& hooks);
 // Restores the signal actions and terminate handler that were in place before.
 void UninstallCrashHandler();

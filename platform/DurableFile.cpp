@@ -16,6 +16,24 @@ DurableWriteFault& Fault()
     return fault;
 }
 
+DurableFileCalls& Calls()
+{
+    static DurableFileCalls calls;
+    return calls;
+}
+
+int SyncDescriptor(int descriptor)
+{
+    const DurableFileCalls& calls = Calls();
+    return calls.fsync ? calls.fsync(descriptor) : ::fsync(descriptor);
+}
+
+int RenameFile(const char* from, const char* to)
+{
+    const DurableFileCalls& calls = Calls();
+    return calls.rename ? calls.rename(from, to) : ::rename(from, to);
+}
+
 // errno of an injected fault, or 0 to go on with the real call.
 int Injected(DurableWriteStep step, const std::string& target)
 {
@@ -60,20 +78,25 @@ std::string WriteWithTime(const std::string& path, std::string_view bytes, const
     if (descriptor < 0) {
         if (code == 0)
             code = errno;
-        return ErrorText(code, "cannot create a temporary file for " + path);
+        std::string failure = ErrorText(code, "cannot create a temporary file for " + path);
+        errno = code;
+        return failure;
     }
     std::string failure;
+    int failureCode = 0;
     const auto step = [&](DurableWriteStep which, const char* what, const auto& call) {
         if (!failure.empty())
             return;
         int error = Injected(which, path);
         if (error == 0 && !call())
             error = errno != 0 ? errno : EIO;
-        if (error != 0)
+        if (error != 0) {
             failure = ErrorText(error, std::string(what) + temporary);
+            failureCode = error;
+        }
     };
     step(DurableWriteStep::Write, "cannot write ", [&] { return WriteAll(descriptor, bytes); });
-    step(DurableWriteStep::Sync, "cannot flush ", [&] { return ::fsync(descriptor) == 0; });
+    step(DurableWriteStep::Sync, "cannot flush ", [&] { return SyncDescriptor(descriptor) == 0; });
     bool closed = false;
     step(DurableWriteStep::Close, "cannot close ", [&] {
         closed = true;
@@ -87,9 +110,10 @@ std::string WriteWithTime(const std::string& path, std::string_view bytes, const
             return ::utimensat(AT_FDCWD, temporary.c_str(), times, 0) == 0;
         });
     step(DurableWriteStep::Rename, "cannot rename into place ",
-         [&] { return ::rename(temporary.c_str(), path.c_str()) == 0; });
+         [&] { return RenameFile(temporary.c_str(), path.c_str()) == 0; });
     if (!failure.empty()) {
         ::unlink(temporary.c_str());
+        errno = failureCode;
         return failure;
     }
     // The rename is only durable once the folder's entry is on the disk; the file itself is
@@ -97,7 +121,7 @@ std::string WriteWithTime(const std::string& path, std::string_view bytes, const
     if (Injected(DurableWriteStep::SyncFolder, path) == 0) {
         const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder >= 0) {
-            ::fsync(folder);
+            SyncDescriptor(folder);
             ::close(folder);
         }
     }
@@ -109,6 +133,11 @@ std::string WriteWithTime(const std::string& path, std::string_view bytes, const
 void SetDurableWriteFault(DurableWriteFault fault)
 {
     Fault() = std::move(fault);
+}
+
+void SetDurableFileCalls(DurableFileCalls calls)
+{
+    Calls() = std::move(calls);
 }
 
 std::string WriteFileDurably(const std::string& path, std::string_view bytes)

@@ -27,8 +27,19 @@ enum class DurableWriteStep
 using DurableWriteFault = std::function<int(DurableWriteStep step, const std::string& target)>;
 void SetDurableWriteFault(DurableWriteFault fault);
 
-// Replaces the file at path by the bytes. The empty text on success, otherwise why it failed;
-// the old file is then unchanged and no temporary file is left behind.
+// Test seam: the system calls that make a write durable, in the order they must come (the
+// temporary file synced, renamed over the target, the folder synced). A test puts recording
+// wrappers around the real calls here; empty members mean the real calls.
+struct DurableFileCalls
+{
+    std::function<int(int descriptor)> fsync;
+    std::function<int(const char* from, const char* to)> rename;
+};
+void SetDurableFileCalls(DurableFileCalls calls);
+
+// Replaces the file at path by the bytes. The empty text on success, otherwise why it failed (and
+// errno holds the failing call's error number); the old file is then unchanged and no temporary
+// file is left behind.
 std::string WriteFileDurably(const std::string& path, std::string_view bytes);
 
 // Copies a file durably (the target replaced by rename). With keepModificationTime the copy gets

@@ -142,6 +142,19 @@ FileState ReadWholeFile(const std::string& path, std::string& text)
     return FileState::Unreadable;
 }
 
+// The first of path + ".bad", ".bad2", ".bad3"… that is free.
+std::string FreeAsidePath(const std::string& path)
+{
+    for (int attempt = 1;; ++attempt) {
+        std::string aside = path + ".bad" + (attempt == 1 ? std::string() : std::to_string(attempt));
+        struct stat info
+        {
+        };
+        if (::lstat(aside.c_str(), &info) != 0 && errno == ENOENT)
+            return aside;
+    }
+}
+
 bool ReplaceFile(const std::string& folder, const std::string& path, const std::string& text, std::string& error)
 {
     if (!CreateFolderWithParents(folder)) {
@@ -313,18 +326,35 @@ SettingsFileContents SettingsFile::Read() const
     return contents;
 }
 
-bool SettingsFile::SetValues(const std::map<std::string, std::string>& values, std::string& error) const
+bool SettingsFile::SetValues(const std::map<std::string, std::string>& values, std::string& error,
+                             std::string* setAside) const
 {
     if (m_path.empty()) {
         error = kNoFolder;
         return false;
     }
     std::string text;
-    // A file that exists but cannot be read may still hold values; it is not replaced blindly.
     if (ReadWholeFile(m_path, text) == FileState::Unreadable) {
+        // A file that cannot be read (or is far too large to be ours) would fail every save from now
+        // on. It may still hold values, so it is kept under another name, and a fresh file takes the
+        // values of this run. Anything but a plain file is not ours to move.
         const int code = errno;
-        error = ErrorText(code, m_path + " cannot be read");
-        return false;
+        struct stat info
+        {
+        };
+        if (::lstat(m_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            error = ErrorText(code, m_path + " cannot be read");
+            return false;
+        }
+        const std::string aside = FreeAsidePath(m_path);
+        if (::rename(m_path.c_str(), aside.c_str()) != 0) {
+            const int renameCode = errno;
+            error = ErrorText(renameCode, m_path + " cannot be read (" + std::strerror(code) + ") nor be set aside");
+            return false;
+        }
+        if (setAside != nullptr)
+            *setAside = aside;
+        text.clear();
     }
     SettingsFileContents stored = Parse(text, m_keyPath);
     if (!stored.belongsToKey) {

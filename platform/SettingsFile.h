@@ -58,7 +58,10 @@ public:
     // Stores the given values (name -> exact bytes) and keeps every other value of the file as it
     // is. The new file is written beside the old one, flushed to the disk and renamed over it, so
     // the old content survives any failure. On failure returns false with the reason in `error`.
-    bool SetValues(const std::map<std::string, std::string>& values, std::string& error) const;
+    // A file that cannot be read, or is too large to be a settings file, is renamed to the first
+    // free of "<file>.bad", "<file>.bad2"… (given in `setAside`) and a new file holds the values.
+    bool SetValues(const std::map<std::string, std::string>& values, std::string& error,
+                   std::string* setAside = nullptr) const;
 
     // A write cut short between writing and renaming (a kill, a power loss) leaves its temporary
     // file beside the settings. Those of this key untouched for a minute are removed; the count.

@@ -200,7 +200,11 @@ bool TMyRegistrySettings::WriteValues(const std::map<std::string, std::string>& 
         enciphered.emplace(name, std::string(bytes.begin(), bytes.end()));
     }
     std::string error;
-    const bool saved = m_file.SetValues(enciphered, error);
+    std::string setAside;
+    const bool saved = m_file.SetValues(enciphered, error, &setAside);
+    if (!setAside.empty())
+        Warn("Settings: " + m_file.GetPath() + " could not be read and was kept as " + setAside +
+             "; a new settings file was written");
     if (saved)
         m_saved = values;
     else

@@ -146,6 +146,8 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     GFX::RefreshFatalErrorRoad();
     m_mainLog->WriteLine("Language Class Initialized. Locale ID: " + IntToString(platform::GetSystemLanguageNumber()));
     m_mainLog->WriteLine("Localization file: " + GFX::TranslateText("NO LOCALIZATION"));
+    for (const std::string& problem : platform::TakeCatalogProblems())
+        m_mainLog->WriteLine(problem);
     StartupTimeline::Mark("main log");
 
     m_resManager = std::make_unique<TResManager>();

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <queue>
 
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
@@ -451,9 +452,9 @@ void TResManager::EndForMissingResource(const std::string& name) const
         log->WriteLine("Missing resource " + name + ": the game ends (exit code " + std::to_string(EXIT_FAILURE) + ")");
         log->Flush();
     }
-    // At once: nothing else may run on a game whose pictures are missing. The code tells whoever
-    // started the game that it failed.
-    std::_Exit(EXIT_FAILURE);
+    // Nothing else may run on a game whose pictures are missing; the program ends at its top with a
+    // failure code, after saving what the player has.
+    throw TDamagedDataException("the resource " + name + " does not exist");
 }
 
 void TResManager::Dispose(TEntry entry)

@@ -47,7 +47,7 @@ public:
     TVisResource& GetResource(const std::string& name, bool loadIfUnloaded);
     // True for a resource or an alias, whether or not the alias leads anywhere.
     bool HasResource(const std::string& name) const;
-    // Raises the lock count and stamps the use time; an unknown name ends the process like GetResource.
+    // Raises the lock count and stamps the use time; an unknown name ends the game like GetResource.
     TVisResource& LockResource(const std::string& name);
     // The new lock count; 0 for an unknown name.
     int32_t UnlockResource(const std::string& name);
@@ -117,6 +117,7 @@ private:
     bool IsKnown(const std::string& name) const;
     // Follows aliases to the registry entry; the name that was not found goes to `missing`.
     TEntry* ResolveEntry(const std::string& name, std::string* missing);
+    // Tells the player and raises TDamagedDataException.
     [[noreturn]] void EndForMissingResource(const std::string& name) const;
     // Unloads the entry's resource and deletes it when the manager owns it.
     static void Dispose(TEntry entry);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
@@ -69,6 +70,9 @@ bool TScriptParser::ParseScript(const std::string& scriptName, bool rebuildOnErr
         m_imagesSubFolder.clear();
         ParseElements(*root);
         return true;
+    } catch (const TDamagedDataException&) {
+        // Already told; it ends the game, it is no error of this script.
+        throw;
     } catch (const TGeneralException& error) {
         errorText =
             error.GetMessage() + " at row " + std::to_string(m_currentRow) + " of resource script " + m_scriptName;
@@ -168,8 +172,9 @@ void TScriptParser::ReportParseError(const std::string& text)
         log->WriteLine("LOADING GRAPHICS FROM " + m_resourceFolder + m_scriptName + " FAILED! ERROR REASON: " + text);
         log->Flush();
     }
-    // At once, and as a failure: whoever started the game must see that it could not load.
-    std::_Exit(EXIT_FAILURE);
+    // Nothing may run on graphics that did not load, and whoever started the game must see that it
+    // failed: the program ends at its top, after saving what the player has.
+    throw TDamagedDataException("the resource script " + m_resourceFolder + m_scriptName + " is damaged: " + text);
 }
 
 void TScriptParser::SetParsingState(std::unique_ptr<TScriptParserState> state)

@@ -82,16 +82,16 @@ public:
     ~TScriptParser() override;
 
     // Parses resource folder + script name. True when the whole script was processed. On an error
-    // the rebuild hook decides when rebuildOnError is set; otherwise the error is reported and the
-    // process ends (ReportParseError).
+    // the rebuild hook decides when rebuildOnError is set; otherwise the error is reported and
+    // TDamagedDataException ends the game (ReportParseError).
     bool ParseScript(const std::string& scriptName, bool rebuildOnError, bool forceFreshParse);
     // Walks the top-level elements of the root and their children.
     void ParseElements(const TiXmlElement& root);
     // Counts one processed element and steps the progress bar; draws a frame once per 1 % of the
     // bar's range.
     void AdvanceProgress();
-    // Tells the player that the graphics could not be loaded, logs why and ends the process with
-    // EXIT_FAILURE.
+    // Tells the player that the graphics could not be loaded, logs why and raises
+    // TDamagedDataException, which ends the game with a failure code at the program's top.
     [[noreturn]] void ReportParseError(const std::string& text);
     // The new state replaces (and deletes) the current one.
     virtual void SetParsingState(std::unique_ptr<TScriptParserState> state);

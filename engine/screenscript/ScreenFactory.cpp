@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/GameControl.h"
@@ -125,7 +126,7 @@ void TScreenFactory::ReportScriptDamage(const std::string& text) const
         log->WriteLine("LOADING SCREENS FROM " + m_dataFolder + kScriptName + " FAILED! ERROR REASON: " + text);
         log->Flush();
     }
-    std::_Exit(EXIT_FAILURE);
+    throw TDamagedDataException("the screen script " + m_dataFolder + kScriptName + " is damaged: " + text);
 }
 
 void TScreenFactory::IndexScript(const std::string& path)

@@ -42,8 +42,8 @@ public:
     // the parent. A script error (ParseException) shows the box "Fatal Parse Exception" and gives
     // null; what was built of the screen is removed again. An id holding "_noscript" gives an empty
     // composite without asking the script. With applyCursor, a "cursor" the screen names becomes
-    // the mouse cursor. A script that cannot be read or holds an unknown element ends the game with a
-    // clear message (ReportScriptDamage).
+    // the mouse cursor. A script that cannot be read ends the game with a clear message
+    // (ReportScriptDamage raises TDamagedDataException).
     TCompositeBlitter* CreateScreen(const std::string& id, TCompositeBlitter& parent, int32_t depth,
                                     bool insertAtFront = false, bool applyCursor = false);
     // The same without a parent: the caller owns the screen.

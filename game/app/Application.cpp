@@ -1,6 +1,7 @@
 #include "game/app/Application.h"
 
 #include <SDL/SDL.h>
+#include <cstdio>
 #include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -17,6 +18,7 @@
 #include "engine/render/ScreenMode.h"
 #include "game/app/NonoGameControl.h"
 #include "game/screens/NoNoStateFactory.h"
+#include "platform/Watchdog.h"
 #include "platform/wx/SingleInstance.h"
 #include "platform/wx/WindowRaise.h"
 
@@ -145,9 +147,18 @@ bool CMyWxApp3_wxstaticApp::OnInit()
         std::make_unique<platform::SingleInstanceLink>(std::string(kGameName) + "-" + platform::GetUserId(), kGameName);
     // A copy that holds the lock but does not answer (hung, or not ours) does not keep this one from
     // starting.
-    if (m_instanceLink->IsAnotherRunning() && m_instanceLink->NotifyRunningInstance()) {
+    const bool mayBeSecond = m_instanceLink->IsAnotherRunning() || !m_instanceLink->GetLockProblem().empty();
+    if (mayBeSecond && m_instanceLink->NotifyRunningInstance()) {
         m_instanceLink.reset();
         g_endedAsSecondCopy = true;
+        return false;
+    }
+    // Without the lock nothing tells this copy from a second one: two copies would write the same
+    // profiles and settings, so it does not start.
+    if (!m_instanceLink->GetLockProblem().empty()) {
+        std::fprintf(stderr, "marrowdale: not started, another copy could not be ruled out: %s\n",
+                     m_instanceLink->GetLockProblem().c_str());
+        m_instanceLink.reset();
         return false;
     }
     m_instanceLink->StartServer([this] { BringWindowForward(); });
@@ -164,7 +175,17 @@ bool CMyWxApp3_wxstaticApp::OnInit()
         throw TFatalException(std::string("Unable to Initialize SDL Subsystem. Error :") + SDL_GetError());
     GFX::StartupTimeline::Mark("SDL video");
 
-    auto host = std::make_unique<GFX::TSDLGameBase>(kSettingsKeyPath);
+    // The window set-up can wait inside the video library for a pointer grab that another program
+    // holds, deaf to SIGTERM: after a generous time the game says so and ends instead of hanging.
+    std::unique_ptr<GFX::TSDLGameBase> host;
+    {
+        constexpr int kWindowSetUpSeconds = 300;
+        const platform::Watchdog watch(kWindowSetUpSeconds,
+                                       "marrowdale: the game window could not be set up in " +
+                                           std::to_string(kWindowSetUpSeconds) +
+                                           " seconds (does another program hold the mouse?); the game ends");
+        host = std::make_unique<GFX::TSDLGameBase>(kSettingsKeyPath);
+    }
     m_gameControl =
         std::make_unique<NoNo::TNonoGameControl>(std::move(host), std::make_unique<NoNo::TNoNoStateFactory>());
     m_gameControl->SetStartScreen(m_startScreen);

@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include "engine/animation/EaseInOutTIF.h"
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StartupTimeline.h"
 #include "engine/foundation/StateFactory.h"
+#include "engine/foundation/Translation.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/MenuStateBase.h"
+#include "engine/menus/S500_MessageBox.h"
+#include "engine/menus/S503_ChoiceBox.h"
 #include "engine/render/BlitImp.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/SDLBlitSurface.h"
@@ -20,9 +24,11 @@
 #include "game/model/PlayerFiles.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
+#include "game/screens/FlowScreens.h"
 #include "game/screens/S0_LoadingResources.h"
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S3_MainMenu.h"
+#include "game/screens/TJungleScreenBase.h"
 
 namespace NoNo {
 namespace {
@@ -51,6 +57,7 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
         // The welcome music plays from the main menu on; reading the module would hold back the
         // first screen, so it is read after the first frame, while the loading screen shows.
         m_musicLoader = host->ConnectFrameListener(this, [this] { LoadWelcomeMusic(); });
+        m_noticeShower = host->ConnectFrameListener(this, [this] { ShowNextNotice(); });
     }
     if (!m_progress->GetPlayerName().empty())
         OpenPlayerLog();
@@ -70,6 +77,8 @@ TNonoGameControl::~TNonoGameControl()
     GFX::TService<GFX::IGameControl>::Withdraw(*this);
     if (m_musicLoader)
         m_musicLoader->Disconnect();
+    if (m_noticeShower)
+        m_noticeShower->Disconnect();
     // The host takes down every engine service, the main log among them.
     m_host.reset();
     m_playerLog.reset();
@@ -96,6 +105,8 @@ void TNonoGameControl::StartFirstScreens()
     if (!m_startScreen.empty()) {
         try {
             first = m_stateFactory->CreateState(m_startScreen);
+        } catch (const TDamagedDataException&) {
+            throw; // ends the game at its top
         } catch (const TGeneralException& refused) {
             // A screen that needs a player, asked for before there is one: the main menu asks for one.
             if (TMainLogFile* log = TMainLogFile::GetSingleton())
@@ -108,6 +119,24 @@ void TNonoGameControl::StartFirstScreens()
 }
 
 void TNonoGameControl::RequestQuit()
+{
+    if (g_quitRequested)
+        return;
+    // Progress the last save could not write is tried once more; when that fails too, the player
+    // decides, in a box shown at the next frame (the request may come from inside another box). A
+    // second quit request meanwhile quits.
+    if (!m_quitQuestionDue && !m_quitQuestionShown && m_progress && m_progress->HasUnsavedProgress() &&
+        !m_progress->SaveProfiles() && m_host && !m_host->IsQuitRequested() &&
+        m_host->GetStateManager().GetCurrentState()) {
+        m_quitQuestionDue = true;
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine("Quit requested with unsaved progress; asking the player");
+        return;
+    }
+    ProceedToQuit();
+}
+
+void TNonoGameControl::ProceedToQuit()
 {
     if (g_quitRequested)
         return;
@@ -125,6 +154,63 @@ void TNonoGameControl::RequestQuit()
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->WriteLine("No screen to say farewell on");
     m_host->Quit();
+}
+
+void TNonoGameControl::AskBeforeQuittingUnsaved()
+{
+    const TPlayerNotice question = QuitWithUnsavedProgressQuestion(m_progress->GetUnsavedErrorNumber());
+    auto box = std::make_shared<GFX::S503_ChoiceBox>(question.title, question.message, TryAgainChoice(),
+                                                     QuitAnywayChoice(), true);
+    // The box never closes back onto the screen below (which may be gone already): it stays until
+    // the progress is saved or the player quits anyway, and the farewell screen follows it directly.
+    box->ConnectResultListener(this, [this](const TMyAnsiString& result, bool& close) {
+        close = false;
+        if (std::string(result) == "mr_choice1" && m_progress->HasUnsavedProgress() && !m_progress->SaveProfiles())
+            return;
+        ProceedToQuit();
+    });
+    m_host->GetStateManager().ChangeState(box);
+}
+
+void TNonoGameControl::TellProgressNotSaved(int errorNumber)
+{
+    m_notices.push_back(ProgressNotSavedNotice(errorNumber));
+}
+
+void TNonoGameControl::TellProfilesRestoredFromBackup(const std::string& damagedFileKeptAs)
+{
+    m_notices.push_back(ProfilesRestoredNotice(damagedFileKeptAs));
+}
+
+void TNonoGameControl::ShowNextNotice()
+{
+    if (!m_host || g_quitRequested || m_host->IsQuitRequested())
+        return;
+    GFX::TMenuStateManager& manager = m_host->GetStateManager();
+    if (manager.HasPendingSwitch())
+        return;
+    if (m_quitQuestionDue) {
+        if (dynamic_cast<GFX::TMenuStateBase*>(manager.GetCurrentState().get()) == nullptr) {
+            ProceedToQuit();
+            return;
+        }
+        m_quitQuestionDue = false;
+        m_quitQuestionShown = true;
+        AskBeforeQuittingUnsaved();
+        return;
+    }
+    if (dynamic_cast<TJungleScreenBase*>(manager.GetCurrentState().get()) == nullptr)
+        return;
+    // A damaged level that made the flow take another way (a tutorial that cannot start gives the
+    // temple map) is told on the screen it led to.
+    if (const std::string damaged = m_stateLauncher.TakeDamagedLevel(); !damaged.empty())
+        m_notices.push_back({GFX::TranslateText("Damaged puzzle"), DamagedLevelMessage(damaged)});
+    if (m_notices.empty())
+        return;
+    const TPlayerNotice notice = m_notices.front();
+    m_notices.erase(m_notices.begin());
+    manager.ChangeState(
+        std::make_shared<GFX::S500_MessageBox>(notice.title, notice.message, GFX::S500_MessageBox::kOk, true));
 }
 
 void TNonoGameControl::SetMouseCursor(TCursorType type)

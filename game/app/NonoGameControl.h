@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Singleton.h"
 #include "engine/foundation/TrackableListener.h"
 #include "game/app/CursorChoice.h"
 #include "game/app/ProgramStateLauncher.h"
+#include "game/app/SaveNotices.h"
 #include "game/model/ProgressHost.h"
 #include "game/screens/LevelEditorFlag.h"
 
@@ -71,8 +73,22 @@ public:
                                                             std::function<void()> handler) override;
     bool IsWindowActive() const override;
     GFX::TMyTime GetLastInputTime() const override;
+    // Queued, and shown in the game's message box at the first frame a screen can show one.
+    void TellProgressNotSaved(int errorNumber) override;
+    void TellProfilesRestoredFromBackup(const std::string& damagedFileKeptAs) override;
+    // The notices not shown yet, oldest first.
+    const std::vector<TPlayerNotice>& GetPendingNotices() const { return m_notices; }
 
 private:
+    // A notice goes on top of a plain screen (menus, pages, temple selection), never over a level,
+    // a box, or while a state switch is pending. A damaged level the launcher met and no screen told
+    // becomes a notice too.
+    void ShowNextNotice();
+    // Progress that still cannot be saved at quit: the player chooses between trying again and
+    // quitting anyway.
+    void AskBeforeQuittingUnsaved();
+    // The farewell screen, which ends the game; once per run.
+    void ProceedToQuit();
     void ShowCursor();
     // Once, at the first frame the game draws.
     void LoadWelcomeMusic();
@@ -90,6 +106,11 @@ private:
     std::string m_startScreen;
     std::shared_ptr<GFX::TConnection> m_musicLoader;
     bool m_welcomeMusicLoaded = false;
+    std::vector<TPlayerNotice> m_notices;
+    std::shared_ptr<GFX::TConnection> m_noticeShower;
+    // The quit question is to be shown at the next frame, or is shown; a quit request meanwhile quits.
+    bool m_quitQuestionDue = false;
+    bool m_quitQuestionShown = false;
 };
 
 } // namespace NoNo

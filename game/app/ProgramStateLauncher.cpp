@@ -1,6 +1,11 @@
 #include "game/app/ProgramStateLauncher.h"
 
 #include <exception>
+#include <filesystem>
+#include <utility>
+
+#include "engine/foundation/LogFile.h"
+#include "game/model/LevelLoadError.h"
 
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
@@ -15,17 +20,37 @@ namespace NoNo {
 
 // Each state joins here as its library is built; until then the screens stay where they are.
 
+template <class Maker> std::shared_ptr<TAbstractState> TProgramStateLauncher::CatchingDamagedLevel(const Maker& make)
+{
+    try {
+        return make();
+    } catch (const TLevelLoadError& damaged) {
+        // The error names the file first ("<path>: <what is wrong>"); the player is told the level's name.
+        const std::string& text = damaged.GetMessage();
+        const std::string path = text.substr(0, text.find(": "));
+        m_damagedLevel = std::filesystem::path(path).filename().string();
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine("The level cannot be played: " + text);
+        return nullptr;
+    }
+}
+
+std::string TProgramStateLauncher::TakeDamagedLevel()
+{
+    return std::exchange(m_damagedLevel, std::string());
+}
+
 std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateQuestLevel(std::shared_ptr<TLevel> level)
 {
     TGameProgress* progress = TGameProgress::GetSingleton();
     if (!level || progress == nullptr || progress->GetCurrentProfile() == nullptr)
         return nullptr;
-    return std::make_shared<S40_GameMain>(std::move(level));
+    return CatchingDamagedLevel([&] { return std::make_shared<S40_GameMain>(std::move(level)); });
 }
 
 std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateLevelFromFile(const std::string& path, bool arcade)
 {
-    return std::make_shared<S40_GameMain>(path, arcade);
+    return CatchingDamagedLevel([&] { return std::make_shared<S40_GameMain>(path, arcade); });
 }
 
 // A tutorial teaches a player: without one, or without its board, the screen stays where it is.
@@ -35,7 +60,7 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateTutorial()
     if (progress == nullptr || progress->GetCurrentProfile() == nullptr)
         return nullptr;
     try {
-        return std::make_shared<S13_Tutorial>();
+        return CatchingDamagedLevel([] { return std::make_shared<S13_Tutorial>(); });
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -47,7 +72,7 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateRealTutorial(int re
     if (progress == nullptr || progress->GetCurrentProfile() == nullptr)
         return nullptr;
     try {
-        return std::make_shared<S14_RealTutorial>(replay);
+        return CatchingDamagedLevel([replay] { return std::make_shared<S14_RealTutorial>(replay); });
     } catch (const std::exception&) {
         return nullptr;
     }

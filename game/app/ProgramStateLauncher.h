@@ -13,6 +13,13 @@ public:
     std::shared_ptr<TAbstractState> CreateTutorial() override;
     std::shared_ptr<TAbstractState> CreateRealTutorial(int flag) override;
     std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) override;
+    std::string TakeDamagedLevel() override;
+
+private:
+    // The state the maker gives, or null when it met a damaged level (remembered for TakeDamagedLevel).
+    template <class Maker> std::shared_ptr<TAbstractState> CatchingDamagedLevel(const Maker& make);
+
+    std::string m_damagedLevel;
 };
 
 } // namespace NoNo

@@ -450,7 +450,11 @@ bool S32_LevelEditor::PlayTest()
     std::shared_ptr<TAbstractState> game = launcher != nullptr ? launcher->CreateLevelFromFile(path, false) : nullptr;
     if (game == nullptr) {
         SetEditorPlayTest(false);
-        ShowEditorMessage(GFX::TranslateText("The level cannot be play-tested now: the game screen is not available."));
+        const std::string damaged = launcher != nullptr ? launcher->TakeDamagedLevel() : std::string();
+        ShowEditorMessage(
+            damaged.empty()
+                ? GFX::TranslateText("The level cannot be play-tested now: the game screen is not available.")
+                : DamagedLevelMessage(damaged));
         return false;
     }
     ChangeState(game);

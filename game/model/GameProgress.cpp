@@ -171,6 +171,8 @@ bool TGameProgress::LoadProfiles()
         ResetHighScores();
         return false;
     }
+    if (!loaded->workingFileKeptAs.empty() && m_host != nullptr)
+        m_host->TellProfilesRestoredFromBackup(loaded->workingFileKeptAs);
     TProgressRecord& record = loaded->record;
     FillUpHighScores(record.highScores, GetLanguageCode());
     // A current name that names no profile would leave the screens without a player to show.
@@ -183,6 +185,9 @@ bool TGameProgress::LoadProfiles()
 bool TGameProgress::SaveProfiles()
 {
     const bool saved = m_store.Save(m_record);
+    if (!saved && !m_unsaved && m_host != nullptr)
+        m_host->TellProgressNotSaved(m_store.GetLastSaveFailure().errorNumber);
+    m_unsaved = !saved;
     // The file keeps the values written; the live profiles take the form the next load gives them.
     for (auto& entry : m_record.profiles)
         NormaliseQuestCycle(entry.second);

@@ -75,8 +75,12 @@ public:
     // whole; with nothing readable the live data stays and the table becomes the default one.
     bool LoadProfiles();
     // Writes the profile files; false (logged, never fatal) when the working file could not be
-    // written, which leaves the old one on disk.
+    // written, which leaves the old one on disk. The progress then stays in memory and is unsaved
+    // until a later save succeeds; the host tells the player at the first failure of such a run.
     bool SaveProfiles();
+    bool HasUnsavedProgress() const { return m_unsaved; }
+    // The system's error number of the last failed save; 0 when none is known.
+    int GetUnsavedErrorNumber() const { return m_store.GetLastSaveFailure().errorNumber; }
 
     const TMyAnsiString& GetEdition() const { return m_record.edition; }
     const TProgressRecord& GetRecord() const { return m_record; }
@@ -91,6 +95,7 @@ private:
     TProgressRecord m_record;
     GFX::TMyTime m_lastTick;
     bool m_ticked = false;
+    bool m_unsaved = false;
 };
 
 } // namespace NoNo

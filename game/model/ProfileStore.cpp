@@ -1,5 +1,6 @@
 #include "game/model/ProfileStore.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -34,17 +35,17 @@ std::string FreeAsidePath(const std::string& path)
     }
 }
 
-bool MoveFileAside(const std::string& path)
+std::string MoveFileAside(const std::string& path)
 {
     const std::string aside = FreeAsidePath(path);
     std::error_code error;
     std::filesystem::rename(path, aside, error);
     if (error) {
         Log("WARNING: could not move the unreadable file " + path + " aside: " + error.message());
-        return false;
+        return {};
     }
     Log("Moved the unreadable file " + path + " to " + aside);
-    return true;
+    return aside;
 }
 
 TProfileStore::TProfileStore(std::string userFolder, std::string commonFolder)
@@ -76,7 +77,8 @@ void TProfileStore::TakeOverNewerSharedCopy()
         Log("WARNING: could not take over the shared profile: " + failure);
 }
 
-std::optional<TProgressRecord> TProfileStore::ReadFile(const std::string& path, bool moveAsideWhenBad)
+std::optional<TProgressRecord> TProfileStore::ReadFile(const std::string& path, bool moveAsideWhenBad,
+                                                       std::string* keptAs)
 {
     std::string bytes;
     switch (platform::ReadFileLimited(path, ProfileArchive::kMaxFileBytes, bytes)) {
@@ -97,8 +99,11 @@ std::optional<TProgressRecord> TProfileStore::ReadFile(const std::string& path, 
         // A file the system cannot read now may be readable later: it stays where it is.
         return std::nullopt;
     }
-    if (moveAsideWhenBad)
-        MoveFileAside(path);
+    if (moveAsideWhenBad) {
+        const std::string aside = MoveFileAside(path);
+        if (keptAs != nullptr)
+            *keptAs = aside;
+    }
     return std::nullopt;
 }
 
@@ -109,21 +114,22 @@ std::optional<TProfileStore::TLoaded> TProfileStore::ReadUserFiles()
         if (Exists(LegacyPath())) {
             if (auto record = ReadFile(LegacyPath(), true)) {
                 Log("Loading Profile successful");
-                return TLoaded{std::move(*record), true};
+                return TLoaded{std::move(*record), true, {}};
             }
             Log("WARNING: Loading Profile failed! Trying to load backup profile.");
         }
         if (Exists(LegacyBackupPath())) {
             if (auto record = ReadFile(LegacyBackupPath(), true))
-                return TLoaded{std::move(*record), false};
+                return TLoaded{std::move(*record), false, {}};
             Log("WARNING: Loading backup profile failed!");
         }
     }
     const bool workingExists = Exists(WorkingPath());
+    std::string workingKeptAs;
     if (workingExists) {
-        if (auto record = ReadFile(WorkingPath(), true)) {
+        if (auto record = ReadFile(WorkingPath(), true, &workingKeptAs)) {
             Log("Loading Profile successful");
-            return TLoaded{std::move(*record), true};
+            return TLoaded{std::move(*record), true, {}};
         }
         Log("WARNING: Loading Profile failed! Trying to load backup profile.");
     }
@@ -131,7 +137,7 @@ std::optional<TProfileStore::TLoaded> TProfileStore::ReadUserFiles()
     // and writing the new one leaves only the backup.
     if (Exists(BackupPath())) {
         if (auto record = ReadFile(BackupPath(), true))
-            return TLoaded{std::move(*record), false};
+            return TLoaded{std::move(*record), false, workingKeptAs};
         Log("WARNING: Loading backup profile failed!");
     }
     return std::nullopt;
@@ -156,13 +162,16 @@ bool TProfileStore::Save(const TProgressRecord& record)
     const std::string bytes = ProfileArchive::Write(record);
     const std::string failure = platform::WriteFileDurably(WorkingPath(), bytes);
     if (!failure.empty()) {
+        m_lastSaveFailure = TSaveFailure{failure, errno};
         Log("ERROR: Saving the profiles failed: " + failure);
         return false;
     }
     if (!ReadFile(WorkingPath(), false)) {
+        m_lastSaveFailure = TSaveFailure{"the saved profiles do not read back", 0};
         Log("ERROR: The saved profiles do not read back");
         return false;
     }
+    m_lastSaveFailure = TSaveFailure{};
     RemoveLegacyFiles();
 
     // The shared copy is only refreshed where one exists.

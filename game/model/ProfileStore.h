@@ -25,6 +25,8 @@ public:
         TProgressRecord record;
         // True when the working file (or an older working file) was read, false for a backup.
         bool fromWorkingFile = false;
+        // Where the damaged working file was kept when the backup replaced it; empty otherwise.
+        std::string workingFileKeptAs;
     };
 
     // Takes over a newer shared copy, then reads the user's files. Nothing when no file could be
@@ -34,8 +36,16 @@ public:
     std::optional<TLoaded> ReadUserFiles();
     // Writes the record as the new working file, after rotating the readable old one into the
     // backup, and refreshes the shared copy when there is one. False (and logged) when the new
-    // working file could not be written; the old one is then unchanged.
+    // working file could not be written; the old one is then unchanged, and GetLastSaveFailure
+    // tells why.
     bool Save(const TProgressRecord& record);
+
+    struct TSaveFailure
+    {
+        std::string text;    // for the log
+        int errorNumber = 0; // the system's error number; 0 when the file was written but reads back wrong
+    };
+    const TSaveFailure& GetLastSaveFailure() const { return m_lastSaveFailure; }
 
     std::string WorkingPath() const { return m_userFolder + "profilesv2"; }
     std::string BackupPath() const { return m_userFolder + "profiles_backupv2"; }
@@ -46,19 +56,21 @@ public:
 private:
     void TakeOverNewerSharedCopy();
     // The record of one file, or nothing (missing or unreadable; an unreadable one is moved aside
-    // when moveAsideWhenBad is set).
-    std::optional<TProgressRecord> ReadFile(const std::string& path, bool moveAsideWhenBad);
+    // when moveAsideWhenBad is set, and keptAs then names where it went).
+    std::optional<TProgressRecord> ReadFile(const std::string& path, bool moveAsideWhenBad,
+                                            std::string* keptAs = nullptr);
     void RemoveLegacyFiles();
     void RemoveStaleTemporaries();
 
     std::string m_userFolder;
     std::string m_commonFolder;
+    TSaveFailure m_lastSaveFailure;
 };
 
 // The first of path + ".bad", ".bad2", ".bad3"… that does not exist.
 std::string FreeAsidePath(const std::string& path);
 // Renames a file to path + ".bad" (or ".bad2", ".bad3"… when that exists), keeping it for
-// inspection. False when it could not be renamed.
-bool MoveFileAside(const std::string& path);
+// inspection. The new name, or empty when it could not be renamed.
+std::string MoveFileAside(const std::string& path);
 
 } // namespace NoNo

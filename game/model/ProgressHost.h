@@ -28,6 +28,12 @@ public:
     // Reopens the player's log for the current player.
     virtual void OpenPlayerLog() = 0;
     virtual void WritePlayerLog(const std::string& text) = 0;
+    // The player is to be told (once, when a run of failed saves begins) that the progress could not
+    // be saved: errorNumber is the system's reason, 0 when none is known. The progress stays in memory.
+    virtual void TellProgressNotSaved(int /*errorNumber*/) {}
+    // The player is to be told that the damaged profile file was kept under that name and its backup
+    // loaded instead.
+    virtual void TellProfilesRestoredFromBackup(const std::string& /*damagedFileKeptAs*/) {}
 };
 
 } // namespace NoNo

@@ -5,6 +5,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/Service.h"
+#include "engine/menus/S500_MessageBox.h"
 #include "engine/resources/ResManager.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/GameStateLauncher.h"
@@ -123,6 +124,27 @@ THelpPageLevels ReadHelpPageLevels()
         }
     }
     return levels;
+}
+
+std::string DamagedLevelMessage(const std::string& levelFileName)
+{
+    std::string text = ScreenText("The puzzle <LEVEL> is damaged and cannot be played. Installing the game anew "
+                                  "repairs it.");
+    const std::string placeholder = "<LEVEL>";
+    const std::size_t at = text.find(placeholder);
+    if (at != std::string::npos)
+        text.replace(at, placeholder.size(), levelFileName);
+    return text;
+}
+
+std::shared_ptr<TAbstractState> MakeDamagedLevelBox()
+{
+    IGameStateLauncher* launcher = Launcher();
+    const std::string damaged = launcher != nullptr ? launcher->TakeDamagedLevel() : std::string();
+    if (damaged.empty())
+        return nullptr;
+    return std::make_shared<GFX::S500_MessageBox>(ScreenText("Damaged puzzle"), DamagedLevelMessage(damaged),
+                                                  GFX::S500_MessageBox::kOk, true);
 }
 
 std::shared_ptr<TAbstractState> MakeLevelFile(const std::string& fileName)

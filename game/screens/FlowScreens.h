@@ -40,6 +40,11 @@ std::shared_ptr<TAbstractState> MakeLevelFile(const std::string& fileName);
 std::shared_ptr<TAbstractState> MakeTutorialOrTempleSelection();
 // The state of a decision for the current player.
 std::shared_ptr<TAbstractState> MakeFlowState(const TNextScreen& next);
+// When one of the makers above gave null because a level file is damaged: the message box that tells
+// the player which level it is (the caller shows it and stays where it is). Null otherwise.
+std::shared_ptr<TAbstractState> MakeDamagedLevelBox();
+// The box's text for the level's file name.
+std::string DamagedLevelMessage(const std::string& levelFileName);
 
 // The level indexes of the one-time help pages, read from the integer resources "s80_hint" to
 // "s85_hint"; a missing one is logged and its page never shows.

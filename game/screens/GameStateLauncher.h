@@ -29,6 +29,9 @@ public:
     // Any other state above the screens by its factory key (the level editor, developer screens);
     // null for a key it does not know.
     virtual std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) = 0;
+    // A level file that cannot be read makes an operation above return null: the file name of that
+    // level, asked once (the caller tells the player and stays where it is); empty when none.
+    virtual std::string TakeDamagedLevel() { return {}; }
 };
 
 } // namespace NoNo

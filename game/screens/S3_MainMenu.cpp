@@ -182,6 +182,8 @@ void S3_MainMenu::LeaveForGoodOrTell(const std::shared_ptr<TAbstractState>& next
 {
     if (next)
         LeaveForGood(next);
+    else if (std::shared_ptr<TAbstractState> box = MakeDamagedLevelBox())
+        ChangeState(box);
     else
         ShowNotYetOpen();
 }

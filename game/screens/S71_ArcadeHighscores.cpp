@@ -229,8 +229,11 @@ void S71_ArcadeHighscores::OnCommand(const GFX::TUserInteractionEvent& /*event*/
         next = MakeLevelFile("arcade.lv");
     if (tag == "mr_mainmenu")
         next = std::make_shared<S3_MainMenu>();
-    if (!next)
+    if (!next) {
+        if (std::shared_ptr<TAbstractState> box = MakeDamagedLevelBox())
+            ChangeState(box);
         return;
+    }
     ChangeState(next);
     GetScreen()->MarkObsolete();
 }

@@ -107,8 +107,11 @@ void S80_StoryAndHelpScreens::ShowTreasureMap()
 
 void S80_StoryAndHelpScreens::LeaveFor(const std::shared_ptr<TAbstractState>& next)
 {
-    if (!next)
+    if (!next) {
+        if (std::shared_ptr<TAbstractState> box = MakeDamagedLevelBox())
+            ChangeState(box);
         return;
+    }
     ChangeState(next);
     if (GFX::TCompositeBlitter* screen = GetScreen())
         screen->MarkObsolete();

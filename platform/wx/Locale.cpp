@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <wx/intl.h>
 #include <wx/strconv.h>
 #include <wx/translation.h>
 
 #include "platform/Folders.h"
+#include "platform/catalogs/CheckedCatalogLoader.h"
 
 namespace platform
 {
@@ -43,7 +46,24 @@ wxLanguage LanguageForCode(const std::string& code)
     return wxLANGUAGE_ENGLISH;
 }
 
-bool g_prefixesAdded = false;
+// Catalogs lie beside the program, in the folders a translator's tree uses: "<folder>/<lang>/" with
+// the language folders "en", "de", … one or two levels up. Never the current folder: whoever starts
+// the game may have put anything there.
+std::vector<std::string> CatalogFolders()
+{
+    const std::string install = WithTrailingSlash(GetExecutableFolder());
+    std::vector<std::string> folders;
+    for (const char* prefix : {".", "..", "../..", "../en", "../de", "../it", "../fr", "../es", "../nl", "../sv",
+                               "../pt", "en", "de", "it", "fr", "es", "nl", "sv", "pt"})
+        folders.push_back(install + prefix);
+    return folders;
+}
+
+std::vector<std::string>& CatalogProblems()
+{
+    static std::vector<std::string> problems;
+    return problems;
+}
 } // namespace
 
 std::string GetSystemLocaleName()
@@ -63,16 +83,9 @@ int GetSystemLanguageNumber()
 
 void InitLocale(const std::string& languageCode)
 {
-    if (!g_prefixesAdded) {
-        // Catalogs lie beside the program, in the folders a translator's tree uses: "<prefix>/<lang>/"
-        // with the language folders "en", "de", … one or two levels up.
-        const std::string install = WithTrailingSlash(GetExecutableFolder());
-        for (const char* prefix : {".", "..", "../..", "../en", "../de", "../it", "../fr", "../es", "../nl", "../sv",
-                                   "../pt", "en", "de", "it", "fr", "es", "nl", "sv", "pt"})
-            wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString::FromUTF8(install + prefix));
-        g_prefixesAdded = true;
-    }
     auto translations = std::make_unique<wxTranslations>();
+    translations->SetLoader(
+        new CheckedCatalogLoader(CatalogFolders(), [](const std::string& line) { CatalogProblems().push_back(line); }));
     const wxLanguage language = LanguageForCode(languageCode);
     translations->SetLanguage(language);
     translations->AddCatalog("default", wxLANGUAGE_ENGLISH_US);
@@ -91,6 +104,11 @@ std::string TranslateWithLocale(const std::string& source)
         return source;
     const wxCharBuffer bytes = translated->mb_str(GameCharset());
     return bytes.data() != nullptr ? std::string(bytes.data()) : source;
+}
+
+std::vector<std::string> TakeCatalogProblems()
+{
+    return std::exchange(CatalogProblems(), {});
 }
 
 void ShutDownLocale()

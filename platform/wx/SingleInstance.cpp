@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -56,6 +57,7 @@ struct SingleInstanceLink::Impl
 {
     int lockFile = -1;
     bool anotherHoldsLock = false;
+    std::string lockProblem;
     std::unique_ptr<KnockServer> server;
     std::string service;
 };
@@ -64,13 +66,22 @@ SingleInstanceLink::SingleInstanceLink(const std::string& name, const std::strin
     : m_impl(std::make_unique<Impl>())
 {
     m_impl->service = KnockAddress(service);
-    // A lock file we cannot open or lock for any other reason (another user's file in a shared
-    // folder, a folder that is gone) does not stop the game: only a live lock of a copy does.
-    m_impl->lockFile = ::open(LockPath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_impl->lockFile < 0)
+    const std::string path = LockPath(name);
+    if (path.empty()) {
+        m_impl->lockProblem = "there is no private folder for the lock (XDG_RUNTIME_DIR is not set and " +
+                              PrivateTempFolder() + " cannot be made ours)";
         return;
+    }
+    m_impl->lockFile = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_impl->lockFile < 0) {
+        m_impl->lockProblem = "the lock " + path + " cannot be opened: " + std::strerror(errno);
+        return;
+    }
     if (::flock(m_impl->lockFile, LOCK_EX | LOCK_NB) != 0) {
-        m_impl->anotherHoldsLock = errno == EWOULDBLOCK;
+        const int error = errno;
+        m_impl->anotherHoldsLock = error == EWOULDBLOCK;
+        if (!m_impl->anotherHoldsLock)
+            m_impl->lockProblem = "the lock " + path + " cannot be taken: " + std::strerror(error);
         ::close(m_impl->lockFile);
         m_impl->lockFile = -1;
     }
@@ -85,6 +96,11 @@ SingleInstanceLink::~SingleInstanceLink()
 bool SingleInstanceLink::IsAnotherRunning() const
 {
     return m_impl->anotherHoldsLock;
+}
+
+const std::string& SingleInstanceLink::GetLockProblem() const
+{
+    return m_impl->lockProblem;
 }
 
 bool SingleInstanceLink::NotifyRunningInstance()
@@ -118,18 +134,39 @@ bool SingleInstanceLink::StartServer(std::function<void()> onKnock)
 
 namespace
 {
+// Only a real folder of ours that nobody else may write into: in a folder others can write, another
+// user could make our lock or socket first and answer, or refuse, in our name.
+bool IsPrivateFolder(const std::string& folder)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// The user's runtime folder, or without one a private folder in the temporary folder; empty when
+// neither can be had.
 std::string RuntimeFolder()
 {
-    std::string folder = GetEnvironment("XDG_RUNTIME_DIR");
-    if (folder.empty())
-        folder = GetSystemTempFolder();
-    return WithTrailingSlash(folder);
+    const std::string runtime = GetEnvironment("XDG_RUNTIME_DIR");
+    if (!runtime.empty())
+        return WithTrailingSlash(runtime);
+    const std::string folder = SingleInstanceLink::PrivateTempFolder();
+    ::mkdir(folder.c_str(), 0700);
+    return IsPrivateFolder(folder) ? folder + "/" : std::string();
 }
 } // namespace
 
+std::string SingleInstanceLink::PrivateTempFolder()
+{
+    return WithTrailingSlash(GetSystemTempFolder()) + "marrowdale-" + GetUserId();
+}
+
 std::string SingleInstanceLink::ServicePath(const std::string& service)
 {
-    return RuntimeFolder() + service + "-" + GetUserId() + ".socket";
+    const std::string folder = RuntimeFolder();
+    return folder.empty() ? std::string() : folder + service + "-" + GetUserId() + ".socket";
 }
 
 bool SingleInstanceLink::FitsSocketAddress(const std::string& path)
@@ -144,15 +181,13 @@ bool SingleInstanceLink::FitsSocketAddress(const std::string& path)
 std::string SingleInstanceLink::KnockAddress(const std::string& service)
 {
     const std::string path = ServicePath(service);
+    if (path.empty())
+        return {};
     if (FitsSocketAddress(path))
         return path;
-    const std::string folder = WithTrailingSlash(GetSystemTempFolder()) + "marrowdale-" + GetUserId();
+    const std::string folder = PrivateTempFolder();
     ::mkdir(folder.c_str(), 0700);
-    struct stat info{};
-    // Only a real folder of ours that nobody else may write into: another user could otherwise
-    // answer in our name.
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-        (info.st_mode & 077) != 0)
+    if (!IsPrivateFolder(folder))
         return {};
     uint64_t hash = 14695981039346656037ull;
     for (const unsigned char c : path)
@@ -165,7 +200,8 @@ std::string SingleInstanceLink::KnockAddress(const std::string& service)
 
 std::string SingleInstanceLink::LockPath(const std::string& name)
 {
-    return RuntimeFolder() + name + ".lock";
+    const std::string folder = RuntimeFolder();
+    return folder.empty() ? std::string() : folder + name + ".lock";
 }
 
 std::string GetUserId()

@@ -326,6 +326,24 @@ TEST_F(GameProgramTest, ALockLeftByAKilledCopyNeverKeepsTheGameFromStarting)
     EXPECT_EQ(WaitForExit(game, 20s), 0);
 }
 
+// A lock that cannot be taken cannot tell this copy from a second one: one line says why, and the
+// game does not start (no window, no log) instead of running beside another copy.
+TEST_F(GameProgramTest, WithoutALockTheGameSaysSoAndDoesNotStart)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    // A folder where the lock file should be: no lock for anyone, the superuser included.
+    const fs::path lock = m_root / "runtime" / ("Marrowdale-" + std::to_string(::getuid()) + ".lock");
+    fs::create_directories(lock);
+    const pid_t game = Start({}, kDummyVideo);
+    EXPECT_NE(WaitForExit(game, 60s), 0) << Output(0);
+    const std::string output = Output(0);
+    EXPECT_NE(output.find("marrowdale: not started, another copy could not be ruled out: the lock " + lock.string() +
+                          " cannot be opened"),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(m_root / "data" / "marrowdale" / "mainlog.txt"));
+}
+
 TEST_F(GameProgramTest, ACopyThatHoldsTheLockButDoesNotAnswerNeverKeepsTheGameFromStarting)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";

@@ -225,6 +225,8 @@ std::map<std::string, std::set<std::string>> ComputedTexts()
              "Restart",
              "Nur f\xFCr ge\xFC"
              "bte Schatzj\xE4ger!",
+             "Damaged puzzle",
+             "The puzzle <LEVEL> is damaged and cannot be played. Installing the game anew repairs it.",
          })
         screens.insert(Latin1ToUtf8(source));
     // The temple map and the statue speak through ScreenText too.

@@ -1,12 +1,19 @@
 #include "crashreport/CrashReportLanguage.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/intl.h>
+#include <wx/translation.h>
+
+#include "tests/crashreport/support/TestFolder.h"
+#include "tests/support/MessageCatalogBytes.h"
 
 using namespace crashreport;
 
@@ -98,5 +105,47 @@ TEST(CrashReportLanguage, DetectsTheLanguageFromTheEnvironmentWithoutLocaleData)
         const ScopedLocaleEnvironment environment(c.environment);
         EXPECT_EQ(ChooseCrashReportLanguage(DetectSystemLanguage()).languageName, c.languageName);
     }
+}
+
+// The game passes its current folder on, and anyone may put files there: catalogs come only from beside the
+// program. A damaged catalog there is refused (the toolkit would read outside it) and the texts stay English.
+TEST(CrashReportLanguage, CatalogsComeOnlyFromBesideTheProgramAndAreCheckedFirst)
+{
+    const TestFolder folder;
+    const std::filesystem::path current = folder.MakeFolder("current");
+    const std::filesystem::path program = folder.MakeFolder("program");
+    const std::string foreign = testsupport::MessageCatalogBytes(
+        {{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"Send Error Report", "Untergeschoben"}});
+    for (const char* place : {"de", "internationalization/de", "../internationalization/de"}) {
+        std::filesystem::create_directories(current / place);
+        std::ofstream(current / place / "de.mo", std::ios::binary) << foreign;
+    }
+    std::filesystem::create_directories(program / "internationalization/de");
+    const std::filesystem::path installed = program / "internationalization/de/de.mo";
+
+    struct Case
+    {
+        const char* what;
+        bool installedDamaged;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sound catalog beside the program", false, "Fehlerbericht senden"},
+        {"damaged catalog beside the program", true, "Send Error Report"},
+    };
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(current);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = testsupport::MessageCatalogBytes(
+            {{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"Send Error Report", "Fehlerbericht senden"}});
+        if (c.installedDamaged)
+            testsupport::PutWord(bytes, testsupport::MessageCatalogLayout::kFirstTableEntry + 8 + 4, 0x7FFFFFF0);
+        std::ofstream(installed, std::ios::binary | std::ios::trunc) << bytes;
+        const auto locale = InstallCrashReportTranslations(ChooseCrashReportLanguage(wxLANGUAGE_GERMAN),
+                                                           CrashReportCatalogFolders(program.string()));
+        EXPECT_EQ(wxGetTranslation("Send Error Report").utf8_string(), c.expected);
+    }
+    std::filesystem::current_path(previous);
 }
 } // namespace

@@ -395,3 +395,43 @@ TEST_F(SettingsFileTest, TheNewFileIsFlushedBeforeItReplacesTheOldAndAFailedFlus
     EXPECT_EQ(testsupport::ReadWholeFile(m_folder + "settings"), oldText);
     EXPECT_EQ(FolderNames(m_folder), std::set<std::string>{"settings"});
 }
+
+// A settings file that cannot be read, or is too large to be one, would fail every save: it is kept
+// under another name and the new values are stored in a fresh file.
+TEST_F(SettingsFileTest, AnOversizedOrUnreadableFileIsSetAsideAndTheValuesAreSaved)
+{
+    struct Case
+    {
+        const char* what;
+        std::size_t size;
+        fs::perms permissions;
+    };
+    const Case cases[] = {
+        {"oversized", std::size_t(17) << 20, fs::perms::owner_read | fs::perms::owner_write},
+        {"unreadable", 64, fs::perms::none},
+    };
+    for (const Case& c : cases) {
+        if (c.permissions == fs::perms::none && ::geteuid() == 0)
+            continue; // the superuser reads any file
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        const std::string old(c.size, 'x');
+        WriteFile(m_folder + "settings", old);
+        fs::permissions(m_folder + "settings", c.permissions);
+
+        std::string error;
+        std::string setAside;
+        ASSERT_TRUE(GameFile().SetValues({{"sfxvol", "35"}}, error, &setAside)) << c.what << ": " << error;
+        EXPECT_EQ(setAside, m_folder + "settings.bad") << c.what;
+        EXPECT_EQ(GameFile().Read().values.at("sfxvol").bytes, "35") << c.what;
+        fs::permissions(m_folder + "settings.bad", fs::perms::owner_read, fs::perm_options::add);
+        EXPECT_EQ(testsupport::ReadWholeFile(m_folder + "settings.bad"), old) << c.what << ": kept as it was";
+
+        // A second damaged file does not overwrite the first one kept.
+        WriteFile(m_folder + "settings", std::string(std::size_t(17) << 20, 'y'));
+        ASSERT_TRUE(GameFile().SetValues({{"sfxvol", "36"}}, error, &setAside)) << c.what << ": " << error;
+        EXPECT_EQ(setAside, m_folder + "settings.bad2") << c.what;
+        EXPECT_EQ(FolderNames(m_folder), (std::set<std::string>{"settings", "settings.bad", "settings.bad2"}))
+            << c.what;
+    }
+}

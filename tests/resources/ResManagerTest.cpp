@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Randomizer.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/ResourceManagerLink.h"
@@ -173,7 +175,6 @@ TEST_F(ResManagerTest, LookUpByNameAndAlias)
 
 TEST_F(ResManagerTest, AMissingResourceTellsTheUserAndEndsTheGame)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     Add("stone", 10, false);
     manager.SetAlias("lost", "nowhere");
     struct Case
@@ -183,11 +184,18 @@ TEST_F(ResManagerTest, AMissingResourceTellsTheUserAndEndsTheGame)
     };
     const Case cases[] = {{"ghost", "ghost"}, {"Stone", "Stone"}, {"lost", "nowhere"}};
     for (const Case& c : cases) {
-        const std::string expected = std::string("A fatal error occurred while loading a Bitmap resource\\]: "
-                                                 "Could not find resource ") +
-                                     c.shown + "\\. Please try to get a newer version of this game at ";
-        EXPECT_EXIT(manager.GetResource(c.name, true), ::testing::ExitedWithCode(EXIT_FAILURE), expected) << c.name;
-        EXPECT_EXIT(manager.LockResource(c.name), ::testing::ExitedWithCode(EXIT_FAILURE), expected) << c.name;
+        const std::string expected =
+            std::string("Could not find resource ") + c.shown + ". Please try to get a newer version of this game at ";
+        for (const bool lock : {false, true}) {
+            GFX::ClearShownMessageBoxes();
+            if (lock)
+                EXPECT_THROW(manager.LockResource(c.name), TDamagedDataException) << c.name;
+            else
+                EXPECT_THROW(manager.GetResource(c.name, true), TDamagedDataException) << c.name;
+            ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u) << c.name;
+            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "A fatal error occurred while loading a Bitmap resource");
+            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text.rfind(expected, 0), 0u) << c.name;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceBuilder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/DamagedDataException.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/resources/Alpha8DIBRes.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/CompositeVisResource.h"
@@ -42,13 +45,14 @@ protected:
         return dynamic_cast<T&>(manager->GetResource(name, false));
     }
     // The body of a script that fails, as the player's report shows it.
+    // The player is told in a box, and the game ends at its top (TDamagedDataException).
     void ExpectBuildFails(const std::string& body, const std::string& messageRegex)
     {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
         WriteScript("test.krc", body);
-        EXPECT_EXIT(builder->LoadResourceScript("test.krc", false, 1.0f), ::testing::ExitedWithCode(EXIT_FAILURE),
-                    messageRegex)
-            << body;
+        GFX::ClearShownMessageBoxes();
+        EXPECT_THROW(builder->LoadResourceScript("test.krc", false, 1.0f), TDamagedDataException) << body;
+        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u) << body;
+        EXPECT_THAT(GFX::GetShownMessageBoxes()[0].text, ::testing::ContainsRegex(messageRegex)) << body;
     }
 
     const std::string stoneImage = (WriteImage(dataFolder + "stone.png", 6, 4, 24), "stone.png");

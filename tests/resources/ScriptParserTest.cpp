@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/DummyBlitAnimator.h"
@@ -166,18 +168,6 @@ protected:
     TRecordingParser parser{folder.Path()};
 };
 
-// Escapes a text for GoogleTest's simple regular expressions.
-std::string Literal(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        if (std::string("^$.[]()*+?{}|\\").find(c) != std::string::npos)
-            escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
 TEST_F(ScriptParserTest, EveryElementReachesItsHookInScriptOrder)
 {
     WriteScript("<jpgtoalpha16><alpha name=\"mask.png\" resname=\"m\" priority=\"high\"/></jpgtoalpha16>\n"
@@ -306,27 +296,27 @@ TEST_F(ScriptParserTest, TheRebuildHookDecidesTheResult)
     EXPECT_EQ(parser.rebuilds, 1);
 }
 
-// Without the rebuild, an error tells the player, logs the reason and ends the process as a failure.
-TEST_F(ScriptParserTest, AnErrorWithoutRebuildEndsTheProcessAsAFailure)
+// Without the rebuild, an error tells the player, logs the reason and ends the game: the exception
+// reaches the program's top, which shuts down in order (saving what the player has) and fails.
+TEST_F(ScriptParserTest, AnErrorWithoutRebuildTellsThePlayerAndEndsTheGame)
 {
-    // Forked without a new start, so the child writes its log into this test's folder.
-    GTEST_FLAG_SET(death_test_style, "fast");
     WriteScript("<bogus/>");
     const std::string logFolder = folder.Path() + "log/";
     std::filesystem::create_directories(logFolder);
     const std::string expectedBox =
-        Literal("MessageBox [A fatal Error occurred while parsing the graphics resource script!]: Fatal Error: "
-                "Unexpected Element Type with value bogus at row -1 of resource script test.krc\r\n\r\n"
-                "A critical error occurred while trying to load the graphics. Please try again. If this should "
-                "not help, try uninstalling the game and installing the latest version from ") +
-        Literal(GFX::TResManager::kDefaultMakerWebAddress);
-    EXPECT_EXIT(
-        {
-            TMainLogFile log(logFolder);
-            parser.ParseScript("test.krc", false, true);
-        },
-        ::testing::ExitedWithCode(EXIT_FAILURE), expectedBox);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+        "Fatal Error: Unexpected Element Type with value bogus at row -1 of resource script test.krc\r\n\r\n"
+        "A critical error occurred while trying to load the graphics. Please try again. If this should "
+        "not help, try uninstalling the game and installing the latest version from " +
+        std::string(GFX::TResManager::kDefaultMakerWebAddress);
+    GFX::ClearShownMessageBoxes();
+    {
+        TMainLogFile log(logFolder);
+        EXPECT_THROW(parser.ParseScript("test.krc", false, true), TDamagedDataException);
+    }
+    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption,
+              "A fatal Error occurred while parsing the graphics resource script!");
+    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text.rfind(expectedBox, 0), 0u) << GFX::GetShownMessageBoxes()[0].text;
     const std::string logText = LoadFileToString(logFolder + "mainlog.txt");
     EXPECT_NE(logText.find("LOADING GRAPHICS FROM " + folder.Path() +
                            "test.krc FAILED! ERROR REASON: Unexpected Element Type with value bogus at row -1 "

@@ -8,7 +8,9 @@
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
@@ -186,14 +188,15 @@ TEST_F(ScreenAnimatorsTest, SpritesPlayTheirAnimatorsBackToBack)
     EXPECT_EQ(MsOf(blitter->At(2).GetEndTime()), 3300);
     EXPECT_EQ(blitter->At(2).GetName(), "img2");
 
-    // A sprite the script lacks is damaged data: a message and a failure code, no crash road.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            SetFatalExceptionHandler([](const std::string&) { std::_Exit(99); });
-            factory->PlaySprite("gem-marked-as-warning", *blitter, Ms(0));
-        },
-        ::testing::ExitedWithCode(1), "screens script error: could not find indexed element gem-marked-as-warning");
+    // A sprite the script lacks is damaged data: a message box, and the game ends at its top with a
+    // failure code (TDamagedDataException), not on the crash road.
+    ClearShownMessageBoxes();
+    EXPECT_THROW(factory->PlaySprite("gem-marked-as-warning", *blitter, Ms(0)), TDamagedDataException);
+    ASSERT_EQ(GetShownMessageBoxes().size(), 1u);
+    EXPECT_NE(GetShownMessageBoxes()[0].text.find(
+                  "screens script error: could not find indexed element gem-marked-as-warning"),
+              std::string::npos)
+        << GetShownMessageBoxes()[0].text;
 }
 
 TEST_F(ScreenAnimatorsTest, PlayingASpriteReadsTheScriptWhenNoScreenWasBuilt)

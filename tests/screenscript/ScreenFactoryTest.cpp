@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/GameControl.h"
@@ -358,12 +359,15 @@ TEST_F(ScreenFactoryTest, AFailedRequestDoesNotStopTheNextOnes)
     EXPECT_NE(Create("s"), nullptr);
 }
 
-// Damaged data is no crash: the game ends with a message and a failure code, and the crash road
-// (here a handler that would end with 99) is never taken.
+// Damaged data is no crash: the player is told in a box, and TDamagedDataException carries the end
+// of the game to the program's top, where the ordinary shut-down saves what the player has; the
+// crash road is never taken and the process goes on until then.
 TEST_F(ScreenFactoryTest, UnknownElementsAndUnreadableScriptsEndTheGameWithAMessageNotACrash)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto crashRoad = [](const std::string&) { std::_Exit(99); };
+    static bool crashRoadTaken = false;
+    crashRoadTaken = false;
+    const FatalExceptionHandler previous = GetFatalExceptionHandler();
+    SetFatalExceptionHandler([](const std::string&) { crashRoadTaken = true; });
     struct Case
     {
         const char* what;
@@ -382,13 +386,20 @@ TEST_F(ScreenFactoryTest, UnknownElementsAndUnreadableScriptsEndTheGameWithAMess
             WriteRawScript(c.script);
         else
             WriteScript(c.script);
-        EXPECT_EXIT(
-            {
-                SetFatalExceptionHandler(crashRoad);
-                Create("s");
-            },
-            ::testing::ExitedWithCode(1), c.reason);
+        ClearShownMessageBoxes();
+        std::string ended;
+        try {
+            Create("s");
+        } catch (const TDamagedDataException& damaged) {
+            ended = damaged.GetMessage();
+        }
+        EXPECT_NE(ended.find(c.reason), std::string::npos) << ended;
+        ASSERT_EQ(GetShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(GetShownMessageBoxes()[0].caption, "Fatal Parse Exception");
+        EXPECT_NE(GetShownMessageBoxes()[0].text.find(c.reason), std::string::npos);
     }
+    SetFatalExceptionHandler(previous);
+    EXPECT_FALSE(crashRoadTaken);
 }
 
 TEST_F(ScreenFactoryTest, QueriesFindTheFirstMatchInDocumentOrder)

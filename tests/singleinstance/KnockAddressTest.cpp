@@ -73,3 +73,28 @@ TEST_F(KnockAddressTest, NoStandInInAFolderOthersMayWriteInto)
     EXPECT_FALSE(link.NotifyRunningInstance());
     EXPECT_FALSE(link.StartServer({}));
 }
+
+// Without a runtime folder the lock does not lie in the shared temporary folder, where another user
+// could make it first: it lies in a folder of the user's own, made closed to others. A folder of that
+// name that others may write into (or that is not a folder) gives no lock at all, and says why.
+TEST_F(KnockAddressTest, WithoutARuntimeFolderTheLockLiesInAPrivateFolder)
+{
+    testsupport::ScopedEnvironment runtime("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_EQ(SingleInstanceLink::LockPath("Marrowdale-test"), OwnFolder() + "/Marrowdale-test.lock");
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::lstat(OwnFolder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    {
+        SingleInstanceLink link("Marrowdale-test", "Marrowdale");
+        EXPECT_FALSE(link.IsAnotherRunning());
+        EXPECT_EQ(link.GetLockProblem(), "");
+    }
+
+    ASSERT_EQ(::chmod(OwnFolder().c_str(), 0777), 0);
+    EXPECT_EQ(SingleInstanceLink::LockPath("Marrowdale-test"), "");
+    SingleInstanceLink link("Marrowdale-test", "Marrowdale");
+    EXPECT_FALSE(link.IsAnotherRunning());
+    EXPECT_NE(link.GetLockProblem().find("no private folder for the lock"), std::string::npos) << link.GetLockProblem();
+}

@@ -46,7 +46,6 @@ protected:
         values_.mainLogPath = game_.Write("log.txt", "log").string();
         values_.readableApplicationName = "Puzzle Game";
         values_.languageName = "english";
-        AddCrashReportCatalogPrefixes(ProgramFolder());
     }
 
     ~CrashDumperTest() override
@@ -107,7 +106,7 @@ TEST_F(CrashDumperTest, FitsItsClientAreaInBothLanguages)
     for (const Case& c : cases) {
         const CrashReportLanguage language = ChooseCrashReportLanguage(c.systemLanguage);
         SCOPED_TRACE(language.languageName);
-        const auto locale = InstallCrashReportTranslations(language);
+        const auto locale = InstallCrashReportTranslations(language, CrashReportCatalogFolders(ProgramFolder()));
         values_.languageName = language.languageName;
         CrashDumper& dialog = MakeDialog();
         dialog.Show();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace NoNo {
+
+// What the player is told when the progress cannot be saved, or had to come from the backup. Every
+// text is translated; the reason comes from the system's error number.
+struct TPlayerNotice
+{
+    std::string title;
+    std::string message;
+};
+
+// A sentence on why a save failed, for the error number (0: no known reason).
+std::string SaveFailureReason(int errorNumber);
+// The progress stays in memory; the game tries again at the next save and at quit.
+TPlayerNotice ProgressNotSavedNotice(int errorNumber);
+// Asked when the player quits with progress that still cannot be saved: the first choice tries
+// again, the second quits.
+TPlayerNotice QuitWithUnsavedProgressQuestion(int errorNumber);
+std::string TryAgainChoice();
+std::string QuitAnywayChoice();
+// The damaged profile file was kept under that name and the backup loaded.
+TPlayerNotice ProfilesRestoredNotice(const std::string& damagedFileKeptAs);
+
+} // namespace NoNo

@@ -1,0 +1,107 @@
+#include "platform/DurableFile.h"
+#include "platform/CrashHandler.h"
+#include "tests/support/ReadWholeFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the descriptor stands for, as the system names it.
+std::string PathOfDescriptor(int descriptor)
+{
+    char target[PATH_MAX] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+    return length > 0 ? std::string(target, std::size_t(length)) : std::string("?");
+}
+
+class DurableFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "marrowdale-durablefile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_folder = fs::canonical(pattern);
+    }
+
+    void TearDown() override
+    {
+        platform::SetDurableFileCalls({});
+        fs::remove_all(m_folder);
+    }
+
+    fs::path m_folder;
+};
+
+struct RecordedCall
+{
+    std::string kind; // "fsync" or "rename"
+    std::string path; // the synced file or folder, or the renamed file
+    std::string to;   // the rename's target
+};
+
+} // namespace
+
+// The real calls, recorded as they are made: the new content is on the disk before it takes the
+// target's name, and the name is on the disk after.
+TEST_F(DurableFileTest, TheTemporaryFileIsSyncedBeforeTheRenameAndTheFolderAfter)
+{
+    const std::string target = (m_folder / "profilesv2").string();
+    std::vector<RecordedCall> calls;
+    platform::SetDurableFileCalls({[&](int descriptor) {
+                                       calls.push_back({"fsync", PathOfDescriptor(descriptor), ""});
+                                       return ::fsync(descriptor);
+                                   },
+                                   [&](const char* from, const char* to) {
+                                       calls.push_back({"rename", from, to});
+                                       return ::rename(from, to);
+                                   }});
+    ASSERT_EQ(platform::WriteFileDurably(target, "new content"), "");
+    platform::SetDurableFileCalls({});
+
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, "fsync");
+    EXPECT_EQ(calls[1].kind, "rename");
+    EXPECT_EQ(calls[1].path, calls[0].path) << "the file synced is the file renamed";
+    EXPECT_NE(calls[1].path, target);
+    EXPECT_EQ(calls[1].to, target);
+    EXPECT_EQ(calls[2].kind, "fsync");
+    EXPECT_EQ(calls[2].path, m_folder.string()) << "the folder holding the new name";
+    EXPECT_EQ(testsupport::ReadWholeFile(target), "new content");
+}
+
+// Beyond the file-size limit a write fails like on a full disk: the save reports it and the old file
+// stays; the program goes on (without the crash handler's set-up the signal would end it).
+TEST_F(DurableFileTest, AWritePastTheFileSizeLimitFailsWithoutEndingTheProgram)
+{
+    const std::string target = (m_folder / "settings").string();
+    ASSERT_EQ(platform::WriteFileDurably(target, "old"), "");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        platform::InstallCrashHandler({});
+        const struct rlimit limit = {100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string failure = platform::WriteFileDurably(target, std::string(4096, 'x'));
+        ::_exit(failure.find(std::strerror(EFBIG)) != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure names the file-size limit";
+    EXPECT_EQ(testsupport::ReadWholeFile(target), "old");
+}

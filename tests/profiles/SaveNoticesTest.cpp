@@ -1,0 +1,88 @@
+// The game control turns a failed save and a restored profile file into notices for the player's
+// message box, each with the reason filled in.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "engine/foundation/StateFactory.h"
+#include "engine/host/SDLGameBase.h"
+#include "game/app/NonoGameControl.h"
+#include "game/app/SaveNotices.h"
+#include "game/model/GameProgress.h"
+#include "platform/DurableFile.h"
+#include "tests/profiles/ProfilesTestSupport.h"
+
+using namespace NoNo;
+using namespace profilestest;
+
+namespace {
+
+class SaveNoticesTest : public ::testing::Test
+{
+protected:
+    SaveNoticesTest() : m_oldFolder(std::filesystem::current_path())
+    {
+        std::filesystem::copy_file(std::string(PROFILES_FIXTURES) + "levels.xml", data.Path() + "levels.xml");
+        std::filesystem::copy_file(std::string(GAME_DATA_SOURCE) + "raenge.xml", data.Path() + "raenge.xml");
+        std::filesystem::current_path(data.Path());
+    }
+    ~SaveNoticesTest() override
+    {
+        platform::SetDurableWriteFault(nullptr);
+        std::filesystem::current_path(m_oldFolder);
+    }
+
+    std::unique_ptr<TNonoGameControl> Start() { return std::make_unique<TNonoGameControl>(nullptr, nullptr); }
+
+    testsupport::TempFolder data{"notice-data"};
+    testsupport::TempFolder home{"notice-home"};
+    testsupport::ScopedEnvironment dataHome{"XDG_DATA_HOME", home.Path()};
+
+private:
+    std::filesystem::path m_oldFolder;
+};
+
+} // namespace
+
+TEST_F(SaveNoticesTest, AFailedSaveBecomesOneNoticeWithItsReason)
+{
+    auto control = Start();
+    control->GetProgress().AddProfile("Bob");
+    platform::SetDurableWriteFault([](platform::DurableWriteStep step, const std::string&) {
+        return step == platform::DurableWriteStep::Write ? ENOSPC : 0;
+    });
+    EXPECT_FALSE(control->GetProgress().SaveProfiles());
+    EXPECT_FALSE(control->GetProgress().SaveProfiles());
+    ASSERT_EQ(control->GetPendingNotices().size(), 1u);
+    EXPECT_EQ(control->GetPendingNotices()[0].title, "Progress not saved");
+    EXPECT_EQ(control->GetPendingNotices()[0].message,
+              "Your progress could not be saved. The disk is full. The game keeps it and tries again at the next "
+              "save and when you quit.");
+    platform::SetDurableWriteFault(nullptr);
+}
+
+TEST_F(SaveNoticesTest, EachReasonHasASentenceOfItsOwn)
+{
+    struct Case
+    {
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {ENOSPC, "The disk is full."},
+        {EDQUOT, "The disk is full."},
+        {EFBIG, "The file has reached the size limit set for it."},
+        {EACCES, "The game may not write into its save folder."},
+        {EROFS, "The game may not write into its save folder."},
+        {EIO, "The disk reported an error."},
+        {0, "The disk reported an error."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaveFailureReason(c.error), c.reason) << c.error;
+        EXPECT_NE(QuitWithUnsavedProgressQuestion(c.error).message.find(c.reason), std::string::npos) << c.error;
+    }
+    EXPECT_EQ(ProfilesRestoredNotice("/save/profilesv2.bad").message,
+              "The file with the players' progress was damaged. It was kept as /save/profilesv2.bad and the last "
+              "backup was loaded; progress since then may be missing.");
+}
