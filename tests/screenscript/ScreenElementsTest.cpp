@@ -117,7 +117,7 @@ TEST_F(ScreenElementsTest, EveryElementKindBuildsItsWidget)
          [](TBlitter& b) {
              auto& area = As<TToolTipAreaBlitter>(b);
              EXPECT_EQ(area.GetPopup().GetPopupSound(), "pop");
-             EXPECT_EQ(area.GetPopup().GetHitRect(), TMyRect(2, 3, 10, 10));
+             EXPECT_EQ(area.GetPopup().GetHoverArea(), TMyRect(2, 3, 10, 10));
              EXPECT_EQ(area.GetTextBlitter().GetText(), "tip");
              EXPECT_EQ(area.GetPopup().GetTag(), "t");
          }},

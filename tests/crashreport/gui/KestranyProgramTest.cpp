@@ -222,13 +222,16 @@ TEST_F(KestranyProgramTest, SpeaksGermanOnGermanSystemsAndEnglishOtherwise)
 
 // A copy of the program without catalogs beside it finds them only under the three folders relative to the
 // folder it was started in.
-TEST_F(KestranyProgramTest, FindsTheCatalogsRelativeToTheCurrentFolder)
+// The catalogs come from beside the program only: a catalog in or near the folder the program was
+// started from (which the game passes on) is never read.
+TEST_F(KestranyProgramTest, FindsTheCatalogsOnlyBesideTheProgram)
 {
     const TestFolder install;
     const auto program = install.MakeFolder("bin/kestrany") / "kestrany";
     std::filesystem::copy_file(KESTRANY_PROGRAM, program);
     const auto catalog = std::filesystem::path(KESTRANY_PROGRAM).parent_path() / "internationalization/de/de.mo";
     const auto current = install.MakeFolder("game/current");
+    const auto beside = program.parent_path() / "internationalization";
 
     struct Case
     {
@@ -237,16 +240,19 @@ TEST_F(KestranyProgramTest, FindsTheCatalogsRelativeToTheCurrentFolder)
         const char* sendLabel;
     };
     const Case cases[] = {
-        {"prefix \".\"", current / "de", "Fehlerbericht senden"},
-        {"prefix \"../internationalization\"", current.parent_path() / "internationalization/de/LC_MESSAGES",
-         "Fehlerbericht senden"},
-        {"prefix \"internationalization\"", current / "internationalization/de", "Fehlerbericht senden"},
+        {"beside the program", beside / "de", "Fehlerbericht senden"},
+        {"in the current folder", current / "de", "Send Error Report"},
+        {"in ../internationalization", current.parent_path() / "internationalization/de/LC_MESSAGES",
+         "Send Error Report"},
+        {"in internationalization below the current folder", current / "internationalization/de",
+         "Send Error Report"},
         {"no catalog: English texts, German size", {}, "Send Error Report"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::filesystem::remove_all(current);
         std::filesystem::remove_all(current.parent_path() / "internationalization");
+        std::filesystem::remove_all(beside);
         std::filesystem::create_directories(current);
         if (!c.catalogFolder.empty()) {
             std::filesystem::create_directories(c.catalogFolder);
