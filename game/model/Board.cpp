@@ -458,11 +458,10 @@ TBoard::TCurrentLevelProgress& TBoard::CreateLevelProgress(TCurrentLevelProgress
     record.paintComboValue = m_settings.PaintComboBase;
     if (m_settings.GameMode == gmS41_Regular) {
         record.owlsLeft = currentLevel < 15 ? 2 : currentLevel < 1000 ? 4 : 0;
-        record.glueLeft = std::max(4 - cycle, 1);
     } else {
         record.owlsLeft = 4;
-        record.glueLeft = 4;
     }
+    record.glueLeft = GluePortionsAtStart(m_settings.GameMode, cycle);
     return record;
 }
 
