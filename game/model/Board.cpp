@@ -374,11 +374,16 @@ void TBoard::CollapseLine(int32_t index, bool row)
         newEdgeLine = leftmost ? 0 : width - 1;
     }
     RefreshAllLines();
-    // Play never repaired a board that stayed unsolvable after a collapse: it drew one random number
-    // and only rebuilt the new edge line's hint. That draw is kept so the random table advances as
-    // before; the hint is current already.
-    DrawRandomNumber();
-    GetLine(newEdgeLine, row)->RebuildHintBlocks();
+    // The solver starts from the player's marks, so its knowledge afterwards is what the marks and
+    // the hints decide on the new board; the combos' deducible-field queries build on it.
+    TNonoSolver solver(this);
+    if (!solver.Solve(true, true, true, false)) {
+        // A board left unsolvable is not repaired: one number is drawn for a field of the new edge
+        // line and not used, so the random table advances as it always did, and that line's hint
+        // is rebuilt once more.
+        DrawRandomNumber();
+        GetLine(newEdgeLine, row)->RebuildHintBlocks();
+    }
 }
 
 std::vector<TBoard::TPieceRecord> TBoard::CollectPieces(int32_t crackSize)
@@ -453,11 +458,10 @@ TBoard::TCurrentLevelProgress& TBoard::CreateLevelProgress(TCurrentLevelProgress
     record.paintComboValue = m_settings.PaintComboBase;
     if (m_settings.GameMode == gmS41_Regular) {
         record.owlsLeft = currentLevel < 15 ? 2 : currentLevel < 1000 ? 4 : 0;
-        record.glueLeft = std::max(4 - cycle, 1);
     } else {
         record.owlsLeft = 4;
-        record.glueLeft = 4;
     }
+    record.glueLeft = GluePortionsAtStart(m_settings.GameMode, cycle);
     return record;
 }
 

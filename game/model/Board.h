@@ -146,8 +146,9 @@ public:
 
     // Game-mode operations.
     // Breaks the gems of a row (row true) or column and closes the gap with a new random line at the
-    // nearer edge; the other lines slide over by one cell. Needs at least 2 × 2 fields and a palette
-    // of at least two states; otherwise nothing happens.
+    // nearer edge; the other lines slide over by one cell. Then the line solver runs over the new
+    // board from the player's marks and leaves its knowledge in the fields. Needs at least 2 × 2
+    // fields and a palette of at least two states; otherwise nothing happens.
     void CollapseLine(int32_t index, bool row);
     // The fields connected to the given one that share its rightness crack the board; every piece
     // but the largest (the one found last among equals) falls off.

@@ -36,4 +36,15 @@ struct TCurrentLevelProgress
     friend bool operator==(const TCurrentLevelProgress&, const TCurrentLevelProgress&) = default;
 };
 
+// The glue portions a level starts with: four, and in the quest's regular mode (game mode 0) one
+// fewer each time the quest has been completed, but never fewer than one: the glue bonus of the
+// level's tallies divides by this number.
+constexpr int32_t GluePortionsAtStart(int32_t gameMode, int32_t cycle)
+{
+    constexpr int32_t kFullPortions = 4;
+    if (gameMode != 0)
+        return kFullPortions;
+    return cycle >= kFullPortions - 1 ? 1 : kFullPortions - cycle;
+}
+
 } // namespace NoNo

@@ -15,9 +15,10 @@ bool IsItemSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Reads the items of a level text in order. Numbers may be separated by any whitespace; the cell
-// codes are taken by position, one byte and its line end each, since legacy codes include
-// whitespace bytes.
+// Reads the items of a level text in order; any whitespace may stand between items. A cell code is
+// one byte, and some codes older files hold are whitespace bytes themselves (the tab, the line feed,
+// the carriage return …): a cell that stands alone on its line, as every writer puts it, is taken by
+// its position, whatever byte it is; elsewhere the cell is the next byte that is not whitespace.
 class TLevelTextReader
 {
 public:
@@ -25,8 +26,7 @@ public:
 
     int32_t ReadNumber(const char* what)
     {
-        while (m_pos < m_text.size() && IsItemSpace(m_text[m_pos]))
-            ++m_pos;
+        SkipSpace();
         const char* begin = m_text.data() + m_pos;
         const char* end = m_text.data() + m_text.size();
         int64_t value = 0;
@@ -48,36 +48,46 @@ public:
         return value;
     }
 
-    // One line end: "\n", or "\r\n" as editors on other systems leave it.
-    void ReadLineEnd(const char* what)
-    {
-        if (m_pos + 1 < m_text.size() && m_text[m_pos] == '\r' && m_text[m_pos + 1] == '\n')
-            m_pos += 2;
-        else if (m_pos < m_text.size() && m_text[m_pos] == '\n')
-            ++m_pos;
-        else
-            throw TLevelLoadError(std::string("level text: a line end is missing after ") + what);
-    }
-
     int8_t ReadCellByte()
     {
-        if (m_pos >= m_text.size())
-            throw TLevelLoadError("level text: the cells end early");
+        const std::size_t lineEnd = LineEndLength(m_pos);
+        if (lineEnd > 0 && m_pos + lineEnd < m_text.size() && LineEndLength(m_pos + lineEnd + 1) > 0) {
+            m_pos += lineEnd;
+        } else {
+            SkipSpace();
+            if (m_pos >= m_text.size())
+                throw TLevelLoadError("level text: the cells end early");
+        }
         const auto code = static_cast<int8_t>(static_cast<unsigned char>(m_text[m_pos]));
         ++m_pos;
-        ReadLineEnd("a cell");
         return code;
     }
 
     void ExpectEnd()
     {
-        while (m_pos < m_text.size() && IsItemSpace(m_text[m_pos]))
-            ++m_pos;
+        SkipSpace();
         if (m_pos != m_text.size())
             throw TLevelLoadError("level text: unexpected data after the last item (written with marks, read without?)");
     }
 
 private:
+    void SkipSpace()
+    {
+        while (m_pos < m_text.size() && IsItemSpace(m_text[m_pos]))
+            ++m_pos;
+    }
+
+    // The length of the line end at the position: 1 for "\n", 2 for "\r\n" (as editors on other
+    // systems leave it), 0 for anything else.
+    std::size_t LineEndLength(std::size_t at) const
+    {
+        if (at < m_text.size() && m_text[at] == '\n')
+            return 1;
+        if (at + 1 < m_text.size() && m_text[at] == '\r' && m_text[at + 1] == '\n')
+            return 2;
+        return 0;
+    }
+
     std::string_view m_text;
     std::size_t m_pos = 0;
 };
@@ -174,7 +184,6 @@ void ReadLevelText(TBoard& board, std::string_view text, bool withMarks)
     const int32_t height = reader.ReadInRange("the number of rows", 1, maxSide);
     const int32_t positionX = reader.ReadNumber("the board position x");
     const int32_t positionY = reader.ReadNumber("the board position y");
-    reader.ReadLineEnd("the board position");
 
     const std::size_t cellCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<TFieldState> states(cellCount);

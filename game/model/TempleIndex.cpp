@@ -50,8 +50,15 @@ void TTempleIndex::Load(const std::string& dataFolder)
         auto temple = std::make_shared<TTemple>();
         temple->owner = this;
         temple->name = GetLocalisedAttribute(*element, "templename_", code);
-        temple->englishName = GetLocalisedAttribute(*element, "templename_", "en");
-        temple->germanName = GetLocalisedAttribute(*element, "templename_", "de");
+        // The editor's list names each temple in both languages; only the game's own language is
+        // required, and a name missing in the other one is the game's.
+        const auto nameIn = [&](const std::string& language) {
+            return HasLocalisedAttribute(*element, "templename_", language)
+                       ? GetLocalisedAttribute(*element, "templename_", language)
+                       : temple->name;
+        };
+        temple->englishName = nameIn("en");
+        temple->germanName = nameIn("de");
         temple->index = int32_t(m_temples.size());
         m_temples.push_back(std::move(temple));
     }

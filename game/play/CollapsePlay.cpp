@@ -1,5 +1,6 @@
 #include "game/play/CollapsePlay.h"
 
+#include "engine/foundation/Translation.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardLooks.h"
@@ -14,6 +15,25 @@ TCollapsePlay::TCollapsePlay(std::shared_ptr<TBoard> board, TProfileState* profi
 {
     // One-time explanations would interrupt the arcade's pace.
     SetExplanationsSuppressed(true);
+    GenerateBoard(0);
+}
+
+std::string TCollapsePlay::NoBoardText()
+{
+    return GFX::TranslateText("No board could be made for this run. Back to the main menu.");
+}
+
+bool TCollapsePlay::GenerateBoard(int32_t theme)
+{
+    TBoard& board = GetBoard();
+    TSolverStatistics statistics;
+    m_hasBoard = board.GetWidth() > 0 && board.GetHeight() > 0 && board.GenerateRandomPuzzle(statistics, true, theme);
+    if (!m_hasBoard) {
+        // What the generator left is no puzzle to play.
+        PauseClock();
+        SetGameOver(true);
+    }
+    return m_hasBoard;
 }
 
 int32_t TCollapsePlay::GetGemGoal() const
@@ -142,8 +162,8 @@ TCollapseRules::TStageEnd TCollapsePlay::EndStage(uint32_t randomValue)
     GetProgress().secondsLeft += end.extraSeconds;
     GetView().TimeChanged(GetProgress().secondsLeft, 0);
     board.Resize(uint32_t(end.nextSide), uint32_t(end.nextSide));
-    TSolverStatistics statistics;
-    board.GenerateRandomPuzzle(statistics, true, end.theme);
+    if (!GenerateBoard(end.theme))
+        return end;
     m_gemsCollected = 0;
     ContinueRunning();
     return end;

@@ -26,8 +26,16 @@ public:
         int32_t levelScore = 0;
     };
 
+    // The run never plays the level file's own picture: the board is generated at the file's size
+    // with its settings, theme 0.
     TCollapsePlay(std::shared_ptr<TBoard> board, TProfileState* profile, ILevelPlayView& view,
                   TLevelPlayOptions options, bool bonus);
+
+    // Whether the stage's board could be generated. Without one the run stops where it is (the clock
+    // stands, the board takes no input) and the game leaves it, telling the player why.
+    bool HasBoard() const { return m_hasBoard; }
+    // What the player is told then.
+    static std::string NoBoardText();
 
     bool IsBonus() const { return m_bonus; }
     int32_t GetStage() const { return m_stage; }
@@ -69,8 +77,11 @@ public:
 
 private:
     void EndRun(bool won, const std::string& text);
+    // Generates the stage's board; a failure stops the run (HasBoard).
+    bool GenerateBoard(int32_t theme);
 
     bool m_bonus;
+    bool m_hasBoard = true;
     int32_t m_stage = 1;
     int32_t m_gemsCollected = 0;
     TCollapseQueue m_queue;

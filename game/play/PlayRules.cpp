@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/model/CurrentLevelProgress.h"
+
 namespace NoNo {
 
 namespace {
@@ -78,7 +80,7 @@ int32_t GetStageNumber(int32_t levelsSolved)
 
 int32_t GetGluePortions(int32_t gameMode, int32_t cycle)
 {
-    return gameMode == 0 ? std::max(4 - cycle, 1) : 4;
+    return GluePortionsAtStart(gameMode, cycle);
 }
 
 std::string FormatLostLevelLine(const std::string& prefix, int32_t levelIndex, int32_t secondsUsed,

@@ -4,6 +4,7 @@
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/InputEvents.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/Translation.h"
@@ -32,15 +33,14 @@ namespace {
 // The stage end runs frames inside the timer handler; meanwhile the timer must not start another.
 bool g_stageEndRunning = false;
 
-// A collapse run never plays the level file's own picture: it starts on a board generated at the
-// level's size with the level's settings.
-std::shared_ptr<TBoard> Generated(std::shared_ptr<TBoard> board)
+// A run whose board could not be generated tells the player and goes back to the main menu, the
+// way the collapse menu's own way out does; nothing of the board is shown.
+void LeaveWithoutBoard(S44_Collapse& state)
 {
-    if (board && board->GetWidth() > 0 && board->GetHeight() > 0) {
-        TSolverStatistics statistics;
-        board->GenerateRandomPuzzle(statistics, true, 0);
-    }
-    return board;
+    ShowMessageBox(TCollapsePlay::NoBoardText(), GFX::TranslateText("Marrowdale"),
+                   GFX::MessageBoxButtons::Ok | GFX::MessageBoxIcon::Warning);
+    bool resume = false;
+    state.OnGameMenuResult("mr_quit_mainmenu_collapse", resume);
 }
 
 S41_Regular::TPlayMaker CollapseRulesMaker(bool bonus)
@@ -59,7 +59,7 @@ S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, b
 }
 
 S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool bonus)
-    : S41_Regular(owner, Generated(std::move(board)), resumed, CollapseRulesMaker(bonus)), m_bonus(bonus)
+    : S41_Regular(owner, std::move(board), resumed, CollapseRulesMaker(bonus)), m_bonus(bonus)
 {
 }
 
@@ -104,9 +104,11 @@ bool S44_Collapse::CheckStageEnd()
         return true;
     }
     ShowStageChange(plan, randomValue);
+    g_stageEndRunning = false;
+    if (!play.HasBoard())
+        return CheckRunEnd();
     play.SetGameOver(false);
     play.ResumeClock();
-    g_stageEndRunning = false;
     return true;
 }
 
@@ -153,6 +155,13 @@ void S44_Collapse::ShowStageChange(const TCollapseRules::TStageEnd& plan, uint32
     board.WaitForFieldAnimations();
     board.RemoveAllVisuals();
     play.EndStage(randomValue);
+    if (!play.HasBoard()) {
+        if (texts != nullptr) {
+            texts->MarkObsolete();
+            next->MarkObsolete();
+        }
+        return;
+    }
     if (TGemCounter* counter = GetGemCounter())
         counter->FlyUp(1100, false, true);
     RunFrames(800, false);
@@ -223,6 +232,8 @@ GFX::TBlitter* S44_Collapse::ShowStageBanner()
 
 void S44_Collapse::CreateBoard()
 {
+    if (!GetCollapsePlay().HasBoard())
+        return;
     GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
     if (parent == nullptr)
         parent = GetScreen();
@@ -304,6 +315,12 @@ void S44_Collapse::ShowGameOver(const std::string&)
 
 bool S44_Collapse::CheckRunEnd()
 {
+    if (!GetCollapsePlay().HasBoard()) {
+        if (std::exchange(m_tallied, true))
+            return false;
+        LeaveWithoutBoard(*this);
+        return true;
+    }
     const auto& end = GetCollapsePlay().GetRunEnd();
     if (!end || m_tallied)
         return false;

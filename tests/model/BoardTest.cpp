@@ -305,14 +305,15 @@ TEST(BoardTest, CollapsingSlidesTheFieldsByOneCell)
     EXPECT_EQ(wide->GetField(0, 0)->GetState(), 3);
     EXPECT_EQ(wide->GetWidth(), 5);
 
-    // One draw per refilled field, one for the sound of a line that is not at an edge, and the one
-    // draw kept from the old solvability check.
+    // One draw per refilled field, one for the sound of a line that is not at an edge, and one more
+    // when the new board cannot be solved (collapsing the last row leaves three rows of one gem in
+    // three columns of one gem: a guess).
     struct DrawCase
     {
         int32_t index;
         int32_t draws;
     };
-    for (const DrawCase& c : {DrawCase{0, 4}, DrawCase{3, 4}, DrawCase{1, 5}}) {
+    for (const DrawCase& c : {DrawCase{0, 3}, DrawCase{3, 4}, DrawCase{1, 4}}) {
         auto counted = MakeBoard({"#..", ".#.", "..#", "###"});
         counted->GetPalette() = {3, 9};
         counted->GetSettings().MinFillRate = -1;
@@ -329,4 +330,43 @@ TEST(BoardTest, CollapsingSlidesTheFieldsByOneCell)
     auto noPalette = MakeBoard({"##", "##"});
     noPalette->CollapseLine(0, true);
     EXPECT_EQ(Picture(*noPalette), (Rows{"##", "##"}));
+}
+
+TEST(BoardTest, ACollapseLeavesWhatTheMarksAndHintsDecideInTheFields)
+{
+    GFX::TRandomizer randomizer(5);
+    struct Case
+    {
+        const char* what;
+        Rows marks;
+        bool solved;
+        int32_t draws;
+    };
+    // Collapsing the last row of the picture leaves "#.", ".#" and a blank row: the hints alone
+    // cannot tell the two diagonals apart, one mark can.
+    const Case cases[] = {
+        {"one gem marked", {"g-", "--", "--"}, true, 2},
+        {"no marks", {"--", "--", "--"}, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto board = MakeBoard({"#.", ".#", "##"});
+        MarkBoard(*board, c.marks);
+        board->GetPalette() = {3, 9};
+        board->GetSettings().MinFillRate = -1;
+        const int32_t before = randomizer.GetIndex();
+        board->CollapseLine(2, true);
+        ASSERT_EQ(Picture(*board), (Rows{"#.", ".#", ".."}));
+        EXPECT_EQ(randomizer.GetIndex() - before, c.draws);
+        for (int32_t x = 0; x < 2; ++x)
+            for (int32_t y = 0; y < 3; ++y) {
+                const TBoardField& field = *board->GetField(x, y);
+                // The blank row is decided by its hint alone.
+                const bool decided = c.solved || y == 2;
+                EXPECT_EQ(field.IsFixed(), decided) << x << "," << y;
+                if (decided) {
+                    EXPECT_EQ(field.GetSolverState(), field.IsGem() ? 1 : 0) << x << "," << y;
+                }
+            }
+    }
 }

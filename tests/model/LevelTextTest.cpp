@@ -144,6 +144,89 @@ TEST(LevelTextTest, LegacyCodesAndVersions)
     EXPECT_EQ(crlf.GetField(0, 0)->GetState(), 5);
 }
 
+TEST(LevelTextTest, EachVersionReadsTheItemsItHasAndKeepsTheBoardsValuesForTheOthers)
+{
+    struct Case
+    {
+        const char* version;
+        bool hasTrapMode;
+        bool hasGoal;
+        int32_t trapMode;
+        int32_t goal;
+    };
+    const Case cases[] = {
+        {"1", false, false, 2, 33},
+        {"2", true, false, 4, 33},
+        {"3", true, false, 4, 33},
+        {"4", true, true, 4, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::vector<std::string> items = {c.version, "1", "1", "0", "0", "#"};
+        items.insert(items.end(), kDefaultSettingsItems.begin(), kDefaultSettingsItems.end() - 1);
+        if (c.hasTrapMode)
+            items.push_back("4");
+        if (c.hasGoal)
+            items.push_back("12");
+        TBoard board;
+        board.GetSettings().Goal = 33;
+        board.GetSettings().TrapAutosolveMode = 2;
+        ReadLevelText(board, Lines(items), false);
+        EXPECT_EQ(board.GetSettings().TrapAutosolveMode, c.trapMode);
+        EXPECT_EQ(board.GetSettings().Goal, c.goal);
+        EXPECT_EQ(board.GetSettings().FullRowCompletionBonus, 0);
+        EXPECT_EQ(board.GetField(0, 0)->GetState(), 7);
+    }
+}
+
+TEST(LevelTextTest, AnyWhitespaceMaySeparateTheItems)
+{
+    TBoard board;
+    board.Resize(3, 2);
+    board.SetPosition(GFX::TMyPoint(-12, 345));
+    const TFieldState states[] = {0, 7, 3, 17, 12, 6};
+    for (int32_t i = 0; i < 6; ++i) {
+        board.GetFieldByIndex(i)->SetState(states[i]);
+        board.GetFieldByIndex(i)->SetMark(i % 4 - 1);
+    }
+    board.GetSettings().TotalTime = 987;
+    board.GetSettings().TrapAutosolveMode = 3;
+    board.GetSettings().Goal = -4;
+    // The writer's text, its items split at its line feeds (no cell it writes is a line feed).
+    for (const bool withMarks : {false, true}) {
+        const std::string written = BuildLevelText(board, withMarks);
+        std::vector<std::string> items;
+        for (std::size_t begin = 0;;) {
+            const std::size_t end = written.find('\n', begin);
+            items.push_back(written.substr(begin, end - begin));
+            if (end == std::string::npos)
+                break;
+            begin = end + 1;
+        }
+        struct Case
+        {
+            const char* what;
+            std::string separator;
+        };
+        const Case cases[] = {
+            {"one blank", " "},
+            {"blanks and tabs", " \t  "},
+            {"Windows line ends", "\r\n"},
+            {"empty lines between", "\n\n"},
+            {"a blank after each line end", "\n "},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::string text;
+            for (std::size_t i = 0; i < items.size(); ++i)
+                text += (i == 0 ? "" : c.separator) + items[i];
+            TBoard read;
+            ASSERT_NO_THROW(ReadLevelText(read, "\t" + text + " \n", withMarks));
+            EXPECT_EQ(BuildLevelText(read, withMarks), written);
+        }
+    }
+}
+
 TEST(LevelTextTest, BadTextIsRefusedAndTheBoardKeptWhole)
 {
     const std::string good = TextWithCells("4", 2, 2, '\x01');

@@ -161,6 +161,24 @@ TEST(NonoSolverTest, DeducibleFieldsAndFieldLines)
     EXPECT_EQ(solver.FindDeducibleField(last, 1, true), board->GetField(1, 0));
     EXPECT_FALSE(board->GetField(1, 0)->IsFixed());
 
+    // Row "##." with both gems marked: the one field still to deduce is empty. The gems-only search
+    // skips it, the full search returns it.
+    struct Case
+    {
+        bool gemsOnly;
+        bool findsTheEmptyField;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        auto marked = MakeBoard({"##.", "...", "..."});
+        boardtest::MarkBoard(*marked, {"gg-", "---", "---"});
+        TNonoSolver lineSolver(marked.get());
+        lineSolver.SeedLine(*marked->GetLine(0, true));
+        TBoardField& first = *marked->GetField(0, 0);
+        EXPECT_EQ(lineSolver.FindDeducibleField(first, 1, c.gemsOnly),
+                  c.findsTheEmptyField ? marked->GetField(2, 0) : nullptr)
+            << c.gemsOnly;
+    }
+
     // The row decides the field; the column is then left alone.
     auto second = MakeBoard({"###", "#..", "..."});
     TNonoSolver fieldSolver(second.get());

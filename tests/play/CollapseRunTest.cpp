@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/InputEvents.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StateManager.h"
 #include "engine/menus/ModalMenuStateBase.h"
 #include "game/model/BoardField.h"
@@ -58,12 +60,14 @@ protected:
 
     TProfileState& Profile() { return *progress->GetCurrentProfile(); }
 
-    S44_Collapse& Start(int32_t gameMode, int32_t goal)
+    S44_Collapse& Start(int32_t gameMode, int32_t goal, const std::function<void(TLevelSettings&)>& adjust = {})
     {
         auto board = boardtest::MakeBoard(kPicture);
         board->GetSettings().GameMode = gameMode;
         board->GetSettings().TotalTime = 300;
         board->GetSettings().Goal = goal;
+        if (adjust)
+            adjust(board->GetSettings());
         const std::string file = levels.Path() + "arcade.lv";
         EXPECT_TRUE(board->SaveLevelText(file, false));
         main = std::make_unique<S40_GameMain>(file, true);
@@ -266,4 +270,52 @@ TEST_F(CollapseRunTest, LinesThatCollapseBringInNewTilesThatSettleOneByOne)
     EXPECT_EQ(refilled, board.GetWidth()) << "a collapsed row is refilled by one new row";
     EXPECT_EQ(play.TileInRefilledFields(), refilled);
     EXPECT_FALSE(play.IsGameOver());
+}
+
+namespace {
+// Settings with which the generator can make no board: nothing painted and nothing inverted.
+void NoBoardSettings(TLevelSettings& settings)
+{
+    settings.MinFillRate = 0;
+    settings.InversionProbability = 0;
+}
+} // namespace
+
+TEST_F(CollapseRunTest, ARunWhoseFirstBoardCannotBeMadeTellsThePlayerAndNeverStarts)
+{
+    for (const int32_t gameMode : {3, 7}) {
+        SCOPED_TRACE(gameMode);
+        GFX::ClearShownMessageBoxes();
+        S44_Collapse& state = Start(gameMode, 12, NoBoardSettings);
+        TCollapsePlay& play = state.GetCollapsePlay();
+        EXPECT_FALSE(play.HasBoard());
+        EXPECT_TRUE(play.IsGameOver()) << "nothing on the board takes input";
+        EXPECT_TRUE(play.IsClockPaused());
+        EXPECT_FALSE(play.IsRunOver()) << "no tallies and no high score for a run that never started";
+
+        EXPECT_TRUE(state.CheckRunEnd());
+        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(GFX::GetShownMessageBoxes().back().text, TCollapsePlay::NoBoardText());
+        EXPECT_FALSE(state.CheckRunEnd()) << "the player is told once";
+        EXPECT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+        main.reset();
+    }
+}
+
+TEST_F(CollapseRunTest, AStageWhoseNextBoardCannotBeMadeStopsTheRunAndTellsThePlayer)
+{
+    S44_Collapse& state = Start(3, 0);
+    TCollapsePlay& play = state.GetCollapsePlay();
+    ASSERT_TRUE(play.HasBoard());
+    play.ResumeClock();
+    FillStage(state);
+    NoBoardSettings(state.GetBoard().GetSettings());
+    GFX::ClearShownMessageBoxes();
+
+    EXPECT_TRUE(state.CheckStageEnd());
+    EXPECT_FALSE(play.HasBoard());
+    EXPECT_TRUE(play.IsGameOver()) << "the run does not go on on a board that is no puzzle";
+    EXPECT_TRUE(play.IsClockPaused());
+    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(GFX::GetShownMessageBoxes().back().text, TCollapsePlay::NoBoardText());
 }

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "game/model/Board.h"
 #include "game/play/LevelTallies.h"
 #include "game/play/TallyRecordText.h"
 
@@ -114,6 +115,8 @@ TEST(LevelTalliesTest, BonusesAndFinalScore)
         {{1000, 90, 300, 2, 0, 0, true}, {75, 500, 60, 1635}},
         {{1000, 100, 300, 0, 0, 0, false}, {80, 0, 0, 1080}},
         {{1000, 100, 300, 1, 0, 3, false}, {80, 0, 125, 1205}},
+        {{1000, 100, 300, 1, 0, 4, false}, {80, 0, 125, 1205}}, // from cycle 3 on one pot: its whole share
+        {{1000, 100, 300, 1, 0, 9, false}, {80, 0, 125, 1205}},
         {{1000, 100, 300, 2, 3, 3, false}, {80, 0, 60, 1140}}, // collapse: four pots whatever the cycle
         {{1000, 0, 0, 0, 0, 0, false}, {0, 0, 0, 1000}},       // no total time: no time bonus
         {{1000, -1, 300, 0, 0, 0, false}, {0, 0, 0, 1000}},
@@ -122,6 +125,26 @@ TEST(LevelTalliesTest, BonusesAndFinalScore)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ComputeLevelTallies(c.result), c.tallies) << c.result.score << " " << c.result.secondsLeft;
+}
+
+TEST(PlayRulesTest, GluePortionsNeverFallBelowOne)
+{
+    struct Case
+    {
+        int32_t gameMode, cycle, portions;
+    };
+    const Case cases[] = {{0, 0, 4},    {0, 1, 3}, {0, 2, 2}, {0, 3, 1}, {0, 4, 1}, {0, 5, 1},
+                          {0, 1000, 1}, {3, 4, 4}, {7, 9, 4}, {2, 0, 4}, {1, 5, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gameMode) + " in cycle " + std::to_string(c.cycle));
+        EXPECT_EQ(GetGluePortions(c.gameMode, c.cycle), c.portions);
+        // The level starts with what the tallies count with.
+        TBoard board;
+        board.GetSettings().GameMode = c.gameMode;
+        TCurrentLevelProgress record;
+        board.CreateLevelProgress(record, 20, c.cycle);
+        EXPECT_EQ(record.glueLeft, c.portions);
+    }
 }
 
 TEST(PlayRulesTest, TheOwlCoinPictureShowsTheOwlsLeft)

@@ -84,6 +84,9 @@ TEST_F(GameProgressTest, DeletingKeepsAValidCurrentName)
         {{"Cleo", "Bert"}, "Cleo", "Bert", "Cleo"},
         {{"Cleo"}, "Cleo", "Cleo", ""},
         {{"Cleo", "Bert"}, "", "Nobody", "Bert"},
+        // Another player goes; the current one, not the first, stays.
+        {{"Cleo", "anna", "Bert"}, "Cleo", "anna", "Cleo"},
+        {{"Cleo", "anna", "Bert"}, "anna", "Bert", "anna"},
     };
     for (const Case& c : cases) {
         progress->GetProfiles().clear();
@@ -107,8 +110,11 @@ TEST_F(GameProgressTest, AdvancingSkipsLevelsForPlayersWhoRarelyErrOrGuess)
         {4, 4, 0, 0, 8, "Skipping 3 levels..."},
         {11, 11, 0, 0, 15, "Skipping 3 levels..."},
         {15, 15, 0, 0, 18, "Skipping 2 levels..."},
-        {4, 4, 3, 0, 5, ""},                     // 5 solved < 2 × 3 mistakes: no early skip
-        {4, 4, 2, 0, 8, "Skipping 3 levels..."}, // 5 solved ≥ 2 × 2 mistakes
+        {4, 4, 3, 0, 5, ""},                         // 5 solved < 2 × 3 mistakes: no early skip
+        {4, 4, 2, 0, 8, "Skipping 3 levels..."},     // 5 solved ≥ 2 × 2 mistakes
+        {3, 4, 2, 0, 8, "Skipping 3 levels..."},     // 4 solved = 2 × 2 mistakes: still skips
+        {3, 4, 3, 0, 5, ""},                         // 4 solved < 2 × 3
+        {19, 25, 0, 10, 30, "Skipping 4 levels..."}, // 20 solved = 2 × 10 guesses
         {20, 25, 0, 0, 30, "Skipping 4 levels..."},
         {30, 33, 0, 0, 37, "Skipping 3 levels..."},
         {40, 43, 0, 0, 47, "Skipping 3 levels..."},

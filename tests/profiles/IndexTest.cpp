@@ -3,6 +3,7 @@
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/SystemHelpers.h"
+#include "game/editor/SortedLevelsWriter.h"
 #include "game/model/ProfileState.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
@@ -101,6 +102,97 @@ TEST_F(IndexTest, BrokenLevelIndexesNameTheFile)
     TTempleIndex index(data.Path());
     EXPECT_NE(ExceptionText([&] { index.GetLevel(1); }).find("levels.xml has no level 1"), std::string::npos);
     EXPECT_NE(ExceptionText([&] { index.GetTemple(-1); }).find("levels.xml has no temple -1"), std::string::npos);
+}
+
+TEST_F(IndexTest, ATextMissingInTheGamesLanguageStopsTheStartUnlessOurDataHasNoneInIt)
+{
+    struct Case
+    {
+        const char* what;
+        const char* language;
+        const char* levels;
+        const char* ranks;
+        // The error's words, or "" when the index reads.
+        const char* error;
+        const char* templeName;
+        const char* rankTitle;
+    };
+    const char* const bothLevels =
+        "<r><t><temple templename_en='Gate' templename_de='Tor'/></t><l><level filename='a'/></l></r>";
+    const char* const englishLevels = "<r><t><temple templename_en='Gate'/></t><l><level filename='a'/></l></r>";
+    const char* const germanLevels = "<r><t><temple templename_de='Tor'/></t><l><level filename='a'/></l></r>";
+    const char* const bothRanks =
+        "<raenge><rang verlangtepunkte='1' Titel-en='One' Titel-de='Eins' bildunterschrift-en='c' "
+        "bildunterschrift-de='k'/></raenge>";
+    const char* const noGermanTitle =
+        "<raenge><rang verlangtepunkte='1' Titel-en='One' bildunterschrift-en='c' bildunterschrift-de='k'/></raenge>";
+    const char* const noGermanCaption =
+        "<raenge><rang verlangtepunkte='1' Titel-en='One' Titel-de='Eins' bildunterschrift-en='c'/></raenge>";
+    const Case cases[] = {
+        {"German game, German temple name missing", "de", englishLevels, bothRanks, "temple node has no templename_de",
+         "", ""},
+        {"German game, German title missing", "de", bothLevels, noGermanTitle, "rang node has no Titel-de", "", ""},
+        {"German game, German caption missing", "de", bothLevels, noGermanCaption,
+         "rang node has no bildunterschrift-de", "", ""},
+        {"English game, English temple name missing", "en", germanLevels, bothRanks, "temple node has no templename_en",
+         "", ""},
+        {"English game, German texts missing", "en", englishLevels, noGermanTitle, "", "Gate", "One"},
+        {"German game, every text there", "de", bothLevels, bothRanks, "", "Tor", "Eins"},
+        // Our data has no French texts: the English ones stand in.
+        {"French game", "fr", bothLevels, noGermanTitle, "", "Gate", "One"},
+        {"French game, English temple name missing", "fr", germanLevels, bothRanks, "temple node has no templename_fr",
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GFX::SetLanguageCode(c.language);
+        WriteText(Data("levels.xml"), c.levels);
+        WriteText(Data("raenge.xml"), c.ranks);
+        const std::string error = ExceptionText([&] {
+            TTempleIndex temples(data.Path());
+            TRankIndex ranks(data.Path());
+            EXPECT_EQ(temples.GetTempleName(0), c.templeName);
+            EXPECT_EQ(ranks.GetRank(0)->title, c.rankTitle);
+        });
+        if (*c.error == '\0') {
+            EXPECT_EQ(error, "(no exception)");
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(IndexTest, AnEnglishTextStandingInIsLogged)
+{
+    CapturedMainLog log;
+    GFX::SetLanguageCode("it");
+    WriteText(Data("raenge.xml"),
+              "<raenge><rang verlangtepunkte='1' Titel-en='One' bildunterschrift-en='c'/></raenge>");
+    TRankIndex ranks(data.Path());
+    EXPECT_EQ(ranks.GetRank(0)->caption, "c");
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("rang node has no Titel-it attribute in row 1: the English text stands in"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("has no bildunterschrift-it"), std::string::npos) << text;
+}
+
+TEST_F(IndexTest, TempleNamesInBothLanguagesWhateverTheGamesLanguage)
+{
+    WriteText(Data("levels.xml"), "<r><t><temple templename_en='Gate of Roots' templename_de='Tor der Wurzeln'/>"
+                                  "<temple templename_de='Halle' templename_en='Hall'/></t><l/></r>");
+    for (const char* language : {"en", "de", "fr"}) {
+        SCOPED_TRACE(language);
+        GFX::SetLanguageCode(language);
+        TTempleIndex index(data.Path());
+        EXPECT_EQ(index.GetTempleName(0, "en"), "Gate of Roots");
+        EXPECT_EQ(index.GetTempleName(0, "de"), "Tor der Wurzeln");
+        EXPECT_EQ(index.GetTempleName(1, "en"), "Hall");
+        EXPECT_EQ(index.GetTempleName(1, "de"), "Halle");
+        const TSortedLevelsInput input = CollectSortedLevelsInput(index);
+        const std::vector<std::pair<std::string, std::string>> names = {{"Gate of Roots", "Tor der Wurzeln"},
+                                                                        {"Hall", "Halle"}};
+        EXPECT_EQ(input.templeNames, names);
+    }
 }
 
 TEST_F(IndexTest, RanksAreFoundAnywhereInDocumentOrder)

@@ -232,6 +232,8 @@ TEST(ProfileArchiveTest, ConversionRulesOfEachOlderVersion)
         {5, 210, 210, 0, 210, 13, 1}, // temple 15 is capped at 14, minus 1
         {6, 2005, 5, 2, 5, 4, 0},     // from 6 the stored values stay, only the pass count moves
         {6, 999, 999, 3, 7, 4, 0},
+        {6, 1000, 0, 1, 0, 4, 0}, // the first level of the second pass
+        {5, 1000, 0, 1, 0, -1, 1},
     };
     for (const Case& c : cases) {
         Bytes bytes;
@@ -259,6 +261,64 @@ TEST(ProfileArchiveTest, ConversionRulesOfEachOlderVersion)
         EXPECT_EQ(profile.levelsSolved, c.expectSolved);
         EXPECT_EQ(profile.templeReached, c.expectTemple);
         EXPECT_EQ(profile.introSeen, c.expectIntro);
+    }
+}
+
+TEST(ProfileArchiveTest, ProfilesOfVersionsSevenToNineReadTheirLaterMembersAndStayAligned)
+{
+    struct Case
+    {
+        uint8_t version;
+        uint8_t expectKeptByte;
+        uint8_t expectSecondPart;
+        int32_t expectReservedCounter, expectFailedRegular;
+    };
+    const Case cases[] = {
+        {7, 0, 0, -1, 0},
+        {8, 3, 0, -1, 0},
+        {9, 3, 1, 17, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.version));
+        Bytes bytes;
+        // Two profiles, so the second shows whether the first was read to its end.
+        bytes.Header().Class(3).Class(0).I32(2).Class(0).Class(0);
+        for (const char* name : {"A", "B"}) {
+            const bool first = std::string(name) == "A";
+            bytes.Str(name);
+            if (first)
+                bytes.Class(c.version);
+            bytes.I32(0).I32(0).U8(1).I32(first ? 21 : 22).I32(0).I32(0).I32(-1);
+            if (first)
+                bytes.Class(4);
+            for (int i = 0; i < 12; ++i)
+                bytes.I32(0);
+            bytes.U8(1).U8(0).I32(0).U8(0); // clean, hammer used, gems smashed, painted
+            bytes.I32(0).I32(0).U8(0).I32(1).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0);
+            bytes.Str("").I32(0).U8(0).U8(0);
+            bytes.I32(21).I32(-1000).I32(0).I32(1).I32(0).U8(1).I32(0); // version 6
+            bytes.I32(first ? 5 : 6);                                   // version 7: mistakes
+            if (c.version >= 8)
+                bytes.U8(3);
+            if (c.version >= 9)
+                bytes.U8(1).I32(17).I32(2);
+        }
+        bytes.Str("B");
+        bytes.Class(0).I32(0); // an empty high-score table
+        bytes.Str("Edition");
+        const TProgressRecord record = ProfileArchive::Read(bytes.Get());
+        const TProfileState& a = record.profiles.at("A");
+        const TProfileState& b = record.profiles.at("B");
+        EXPECT_EQ(a.mistakeCounter, 5);
+        EXPECT_EQ(b.mistakeCounter, 6);
+        EXPECT_EQ(b.currentLevel, 22);
+        EXPECT_EQ(a.keptByte, c.expectKeptByte);
+        EXPECT_EQ(b.keptByte, c.expectKeptByte);
+        EXPECT_EQ(a.secondTutorialPartDone, c.expectSecondPart);
+        EXPECT_EQ(a.reservedCounter, c.expectReservedCounter);
+        EXPECT_EQ(b.failedRegularLevels, c.expectFailedRegular);
+        EXPECT_EQ(record.currentProfileName, "B");
+        EXPECT_EQ(record.edition, "Edition");
     }
 }
 

@@ -175,6 +175,48 @@ TEST_F(ProfileStoreTest, BothFilesDamagedLoadNothingAndKeepBothAside)
     EXPECT_EQ(ReadWholeFile(User("profilesv2.bad2")), "bad three");
 }
 
+TEST_F(ProfileStoreTest, AFileThatCannotBeReadNowStaysWhereItIs)
+{
+    // A folder in a file's place: it opens, but reading it fails, as a read error on a disk that
+    // comes back later would. Only a file that reads but is no profile is moved aside.
+    struct Case
+    {
+        const char* unreadable;
+        const char* working;
+        const char* backup;
+        const char* legacyBackup;
+        const char* expectLoaded; // "" for nothing
+    };
+    const Case cases[] = {
+        {"profilesv2", nullptr, "Backup", nullptr, "Backup"},
+        {"profiles_backupv2", "", nullptr, nullptr, ""},
+        {"profiles", nullptr, nullptr, "Legacy backup", "Legacy backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unreadable);
+        fs::remove_all(user.Path());
+        fs::create_directories(user.Path());
+        fs::create_directories(User(c.unreadable));
+        WriteText(User(c.unreadable) + "/inside", "kept");
+        if (c.working != nullptr)
+            WriteText(User("profilesv2"), "no profile");
+        if (c.backup != nullptr)
+            Put(User("profiles_backupv2"), Named(c.backup));
+        if (c.legacyBackup != nullptr)
+            Put(User("profiles_backup"), Named(c.legacyBackup));
+
+        const auto loaded = Store().Load();
+        EXPECT_EQ(loaded ? std::string(loaded->record.currentProfileName) : std::string(), c.expectLoaded);
+        EXPECT_TRUE(fs::is_directory(User(c.unreadable)));
+        EXPECT_EQ(ReadWholeFile(User(c.unreadable) + "/inside"), "kept");
+        EXPECT_FALSE(fs::exists(User(std::string(c.unreadable) + ".bad")));
+        EXPECT_NE(log.Text().find(User(c.unreadable) + ": the file cannot be read"), std::string::npos);
+        if (c.working != nullptr) {
+            EXPECT_EQ(ReadWholeFile(User("profilesv2.bad")), "no profile") << "a file that is no profile goes aside";
+        }
+    }
+}
+
 TEST_F(ProfileStoreTest, SavingRotatesOnlyAReadableWorkingFileIntoTheBackup)
 {
     TProfileStore store = Store();
