@@ -45,8 +45,13 @@ float TBlitAnimator::GetFrameIndex() const
 
 TVisResource& TBlitAnimator::GetFrameResource() const
 {
-    if (m_resource->GetFrameCount() == 1)
-        return *m_resource;
+    if (m_resource->GetFrameCount() == 1) {
+        // A picture is its own only frame; an animation of one frame shows the picture it names.
+        const std::string only = m_resource->GetFrameName(0);
+        if (only == m_resource->GetName())
+            return *m_resource;
+        return TResManager::GetSingleton()->GetResource(only, true);
+    }
     const auto frame = static_cast<int32_t>(std::trunc(GetFrameIndex()));
     return TResManager::GetSingleton()->GetResource(m_resource->GetFrameName(frame), true);
 }

@@ -141,6 +141,10 @@ TEST_F(BlitAnimatorTest, DummyShowsTheLastFrameUntilItsTime)
     EXPECT_FALSE(byName.IsRunning());
     EXPECT_FLOAT_EQ(byName.GetFrameIndex(), 3.0f);
     EXPECT_EQ(&byName.GetFrameResource(), &m_manager.GetResource("anim#3", false));
+    // An animation of one frame (a caption kept as an animation) shows that frame's picture.
+    AddAnimation("single", 1, 0);
+    const TDummyBlitAnimator single("single");
+    EXPECT_EQ(&single.GetFrameResource(), &m_manager.GetResource("single#0", false));
 
     const TDummyBlitAnimator timed("anim", TMyTime::FromMilliseconds(1500));
     EXPECT_TRUE(timed.IsRunning());
