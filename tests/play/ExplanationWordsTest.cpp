@@ -232,7 +232,7 @@ void ExpectReadsRight(const Case& c, TLine line, const TLanguage& language, cons
     auto board = BoardOf(c, line);
     const auto explanation = TLineExplainer::Explain(*board->GetLine(0, line == TLine::Row), c.kind, c.tool);
     ASSERT_TRUE(explanation.has_value());
-    const std::string text = playtest::Latin1ToUtf8(explanation->text);
+    const std::string text = testsupport::Windows1252ToUtf8(explanation->text);
     const char* own = line == TLine::Row ? language.row : language.column;
     const char* other = line == TLine::Row ? language.column : language.row;
     for (const std::string& piece : pieces)
