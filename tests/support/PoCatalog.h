@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -104,22 +103,27 @@ inline std::map<std::string, std::string> ReadPoCatalog(const std::filesystem::p
         str.clear();
         current = nullptr;
     };
-    const std::regex quoted(R"re(^(msgid|msgstr)?\s*"(.*)"\s*$)re");
-    std::smatch match;
+    // A line is `msgid "…"`, `msgstr "…"` or a continuation `"…"`; anything else (comments, plural
+    // forms we do not use) is passed over. Read by hand: <regex> trips the compiler's warnings
+    // under the sanitizers.
     while (std::getline(in, line)) {
-        if (!std::regex_match(line, match, quoted)) {
+        const std::size_t first = line.find('"');
+        const std::size_t last = line.rfind('"');
+        const std::string keyword = line.substr(0, line.find_first_of(" \t\""));
+        if (first == std::string::npos || last == first || (keyword != "msgid" && keyword != "msgstr" &&
+                                                             !keyword.empty())) {
             if (line.empty())
                 flush();
             continue;
         }
-        if (match[1] == "msgid") {
+        if (keyword == "msgid") {
             flush();
             current = &id;
-        } else if (match[1] == "msgstr") {
+        } else if (keyword == "msgstr") {
             current = &str;
         }
         if (current != nullptr)
-            *current += unescape(match[2]);
+            *current += unescape(line.substr(first + 1, last - first - 1));
     }
     flush();
     return catalog;
