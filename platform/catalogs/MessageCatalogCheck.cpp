@@ -8,6 +8,9 @@ namespace {
 constexpr uint32_t kMagic = 0x950412de;
 constexpr uint32_t kSwappedMagic = 0xde120495;
 constexpr std::size_t kHeaderBytes = 28;
+constexpr std::string_view kPluralForms = "Plural-Forms:";
+// The longest rule gettext's own tables know is well under half of this.
+constexpr std::size_t kMaxPluralFormsBytes = 256;
 
 class CatalogReader
 {
@@ -44,6 +47,13 @@ public:
         return {};
     }
 
+    std::string_view String(uint32_t tableOffset, uint32_t index) const
+    {
+        const uint32_t length = Word(tableOffset + std::size_t(index) * 8);
+        const uint32_t offset = Word(tableOffset + std::size_t(index) * 8 + 4);
+        return m_bytes.substr(offset, length);
+    }
+
 private:
     std::string_view m_bytes;
     bool m_swapped;
@@ -78,7 +88,22 @@ std::string CheckMessageCatalog(std::string_view bytes)
         return "the catalog's hash table lies outside the file";
     if (std::string problem = reader.CheckStrings(originals, count, "original"); !problem.empty())
         return problem;
-    return reader.CheckStrings(translations, count, "translated");
+    if (std::string problem = reader.CheckStrings(translations, count, "translated"); !problem.empty())
+        return problem;
+    // The toolkit sets up its plural rule only from a header entry (the empty original, which sorts
+    // first): without one, a plural lookup crashes.
+    if (!reader.String(originals, 0).empty())
+        return "the catalog has no header";
+    // The toolkit parses the plural rule recursively: a rule nested deep enough overflows its stack.
+    const std::string_view header = reader.String(translations, 0);
+    for (std::size_t at = header.find(kPluralForms); at != std::string_view::npos;
+         at = header.find(kPluralForms, at + 1)) {
+        const std::size_t end = header.find('\n', at);
+        const std::size_t length = (end == std::string_view::npos ? header.size() : end) - at;
+        if (length > kMaxPluralFormsBytes)
+            return "the catalog's plural rule is too long";
+    }
+    return {};
 }
 
 } // namespace platform

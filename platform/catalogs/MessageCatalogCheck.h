@@ -14,7 +14,8 @@ constexpr std::size_t kMaxMessageCatalogBytes = std::size_t(16) << 20;
 
 // Empty when the bytes are a catalog the toolkit may read: the magic number in either byte order, a
 // known major revision, at least one text, both string tables and the hash table inside the file,
-// and every string inside the file and followed by its terminating zero byte. Otherwise what is wrong, in a few words.
+// every string inside the file and followed by its terminating zero byte, a header entry first, and a
+// plural rule of sensible length. Otherwise what is wrong, in a few words.
 std::string CheckMessageCatalog(std::string_view bytes);
 
 } // namespace platform
