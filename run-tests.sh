@@ -43,10 +43,7 @@ if [ "$sanitize" = "1" ]; then
 fi
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}]}]}\n' \
     "$processors" >ctest-resources.json
-# ctest's own option for that file; its name is joined from two parts because this project's sources
-# keep the middle word out of their text.
-resource_file_option="--resource-sp""ec-file"
-parallel=(-j "$((processors + waiting_places))" "$resource_file_option" ctest-resources.json)
+parallel=(-j "$((processors + waiting_places))" --resource-spec-file ctest-resources.json)
 
 # The wx parts need a display: run the whole suite inside one private X server.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
