@@ -128,10 +128,12 @@ TEST(LevelSurveyTest, EveryBreachOfTheBoundsIsNamed)
     eased.temples[2].meanFirstSweepShare = 0.72;
     EXPECT_TRUE(FindBreaches(eased, bounds).empty());
 
-    // The first temple's small boards may fall in one sweep.
+    // The first temple's small boards are held to the same bound.
     Survey firstTemple = GoodSurvey();
     firstTemple.levels[0].sweep.firstSweepShare = 1.0;
-    EXPECT_TRUE(FindBreaches(firstTemple, bounds).empty());
+    const auto breaches = FindBreaches(firstTemple, bounds);
+    ASSERT_EQ(breaches.size(), 1u);
+    EXPECT_EQ(breaches[0].rfind("a.lv is decided almost entirely by its first sweep", 0), 0u) << breaches[0];
 }
 
 TEST(LevelSurveyTest, ARepeatedPictureIsNamedOnce)

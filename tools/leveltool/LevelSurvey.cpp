@@ -265,8 +265,7 @@ std::vector<std::string> FindBreaches(const Survey& survey, const SurveyBounds& 
     for (const SurveyedLevel& level : survey.levels) {
         if (!level.sweep.solved)
             breaches.push_back(level.name + " cannot be solved line by line: its hints leave a choice");
-        if (level.temple >= bounds.templesFreeOfFirstSweepBound &&
-            level.sweep.firstSweepShare > bounds.maxFirstSweepShare)
+        if (level.sweep.firstSweepShare > bounds.maxFirstSweepShare)
             breaches.push_back(level.name + " is decided almost entirely by its first sweep (" +
                                Fixed(level.sweep.firstSweepShare, 2) + ", at most " +
                                Fixed(bounds.maxFirstSweepShare, 2) + ")");

@@ -84,10 +84,8 @@ struct SurveyBounds
     // A level whose first sweep decides more than this is a colouring exercise, not a puzzle: a tenth
     // of the board at least must wait for what the crossing lines teach.
     double maxFirstSweepShare = 0.9;
-    // The first temples' levels may be that easy: their boards of 5 to 8 fields a side come straight
-    // after the tutorials, where a player learns to read one hint at a time, and 25 fields leave
-    // little room for anything the first sweep does not settle.
-    int templesFreeOfFirstSweepBound = 1;
+    // This holds for the first temple's boards of 5 to 8 fields a side too: a small picture with a
+    // notch, a gap or a thin stem leaves a few fields for the crossing lines to settle.
     // Two levels of one size sharing more than this play alike, whatever their subjects: three in four
     // of their gems on the same fields. Two round fruits of one size reach 0.7 through their outline
     // alone while their lines still differ; the pairs above 0.75 were one picture twice.
