@@ -282,28 +282,27 @@ TEST(LevelSetTest, TutorialBoardsHaveTheHintsTheTutorialsExplain)
         EXPECT_TRUE(CheckLineSolvable(BuiltLevelFile(file).board).Solved()) << file;
 }
 
+// The build has run the tool once already; a second run here must write the same bytes.
 TEST(LevelSetTest, TwoRunsOfTheToolWriteIdenticalBytes)
 {
     testsupport::TempFolder folder("levels");
     const std::string log = folder.Path() + "log.txt";
-    for (const char* run : {"a", "b"}) {
-        const std::string out = folder.Path() + run;
-        ASSERT_EQ(RunTool({MARROWDALE_LEVELART, "build", MARROWDALE_LEVEL_SOURCES, MARROWDALE_FONT_EMOJI,
-                           out + "-levels.xml", out},
-                          log),
-                  0)
-            << ReadWholeFile(log);
-    }
-    EXPECT_EQ(ReadWholeFile(folder.Path() + "a-levels.xml"), ReadWholeFile(folder.Path() + "b-levels.xml"));
+    const std::string out = folder.Path() + "again";
+    ASSERT_EQ(RunTool({MARROWDALE_LEVELART, "build", MARROWDALE_LEVEL_SOURCES, MARROWDALE_FONT_EMOJI,
+                       out + "-levels.xml", out},
+                      log),
+              0)
+        << ReadWholeFile(log);
+    EXPECT_EQ(ReadWholeFile(out + "-levels.xml"), ReadWholeFile(MARROWDALE_LEVELS_XML));
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() + "a")) {
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
         ++files;
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(ReadWholeFile(entry.path().string()) == ReadWholeFile(folder.Path() + "b/" + name)) << name;
+        EXPECT_TRUE(ReadWholeFile(entry.path().string()) ==
+                    ReadWholeFile(std::string(MARROWDALE_LEVEL_TEXT_DIR) + "/" + name))
+            << name;
     }
     EXPECT_EQ(files, int(Sources().catalogue.levels.size()));
-    // The build's own output is the same as well.
-    EXPECT_EQ(ReadWholeFile(folder.Path() + "a-levels.xml"), ReadWholeFile(MARROWDALE_LEVELS_XML));
 }
 
 TEST(LevelSetTest, BadSourcesAreRefusedWithFileAndLine)
