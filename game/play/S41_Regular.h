@@ -182,6 +182,8 @@ private:
     bool m_professorFocus = false;
     bool m_dismissing = false;
     bool m_helpOffered = false;
+    // A smashed gem's glue is on its way; the pot's use waits for it.
+    bool m_mending = false;
 };
 
 } // namespace NoNo
