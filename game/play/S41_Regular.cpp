@@ -1452,8 +1452,8 @@ void S41_Regular::GemBroken(TBoardField& field, int32_t glueLeft)
         return;
     m_visuals->AnimateRotate360(field, GFX::TMyTime::Now(), true, GFX::TEaseInOutTIF::kEaseOut, kGemSpinMs);
     TSmashedGem::Break(*screen, field.GetFieldPosition(), m_board->GetCellSize(), GetScreenScale());
-    GFX::TBlitter* pot = Find("glue" + std::to_string(glueLeft - 1));
-    if (glueLeft <= 0 || pot == nullptr)
+    GFX::TBlitter* pot = glueLeft > 0 ? Find("glue" + std::to_string(glueLeft - 1)) : nullptr;
+    if (pot == nullptr)
         return;
     TSmashedGem::StreamGlue(*screen, pot->GetHotspotPoint(GFX::THotspot::TopMiddle), field.GetFieldPosition(),
                             GetScreenScale());

@@ -17,7 +17,8 @@ namespace NoNo {
 class TSmashedGem
 {
 public:
-    static constexpr int32_t kDepth = 13;
+    // In front of the penalty that rises from the same field.
+    static constexpr int32_t kDepth = 8;
     static constexpr const char* kBrokenGemTag = "brokengem";
     static constexpr const char* kShardsTag = "gemshards";
     static constexpr const char* kGlueStreamTag = "gluestream";

@@ -1,6 +1,6 @@
 // On the real game screen: a sprung trap spins, sends its shock along its lines, shows the time it
 // costs and smokes; a gem smashed by the hammer rises broken, shatters and is mended by the glue
-// flying from the last pot. Both are heard.
+// flying from the last pot; a smashed trap's tile breaks. All are heard.
 #include <wx/init.h>
 // Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
 #include <FreeImage.h>
@@ -180,8 +180,9 @@ TEST_F(TrapAndSmashedGemOnHostTest, ATrapShowsItsTimePenaltyAndRipple)
         EXPECT_TRUE(sounds.Heard("traptriggeredfinal.ogg"));
         EXPECT_TRUE(board.GetField(c.trap.x, c.trap.y)->IsTrapRevealed());
         EXPECT_FALSE(neighbour.IsDisabled()) << "the board is lit again";
-        // The clock runs on by a second or two while the trap goes off.
-        EXPECT_LE(play.GetPlay().GetProgress().secondsLeft, before - penalty);
+        // The clock counts the penalty off within a second, which it gives back, and runs on by a
+        // second or two while the trap goes off.
+        EXPECT_LE(play.GetPlay().GetProgress().secondsLeft, before - penalty + 1);
         EXPECT_GE(play.GetPlay().GetProgress().secondsLeft, before - penalty - 3);
         host->RunFramesFor(3000, false);
         EXPECT_EQ(neighbour.GetBlitter()->GetMotorPosition(), neighbour.GetFieldPosition()) << "the tiles rest";
@@ -240,6 +241,12 @@ TEST_F(TrapAndSmashedGemOnHostTest, ASmashedGemRisesShattersAndSpendsGlue)
     EXPECT_EQ(Find(NoNo::TSmashedGem::kBrokenGemTag), nullptr) << "broken apart, it has gone";
     EXPECT_EQ(Find(NoNo::TSmashedGem::kGlueStreamTag), nullptr);
     EXPECT_EQ(Find(NoNo::TSmashedGem::kShardsTag), nullptr);
+
+    // The hammer on a trap: its tile shatters with a crack of rock.
+    TSampleRecorder rock;
+    Click(play, 1, 0);
+    EXPECT_TRUE(board.GetField(1, 0)->IsTrapRevealed());
+    EXPECT_TRUE(rock.Heard("rock1.ogg") || rock.Heard("rock2.ogg"));
 }
 
 TEST(SmashedGemStreams, TheArcWidensWithTheDistanceAndTheStream)
