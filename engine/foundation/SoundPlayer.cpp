@@ -7,6 +7,8 @@
 
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/SampleListener.h"
+#include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
@@ -185,6 +187,8 @@ void TSoundPlayer::ScheduleSample(const std::string& name, const GFX::TMyTime& t
 {
     if (name.empty())
         return;
+    if (GFX::ISampleListener* listener = GFX::TService<GFX::ISampleListener>::Get())
+        listener->SampleScheduled(name, frequencyPercent, volume, loop);
     auto record = std::make_shared<ScheduledSample>(ScheduledSample{name, time, frequencyPercent, volume, loop});
     std::lock_guard<std::mutex> guard(m_scheduleLock);
     auto position = std::find_if(m_startQueue.begin(), m_startQueue.end(),

@@ -55,6 +55,7 @@
 #include "game/play/PlayRules.h"
 #include "game/play/ProfessorStand.h"
 #include "game/play/S40_GameMain.h"
+#include "game/play/SmashedGem.h"
 #include "game/play/SuspendedGame.h"
 #include "game/play/SwipeGlowSweep.h"
 #include "game/play/TallyProfessorPlace.h"
@@ -62,6 +63,7 @@
 #include "game/play/TempleProgressMeter.h"
 #include "game/play/TutorialScreenEffects.h"
 #include "game/play/TallyRecordText.h"
+#include "game/play/TrapEffects.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/GemCounter.h"
@@ -82,6 +84,8 @@ constexpr int32_t kAmbientTimer = 5;
 constexpr int32_t kMessageBoxOk = 0;
 constexpr int32_t kRisingAmountDepth = 9;
 constexpr const char* kLastRisingAmountTag = "lastbonusblitter";
+constexpr int32_t kGemSpinMs = 1500;
+constexpr int32_t kMendMs = 1500;
 
 // The number a rising amount shows; 0 for a text that starts with none.
 int64_t ParseLeadingInteger(const std::string& text)
@@ -1134,6 +1138,14 @@ void S41_Regular::GlueUsed(int32_t glueLeft)
 {
     if (GFX::TBlitter* pot = Find("glue" + std::to_string(glueLeft)))
         pot->Hide(500);
+    if (!std::exchange(m_mending, false))
+        return;
+    // The glue flies to the gem while the board waits; clicks made meanwhile are dropped.
+    RunFrames(kMendMs, false);
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->PumpEventsWithoutDispatch();
+    if (!m_professorFocus)
+        m_board->SetHintsVisible(false, nullptr, nullptr);
 }
 
 void S41_Regular::ToolChanged(int32_t tool, bool quiet)
@@ -1411,10 +1423,23 @@ void S41_Regular::TrapBroken(TBoardField& field)
         m_visuals->BreakTile(field);
 }
 
-void S41_Regular::TrapTriggered(TBoardField& field, int32_t)
+void S41_Regular::TrapTriggered(TBoardField& field, int32_t penaltySeconds)
 {
-    if (m_visuals)
+    if (!m_visuals)
+        return;
+    // The tutorials answer a sprung trap in their own words; the board only shows the trap.
+    if (m_visuals->IsTutorialRunning() || GetScreen() == nullptr) {
         m_visuals->RevealTrap(field);
+        return;
+    }
+    TTrapEffects::Spring({*GetScreen(), *m_board, *m_visuals, GetScreenScale(),
+                          [this](int32_t milliseconds) { RunFrames(milliseconds, false); }},
+                         field, penaltySeconds);
+    if (!m_professorFocus)
+        m_board->SetHintsVisible(false, nullptr, nullptr);
+    // Clicks made while the trap went off are dropped.
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->PumpEventsWithoutDispatch();
 }
 
 void S41_Regular::GemBroken(TBoardField& field, int32_t glueLeft)
@@ -1422,6 +1447,21 @@ void S41_Regular::GemBroken(TBoardField& field, int32_t glueLeft)
     // With glue left the gem is mended at once; without, the level is lost and the board stays.
     if (glueLeft > 0)
         field.RefreshVisual();
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr || !m_visuals)
+        return;
+    m_visuals->AnimateRotate360(field, GFX::TMyTime::Now(), true, GFX::TEaseInOutTIF::kEaseOut, kGemSpinMs);
+    TSmashedGem::Break(*screen, field.GetFieldPosition(), m_board->GetCellSize(), GetScreenScale());
+    GFX::TBlitter* pot = glueLeft > 0 ? Find("glue" + std::to_string(glueLeft - 1)) : nullptr;
+    if (pot == nullptr)
+        return;
+    TSmashedGem::StreamGlue(*screen, pot->GetHotspotPoint(GFX::THotspot::TopMiddle), field.GetFieldPosition(),
+                            GetScreenScale());
+    // The tutorials mend without holding the board.
+    if (m_visuals->IsTutorialRunning())
+        return;
+    m_board->SetHintsVisible(true, nullptr, &field);
+    m_mending = true;
 }
 
 void S41_Regular::TrapGlow(TBoardField& field)

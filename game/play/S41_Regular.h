@@ -111,6 +111,8 @@ public:
     TGameOverBannerRoom GameOverBannerRoom() const;
     void TrapBroken(TBoardField& field) override;
     // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
+    // Before that the trap goes off with its shock, time penalty and smoke (runs frames), and the
+    // smashed gem rises broken while the glue flies to it from the last pot (GlueUsed waits for it).
     void TrapTriggered(TBoardField& field, int32_t penaltySeconds) override;
     void GemBroken(TBoardField& field, int32_t glueLeft) override;
     // A found gem flies from its field onto the gem counter.
@@ -182,6 +184,8 @@ private:
     bool m_professorFocus = false;
     bool m_dismissing = false;
     bool m_helpOffered = false;
+    // A smashed gem's glue is on its way; the pot's use waits for it.
+    bool m_mending = false;
 };
 
 } // namespace NoNo

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/SampleListener.h"
+#include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "platform/audio/AudioMixer.h"
 #include "tests/audio/AudioTestFiles.h"
@@ -217,5 +221,32 @@ TEST_F(SoundPlayerTest, AClockThatJumpsBackNeverStallsTheWorker)
     const auto start = std::chrono::steady_clock::now();
     m_player.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+} // namespace
+
+namespace {
+// Every sample asked for, with its speed, volume and looping; an empty name is no sample.
+class TSampleLog final : public GFX::ISampleListener
+{
+public:
+    TSampleLog() { GFX::TService<GFX::ISampleListener>::Register(*this); }
+    ~TSampleLog() override { GFX::TService<GFX::ISampleListener>::Withdraw(*this); }
+    void SampleScheduled(const std::string& name, int frequencyPercent, int volume, bool loop) override
+    {
+        lines.push_back(name + " " + std::to_string(frequencyPercent) + " " + std::to_string(volume) +
+                        (loop ? " loop" : ""));
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(SoundPlayerTest, AListenerHearsEverySampleAskedFor)
+{
+    TSampleLog heard;
+    m_player->PlaySample("gem.wav", 103, 100, false);
+    m_player->ScheduleSample("ticktock.ogg", GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 500), 100, 40, true);
+    m_player->PlaySample("", 100, 100, false);
+    m_player->PlaySample("missing.ogg", 100, 100, false);
+    EXPECT_EQ(heard.lines,
+              (std::vector<std::string>{"gem.wav 103 100", "ticktock.ogg 100 40 loop", "missing.ogg 100 100"}));
 }
 } // namespace

@@ -1,0 +1,31 @@
+#include "game/play/TrapEffects.h"
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/particles/ParticleBlitter.h"
+#include "engine/render/CompositeBlitter.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
+#include "game/model/BoardVisuals.h"
+#include "game/play/CursedSmoke.h"
+#include "game/play/TrapPenaltyDisplay.h"
+
+namespace NoNo {
+
+void TTrapEffects::Spring(const TScene& scene, TBoardField& field, int32_t penaltySeconds)
+{
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    scene.visuals.AnimateRotate360(field, now, true, GFX::TEaseInOutTIF::kEaseOut, kSpinMs);
+    const int32_t rippleMs = scene.visuals.PlayTrapRipple(scene.board, field.GetColumnIndex(), field.GetRowIndex());
+    if (rippleMs > 0)
+        scene.runFrames(rippleMs);
+    TTrapPenaltyDisplay::Show(scene.screen, penaltySeconds, scene.scale);
+    scene.visuals.RevealTrap(field);
+    GFX::TParticleBlitter* plume =
+        TCursedSmoke::Start(scene.screen, field.GetFieldPosition(), scene.board.GetCellSize(), scene.scale);
+    scene.board.SetHintsVisible(true, nullptr, &field);
+    scene.runFrames(kSmokeMs);
+    TCursedSmoke::CircleTheClock(*plume, scene.scale);
+    TTrapPenaltyDisplay::FadeOut(scene.screen);
+}
+
+} // namespace NoNo

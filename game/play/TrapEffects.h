@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace GFX {
+class TCompositeBlitter;
+} // namespace GFX
+
+namespace NoNo {
+
+class TBoard;
+class TBoardField;
+class TBoardVisuals;
+
+// A sprung trap on the game screen: the tile spins, a shock runs along its row and column, the
+// time it costs shows, the trap shows itself in green smoke and the board dims around it; then the
+// smoke drifts round the clock while the clock is set back and the time display fades.
+class TTrapEffects
+{
+public:
+    static constexpr int32_t kSpinMs = 800;
+    // The frames the smoke and the dimmed board get before the clock is set back.
+    static constexpr int32_t kSmokeMs = 200;
+
+    struct TScene
+    {
+        GFX::TCompositeBlitter& screen;
+        TBoard& board;
+        TBoardVisuals& visuals;
+        float scale;
+        // Runs the screen's frames for the time (input waits).
+        std::function<void(int32_t milliseconds)> runFrames;
+    };
+
+    // Everything up to the moment the clock is set back; runs frames. The board stays dimmed.
+    static void Spring(const TScene& scene, TBoardField& field, int32_t penaltySeconds);
+};
+
+} // namespace NoNo
