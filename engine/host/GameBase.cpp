@@ -41,9 +41,6 @@
 namespace GFX {
 
 namespace {
-// Typing this word anywhere plays a sound and marks it found; the screens reward it.
-const char* const kHiddenWord = "plumtreegold";
-
 std::string& LanguageOverride()
 {
     static std::string language;
@@ -558,18 +555,24 @@ void TGameBase::ProcessUserInteraction(TAbstractMouseEvent& event)
     }
 }
 
+void TGameBase::SetHiddenWord(std::string word, std::string sound)
+{
+    m_hiddenWord = std::move(word);
+    m_hiddenWordSound = std::move(sound);
+    m_typedLetters.clear();
+}
+
 bool TGameBase::CheckHiddenWord(const TKeyEvent& event)
 {
-    if (event.keyKind != KeyPressed || event.keyCode < 'a' || event.keyCode > 'z')
+    if (m_hiddenWord.empty() || event.keyKind != KeyPressed || event.keyCode < 'a' || event.keyCode > 'z')
         return false;
     m_typedLetters += static_cast<char>(event.keyCode);
-    const size_t wordLength = std::char_traits<char>::length(kHiddenWord);
-    if (m_typedLetters.size() > wordLength)
-        m_typedLetters.erase(0, m_typedLetters.size() - wordLength);
-    if (m_typedLetters != kHiddenWord)
+    if (m_typedLetters.size() > m_hiddenWord.size())
+        m_typedLetters.erase(0, m_typedLetters.size() - m_hiddenWord.size());
+    if (m_typedLetters != m_hiddenWord)
         return false;
-    if (m_soundPlayer)
-        m_soundPlayer->PlaySample("appear2.ogg", 100, 100, false);
+    if (m_soundPlayer && !m_hiddenWordSound.empty())
+        m_soundPlayer->PlaySample(m_hiddenWordSound, 100, 100, false);
     m_typedWordFound = true;
     m_typedLetters.clear();
     return true;

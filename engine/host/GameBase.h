@@ -101,6 +101,9 @@ public:
     // False when the key completed the hidden word: then it goes no further, not even as a typed
     // character.
     bool ProcessKeyEvent(TKeyEvent& event);
+    // Lower-case letters that, typed anywhere, play the sound and mark the word found (the game's
+    // screens decide what that unlocks). Empty: no word.
+    void SetHiddenWord(std::string word, std::string sound);
 
     // Loads a resource script through the graphics cache (built anew when it does not match),
     // moving the progress bar when one is given; the scale used, 0.0 when it failed. A success
@@ -220,6 +223,8 @@ private:
     bool m_pixelRoutinesToMeasure = false;
     std::optional<TMyTime> m_requestedFrame;
     std::string m_typedLetters;
+    std::string m_hiddenWord;
+    std::string m_hiddenWordSound;
     // The last "Controls:" line a verbose main log got; a line is written when they change.
     std::string m_lastControlsLine;
     bool m_drawingEnabled = false;

@@ -49,6 +49,8 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     if (m_host) {
         GFX::TSDLGameBase* host = m_host.get();
         host->SetSuspendedGameSaver([host] { GFX::SaveSuspendedGameOfCurrentState(*host); });
+        // Typed anywhere, it opens the developer keys and menu entries.
+        host->SetHiddenWord("plumtreegold", "appear2.ogg");
         // The cursors, at their own size on every screen. A script that cannot be built ends the
         // program inside the builder; a success switches drawing on.
         if (m_host->BuildResources("numerics.krc", false, 1.0f, nullptr, false) != 0.0f)

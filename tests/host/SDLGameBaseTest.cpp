@@ -227,6 +227,7 @@ TEST_F(SDLGameBaseTest, KeysAndTheHiddenWord)
     }
 
     seen.clear();
+    m_host->SetHiddenWord("plumtreegold", "appear2.ogg");
     for (const char letter : std::string("plumtreegold"))
         PressKey(static_cast<SDLKey>(letter), static_cast<uint16_t>(letter));
     m_host->ProcessEvents();

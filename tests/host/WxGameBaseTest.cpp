@@ -458,6 +458,7 @@ TEST_F(WxGameBaseTest, TheLastLetterOfTheHiddenWordTypesNothing)
     GFX::TTrackableListener listener;
     m_host->ConnectKeyListener(
         &listener, [&](GFX::TKeyEvent& e) { typed += char(e.keyCode); }, GFX::CharacterTyped);
+    m_host->SetHiddenWord("plumtreegold", "appear2.ogg");
     for (const char letter : std::string("plumtreegold")) {
         wxKeyEvent down(wxEVT_KEY_DOWN);
         down.m_keyCode = letter - 'a' + 'A';
