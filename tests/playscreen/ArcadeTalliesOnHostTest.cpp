@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,16 @@
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
+
+namespace NoNo {
+
+// A row of the table as a failure names it.
+void PrintTo(const THighScore& row, std::ostream* out)
+{
+    *out << '"' << std::string(row.name) << "\" " << row.score << " stage " << row.stage;
+}
+
+} // namespace NoNo
 
 namespace {
 

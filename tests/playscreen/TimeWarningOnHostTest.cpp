@@ -97,8 +97,10 @@ TEST_F(TimeWarningOnHostTest, TheClockBlinksAndItsTickGrowsLouder)
     EXPECT_FALSE(NoNo::TTimeWarning::IsShowing(*clock));
     EXPECT_TRUE(sound.calls.empty());
 
-    // 16 seconds left: the next second brings the warning, half-way into its 30 seconds.
-    play.GetPlay().GetProgress().secondsLeft = 16;
+    // The clock races on to 16 seconds left (the sky with it): the next second brings the warning,
+    // half-way into its 30 seconds.
+    play.GetPlay().FastForwardTime(play.GetPlay().GetProgress().secondsLeft - 15, 1000);
+    ASSERT_EQ(play.GetPlay().GetProgress().secondsLeft, 16);
     float faintest = 1.0f;
     float brightest = 0.0f;
     GFX::TTrackableListener watch;
