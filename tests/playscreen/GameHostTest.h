@@ -48,10 +48,14 @@ protected:
     {
         ASSERT_TRUE(HasScreen(NoNo::S41_Regular::kScreenName)) << "the screen script has no game screen";
         m_started = true;
-        const bool ownCache = !m_keepCallersCache || std::getenv("XDG_CACHE_HOME") == nullptr;
+        // The caller's cache (tools/screenshots.sh keeps one) spares painting the art again. In the suite
+        // every test keeps a cache of its own: the suite's cache folder is shared by tests running at once.
+        const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");
+        const bool callersCache = m_keepCallersCache && shots != nullptr && *shots != '\0' &&
+                                  std::getenv("XDG_CACHE_HOME") != nullptr;
+        const bool ownCache = !callersCache;
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            // The caller's cache (tools/screenshots.sh keeps one) spares painting the art again.
-            if (m_keepCallersCache && std::string(variable) == "XDG_CACHE_HOME" && std::getenv(variable) != nullptr)
+            if (callersCache && std::string(variable) == "XDG_CACHE_HOME")
                 continue;
             const std::string path = m_home.Path() + variable;
             std::filesystem::create_directories(path);
