@@ -42,6 +42,7 @@
 #include "game/model/RankIndex.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/DeveloperKeys.h"
 #include "game/play/ExplanationHighlights.h"
 #include "game/play/GameOverBannerRoom.h"
 #include "game/play/GameKeys.h"
@@ -61,6 +62,7 @@
 #include "game/play/TallyProfessorPlace.h"
 #include "game/play/TallyRemarks.h"
 #include "game/play/TempleProgressMeter.h"
+#include "game/play/TimeWarning.h"
 #include "game/play/TutorialScreenEffects.h"
 #include "game/play/TallyRecordText.h"
 #include "game/play/TrapEffects.h"
@@ -69,6 +71,7 @@
 #include "game/screens/GemCounter.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "game/screens/S60_Break.h"
+#include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S75_MainGameMenu.h"
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenBoardVisuals.h"
@@ -403,7 +406,8 @@ void S41_Regular::OnKey(GFX::TKeyEvent& event)
     case TGameKeyAction::RunSunClock: m_play->FastForwardTime(key.value, 2000); break;
     case TGameKeyAction::ResumeClock: m_play->ResumeClock(); break;
     case TGameKeyAction::PauseClock: m_play->PauseClock(); break;
-    default: break;
+    case TGameKeyAction::AmbientAnimation: OnTimer(GFX::TMyTime::Now(), kAmbientTimer); break;
+    default: TDeveloperKeys::Play(*this, key); break;
     }
 }
 
@@ -751,8 +755,8 @@ void S41_Regular::OpenGameMenu()
     if (GetManager() == nullptr)
         return;
     m_play->PauseClock();
-    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
-        sound->FadeOutSample("ticktock.ogg", 10);
+    // Back from the menu, a warning starts again with its tick.
+    TTimeWarning::End(Find("timelcd"));
     m_play->SetGameOver(true);
     if (IsProfessorUp())
         DismissProfessor(true);
@@ -790,7 +794,8 @@ void S41_Regular::OnGameMenuResult(const std::string& result, bool& resume)
     } else if (result == "mr_abort_collapse") {
         DisconnectAll(false);
         resume = false;
-        leaveTo("s71_highscores");
+        if (m_owner != nullptr)
+            m_owner->ChangeState(std::make_shared<S71_ArcadeHighscores>());
     } else if (result == "mr_quit_collapse") {
         RequestGameQuit();
         resume = false;
@@ -1211,6 +1216,8 @@ void S41_Regular::StartTimeLapse(int32_t seconds)
 
 void S41_Regular::TimeLapseMoved(int32_t seconds, int32_t durationMs)
 {
+    if (seconds < 0 && m_play->GetProgress().secondsLeft > m_play->GetTimeWarningSeconds())
+        TTimeWarning::End(Find("timelcd"));
     if (seconds == 0 || durationMs <= 0)
         return;
     const GFX::TMyTime now = GFX::TMyTime::Now();
@@ -1252,11 +1259,10 @@ void S41_Regular::CloseTimeDoors()
 
 void S41_Regular::TimeWarning(int32_t secondsLeft, int32_t warningSeconds)
 {
-    TSoundPlayer* sound = TSoundPlayer::GetSingleton();
-    if (sound == nullptr || sound->GetSampleChannel("ticktock.ogg") != TSoundPlayer::kNoChannel)
-        return;
-    sound->ScheduleSample("ticktock.ogg", sound->GetMusicSyncTime(), 100,
-                          80 * std::max(warningSeconds - secondsLeft, 0) / std::max(warningSeconds, 1), true);
+    TTimeWarning::OnSecond(Find("timelcd"), secondsLeft, warningSeconds, [this](int32_t milliseconds) {
+        RunFrames(milliseconds, true);
+        return m_play->GetProgress().secondsLeft;
+    });
 }
 
 void S41_Regular::ShowGameOver(const std::string& text)

@@ -17,6 +17,7 @@
 #include "game/model/NonoSolver.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/AbortedRunEntry.h"
 #include "game/play/EndTallies.h"
 #include "game/play/EndTallyOverlay.h"
 #include "game/play/S40_GameMain.h"
@@ -284,6 +285,20 @@ void S44_Collapse::OpenGameMenu()
 
 void S44_Collapse::OnGameMenuResult(const std::string& result, bool& resume)
 {
+    if (result == "mr_abort_collapse") {
+        // The table shows the run's own score when it earns a place, never another one.
+        DisconnectAll(false);
+        resume = false;
+        TGameProgress* progress = GetProgress();
+        const THighScore entry =
+            progress == nullptr || m_bonus
+                ? THighScore()
+                : AbortedRunEntry(progress->GetPlayerName(), GetCollapsePlay().GetProgress().score,
+                                  GetCollapsePlay().GetStage(), progress->GetHighScores());
+        if (GetOwner() != nullptr)
+            GetOwner()->ChangeState(std::make_shared<S71_ArcadeHighscores>(entry));
+        return;
+    }
     S41_Regular::OnGameMenuResult(result, resume);
     if (!resume || !std::exchange(m_boardAwayForMenu, false))
         return;

@@ -12,11 +12,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/State.h"
 #include "engine/foundation/TrackableListener.h"
+#include "engine/menus/ModalMenuStateBase.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
@@ -33,6 +36,16 @@
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
+
+namespace NoNo {
+
+// A row of the table as a failure names it.
+void PrintTo(const THighScore& row, std::ostream* out)
+{
+    *out << '"' << std::string(row.name) << "\" " << row.score << " stage " << row.stage;
+}
+
+} // namespace NoNo
 
 namespace {
 
@@ -274,6 +287,75 @@ TEST_F(ArcadeTalliesOnHostTest, AClearedBonusLevelCountsItsTimeBonusIntoTheTotal
     EXPECT_EQ(std::dynamic_pointer_cast<NoNo::S71_ArcadeHighscores>(Left()), nullptr);
     EXPECT_EQ(progress->GetCurrentProfile()->levelsSolved, 13);
     EXPECT_EQ(progress->GetHighScores(), highScores);
+}
+
+// The player gives a run up in its menu: the high-score table shows the run's own score when it
+// earns a place, and no score at all when it does not; never one the run did not make.
+class AbortedRunOnHostTest : public ArcadeTalliesOnHostTest
+{
+protected:
+    // Aborts a run of the score at the stage; the table that follows, once it has settled.
+    std::shared_ptr<NoNo::S71_ArcadeHighscores> AbortRun(int32_t score, int32_t stagesRaised)
+    {
+        NoNo::S44_Collapse& state = Start(3, 0);
+        NoNo::TCollapsePlay& play = state.GetCollapsePlay();
+        for (int32_t i = 0; i < stagesRaised; ++i)
+            play.RaiseStage();
+        play.GetProgress().score = score;
+        // The menu button is pressed as a button is: inside a frame.
+        bool pressed = false;
+        onFrame = [&] {
+            if (!std::exchange(pressed, true))
+                state.OnCommand(GFX::TUserInteractionEvent{}, "menu");
+        };
+        host->RunFramesFor(100, false);
+        onFrame = nullptr;
+        ApplySwitch();
+        host->RunFramesFor(300, false);
+        auto* menu = dynamic_cast<GFX::TModalMenuStateBase*>(main->GetSubStateManager().GetCurrentState().get());
+        EXPECT_NE(menu, nullptr) << "the collapse menu lies over the run";
+        if (menu == nullptr)
+            return nullptr;
+        menu->EndModal("mr_abort_collapse");
+        host->RunFramesFor(100, true);
+        auto highScores = std::dynamic_pointer_cast<NoNo::S71_ArcadeHighscores>(Left());
+        main.reset();
+        host->RunFramesFor(2500, false);
+        return highScores;
+    }
+
+    // Whether the table shows a line of the player's own score.
+    static bool ShowsOwnScore(NoNo::S71_ArcadeHighscores& table)
+    {
+        GFX::TBlitter* line = table.GetBlitter("ownscore", false, true);
+        return line != nullptr && line->IsShown();
+    }
+};
+
+TEST_F(AbortedRunOnHostTest, AScoreThatEarnsAPlaceEntersTheTable)
+{
+    std::vector<NoNo::THighScore> expected = progress->GetHighScores();
+    auto table = AbortRun(12000, 2);
+    ASSERT_NE(table, nullptr);
+    const NoNo::THighScore entry("Ada", 36000, 3);
+    EXPECT_EQ(table->GetEntry(), entry);
+    ASSERT_EQ(table->GetPlace(), 5);
+    expected.insert(expected.begin() + 4, entry);
+    expected.pop_back();
+    EXPECT_EQ(progress->GetHighScores(), expected);
+    EXPECT_FALSE(ShowsOwnScore(*table));
+    SaveScreenshot(*host->GetScreenSurface(), "s71_aborted_run-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+}
+
+TEST_F(AbortedRunOnHostTest, AScoreThatEarnsNoPlaceLeavesTheTableWithoutAnEntry)
+{
+    const std::vector<NoNo::THighScore> before = progress->GetHighScores();
+    auto table = AbortRun(1000, 0);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetEntry(), NoNo::THighScore());
+    EXPECT_EQ(table->GetPlace(), 0);
+    EXPECT_EQ(progress->GetHighScores(), before);
+    EXPECT_FALSE(ShowsOwnScore(*table));
 }
 
 // The pictures of the finished tallies (tools/screenshots.sh), one run a process.

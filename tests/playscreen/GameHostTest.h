@@ -1,9 +1,9 @@
 #pragma once
 
 // The real game host (dummy video driver) on a fake frame clock with the generated data set and the
-// game screen's resource scripts built: what the tests that play on the game screen start from. The
-// pictures are painted into a fresh cache first, which takes minutes, so by default a test runs only
-// when tools/screenshots.sh asks for pictures (MARROWDALE_SCREENSHOT_DIR).
+// game screen's resource scripts built: what the tests that play on the game screen start from. Every
+// test runs and checks in the suite; the pictures it takes are saved only when tools/screenshots.sh
+// asks for them (MARROWDALE_SCREENSHOT_DIR).
 #include <wx/init.h>
 // Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
 #include <FreeImage.h>
@@ -46,16 +46,16 @@ class TGameHostTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");
-        if (!m_alwaysRun && (shots == nullptr || *shots == '\0'))
-            GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
-        if (!HasScreen(NoNo::S41_Regular::kScreenName))
-            GTEST_SKIP() << "the screen script has no game screen yet";
+        ASSERT_TRUE(HasScreen(NoNo::S41_Regular::kScreenName)) << "the screen script has no game screen";
         m_started = true;
-        const bool ownCache = !m_keepCallersCache || std::getenv("XDG_CACHE_HOME") == nullptr;
+        // The caller's cache (tools/screenshots.sh keeps one) spares painting the art again. In the suite
+        // every test keeps a cache of its own: the suite's cache folder is shared by tests running at once.
+        const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");
+        const bool callersCache = m_keepCallersCache && shots != nullptr && *shots != '\0' &&
+                                  std::getenv("XDG_CACHE_HOME") != nullptr;
+        const bool ownCache = !callersCache;
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            // The caller's cache (tools/screenshots.sh keeps one) spares painting the art again.
-            if (m_keepCallersCache && std::string(variable) == "XDG_CACHE_HOME" && std::getenv(variable) != nullptr)
+            if (callersCache && std::string(variable) == "XDG_CACHE_HOME")
                 continue;
             const std::string path = m_home.Path() + variable;
             std::filesystem::create_directories(path);
@@ -132,8 +132,6 @@ protected:
     std::unique_ptr<GFX::TSDLGameBase> host;
     GFX::TTrackableListener m_clockListener;
     bool m_started = false;
-    // The few checks that need the real game screen run in every suite run, not only for pictures.
-    bool m_alwaysRun = false;
     bool m_keepCallersCache = false;
     // Tests that count what a board builds start with the screens' pictures alone, none of the board's.
     bool m_boardPicturesFromScratch = false;

@@ -133,8 +133,6 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
 // the hammer smashed and the glue mended shows as the gem it is.
 class MistakeLooksOnHostTest : public playscreentest::TGameHostTest
 {
-protected:
-    MistakeLooksOnHostTest() { m_alwaysRun = true; }
 };
 
 TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
@@ -285,8 +283,6 @@ namespace {
 class CollapseOnHostTest : public GameScreenOnHostTest
 {
 protected:
-    CollapseOnHostTest() { m_alwaysRun = true; }
-
     // The run lets go of its board's pictures while the screen that holds them still stands.
     void TearDown() override
     {

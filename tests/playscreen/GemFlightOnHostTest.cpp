@@ -34,8 +34,6 @@ using menutest::SaveScreenshot;
 class GemFlightOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-    GemFlightOnHostTest() { m_alwaysRun = true; }
-
     void TearDown() override
     {
         main.reset();

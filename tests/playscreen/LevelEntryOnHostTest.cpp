@@ -31,8 +31,6 @@ int64_t NowMs()
 class LevelEntryOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-    LevelEntryOnHostTest() { m_alwaysRun = true; }
-
     // The state lets go of its board's pictures while the screen that holds them still stands.
     void TearDown() override
     {

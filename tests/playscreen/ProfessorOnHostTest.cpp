@@ -31,8 +31,6 @@ const std::vector<std::string> kPicture = {"##..##.#", "#.#..#..", "..###...", "
 class GameScreenOnHostProfessorTest : public playscreentest::TGameHostTest
 {
 protected:
-    GameScreenOnHostProfessorTest() { m_alwaysRun = true; }
-
     NoNo::S41_Regular& StartLevel()
     {
         m_progress = std::make_unique<NoNo::TGameProgress>(
