@@ -457,8 +457,11 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
 void S41_Regular::OnSecond()
 {
     GFX::TGameBase* host = GetScreenHost();
-    m_play->OnSecond(host == nullptr || host->GetNestingDepth() <= 1);
-    if (m_play->GetLevelEnd() == TLevelEnd::TimeOut && !m_endHandled) {
+    const bool outermost = host == nullptr || host->GetNestingDepth() <= 1;
+    m_play->OnSecond(outermost);
+    // The loss itself runs frames (the professor leaving) that bring further seconds: the ending
+    // waits for the handler that lost the level, so that the banner stands first.
+    if (m_play->GetLevelEnd() == TLevelEnd::TimeOut && !m_endHandled && outermost) {
         m_endHandled = true;
         TLostLevelEnding::AfterTimeOut(*this);
     }

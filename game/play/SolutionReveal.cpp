@@ -20,7 +20,12 @@ void RevealSolution(TBoard& board)
     board.WaitForFieldAnimations();
     board.ChangeFieldStatesAnimated(kLiftCoveredTiles, GFX::TMyTime::Now(), kDefaultStep);
     board.WaitForFieldAnimations();
-    board.ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetDisplayMode(kDisplaySolution); });
+    board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
+        // Lines the professor was guiding through leave the others dimmed; the solution is shown whole.
+        if (field->IsDisabled())
+            field->SetDisabled(false);
+        field->SetDisplayMode(kDisplaySolution);
+    });
 }
 
 void LetBoardFallAway(TBoard& board)

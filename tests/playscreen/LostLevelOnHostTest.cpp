@@ -386,3 +386,24 @@ TEST_F(LostLevelOnHostTest, GrowingModesCountAFailureOnTimeOutAndGlueOut)
         EXPECT_EQ(TempleAfterLoss(next).mode, test.templeMode);
     }
 }
+
+// The professor's leaving runs frames of their own, which bring further seconds: the ending still
+// waits for the banner.
+TEST_F(LostLevelOnHostTest, WhileTheProfessorSpeaksATimeOutShowsItsBannerBeforeTheSolution)
+{
+    SetPlayer(0, 0);
+    NoNo::S41_Regular& screen = Start(0, 120);
+    ASSERT_TRUE(screen.IsProfessorUp()) << "the first level opens with his word";
+    NoNo::TBoard& board = screen.GetBoard();
+    std::optional<bool> bannerAtSolution;
+    host->ConnectFrameListener(&m_shots, [&] {
+        if (bannerAtSolution || screen.GetScreen() == nullptr ||
+            board.GetField(0, 1)->GetDisplayMode() != NoNo::kDisplaySolution)
+            return;
+        bannerAtSolution = screen.GetScreen()->FindByTag("gameoverblitter") != nullptr;
+    });
+    RunOutOfTime(screen, 2);
+    const auto next = NextScreen();
+    EXPECT_EQ(bannerAtSolution, std::optional<bool>(true));
+    EXPECT_EQ(TempleAfterLoss(next).mode, 3);
+}
