@@ -94,6 +94,19 @@ if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
         done
     done
 fi
+# A level lost on the game screen: the glue used up and the temple's "try again" after it, the solution shown
+# after a time-out (and after too many cursed tiles), at the smallest and the largest screen size.
+if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
+    for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
+        for name in ALevelLostToTheGlueLeavesForTheTempleScreenWhichOffersToTryAgain \
+                    ATimeOutShowsTheSolutionAndLeavesForTheTempleScreen; do
+            env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+                XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+                MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \
+                xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="LostLevelOnHostTest.$name"
+        done
+    done
+fi
 # The temple map and its statue on the game host (speaking, asleep, the after-failure dialog).
 temple="$build/tests/temple/temple_tests"
 if [ -x "$temple" ]; then

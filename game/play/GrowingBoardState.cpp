@@ -12,8 +12,6 @@ namespace NoNo {
 namespace {
 
 constexpr int kClockTimer = 0;
-// The board's tiles fall away when a run is lost.
-constexpr int32_t kFallAwayAnimation = 16;
 
 S41_Regular::TPlayMaker GrowingRulesMaker(bool breaksBoard)
 {
@@ -40,9 +38,7 @@ void TGrowingBoardState::OnTimer(const GFX::TMyTime& time, int timerId)
     if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
         return;
     TGrowingPlay& play = GetGrowingPlay();
-    if (play.GetLevelEnd() == TLevelEnd::GlueUsedUp)
-        EndRunByGlue();
-    else if (play.IsBoardDone())
+    if (play.IsBoardDone())
         OnBoardSolved();
 }
 
@@ -71,21 +67,6 @@ bool TGrowingBoardState::PlaceGrownBoard()
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
         dimensions->SetText(std::to_string(board.GetWidth()) + " x " + std::to_string(board.GetHeight()));
     return true;
-}
-
-void TGrowingBoardState::EndRunByGlue()
-{
-    if (m_runEndHandled)
-        return;
-    m_runEndHandled = true;
-    DisconnectAll(false);
-    RunFrames(2000, false);
-    TBoard& board = GetBoard();
-    board.WaitForFieldAnimations();
-    board.ChangeFieldStatesAnimated(kFallAwayAnimation, GFX::TMyTime::Now(), -1);
-    board.HideHintsStepwise();
-    board.WaitForFieldAnimations();
-    LoseLevelScreens();
 }
 
 } // namespace NoNo

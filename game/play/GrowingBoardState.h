@@ -8,15 +8,15 @@
 namespace NoNo {
 
 // What the two growing-board modes share on the game screen: the level file's picture replaced by
-// a generated board, the next board started once a board is done, a run that ends only by time or
-// glue, and no suspended game (a run's boards are generated anew at every start, so a stored
-// board could never be continued).
+// a generated board, the next board started once a board is done, and no suspended game (a run's
+// boards are generated anew at every start, so a stored board could never be continued). A run
+// ends only by time or glue, and then as a regular level lost that way.
 class TGrowingBoardState : public S41_Regular
 {
 public:
     TGrowingPlay& GetGrowingPlay() { return static_cast<TGrowingPlay&>(GetPlay()); }
 
-    // The clock tick also notices a finished board and a run lost by glue.
+    // The clock tick also notices a finished board.
     void OnTimer(const GFX::TMyTime& time, int timerId) override;
     void SaveSuspendedGame() override;
 
@@ -26,12 +26,6 @@ protected:
     // Shows the grown board in the board's area at the scale that fits it, with an empty gem
     // counter for its gems and its size on the panel; false without a screen.
     bool PlaceGrownBoard();
-
-private:
-    // Glue used up: the banner stands, the board goes, and the run leaves for the temple screen.
-    void EndRunByGlue();
-
-    bool m_runEndHandled = false;
 };
 
 } // namespace NoNo

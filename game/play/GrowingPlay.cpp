@@ -69,9 +69,4 @@ void TGrowingPlay::OnTrapSmashed(TBoardField& field)
         GetBoard().BreakTheBoard(field);
 }
 
-// The run can only end this way; it is no failed quest level.
-void TGrowingPlay::OnTimeUp() {}
-
-void TGrowingPlay::OnGlueDepleted() {}
-
 } // namespace NoNo

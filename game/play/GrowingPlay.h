@@ -10,8 +10,8 @@ namespace NoNo {
 // The rules of the growing boards without a screen (game modes 2 and 6): every solved board is
 // followed by a newly generated one a row and a column larger, while score, time, glue and owls
 // carry on; in the breaking mode every correctly found field cracks the board and the pieces it
-// cuts off fall away. Only time or glue end the run, and a run is no quest level: it counts no
-// failure, offers no tutorial and stores nothing in the profile.
+// cuts off fall away. Only time or glue end the run, and they end it as they end a regular level:
+// the failure is counted, logged, and a run lost by glue may offer the tutorial again.
 class TGrowingPlay : public TLevelPlay
 {
 public:
@@ -30,8 +30,6 @@ public:
 
     void OnGemUncovered(TBoardField& field) override;
     void OnTrapSmashed(TBoardField& field) override;
-    void OnTimeUp() override;
-    void OnGlueDepleted() override;
 
 private:
     bool m_breaksBoard;

@@ -51,6 +51,7 @@
 #include "game/play/LevelSolutionCaption.h"
 #include "game/play/LevelTallyRows.h"
 #include "game/play/LineExplainer.h"
+#include "game/play/LostLevelEnding.h"
 #include "game/play/OwlBurst.h"
 #include "game/play/PerfectBadge.h"
 #include "game/play/PlayRules.h"
@@ -464,12 +465,13 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
 void S41_Regular::OnSecond()
 {
     GFX::TGameBase* host = GetScreenHost();
-    m_play->OnSecond(host == nullptr || host->GetNestingDepth() <= 1);
-    if (m_play->GetLevelEnd() == TLevelEnd::TimeOut && !m_endHandled) {
+    const bool outermost = host == nullptr || host->GetNestingDepth() <= 1;
+    m_play->OnSecond(outermost);
+    // The loss itself runs frames (the professor leaving) that bring further seconds: the ending
+    // waits for the handler that lost the level, so that the banner stands first.
+    if (m_play->GetLevelEnd() == TLevelEnd::TimeOut && !m_endHandled && outermost) {
         m_endHandled = true;
-        DisconnectAll(false);
-        CloseTimeDoors();
-        LoseLevelScreens();
+        TLostLevelEnding::AfterTimeOut(*this);
     }
 }
 
@@ -480,6 +482,14 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     // The picture stands while the clock does (the professor, a menu, the level's end).
     for (GFX::TBoostableLinearTIF* clock : m_timeLapse)
         clock->SetPaused(m_play->IsClockPaused() || m_play->IsGameOver());
+    if (timerId == kClockTimer && m_play->GetLevelEnd() == TLevelEnd::GlueUsedUp && !m_endHandled) {
+        // Not inside frames that another handler runs (the smashed gem's own effects among them).
+        if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
+            return;
+        m_endHandled = true;
+        TLostLevelEnding::AfterGlueUsedUp(*this);
+        return;
+    }
     if (timerId != kClockTimer || m_finishing)
         return;
     const GFX::TMyTime now = GFX::TMyTime::Now();
@@ -692,20 +702,19 @@ void S41_Regular::LoseLevelScreens()
 {
     if (m_owner == nullptr)
         return;
-    if (!m_testProfile && m_play->ShouldOfferTutorialAgain())
-        if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
-            if (auto tutorial = launcher->CreateRealTutorial(1)) {
-                m_owner->ChangeState(tutorial);
-                return;
-            }
-    LeaveToNextScreen(true);
+    FollowAfterLevel(
+        LeaveLostLevel(TLostLevelEnding::LossOf(*m_play), !m_testProfile && m_play->ShouldOfferTutorialAgain()));
 }
 
 void S41_Regular::LeaveToNextScreen(bool toTemple)
 {
     if (m_owner == nullptr)
         return;
-    const TAfterLevel after = LeaveLevel(toTemple);
+    FollowAfterLevel(LeaveLevel(toTemple));
+}
+
+void S41_Regular::FollowAfterLevel(const TAfterLevel& after)
+{
     if (after.backToEditor) {
         // The editor that started the test lies below the level in the history.
         if (auto* history = dynamic_cast<THistoryStateManager*>(m_owner->GetManager());

@@ -25,12 +25,15 @@ namespace NoNo {
 class S40_GameMain;
 class TGemCounter;
 class TBoardVisuals;
+struct TAfterLevel;
 
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
 // level's rules (TLevelPlay) and shows what they report. The mode and tutorial sub-states derive
 // from it and override its hooks.
 class S41_Regular : public GFX::TSimpleMenuState, public ILevelPlayView
 {
+    friend class TLostLevelEnding;
+
 public:
     static constexpr const char* kScreenName = "s41_game_in_progress";
 
@@ -149,7 +152,10 @@ protected:
     void UpdateGlueDisplay();
     void UpdateOwlDisplay();
     void UpdateScoreDisplay();
+    // The lost level leaves: for the tutorial when the rules offer it again, else for the temple screen.
     void LoseLevelScreens();
+    // Goes where the flow decided after the level.
+    void FollowAfterLevel(const TAfterLevel& after);
     GFX::TBlitter* Find(const std::string& tag) const;
     // The current player's profile; during a play-test of the level editor a scratch copy of it,
     // so that the test changes nothing of the player's.

@@ -104,6 +104,11 @@ std::shared_ptr<TAbstractState> MakeFlowState(const TNextScreen& next)
         return MakeRanking();
     case TNextScreenKind::TempleSelection:
         return MakeTempleSelection(next.templeMode);
+    case TNextScreenKind::TutorialReplay:
+        if (IGameStateLauncher* launcher = Launcher())
+            if (std::shared_ptr<TAbstractState> tutorial = launcher->CreateRealTutorial(1))
+                return tutorial;
+        return MakeTempleSelection(next.templeMode);
     }
     return nullptr;
 }
@@ -214,6 +219,22 @@ TAfterLevel LeaveLevel(bool toTemple)
     });
     if (!askedMenuState)
         after.next = MakeFlowState(next);
+    return after;
+}
+
+TAfterLevel LeaveLostLevel(TLevelLoss loss, bool tutorialOffered)
+{
+    TAfterLevel after;
+    if (g_editorPlayTest) {
+        after.backToEditor = true;
+        return after;
+    }
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return after;
+    // A lost level starts afresh when it is tried again.
+    profile->suspendedLevel = -1;
+    after.next = MakeFlowState(DecideLostLevelScreen(loss, tutorialOffered));
     return after;
 }
 

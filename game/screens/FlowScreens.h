@@ -75,4 +75,8 @@ struct TAfterLevel
 // then the decision is made, asking GetNextMenuState only when the level leads on directly.
 TAfterLevel LeaveLevel(bool toTemple);
 
+// The game-play state calls this when a level is lost: the suspended level is cleared and the tutorial
+// follows when the rules offered it again, else the temple screen in the mode of the loss.
+TAfterLevel LeaveLostLevel(TLevelLoss loss, bool tutorialOffered);
+
 } // namespace NoNo

@@ -70,4 +70,25 @@ TNextScreen DecideLeaveToNextScreen(const TProfileState& profile, bool toTemple,
     return {TNextScreenKind::TempleSelection, std::string(), templeDone ? 2u : 0u};
 }
 
+uint32_t LostLevelTempleMode(TLevelLoss loss)
+{
+    switch (loss) {
+    case TLevelLoss::TimeOut:
+        return kTempleAfterTimeOut;
+    case TLevelLoss::GlueUsedUp:
+        return kTempleAfterGlueUsedUp;
+    case TLevelLoss::CursedTiles:
+        return kTempleAfterCursedTiles;
+    }
+    return kTempleAfterTimeOut;
+}
+
+TNextScreen DecideLostLevelScreen(TLevelLoss loss, bool tutorialOffered)
+{
+    const uint32_t mode = LostLevelTempleMode(loss);
+    if (tutorialOffered)
+        return {TNextScreenKind::TutorialReplay, std::string(), mode};
+    return {TNextScreenKind::TempleSelection, std::string(), mode};
+}
+
 } // namespace NoNo

@@ -22,6 +22,9 @@ enum class TNextScreenKind
     Pages,          // story, help or comic pages: `page` names the first
     Level,          // the level at the profile's level index
     Ranking,        // the rank-up screen
+    // The tutorial's second part once more, after failed levels; where it cannot be made, the temple
+    // screen in `templeMode`.
+    TutorialReplay,
     TempleSelection // the temple screen, in `templeMode`
 };
 
@@ -48,5 +51,24 @@ TNextScreen DecideNextMenuState(TProfileState& profile, const THelpPageLevels& h
 // leads on directly.
 TNextScreen DecideLeaveToNextScreen(const TProfileState& profile, bool toTemple,
                                     const std::function<TNextScreen()>& nextMenuState);
+
+// How a level was lost. A time-out brought on by a cursed field's penalty (the clock at -1) counts
+// as too many cursed tiles, so that the temple screen tells the player what the banner said.
+enum class TLevelLoss
+{
+    TimeOut,
+    GlueUsedUp,
+    CursedTiles
+};
+
+// The temple screen's after-failure modes: time, glue, cursed tiles.
+constexpr uint32_t kTempleAfterTimeOut = 3;
+constexpr uint32_t kTempleAfterGlueUsedUp = 4;
+constexpr uint32_t kTempleAfterCursedTiles = 5;
+uint32_t LostLevelTempleMode(TLevelLoss loss);
+
+// The screen after a lost level: the tutorial once more when the rules offered it, else the temple
+// screen in the mode of the loss, which asks the player to try again.
+TNextScreen DecideLostLevelScreen(TLevelLoss loss, bool tutorialOffered);
 
 } // namespace NoNo

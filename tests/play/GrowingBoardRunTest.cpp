@@ -255,7 +255,7 @@ TEST(GrowingBoardBreakTest, UncoveredFieldsThatCutTheBoardLetTheSmallerPiecesFal
         }
 }
 
-TEST_F(GrowingBoardRunTest, TheRunEndsByTimeOrGlueAndLeavesTheQuestAndTheSuspendedGameAlone)
+TEST_F(GrowingBoardRunTest, TheRunEndsByTimeOrGlueAsALostLevelAndLeavesTheSuspendedGameAlone)
 {
     enum class End
     {
@@ -267,10 +267,14 @@ TEST_F(GrowingBoardRunTest, TheRunEndsByTimeOrGlueAndLeavesTheQuestAndTheSuspend
         int32_t gameMode;
         End end;
         TLevelEnd levelEnd;
-    } cases[] = {{2, End::Time, TLevelEnd::TimeOut},
-                 {6, End::Time, TLevelEnd::TimeOut},
-                 {2, End::Glue, TLevelEnd::GlueUsedUp},
-                 {6, End::Glue, TLevelEnd::GlueUsedUp}};
+        // The player's failures after the run, of which 2 came before the first.
+        int32_t failedLevels;
+        // Every third failure by glue on the first levels offers the tutorial again.
+        bool tutorialOffered;
+    } cases[] = {{2, End::Time, TLevelEnd::TimeOut, 3, false},
+                 {6, End::Time, TLevelEnd::TimeOut, 4, false},
+                 {2, End::Glue, TLevelEnd::GlueUsedUp, 5, false},
+                 {6, End::Glue, TLevelEnd::GlueUsedUp, 6, true}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.gameMode);
         const TProfileState before = Profile();
@@ -298,16 +302,16 @@ TEST_F(GrowingBoardRunTest, TheRunEndsByTimeOrGlueAndLeavesTheQuestAndTheSuspend
         }
         EXPECT_EQ(play.GetLevelEnd(), test.levelEnd);
         EXPECT_TRUE(play.IsGameOver());
-        EXPECT_FALSE(play.ShouldOfferTutorialAgain());
+        EXPECT_EQ(play.ShouldOfferTutorialAgain(), test.tutorialOffered);
         state.OnTimer(GFX::TMyTime::Now(), kClockTimer);
-        // Not a failed quest level, not a solved one: the quest is where it was.
+        // A failed level, counted as one (not as a failed regular level); the quest is where it was.
         EXPECT_EQ(Profile().currentLevel, before.currentLevel);
         EXPECT_EQ(Profile().levelsSolved, before.levelsSolved);
-        EXPECT_EQ(Profile().failedLevels, before.failedLevels);
+        EXPECT_EQ(Profile().failedLevels, test.failedLevels);
         EXPECT_EQ(Profile().failedRegularLevels, before.failedRegularLevels);
-        EXPECT_EQ(Profile().lastFailedLevel, before.lastFailedLevel);
+        EXPECT_EQ(Profile().lastFailedLevel, 7);
         EXPECT_EQ(Profile().totalScore, before.totalScore);
-        EXPECT_EQ(Profile().tutorialReOffers, before.tutorialReOffers);
+        EXPECT_EQ(Profile().tutorialReOffers, before.tutorialReOffers + (test.tutorialOffered ? 1 : 0));
         EXPECT_EQ(Profile().suspendedLevel, -1);
         EXPECT_EQ(Profile().bestScores, before.bestScores);
         EXPECT_FALSE(std::filesystem::exists(progress->GetSuspendedGamePath()));
