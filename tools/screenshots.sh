@@ -34,13 +34,14 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_C
 # The game screen of a level (tests/playscreen): start, mid-level, the professor, the game menu, the
 # tallies, the evening sky and the golden doors of a time-out, the explanations, the collapse, the tutorial,
 # the owl's burst, a perfect level's seal with the professor's remark and the game-over banner on a small and a
-# large board, when that program is built; at the smallest and the largest screen size (MARROWDALE_SCREEN_SIZE,
+# large board, a 25 x 20 board in English and German and the collapse's rising points (always at 640x480), when
+# that program is built; at the smallest and the largest screen size (MARROWDALE_SCREEN_SIZE,
 # or GAME_SCREEN_SIZES="640x480 800x600 ..." to choose). Each in a process of its own: a game host is made once
 # per process.
 if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
     for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
         for name in $("$build/tests/playscreen/playscreen_tests" --gtest_list_tests \
-                          --gtest_filter='GameScreenOnHost*:CollapseOnHost*:GemFlightOnHost*' | sed -n 's/^  \([A-Za-z0-9_]*\).*/\1/p'); do
+                          --gtest_filter='GameScreenOnHost*:CollapseOnHost*:GemFlightOnHost*:LargeBoardHintsOnHost*:CollapsePopUpsOnHost*' | sed -n 's/^  \([A-Za-z0-9_]*\).*/\1/p'); do
             env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
                 XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
                 MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \

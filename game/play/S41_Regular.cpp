@@ -55,6 +55,7 @@
 #include "game/play/OwlBurst.h"
 #include "game/play/PerfectBadge.h"
 #include "game/play/PlayRules.h"
+#include "game/play/RisingAmountPath.h"
 #include "game/play/ProfessorStand.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/SmashedGem.h"
@@ -1084,8 +1085,7 @@ void S41_Regular::ShowRisingAmount(int32_t amount, const TBoardField& field)
         if (auto* last = dynamic_cast<GFX::TFontBlitter*>(screen.FindByTag(kLastRisingAmountTag))) {
             value = std::clamp<int64_t>(ParseLeadingInteger(last->GetText()) + amount, INT32_MIN, INT32_MAX);
             last->SetTag("");
-            last->SetAlphaFader(std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 100),
-                                                                     GFX::TEaseInOutTIF::kEaseIn, 1, 0));
+            last->MarkObsolete();
         }
     const GFX::TMyPoint centre = field.GetFieldPosition();
     const int32_t cell = m_board->GetCellSize();
@@ -1095,10 +1095,28 @@ void S41_Regular::ShowRisingAmount(int32_t amount, const TBoardField& field)
             GFX::TMyPoint(centre.x + dx, centre.y + static_cast<int32_t>(std::lrint(-cell * 1.1f)))),
         GFX::THotspot::Centre);
     number->AdvanceTo(now, false);
-    const int32_t height = number->GetCurrentRect().height;
+    const GFX::TMyRect drawn = number->GetCurrentRect();
+    const int32_t height = drawn.height;
+    // Clear of the column hints, and of the numbers still rising: one that the new number's way
+    // crosses goes at once (its points are counted on the score already).
+    const TRisingPath path = RisingAmountPath(centre, dx, {drawn.width, height}, HintsInnerEdges(*m_board));
+    const GFX::TMyRect way = RisingPathArea(path, {drawn.width, drawn.height});
+    for (std::size_t i = 0; i < screen.GetChildCount(); ++i) {
+        auto* other = dynamic_cast<GFX::TFontBlitter*>(screen.GetChild(i));
+        if (other == nullptr || other == number || other->IsObsolete() || other->GetDepth() != kRisingAmountDepth ||
+            (other->GetFontResourceName() != "bonusfont03" && other->GetFontResourceName() != "punktabzug"))
+            continue;
+        GFX::TMyRect ahead = other->GetCurrentRect();
+        ahead.origin.y -= ahead.height;
+        ahead.height *= 2;
+        if (GFX::RectsOverlap(way, ahead)) {
+            if (other->GetTag() == kLastRisingAmountTag)
+                other->SetTag("");
+            other->MarkObsolete();
+        }
+    }
     auto rise = std::make_unique<GFX::TStraightMotor>(
-        GFX::TMyPoint(centre.x + dx, centre.y + static_cast<int32_t>(std::lrint(-height * 1.4f))),
-        GFX::TMyPoint(centre.x + dx, centre.y + static_cast<int32_t>(std::lrint(-height * 2.4f))),
+        path.from, path.to,
         std::make_unique<GFX::TEaseInOutTIF>(GFX::TMyTime::PlusMilliseconds(now, 100),
                                              GFX::TMyTime::PlusMilliseconds(now, 1100),
                                              GFX::TEaseInOutTIF::kEaseInOut, 0, 0));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,11 +19,15 @@
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "engine/resources/FontCharRes.h"
+#include "engine/resources/FontResource.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/TextLayout.h"
 #include "engine/widgets/LineBlitter.h"
 #include "game/model/HintHighlightBlitter.h"
 #include "game/model/Board.h"
 #include "game/model/BoardVisuals.h"
+#include "game/model/HintLooks.h"
 #include "game/model/RowHint.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
@@ -442,6 +447,85 @@ TEST(BoardOnScreen, TilesLoadedElsewhereAtAnotherScaleAreLoadedBackForTheNextBoa
         EXPECT_EQ(world.manager.GetScriptScale(script), k);
     }
     next.RemoveAllVisuals();
+}
+
+} // namespace
+} // namespace NoNo
+
+namespace NoNo {
+namespace {
+
+// The digits' fill as the hint font draws it: the bright pixels inside the dark outline of each glyph
+// of the text, placed along the pen. The rectangle they cover.
+GFX::TMyRect DigitInk(GFX::TResManager& manager, const std::string& fontName, const std::string& text)
+{
+    auto& font = dynamic_cast<GFX::TFontResource&>(manager.GetResource(fontName, true));
+    int32_t pen = 0;
+    int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+    for (const int32_t code : GFX::TextToGlyphCodes(text)) {
+        GFX::TFontCharRes* glyph = font.FindGlyph(code);
+        if (glyph == nullptr)
+            continue;
+        glyph->Load();
+        const uint8_t* pixels = glyph->GetDIB();
+        for (int32_t y = 0; y < glyph->GetHeight(); ++y)
+            for (int32_t x = 0; x < glyph->GetWidth(); ++x) {
+                const uint8_t* p = pixels + std::ptrdiff_t(y) * glyph->GetPitch() + x * 4;
+                if (0.114f * p[0] + 0.587f * p[1] + 0.299f * p[2] < 128.0f)
+                    continue;
+                left = std::min(left, pen + glyph->GetXOffset() + x);
+                right = std::max(right, pen + glyph->GetXOffset() + x + 1);
+                top = std::min(top, glyph->GetYOffset() + y);
+                bottom = std::max(bottom, glyph->GetYOffset() + y + 1);
+            }
+        pen += glyph->GetXAdvance();
+    }
+    if (left > right)
+        return {};
+    return GFX::TMyRect(left, top, right - left, bottom - top);
+}
+
+// Each board size on the game's board area, its hints as long as its lines allow: the digits the
+// chosen font draws at the chosen scale are at least the floor tall, a digit stays inside its row,
+// and the widest number a column can show ("20" of twenty rows) inside its column.
+TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
+{
+    struct Case
+    {
+        int32_t columns, rows;
+        int32_t floor640, floor1024;
+    };
+    // The floors in pixels of a digit's fill (its outline not counted), at 640 x 480 and at 1024 x 768.
+    const Case cases[] = {{5, 5, 20, 26},  {10, 10, 13, 17}, {15, 15, 9, 14},
+                          {20, 15, 8, 14}, {25, 20, 7, 12},  {30, 25, 5, 9}};
+    for (const TScreenSize& screen : {kScreens[0], kScreens[2]}) {
+        TScreenWorld world(screen);
+        TBoard::SharedScales() = TBoardScales();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(screen.width) + ": " + std::to_string(c.columns) + " x " +
+                         std::to_string(c.rows));
+            TBoard board;
+            auto visuals = std::make_shared<TLayoutVisuals>();
+            visuals->SetHost(world.Host(false));
+            board.Resize(uint32_t(c.columns), uint32_t(c.rows));
+            Paint(board);
+            board.SetLooks(visuals);
+            // The game's board area inside the carved frame.
+            const auto scaled = [&](int32_t v) { return int32_t(float(v) * screen.scale); };
+            board.Draw(GFX::TMyRect(scaled(25), scaled(45), scaled(660), scaled(595)), world.parent, true, 2, true,
+                       false);
+            const float k = TBoard::SharedScales().board;
+            const std::string font = HintFontName(k, true);
+            const GFX::TMyRect digit = DigitInk(world.manager, font, "8");
+            const GFX::TMyRect widest = DigitInk(world.manager, font, std::to_string(c.rows));
+            const int32_t cell = board.GetCellSize();
+            EXPECT_GE(digit.height, screen.scale < 1.0f ? c.floor640 : c.floor1024);
+            EXPECT_LT(digit.height, cell);
+            EXPECT_LT(widest.width, cell);
+            board.RemoveAllVisuals();
+            world.RunFramesFor(kFrameMs);
+        }
+    }
 }
 
 } // namespace

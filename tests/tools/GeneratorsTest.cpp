@@ -76,6 +76,10 @@ TEST(GeneratorsTest, BadInputFailsWithAMessage)
          "<kscript><fontres name='f' dibres='f.png' alphares=''><render face='" + font +
              "' size='20'/></fontres></kscript>",
          "needs both"},
+        {"glyphs squeezed too far",
+         "<kscript><fontres name='f' dibres='f.png' alphares='fa.png'><render face='" + font +
+             "' size='20' width='20'/></fontres></kscript>",
+         "percentage from 50 to 100"},
     };
     for (const Case& c : cases) {
         const std::string log = folder.Path() + "log.txt";

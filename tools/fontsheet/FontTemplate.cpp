@@ -71,6 +71,9 @@ GlyphStyle ReadStyle(const TiXmlElement& render)
     style.size = int(Number(render, "size", 0.0f));
     if (style.size < 4 || style.size > 400)
         throw TemplateError(render, "attribute \"size\" must be a pixel size from 4 to 400");
+    style.widthPercent = int(Number(render, "width", 100.0f));
+    if (style.widthPercent < 50 || style.widthPercent > 100)
+        throw TemplateError(render, "attribute \"width\" must be a percentage from 50 to 100");
     const std::string hinting = render.Attribute("hinting") ? render.Attribute("hinting") : "light";
     if (hinting != "light" && hinting != "none")
         throw TemplateError(render, "attribute \"hinting\" must be light or none, not " + hinting);
@@ -131,7 +134,7 @@ std::pair<int, int> RenderFont(TiXmlElement& fontres, TiXmlElement& render, cons
 
     ImageGen::FontFace face(style.face);
     face.SetHinting(style.hinting);
-    face.SetPixelSize(style.size);
+    face.SetPixelSize(style.size * style.widthPercent / 100, style.size);
 
     std::vector<SheetGlyph> glyphs;
     for (int byte = 0x20; byte <= 0xFF; ++byte) {

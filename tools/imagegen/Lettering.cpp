@@ -41,6 +41,13 @@ void FontFace::SetPixelSize(int pixels)
         throw std::runtime_error("font " + m_path + " cannot be set to " + std::to_string(pixels) + " pixels");
 }
 
+void FontFace::SetPixelSize(int widthPixels, int heightPixels)
+{
+    if (FT_Set_Pixel_Sizes(m_handles->face, FT_UInt(widthPixels), FT_UInt(heightPixels)) != 0)
+        throw std::runtime_error("font " + m_path + " cannot be set to " + std::to_string(widthPixels) + " x " +
+                                 std::to_string(heightPixels) + " pixels");
+}
+
 bool FontFace::HasGlyph(char32_t character) const
 {
     return FT_Get_Char_Index(m_handles->face, FT_ULong(character)) != 0;

@@ -20,6 +20,8 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     void SetPixelSize(int pixels);
+    // Height and width of the em apart: a width below the height draws narrower letters.
+    void SetPixelSize(int widthPixels, int heightPixels);
     // Hinting snaps stems to whole pixels: right for small text, worse for large display letters.
     void SetHinting(bool hinting) { m_hinting = hinting; }
 
