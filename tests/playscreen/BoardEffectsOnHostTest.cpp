@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -149,4 +150,26 @@ TEST_F(BoardEffectsOnHostTest, ABoardLoadedGivesBackTheCursorShownBefore)
         EXPECT_EQ(control.current, before);
     }
     GFX::TService<GFX::IGameControl>::Withdraw(control);
+}
+
+// Pictures of gems turning over as the player digs them out, halfway through the turn and as the
+// glitter runs over the turned gem.
+TEST_F(BoardEffectsOnHostTest, PictureOfAGemTurningOver)
+{
+    if (std::getenv("MARROWDALE_SCREENSHOT_DIR") == nullptr)
+        GTEST_SKIP() << "a picture only";
+    NoNo::S41_Regular& play = StartLevel();
+    NoNo::TBoard& board = play.GetBoard();
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    // Row 0 (2 2 1): its gems dug out one after the other.
+    for (int32_t x = 0; x < 8; ++x) {
+        if (!board.GetField(x, 0)->IsGem())
+            continue;
+        ASSERT_TRUE(board.GetField(x, 0)->SetMark(NoNo::kMarkGem));
+        host->RunFramesFor(120, false);
+    }
+    host->RunFramesFor(180, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s41_gemturning-" + size);
+    host->RunFramesFor(360, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s41_gemglitter-" + size);
 }
