@@ -41,7 +41,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_C
 if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
     for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
         for name in $("$build/tests/playscreen/playscreen_tests" --gtest_list_tests \
-                          --gtest_filter='GameScreenOnHost*:CollapseOnHost*:GemFlightOnHost*:LargeBoardHintsOnHost*:CollapsePopUpsOnHost*' | sed -n 's/^  \([A-Za-z0-9_]*\).*/\1/p'); do
+                          --gtest_filter='GameScreenOnHost*:CollapseOnHost*:GemFlightOnHost*:LargeBoardHintsOnHost*:CollapsePopUpsOnHost*:BoardEffectsOnHost*' | sed -n 's/^  \([A-Za-z0-9_]*\).*/\1/p'); do
             env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
                 XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
                 MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \

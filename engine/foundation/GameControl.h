@@ -20,6 +20,8 @@ public:
     virtual void RequestQuit() = 0;
     // "owl", "hand", "hammer", "hourglass" or "gem"; any other name changes nothing.
     virtual void SetMouseCursorByName(const std::string& name) = 0;
+    // The name of the cursor shown now; empty when the control keeps none.
+    virtual std::string GetMouseCursorName() const { return {}; }
     // The current player's name, shown in place of "<PLAYERNAME>".
     virtual std::string GetPlayerName() const = 0;
 };

@@ -46,6 +46,11 @@ TMyRect UniteRects(const TMyRect& r, const TMyRect& other)
                    std::max(r.origin.y + r.height, other.origin.y + other.height) - y);
 }
 
+TMyRect InflateRect(const TMyRect& r, int32_t n)
+{
+    return TMyRect(r.origin.x - n, r.origin.y - n, r.width + 2 * n + 1, r.height + 2 * n + 1);
+}
+
 TMyRect ExtendRectToPoint(const TMyRect& r, const TMyPoint& p)
 {
     if (IsRectEmpty(r))

@@ -38,6 +38,8 @@ TMyRect OffsetRectBy(const TMyRect& r, int32_t dx, int32_t dy);
 bool RectContainsPoint(const TMyRect& r, const TMyPoint& p);
 // The bounding box of the rectangle's corners under the matrix (see TransformPoint for the rounding).
 TMyRect TransformRect(const TMatrix2x2& matrix, const TMyRect& r);
+// Grown by n on every side, the far edges one pixel further: (x − n, y − n, w + 2n + 1, h + 2n + 1).
+TMyRect InflateRect(const TMyRect& r, int32_t n);
 
 // The alpha byte (top 8 bits) of a 32-bit ARGB colour.
 constexpr uint8_t ColorAlpha(uint32_t colour)

@@ -217,6 +217,10 @@ void TBlitter::AdvanceTo(const TMyTime& time, bool fullRedraw)
     } else {
         if (m_disposeTime != TMyTime() && time > m_disposeTime)
             MarkObsolete();
+        if (m_refreshTime != TMyTime() && time >= m_refreshTime) {
+            m_refreshTime = TMyTime();
+            SetDirty();
+        }
         m_frameTime = time;
         m_previousRect = m_currentRect;
     }
@@ -233,7 +237,8 @@ void TBlitter::AdvanceTo(const TMyTime& time, bool fullRedraw)
 
 bool TBlitter::IsInMotion() const
 {
-    return m_motors->IsBusy() || (m_disposeTime != TMyTime() && !m_obsolete);
+    return m_motors->IsBusy() || (m_disposeTime != TMyTime() && !m_obsolete) ||
+           (m_refreshTime != TMyTime() && !m_obsolete);
 }
 
 TMyRect TBlitter::GetCurrentRect()
@@ -334,6 +339,11 @@ void TBlitter::SetDepth(int32_t depth)
 void TBlitter::DisposeAfter(int32_t milliseconds)
 {
     m_disposeTime = TMyTime::PlusMilliseconds(TMyTime::Now(), milliseconds);
+}
+
+void TBlitter::ScheduleRefresh(int32_t milliseconds)
+{
+    m_refreshTime = TMyTime::PlusMilliseconds(TMyTime::Now(), milliseconds);
 }
 
 std::shared_ptr<TConnection> TBlitter::DisposeWhenFinished(TTIFUser& user)

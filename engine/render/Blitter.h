@@ -140,6 +140,10 @@ public:
     void SetDepth(int32_t depth);
     // The first frame later than the frame clock plus the time marks the blitter obsolete.
     void DisposeAfter(int32_t milliseconds);
+    // The first frame at or after the frame clock plus the time marks the blitter changed, so that
+    // what it shows then (the end of an animation or a fade) is drawn even when nothing else moves.
+    void ScheduleRefresh(int32_t milliseconds);
+    const TMyTime& GetRefreshTime() const { return m_refreshTime; }
     // Marks the blitter obsolete when the user ends (its event 0).
     std::shared_ptr<TConnection> DisposeWhenFinished(TTIFUser& user);
     // Fades out from delay to delay + duration from now, leaving the visible flag alone; only when
@@ -223,6 +227,8 @@ private:
     int32_t m_depth;
     std::unique_ptr<TBlitMotorContainer> m_motors;
     TMyTime m_disposeTime;
+    // Zero when no refresh is due.
+    TMyTime m_refreshTime;
     bool m_stale = true;
     bool m_dirty = true;
     std::string m_tag = "-1";

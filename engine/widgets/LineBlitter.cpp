@@ -287,6 +287,12 @@ void TLineBlitter::ClearDirty()
     TBlitter::ClearDirty();
 }
 
+bool TLineBlitter::IsInMotion() const
+{
+    return TBlitter::IsInMotion() || IsFading() ||
+           (m_dashAnimation != nullptr && m_dashAnimation->IsRunning(TMyTime::Now()));
+}
+
 void TLineBlitter::SetAlphaFader(std::unique_ptr<TTimeIntervalFactorizer> fader)
 {
     InstallAlphaFader(std::move(fader));

@@ -87,7 +87,8 @@ public:
     void SetAlpha(float alpha) override;
     float GetAlpha() const override { return GetCurrentAlpha(); }
     const char* GetClassName() const override { return "TLineBlitter"; }
-    bool IsInMotion() const override { return TBlitter::IsInMotion() || IsFading(); }
+    // Marching dashes move without input too: the screen must keep drawing frames while they run.
+    bool IsInMotion() const override;
 
     // A width may be negative (it strokes as its magnitude). A dash or gap length not above 0 gives
     // a solid line; arrowheads only for an arrow factor above 0. A value that is not a finite number

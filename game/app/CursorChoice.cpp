@@ -47,23 +47,36 @@ TCursorChoice ChooseCursor(TCursorType current, TCursorType requested)
     return choice;
 }
 
+namespace {
+
+const struct
+{
+    const char* name;
+    TCursorType type;
+} kCursorNames[] = {{"hand", TCursorType::Hand},
+                    {"hammer", TCursorType::Hammer},
+                    {"hourglass", TCursorType::Hourglass},
+                    {"gem", TCursorType::Gem},
+                    {"owl", TCursorType::Owl}};
+
+} // namespace
+
 bool CursorTypeFromName(const std::string& name, TCursorType& type)
 {
-    static const struct
-    {
-        const char* name;
-        TCursorType type;
-    } names[] = {{"hand", TCursorType::Hand},
-                 {"hammer", TCursorType::Hammer},
-                 {"hourglass", TCursorType::Hourglass},
-                 {"gem", TCursorType::Gem},
-                 {"owl", TCursorType::Owl}};
-    for (const auto& entry : names)
+    for (const auto& entry : kCursorNames)
         if (name == entry.name) {
             type = entry.type;
             return true;
         }
     return false;
+}
+
+std::string CursorNameOf(TCursorType type)
+{
+    for (const auto& entry : kCursorNames)
+        if (entry.type == type)
+            return entry.name;
+    return {};
 }
 
 } // namespace NoNo

@@ -36,5 +36,7 @@ TCursorChoice ChooseCursor(TCursorType current, TCursorType requested);
 
 // The type of a cursor name ("hand", "hammer", "hourglass", "gem", "owl"); false for any other.
 bool CursorTypeFromName(const std::string& name, TCursorType& type);
+// The name CursorTypeFromName reads for the type.
+std::string CursorNameOf(TCursorType type);
 
 } // namespace NoNo

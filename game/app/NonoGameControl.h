@@ -47,6 +47,7 @@ public:
     void SetStartScreen(std::string key) { m_startScreen = std::move(key); }
     void RequestQuit() override;
     void SetMouseCursorByName(const std::string& name) override;
+    std::string GetMouseCursorName() const override { return CursorNameOf(m_cursor); }
     std::string GetPlayerName() const override;
 
     // Chooses the cursor of the type; see ChooseCursor for how it is shown.

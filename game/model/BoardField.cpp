@@ -124,7 +124,7 @@ bool TBoardField::SetMark(TFieldMark mark, std::unique_ptr<GFX::TTIFEventListene
         if (!IsGem())
             return false;
         if (looks != nullptr)
-            looks->AnimateUncoverGem(*this, std::move(binding), context);
+            looks->AnimateUncoverGem(*this, GFX::TMyTime::Now(), std::move(binding), context);
         return true;
     default:
         return true;

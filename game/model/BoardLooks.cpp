@@ -24,7 +24,10 @@ GFX::TBlitter* TBoardLooks::CreateBlockBlitter(THintBlockBase&, GFX::TCompositeB
     return nullptr;
 }
 
-void TBoardLooks::AnimateUncoverGem(TBoardField&, std::unique_ptr<GFX::TTIFEventListenerStruct>, uint32_t) {}
+void TBoardLooks::AnimateUncoverGem(TBoardField&, const GFX::TMyTime&, std::unique_ptr<GFX::TTIFEventListenerStruct>,
+                                    uint32_t)
+{
+}
 void TBoardLooks::AnimateUncoverEmpty(TBoardField&) {}
 void TBoardLooks::BreakTile(TBoardField&) {}
 void TBoardLooks::AnimateMoveBy(TBoardField&, int32_t, int32_t, int32_t) {}

@@ -36,9 +36,10 @@ public:
     virtual GFX::TBlitter* CreateBlockBlitter(THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
                                               GFX::THotspot anchor);
 
-    // Uncovers a gem, starting now; the binding (may be null) hears that animation.
-    virtual void AnimateUncoverGem(TBoardField& field, std::unique_ptr<GFX::TTIFEventListenerStruct> binding,
-                                   uint32_t context);
+    // Uncovers a gem: the turn starts at the start time, its sound plays now; the binding (may be
+    // null) hears the turn.
+    virtual void AnimateUncoverGem(TBoardField& field, const GFX::TMyTime& start,
+                                   std::unique_ptr<GFX::TTIFEventListenerStruct> binding, uint32_t context);
     // Uncovers a cursed field.
     virtual void AnimateUncoverEmpty(TBoardField& field);
     // Smashes the gem of a collapsing line.

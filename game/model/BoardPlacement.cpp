@@ -179,7 +179,7 @@ void TBoard::RevealMarkedFields()
             if (!field->IsGem() || field->IsBroken())
                 m_looks->BreakTile(*field);
             else
-                m_looks->AnimateUncoverGem(*field, nullptr, 0);
+                m_looks->AnimateUncoverGem(*field, GFX::TMyTime::Now(), nullptr, 0);
         }
         if (m_looks != nullptr)
             m_looks->RunFramesFor(perRow);

@@ -30,6 +30,8 @@ namespace {
 
 constexpr int32_t kTileAnimationMs = 350;
 constexpr int32_t kUncoverMs = 600;
+// The turn eases out a little less steeply than the plain curve.
+constexpr float kUncoverExponent = 0.95f;
 constexpr int32_t kFallMs = 750;
 constexpr int32_t kEaseIn = 1;
 constexpr int32_t kEaseOut = 2;
@@ -99,19 +101,21 @@ std::unique_ptr<GFX::TTIFUser> TBoardVisuals::CreateFieldAnimator(TBoardField& f
     return std::make_unique<GFX::TDummyBlitAnimator>(look.resource);
 }
 
-void TBoardVisuals::AnimateUncoverGem(TBoardField& field, std::unique_ptr<GFX::TTIFEventListenerStruct> binding,
-                                      uint32_t context)
+void TBoardVisuals::AnimateUncoverGem(TBoardField& field, const GFX::TMyTime& start,
+                                      std::unique_ptr<GFX::TTIFEventListenerStruct> binding, uint32_t context)
 {
     if (m_sound)
-        m_sound("whoosh2.ogg", m_whoosh.Next(GFX::TMyTime::Now()));
+        m_sound("whoosh2.ogg", TWhooshSpeed::ForTheRun().Next(GFX::TMyTime::Now()));
     if (field.GetBlitter() == nullptr)
         return;
-    field.AddAnimator(std::move(binding), Eased(UncoverName(field), GFX::TMyTime::Now(), kUncoverMs, kEaseOut, kOnce),
-                      context);
+    auto turn = std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kUncoverMs), kEaseOut, kOnce, 0);
+    turn->SetExponent(kUncoverExponent);
+    field.AddAnimator(std::move(binding),
+                      std::make_unique<GFX::TDynamicBlitAnimator>(UncoverName(field), std::move(turn)), context);
     field.GetBlitter()->QueueAnimator(
         std::make_unique<GFX::TDummyBlitAnimator>(TileStillName(field.GetState(), field.IsDisabled(), m_tutorial)));
     if (!m_slowMachine && !m_tutorial)
-        Glitter(field, Later(GFX::TMyTime::Now(), kUncoverMs), 180, 0.6f);
+        Glitter(field, Later(start, kUncoverMs), 180, 0.6f);
 }
 
 void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
@@ -279,6 +283,8 @@ void TBoardVisuals::Glitter(TBoardField& field, const GFX::TMyTime& start, int32
     overlay->QueueAnimator(std::make_unique<GFX::TDynamicBlitAnimator>(
         "platte-glitter", std::make_unique<GFX::TLinearTIF>(start, Later(start, durationMs), kOnce, 0)));
     overlay->SetAlpha(alpha);
+    // Drawn once more when the glitter is over, so that its last frame shows on a screen at rest.
+    overlay->ScheduleRefresh(MillisecondsFromNow(Later(start, durationMs)));
 }
 
 void TBoardVisuals::FadeOutAt(TBoardField& field, const GFX::TMyTime& start)

@@ -51,8 +51,8 @@ public:
     GFX::TBlitter* CreateFieldBlitter(TBoardField& field, GFX::TCompositeBlitter* parent, int32_t depth,
                                       GFX::THotspot anchor) override;
     std::unique_ptr<GFX::TTIFUser> CreateFieldAnimator(TBoardField& field) override;
-    void AnimateUncoverGem(TBoardField& field, std::unique_ptr<GFX::TTIFEventListenerStruct> binding,
-                           uint32_t context) override;
+    void AnimateUncoverGem(TBoardField& field, const GFX::TMyTime& start,
+                           std::unique_ptr<GFX::TTIFEventListenerStruct> binding, uint32_t context) override;
     void AnimateUncoverEmpty(TBoardField& field) override;
     bool IsTutorialRunning() const override { return m_tutorial; }
     // The tile shatters: the trap shows, a rock sound, a burst of fragments and dust that go by
@@ -120,7 +120,6 @@ private:
     int32_t m_trapGlowMs = 2200;
     bool m_tutorial = false;
     bool m_slowMachine = false;
-    TWhooshSpeed m_whoosh;
 };
 
 } // namespace NoNo

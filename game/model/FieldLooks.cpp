@@ -102,6 +102,12 @@ std::string UncoverName(const TBoardField& field)
     return "platte-" + ColourOf(field) + "-rotate180";
 }
 
+TWhooshSpeed& TWhooshSpeed::ForTheRun()
+{
+    static TWhooshSpeed speed;
+    return speed;
+}
+
 int32_t TWhooshSpeed::Next(const GFX::TMyTime& now)
 {
     const GFX::TMyTime quick = GFX::TMyTime::PlusMilliseconds(m_last, kWhooshQuickMs);

@@ -42,6 +42,9 @@ std::string UncoverName(const TBoardField& field);
 class TWhooshSpeed
 {
 public:
+    // The one speed of the program's run: it carries over from one board and screen to the next.
+    static TWhooshSpeed& ForTheRun();
+
     // The speed in percent of the sound for a gem uncovered at now.
     int32_t Next(const GFX::TMyTime& now);
 

@@ -31,6 +31,11 @@ GFX::TLineColour Colour(const TExplainColour& colour)
     return {colour.red, colour.green, colour.blue, colour.alpha};
 }
 
+uint32_t Argb(const TExplainColour& colour)
+{
+    return uint32_t(colour.alpha) << 24 | uint32_t(colour.red) << 16 | uint32_t(colour.green) << 8 | colour.blue;
+}
+
 float SurfaceScale()
 {
     const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
@@ -41,26 +46,6 @@ float BoardScale()
 {
     const float scale = TBoard::SharedScales().board;
     return scale > 0.0f ? scale : 1.0f;
-}
-
-// The whole line from its hint number to its last field, the factor scaling the line widths.
-GFX::TCompositeBlitter* LineHighlight(GFX::TCompositeBlitter* parent, const TBoardRow& line, float factor)
-{
-    THighlightRequest request;
-    for (const std::shared_ptr<TBoardField>& field : line.GetFields())
-        if (field->GetBlitter() != nullptr)
-            request.covered = GFX::UniteRects(request.covered, field->GetRect());
-    if (request.covered.width <= 0 || request.covered.height <= 0)
-        return nullptr;
-    const std::shared_ptr<TRowHint>& hint = line.GetHint();
-    request.number = hint && hint->GetBlitter() != nullptr ? hint->GetRect() : request.covered;
-    request.surfaceScale = SurfaceScale();
-    request.boardScale = BoardScale() * factor;
-    request.row = line.GetOrientation() == kRowLine;
-    request.frameDashesMove = true;
-    request.fadeIn = true;
-    request.colour = Colour(kExplainAmber);
-    return CreateRowHighlight(parent, kHighlightDepth, request);
 }
 
 // The frame around the one field the player is to smash: an amber dashed line under a wider light
@@ -107,7 +92,8 @@ int32_t TExplanationHighlights::Show(GFX::TCompositeBlitter* parent, const TBoar
         return 0;
     int32_t shown = 0;
     if (explanation.lineHighlightFactor > 0.0f)
-        if (GFX::TCompositeBlitter* highlight = LineHighlight(parent, line, explanation.lineHighlightFactor)) {
+        if (GFX::TCompositeBlitter* highlight =
+                line.AnimateRowHighlight(parent, Argb(kExplainAmber), explanation.lineHighlightFactor)) {
             ++shown;
             const auto framed = std::size_t(explanation.framedField);
             if (explanation.framedField >= 0 && framed < line.GetFieldCount() &&

@@ -302,7 +302,7 @@ void S41_Regular::EnsureBoardLooks()
 {
     if (m_visuals)
         return;
-    m_visuals = MakeScreenBoardVisuals("hand");
+    m_visuals = MakeScreenBoardVisuals();
     m_visuals->SetTrapGlowDuration(2200);
     m_board->SetLooks(m_visuals);
 }

@@ -55,25 +55,9 @@ int32_t TTutorialScreenEffects::ClearLayer(GFX::TCompositeBlitter* layer)
 GFX::TCompositeBlitter* TTutorialScreenEffects::OutlineLine(GFX::TCompositeBlitter* layer, const TBoardRow& line,
                                                             const GFX::TLineColour& colour, float factor)
 {
-    if (layer == nullptr)
-        return nullptr;
-    THighlightRequest request;
-    for (const std::shared_ptr<TBoardField>& field : line.GetFields())
-        if (field->GetBlitter() != nullptr)
-            request.covered = GFX::UniteRects(request.covered, field->GetRect());
-    if (request.covered.width <= 0 || request.covered.height <= 0)
-        return nullptr;
-    const std::shared_ptr<TRowHint>& hint = line.GetHint();
-    request.number = hint && hint->GetBlitter() != nullptr ? hint->GetRect() : request.covered;
-    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-    request.surfaceScale = factory != nullptr ? factory->GetScaleFactor() : 1.0f;
-    const float boardScale = TBoard::SharedScales().board;
-    request.boardScale = (boardScale > 0.0f ? boardScale : 1.0f) * factor;
-    request.row = line.GetOrientation() == kRowLine;
-    request.frameDashesMove = true;
-    request.fadeIn = true;
-    request.colour = colour;
-    return CreateRowHighlight(layer, kLayerDepth, request);
+    const uint32_t argb =
+        uint32_t(colour.alpha) << 24 | uint32_t(colour.red) << 16 | uint32_t(colour.green) << 8 | colour.blue;
+    return line.AnimateRowHighlight(layer, argb, factor);
 }
 
 int32_t TTutorialScreenEffects::ShowLineContent(TBoardRow& line, bool reveal)

@@ -35,7 +35,8 @@ public:
     static GFX::TCompositeBlitter* FindLayer(GFX::TCompositeBlitter* screen);
     // Removes every outline of the layer; the number removed.
     static int32_t ClearLayer(GFX::TCompositeBlitter* layer);
-    // The line framed from its hint to its last field in the colour; null when the line is not on screen.
+    // The whole line and its hint outlined in the colour, its alpha scaled by the factor; null when
+    // nothing of the line is on screen.
     static GFX::TCompositeBlitter* OutlineLine(GFX::TCompositeBlitter* layer, const TBoardRow& line,
                                                const GFX::TLineColour& colour, float factor);
     // Every cursed field of the line shows the tutorial's trap picture; with reveal every unbroken

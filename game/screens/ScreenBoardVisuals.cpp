@@ -8,7 +8,7 @@
 
 namespace NoNo {
 
-std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(const std::string& cursorAfterLoading)
+std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals()
 {
     GFX::TGameBase* host = GetScreenHost();
     auto sound = [](const std::string& name, int32_t speedPercent) {
@@ -27,15 +27,17 @@ std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(const std::string& cursorA
     };
     board.runFramesFor = [host](int32_t milliseconds) { host->RunFramesFor(milliseconds, true); };
     board.frameTick = [host]() { host->DoFrame(false, true, false); };
-    board.loading = [host, cursorAfterLoading](bool loading) {
+    auto remembered = std::make_shared<std::string>();
+    board.loading = [host, remembered](bool loading) {
         if (loading) {
+            *remembered = GetGameCursor();
             SetGameCursor("hourglass");
             return;
         }
         if (GFX::TBlitManager* root = host->GetBlitManager())
             if (GFX::TBlitter* display = root->FindByTag("loading"))
                 display->Hide(0);
-        SetGameCursor(cursorAfterLoading);
+        SetGameCursor(*remembered);
     };
     visuals->SetHost(std::move(board));
     return visuals;

@@ -61,6 +61,12 @@ void SetGameCursor(const std::string& name)
         control->SetMouseCursorByName(name);
 }
 
+std::string GetGameCursor()
+{
+    const GFX::IGameControl* control = GFX::TService<GFX::IGameControl>::Get();
+    return control != nullptr ? control->GetMouseCursorName() : std::string();
+}
+
 // The game control is also the progress's host; it keeps the player's log.
 static IProgressHost* GetProgressHost()
 {

@@ -31,6 +31,8 @@ std::string InsertPlayerName(const std::string& text, const std::string& name);
 // The game control's services; each does nothing when no game control runs.
 void RequestGameQuit();
 void SetGameCursor(const std::string& name);
+// The game control's current cursor; empty without one.
+std::string GetGameCursor();
 void ReopenPlayerLog();
 void WritePlayerLog(const std::string& text);
 

@@ -16,7 +16,8 @@ class TCountingLooks : public TBoardLooks
 public:
     void RunFramesFor(int32_t milliseconds) override { calls.push_back("frames " + std::to_string(milliseconds)); }
     void BreakTile(TBoardField& field) override { calls.push_back("break " + Where(field)); }
-    void AnimateUncoverGem(TBoardField& field, std::unique_ptr<GFX::TTIFEventListenerStruct>, uint32_t) override
+    void AnimateUncoverGem(TBoardField& field, const GFX::TMyTime&, std::unique_ptr<GFX::TTIFEventListenerStruct>,
+                           uint32_t) override
     {
         calls.push_back("gem " + Where(field));
     }

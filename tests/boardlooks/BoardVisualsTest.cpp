@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
+#include "engine/particles/ParticleBlitter.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
@@ -15,8 +18,9 @@
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/VisResource.h"
-#include "engine/particles/ParticleBlitter.h"
+#include "engine/widgets/LineBlitter.h"
 #include "game/model/Board.h"
+#include "game/model/BoardRow.h"
 #include "game/model/RowHint.h"
 #include "game/particles/BreakingTile.h"
 
@@ -34,7 +38,7 @@ public:
 };
 
 // Records every look queued on it: "name" for a still, "name a..b" for an animation running from
-// a to b ms after the test's start.
+// a to b ms after the test's start, "name a..b ^e" for one whose easing is squeezed by the exponent e.
 class TRecordingBlitter : public GFX::TDIBBlitter
 {
 public:
@@ -63,9 +67,16 @@ private:
         if (image == nullptr)
             return;
         std::string entry = image->GetName();
-        if (const auto* animation = dynamic_cast<const GFX::TDynamicBlitAnimator*>(image))
+        if (const auto* animation = dynamic_cast<const GFX::TDynamicBlitAnimator*>(image)) {
             entry += " " + std::to_string(Ms(animation->GetFunction().GetStart())) + ".." +
                      std::to_string(Ms(animation->GetFunction().GetEnd()));
+            const auto* eased = dynamic_cast<const GFX::TEaseInOutTIF*>(&animation->GetFunction());
+            if (eased != nullptr && eased->GetExponent() != 1.0f) {
+                char exponent[16];
+                std::snprintf(exponent, sizeof exponent, " ^%.2f", double(eased->GetExponent()));
+                entry += exponent;
+            }
+        }
         m_log.push_back(entry);
     }
     static int64_t Ms(const GFX::TMyTime& time)
@@ -86,12 +97,15 @@ public:
     {
     }
     std::vector<std::string> queued;
+    // The blitter made last: a field's, or an overlay over one.
+    GFX::TDIBBlitter* lastMade = nullptr;
 
 protected:
     GFX::TDIBBlitter* MakeFieldBlitter(GFX::TCompositeBlitter* parent, int32_t depth, const GFX::TMyPoint& position,
                                        std::unique_ptr<GFX::TBlitAnimator> look) override
     {
-        return new TRecordingBlitter(parent, depth, position, std::move(look), queued);
+        lastMade = new TRecordingBlitter(parent, depth, position, std::move(look), queued);
+        return lastMade;
     }
 };
 
@@ -114,6 +128,8 @@ protected:
             AddImage(std::string(animation) + "#1");
         }
         GFX::SetFrameClockFromTicks(kStartTicks);
+        // Every test starts as the program does: no gem uncovered yet.
+        TWhooshSpeed::ForTheRun() = TWhooshSpeed();
         parent = new GFX::TCompositeBlitter(&root, 10, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
         board.Resize(3, 3);
         board.SetLooks(visuals);
@@ -226,13 +242,13 @@ TEST_F(BoardVisuals, GemsWhooshFasterWhenUncoveredQuickly)
     TBoardField& field = *board.GetField(0, 0);
     field.SetState(1);
     visuals->queued.clear();
-    visuals->AnimateUncoverGem(field, nullptr, 0);
+    visuals->AnimateUncoverGem(field, GFX::TMyTime::Now(), nullptr, 0);
     GFX::SetFrameClockFromTicks(kStartTicks + 1000);
-    visuals->AnimateUncoverGem(field, nullptr, 0);
+    visuals->AnimateUncoverGem(field, GFX::TMyTime::Now(), nullptr, 0);
     GFX::SetFrameClockFromTicks(kStartTicks + 3000);
-    visuals->AnimateUncoverGem(field, nullptr, 0);
+    visuals->AnimateUncoverGem(field, GFX::TMyTime::Now(), nullptr, 0);
     EXPECT_EQ(sounds, (std::vector<std::string>{"whoosh2.ogg@100", "whoosh2.ogg@103", "whoosh2.ogg@100"}));
-    EXPECT_EQ(visuals->queued[0], "platte-red-rotate180 0..600");
+    EXPECT_EQ(visuals->queued[0], "platte-red-rotate180 0..600 ^0.95");
     EXPECT_EQ(visuals->queued[1], "platte-red-still.bmp");
 }
 
@@ -256,7 +272,7 @@ TEST_F(BoardVisuals, UncoveredGemGlittersExceptOnSlowMachinesAndInTutorials)
         const bool glittered =
             std::find(visuals->queued.begin(), visuals->queued.end(), "platte-glitter 600..780") != visuals->queued.end();
         EXPECT_EQ(glittered, c.glitter) << c.slow << c.tutorial;
-        EXPECT_EQ(visuals->queued[0], "platte-red-rotate180 0..600");
+        EXPECT_EQ(visuals->queued[0], "platte-red-rotate180 0..600 ^0.95");
     }
 }
 
@@ -415,6 +431,171 @@ TEST_F(BoardVisuals, TrapShockPushesTheTilesOfItsLinesAwayAndBack)
     EXPECT_EQ(board.GetField(2, 0)->GetBlitter()->GetMotorPosition(), right);
     EXPECT_EQ(board.GetField(0, 1)->GetBlitter()->GetMotorPosition(), below);
     EXPECT_FALSE(board.HasRunningFieldAnimations());
+}
+
+// A gem uncovered at a later start turns from then, on the ease that turns it slightly less steeply
+// than the plain curve, and glitters when the turn is done; its whoosh sounds at once.
+TEST_F(BoardVisuals, AGemTurnsFromItsStartOnItsEaseAndGlittersWhenTurned)
+{
+    struct Case
+    {
+        int32_t startMs;
+        std::vector<std::string> queued;
+    };
+    const Case cases[] = {
+        {0, {"platte-red-rotate180 0..600 ^0.95", "platte-red-still.bmp", "platte-glitter 600..780"}},
+        {250, {"platte-red-rotate180 250..850 ^0.95", "platte-red-still.bmp", "platte-glitter 850..1030"}},
+    };
+    TBoardField& field = *board.GetField(2, 2);
+    field.SetState(1);
+    field.SetDisplayMode(kDisplayPlay);
+    field.SetMark(kMarkGem);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startMs);
+        visuals->queued.clear();
+        sounds.clear();
+        visuals->AnimateUncoverGem(field, GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), c.startMs), nullptr, 0);
+        EXPECT_EQ(visuals->queued, c.queued);
+        ASSERT_EQ(sounds.size(), 1u);
+        EXPECT_EQ(sounds[0].rfind("whoosh2.ogg@", 0), 0u);
+    }
+}
+
+// The rising whoosh belongs to the run, not to one board: the next level's board (new looks)
+// carries on from the speed the last gem of the previous one reached.
+TEST_F(BoardVisuals, TheWhooshKeepsRisingFromOneBoardToTheNext)
+{
+    TBoardField& field = *board.GetField(0, 0);
+    field.SetState(1);
+    visuals->AnimateUncoverGem(field, GFX::TMyTime::Now(), nullptr, 0);
+    std::vector<std::string> nextSounds;
+    auto nextLooks = std::make_shared<TRecordingVisuals>(nextSounds);
+    GFX::SetFrameClockFromTicks(kStartTicks + 1000);
+    nextLooks->AnimateUncoverGem(field, GFX::TMyTime::Now(), nullptr, 0);
+    GFX::SetFrameClockFromTicks(kStartTicks + 1500);
+    nextLooks->AnimateUncoverGem(field, GFX::TMyTime::Now(), nullptr, 0);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"whoosh2.ogg@100"}));
+    EXPECT_EQ(nextSounds, (std::vector<std::string>{"whoosh2.ogg@103", "whoosh2.ogg@106"}));
+}
+
+// When its glitter ends the overlay is drawn once more, also when its last frames bring no change
+// of picture: what it shows at the end reaches the screen.
+TEST_F(BoardVisuals, TheGlitterOverlayIsDrawnAgainWhenItsGlitterEnds)
+{
+    TBoardField& field = *board.GetField(1, 2);
+    field.SetState(1);
+    field.SetDisplayMode(kDisplayPlay);
+    field.SetMark(kMarkGem);
+    visuals->Glitter(field, GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 600), 180, 0.6f);
+    GFX::TDIBBlitter* overlay = visuals->lastMade;
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(overlay, field.GetBlitter());
+    const auto advanceTo = [this](int32_t ms) {
+        GFX::SetFrameClockFromTicks(kStartTicks + uint32_t(ms));
+        root.AdvanceTo(GFX::TMyTime::Now(), false);
+    };
+    // Frames as the host runs them, each drawing what changed.
+    for (int32_t ms = 0; ms <= 770; ms += 10) {
+        advanceTo(ms);
+        overlay->ClearDirty();
+    }
+    advanceTo(775);
+    EXPECT_FALSE(overlay->IsDirty()) << "the glitter's picture has not changed";
+    advanceTo(780);
+    EXPECT_TRUE(overlay->IsDirty()) << "its end is drawn";
+    EXPECT_EQ(overlay->GetRefreshTime(), GFX::TMyTime()) << "once";
+}
+
+// The professor's pointer at a whole line: one outline around the line's fields and its hint, grown
+// by three tenths of its narrow side, drawn twice (6 and 9 pixels wide at full scale) in the colour
+// whose alpha the factor scales, and dashed.
+TEST_F(BoardVisuals, TheLineHighlightOutlinesTheLineAndItsHint)
+{
+    TBoard::SharedScales() = TBoardScales();
+    struct Case
+    {
+        uint32_t colour;
+        float factor;
+        uint8_t alpha;
+    };
+    const Case cases[] = {{0xFF976400u, 1.0f, 255},
+                          {0xFF976400u, 0.5f, 127},
+                          {0x80976400u, 0.5f, 64},
+                          {0xFF976400u, 2.0f, 255},
+                          {0xFF976400u, 0.0f, 0}};
+    TBoardRow& line = *board.GetLine(1, true);
+    GFX::TMyRect covered;
+    for (const auto& field : line.GetFields())
+        covered = GFX::UniteRects(covered, field->GetRect());
+    covered = GFX::UniteRects(covered, line.GetHint()->GetRect());
+    ASSERT_FALSE(GFX::IsRectEmpty(covered));
+    const int32_t grow = int32_t(0.3f * float(std::min(covered.width, covered.height)));
+    const double left = covered.origin.x - grow;
+    const double top = covered.origin.y - grow;
+    const double right = left + covered.width + 2 * grow + 1;
+    const double bottom = top + covered.height + 2 * grow + 1;
+    const std::vector<std::pair<double, double>> outline = {
+        {left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        GFX::TCompositeBlitter* highlight = line.AnimateRowHighlight(parent, c.colour, c.factor);
+        ASSERT_NE(highlight, nullptr);
+        EXPECT_EQ(highlight->GetTag(), "rowhighlight");
+        EXPECT_EQ(highlight->GetDepth(), 11);
+        EXPECT_EQ(highlight->GetParent(), parent);
+        ASSERT_EQ(highlight->GetChildCount(), 2u);
+        std::vector<double> widths;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto* stroke = dynamic_cast<const GFX::TLineBlitter*>(highlight->GetChild(i));
+            ASSERT_NE(stroke, nullptr);
+            widths.push_back(stroke->GetWidth());
+            EXPECT_EQ(stroke->GetColour(), (GFX::TLineColour{151, 100, 0, c.alpha}));
+            EXPECT_EQ(stroke->GetDashLength(), 10.0);
+            EXPECT_EQ(stroke->GetGapLength(), 5.0);
+            EXPECT_EQ(stroke->GetSmoothness(), 0.1);
+            EXPECT_EQ(stroke->GetArrowFactor(), 0.0);
+            EXPECT_EQ(stroke->GetMargin(), 30);
+            std::vector<std::pair<double, double>> path;
+            for (const GFX::TLineVertex& vertex : stroke->GetPath().GetVertices())
+                path.emplace_back(vertex.x, vertex.y);
+            EXPECT_EQ(path, outline);
+            EXPECT_NE(stroke->GetDashAnimation(), nullptr);
+        }
+        std::sort(widths.begin(), widths.end());
+        EXPECT_EQ(widths, (std::vector<double>{6.0, 9.0}));
+        parent->DeleteChild(highlight);
+    }
+    board.RemoveAllVisuals();
+    EXPECT_EQ(line.AnimateRowHighlight(parent, 0xFF976400u, 1.0f), nullptr) << "nothing of the line is on screen";
+}
+
+// The highlight fades in over 700 ms and its dashes march round the line without end; the screen
+// keeps drawing frames for them when nothing else moves.
+TEST_F(BoardVisuals, TheLineHighlightFadesInAndPulsesWithoutEnd)
+{
+    TBoard::SharedScales() = TBoardScales();
+    GFX::TCompositeBlitter* highlight = board.GetLine(0, false)->AnimateRowHighlight(parent, 0xFF976400u, 1.0f);
+    ASSERT_NE(highlight, nullptr);
+    auto* stroke = dynamic_cast<GFX::TLineBlitter*>(highlight->GetChild(0));
+    ASSERT_NE(stroke, nullptr);
+    const auto advanceTo = [this](int32_t ms) {
+        GFX::SetFrameClockFromTicks(kStartTicks + uint32_t(ms));
+        root.AdvanceTo(GFX::TMyTime::Now(), false);
+    };
+    advanceTo(0);
+    EXPECT_FLOAT_EQ(stroke->GetAlpha(), 0.0f);
+    advanceTo(350);
+    EXPECT_NEAR(stroke->GetAlpha(), 0.5f, 0.01f);
+    advanceTo(800);
+    EXPECT_FLOAT_EQ(stroke->GetAlpha(), 1.0f);
+    std::vector<int32_t> offsets;
+    for (int32_t ms = 60000; ms < 60500; ms += 100) {
+        advanceTo(ms);
+        offsets.push_back(stroke->GetDashOffset());
+        EXPECT_TRUE(root.IsInMotion()) << ms;
+    }
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_EQ(std::unique(offsets.begin(), offsets.end()) - offsets.begin(), 5) << "the dashes still move a minute on";
 }
 
 } // namespace

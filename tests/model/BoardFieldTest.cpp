@@ -15,7 +15,8 @@ namespace {
 class RecordingLooks : public TBoardLooks
 {
 public:
-    void AnimateUncoverGem(TBoardField&, std::unique_ptr<GFX::TTIFEventListenerStruct> binding, uint32_t) override
+    void AnimateUncoverGem(TBoardField&, const GFX::TMyTime&, std::unique_ptr<GFX::TTIFEventListenerStruct> binding,
+                           uint32_t) override
     {
         ++uncoveredGems;
         gotBinding = binding != nullptr;

@@ -101,7 +101,6 @@ public:
 class LostLevelOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-    LostLevelOnHostTest() { m_alwaysRun = true; }
 
     void SetUp() override
     {

@@ -51,7 +51,6 @@ const std::vector<std::string> kPicture = {"#.#.#", ".###.", "#####", ".#.#.", "
 class TrapAndSmashedGemOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-    TrapAndSmashedGemOnHostTest() { m_alwaysRun = true; }
 
     void TearDown() override
     {

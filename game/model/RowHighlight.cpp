@@ -1,0 +1,99 @@
+#include <algorithm>
+#include <memory>
+
+#include "engine/animation/LinearTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/Rect.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/LineBlitter.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
+#include "game/model/BoardRow.h"
+#include "game/model/HintHighlight.h"
+#include "game/model/RowHint.h"
+
+namespace NoNo {
+
+namespace {
+
+constexpr int32_t kHighlightDepth = 11;
+constexpr int32_t kDashCycleMs = 500;
+constexpr int32_t kFadeInMs = 700;
+
+float SurfaceScale()
+{
+    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
+    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+}
+
+float BoardScale()
+{
+    const float scale = TBoard::SharedScales().board;
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+GFX::TLinePath Outline(const GFX::TMyRect& rect)
+{
+    const double left = rect.origin.x;
+    const double top = rect.origin.y;
+    const double right = left + rect.width;
+    const double bottom = top + rect.height;
+    GFX::TLinePath path;
+    path.MoveTo(left, top);
+    path.LineTo(right, top);
+    path.LineTo(right, bottom);
+    path.LineTo(left, bottom);
+    path.LineTo(left, top);
+    return path;
+}
+
+} // namespace
+
+GFX::TCompositeBlitter* TBoardRow::AnimateRowHighlight(GFX::TCompositeBlitter* parent, uint32_t colour,
+                                                       float alphaFactor) const
+{
+    if (parent == nullptr)
+        return nullptr;
+    const auto alpha = static_cast<uint8_t>(
+        std::clamp(static_cast<int32_t>(static_cast<float>(GFX::ColorAlpha(colour)) * alphaFactor), 0, 255));
+    GFX::TMyRect covered;
+    for (const std::shared_ptr<TBoardField>& field : m_fields)
+        covered = GFX::UniteRects(covered, field->GetRect());
+    if (m_hint)
+        covered = GFX::UniteRects(covered, m_hint->GetRect());
+    if (GFX::IsRectEmpty(covered))
+        return nullptr;
+    const auto grow = static_cast<int32_t>(0.3f * static_cast<float>(std::min(covered.width, covered.height)));
+    const GFX::TLinePath outline = Outline(GFX::InflateRect(covered, grow));
+
+    auto* highlight =
+        new GFX::TCompositeBlitter(parent, kHighlightDepth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+    const float s = SurfaceScale();
+    const float k = BoardScale();
+    const GFX::TLineColour stroke{static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                                  static_cast<uint8_t>(colour), alpha};
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    // The narrower stroke over the wider one; the dashes of both march together round the line.
+    const struct
+    {
+        float width;
+        int32_t depth;
+    } strokes[] = {{s * k * 6.0f, 1}, {s * k * 9.0f, 0}};
+    for (const auto& [width, depth] : strokes) {
+        auto* line = new GFX::TLineBlitter(highlight, depth);
+        line->SetMargin(static_cast<int32_t>(30.0f * s));
+        line->SetStyle(width, 10.0, 5.0, 0.1, 0.0, stroke);
+        line->SetPath(outline);
+        line->Rebuild();
+        line->SetDashAnimation(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kDashCycleMs),
+                                                                 GFX::RepeatMode::RepeatAscending, -1));
+    }
+    highlight->SetTag(kRowHighlightTag);
+    highlight->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kFadeInMs),
+                                                               GFX::RepeatMode::PlayOnce, 0));
+    return highlight;
+}
+
+} // namespace NoNo
