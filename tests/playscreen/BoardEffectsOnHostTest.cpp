@@ -38,7 +38,6 @@ const std::vector<std::string> kPicture = {"##..##.#", "#.#..#..", "..###...", "
 class BoardEffectsOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-    BoardEffectsOnHostTest() { m_alwaysRun = true; }
 
     NoNo::S41_Regular& StartLevel()
     {
