@@ -143,6 +143,8 @@ public:
 protected:
     void OnMouseEvent(GFX::TAbstractMouseEvent& event);
     void OnSecond();
+    // The gem counter's glows and the wall's ambient animations.
+    void OnDecorationTimer(int timerId);
     void OnActivation(bool active);
     void UpdateGlueDisplay();
     void UpdateOwlDisplay();
