@@ -76,7 +76,8 @@ int32_t TGemCounterGlows::Tick(const TGemCounter& counter, GFX::TCompositeBlitte
     if (float(chance) >= float(gems) / float(slots) * 100.0f)
         return 0;
     const GFX::TBlitter* gem = counter.PickRandom();
-    if (gem == nullptr)
+    // A gem still on its way to the counter gets no glow: it would light the board or the buttons.
+    if (gem == nullptr || gem->IsInMotion())
         return 0;
     const int32_t fadeMs = Jitter(kFadeMs, kFadeSpreadPercent);
     const int32_t gemWidth = TGemCounter::GetImageWidth("gem-red-noglow.bmp");

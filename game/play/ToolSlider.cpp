@@ -6,6 +6,7 @@
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
+#include "engine/foundation/MyTime.h"
 #include "engine/render/Blitter.h"
 #include "engine/render/CompositeBlitter.h"
 #include "game/play/LevelPlay.h"
@@ -39,6 +40,9 @@ void TToolSlider::Select(GFX::TCompositeBlitter& screen, int32_t tool, bool quie
     if (tool != kToolHand && tool != kToolHammer)
         return;
     FadeTo(*slider, 1.0f);
+    // A screen just built has not placed its elements yet.
+    for (GFX::TBlitter* element : {slider, hand, hammer})
+        element->AdvanceTo(GFX::TMyTime::Now(), false);
     // The slider lies under the button of its tool, both placed alike by the screen script.
     const GFX::TMyPoint handAt = hand->GetMotorPosition();
     const GFX::TMyPoint hammerAt = hammer->GetMotorPosition();
