@@ -246,7 +246,7 @@ void S41_Regular::ConnectCallbacks()
     const GFX::TPerformanceLevel performance = host->GetPerformanceLevel();
     if (performance != GFX::TPerformanceLevel::Slow)
         AddTimer(kAmbientTimer, GFX::TMyTime::FromMilliseconds(9000 + DrawRandomNumber() % 6000), false);
-    AddTimer(kGlowTimer, GFX::TMyTime::FromMilliseconds(TGemCounterGlows::kTickMs), false);
+    StartGemGlows();
 }
 
 void S41_Regular::OnEntered()
@@ -1346,6 +1346,14 @@ void S41_Regular::RestoreFoundGems()
     });
     if (found > 0)
         m_gemCounter->Fill(found, *parent);
+    StartGemGlows();
+}
+
+void S41_Regular::StartGemGlows()
+{
+    // An empty counter has nothing to glow: its timer would only wake a resting screen.
+    if (m_gemCounter && m_gemCounter->GetCount() > 0 && GetScreen() != nullptr && !FindTimer(kGlowTimer))
+        AddTimer(kGlowTimer, GFX::TMyTime::FromMilliseconds(TGemCounterGlows::kTickMs), false);
 }
 
 void S41_Regular::GemFound(TBoardField& field)
@@ -1378,6 +1386,7 @@ void S41_Regular::PlayGemEffects(TBoardField& field)
         // A gem image missing from the resources costs the flight, never the level.
     }
     m_gemCounter->RaiseFilledCount();
+    StartGemGlows();
 }
 
 void S41_Regular::ForgetButtonPulse(const char* tag)

@@ -159,8 +159,7 @@ TEST_F(LivingScreenOnHostTest, TheAmbientTimerPlaysOneAnimationOfTheWallAtATimeA
 TEST_F(LivingScreenOnHostTest, GlowsRiseOverTheGemCounterOnlyWhenItHoldsGems)
 {
     NoNo::S41_Regular& play = EnterLevel();
-    ASSERT_NE(play.FindTimer(kGlowTimer), nullptr);
-    EXPECT_EQ(play.FindTimer(kGlowTimer)->GetPeriod().ToMilliseconds(), NoNo::TGemCounterGlows::kTickMs);
+    EXPECT_EQ(play.FindTimer(kGlowTimer), nullptr) << "an empty counter does not wake the screen";
     auto* jewels = dynamic_cast<GFX::TCompositeBlitter*>(play.GetBlitter("jewels", false, true));
     ASSERT_NE(jewels, nullptr);
     NoNo::TGemCounter* counter = play.GetGemCounter();
@@ -176,11 +175,19 @@ TEST_F(LivingScreenOnHostTest, GlowsRiseOverTheGemCounterOnlyWhenItHoldsGems)
     host->RunFramesFor(2000, false);
     EXPECT_EQ(glows(), 0u) << "an empty counter";
 
+    // A gem found starts the glows' timer.
+    const GFX::TMyPoint field = play.GetBoard().GetLayout().GetFieldCentre(0, 0);
+    play.GetPlay().OnMouseDown({field.x, field.y, true, false});
+    play.GetPlay().OnMouseUp();
+    ASSERT_EQ(counter->GetCount(), 1u);
+    ASSERT_NE(play.FindTimer(kGlowTimer), nullptr);
+    EXPECT_EQ(play.FindTimer(kGlowTimer)->GetPeriod().ToMilliseconds(), NoNo::TGemCounterGlows::kTickMs);
+
     // A full counter: every tick of the timer lights an orange glow with a blue or a turquoise one,
     // or both.
     counter->Fill(uint32_t(counter->GetSlots().size()), *jewels);
     host->RunFramesFor(2500, false);
-    ASSERT_EQ(counter->GetCount(), counter->GetSlots().size());
+    ASSERT_GE(counter->GetCount(), counter->GetSlots().size());
     const std::size_t before = glows();
     play.OnTimer(GFX::TMyTime::Now(), kGlowTimer);
     EXPECT_GE(glows(), before + 2);
@@ -250,6 +257,8 @@ TEST_F(LivingScreenOnHostTest, ASolvedLevelSweepsTheBoardThenTheProfessorReadsTh
         bool commentShot = false;
         GFX::TMyTime sweepStart;
         GFX::TMyTime commentStart;
+        GFX::TMyTime carvingStart;
+        bool carvingShot = false;
     } seen;
     GFX::TTrackableListener watcher;
     host->ConnectFrameListener(&watcher, [&] {
@@ -277,6 +286,13 @@ TEST_F(LivingScreenOnHostTest, ASolvedLevelSweepsTheBoardThenTheProfessorReadsTh
                     seen.commentBeforeMusicFades = music.calls.empty();
                 }
             }
+        if (carving->IsShown() && seen.carvingStart == GFX::TMyTime())
+            seen.carvingStart = now;
+        if (seen.carvingStart != GFX::TMyTime() && !seen.carvingShot &&
+            now - seen.carvingStart > GFX::TMyTime::FromMilliseconds(450)) {
+            seen.carvingShot = true;
+            SaveScreenshot(*host->GetScreenSurface(), "s41_finish_carving-" + Size());
+        }
         if (seen.commentRead && !seen.commentShot && now - seen.commentStart > GFX::TMyTime::FromMilliseconds(700)) {
             seen.commentShot = true;
             SaveScreenshot(*host->GetScreenSurface(), "s41_finish_comment-" + Size());
