@@ -61,6 +61,21 @@ if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
         done
     done
 fi
+# The living game screen and a solved level's finish (tests/playscreen): the wall's butterflies, the
+# glows over the gem counter, the solved-look sweep and the professor reading the level's comment; at the
+# same sizes, each test in a process of its own.
+if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
+    for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
+        for name in TheAmbientTimerPlaysOneAnimationOfTheWallAtATimeAndComesBackSooner \
+                    GlowsRiseOverTheGemCounterOnlyWhenItHoldsGems \
+                    ASolvedLevelSweepsTheBoardThenTheProfessorReadsTheCommentAndTheWinTunePlays; do
+            env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+                XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+                MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \
+                xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="LivingScreenOnHostTest.$name"
+        done
+    done
+fi
 # The growing-board modes (tests/playscreen): the board before and after it grows, and the pieces that
 # fall away when the board breaks; each test in a process of its own.
 if [ -x "$build/tests/playscreen/playscreen_tests" ]; then

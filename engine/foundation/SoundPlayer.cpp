@@ -394,6 +394,12 @@ bool TSoundPlayer::PlayMusic()
     return true;
 }
 
+bool TSoundPlayer::IsMusicActive() const
+{
+    return m_initialised && m_musicChannel != 0 &&
+           m_mixer.IsChannelActive(ToHandle(m_musicChannel)) == platform::audio::ChannelState::Playing;
+}
+
 void TSoundPlayer::RefreshMusic()
 {
     if (!m_initialised || m_musicName.empty())

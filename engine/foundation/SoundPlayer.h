@@ -65,6 +65,13 @@ public:
     // One sync pattern of the playing module in whole milliseconds; 0 while no module plays.
     int32_t GetMusicPeriod() const;
     Channel GetMusicChannel() const { return m_musicChannel; }
+    // The module last loaded (or asked for), empty before the first.
+    const std::string& GetMusicName() const { return m_musicName; }
+    // 0 playing, 1 no module loaded, 2 loaded and not started.
+    int GetMusicState() const { return m_musicState; }
+    void SetMusicState(int state) { m_musicState = state; }
+    // Whether the module's channel is playing now.
+    bool IsMusicActive() const;
 
     int GetSfxVolume();
     int GetMusicVolume();

@@ -36,6 +36,8 @@ public:
     // Emits (time of the tick, id).
     const std::shared_ptr<TTickSignal>& GetTickSignal() const { return m_tickSignal; }
     const TMyTime& GetPeriod() const { return m_period; }
+    // Counts from the last tick: the next tick comes one new period after it.
+    void SetPeriod(const TMyTime& period) { m_period = period; }
     const TMyTime& GetLastTick() const { return m_lastTick; }
     int GetId() const { return m_id; }
     bool GetCatchUp() const { return m_catchUp; }

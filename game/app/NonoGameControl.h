@@ -11,6 +11,7 @@
 #include "game/app/ProgramStateLauncher.h"
 #include "game/app/SaveNotices.h"
 #include "game/model/ProgressHost.h"
+#include "game/play/GameMusic.h"
 #include "game/screens/LevelEditorFlag.h"
 
 class TLogFile;
@@ -33,7 +34,8 @@ class TNonoGameControl : public GFX::TTrackableListener,
                          public Singleton<TNonoGameControl>,
                          public GFX::IGameControl,
                          public IProgressHost,
-                         public ILevelEditorFlagHolder
+                         public ILevelEditorFlagHolder,
+                         public IGameTuneTurns
 {
 public:
     // Takes the game host and the state factory; the host is destroyed with the game control. Reads
@@ -63,6 +65,8 @@ public:
     // Set by the level editor when it builds its screen, for the rest of the run.
     void SetEditorFlag() override { m_editorFlag = true; }
     bool IsEditorFlagSet() const override { return m_editorFlag; }
+    // The game tunes take turns over the whole run.
+    int32_t TakeGameTuneTurn() override { return ++m_gameTuneTurns; }
 
     GFX::TSDLGameBase* GetGameBase() const { return m_host.get(); }
     TGameProgress& GetProgress() const { return *m_progress; }
@@ -104,6 +108,7 @@ private:
     TCursorChoice m_cursorChoice;
     std::unique_ptr<TLogFile> m_playerLog;
     bool m_editorFlag = false;
+    int32_t m_gameTuneTurns = 0;
     std::string m_startScreen;
     std::shared_ptr<GFX::TConnection> m_musicLoader;
     bool m_welcomeMusicLoaded = false;

@@ -16,6 +16,7 @@
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
+#include "game/play/GameMusic.h"
 #include "game/model/HintHighlightBlitter.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
@@ -138,6 +139,7 @@ void S13_Tutorial_2_Interactive::BuildScreen()
     TTutorialScreenEffects::CreateLayer(*screen);
     ShowElement("tools", false);
     GetPlay().SelectTool(kToolHand, true);
+    StartTutorialMusic(GameMusicOutput());
     m_menuOpen = false;
     m_mistakeHint = nullptr;
 }

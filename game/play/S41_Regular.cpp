@@ -43,11 +43,15 @@
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/DeveloperKeys.h"
+#include "game/play/AmbientAnimations.h"
 #include "game/play/ExplanationHighlights.h"
 #include "game/play/GameOverBannerRoom.h"
 #include "game/play/GameKeys.h"
+#include "game/play/GameMusic.h"
+#include "game/play/GemCounterGlows.h"
 #include "game/play/GemFlight.h"
 #include "game/play/HelpOffer.h"
+#include "game/play/LevelFinish.h"
 #include "game/play/LevelSolutionCaption.h"
 #include "game/play/LevelTallyRows.h"
 #include "game/play/LineExplainer.h"
@@ -68,6 +72,8 @@
 #include "game/play/TutorialScreenEffects.h"
 #include "game/play/TallyRecordText.h"
 #include "game/play/TrapEffects.h"
+#include "game/play/TempleCarving.h"
+#include "game/play/ToolSlider.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/GemCounter.h"
@@ -204,6 +210,9 @@ void S41_Regular::BuildScreen()
         if (GFX::TBlitter* top = Find("slidertop"))
             top->Hide(0);
     UpdateGlueDisplay();
+    // A tutorial chooses its own music.
+    if (!m_play->GetOptions().tutorialRunning)
+        StartLevelMusic(GameMusicOutput());
 
     // A fresh regular level gets less time in each later cycle of the quest.
     TCurrentLevelProgress& progress = m_play->GetProgress();
@@ -229,6 +238,7 @@ void S41_Regular::BuildScreen()
     if (m_owner != nullptr && m_owner->GetLevel())
         if (auto* counter = dynamic_cast<GFX::TFontBlitter*>(Find("levelcounter")))
             counter->SetText(std::to_string(m_owner->GetLevel()->index));
+    TTempleCarving::Prepare(*GetScreen(), profile != nullptr ? profile->GetTempleOfLevel() : 0);
 }
 
 void S41_Regular::ConnectCallbacks()
@@ -245,7 +255,7 @@ void S41_Regular::ConnectCallbacks()
     const GFX::TPerformanceLevel performance = host->GetPerformanceLevel();
     if (performance != GFX::TPerformanceLevel::Slow)
         AddTimer(kAmbientTimer, GFX::TMyTime::FromMilliseconds(9000 + DrawRandomNumber() % 6000), false);
-    (void)kGlowTimer;
+    StartGemGlows();
 }
 
 void S41_Regular::OnEntered()
@@ -478,8 +488,10 @@ void S41_Regular::OnSecond()
 
 void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
 {
-    if (timerId == kAmbientTimer)
+    if (timerId == kAmbientTimer || timerId == kGlowTimer) {
+        OnDecorationTimer(timerId);
         return;
+    }
     // The picture stands while the clock does (the professor, a menu, the level's end).
     for (GFX::TBoostableLinearTIF* clock : m_timeLapse)
         clock->SetPaused(m_play->IsClockPaused() || m_play->IsGameOver());
@@ -500,30 +512,26 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     if (!solved || m_board->GetGameMode() != 0 || (host != nullptr && host->GetNestingDepth() > 1))
         return;
     m_finishing = true;
-    m_play->PauseClock();
-    m_board->SetHoveredField(nullptr, false);
-    if (GFX::TBlitter* hint = Find("hintbutton"))
-        hint->Hide(300);
-    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton()) {
-        sound->FadeOutSample("ticktock.ogg", 10);
-        sound->PlaySample("levelover.ogg", 100, 100, false);
+    TLevelFinish(*this).Run();
+}
+
+void S41_Regular::OnDecorationTimer(int timerId)
+{
+    GFX::TGameBase* host = GetScreenHost();
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (host == nullptr || screen == nullptr || host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow)
+        return;
+    if (timerId == kGlowTimer) {
+        if (m_gemCounter)
+            TGemCounterGlows::Tick(*m_gemCounter, m_jewels != nullptr ? *m_jewels : *screen);
+        return;
     }
-    TProfileState* profile = PlayerProfile();
-    if (profile != nullptr) {
-        if (m_play->GetProgress().painted == 0)
-            ++profile->solvedWithoutDragging;
-        if (!m_play->IsToolSwitchedByMouse() && m_play->GetProgress().hammerUsed != 0)
-            ++profile->solvedWithoutRightButton;
-    }
-    DisconnectAll(false);
-    RunFrames(1500, true);
-    // The picture's title stands over the solved board for a while before the tally.
-    if (GFX::TBlitter* caption = ShowLevelSolution()) {
-        RunFrames(2500, true);
-        caption->FadeOutDelayed(300, 0);
-        caption->DisposeAfter(500);
-    }
-    OnBoardSolved();
+    // A tutorial keeps its wall still and the timer as it is.
+    if (m_play->GetOptions().tutorialRunning)
+        return;
+    TAmbientAnimations::Play(*screen, true);
+    if (std::shared_ptr<GFX::TTimer> timer = FindTimer(kAmbientTimer))
+        timer->SetPeriod(GFX::TMyTime::FromMilliseconds(TAmbientAnimations::NextWaitMs()));
 }
 
 GFX::TBlitter* S41_Regular::ShowLevelSolution()
@@ -562,6 +570,8 @@ void S41_Regular::OnBoardSolved()
     const TLevelTallies tallies = m_play->CompleteLevel(progress, gems);
     m_tallyState = 0;
     GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen != nullptr)
+        TTempleCarving::Reveal(*screen);
     GFX::TScreenFactory* factory = GFX::TScreenFactory::GetSingleton();
     GFX::TCompositeBlitter* complete = nullptr;
     if (screen != nullptr && factory != nullptr && factory->FindIndexedElement("s62_s41complete") != nullptr)
@@ -1191,6 +1201,8 @@ void S41_Regular::ToolChanged(int32_t tool, bool quiet)
         ForgetButtonPulse(kHammerPulseTag);
     if (m_visuals)
         m_visuals->SetTool(tool);
+    if (GFX::TCompositeBlitter* screen = GetScreen())
+        TToolSlider::Select(*screen, tool, quiet);
 }
 
 bool S41_Regular::IsToolSliderShown() const
@@ -1379,6 +1391,14 @@ void S41_Regular::RestoreFoundGems()
     });
     if (found > 0)
         m_gemCounter->Fill(found, *parent);
+    StartGemGlows();
+}
+
+void S41_Regular::StartGemGlows()
+{
+    // An empty counter has nothing to glow: its timer would only wake a resting screen.
+    if (m_gemCounter && m_gemCounter->GetCount() > 0 && GetScreen() != nullptr && !FindTimer(kGlowTimer))
+        AddTimer(kGlowTimer, GFX::TMyTime::FromMilliseconds(TGemCounterGlows::kTickMs), false);
 }
 
 void S41_Regular::GemFound(TBoardField& field)
@@ -1411,6 +1431,7 @@ void S41_Regular::PlayGemEffects(TBoardField& field)
         // A gem image missing from the resources costs the flight, never the level.
     }
     m_gemCounter->RaiseFilledCount();
+    StartGemGlows();
 }
 
 void S41_Regular::ForgetButtonPulse(const char* tag)

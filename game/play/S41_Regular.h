@@ -148,6 +148,10 @@ public:
 protected:
     void OnMouseEvent(GFX::TAbstractMouseEvent& event);
     void OnSecond();
+    // The gem counter's glows and the wall's ambient animations.
+    void OnDecorationTimer(int timerId);
+    // The glows over the gem counter tick once it holds a gem.
+    void StartGemGlows();
     void OnActivation(bool active);
     void UpdateGlueDisplay();
     void UpdateOwlDisplay();

@@ -28,6 +28,8 @@ namespace {
 
 bool g_firstMenuVisitThisRun = true;
 
+constexpr int32_t kMediumStartLevel = 28;
+constexpr int32_t kHardStartLevel = 49;
 constexpr int kProfessorX = 750;
 constexpr int kProfessorUpY = 335;
 constexpr int kProfessorDownY = 768;
@@ -192,6 +194,12 @@ void S3_MainMenu::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const T
 {
     m_creditsChosen = false;
     const std::string command = tag;
+    if (command == "play_easy")
+        PlayFromStory();
+    if (command == "play_medium")
+        PlayFromLevel(kMediumStartLevel);
+    if (command == "play_hard")
+        PlayFromLevel(kHardStartLevel);
     if (command == "profile")
         OpenModal(std::make_shared<S6_PlayerSelection>(), false);
     if (command == "quest")
@@ -211,6 +219,28 @@ void S3_MainMenu::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const T
         m_creditsChosen = true;
         LeaveForGoodOrTell(MakeCredits());
     }
+}
+
+void S3_MainMenu::PlayFromStory()
+{
+    // The menu stays under the story, as under a box.
+    if (std::shared_ptr<TAbstractState> pages = MakePages("s150_comic_a"))
+        ChangeState(pages);
+    else
+        ShowNotYetOpen();
+}
+
+void S3_MainMenu::PlayFromLevel(int32_t levelIndex)
+{
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return;
+    profile->firstTutorialDone = 1;
+    profile->secondTutorialPartDone = 1;
+    profile->introSeen = 1;
+    profile->currentLevel = levelIndex;
+    ++profile->templeReached;
+    LeaveForGoodOrTell(GetNextMenuState());
 }
 
 void S3_MainMenu::StartTutorial()

@@ -39,6 +39,10 @@ private:
     void OnPlayerChosen();
     void StartQuest();
     void StartTutorial();
+    // The developer's ways into the quest: the story from its start, or a profile placed at a later
+    // level with the tutorials and the intro behind it.
+    void PlayFromStory();
+    void PlayFromLevel(int32_t levelIndex);
     void GoToTempleSelection();
     void OnResumeChoice(const std::string& result);
     void OpenArcade();

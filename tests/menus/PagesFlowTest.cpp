@@ -405,3 +405,32 @@ TEST_F(PagesFlowTest, TheHighScoreTablePlacesAGoodEntryAndNamesAPoorOne)
 }
 
 } // namespace
+
+// The developer's ways into the quest from the main menu: the story from its start, with the menu
+// kept under it, or a profile moved on to a later level with the tutorials and the intro behind it.
+TEST_F(PagesFlowTest, TheMainMenusPlayCommandsStartTheStoryOrALaterLevel)
+{
+    auto menu = Enter(std::make_shared<NoNo::S3_MainMenu>());
+    Command("play_easy");
+    EXPECT_EQ(PageName(), "s150_comic_a");
+    EXPECT_FALSE(menu->GetScreen() == nullptr || menu->GetScreen()->IsObsolete()) << "the menu stays under the story";
+
+    struct Case
+    {
+        const char* command;
+        int32_t level;
+    };
+    const Case cases[] = {{"play_medium", 28}, {"play_hard", 49}};
+    for (const Case& c : cases) {
+        Enter(std::make_shared<NoNo::S3_MainMenu>());
+        Profile() = NoNo::TProfileState();
+        const int32_t templeBefore = Profile().templeReached;
+        const std::shared_ptr<TAbstractState> next = Command(c.command);
+        EXPECT_EQ(Profile().currentLevel, c.level) << c.command;
+        EXPECT_EQ(Profile().firstTutorialDone, 1) << c.command;
+        EXPECT_EQ(Profile().secondTutorialPartDone, 1) << c.command;
+        EXPECT_EQ(Profile().introSeen, 1) << c.command;
+        EXPECT_EQ(Profile().templeReached, templeBefore + 1) << c.command;
+        EXPECT_EQ(CurrentAs<NoNo::S3_MainMenu>(), nullptr) << c.command << ": the menu is left for good";
+    }
+}

@@ -38,6 +38,7 @@
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/support/LeftClickEvents.h"
+#include "tests/support/RecordingGameMusic.h"
 
 namespace {
 
@@ -552,6 +553,19 @@ TEST_F(TutorialOnScreenTest, TheMenusMainMenuGivesTheOptionBackAtOnce)
     ASSERT_TRUE(Manager().HasPendingSwitch());
     EXPECT_NE(std::dynamic_pointer_cast<NoNo::S3_MainMenu>(Manager().TakePendingState()), nullptr);
     EXPECT_EQ(Profile().firstTutorialDone, 0);
+}
+
+// The story's tune gives way to the welcome tune as the tutorial starts (both tutorials build their
+// screen alike); the level's own music choice stays out of it.
+TEST_F(TutorialOnScreenTest, TheTutorialFollowsTheStoryWithTheWelcomeTune)
+{
+    testsupport::TRecordingGameMusic music;
+    music.module = "story.mo3";
+    music.state = NoNo::IGameMusicOutput::kPlaying;
+    music.active = true;
+    Start(TTutorialKind::TwoPart);
+    EXPECT_EQ(music.calls, (std::vector<std::string>{"load welcome.mo3 4 loop", "state 2", "play", "volume"}));
+    EXPECT_EQ(music.module, "welcome.mo3");
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#include "game/play/LevelFinish.h"
+
+#include <algorithm>
+
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/SoundPlayer.h"
+#include "engine/host/GameBase.h"
+#include "engine/widgets/IconButtonBlitter.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/GameMusic.h"
+#include "game/play/S40_GameMain.h"
+#include "game/play/S41_Regular.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+int32_t TLevelFinish::SweepStepMs(int32_t columns, int32_t rows)
+{
+    const uint32_t lines = uint32_t(std::max({columns, rows, 1}));
+    return int32_t(uint32_t(kSweepMs) / (2u * lines));
+}
+
+int32_t TLevelFinish::CommentMs(const std::string& comment)
+{
+    return (int32_t(comment.size()) + 10) * 80 + 2900;
+}
+
+void TLevelFinish::RunFrames(int32_t milliseconds)
+{
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->RunFramesFor(milliseconds, true);
+}
+
+void TLevelFinish::HighlightMenu(bool on)
+{
+    if (auto* menu = dynamic_cast<GFX::TIconButtonBlitter*>(m_screen.GetBlitter("menu", false, true))) {
+        if (on)
+            menu->ShowHoverState();
+        else
+            menu->ShowNormalState();
+    }
+}
+
+void TLevelFinish::Run()
+{
+    TBoard& board = m_screen.GetBoard();
+    TLevelPlay& play = m_screen.GetPlay();
+    if (TProfileState* profile = play.GetProfile())
+        profile->failedRegularLevels = 0;
+    play.PauseClock();
+    board.SetHoveredField(nullptr, false);
+    if (GFX::TBlitter* hint = m_screen.GetBlitter("hintbutton", false, true))
+        hint->Hide(300);
+    TSoundPlayer* sound = GetScreenHost() != nullptr ? GetScreenHost()->GetSoundPlayer() : nullptr;
+    if (play.GetProgress().secondsLeft <= play.GetTimeWarningSeconds()) {
+        if (sound != nullptr)
+            sound->FadeOutSample("ticktock.ogg", 10);
+        if (GFX::TBlitter* time = m_screen.GetBlitter("timelcd", false, true))
+            time->SetAlpha(1.0f);
+    }
+    m_screen.PlaySound("levelover.ogg");
+
+    board.ChangeFieldStatesAnimated(kSolvedLookAnimation, GFX::TMyTime::Now(),
+                                    SweepStepMs(board.GetWidth(), board.GetHeight()));
+    board.WaitForFieldAnimations();
+
+    if (TProfileState* profile = play.GetProfile()) {
+        if (play.GetProgress().painted == 0)
+            ++profile->solvedWithoutDragging;
+        if (!play.IsToolSwitchedByMouse() && play.GetProgress().hammerUsed != 0)
+            ++profile->solvedWithoutRightButton;
+    }
+    HighlightMenu(true);
+    // From here on the player only watches (and may close the professor).
+    m_screen.DisconnectAll(false);
+    play.SetGameOver(true);
+    board.SetHoveredField(nullptr, false);
+
+    GFX::TMyTime deadline = GFX::TMyTime::Now();
+    GFX::TBlitter* title = m_screen.ShowLevelSolution();
+    if (title != nullptr)
+        deadline = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), kTitleMs);
+    const S40_GameMain* owner = m_screen.GetOwner();
+    const std::string comment = owner != nullptr && owner->GetLevel() ? owner->GetLevel()->comment : std::string();
+    const bool speaks = !comment.empty();
+    if (speaks) {
+        m_screen.ShowProfessor(comment, true, false, nullptr, false);
+        deadline = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), CommentMs(comment));
+    }
+    HighlightMenu(true);
+    while (GFX::TMyTime::Now() < deadline && (!speaks || m_screen.IsProfessorUp()))
+        RunFrames(50);
+    m_screen.DismissProfessor(false);
+    if (title != nullptr) {
+        title->FadeOutDelayed(300, 0);
+        title->DisposeAfter(500);
+    }
+
+    IGameMusicOutput& music = GameMusicOutput();
+    music.SlideVolume(0, kMusicFadeMs);
+    board.ChangeFieldStatesAnimated(kFirstFinishAnimation + int32_t(uint32_t(DrawRandomNumber()) % kFinishAnimations),
+                                    GFX::TMyTime::Now(), -1);
+    board.WaitForFieldAnimations();
+    if (music.Load(kWinTune, 4, true))
+        music.Play();
+    HighlightMenu(false);
+
+    if (IsEditorPlayTest())
+        m_screen.LeaveToNextScreen(false);
+    else
+        m_screen.OnBoardSolved();
+}
+
+} // namespace NoNo

@@ -1,0 +1,36 @@
+#include "game/play/TempleCarving.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/render/Blitter.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/resources/DummyBlitAnimator.h"
+#include "engine/resources/ResManager.h"
+#include "game/model/ProfileState.h"
+
+namespace NoNo {
+
+std::string TTempleCarving::ImageName(int32_t temple)
+{
+    return "hintergrund-zierde-" + std::to_string(std::clamp(temple, 0, TProfileState::kLastTemple)) + ".bmp";
+}
+
+void TTempleCarving::Prepare(GFX::TCompositeBlitter& screen, int32_t temple)
+{
+    GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    GFX::TBlitter* carving = screen.FindByTag(kTag);
+    const std::string image = ImageName(temple);
+    if (carving == nullptr || resources == nullptr || !resources->HasResource(image))
+        return;
+    carving->QueueAnimator(std::make_unique<GFX::TDummyBlitAnimator>(image));
+    carving->Hide(0);
+}
+
+void TTempleCarving::Reveal(GFX::TCompositeBlitter& screen)
+{
+    if (GFX::TBlitter* carving = screen.FindByTag(kTag))
+        carving->Show(kRevealMs);
+}
+
+} // namespace NoNo
