@@ -56,7 +56,6 @@ std::string WithoutSpaces(std::string text)
 class LivingScreenOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-    LivingScreenOnHostTest() { m_alwaysRun = true; }
 
     // A level of the quest entered on the game screen; the profile stands in the temple given.
     NoNo::S41_Regular& EnterLevel(const std::string& comment = "", int32_t levelsSolved = 3)
