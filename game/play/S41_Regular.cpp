@@ -571,7 +571,7 @@ void S41_Regular::OnBoardSolved()
     m_tallyState = 0;
     GFX::TCompositeBlitter* screen = GetScreen();
     if (screen != nullptr)
-        TTempleCarving::Reveal(*screen);
+        TTempleCarving::Reveal(*screen, m_board->GetLayout());
     GFX::TScreenFactory* factory = GFX::TScreenFactory::GetSingleton();
     GFX::TCompositeBlitter* complete = nullptr;
     if (screen != nullptr && factory != nullptr && factory->FindIndexedElement("s62_s41complete") != nullptr)

@@ -8,6 +8,7 @@
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/ResManager.h"
 #include "game/model/ProfileState.h"
+#include "game/play/CarvingPlacement.h"
 
 namespace NoNo {
 
@@ -27,10 +28,17 @@ void TTempleCarving::Prepare(GFX::TCompositeBlitter& screen, int32_t temple)
     carving->Hide(0);
 }
 
-void TTempleCarving::Reveal(GFX::TCompositeBlitter& screen)
+void TTempleCarving::Reveal(GFX::TCompositeBlitter& screen, const TBoardLayout& board)
 {
-    if (GFX::TBlitter* carving = screen.FindByTag(kTag))
-        carving->Show(kRevealMs);
+    GFX::TBlitter* carving = screen.FindByTag(kTag);
+    if (carving == nullptr)
+        return;
+    carving->Show(kRevealMs);
+    // The script places it for the board and its hints together, which leaves it up and to the left
+    // of a small board's fields.
+    const GFX::TMyRect area = carving->GetCurrentRect();
+    if (area.width > 0 && area.height > 0)
+        carving->SetPosition(CarvingPositionUnder(board, {area.width, area.height}));
 }
 
 } // namespace NoNo

@@ -9,6 +9,8 @@ class TCompositeBlitter;
 
 namespace NoNo {
 
+class TBoardLayout;
+
 // The carving of the temple being played, on the wall behind the board: it waits hidden while the
 // level is played and comes out when the level is solved.
 class TTempleCarving
@@ -22,7 +24,8 @@ public:
     // Puts the temple's carving on the element and hides it; without the picture the element stays as
     // the screen script made it.
     static void Prepare(GFX::TCompositeBlitter& screen, int32_t temple);
-    static void Reveal(GFX::TCompositeBlitter& screen);
+    // Fades the carving in, centred under the board's fields.
+    static void Reveal(GFX::TCompositeBlitter& screen, const TBoardLayout& board);
 };
 
 } // namespace NoNo

@@ -6,6 +6,7 @@
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardVisuals.h"
+#include "game/play/AmbientAnimations.h"
 #include "game/play/CursedSmoke.h"
 #include "game/play/TrapPenaltyDisplay.h"
 
@@ -18,6 +19,8 @@ void TTrapEffects::Spring(const TScene& scene, TBoardField& field, int32_t penal
     const int32_t rippleMs = scene.visuals.PlayTrapRipple(scene.board, field.GetColumnIndex(), field.GetRowIndex());
     if (rippleMs > 0)
         scene.runFrames(rippleMs);
+    // The whole temple wall answers the trap at once, lightning included.
+    TAmbientAnimations::Play(scene.screen, false);
     TTrapPenaltyDisplay::Show(scene.screen, penaltySeconds, scene.scale);
     scene.visuals.RevealTrap(field);
     GFX::TParticleBlitter* plume =

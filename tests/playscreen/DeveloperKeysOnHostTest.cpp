@@ -74,6 +74,8 @@ protected:
     // switch on when the hidden word was typed first.
     TAmbientProbe& StartLevel(bool developer)
     {
+        // The game gives the host its word; this host is the test's own.
+        host->SetHiddenWord("plumtreegold", "appear2.ogg");
         if (developer)
             for (const char letter : std::string("plumtreegold"))
                 Press(letter);

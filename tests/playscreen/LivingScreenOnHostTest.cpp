@@ -27,6 +27,7 @@
 #include "game/play/LevelFinish.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
+#include "game/play/CarvingPlacement.h"
 #include "game/play/TempleCarving.h"
 #include "game/play/ToolSlider.h"
 #include "game/screens/GemCounter.h"
@@ -69,6 +70,8 @@ protected:
         level->solution = "Lantern";
         level->comment = comment;
         main = std::make_shared<NoNo::S40_GameMain>(level);
+        // The screen's timers start somewhere between these two.
+        m_entering = GFX::TMyTime::Now();
         host->GetStateManager().Start(main);
         ApplySwitch();
         m_entered = GFX::TMyTime::Now();
@@ -98,6 +101,7 @@ protected:
 
     std::unique_ptr<NoNo::TGameProgress> progress;
     std::shared_ptr<NoNo::S40_GameMain> main;
+    GFX::TMyTime m_entering;
     GFX::TMyTime m_entered;
 };
 
@@ -127,9 +131,8 @@ TEST_F(LivingScreenOnHostTest, TheAmbientTimerPlaysOneAnimationOfTheWallAtATimeA
     // The first wait is the long one, 9 to 15 s from the start; then one every 4 to 7 s, each played
     // out before the next (the wall rests between them: nothing keeps the screen drawing).
     ASSERT_GE(starts.size(), 5u);
-    const int64_t first = (starts.front() - m_entered).ToMilliseconds();
-    EXPECT_GE(first, 9000);
-    EXPECT_LE(first, 15000 + kTickSlackMs);
+    EXPECT_GE((starts.front() - m_entering).ToMilliseconds(), 9000);
+    EXPECT_LE((starts.front() - m_entered).ToMilliseconds(), 15000 + kTickSlackMs);
     for (std::size_t i = 1; i < starts.size(); ++i) {
         const int64_t gap = (starts[i] - starts[i - 1]).ToMilliseconds();
         EXPECT_GE(gap, NoNo::TAmbientAnimations::kWaitMs) << i;
@@ -309,6 +312,11 @@ TEST_F(LivingScreenOnHostTest, ASolvedLevelSweepsTheBoardThenTheProfessorReadsTh
     EXPECT_EQ(music.calls, (std::vector<std::string>{"slide 0 1200", "load win3.mo3 4 loop", "play"}));
     EXPECT_EQ(play.GetTallyState(), 3) << "on to the tallies";
     EXPECT_TRUE(carving->IsShown()) << "the temple's carving comes out for the tally";
+    // Centred under the board's fields, not under the fields and their hints together.
+    const GFX::TMyRect carvingRect = carving->GetCurrentRect();
+    const GFX::TMyPoint fieldsCentre = NoNo::BoardFieldsCentre(board.GetLayout());
+    EXPECT_NEAR(carvingRect.origin.x + carvingRect.width / 2, fieldsCentre.x, 1);
+    EXPECT_NEAR(carvingRect.origin.y + carvingRect.height / 2, fieldsCentre.y, 1);
 }
 
 TEST_F(LivingScreenOnHostTest, TheProfessorsCommentEndsWhenThePlayerClosesHim)

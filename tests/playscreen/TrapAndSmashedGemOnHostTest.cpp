@@ -15,6 +15,8 @@
 
 #include "engine/foundation/SampleListener.h"
 #include "engine/render/BlitManager.h"
+#include "engine/resources/BlitAnimator.h"
+#include "engine/resources/DIBBlitter.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
@@ -140,9 +142,11 @@ TEST_F(TrapAndSmashedGemOnHostTest, ATrapShowsItsTimePenaltyAndRipple)
         const int32_t before = play.GetPlay().GetProgress().secondsLeft;
         ASSERT_GT(penalty, 0);
         NoNo::TBoardField& neighbour = *board.GetField(c.neighbour.x, c.neighbour.y);
-        bool rippled = false, dimmed = false, smoked = false, pictured = false;
+        bool rippled = false, dimmed = false, smoked = false, pictured = false, lightning = false;
         std::string shownTime, shownCaption;
         WatchFrames([&] {
+            if (auto* flash = dynamic_cast<GFX::TDIBBlitter*>(play.GetBlitter("blitze", false, true)))
+                lightning |= flash->GetAnimatorContainer().GetFront().IsRunning();
             rippled |= neighbour.GetBlitter() != nullptr &&
                        neighbour.GetBlitter()->GetMotorPosition() != neighbour.GetFieldPosition();
             dimmed |= neighbour.IsDisabled();
@@ -176,6 +180,7 @@ TEST_F(TrapAndSmashedGemOnHostTest, ATrapShowsItsTimePenaltyAndRipple)
         EXPECT_TRUE(rippled) << "the shock moved the tiles of the trap's column";
         EXPECT_TRUE(dimmed) << "the board dimmed round the trap";
         EXPECT_TRUE(smoked);
+        EXPECT_TRUE(lightning) << "the whole wall answers the trap, lightning included";
         EXPECT_TRUE(sounds.Heard("traptriggeredfinal.ogg"));
         EXPECT_TRUE(board.GetField(c.trap.x, c.trap.y)->IsTrapRevealed());
         EXPECT_FALSE(neighbour.IsDisabled()) << "the board is lit again";
