@@ -151,10 +151,8 @@ void S13_Tutorial_2_Interactive::ConnectCallbacks()
 
 void S13_Tutorial_2_Interactive::OnEntered()
 {
-    // The first page first: the second part's page reads its own board, which is then drawn once
-    // instead of drawing the constructor's board only to replace it at once.
-    m_machine->Start();
     CreateBoard();
+    m_machine->Start();
     m_machine->Entered();
 }
 
