@@ -3,7 +3,8 @@
 # boxes, the front end, the game screen with its menus, the pages between the levels and whatever screens the
 # tests of tests/menus draw), plus the test screen and a box on the real game host, and a level played on the
 # game screen (start, mid-level, the professor, a line explained, a collapse stage change, a tutorial's mistake,
-# the owl's burst, a perfect level's tally with its seal and the professor's remark).
+# the owl's burst, a perfect level's tally with its seal and the professor's remark, a finished picture
+# with a sprung trap and a glued gem, the tutorials' pointer arrows over hints of several numbers).
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #
@@ -41,7 +42,7 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_C
 if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
     for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
         for name in $("$build/tests/playscreen/playscreen_tests" --gtest_list_tests \
-                          --gtest_filter='GameScreenOnHost*:CollapseOnHost*:GemFlightOnHost*:LargeBoardHintsOnHost*:CollapsePopUpsOnHost*:BoardEffectsOnHost*' | sed -n 's/^  \([A-Za-z0-9_]*\).*/\1/p'); do
+                          --gtest_filter='GameScreenOnHost*:CollapseOnHost*:GemFlightOnHost*:LargeBoardHintsOnHost*:CollapsePopUpsOnHost*:BoardEffectsOnHost*:MistakeLooksOnHost*' | sed -n 's/^  \([A-Za-z0-9_]*\).*/\1/p'); do
             env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
                 XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
                 MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \
@@ -74,6 +75,18 @@ if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
                 MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \
                 xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="LivingScreenOnHostTest.$name"
         done
+    done
+fi
+# The tutorials' pointer arrows on every page that draws one, at the smallest and the largest screen
+# (tests/tutorscreen): the row of several numbers the page explains beside the plain rows of several
+# numbers; each walk in a process of its own.
+if [ -x "$build/tests/tutorscreen/tutorscreen_tests" ]; then
+    for name in $("$build/tests/tutorscreen/tutorscreen_tests" --gtest_list_tests --gtest_filter='*Arrows*' |
+                  sed -n 's/^  \([A-Za-z0-9_/]*\).*/\1/p'); do
+        env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+            XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+            MARROWDALE_SCREENSHOT_DIR="$output" \
+            xvfb-run -a "$build/tests/tutorscreen/tutorscreen_tests" --gtest_filter="*Arrows*.$name"
     done
 fi
 # The growing-board modes (tests/playscreen): the board before and after it grows, and the pieces that

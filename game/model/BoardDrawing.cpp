@@ -160,7 +160,8 @@ GFX::TMyPoint TBoard::MeasureHintMargins(GFX::TCompositeBlitter* parent, bool sa
     const int32_t height = GetHeight();
     if (parent == nullptr || width == 0 || height == 0)
         return HintMarginsFor(m_cellSize, 0, 0);
-    auto* measuring = new GFX::TCompositeBlitter(parent, kMeasureDepth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+    auto* measuring =
+        new GFX::TCompositeBlitter(parent, kMeasureDepth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
     const std::shared_ptr<TBoardRow> firstRow = m_rowLines.front();
     const std::shared_ptr<TBoardRow> firstColumn = m_columnLines.front();
     std::vector<TFieldState> rowStates;
@@ -215,8 +216,14 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
                   bool keepScale)
 {
     RemoveAllVisuals();
-    if (SharedScales().board < 0.0f || m_cellSize <= 0)
-        CreateVisuals(SharedScales().board < 0.0f ? -1.0f : SharedScales().board, colourSet);
+    // A board without a scale yet loads only what measuring needs: the fit below mostly chooses
+    // another scale, and on a fresh graphics cache every tile picture built at this one was built for
+    // nothing while the screen stood empty. The full set comes once, at the scale the board is drawn at.
+    std::optional<float> unmeasured;
+    if (SharedScales().board < 0.0f || m_cellSize <= 0) {
+        unmeasured = SharedScales().board < 0.0f ? -1.0f : SharedScales().board;
+        LoadMeasuringVisuals(*unmeasured);
+    }
     // A kept scale gives way when the board has grown out of its area (a small screen, where the
     // first board already filled it): its edge would lie under the frame.
     if (keepScale && !GFX::IsRectEmpty(area)) {
@@ -257,6 +264,8 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
             CreateVisuals(chosen, colourSet);
         SharedScales().fittedFor = fit;
         RememberFit(fit, chosen);
+    } else if (unmeasured) {
+        CreateVisuals(*unmeasured, colourSet);
     }
     const GFX::TMyPoint size = GetBoardSize(parent, sample);
     m_visualDepth = kBoardDepth;
@@ -324,7 +333,8 @@ void TBoard::PlayChangeSequence(int32_t type, bool hideFirst, bool waitAtEnd)
 
 std::unique_ptr<GFX::TTIFEventListenerStruct> TBoard::MakeCompletionBinding()
 {
-    auto binding = GFX::MakeTIFEventBinding(this, &TBoard::OnFieldAnimationDone, GFX::kTIFEventFinished, kBindingPriority);
+    auto binding =
+        GFX::MakeTIFEventBinding(this, &TBoard::OnFieldAnimationDone, GFX::kTIFEventFinished, kBindingPriority);
     m_completionBindings.push_back(std::make_shared<GFX::TTIFEventListenerStruct>(*binding));
     return binding;
 }

@@ -4,6 +4,18 @@
 
 namespace NoNo {
 
+namespace {
+
+// The connector keeps to the band of its own line, the fields' rows or columns from edge to edge:
+// the numbers of the neighbouring lines stand in their own bands, so a connector that rose into the
+// gap between two lines, or ended at the frame's corner there, ran over them.
+float Clamped(float value, int32_t low, int32_t high)
+{
+    return std::clamp(value, float(low), float(std::max(low, high)));
+}
+
+} // namespace
+
 THighlightPaths HighlightPathsFor(const GFX::TMyRect& number, const GFX::TMyRect& covered, float s, bool row,
                                   bool otherSide)
 {
@@ -12,31 +24,41 @@ THighlightPaths HighlightPathsFor(const GFX::TMyRect& number, const GFX::TMyRect
     const int32_t left = number.origin.x;
     const int32_t top = number.origin.y;
     const int32_t push = static_cast<int32_t>(-7.0f * s);
+    const bool band = covered.width > 0 && covered.height > 0;
     GFX::TMyPoint c;
     GFX::TMyPoint d;
     if (row) {
-        c = otherSide ? GFX::TMyPoint{left + w / 2 + w / 5, top + h + h / 5} : GFX::TMyPoint{left + w / 2 + w / 5, top - h / 5};
-        d = {covered.origin.x + push,
-             otherSide ? covered.origin.y + static_cast<int32_t>(static_cast<float>(covered.height) + 7.0f * s)
-                       : covered.origin.y + push};
+        c = otherSide ? GFX::TMyPoint{left + w / 2 + w / 5, top + h + h / 5}
+                      : GFX::TMyPoint{left + w / 2 + w / 5, top - h / 5};
+        // The arrow points at the middle of the frame's near edge, its head inside the band.
+        d = {covered.origin.x + push, band ? covered.origin.y + covered.height / 2 : covered.origin.y + push};
     } else {
-        c = otherSide ? GFX::TMyPoint{left + w - w / 5, top + h / 2 + h / 5} : GFX::TMyPoint{left + w / 5, top + h / 2 + h / 5};
-        d = {otherSide ? covered.origin.x + static_cast<int32_t>(static_cast<float>(covered.width) + 7.0f * s)
-                       : covered.origin.x + push,
-             covered.origin.y + push};
+        c = otherSide ? GFX::TMyPoint{left + w - w / 5, top + h / 2 + h / 5}
+                      : GFX::TMyPoint{left + w / 5, top + h / 2 + h / 5};
+        d = {band ? covered.origin.x + covered.width / 2 : covered.origin.x + push, covered.origin.y + push};
     }
     THighlightPaths paths;
     paths.start = {float(c.x), float(c.y)};
     paths.end = {float(d.x), float(d.y)};
     const float lift = 20.0f * s;
+    const int32_t first = row ? covered.origin.y : covered.origin.x;
+    const int32_t last = first + (row ? covered.height : covered.width);
     if (row) {
         const int32_t span = d.x - c.x;
         const float dy = float(span / 5) + lift;
         paths.kink = {float(c.x + span / 2), float(c.y) + (otherSide ? dy : -dy)};
+        if (band) {
+            paths.start.y = Clamped(paths.start.y, first, last);
+            paths.kink.y = Clamped(paths.kink.y, first, last);
+        }
     } else {
         const int32_t span = d.y - c.y;
         const float dx = float(span / 5) + lift;
         paths.kink = {float(c.x) + (otherSide ? dx : -dx), float(c.y + span / 2)};
+        if (band) {
+            paths.start.x = Clamped(paths.start.x, first, last);
+            paths.kink.x = Clamped(paths.kink.x, first, last);
+        }
     }
     const GFX::TMyPoint o = covered.origin;
     paths.frame = {o, GFX::TMyPoint{o.x + covered.width, o.y}, GFX::TMyPoint{o.x + covered.width, o.y + covered.height},

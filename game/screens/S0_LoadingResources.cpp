@@ -82,6 +82,7 @@ void S0_LoadingResources::OnEnter()
 
     if (superseded())
         return;
+    GFX::StartupTimeline::Mark("loading screen held");
     // Gone at once, without a fade; leaving the state takes it out of the tree.
     if (GFX::TCompositeBlitter* screen = GetScreen())
         screen->Hide(0);

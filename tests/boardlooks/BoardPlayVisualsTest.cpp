@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/model/Board.h"
@@ -98,6 +99,45 @@ TEST_F(BoardPlayVisuals, FocusOnAColumnDisablesTheOthers)
     board.SetHintsVisible(false, nullptr, nullptr);
     EXPECT_EQ(looks->calls, std::vector<std::string>(2, "frames 250"));
     board.ForEachField([](const std::shared_ptr<TBoardField>& field) { EXPECT_FALSE(field->IsDisabled()); });
+}
+
+// Records the scales the board builds its scripts at.
+class TScriptLooks : public TBoardLooks
+{
+public:
+    float LoadBoardScript(const std::string& script, float scale) override
+    {
+        const float built = scale > 0.0f ? scale : 1.0f;
+        loads.emplace_back(script, built);
+        return built;
+    }
+    std::vector<std::pair<std::string, float>> loads;
+};
+
+// A new board measures itself before it is drawn: its tile pictures (the gems, the colours of the
+// picture) are built once, at the scale it is drawn at, not first at the scale it was measured at.
+// On a fresh graphics cache each of them costs the player time in front of an empty screen.
+TEST(BoardScriptScales, ANewBoardBuildsItsTilesOnceAtTheScaleItIsDrawnAt)
+{
+    const TBoardScales before = TBoard::SharedScales();
+    TBoard::SharedScales() = TBoardScales();
+    auto looks = std::make_shared<TScriptLooks>();
+    TBoard board;
+    board.Resize(10, 10);
+    board.SetLooks(looks);
+    board.Draw(GFX::TMyRect(0, 0, 200, 200), nullptr, false, 0, true, false);
+    const float drawn = TBoard::SharedScales().board;
+    TBoard::SharedScales() = before;
+
+    EXPECT_LT(drawn, 1.0f) << "the board was fitted smaller than it was measured at first";
+    int32_t gems = 0;
+    for (const auto& [script, scale] : looks->loads)
+        if (script != "board-processed.krc" && script != "boardfonts.krc" && script != "board-particles.krc" &&
+            script != "bonusfonts.krc" && script != "gem-fragments.krc") {
+            EXPECT_FLOAT_EQ(scale, drawn) << script;
+            gems += script == "gems.krc" ? 1 : 0;
+        }
+    EXPECT_EQ(gems, 1);
 }
 
 } // namespace

@@ -171,6 +171,10 @@ TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
     EXPECT_EQ(NoNo::FieldLookFor(*shown.GetField(1, 0), false, 1).resource, "visibletrap.bmp");
     EXPECT_EQ(NoNo::FieldLookFor(*shown.GetField(0, 0), false, 1).resource,
               NoNo::TileStillName(shown.GetField(0, 0)->GetState(), false, false));
+    // The finished picture with the sprung trap (top row, second) and the glued gem (top left).
+    host->RunFramesFor(1500, false);
+    SaveScreenshot(*host->GetScreenSurface(),
+                   "s41_finished_trap_and_glue-" + std::to_string(host->GetScreenSurface()->GetWidth()));
 }
 
 TEST_F(GameScreenOnHostTest, TheGoldenDoorsCloseWhenTheTimeRunsOut)

@@ -9,8 +9,11 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,12 +25,16 @@
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/render/ScreenMode.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LineBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
+#include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
 #include "game/model/ProgressHost.h"
+#include "game/model/RowHint.h"
 #include "game/play/S13_Tutorial.h"
 #include "game/play/S13_Tutorial_2_Interactive.h"
 #include "game/play/S14_RealTutorial.h"
@@ -426,6 +433,8 @@ protected:
             const int32_t step = Machine().GetStep();
             steps.push_back(step);
             SCOPED_TRACE("step " + std::to_string(step));
+            if (onPage)
+                onPage();
             if (Machine().IsLocked()) {
                 // A page to read: its next button takes the player on.
                 EXPECT_EQ(Tutorial().GetPlay().IsGameOver(), true);
@@ -452,6 +461,8 @@ protected:
     std::shared_ptr<NoNo::S40_GameMain> main;
     std::atomic<bool> stopTicking{false};
     std::thread ticking;
+    // Looks at every page as the walk comes to it.
+    std::function<void()> onPage;
     bool mistakesBefore = false;
     bool shotTaken = false;
     std::string shotName;
@@ -567,5 +578,186 @@ TEST_F(TutorialOnScreenTest, TheTutorialFollowsTheStoryWithTheWelcomeTune)
     EXPECT_EQ(music.calls, (std::vector<std::string>{"load welcome.mo3 4 loop", "state 2", "play", "volume"}));
     EXPECT_EQ(music.module, "welcome.mo3");
 }
+
+// The pointer arrows of the pages, at the smallest and the largest screen: every arrow that runs from
+// a hint number to the fields it speaks of misses the numbers of every other line, on every page of
+// both tutorials.
+struct TArrowWalk
+{
+    const char* name;
+    const char* screenSize;
+    TTutorialKind kind;
+    int32_t levelsSolved;
+};
+
+std::ostream& operator<<(std::ostream& out, const TArrowWalk& walk)
+{
+    return out << walk.name;
+}
+
+const TArrowWalk kArrowWalks[] = {
+    {"Full640", "640x480", TTutorialKind::Full, 0},          {"Full1024", "1024x768", TTutorialKind::Full, 0},
+    {"FirstPart640", "640x480", TTutorialKind::TwoPart, 0},  {"FirstPart1024", "1024x768", TTutorialKind::TwoPart, 0},
+    {"SecondPart640", "640x480", TTutorialKind::TwoPart, 3}, {"SecondPart1024", "1024x768", TTutorialKind::TwoPart, 3},
+};
+
+// Whether the segment from a to b, drawn as wide as the margin on either side, meets the rectangle.
+bool SegmentMeetsRect(const GFX::TMyFloatPoint& a, const GFX::TMyFloatPoint& b, const GFX::TMyRect& rect, float margin)
+{
+    const float left = float(rect.origin.x) - margin;
+    const float top = float(rect.origin.y) - margin;
+    const float right = float(rect.origin.x + rect.width) + margin;
+    const float bottom = float(rect.origin.y + rect.height) + margin;
+    // Clips the segment's parameter range to the rectangle's four sides.
+    float from = 0.0f;
+    float to = 1.0f;
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float p[] = {-dx, dx, -dy, dy};
+    const float q[] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0f) {
+            if (q[i] < 0.0f)
+                return false;
+            continue;
+        }
+        const float t = q[i] / p[i];
+        if (p[i] < 0.0f)
+            from = std::max(from, t);
+        else
+            to = std::min(to, t);
+        if (from > to)
+            return false;
+    }
+    return true;
+}
+
+class TutorialArrowsOnScreenTest : public TutorialOnScreenTest, public ::testing::WithParamInterface<TArrowWalk>
+{
+protected:
+    struct TNumber
+    {
+        std::string line;
+        GFX::TMyRect rect;
+        GFX::TMyRect fields;
+    };
+
+    // The numbers a player sees now, each with the fields of its line.
+    std::vector<TNumber> ShownNumbers()
+    {
+        std::vector<TNumber> numbers;
+        const NoNo::TBoard& board = Tutorial().GetBoard();
+        for (const bool rows : {true, false})
+            for (int32_t index = 0; index < board.GetLineCount(rows); ++index) {
+                const std::shared_ptr<NoNo::TBoardRow>& line = board.GetLine(index, rows);
+                const std::shared_ptr<NoNo::TRowHint>& hint = line->GetHint();
+                if (!hint || hint->GetBlitter() == nullptr || !hint->GetBlitter()->IsShown())
+                    continue;
+                GFX::TMyRect fields;
+                for (const auto& field : line->GetFields())
+                    fields = GFX::UniteRects(fields, field->GetRect());
+                for (std::size_t block = 0; block < hint->GetBlockCount(); ++block) {
+                    const NoNo::THintBlockBase* number = hint->GetBlock(block);
+                    if (number->GetBlitter() == nullptr || !number->GetBlitter()->IsShown())
+                        continue;
+                    const GFX::TMyRect rect = number->GetRect();
+                    if (rect.width > 0 && rect.height > 0)
+                        numbers.push_back({(rows ? "row " : "column ") + std::to_string(index), rect, fields});
+                }
+            }
+        return numbers;
+    }
+
+    // Every arrow of the page against every number that is not its own line's.
+    void ExpectArrowsMissOtherNumbers()
+    {
+        host->RunFramesFor(800, false);
+        GFX::TCompositeBlitter* layer = NoNo::TTutorialScreenEffects::FindLayer(Tutorial().GetScreen());
+        if (layer == nullptr)
+            return;
+        const std::vector<TNumber> numbers = ShownNumbers();
+        if (layer->GetChildCount() > 0)
+            menutest::SaveScreenshot(*host->GetScreenSurface(), std::string("s13_tutorial_arrows-") + GetParam().name +
+                                                                    "-step" + std::to_string(Machine().GetStep()));
+        for (std::size_t index = 0; index < layer->GetChildCount(); ++index) {
+            auto* highlight = dynamic_cast<GFX::TCompositeBlitter*>(layer->GetChild(index));
+            if (highlight == nullptr || highlight->IsObsolete())
+                continue;
+            std::vector<GFX::TMyFloatPoint> arrow;
+            GFX::TMyRect frame;
+            float width = 0.0f;
+            for (std::size_t part = 0; part < highlight->GetChildCount(); ++part) {
+                auto* line = dynamic_cast<GFX::TLineBlitter*>(highlight->GetChild(part));
+                if (line == nullptr)
+                    continue;
+                if (line->GetArrowFactor() > 0.0) {
+                    width = std::max(width, float(line->GetWidth()));
+                    arrow.clear();
+                    for (const GFX::TLineVertex& vertex : line->GetPath().GetVertices())
+                        arrow.push_back({float(vertex.x), float(vertex.y)});
+                } else {
+                    for (const GFX::TLineVertex& vertex : line->GetPath().GetVertices())
+                        frame = GFX::UniteRects(frame, GFX::TMyRect(int32_t(vertex.x), int32_t(vertex.y), 1, 1));
+                }
+            }
+            ASSERT_GE(arrow.size(), 2u);
+            ++arrowsSeen;
+            for (const TNumber& number : numbers) {
+                // The numbers of the line the arrow speaks of: the line whose fields hold the frame
+                // and whose number the arrow leaves from.
+                const GFX::TMyRect around(number.fields.origin.x - 2, number.fields.origin.y - 2,
+                                          number.fields.width + 4, number.fields.height + 4);
+                if (menutest::Contains(around, frame) && OwnLine(number, arrow.front(), numbers))
+                    continue;
+                for (std::size_t at = 1; at < arrow.size(); ++at)
+                    EXPECT_FALSE(SegmentMeetsRect(arrow[at - 1], arrow[at], number.rect, width / 2.0f))
+                        << "step " << Machine().GetStep() << ": the arrow from (" << arrow.front().x << ","
+                        << arrow.front().y << ") to (" << arrow.back().x << "," << arrow.back().y
+                        << ") crosses the number of " << number.line << " at " << number.rect.origin.x << ","
+                        << number.rect.origin.y << " " << number.rect.width << "x" << number.rect.height << " (segment "
+                        << at << ": " << arrow[at - 1].x << "," << arrow[at - 1].y << " - " << arrow[at].x << ","
+                        << arrow[at].y << ")";
+            }
+        }
+    }
+
+    // The arrow leaves from a number of this line: its start is nearer to this line's numbers than
+    // to any other's.
+    static bool OwnLine(const TNumber& candidate, const GFX::TMyFloatPoint& start, const std::vector<TNumber>& numbers)
+    {
+        const auto distance = [&start](const GFX::TMyRect& rect) {
+            const float dx =
+                std::max({float(rect.origin.x) - start.x, 0.0f, start.x - float(rect.origin.x + rect.width)});
+            const float dy =
+                std::max({float(rect.origin.y) - start.y, 0.0f, start.y - float(rect.origin.y + rect.height)});
+            return dx * dx + dy * dy;
+        };
+        float own = std::numeric_limits<float>::max();
+        float others = std::numeric_limits<float>::max();
+        for (const TNumber& number : numbers)
+            (number.line == candidate.line ? own : others) =
+                std::min(number.line == candidate.line ? own : others, distance(number.rect));
+        return own <= others;
+    }
+
+    testsupport::ScopedEnvironment screenSize{GFX::kScreenSizeVariable, GetParam().screenSize};
+    int32_t arrowsSeen = 0;
+};
+
+TEST_P(TutorialArrowsOnScreenTest, EveryArrowMissesTheOtherLinesNumbers)
+{
+    const TArrowWalk& walk = GetParam();
+    Profile().levelsSolved = walk.levelsSolved;
+    Profile().currentLevel = walk.levelsSolved;
+    Start(walk.kind);
+    ASSERT_EQ(host->GetScreenSurface()->GetWidth(), std::stoi(walk.screenSize));
+    onPage = [this] { ExpectArrowsMissOtherNumbers(); };
+    Walk(false);
+    EXPECT_TRUE(Machine().IsFinished());
+    EXPECT_GT(arrowsSeen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, TutorialArrowsOnScreenTest, ::testing::ValuesIn(kArrowWalks),
+                         [](const ::testing::TestParamInfo<TArrowWalk>& info) { return std::string(info.param.name); });
 
 } // namespace
