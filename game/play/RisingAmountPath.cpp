@@ -37,6 +37,13 @@ GFX::TMyPoint HintsInnerEdges(TBoard& board)
     for (const auto& line : board.GetColumnLines())
         if (const GFX::TMyRect hint = line->GetHint()->GetRect(); !GFX::IsRectEmpty(hint))
             edges.y = std::max(edges.y, hint.origin.y + hint.height + kAir);
+    // A hint drawn again with more numbers grows towards the fields, and a hidden one has no rect: the
+    // first field's corner bounds them all.
+    if (board.GetWidth() > 0 && board.GetHeight() > 0) {
+        const GFX::TMyRect first = board.GetLayout().GetFieldRect(0, 0);
+        edges.x = std::max(edges.x, first.origin.x);
+        edges.y = std::max(edges.y, first.origin.y);
+    }
     return edges;
 }
 
