@@ -41,8 +41,12 @@ THighlightPaths HighlightPathsFor(const GFX::TMyRect& number, const GFX::TMyRect
     paths.start = {float(c.x), float(c.y)};
     paths.end = {float(d.x), float(d.y)};
     const float lift = 20.0f * s;
-    const int32_t first = row ? covered.origin.y : covered.origin.x;
-    const int32_t last = first + (row ? covered.height : covered.width);
+    // Kept to the middle half of the line's band: on its edge the arrow's width reaches into the
+    // neighbouring line's numbers.
+    const int32_t bandStart = row ? covered.origin.y : covered.origin.x;
+    const int32_t bandLength = row ? covered.height : covered.width;
+    const int32_t first = bandStart + bandLength / 4;
+    const int32_t last = bandStart + bandLength - bandLength / 4;
     if (row) {
         const int32_t span = d.x - c.x;
         const float dy = float(span / 5) + lift;

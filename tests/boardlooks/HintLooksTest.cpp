@@ -42,18 +42,19 @@ TEST(HintHighlight, RowConnectorKeepsToItsRowAndEndsSevenPixelsBesideTheFrame)
     const GFX::TMyRect number(40, 100, 10, 20);
     const GFX::TMyRect covered(200, 100, 90, 30);
     const THighlightPaths p = HighlightPathsFor(number, covered, 1.0f, true, false);
-    // Above the number, but not above the row's fields: the row above has its numbers there.
-    EXPECT_EQ(p.start, (GFX::TMyFloatPoint{47.0f, 100.0f}));
+    // Above the number, but inside the middle half of the row's fields (100 + 30 / 4): the row above
+    // has its numbers just over the row's top.
+    EXPECT_EQ(p.start, (GFX::TMyFloatPoint{47.0f, 107.0f}));
     // The middle of the frame's left edge, 7 pixels out.
     EXPECT_EQ(p.end, (GFX::TMyFloatPoint{193.0f, 115.0f}));
-    // dx = 146 / 2; the rise of 146 / 5 + 20 stops at the row's top.
-    EXPECT_EQ(p.kink, (GFX::TMyFloatPoint{120.0f, 100.0f}));
+    // dx = 146 / 2; the rise of 146 / 5 + 20 stops a quarter of the row inside its top.
+    EXPECT_EQ(p.kink, (GFX::TMyFloatPoint{120.0f, 107.0f}));
     EXPECT_EQ(p.frame[0], covered.origin);
     EXPECT_EQ(p.frame[2], (GFX::TMyPoint{290, 130}));
     EXPECT_EQ(p.frame[4], covered.origin);
     const THighlightPaths below = HighlightPathsFor(number, covered, 1.0f, true, true);
-    EXPECT_EQ(below.start, (GFX::TMyFloatPoint{47.0f, 124.0f}));
-    EXPECT_EQ(below.kink, (GFX::TMyFloatPoint{120.0f, 130.0f}));
+    EXPECT_EQ(below.start, (GFX::TMyFloatPoint{47.0f, 123.0f}));
+    EXPECT_EQ(below.kink, (GFX::TMyFloatPoint{120.0f, 123.0f}));
     EXPECT_EQ(below.end, (GFX::TMyFloatPoint{193.0f, 115.0f}));
     // Without covered fields there is no row to keep to.
     const THighlightPaths none = HighlightPathsFor(number, GFX::TMyRect(), 1.0f, true, false);
@@ -69,11 +70,11 @@ TEST(HintHighlight, ColumnConnectorKeepsToItsColumnAndScaledStyles)
     EXPECT_EQ(left.start, (GFX::TMyFloatPoint{102.0f, 34.0f}));
     // The middle of the frame's top edge, int(-7 × 0.625) = -4 above it.
     EXPECT_EQ(left.end, (GFX::TMyFloatPoint{110.0f, 76.0f}));
-    // The swing of 42 / 5 + 12.5 to the left stops at the column's left edge.
-    EXPECT_EQ(left.kink, (GFX::TMyFloatPoint{95.0f, 34.0f + 21}));
+    // The swing of 42 / 5 + 12.5 to the left stops a quarter of the column inside its left edge.
+    EXPECT_EQ(left.kink, (GFX::TMyFloatPoint{102.0f, 34.0f + 21}));
     const THighlightPaths right = HighlightPathsFor(number, covered, 0.625f, false, true);
     EXPECT_EQ(right.start, (GFX::TMyFloatPoint{108.0f, 34.0f}));
-    EXPECT_EQ(right.kink, (GFX::TMyFloatPoint{125.0f, 34.0f + 21})) << "at the column's right edge";
+    EXPECT_EQ(right.kink, (GFX::TMyFloatPoint{118.0f, 34.0f + 21})) << "a quarter inside the column's right edge";
     EXPECT_EQ(right.end.x, 110.0f);
 
     const THighlightLineStyle connector = HighlightLineStyle(0, 0.625f, 0.6f);

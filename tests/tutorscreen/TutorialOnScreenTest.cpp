@@ -700,7 +700,9 @@ protected:
                         frame = GFX::UniteRects(frame, GFX::TMyRect(int32_t(vertex.x), int32_t(vertex.y), 1, 1));
                 }
             }
-            ASSERT_GE(arrow.size(), 2u);
+            // A whole line's outline has no arrow: it points at nothing.
+            if (arrow.size() < 2u)
+                continue;
             ++arrowsSeen;
             for (const TNumber& number : numbers) {
                 // The numbers of the line the arrow speaks of: the line whose fields hold the frame

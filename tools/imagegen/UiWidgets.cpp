@@ -253,7 +253,7 @@ void PaintMessageBoxPanel(const RecipeFonts&, const std::string& folder)
 
 void PaintChoiceBoxPanel(const RecipeFonts&, const std::string& folder)
 {
-    PaintBoxPanel(folder, "choicebox-panel", 640, 340, 0xC401Cu);
+    PaintBoxPanel(folder, "choicebox-panel", 640, 380, 0xC401Cu);
 }
 
 void PaintBoxDim(const RecipeFonts&, const std::string& folder)
