@@ -32,108 +32,64 @@ env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_C
     XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     MARROWDALE_SCREENSHOT_DIR="$output" \
     xvfb-run -a "$program" --gtest_filter='GameScreens*'
-# The game screen of a level (tests/playscreen): start, mid-level, the professor, the game menu, the
-# tallies, the evening sky and the golden doors of a time-out, the explanations, the collapse, the tutorial,
-# the owl's burst, a perfect level's seal with the professor's remark and the game-over banner on a small and a
-# large board, a 25 x 20 board in English and German and the collapse's rising points (always at 640x480), when
-# that program is built; at the smallest and the largest screen size (MARROWDALE_SCREEN_SIZE,
-# or GAME_SCREEN_SIZES="640x480 800x600 ..." to choose). Each in a process of its own: a game host is made once
-# per process.
-if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
+# One test of a test program with its pictures going to the output folder, on a private X server and with
+# a private home; the screen size (MARROWDALE_SCREEN_SIZE) when one is given. Each test runs in a process
+# of its own: a game host is made once per process.
+picture_test() {
+    local program="$1" filter="$2" size="${3:-}"
+    env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+        XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        MARROWDALE_SCREENSHOT_DIR="$output" ${size:+MARROWDALE_SCREEN_SIZE="$size"} \
+        xvfb-run -a "$program" --gtest_filter="$filter"
+}
+# The full names (suite.test, or suite/test/parameter) of a program's tests that match the filter.
+tests_matching() {
+    "$1" --gtest_list_tests --gtest_filter="$2" |
+        awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'
+}
+playscreen="$build/tests/playscreen/playscreen_tests"
+# The game screen of a level (tests/playscreen), at the smallest and the largest screen size
+# (GAME_SCREEN_SIZES="640x480 800x600 ..." to choose):
+# - start, mid-level, the professor, the game menu, the tallies, the evening sky and the golden doors of a
+#   time-out, the explanations, the collapse, the tutorial, the owl's burst, a perfect level's seal with
+#   the professor's remark and the game-over banner on a small and a large board, a 25 x 20 board in
+#   English and German, the collapse's rising points, the professor's line highlight, gems turning over,
+#   a finished picture with a sprung trap and a glued gem;
+# - a sprung trap's time penalty (in English and in German) and a smashed gem in mid-flight;
+# - the wall's butterflies, the glows over the gem counter, the solved-look sweep and the professor
+#   reading the level's comment;
+# - the clock in its warning, the rank screen opened from a tally, the high-score table after an aborted
+#   arcade run;
+# - a level lost: the glue used up and the temple's "try again" after it, the solution shown after a
+#   time-out (and after too many cursed tiles).
+if [ -x "$playscreen" ]; then
     for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
-        for name in $("$build/tests/playscreen/playscreen_tests" --gtest_list_tests \
-                          --gtest_filter='GameScreenOnHost*:CollapseOnHost*:GemFlightOnHost*:LargeBoardHintsOnHost*:CollapsePopUpsOnHost*:BoardEffectsOnHost*:MistakeLooksOnHost*' | sed -n 's/^  \([A-Za-z0-9_]*\).*/\1/p'); do
-            env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-                XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-                MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \
-                xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="*.$name"
+        for name in $(tests_matching "$playscreen" 'GameScreenOnHost*:CollapseOnHost*:GemFlightOnHost*:LargeBoardHintsOnHost*:CollapsePopUpsOnHost*:BoardEffectsOnHost*:MistakeLooksOnHost*') \
+                    TrapAndSmashedGemOnHostTest.ATrapShowsItsTimePenaltyAndRipple \
+                    TrapAndSmashedGemOnHostTest.ASmashedGemRisesShattersAndSpendsGlue \
+                    LivingScreenOnHostTest.TheAmbientTimerPlaysOneAnimationOfTheWallAtATimeAndComesBackSooner \
+                    LivingScreenOnHostTest.GlowsRiseOverTheGemCounterOnlyWhenItHoldsGems \
+                    LivingScreenOnHostTest.ASolvedLevelSweepsTheBoardThenTheProfessorReadsTheCommentAndTheWinTunePlays \
+                    TimeWarningOnHostTest.TheClockBlinksAndItsTickGrowsLouder \
+                    RankFromTallyOnHostTest.TheTallysRankButtonOpensTheRankScreen \
+                    AbortedRunOnHostTest.AScoreThatEarnsAPlaceEntersTheTable \
+                    LostLevelOnHostTest.ALevelLostToTheGlueLeavesForTheTempleScreenWhichOffersToTryAgain \
+                    LostLevelOnHostTest.ATimeOutShowsTheSolutionAndLeavesForTheTempleScreen; do
+            picture_test "$playscreen" "$name" "$size"
         done
     done
-fi
-# A sprung trap's time penalty (in English and in German) and a smashed gem in mid-flight with its glue
-# streams (tests/playscreen), at the smallest and the largest screen size; each in a process of its own.
-if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
-    for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
-        for name in ATrapShowsItsTimePenaltyAndRipple ASmashedGemRisesShattersAndSpendsGlue; do
-            env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-                XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-                MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \
-                xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="TrapAndSmashedGemOnHostTest.$name"
-        done
-    done
-fi
-# The living game screen and a solved level's finish (tests/playscreen): the wall's butterflies, the
-# glows over the gem counter, the solved-look sweep and the professor reading the level's comment; at the
-# same sizes, each test in a process of its own.
-if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
-    for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
-        for name in TheAmbientTimerPlaysOneAnimationOfTheWallAtATimeAndComesBackSooner \
-                    GlowsRiseOverTheGemCounterOnlyWhenItHoldsGems \
-                    ASolvedLevelSweepsTheBoardThenTheProfessorReadsTheCommentAndTheWinTunePlays; do
-            env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-                XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-                MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \
-                xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="LivingScreenOnHostTest.$name"
-        done
+    # The growing-board modes: the board before and after it grows, and the pieces that fall away when the
+    # board breaks; the end tallies of a collapse arcade run and of a bonus level.
+    for name in $(tests_matching "$playscreen" 'GrowingBoardScreen*') \
+                ArcadeTalliesOnHostTest.PictureOfTheArcadeTallies ArcadeTalliesOnHostTest.PictureOfTheBonusTallies; do
+        picture_test "$playscreen" "$name"
     done
 fi
 # The tutorials' pointer arrows on every page that draws one, at the smallest and the largest screen
-# (tests/tutorscreen): the row of several numbers the page explains beside the plain rows of several
-# numbers; each walk in a process of its own.
+# (tests/tutorscreen): the row of several numbers the page explains beside the plain rows of several numbers.
 if [ -x "$build/tests/tutorscreen/tutorscreen_tests" ]; then
-    for name in $("$build/tests/tutorscreen/tutorscreen_tests" --gtest_list_tests --gtest_filter='*Arrows*' |
-                  sed -n 's/^  \([A-Za-z0-9_/]*\).*/\1/p'); do
-        env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-            XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-            MARROWDALE_SCREENSHOT_DIR="$output" \
-            xvfb-run -a "$build/tests/tutorscreen/tutorscreen_tests" --gtest_filter="*Arrows*.$name"
-    done
-fi
-# The growing-board modes (tests/playscreen): the board before and after it grows, and the pieces that
-# fall away when the board breaks; each test in a process of its own.
-if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
-    for name in $("$build/tests/playscreen/playscreen_tests" --gtest_list_tests --gtest_filter='GrowingBoardScreen*' |
-                  sed -n 's/^  \([A-Za-z0-9_]*\).*/\1/p'); do
-        env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-            XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-            MARROWDALE_SCREENSHOT_DIR="$output" \
-            xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="GrowingBoardScreenTest.$name"
-    done
-fi
-# The end tallies of a collapse arcade run and of a bonus level on the game screen, each in a process of its own.
-if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
-    for name in PictureOfTheArcadeTallies PictureOfTheBonusTallies; do
-        env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-            XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-            MARROWDALE_SCREENSHOT_DIR="$output" \
-            xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="ArcadeTalliesOnHostTest.$name"
-    done
-fi
-# The clock in its warning, the rank screen opened from a solved level's tally and the high-score table
-# after an aborted arcade run, at the smallest and the largest screen size, each in a process of its own.
-if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
-    for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
-        for name in TimeWarningOnHostTest.TheClockBlinksAndItsTickGrowsLouder \
-                    RankFromTallyOnHostTest.TheTallysRankButtonOpensTheRankScreen \
-                    AbortedRunOnHostTest.AScoreThatEarnsAPlaceEntersTheTable; do
-            env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-                XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-                MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \
-                xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="$name"
-        done
-    done
-fi
-# A level lost on the game screen: the glue used up and the temple's "try again" after it, the solution shown
-# after a time-out (and after too many cursed tiles), at the smallest and the largest screen size.
-if [ -x "$build/tests/playscreen/playscreen_tests" ]; then
-    for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
-        for name in ALevelLostToTheGlueLeavesForTheTempleScreenWhichOffersToTryAgain \
-                    ATimeOutShowsTheSolutionAndLeavesForTheTempleScreen; do
-            env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-                XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-                MARROWDALE_SCREENSHOT_DIR="$output" MARROWDALE_SCREEN_SIZE="$size" \
-                xvfb-run -a "$build/tests/playscreen/playscreen_tests" --gtest_filter="LostLevelOnHostTest.$name"
-        done
+    for name in $(tests_matching "$build/tests/tutorscreen/tutorscreen_tests" '*Arrows*'); do
+        picture_test "$build/tests/tutorscreen/tutorscreen_tests" "$name"
     done
 fi
 # The temple map and its statue on the game host (speaking, asleep, the after-failure dialog).

@@ -341,7 +341,7 @@ TEST_F(LostLevelOnHostTest, ATimeOutShowsTheSolutionAndLeavesForTheTempleScreen)
         SetPlayer(0);
         NoNo::S41_Regular& screen = Start(0, 120);
         NoNo::TBoard& board = screen.GetBoard();
-        PictureWhen(test.secondsLeft < 0 ? "s41_cursedtimeout" : "s41_solution", 1200,
+        PictureWhen(test.secondsLeft < 0 ? "s41_cursedtimeout" : "s41_timeout_solution", 1200,
                     [&] { return board.GetField(0, 1)->GetDisplayMode() == NoNo::kDisplaySolution; });
         RunOutOfTime(screen, test.secondsLeft);
         const auto next = NextScreen();
