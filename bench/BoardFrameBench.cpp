@@ -113,8 +113,9 @@ public:
                              std::make_unique<GFX::TDummyBlitAnimator>(kBackdrop), GFX::THotspot::TopLeft);
 
         const int32_t boardSide = kSide * cell + 6 * NoNo::GapWidthFor(kSide, 1.0f);
-        const NoNo::TBoardLayout layout(kSide, kSide, cell, NoNo::GapWidthFor(kSide, 1.0f), true,
-                                        {(kScreenWidth - boardSide) / 2 + cell / 2, (kScreenHeight - boardSide) / 2 + cell / 2});
+        const NoNo::TBoardLayout layout(
+            kSide, kSide, cell, NoNo::GapWidthFor(kSide, 1.0f), true,
+            {(kScreenWidth - boardSide) / 2 + cell / 2, (kScreenHeight - boardSide) / 2 + cell / 2});
         // Every tile loops its appear animation, offset by its diagonal's start as in the sweep.
         const int32_t step = NoNo::DefaultSweepStepMs(kSide, kSide);
         for (const NoNo::TSweepStart& turn : NoNo::PlanSweep(kSide, kSide, step)) {
@@ -124,9 +125,11 @@ public:
             } else {
                 const GFX::TMyTime start = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), turn.delayMs);
                 animator = std::make_unique<GFX::TDynamicBlitAnimator>(
-                    kTileAnimation, std::make_unique<GFX::TLinearTIF>(start, GFX::TMyTime::PlusMilliseconds(start, 350), 3, -1));
+                    kTileAnimation,
+                    std::make_unique<GFX::TLinearTIF>(start, GFX::TMyTime::PlusMilliseconds(start, 350), 3, -1));
             }
-            new GFX::TDIBBlitter(screen, 1000, std::make_unique<GFX::TStandingMotor>(layout.GetFieldCentre(turn.x, turn.y)),
+            new GFX::TDIBBlitter(screen, 1000,
+                                 std::make_unique<GFX::TStandingMotor>(layout.GetFieldCentre(turn.x, turn.y)),
                                  std::move(animator), GFX::THotspot::Centre);
         }
         if (motion == TBoardMotion::Sweep) {

@@ -50,8 +50,8 @@ class TScene
 public:
     TScene() : surface(benchsupport::kFrameWidth, benchsupport::kFrameHeight), root(&surface)
     {
-        for (GFX::TDIBParticleFrames* frames : {&MagicTrails::Sparkle::Frames(), &MagicTrails::SmallStars::Frames(),
-                                                &MagicTrails::BigStars::Frames()}) {
+        for (GFX::TDIBParticleFrames* frames :
+             {&MagicTrails::Sparkle::Frames(), &MagicTrails::SmallStars::Frames(), &MagicTrails::BigStars::Frames()}) {
             std::vector<std::string> names;
             SplitString(frames->GetFrameList(), ',', names);
             for (const std::string& name : names)
@@ -61,8 +61,8 @@ public:
         AddAnimation(NoNo::TGemFlight::TurningImageName("red"), 12, 80, 0x602020);
         for (const char* glow : {"big-orangeglow-rotating.png", "big-blueglow-rotating.png"})
             AddAnimation(glow, 16, 256, 0x201008);
-        for (GFX::TDIBParticleFrames* frames : {&MagicTrails::Sparkle::Frames(), &MagicTrails::SmallStars::Frames(),
-                                                &MagicTrails::BigStars::Frames()})
+        for (GFX::TDIBParticleFrames* frames :
+             {&MagicTrails::Sparkle::Frames(), &MagicTrails::SmallStars::Frames(), &MagicTrails::BigStars::Frames()})
             frames->Load(surface);
         m_now = 100000;
         GFX::SetFrameClockFromTicks(m_now);
@@ -181,8 +181,8 @@ int main(int argc, char** argv)
     const auto best = benchsupport::RunKeepingTheBest(argc, argv, set);
     if (!best)
         return 1;
-    std::printf("\nFrame tick with %d gems in flight, best of three (1024 x 768, %s; %d live particles):\n", kGems,
-                set, g_liveParticles);
+    std::printf("\nFrame tick with %d gems in flight, best of three (1024 x 768, %s; %d live particles):\n", kGems, set,
+                g_liveParticles);
     benchsupport::PrintAgainstFullScreenCopy(*best, {"ThreeGemsInFlight", "FullScreenCopy"}, 20);
     return 0;
 }

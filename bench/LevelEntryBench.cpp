@@ -68,9 +68,15 @@ double ProcessorMilliseconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
-const char* const kScripts[] = {"resources-loadingwindow.krc", "fonts.krc",     "resources-processed.krc",
-                                "development-only.krc",        "resources-frontend.krc", "game-screen.krc",
-                                "gems.krc",                    "numerics.krc",  "board-particles.krc"};
+const char* const kScripts[] = {"resources-loadingwindow.krc",
+                                "fonts.krc",
+                                "resources-processed.krc",
+                                "development-only.krc",
+                                "resources-frontend.krc",
+                                "game-screen.krc",
+                                "gems.krc",
+                                "numerics.krc",
+                                "board-particles.krc"};
 
 double MillisecondsSince(Clock::time_point start)
 {
@@ -193,11 +199,12 @@ int main(int argc, char** argv)
                 return most;
             };
             const double shown = median(&TEntry::shown);
-            std::printf("  %2d x %-2d  board shown %6.1f ms (worst %6.1f) [target < 300 ms]%s   input accepted %7.1f ms "
-                        "(worst %7.1f, %llu frame ticks)   processor %6.1f ms\n",
-                        size, size, shown, worst(&TEntry::shown), shown < 300.0 ? "" : " MISSED", median(&TEntry::total),
-                        worst(&TEntry::total), static_cast<unsigned long long>(entries[0].framesInside),
-                        median(&TEntry::processor));
+            std::printf(
+                "  %2d x %-2d  board shown %6.1f ms (worst %6.1f) [target < 300 ms]%s   input accepted %7.1f ms "
+                "(worst %7.1f, %llu frame ticks)   processor %6.1f ms\n",
+                size, size, shown, worst(&TEntry::shown), shown < 300.0 ? "" : " MISSED", median(&TEntry::total),
+                worst(&TEntry::total), static_cast<unsigned long long>(entries[0].framesInside),
+                median(&TEntry::processor));
             std::printf("           size changed: board shown %6.1f ms, input accepted %7.1f ms\n", first.shown,
                         first.total);
         }

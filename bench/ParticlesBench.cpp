@@ -8,13 +8,13 @@
 // The table at the end gives each frame as a multiple of the full-screen copy.
 
 #include "engine/animation/StandingMotor.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/Randomizer.h"
 #include "engine/particles/CircleParticleEmitter.h"
 #include "engine/particles/DIBParticle.h"
 #include "engine/particles/MultiEmitterParticleLayer.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/particles/PreserveColorParticleBlitter.h"
-#include "engine/foundation/MyTime.h"
-#include "engine/foundation/Randomizer.h"
 #include "engine/render/AbstractVectorCFuncsImpl.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitMode.h"
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     std::map<std::string, std::string> notes;
     for (const auto& [name, live] : g_live)
         notes[name] = std::to_string(live) + " live";
-    benchsupport::PrintAgainstFullScreenCopy(bestSeconds, {"ParticleFrame", "PreserveColorFrame", "FullScreenCopy"},
-                                             20, notes);
+    benchsupport::PrintAgainstFullScreenCopy(bestSeconds, {"ParticleFrame", "PreserveColorFrame", "FullScreenCopy"}, 20,
+                                             notes);
     return 0;
 }

@@ -578,26 +578,27 @@ void Register(const std::vector<int32_t>& sets)
                     ->MinTime(0.1)
                     ->Repetitions(3);
             }
-            benchmark::RegisterBenchmark(Key(info.label, sizeLabel, "streams").c_str(),
-                                         [buffers, pixels, job = info.job](benchmark::State& state) {
-                                             std::vector<MemoryStreams::Row> rows;
-                                             for (int y = 0; y < buffers->height; ++y)
-                                                 rows.push_back(StreamsOf(job, *buffers, y));
-                                             const MemoryStreams::Mover move = MemoryStreams::Pick(
-                        rows.front(), GFX::IsVectorCFuncsSetRunnable(static_cast<int32_t>(GFX::TVectorCFuncsSetId::AVX2)));
-                                             for (auto _ : state) {
-                                                 for (int y = 0; y < buffers->height; ++y) {
-                                                     // The same fresh colours as the kind gets.
-                                                     if (job == Job::AdjustHSV)
-                                                         std::memcpy(buffers->Row(buffers->c, y),
-                                                                     buffers->Row(buffers->b, y),
-                                                                     std::size_t(buffers->width) * 4);
-                                                     move(rows[std::size_t(y)]);
-                                                 }
-                                                 benchmark::ClobberMemory();
-                                             }
-                                             state.SetItemsProcessed(state.iterations() * pixels);
-                                         })
+            benchmark::RegisterBenchmark(
+                Key(info.label, sizeLabel, "streams").c_str(),
+                [buffers, pixels, job = info.job](benchmark::State& state) {
+                    std::vector<MemoryStreams::Row> rows;
+                    for (int y = 0; y < buffers->height; ++y)
+                        rows.push_back(StreamsOf(job, *buffers, y));
+                    const MemoryStreams::Mover move = MemoryStreams::Pick(
+                        rows.front(),
+                        GFX::IsVectorCFuncsSetRunnable(static_cast<int32_t>(GFX::TVectorCFuncsSetId::AVX2)));
+                    for (auto _ : state) {
+                        for (int y = 0; y < buffers->height; ++y) {
+                            // The same fresh colours as the kind gets.
+                            if (job == Job::AdjustHSV)
+                                std::memcpy(buffers->Row(buffers->c, y), buffers->Row(buffers->b, y),
+                                            std::size_t(buffers->width) * 4);
+                            move(rows[std::size_t(y)]);
+                        }
+                        benchmark::ClobberMemory();
+                    }
+                    state.SetItemsProcessed(state.iterations() * pixels);
+                })
                 ->MinTime(0.1)
                 ->Repetitions(3);
             if (info.pixman != nullptr) {

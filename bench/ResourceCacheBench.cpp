@@ -49,8 +49,7 @@ TRoundResult LoadScripts(const std::string& dataFolder, const std::vector<std::s
         if (builder.LoadResourceScript(script, false, scale) == 0.0f)
             result.succeeded = false;
     }
-    result.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return result;
 }
 

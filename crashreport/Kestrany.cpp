@@ -34,7 +34,9 @@ void RemovePrivateFilesAndEnd(int signalNumber)
 
 void RemovePrivateFilesOnTermination()
 {
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = &RemovePrivateFilesAndEnd;
     sigemptyset(&action.sa_mask);
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})

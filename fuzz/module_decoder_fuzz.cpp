@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string error;
-    const std::unique_ptr<platform::audio::ModulePlayer> player = platform::audio::ModulePlayer::Load(data, size, error);
+    const std::unique_ptr<platform::audio::ModulePlayer> player =
+        platform::audio::ModulePlayer::Load(data, size, error);
     if (!player) {
         if (error.empty())
             std::abort();

@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-namespace platform
-{
+namespace platform {
 std::string GetEnvironment(const char* name, const std::string& fallback)
 {
     const char* value = std::getenv(name);

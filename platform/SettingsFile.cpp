@@ -1,9 +1,8 @@
 #include "platform/SettingsFile.h"
 
 #include <algorithm>
-#include <cctype>
-#include <memory>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,9 +277,8 @@ int SettingsFile::RemoveStaleTemporaryFiles() const
     const std::string file = FileNameForKey(m_keyPath);
     const auto hasRandomTail = [](const std::string& name, const std::string& prefix) {
         return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-               std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(), [](char c) {
-                   return std::isalnum(static_cast<unsigned char>(c)) != 0;
-               });
+               std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
     };
     const auto isTemporaryName = [&](const std::string& name) {
         return hasRandomTail(name, file + ".tmp") || hasRandomTail(name, file + ".");
@@ -293,7 +292,9 @@ int SettingsFile::RemoveStaleTemporaryFiles() const
         if (!isTemporaryName(name))
             continue;
         const std::string path = m_folder + name;
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid() ||
             now - info.st_mtime < kStaleSeconds)
             continue;

@@ -27,10 +27,9 @@ struct TTIFEventListenerStruct
 
 // A binding of a member function of the listener (a TTrackableListener) taking const TTIFEvent&.
 template <class Listener>
-std::unique_ptr<TTIFEventListenerStruct> MakeTIFEventBinding(Listener* listener,
-                                                             void (Listener::*method)(const TTIFEvent&),
-                                                             int32_t eventIndex,
-                                                             int32_t priority = kDefaultSignalPriority)
+std::unique_ptr<TTIFEventListenerStruct>
+MakeTIFEventBinding(Listener* listener, void (Listener::*method)(const TTIFEvent&), int32_t eventIndex,
+                    int32_t priority = kDefaultSignalPriority)
 {
     static_assert(std::is_base_of_v<TTrackableListener, Listener>, "the listener must track its connections");
     auto binding = std::make_unique<TTIFEventListenerStruct>();

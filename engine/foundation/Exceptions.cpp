@@ -5,8 +5,7 @@
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/Translation.h"
 
-namespace
-{
+namespace {
 std::atomic<GFX::FatalExceptionHandler> g_fatalHandler{nullptr};
 
 // The German source text; the active catalog gives the player's language.

@@ -45,8 +45,7 @@ public:
     TOutOfDiskSpaceException(const TOutOfDiskSpaceException&) = default;
 };
 
-namespace GFX
-{
+namespace GFX {
 // Ends the processing of one input event silently; the input dispatch drops the event.
 class EventProcessingAbortException : public TGeneralException
 {

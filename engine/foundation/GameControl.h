@@ -4,8 +4,7 @@
 
 #include "engine/foundation/Service.h"
 
-namespace GFX
-{
+namespace GFX {
 
 // What the engine needs of the game's top object. The game implements it and registers the one
 // instance as a TService<IGameControl>; the engine never includes a game header.

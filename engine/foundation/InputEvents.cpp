@@ -1,7 +1,6 @@
 #include "engine/foundation/InputEvents.h"
 
-namespace GFX
-{
+namespace GFX {
 
 bool IsTypedCharacter(int32_t code)
 {

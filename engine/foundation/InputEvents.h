@@ -4,8 +4,7 @@
 
 #include "engine/foundation/Point.h"
 
-namespace GFX
-{
+namespace GFX {
 
 class TBlitter;
 
@@ -94,8 +93,7 @@ public:
 
 // Engine key codes. Letters, digits, the apostrophe, the hyphen and the Latin-1 letters
 // Ä Ö Ü ß ä ö ü are their own character codes.
-namespace KeyCode
-{
+namespace KeyCode {
 constexpr int32_t Backspace = 8;
 constexpr int32_t Tab = 9;
 constexpr int32_t Return = 13;

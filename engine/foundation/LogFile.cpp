@@ -10,8 +10,7 @@
 
 #include "platform/Folders.h"
 
-namespace
-{
+namespace {
 const char* const kRule = "-+++++++++++++++++++++++++++++++++++++++++++-";
 
 std::string FormatNow(const char* format)

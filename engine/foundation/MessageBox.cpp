@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace
-{
+namespace {
 std::mutex g_boxLock;
 std::function<void(const std::string&)> g_logSink;
 std::vector<GFX::ShownMessageBox> g_shownBoxes;

@@ -14,15 +14,13 @@ int ShowMessageBoxPlain(unsigned type, const char* text, const char* caption);
 
 namespace GFX {
 
-namespace MessageBoxButtons
-{
+namespace MessageBoxButtons {
 constexpr unsigned Ok = 0x0;
 constexpr unsigned OkCancel = 0x1;
 constexpr unsigned YesNo = 0x4;
 } // namespace MessageBoxButtons
 
-namespace MessageBoxIcon
-{
+namespace MessageBoxIcon {
 constexpr unsigned Error = 0x10;
 constexpr unsigned Question = 0x20;
 constexpr unsigned Warning = 0x30;

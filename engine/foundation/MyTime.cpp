@@ -4,11 +4,9 @@
 #include <cstdlib>
 #include <iterator>
 
-namespace GFX
-{
+namespace GFX {
 
-namespace
-{
+namespace {
 int32_t g_frameClockSeconds = 0;
 int32_t g_frameClockMilliseconds = 0;
 

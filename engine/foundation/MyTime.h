@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-namespace GFX
-{
+namespace GFX {
 
 // A time as whole seconds plus a decimal fraction of `digits` digits. Every time of the game
 // uses 3 digits (milliseconds). A negative time keeps its fraction counting upwards:

@@ -6,8 +6,7 @@
 
 void ReportSingletonClash();
 
-template <class T>
-class Singleton
+template <class T> class Singleton
 {
 public:
     // The cast happens here, not in the constructor: while the base is being built the object is

@@ -19,8 +19,7 @@ using platform::audio::AudioMixer;
 using platform::audio::Handle;
 using platform::audio::VolumeGroup;
 
-namespace
-{
+namespace {
 constexpr int kInitAttempts = 10;
 constexpr int kMaxPlaybacksPerSample = 3;
 constexpr int kMaxFrequency = 100000;
@@ -165,8 +164,8 @@ void TSoundPlayer::LoadSamples()
             m_samples.emplace(name, sample);
         } else if (AudioMixer::GetLastError() != platform::audio::AudioError::Ok) {
             Log("Soundplayer error: could not load " + name + ": Errorcode " +
-                IntToString(static_cast<int>(AudioMixer::GetLastError())) + " (" +
-                AudioMixer::GetLastErrorMessage() + ")");
+                IntToString(static_cast<int>(AudioMixer::GetLastError())) + " (" + AudioMixer::GetLastErrorMessage() +
+                ")");
         }
     }
     StoreError();

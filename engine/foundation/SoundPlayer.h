@@ -18,8 +18,7 @@
 
 class TMyAbstractSettings;
 
-namespace platform::audio
-{
+namespace platform::audio {
 class AudioMixer;
 }
 

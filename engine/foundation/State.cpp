@@ -4,8 +4,7 @@
 
 #include "engine/foundation/StateManager.h"
 
-namespace
-{
+namespace {
 std::vector<std::shared_ptr<TAbstractState>>& DeferredStates()
 {
     static std::vector<std::shared_ptr<TAbstractState>> states;

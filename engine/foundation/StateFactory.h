@@ -6,8 +6,7 @@
 #include "engine/foundation/Singleton.h"
 #include "engine/foundation/State.h"
 
-namespace GFX
-{
+namespace GFX {
 // Creates states by name; the game provides the one implementation.
 class TStateFactory : public Singleton<TStateFactory>
 {

@@ -5,8 +5,7 @@
 
 #include "engine/foundation/Exceptions.h"
 
-namespace
-{
+namespace {
 struct FileCloser
 {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -47,8 +46,7 @@ void TMyStringList::SetText(const std::string& text)
     }
 }
 
-namespace
-{
+namespace {
 enum class SaveResult
 {
     Saved,

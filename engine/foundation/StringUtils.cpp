@@ -44,8 +44,8 @@ std::string FloatToString(float value, int decimals)
 
 std::string NumberToWord(int64_t value)
 {
-    static const char* const words[] = {"null", "eins", "zwei",    "drei",   "vier", "f\xFCnf",  "sechs",
-                                        "sieben", "acht", "neun", "zehn", "elf", "zw\xF6lf"};
+    static const char* const words[] = {"null",   "eins", "zwei", "drei", "vier", "f\xFCnf", "sechs",
+                                        "sieben", "acht", "neun", "zehn", "elf",  "zw\xF6lf"};
     if (value >= 0 && value <= 12)
         return GFX::TranslateText(words[value]);
     return IntToString(value, 10);
@@ -82,7 +82,7 @@ std::string UrlEncode(const std::string& text)
 std::string EncodeHtmlEntities(const std::string& text)
 {
     static const std::pair<const char*, const char*> replacements[] = {
-        {"\xF6", "&ouml;"}, {"\xD6", "&Ouml;"}, {"\xE4", "&auml;"}, {"\xC4", "&Auml;"}, {"\xFC", "&uuml;"},
+        {"\xF6", "&ouml;"}, {"\xD6", "&Ouml;"},  {"\xE4", "&auml;"}, {"\xC4", "&Auml;"}, {"\xFC", "&uuml;"},
         {"\xDC", "&Uuml;"}, {"\xDF", "&szlig;"}, {">", "&gt;"},      {"<", "&lt;"},      {"'", "&#0000039;"}};
     std::string result = text;
     for (const auto& [search, replacement] : replacements)

@@ -56,9 +56,9 @@ void TDIBParticleFrames::Refresh(TBlitSurface& surface)
     TResManager* manager = TResManager::GetSingleton();
     std::vector<std::string> names;
     SplitString(m_frameList, ',', names);
-    const bool present = manager != nullptr && std::all_of(names.begin(), names.end(), [manager](const std::string& name) {
-                             return manager->HasResource(name);
-                         });
+    const bool present =
+        manager != nullptr && std::all_of(names.begin(), names.end(),
+                                          [manager](const std::string& name) { return manager->HasResource(name); });
     if (present) {
         try {
             Load(surface);

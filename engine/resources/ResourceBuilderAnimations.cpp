@@ -33,8 +33,9 @@ class TMultiPageBitmap
 public:
     // A damaged file never reaches FreeImage's reader (see GifScreening.h); it is not valid then.
     explicit TMultiPageBitmap(const std::string& path)
-        : m_bitmap(IsSoundGifFile(path) ? FreeImage_OpenMultiBitmap(FIF_GIF, path.c_str(), FALSE, TRUE, TRUE, GIF_DEFAULT)
-                                        : nullptr)
+        : m_bitmap(IsSoundGifFile(path)
+                       ? FreeImage_OpenMultiBitmap(FIF_GIF, path.c_str(), FALSE, TRUE, TRUE, GIF_DEFAULT)
+                       : nullptr)
     {
     }
     ~TMultiPageBitmap()

@@ -141,8 +141,7 @@ bool TXMLScriptParserBase::TryLoadScript(std::string path, bool forceFreshParse,
     // Given no file, TinyXML reports its own "could not open" error.
     if (!m_currentDocument->LoadFile(file.get(), TIXML_DEFAULT_ENCODING)) {
         message = "Fatal error: Could not load xml script. Error in row " +
-                  std::to_string(m_currentDocument->ErrorRow()) + " of " + path + ": " +
-                  m_currentDocument->ErrorDesc();
+                  std::to_string(m_currentDocument->ErrorRow()) + " of " + path + ": " + m_currentDocument->ErrorDesc();
         m_currentDocument.reset();
         return false;
     }

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/foundation/Service.h"
 #include "engine/foundation/MyTime.h"
+#include "engine/foundation/Service.h"
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/TrackableListener.h"
 

@@ -93,7 +93,8 @@ void CMyWxApp3_wxstaticApp::DescribeCommandLine(wxCmdLineParser& parser)
     parser.AddOption("l", "lang", "the override language (optional). Possible values: en,de");
     parser.AddOption("", "start-screen",
                      "for developers: the screen after the loading screen, by its state-factory key (optional). "
-                     "Possible values: " + NoNo::DescribeStartScreenKeys());
+                     "Possible values: " +
+                         NoNo::DescribeStartScreenKeys());
     parser.AddOption("", "screen-size",
                      "for developers: the screen size instead of the one chosen from the machine's speed "
                      "(optional); the environment variable MARROWDALE_SCREEN_SIZE does the same. "

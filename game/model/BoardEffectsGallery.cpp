@@ -32,13 +32,7 @@ constexpr int32_t kBurstCount = 3;
 
 // The gallery's picture: a gem-studded temple gate in four colours.
 constexpr const char* kPicture[kSide] = {
-    "1122.33",
-    "1.2.3.3",
-    "11..333",
-    ".4.4.4.",
-    "4444444",
-    "..1.2..",
-    "22.1.11",
+    "1122.33", "1.2.3.3", "11..333", ".4.4.4.", "4444444", "..1.2..", "22.1.11",
 };
 
 TFieldState StateAt(int32_t x, int32_t y)
@@ -111,7 +105,7 @@ int32_t Milliseconds(const GFX::TMyTime& from, const GFX::TMyTime& to)
 const std::vector<TBoardEffectsGallery::TMoment>& TBoardEffectsGallery::GetMoments()
 {
     static const std::vector<TMoment> moments = {
-        {"board-appearing", 450},  {"gems-uncovered", 2350}, {"traps-glowing", 2700},
+        {"board-appearing", 450},   {"gems-uncovered", 2350}, {"traps-glowing", 2700},
         {"tiles-shattering", 3120}, {"highlights", 4900},     {"tiles-falling", 9300},
     };
     return moments;
@@ -231,9 +225,9 @@ std::vector<TBoardEffectsGallery::TStep> TBoardEffectsGallery::MakeSteps()
     steps.push_back({4400, [this, &board]() {
                          const auto& row = board.GetLine(6, true)->GetHint();
                          if (row->GetBlockCount() > 1)
-                             if (GFX::TCompositeBlitter* highlight = AnimateRowHighlight(
-                                     *row->GetBlock(1), m_layer, kOverlayDepth, true, true, {233, 170, 40, 255},
-                                     "hintanim1", false, true))
+                             if (GFX::TCompositeBlitter* highlight =
+                                     AnimateRowHighlight(*row->GetBlock(1), m_layer, kOverlayDepth, true, true,
+                                                         {233, 170, 40, 255}, "hintanim1", false, true))
                                  m_overlays.push_back(highlight);
                          const auto& column = board.GetLine(1, false)->GetHint();
                          if (column->GetBlockCount() > 1)
@@ -249,12 +243,14 @@ std::vector<TBoardEffectsGallery::TStep> TBoardEffectsGallery::MakeSteps()
     steps.push_back({5800, [&board, &visuals]() {
                          for (int32_t y = 0; y < kSide; ++y)
                              visuals.AnimateRotate360(*board.GetField(0, y),
-                                                      GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 60 * y), true, 2, 700);
+                                                      GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 60 * y), true,
+                                                      2, 700);
                      }});
     steps.push_back({6300, [&board, &visuals]() {
                          for (int32_t x = 0; x < kSide; ++x)
                              visuals.AnimateRotate360(*board.GetField(x, 6),
-                                                      GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 60 * x), false, 2, 700);
+                                                      GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 60 * x),
+                                                      false, 2, 700);
                      }});
     steps.push_back({7000, [&board]() {
                          for (int32_t y = 0; y < kSide; ++y)

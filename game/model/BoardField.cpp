@@ -12,7 +12,7 @@ namespace NoNo {
 
 namespace {
 constexpr std::array<const char*, kFieldStateCount> kColourNames = {
-    "lgreen", "red",    "orange", "yellow", "blue",  "white",  "black", "empty",  "empty",
+    "lgreen", "red",    "orange", "yellow", "blue",   "white", "black", "empty", "empty",
     "lblue",  "purple", "pink",   "brown",  "dgreen", "empty", "lgrey", "dgrey", "vdgrey"};
 } // namespace
 

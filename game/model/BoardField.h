@@ -22,10 +22,10 @@ constexpr TFieldState kBlankState = 7;
 
 // The player's mark on a field.
 using TFieldMark = int32_t;
-constexpr TFieldMark kMarkNone = -1;    // still covered
-constexpr TFieldMark kMarkEmpty = 0;    // smashed as a cursed field
-constexpr TFieldMark kMarkGem = 1;      // uncovered as a gem
-constexpr TFieldMark kMarkWarning = 2;  // the player's reminder that the field is cursed
+constexpr TFieldMark kMarkNone = -1;   // still covered
+constexpr TFieldMark kMarkEmpty = 0;   // smashed as a cursed field
+constexpr TFieldMark kMarkGem = 1;     // uncovered as a gem
+constexpr TFieldMark kMarkWarning = 2; // the player's reminder that the field is cursed
 
 // Edge flags of a field.
 constexpr uint16_t kEdgeTop = 1;

@@ -17,8 +17,7 @@ int32_t LargerSideAtLeastOne(int32_t columns, int32_t rows)
 
 } // namespace
 
-TBoardLayout::TBoardLayout(int32_t columns, int32_t rows, int32_t cell, int32_t gap, bool gaps,
-                           GFX::TMyPoint position)
+TBoardLayout::TBoardLayout(int32_t columns, int32_t rows, int32_t cell, int32_t gap, bool gaps, GFX::TMyPoint position)
     : m_columns(columns), m_rows(rows), m_cell(cell), m_gap(gap), m_gaps(gaps), m_position(position)
 {
 }
@@ -156,7 +155,8 @@ float FitBoardScale(float currentScale, const std::function<GFX::TMyPoint(float 
     return scale;
 }
 
-GFX::TMyPoint CentredBoardPosition(const GFX::TMyRect& area, GFX::TMyPoint boardSize, GFX::TMyPoint margins, int32_t cell)
+GFX::TMyPoint CentredBoardPosition(const GFX::TMyRect& area, GFX::TMyPoint boardSize, GFX::TMyPoint margins,
+                                   int32_t cell)
 {
     const GFX::TMyPoint centre{area.origin.x + area.width / 2, area.origin.y + area.height / 2};
     return {centre.x - boardSize.x / 2 + margins.x + cell / 2, centre.y - boardSize.y / 2 + margins.y + cell / 2};

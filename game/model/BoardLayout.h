@@ -95,6 +95,7 @@ float ChooseBoardScale(float currentScale, GFX::TMyPoint measuredSize, const GFX
 float FitBoardScale(float currentScale, const std::function<GFX::TMyPoint(float scale)>& measure,
                     const GFX::TMyRect& area, int32_t largerSide, float screenScale = 0.0f);
 // The top-left corner's field centre when board and hints are centred in the area.
-GFX::TMyPoint CentredBoardPosition(const GFX::TMyRect& area, GFX::TMyPoint boardSize, GFX::TMyPoint margins, int32_t cell);
+GFX::TMyPoint CentredBoardPosition(const GFX::TMyRect& area, GFX::TMyPoint boardSize, GFX::TMyPoint margins,
+                                   int32_t cell);
 
 } // namespace NoNo

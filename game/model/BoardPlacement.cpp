@@ -9,8 +9,8 @@
 #include "engine/foundation/DeveloperLog.h"
 #include "engine/render/Blitter.h"
 #include "game/model/BoardLooks.h"
-#include "game/model/RowHint.h"
 #include "game/model/BoardSweep.h"
+#include "game/model/RowHint.h"
 
 namespace NoNo {
 

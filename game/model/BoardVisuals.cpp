@@ -9,20 +9,20 @@
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
+#include "engine/animation/TIFRepeater.h"
 #include "engine/particles/ConsistentGridParticleEmitter.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/particles/RandomRectParticleEmitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
-#include "game/model/Board.h"
-#include "game/particles/BreakingTile.h"
 #include "engine/resources/DynamicBlitAnimator.h"
-#include "engine/animation/TIFRepeater.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/model/Board.h"
 #include "game/model/HintLooks.h"
 #include "game/model/RowHint.h"
 #include "game/model/TrapRipple.h"
+#include "game/particles/BreakingTile.h"
 
 namespace NoNo {
 
@@ -66,13 +66,15 @@ TBoardVisuals::TBoardVisuals(TSoundCallback sound, int32_t screenHeight)
 }
 
 GFX::TDIBBlitter* TBoardVisuals::MakeFieldBlitter(GFX::TCompositeBlitter* parent, int32_t depth,
-                                                  const GFX::TMyPoint& position, std::unique_ptr<GFX::TBlitAnimator> look)
+                                                  const GFX::TMyPoint& position,
+                                                  std::unique_ptr<GFX::TBlitAnimator> look)
 {
     return new GFX::TDIBBlitter(parent, depth, std::make_unique<GFX::TStandingMotor>(position), std::move(look),
                                 GFX::THotspot::Centre);
 }
 
-std::unique_ptr<GFX::TBlitAnimator> TBoardVisuals::StillLook(const std::string& resource, const GFX::TMyTime& until) const
+std::unique_ptr<GFX::TBlitAnimator> TBoardVisuals::StillLook(const std::string& resource,
+                                                             const GFX::TMyTime& until) const
 {
     return std::make_unique<GFX::TDummyBlitAnimator>(resource, until);
 }
@@ -126,8 +128,8 @@ void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
 
 bool TBoardVisuals::AnimateTrapGlow(TBoardField& field)
 {
-    if ((field.IsGem() && !field.IsBroken()) || field.GetMark() == kMarkNone || field.GetDisplayMode() != kDisplayPlay ||
-        field.GetBlitter() == nullptr || field.IsDisabled())
+    if ((field.IsGem() && !field.IsBroken()) || field.GetMark() == kMarkNone ||
+        field.GetDisplayMode() != kDisplayPlay || field.GetBlitter() == nullptr || field.IsDisabled())
         return false;
     const GFX::TMyTime now = GFX::TMyTime::Now();
     field.GetBlitter()->QueueAnimator(Eased("trap-glow-anim", now, 300, kEaseIn, kOnce));
@@ -139,7 +141,8 @@ void TBoardVisuals::RevealTrap(TBoardField& field)
 {
     field.SetTrapRevealed(true);
     if (field.GetBlitter() != nullptr)
-        field.GetBlitter()->AddTIFUser(Eased("trap-glow-anim", GFX::TMyTime::Now(), m_trapGlowMs, kEaseIn, kOnceBackwards));
+        field.GetBlitter()->AddTIFUser(
+            Eased("trap-glow-anim", GFX::TMyTime::Now(), m_trapGlowMs, kEaseIn, kOnceBackwards));
 }
 
 namespace {
@@ -203,7 +206,8 @@ std::unique_ptr<GFX::TTIFEventListenerStruct> CompletionBinding(TBoardField& fie
 
 } // namespace
 
-void TBoardVisuals::TileIn(TBoardField& field, int32_t variant, const GFX::TMyTime& start, bool notify, uint32_t context)
+void TBoardVisuals::TileIn(TBoardField& field, int32_t variant, const GFX::TMyTime& start, bool notify,
+                           uint32_t context)
 {
     GFX::TBlitter* blitter = field.GetBlitter();
     if (blitter == nullptr)
@@ -254,10 +258,11 @@ void TBoardVisuals::FallIn(TBoardField& field, const GFX::TMyTime& start, bool n
         return;
     const GFX::TMyPoint to = field.GetFieldPosition();
     const GFX::TMyPoint from(to.x, -field.GetRect().height);
-    field.AddMotor(CompletionBinding(field, notify),
-                   std::make_unique<GFX::TStraightMotor>(
-                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseOut, kOnce, 0)),
-                   context);
+    field.AddMotor(
+        CompletionBinding(field, notify),
+        std::make_unique<GFX::TStraightMotor>(
+            from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseOut, kOnce, 0)),
+        context);
 }
 
 void TBoardVisuals::FallOut(TBoardField& field, const GFX::TMyTime& start, uint32_t context)
@@ -275,11 +280,11 @@ void TBoardVisuals::FallOut(TBoardField& field, const GFX::TMyTime& start, uint3
 void TBoardVisuals::Glitter(TBoardField& field, const GFX::TMyTime& start, int32_t durationMs, float alpha)
 {
     GFX::TBlitter* blitter = field.GetBlitter();
-    if (m_slowMachine || !field.IsGem() || field.GetMark() == kMarkNone || field.GetDisplayMode() != kDisplayPlay || blitter == nullptr ||
-        field.IsDisabled() || blitter->GetParent() == nullptr)
+    if (m_slowMachine || !field.IsGem() || field.GetMark() == kMarkNone || field.GetDisplayMode() != kDisplayPlay ||
+        blitter == nullptr || field.IsDisabled() || blitter->GetParent() == nullptr)
         return;
-    GFX::TDIBBlitter* overlay =
-        MakeFieldBlitter(blitter->GetParent(), blitter->GetDepth() - 1, blitter->GetMotorPosition(), StillLook("dummy.bmp", start));
+    GFX::TDIBBlitter* overlay = MakeFieldBlitter(blitter->GetParent(), blitter->GetDepth() - 1,
+                                                 blitter->GetMotorPosition(), StillLook("dummy.bmp", start));
     overlay->QueueAnimator(std::make_unique<GFX::TDynamicBlitAnimator>(
         "platte-glitter", std::make_unique<GFX::TLinearTIF>(start, Later(start, durationMs), kOnce, 0)));
     overlay->SetAlpha(alpha);
@@ -325,8 +330,8 @@ void LogHintNumbers(const TBoard& board, const TBoardRow& line, const std::vecto
         // Rows are anchored at their right middle, columns at their bottom middle.
         const int32_t end = row ? places[i].position.x : places[i].position.y;
         const int32_t start = end - (row ? sizes[i].x : sizes[i].y);
-        text += " " + std::to_string(drawn[i]->GetLength()) + " [" + std::to_string(start) + " " +
-                std::to_string(end) + ")";
+        text += " " + std::to_string(drawn[i]->GetLength()) + " [" + std::to_string(start) + " " + std::to_string(end) +
+                ")";
     }
     GFX::WriteMainLogLine(text);
 }
@@ -340,8 +345,7 @@ GFX::TBlitter* TBoardVisuals::MakeNumberBlitter(GFX::TCompositeBlitter* parent, 
     const GFX::TResManager* manager = GFX::TResManager::GetSingleton();
     if (manager == nullptr || !manager->HasResource(font))
         return nullptr;
-    return new GFX::TFontBlitter(parent, depth, font, text,
-                                 std::make_unique<GFX::TStandingMotor>(position),
+    return new GFX::TFontBlitter(parent, depth, font, text, std::make_unique<GFX::TStandingMotor>(position),
                                  row ? GFX::THotspot::RightMiddle : GFX::THotspot::BottomMiddle);
 }
 
@@ -408,9 +412,10 @@ GFX::TMyTime TBoardVisuals::AnimateRotate360(TBoardField& field, const GFX::TMyT
     const GFX::TMyTime end = Later(start, durationMs);
     if (field.GetBlitter() == nullptr)
         return end;
-    auto twice = std::make_unique<GFX::TTIFRepeater>(std::make_unique<GFX::TEaseInOutTIF>(start, end, easing, kOnce, 0), 2);
-    field.AddAnimator(nullptr, std::make_unique<GFX::TDynamicBlitAnimator>(RotateName(field, horizontal), std::move(twice)),
-                      0);
+    auto twice =
+        std::make_unique<GFX::TTIFRepeater>(std::make_unique<GFX::TEaseInOutTIF>(start, end, easing, kOnce, 0), 2);
+    field.AddAnimator(nullptr,
+                      std::make_unique<GFX::TDynamicBlitAnimator>(RotateName(field, horizontal), std::move(twice)), 0);
     // The spin ends on its first frame again; the field's own look takes over from there.
     std::unique_ptr<GFX::TTIFUser> look = CreateFieldAnimator(field);
     if (look != nullptr)
@@ -427,7 +432,9 @@ void TBoardVisuals::AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, in
     const GFX::TMyTime now = GFX::TMyTime::Now();
     field.AddMotor(nullptr,
                    std::make_unique<GFX::TStraightMotor>(
-                       from, to, std::make_unique<GFX::TLinearTIF>(now, Later(now, milliseconds > 0 ? milliseconds : kMoveEaseMs), kOnce, 0)),
+                       from, to,
+                       std::make_unique<GFX::TLinearTIF>(now, Later(now, milliseconds > 0 ? milliseconds : kMoveEaseMs),
+                                                         kOnce, 0)),
                    0);
 }
 

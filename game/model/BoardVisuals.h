@@ -102,8 +102,8 @@ public:
 
 protected:
     // The image blitter of a field; tests record what is queued on it.
-    virtual GFX::TDIBBlitter* MakeFieldBlitter(GFX::TCompositeBlitter* parent, int32_t depth, const GFX::TMyPoint& position,
-                                               std::unique_ptr<GFX::TBlitAnimator> look);
+    virtual GFX::TDIBBlitter* MakeFieldBlitter(GFX::TCompositeBlitter* parent, int32_t depth,
+                                               const GFX::TMyPoint& position, std::unique_ptr<GFX::TBlitAnimator> look);
 
 private:
     std::unique_ptr<GFX::TBlitAnimator> StillLook(const std::string& resource, const GFX::TMyTime& until) const;

@@ -39,8 +39,8 @@ TFieldLook FieldLookFor(const TBoardField& field, bool tutorial, int32_t tool)
     case kDisplaySolver: {
         if (field.IsFixed())
             return tile;
-        const std::string name = std::string("computerassumption") + (field.CanBeEmpty() ? "1" : "0") +
-                                 (field.CanBeGem() ? "1" : "0");
+        const std::string name =
+            std::string("computerassumption") + (field.CanBeEmpty() ? "1" : "0") + (field.CanBeGem() ? "1" : "0");
         return {name == "computerassumption11" ? "Kachel-fragezeichen.jpg" : name + ".gif", false};
     }
     case kDisplayPlay:

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/foundation/Rect.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
+#include "engine/foundation/Rect.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/widgets/OneUseDIBBlitter.h"
@@ -42,7 +42,8 @@ GFX::TLinePath FramePath(const THighlightPaths& paths)
 
 } // namespace
 
-GFX::TCompositeBlitter* CreateRowHighlight(GFX::TCompositeBlitter* parent, int32_t depth, const THighlightRequest& request)
+GFX::TCompositeBlitter* CreateRowHighlight(GFX::TCompositeBlitter* parent, int32_t depth,
+                                           const THighlightRequest& request)
 {
     auto* highlight = new GFX::TCompositeBlitter(parent, depth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
     const THighlightPaths paths =
@@ -112,8 +113,9 @@ GFX::TBlitter* ShowTutorialHighlight(const GFX::TVisibleGameObject& object, GFX:
     // Forwards in the first half, back in the second: the flash is over when the duration is.
     const GFX::TMyTime now = GFX::TMyTime::Now();
     auto flash = std::make_unique<GFX::TDynamicBlitAnimator>(
-        "tutorial_highlight.jpg", std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, durationMs / 2),
-                                                                    GFX::RepeatMode::RepeatBackForth, 1));
+        "tutorial_highlight.jpg",
+        std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, durationMs / 2),
+                                          GFX::RepeatMode::RepeatBackForth, 1));
     return new GFX::TOneUseDIBBlitter(parent, kTutorialHighlightDepth,
                                       std::make_unique<GFX::TStandingMotor>(object.GetPosition(GFX::THotspot::Centre)),
                                       std::move(flash));

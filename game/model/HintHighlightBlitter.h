@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/foundation/Rect.h"
 #include "engine/foundation/MyTime.h"
+#include "engine/foundation/Rect.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/VisibleGameObject.h"
 #include "engine/widgets/LineBlitter.h"
@@ -29,7 +29,8 @@ struct THighlightRequest
 // A new composite under the parent at the depth, tagged "rowhighlight": a dashed connector with an
 // arrowhead from the number to the frame, and the dashed frame around the covered fields, each a
 // coloured line under a wider light one. The caller keeps it and removes or fades it.
-GFX::TCompositeBlitter* CreateRowHighlight(GFX::TCompositeBlitter* parent, int32_t depth, const THighlightRequest& request);
+GFX::TCompositeBlitter* CreateRowHighlight(GFX::TCompositeBlitter* parent, int32_t depth,
+                                           const THighlightRequest& request);
 
 class THintBlockBase;
 

@@ -31,10 +31,12 @@ public:
         const char* end = m_text.data() + m_text.size();
         int64_t value = 0;
         const auto [stop, error] = std::from_chars(begin, end, value);
-        if (error == std::errc::result_out_of_range || (error == std::errc() && (value < INT32_MIN || value > INT32_MAX)))
+        if (error == std::errc::result_out_of_range ||
+            (error == std::errc() && (value < INT32_MIN || value > INT32_MAX)))
             throw TLevelLoadError(std::string("level text: ") + what + " is out of range");
         if (error != std::errc())
-            throw TLevelLoadError(std::string("level text: ") + what + (m_pos >= m_text.size() ? " is missing" : " is not a number"));
+            throw TLevelLoadError(std::string("level text: ") + what +
+                                  (m_pos >= m_text.size() ? " is missing" : " is not a number"));
         m_pos += static_cast<std::size_t>(stop - begin);
         return static_cast<int32_t>(value);
     }
@@ -67,7 +69,8 @@ public:
     {
         SkipSpace();
         if (m_pos != m_text.size())
-            throw TLevelLoadError("level text: unexpected data after the last item (written with marks, read without?)");
+            throw TLevelLoadError(
+                "level text: unexpected data after the last item (written with marks, read without?)");
     }
 
 private:

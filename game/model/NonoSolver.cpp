@@ -172,8 +172,8 @@ bool TNonoSolver::Solve(bool noFrameTicks, bool seedFromMarks, bool stopAtFullyM
         line.ResetDecidedCount();
         const TRowHint& hint = *line.GetHint();
         const bool empty = hint.GetBlockCount() == 1;
-        const bool full = hint.GetBlockCount() == 3 &&
-                          hint.GetBlock(1)->GetLength() == static_cast<int32_t>(line.GetFieldCount());
+        const bool full =
+            hint.GetBlockCount() == 3 && hint.GetBlock(1)->GetLength() == static_cast<int32_t>(line.GetFieldCount());
         if (empty || full) {
             for (const std::shared_ptr<TBoardField>& field : line.GetFields())
                 FixWithTrueContent(*field);
@@ -218,7 +218,8 @@ bool TNonoSolver::Solve(bool noFrameTicks, bool seedFromMarks, bool stopAtFullyM
                 looks->RunFrameTick();
     }
     bool solved = true;
-    m_board->ForEachField([&solved](const std::shared_ptr<TBoardField>& field) { solved = solved && field->IsFixed(); });
+    m_board->ForEachField(
+        [&solved](const std::shared_ptr<TBoardField>& field) { solved = solved && field->IsFixed(); });
     m_solved = solved ? 1 : 0;
     return solved;
 }

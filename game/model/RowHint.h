@@ -18,8 +18,8 @@ class TRowHint;
 class THintPointer;
 
 // Kinds of hint blocks.
-constexpr int32_t kBlockWhiteOptional = 0; // the possibly empty margin at either end of the line
-constexpr int32_t kBlockBlack = 1;         // a run of gems
+constexpr int32_t kBlockWhiteOptional = 0;  // the possibly empty margin at either end of the line
+constexpr int32_t kBlockBlack = 1;          // a run of gems
 constexpr int32_t kBlockWhiteMandatory = 2; // the gap of at least one cell between two runs
 
 // One block of a hint. Blocks are records of one size, held and copied by value; the kind tells

@@ -66,8 +66,8 @@ std::optional<int32_t> TComboRules::CheckRowCombo()
     if (eligible) {
         const TBoardField& newest = *m_history[0].field;
         const TBoardField& previous = *m_history[1].field;
-        eligible = (newest.SharesLineWith(previous, 0) || newest.SharesLineWith(previous, 1)) &&
-                   NewestCounts(s.RowComboMode);
+        eligible =
+            (newest.SharesLineWith(previous, 0) || newest.SharesLineWith(previous, 1)) && NewestCounts(s.RowComboMode);
     }
     return Grow(eligible, m_progress.rowComboValue, s.RowComboBase, s.RowComboMultiplicator);
 }

@@ -18,7 +18,8 @@ namespace {
 
 int32_t Saturated(int64_t score)
 {
-    return int32_t(std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return int32_t(
+        std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -44,8 +45,8 @@ int32_t TEndTallies::BonusTimeBonus(bool cleared, int32_t secondsLeft, int32_t t
 std::string TEndTallies::HighScoreText(const TProfileState& profile,
                                        const std::function<std::string(int32_t)>& rankTitle)
 {
-    std::string text = GFX::TranslateText("Total score:") + " " +
-                       GFX::FormatWithDigitGroups(uint32_t(profile.totalScore)) + "\n";
+    std::string text =
+        GFX::TranslateText("Total score:") + " " + GFX::FormatWithDigitGroups(uint32_t(profile.totalScore)) + "\n";
     if (profile.rank <= 1)
         return text;
     if (uint32_t(profile.totalScore) < uint32_t(profile.nextRankScore) || profile.rank >= 29)

@@ -83,7 +83,8 @@ public:
     // Only a cleared bonus level earns a time bonus; a level without a total time earns none.
     static int32_t BonusTimeBonus(bool cleared, int32_t secondsLeft, int32_t totalTime, int32_t levelScore);
     // The lines under the bonus level's final score. rankTitle gives the title of a rank number.
-    static std::string HighScoreText(const TProfileState& profile, const std::function<std::string(int32_t)>& rankTitle);
+    static std::string HighScoreText(const TProfileState& profile,
+                                     const std::function<std::string(int32_t)>& rankTitle);
     // The bonus level's final score goes to the player's total; the quest's progress stays as it is.
     static void AddToTotalScore(TProfileState& profile, int32_t finalScore);
 

@@ -112,8 +112,7 @@ GFX::TBlitter& TEndTallyOverlay::Element(const std::string& tag) const
 
 void TEndTallyOverlay::ConnectClicks()
 {
-    const GFX::TWidgetEventHandler report = [this](const GFX::TUserInteractionEvent& event,
-                                                   const TMyAnsiString& tag) {
+    const GFX::TWidgetEventHandler report = [this](const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) {
         if (m_hooks.onClick)
             m_hooks.onClick(event, std::string(tag));
     };
@@ -140,12 +139,16 @@ void TEndTallyOverlay::RunFrames(int32_t milliseconds)
 void TEndTallyOverlay::Perform(const TTallyStep& step)
 {
     switch (step.action) {
-    case TTallyAction::SwipeGlow: SwipeGlow(step); break;
+    case TTallyAction::SwipeGlow:
+        SwipeGlow(step);
+        break;
     case TTallyAction::PlaySample:
         if (m_hooks.playSample)
             m_hooks.playSample(step.text);
         break;
-    case TTallyAction::FadeIn: FadeIn(Element(step.tag), step.ms); break;
+    case TTallyAction::FadeIn:
+        FadeIn(Element(step.tag), step.ms);
+        break;
     case TTallyAction::SetLcd:
         if (auto* lcd = dynamic_cast<GFX::TLCDBlitter*>(&Element(step.tag)))
             lcd->SetValue(int32_t(step.value));
@@ -179,8 +182,12 @@ void TEndTallyOverlay::Perform(const TTallyStep& step)
         element.SetPosition(GFX::TMyPoint(at.x, at.y + int32_t(step.value)));
         break;
     }
-    case TTallyAction::SlideInMeter: SlideInMeter(step.ms); break;
-    case TTallyAction::BonusGlows: BonusGlows(step.tag); break;
+    case TTallyAction::SlideInMeter:
+        SlideInMeter(step.ms);
+        break;
+    case TTallyAction::BonusGlows:
+        BonusGlows(step.tag);
+        break;
     case TTallyAction::FastForwardTime:
         if (m_hooks.fastForwardTime)
             m_hooks.fastForwardTime(step.ms);
@@ -209,8 +216,8 @@ void TEndTallyOverlay::SwipeGlow(const TTallyStep& step)
         return;
     GFX::TBlitter& row = Element(step.tag);
     GFX::TBlitter& other = Element(step.other);
-    const int32_t left = std::min(row.GetHotspotPoint(GFX::THotspot::BottomLeft).x,
-                                  other.GetHotspotPoint(GFX::THotspot::BottomLeft).x);
+    const int32_t left =
+        std::min(row.GetHotspotPoint(GFX::THotspot::BottomLeft).x, other.GetHotspotPoint(GFX::THotspot::BottomLeft).x);
     const int32_t right = std::max(row.GetHotspotPoint(GFX::THotspot::BottomRight).x,
                                    other.GetHotspotPoint(GFX::THotspot::BottomRight).x);
     const GFX::TMyPoint from =
@@ -268,11 +275,10 @@ void TEndTallyOverlay::BonusGlows(const std::string& anchorTag)
     for (const auto& glow : glows) {
         if (!HasPicture(glow.picture))
             continue;
-        auto* blitter = new GFX::TDIBBlitter(
-            screen, kBonusGlowDepth, std::make_unique<GFX::TStandingMotor>(centre),
-            std::make_unique<GFX::TDynamicBlitAnimator>(glow.picture,
-                                                        std::make_unique<GFX::TLinearTIF>(glow.turn, 2, -1)),
-            GFX::THotspot::Centre);
+        auto* blitter = new GFX::TDIBBlitter(screen, kBonusGlowDepth, std::make_unique<GFX::TStandingMotor>(centre),
+                                             std::make_unique<GFX::TDynamicBlitAnimator>(
+                                                 glow.picture, std::make_unique<GFX::TLinearTIF>(glow.turn, 2, -1)),
+                                             GFX::THotspot::Centre);
         blitter->SetAlphaFader(std::make_unique<GFX::TEaseInOutTIF>(Later(now, 600), Later(now, 1300),
                                                                     GFX::TEaseInOutTIF::kEaseOut, 1, 0));
         // Faded out after 1.3 s; the element goes once its last frame is surely drawn.

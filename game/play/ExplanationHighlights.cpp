@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/foundation/Rect.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
+#include "engine/foundation/Rect.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LineBlitter.h"
@@ -62,13 +62,16 @@ void FieldFrame(GFX::TCompositeBlitter* parent, const TBoardField& field)
         double width;
         GFX::TLineColour colour;
     };
-    const TStroke strokes[] = {{11, s * g * 6.0, Colour(kExplainAmber)},
-                               {12, s * g * 9.0, {kHighlightLightColour[0], kHighlightLightColour[1],
-                                                  kHighlightLightColour[2], kHighlightLightColour[3]}}};
+    const TStroke strokes[] = {
+        {11, s * g * 6.0, Colour(kExplainAmber)},
+        {12,
+         s * g * 9.0,
+         {kHighlightLightColour[0], kHighlightLightColour[1], kHighlightLightColour[2], kHighlightLightColour[3]}}};
     for (const TStroke& stroke : strokes) {
         auto* frame = new GFX::TLineBlitter(parent, stroke.depth);
         frame->SetMargin(int32_t(30.0f * s));
-        frame->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kFrameFadeInMs), 0, 0));
+        frame->SetAlphaFader(
+            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kFrameFadeInMs), 0, 0));
         frame->SetStyle(stroke.width, 10.0, 5.0, 0.1, 0.0, stroke.colour);
         GFX::TLinePath& path = frame->GetPath();
         path.Clear();

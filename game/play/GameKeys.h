@@ -15,27 +15,27 @@ enum class TGameKeyAction
     None,
     OpenMenu,
     Pause,
-    TopRank,            // "x"
-    AddScore,           // "q": +500000
-    AutoMarkAllButOne,  // "a"
-    TwoSecondsLeft,     // "d"
-    GemEffects,         // "v": ten times at the top-left field
-    TimedSweep,         // "c"
-    LineHint,           // "0" … "8": the digit is the hint level
-    ToggleAutoTool,     // "s"
-    JumpToLevel,        // Return
-    AmbientAnimation,   // "n"
-    LateGameProfile,    // "m"
-    GemGlints,          // "-"
-    FieldAnimation,     // "r", "w", "f", "z", "h": the code of the sweep
-    HintsAndAnimation,  // "g", "t", "e", "u", "j", "b": hints refreshed, then the sweep
-    ShowBoardAgain,     // "k"
-    HintDemo,           // "l"
-    SolverReport,       // "y"
-    AddTime,            // left arrow: 30 s more
-    ResumeClock,        // up arrow
-    RunSunClock,        // right arrow: 30 s ahead
-    PauseClock,         // down arrow
+    TopRank,           // "x"
+    AddScore,          // "q": +500000
+    AutoMarkAllButOne, // "a"
+    TwoSecondsLeft,    // "d"
+    GemEffects,        // "v": ten times at the top-left field
+    TimedSweep,        // "c"
+    LineHint,          // "0" … "8": the digit is the hint level
+    ToggleAutoTool,    // "s"
+    JumpToLevel,       // Return
+    AmbientAnimation,  // "n"
+    LateGameProfile,   // "m"
+    GemGlints,         // "-"
+    FieldAnimation,    // "r", "w", "f", "z", "h": the code of the sweep
+    HintsAndAnimation, // "g", "t", "e", "u", "j", "b": hints refreshed, then the sweep
+    ShowBoardAgain,    // "k"
+    HintDemo,          // "l"
+    SolverReport,      // "y"
+    AddTime,           // left arrow: 30 s more
+    ResumeClock,       // up arrow
+    RunSunClock,       // right arrow: 30 s ahead
+    PauseClock,        // down arrow
 };
 
 struct TGameKey

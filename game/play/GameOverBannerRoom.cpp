@@ -53,9 +53,7 @@ GFX::TMyPoint PlaceGameOverBanner(const TGameOverBannerRoom& room, const GFX::TM
     };
     const int32_t centred = anchorForLeft(room.topMiddleField.x + banner.origin.x);
     const int32_t besideRowHints = anchorForLeft(rowHintsRight + gap);
-    const auto free = [&](GFX::TMyPoint anchor) {
-        return !CoversAny(GFX::OffsetRectByPoint(banner, anchor), hints);
-    };
+    const auto free = [&](GFX::TMyPoint anchor) { return !CoversAny(GFX::OffsetRectByPoint(banner, anchor), hints); };
     const auto fits = [&](GFX::TMyPoint anchor) {
         const GFX::TMyRect at = GFX::OffsetRectByPoint(banner, anchor);
         return at.origin.y >= areaTop && at.origin.y + at.height <= areaBottom && anchor.y >= highestFoot &&

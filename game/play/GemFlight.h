@@ -87,10 +87,7 @@ public:
     // Slow machines draw a third of the trail.
     static float EmissionFactor(float trailFactor, GFX::TPerformanceLevel performance);
     static std::string StillImageName(const std::string& colour) { return "gem-" + colour + "-noglow.bmp"; }
-    static std::string TurningImageName(const std::string& colour)
-    {
-        return "gem-" + colour + "-rotating-noglow.bmp";
-    }
+    static std::string TurningImageName(const std::string& colour) { return "gem-" + colour + "-rotating-noglow.bmp"; }
 
     // Sounds (when there is a player), trail under the screen, gem and glows under the board's
     // layer. Needs the gem images.

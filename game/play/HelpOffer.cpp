@@ -21,8 +21,7 @@ int32_t THelpOffer::InitialOwls(int32_t gameMode, int32_t currentLevel)
 
 bool THelpOffer::MayGiveOwlTip(const TSituation& situation)
 {
-    return !situation.helpOffered &&
-           situation.owlsLeft == InitialOwls(situation.gameMode, situation.currentLevel);
+    return !situation.helpOffered && situation.owlsLeft == InitialOwls(situation.gameMode, situation.currentLevel);
 }
 
 THelpOffer::TDecision THelpOffer::Decide(TBoard& board, const TSituation& situation, int32_t firstKind,

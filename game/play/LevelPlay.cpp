@@ -63,10 +63,10 @@ TLevelPlay::TLevelPlay(std::shared_ptr<TBoard> board, TProfileState* profile, IL
       m_lastRelease(GFX::TMyTime::Now())
 {
     const int32_t cycle = m_profile != nullptr ? m_profile->cycle : 0;
-    m_professorPatienceRefill =
-        m_profile != nullptr
-            ? NoNo::GetProfessorPatienceRefill(m_profile->failedRegularLevels, m_profile->levelsSolved, m_options.languageCode)
-            : NoNo::GetProfessorPatienceRefill(0, 0, m_options.languageCode);
+    m_professorPatienceRefill = m_profile != nullptr
+                                    ? NoNo::GetProfessorPatienceRefill(m_profile->failedRegularLevels,
+                                                                       m_profile->levelsSolved, m_options.languageCode)
+                                    : NoNo::GetProfessorPatienceRefill(0, 0, m_options.languageCode);
     m_professorPatience = m_professorPatienceRefill;
 
     TLevelSettings& settings = m_board->GetSettings();
@@ -200,15 +200,19 @@ void TLevelPlay::SelectTool(int32_t tool, bool quiet)
             return;
         if (m_progress.owlsLeft <= 0) {
             // No owl is chosen without an owl to spend: the previous tool stays.
-            SayProfessor(GFX::TranslateText("Du hast leider keine Tipptaler mehr \xFC" "brig!"));
+            SayProfessor(GFX::TranslateText("Du hast leider keine Tipptaler mehr \xFC"
+                                            "brig!"));
             m_professorCountdown = kProfessorNoOwlSeconds;
             return;
         }
         const int32_t n = m_progress.owlsLeft;
-        std::string text = n == 1 ? GFX::TranslateText("Du hast noch einen magischen Tipptaler \xFC" "brig.")
-                                  : GFX::TranslateText("Du hast noch <NUMHINTSLEFT> magische Tipptaler \xFC" "brig.");
+        std::string text = n == 1 ? GFX::TranslateText("Du hast noch einen magischen Tipptaler \xFC"
+                                                       "brig.")
+                                  : GFX::TranslateText("Du hast noch <NUMHINTSLEFT> magische Tipptaler \xFC"
+                                                       "brig.");
         text = ReplaceAll(text, "<NUMHINTSLEFT>", std::to_string(n));
-        text += GFX::TranslateText("\nWelches Feld m\xF6" "chtest Du automatisch l\xF6sen lassen?");
+        text += GFX::TranslateText("\nWelches Feld m\xF6"
+                                   "chtest Du automatisch l\xF6sen lassen?");
         m_view.ShowProfessorMessage(text, false, true);
     } else if (professorLeaves) {
         m_view.DismissProfessor(true);
@@ -407,24 +411,28 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
 void TLevelPlay::WarnGemField()
 {
     if (UsesRightButton()) {
-        SayProfessor(GFX::TranslateText("Hinter diesem Feld ist ein Edelstein.\nDu musst das Feld daher mit dem <STRONG>linken</STRONG> "
-                     "Mausknopf ausgraben!"));
+        SayProfessor(GFX::TranslateText(
+            "Hinter diesem Feld ist ein Edelstein.\nDu musst das Feld daher mit dem <STRONG>linken</STRONG> "
+            "Mausknopf ausgraben!"));
         return;
     }
-    SayProfessor(GFX::TranslateText("Nicht mit dem Hammer, Du w\xFCrdest den Edelstein hinter dem Feld besch\xE4" "digen!\nKlicke erst auf den "
-                 "Hand-Knopf und dann auf das Feld, um den Edelstein auszugraben."));
+    SayProfessor(GFX::TranslateText("Nicht mit dem Hammer, Du w\xFCrdest den Edelstein hinter dem Feld besch\xE4"
+                                    "digen!\nKlicke erst auf den "
+                                    "Hand-Knopf und dann auf das Feld, um den Edelstein auszugraben."));
     m_view.PulseHandButton();
 }
 
 void TLevelPlay::WarnCursedField()
 {
     if (UsesRightButton()) {
-        SayProfessor(GFX::TranslateText("Vorsicht, dieses Feld ist verflucht!\nKlicke es mit dem <STRONG>rechten</STRONG> mausknopf an, "
-                     "um es zu zerschlagen."));
+        SayProfessor(GFX::TranslateText(
+            "Vorsicht, dieses Feld ist verflucht!\nKlicke es mit dem <STRONG>rechten</STRONG> mausknopf an, "
+            "um es zu zerschlagen."));
         return;
     }
-    SayProfessor(GFX::TranslateText("Vorsicht, dieses Feld ist verflucht!\nKlicke zuerst auf den Hammer-Knopf und dann auf das Feld, "
-                 "um es zu zerschlagen."));
+    SayProfessor(GFX::TranslateText(
+        "Vorsicht, dieses Feld ist verflucht!\nKlicke zuerst auf den Hammer-Knopf und dann auf das Feld, "
+        "um es zu zerschlagen."));
     m_view.PulseHammerButton();
 }
 
@@ -526,15 +534,16 @@ void TLevelPlay::OnTrapTriggered(TBoardField& field)
                                              "beliebig viele Fallen sein k\xF6nnen!"),
                 &field);
         else if (FirstOfLineWithGems(field, 0) && LineHasGem(field, 0))
-            shown = ShowExplanationOnce(
-                0,
-                opening + GFX::TranslateText("Denke daran, dass auch \xFC" "ber dem ersten Edelstein einer Spalte beliebig "
-                                             "viele Fallen sein k\xF6nnen!"),
-                &field);
+            shown = ShowExplanationOnce(0,
+                                        opening + GFX::TranslateText("Denke daran, dass auch \xFC"
+                                                                     "ber dem ersten Edelstein einer Spalte beliebig "
+                                                                     "viele Fallen sein k\xF6nnen!"),
+                                        &field);
         if (!shown)
             ShowExplanationOnce(1,
                                 GFX::TranslateText("Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, "
-                                                   "und Dir bleibt weniger Zeit zum L\xF6sen des R\xE4tsels \xFC" "brig."),
+                                                   "und Dir bleibt weniger Zeit zum L\xF6sen des R\xE4tsels \xFC"
+                                                   "brig."),
                                 &field);
     }
     ++m_progress.trapsTriggered;
@@ -563,7 +572,8 @@ void TLevelPlay::OnGemSmashed(TBoardField& field)
         return;
     if (m_progress.glueLeft == 0) {
         ShowExplanationOnce(5,
-                            GFX::TranslateText("Vorsicht, du hast keinen magischen Kleber mehr \xFC" "brig. Wenn noch ein "
+                            GFX::TranslateText("Vorsicht, du hast keinen magischen Kleber mehr \xFC"
+                                               "brig. Wenn noch ein "
                                                "Edelstein unter dem Hammer zerbricht, ist das Spiel vorbei!"),
                             &field);
         m_professorCountdown = kProfessorNoGlueSeconds;
@@ -572,7 +582,9 @@ void TLevelPlay::OnGemSmashed(TBoardField& field)
                             GFX::TranslateText("Hinter diesem Feld war ein Edelstein, und er ist durch den Hammer "
                                                "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengef\xFCgt, "
                                                "aber du hast nur noch ") +
-                                std::to_string(m_startGlue - 1) + GFX::TranslateText(" Portionen Kleber \xFC" "brig!"),
+                                std::to_string(m_startGlue - 1) +
+                                GFX::TranslateText(" Portionen Kleber \xFC"
+                                                   "brig!"),
                             &field);
     }
 }
@@ -685,8 +697,9 @@ void TLevelPlay::LoseLevel(TLevelEnd end)
     if (m_view.IsProfessorUp())
         m_view.DismissProfessor(true);
     if (end == TLevelEnd::TimeOut) {
-        m_view.ShowGameOver(m_progress.secondsLeft == -1 ? GFX::TranslateText("Zu viele verfluchte\nFelder ausgel\xF6st!")
-                                                         : GFX::TranslateText("Zeit abgelaufen!"));
+        m_view.ShowGameOver(m_progress.secondsLeft == -1
+                                ? GFX::TranslateText("Zu viele verfluchte\nFelder ausgel\xF6st!")
+                                : GFX::TranslateText("Zeit abgelaufen!"));
         OnTimeUp();
     } else {
         m_view.ShowGameOver(GFX::TranslateText("Kleber aufgebraucht!"));

@@ -24,12 +24,12 @@ GFX::TBlitter* TPerfectBadge::Show(GFX::TCompositeBlitter& screen, float scale, 
 {
     const GFX::TMyPoint at{int32_t(float(kDesignX) * scale), int32_t(float(kDesignY) * scale)};
     try {
-        return new GFX::TDIBBlitter(&screen, kDepth, std::make_unique<GFX::TStandingMotor>(at),
-                                    std::make_unique<GFX::TDynamicBlitAnimator>(
-                                        AnimationFor(languageCode),
-                                        std::make_unique<GFX::TEaseInOutTIF>(
-                                            hurried ? kHurriedLandMilliseconds : kLandMilliseconds, 2, 0, 0)),
-                                    GFX::THotspot::Centre);
+        return new GFX::TDIBBlitter(
+            &screen, kDepth, std::make_unique<GFX::TStandingMotor>(at),
+            std::make_unique<GFX::TDynamicBlitAnimator>(
+                AnimationFor(languageCode),
+                std::make_unique<GFX::TEaseInOutTIF>(hurried ? kHurriedLandMilliseconds : kLandMilliseconds, 2, 0, 0)),
+            GFX::THotspot::Centre);
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -83,8 +83,7 @@ int32_t GetGluePortions(int32_t gameMode, int32_t cycle)
     return GluePortionsAtStart(gameMode, cycle);
 }
 
-std::string FormatLostLevelLine(const std::string& prefix, int32_t levelIndex, int32_t secondsUsed,
-                                int32_t playTimeMs)
+std::string FormatLostLevelLine(const std::string& prefix, int32_t levelIndex, int32_t secondsUsed, int32_t playTimeMs)
 {
     return prefix + "\t" + std::to_string(levelIndex) + "\t" + std::to_string(secondsUsed) + "\t" +
            std::to_string(playTimeMs);

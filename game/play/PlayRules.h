@@ -32,8 +32,7 @@ int32_t GetGluePortions(int32_t gameMode, int32_t cycle);
 
 // The player-log lines of a lost level ("GO:" glue used up, "TO:" time out) and of a solved one.
 // Every number is followed by a tab, so the level index and the seconds used never run together.
-std::string FormatLostLevelLine(const std::string& prefix, int32_t levelIndex, int32_t secondsUsed,
-                                int32_t playTimeMs);
+std::string FormatLostLevelLine(const std::string& prefix, int32_t levelIndex, int32_t secondsUsed, int32_t playTimeMs);
 std::string FormatSolvedLevelLine(int32_t levelIndex, int32_t secondsUsed, int32_t playTimeMs, int32_t totalScore);
 
 } // namespace NoNo

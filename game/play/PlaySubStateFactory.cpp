@@ -8,8 +8,8 @@
 
 namespace NoNo {
 
-std::shared_ptr<TAbstractState> CreatePlaySubState(int32_t gameMode, S40_GameMain& owner,
-                                                   std::shared_ptr<TBoard> board, bool resumed)
+std::shared_ptr<TAbstractState> CreatePlaySubState(int32_t gameMode, S40_GameMain& owner, std::shared_ptr<TBoard> board,
+                                                   bool resumed)
 {
     if (gameMode < 0 || gameMode >= kGameModeCount)
         return nullptr;

@@ -15,19 +15,19 @@
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
+#include "game/model/BoardVisuals.h"
 #include "game/model/GameProgress.h"
-#include "game/play/GameMusic.h"
 #include "game/model/HintHighlightBlitter.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/ExplanationHighlights.h"
+#include "game/play/GameMusic.h"
 #include "game/play/S13_Tutorial.h"
 #include "game/play/S14_RealTutorial.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/TutorialScreenEffects.h"
-#include "game/screens/InGameMenuWidgets.h"
-#include "game/model/BoardVisuals.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/InGameMenuWidgets.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/ScreenServices.h"
 
@@ -312,7 +312,8 @@ void S13_Tutorial_2_Interactive::ConnectWidgetsUnder(GFX::TCompositeBlitter& com
                 OnCommand(event, tag);
             });
         else if (auto* slider = dynamic_cast<GFX::TSliderBlitter*>(child))
-            slider->ConnectValueChanged(this, [this](const TMyAnsiString& tag, int value) { OnSliderChanged(tag, value); });
+            slider->ConnectValueChanged(this,
+                                        [this](const TMyAnsiString& tag, int value) { OnSliderChanged(tag, value); });
         if (auto* nested = dynamic_cast<GFX::TCompositeBlitter*>(child))
             ConnectWidgetsUnder(*nested);
     }
@@ -348,7 +349,8 @@ bool S13_Tutorial_2_Interactive::IsUnderNote(int32_t x, int32_t y) const
     if (panel == nullptr)
         return false;
     const GFX::TMyRect rect = panel->GetCurrentRect();
-    return x >= rect.origin.x && y >= rect.origin.y && x < rect.origin.x + rect.width && y < rect.origin.y + rect.height;
+    return x >= rect.origin.x && y >= rect.origin.y && x < rect.origin.x + rect.width &&
+           y < rect.origin.y + rect.height;
 }
 
 void S13_Tutorial_2_Interactive::SolvedFieldClicked(TBoardField& field)
@@ -535,8 +537,8 @@ void S13_Tutorial_2_Interactive::ShowMistakeHint(const TTutorialOp& op)
     if (placed) {
         const int32_t left = std::clamp(field.origin.x + field.width / 2 - Scaled(193), 0,
                                         std::max(0, Scaled(1024) - Scaled(kHintWidth)));
-        const int32_t top = above ? field.origin.y + overlap - Scaled(kHintHeight)
-                                  : field.origin.y + field.height - overlap;
+        const int32_t top =
+            above ? field.origin.y + overlap - Scaled(kHintHeight) : field.origin.y + field.height - overlap;
         hint->SetPosition({left, top});
     }
     hint->FadeInDelayed(kHintFadeMs, 0);
@@ -560,26 +562,46 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
 {
     const auto line = [this, &op] { return m_machine->ResolveLine(op.line); };
     switch (op.kind) {
-    case TTutorialOp::Lock: GetPlay().SetGameOver(true); break;
-    case TTutorialOp::Unlock: GetPlay().SetGameOver(false); break;
-    case TTutorialOp::SetText: ShowPage(op); break;
+    case TTutorialOp::Lock:
+        GetPlay().SetGameOver(true);
+        break;
+    case TTutorialOp::Unlock:
+        GetPlay().SetGameOver(false);
+        break;
+    case TTutorialOp::SetText:
+        ShowPage(op);
+        break;
     case TTutorialOp::EmptyText:
         ShowElement("manual", false);
         SetManualText("");
         break;
-    case TTutorialOp::ShowManual: ShowElement("manual", true); break;
-    case TTutorialOp::ShowNext: ShowElement("next", true, kNextFadeMs); break;
+    case TTutorialOp::ShowManual:
+        ShowElement("manual", true);
+        break;
+    case TTutorialOp::ShowNext:
+        ShowElement("next", true, kNextFadeMs);
+        break;
     case TTutorialOp::HideNext:
         ShowElement("next", false, kNextFadeMs);
         if (GFX::TCompositeBlitter* screen = GetScreen())
             if (GFX::TBlitter* ring = screen->FindByTag("nexthighlight"))
                 ring->MarkObsolete();
         break;
-    case TTutorialOp::ShowTools: ShowElement("tools", true); break;
-    case TTutorialOp::HideTools: ShowElement("tools", false); break;
-    case TTutorialOp::NewBoard: NewBoard(op.tag, int32_t(op.value), op.depth); break;
-    case TTutorialOp::ReadBoard: ReadBoard(op.tag); break;
-    case TTutorialOp::SetTaskLine: m_shownTaskLine = line(); break;
+    case TTutorialOp::ShowTools:
+        ShowElement("tools", true);
+        break;
+    case TTutorialOp::HideTools:
+        ShowElement("tools", false);
+        break;
+    case TTutorialOp::NewBoard:
+        NewBoard(op.tag, int32_t(op.value), op.depth);
+        break;
+    case TTutorialOp::ReadBoard:
+        ReadBoard(op.tag);
+        break;
+    case TTutorialOp::SetTaskLine:
+        m_shownTaskLine = line();
+        break;
     case TTutorialOp::MoveTaskTo: {
         // The player works on the new task line only: the old line greys out field by field, the
         // new one lights up the same way.
@@ -599,25 +621,31 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
         m_shownTaskLine = next;
         break;
     }
-    case TTutorialOp::SelectHandSilently: GetPlay().SelectTool(kToolHand, true); break;
+    case TTutorialOp::SelectHandSilently:
+        GetPlay().SelectTool(kToolHand, true);
+        break;
     case TTutorialOp::Focus:
         if (auto focused = line())
             GetBoard().SetHintsVisible(true, focused.get(), nullptr);
         break;
-    case TTutorialOp::Unfocus: GetBoard().SetHintsVisible(false, nullptr, nullptr); break;
+    case TTutorialOp::Unfocus:
+        GetBoard().SetHintsVisible(false, nullptr, nullptr);
+        break;
     case TTutorialOp::Outline:
         if (auto outlined = line())
             TTutorialScreenEffects::OutlineLine(Layer(), *outlined, kTaskLineColour, 1.0f);
         break;
     case TTutorialOp::OutlineBlock:
-        if (auto outlined = line(); outlined && outlined->GetHint() &&
-                                    std::size_t(op.block) < outlined->GetHint()->GetBlockCount())
+        if (auto outlined = line();
+            outlined && outlined->GetHint() && std::size_t(op.block) < outlined->GetHint()->GetBlockCount())
             if (GFX::TCompositeBlitter* layer = Layer())
                 AnimateRowHighlight(*outlined->GetHint()->GetBlock(std::size_t(op.block)), layer, op.depth,
                                     op.options[0], op.options[1], LineColour(op.colour), op.tag, op.options[2],
                                     op.options[3]);
         break;
-    case TTutorialOp::ClearHighlights: TTutorialScreenEffects::ClearLayer(Layer()); break;
+    case TTutorialOp::ClearHighlights:
+        TTutorialScreenEffects::ClearLayer(Layer());
+        break;
     case TTutorialOp::MarkLineTraps:
         if (auto marked = line())
             TTutorialScreenEffects::ShowLineContent(*marked, false);
@@ -632,7 +660,9 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
                                    GetBoard().GetParentBlitter() != nullptr)
             changed->RecreateHintVisual(GetBoard().GetParentBlitter());
         break;
-    case TTutorialOp::AllDisplayMode2: GetBoard().SetFieldsDisplayMode(kDisplayPlay); break;
+    case TTutorialOp::AllDisplayMode2:
+        GetBoard().SetFieldsDisplayMode(kDisplayPlay);
+        break;
     case TTutorialOp::LineDisplayMode2:
         if (auto shown = line())
             shown->SetFieldsDisplayMode2();
@@ -650,21 +680,35 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
         if (GFX::TBlitter* menu = Find("menu"))
             menu->SetTag("next");
         break;
-    case TTutorialOp::DragStop: GetPlay().StopDrag(); break;
+    case TTutorialOp::DragStop:
+        GetPlay().StopDrag();
+        break;
     case TTutorialOp::FlashHintBlock:
         if (op.hintBlock != nullptr && GetScreen() != nullptr)
             ShowTutorialHighlight(*op.hintBlock, GetScreen(), int32_t(op.value));
         break;
-    case TTutorialOp::ShowMistakeHint: ShowMistakeHint(op); break;
-    case TTutorialOp::CloseMistakeHint: CloseMistakeHint(); break;
+    case TTutorialOp::ShowMistakeHint:
+        ShowMistakeHint(op);
+        break;
+    case TTutorialOp::CloseMistakeHint:
+        CloseMistakeHint();
+        break;
     case TTutorialOp::SetStepLabel:
         if (auto* label = dynamic_cast<GFX::TFontBlitter*>(Find("step")))
             label->SetText(op.text);
         break;
-    case TTutorialOp::FadeNextHighlight: RemoveNextHighlight(); break;
-    case TTutorialOp::HighlightHandButton: PulseHandButton(); break;
-    case TTutorialOp::HighlightHammerButton: PulseHammerButton(); break;
-    case TTutorialOp::Finish: FinishTutorial(TTutorialFinish::TWhich(op.value)); break;
+    case TTutorialOp::FadeNextHighlight:
+        RemoveNextHighlight();
+        break;
+    case TTutorialOp::HighlightHandButton:
+        PulseHandButton();
+        break;
+    case TTutorialOp::HighlightHammerButton:
+        PulseHammerButton();
+        break;
+    case TTutorialOp::Finish:
+        FinishTutorial(TTutorialFinish::TWhich(op.value));
+        break;
     default:
         // The step script keeps the rest (the task, the second line) for itself.
         break;

@@ -40,7 +40,7 @@ void S40_GameMain::StartLevel(const std::string& levelFile, bool fileOnly)
     m_subState = CreatePlaySubState(m_board->GetGameMode(), *this, m_board, m_resumed);
     if (!m_subState)
         throw TLevelLoadError(levelFile + ": the level's game mode " + std::to_string(m_board->GetGameMode()) +
-                                             " cannot be played");
+                              " cannot be played");
     SetInitialSubState(m_subState);
 }
 

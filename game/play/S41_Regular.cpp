@@ -37,17 +37,16 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/BoardRow.h"
 #include "game/model/BoardVisuals.h"
-#include "game/model/RowHint.h"
 #include "game/model/GameProgress.h"
 #include "game/model/RankIndex.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
-#include "game/play/DeveloperKeys.h"
 #include "game/play/AmbientAnimations.h"
+#include "game/play/DeveloperKeys.h"
 #include "game/play/ExplanationHighlights.h"
-#include "game/play/GameOverBannerRoom.h"
 #include "game/play/GameKeys.h"
 #include "game/play/GameMusic.h"
+#include "game/play/GameOverBannerRoom.h"
 #include "game/play/GemCounterGlows.h"
 #include "game/play/GemFlight.h"
 #include "game/play/HelpOffer.h"
@@ -59,21 +58,21 @@
 #include "game/play/OwlBurst.h"
 #include "game/play/PerfectBadge.h"
 #include "game/play/PlayRules.h"
-#include "game/play/RisingAmountPath.h"
 #include "game/play/ProfessorStand.h"
+#include "game/play/RisingAmountPath.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/SmashedGem.h"
 #include "game/play/SuspendedGame.h"
 #include "game/play/SwipeGlowSweep.h"
 #include "game/play/TallyProfessorPlace.h"
+#include "game/play/TallyRecordText.h"
 #include "game/play/TallyRemarks.h"
+#include "game/play/TempleCarving.h"
 #include "game/play/TempleProgressMeter.h"
 #include "game/play/TimeWarning.h"
-#include "game/play/TutorialScreenEffects.h"
-#include "game/play/TallyRecordText.h"
-#include "game/play/TrapEffects.h"
-#include "game/play/TempleCarving.h"
 #include "game/play/ToolSlider.h"
+#include "game/play/TrapEffects.h"
+#include "game/play/TutorialScreenEffects.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/GemCounter.h"
@@ -81,8 +80,8 @@
 #include "game/screens/S60_Break.h"
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S75_MainGameMenu.h"
-#include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenBoardVisuals.h"
+#include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -130,10 +129,11 @@ std::shared_ptr<TAbstractState> StateByKey(const std::string& key)
 } // namespace
 
 S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed)
-    : S41_Regular(owner, std::move(board), resumed,
-                  [](std::shared_ptr<TBoard> b, TProfileState* profile, ILevelPlayView& view, TLevelPlayOptions options) {
-                      return std::make_unique<TLevelPlay>(std::move(b), profile, view, std::move(options));
-                  })
+    : S41_Regular(
+          owner, std::move(board), resumed,
+          [](std::shared_ptr<TBoard> b, TProfileState* profile, ILevelPlayView& view, TLevelPlayOptions options) {
+              return std::make_unique<TLevelPlay>(std::move(b), profile, view, std::move(options));
+          })
 {
 }
 
@@ -144,7 +144,8 @@ S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, boo
     // A play-test of the editor plays on a copy of the player: nothing of the real profile changes.
     if (IsEditorPlayTest()) {
         TProfileState* player = GetCurrentProfileState();
-        m_testProfile = player != nullptr ? std::make_unique<TProfileState>(*player) : std::make_unique<TProfileState>();
+        m_testProfile =
+            player != nullptr ? std::make_unique<TProfileState>(*player) : std::make_unique<TProfileState>();
     }
     m_play = makePlay(m_board, PlayerProfile(), *this, OptionsFor(owner, resumed));
     if (m_play->AllInfoComboWasSwitchedOff())
@@ -250,7 +251,8 @@ void S41_Regular::ConnectCallbacks()
         AddConnection(host->ConnectMouseListener(
             this, [this](GFX::TAbstractMouseEvent& event) { OnMouseEvent(event); }, kind));
     AddConnection(host->ConnectActivationListener(this, [this](bool active) { OnActivation(active); }));
-    AddConnection(host->ConnectKeyListener(this, [this](GFX::TKeyEvent& event) { OnKey(event); }, 1));
+    AddConnection(host->ConnectKeyListener(
+        this, [this](GFX::TKeyEvent& event) { OnKey(event); }, 1));
     AddTimer(kClockTimer, GFX::TMyTime::FromMilliseconds(200), true);
     const GFX::TPerformanceLevel performance = host->GetPerformanceLevel();
     if (performance != GFX::TPerformanceLevel::Slow)
@@ -340,10 +342,10 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
             templeName.clear();
         }
     try {
-        auto* title = new GFX::TFontBlitter(banner, 1, "bigrio", templeName,
-                                            std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{
-                                                int32_t(386 * scale), int32_t(200 * scale)}),
-                                            GFX::THotspot::TopMiddle);
+        auto* title = new GFX::TFontBlitter(
+            banner, 1, "bigrio", templeName,
+            std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{int32_t(386 * scale), int32_t(200 * scale)}),
+            GFX::THotspot::TopMiddle);
         title->SetMaxWidth(int32_t(670 * scale));
         new GFX::TFontBlitter(banner, 1, "bigrio",
                               GFX::TranslateText("Stage") + " " + std::to_string(GetStageNumber(solved)),
@@ -364,11 +366,20 @@ void S41_Regular::OnMouseEvent(GFX::TAbstractMouseEvent& event)
 {
     const TPointerEvent pointer{event.position.x, event.position.y, event.left, event.right};
     switch (event.kind) {
-    case GFX::MouseDown: m_play->OnMouseDown(pointer); break;
-    case GFX::MouseMove: m_play->OnMouseMove(pointer); break;
-    case GFX::MouseUp: m_play->OnMouseUp(); break;
-    case GFX::MouseWheel: m_play->OnMouseWheel(); break;
-    default: break;
+    case GFX::MouseDown:
+        m_play->OnMouseDown(pointer);
+        break;
+    case GFX::MouseMove:
+        m_play->OnMouseMove(pointer);
+        break;
+    case GFX::MouseUp:
+        m_play->OnMouseUp();
+        break;
+    case GFX::MouseWheel:
+        m_play->OnMouseWheel();
+        break;
+    default:
+        break;
     }
 }
 
@@ -389,16 +400,28 @@ void S41_Regular::OnKey(GFX::TKeyEvent& event)
     const TGameKey key = ClassifyGameKey(event.keyCode, context);
     TProfileState* profile = PlayerProfile();
     switch (key.action) {
-    case TGameKeyAction::OpenMenu: OpenGameMenu(); break;
-    case TGameKeyAction::Pause: Pause(); break;
+    case TGameKeyAction::OpenMenu:
+        OpenGameMenu();
+        break;
+    case TGameKeyAction::Pause:
+        Pause();
+        break;
     case TGameKeyAction::TopRank:
         if (profile != nullptr)
             profile->rank = 29;
         break;
-    case TGameKeyAction::AddScore: m_play->AddScore(key.value, nullptr); break;
-    case TGameKeyAction::AutoMarkAllButOne: m_board->AutoMarkAllExceptOne(); break;
-    case TGameKeyAction::TwoSecondsLeft: m_play->GetProgress().secondsLeft = key.value; break;
-    case TGameKeyAction::ToggleAutoTool: m_play->SetDeveloperAutoTool(!m_play->GetDeveloperAutoTool()); break;
+    case TGameKeyAction::AddScore:
+        m_play->AddScore(key.value, nullptr);
+        break;
+    case TGameKeyAction::AutoMarkAllButOne:
+        m_board->AutoMarkAllExceptOne();
+        break;
+    case TGameKeyAction::TwoSecondsLeft:
+        m_play->GetProgress().secondsLeft = key.value;
+        break;
+    case TGameKeyAction::ToggleAutoTool:
+        m_play->SetDeveloperAutoTool(!m_play->GetDeveloperAutoTool());
+        break;
     case TGameKeyAction::JumpToLevel:
         if (profile != nullptr)
             if (auto* field = dynamic_cast<GFX::TEditBlitter*>(Find("jumptolevel"))) {
@@ -414,12 +437,24 @@ void S41_Regular::OnKey(GFX::TKeyEvent& event)
             profile->totalScore = 1677345;
         }
         break;
-    case TGameKeyAction::AddTime: m_play->RewindTime(2000, key.value); break;
-    case TGameKeyAction::RunSunClock: m_play->FastForwardTime(key.value, 2000); break;
-    case TGameKeyAction::ResumeClock: m_play->ResumeClock(); break;
-    case TGameKeyAction::PauseClock: m_play->PauseClock(); break;
-    case TGameKeyAction::AmbientAnimation: OnTimer(GFX::TMyTime::Now(), kAmbientTimer); break;
-    default: TDeveloperKeys::Play(*this, key); break;
+    case TGameKeyAction::AddTime:
+        m_play->RewindTime(2000, key.value);
+        break;
+    case TGameKeyAction::RunSunClock:
+        m_play->FastForwardTime(key.value, 2000);
+        break;
+    case TGameKeyAction::ResumeClock:
+        m_play->ResumeClock();
+        break;
+    case TGameKeyAction::PauseClock:
+        m_play->PauseClock();
+        break;
+    case TGameKeyAction::AmbientAnimation:
+        OnTimer(GFX::TMyTime::Now(), kAmbientTimer);
+        break;
+    default:
+        TDeveloperKeys::Play(*this, key);
+        break;
     }
 }
 
@@ -543,7 +578,8 @@ GFX::TBlitter* S41_Regular::ShowLevelSolution()
     const GFX::TMyPoint top = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
     int32_t hintsTop = top.y;
     for (const auto& column : m_board->GetColumnLines())
-        if (const auto& hint = column->GetHint(); hint && hint->GetBlitter() != nullptr && hint->GetBlitter()->IsShown())
+        if (const auto& hint = column->GetHint();
+            hint && hint->GetBlitter() != nullptr && hint->GetBlitter()->IsShown())
             hintsTop = std::min(hintsTop, hint->GetBlitter()->GetCurrentRect().origin.y);
     // Without music the sweep takes one beat of the game's default tempo.
     GFX::TBlitter* caption = TLevelSolutionCaption::Show(*screen, m_owner->GetLevel()->solution, top, hintsTop,
@@ -585,8 +621,7 @@ void S41_Regular::OnBoardSolved()
             for (const char* tag : {row.label, row.lcd})
                 if (GFX::TBlitter* element = complete->FindByTag(tag)) {
                     element->Hide(0);
-                    if (gap != 0)
-                    {
+                    if (gap != 0) {
                         const GFX::TMyPoint at = element->GetMotorPosition();
                         element->SetPosition(GFX::TMyPoint{at.x, at.y - gap});
                     }
@@ -780,9 +815,8 @@ void S41_Regular::OpenGameMenu()
     m_play->SetGameOver(true);
     if (IsProfessorUp())
         DismissProfessor(true);
-    menu->ConnectResultListener(this, [this](const TMyAnsiString& result, bool& resume) {
-        OnGameMenuResult(std::string(result), resume);
-    });
+    menu->ConnectResultListener(
+        this, [this](const TMyAnsiString& result, bool& resume) { OnGameMenuResult(std::string(result), resume); });
     GetManager()->ChangeState(menu);
 }
 
@@ -914,10 +948,10 @@ void S41_Regular::ShowPlainBubble(const std::string& text)
     // Without the professor's screen his words still reach the player, in a plain caption.
     const float scale = GetScreenScale();
     try {
-        auto* bubble = new GFX::TFontBlitter(GetScreen(), 6000, "mediumrio", text,
-                                             std::make_unique<GFX::TStandingMotor>(
-                                                 GFX::TMyPoint{int32_t(880 * scale), int32_t(420 * scale)}),
-                                             GFX::THotspot::BottomMiddle);
+        auto* bubble = new GFX::TFontBlitter(
+            GetScreen(), 6000, "mediumrio", text,
+            std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{int32_t(880 * scale), int32_t(420 * scale)}),
+            GFX::THotspot::BottomMiddle);
         bubble->SetMaxWidth(int32_t(260 * scale));
         bubble->SetTag("FullyAppeared");
         m_professorBubble = bubble;
@@ -1045,8 +1079,7 @@ bool S41_Regular::ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t ki
 {
     if (!line)
         return false;
-    const std::optional<TLineExplanation> explanation =
-        TLineExplainer::Explain(*line, kind, m_board->GetCurrentTool());
+    const std::optional<TLineExplanation> explanation = TLineExplainer::Explain(*line, kind, m_board->GetCurrentTool());
     if (!explanation)
         return false;
     // Guided first: the professor's bubble keeps clear of the line he is about to explain.
@@ -1099,11 +1132,11 @@ void S41_Regular::ShowRisingAmount(int32_t amount, const TBoardField& field)
         }
     const GFX::TMyPoint centre = field.GetFieldPosition();
     const int32_t cell = m_board->GetCellSize();
-    auto* number = new GFX::TFontBlitter(
-        &screen, kRisingAmountDepth, value < 0 ? "punktabzug" : "bonusfont03", std::to_string(value),
-        std::make_unique<GFX::TStandingMotor>(
-            GFX::TMyPoint(centre.x + dx, centre.y + static_cast<int32_t>(std::lrint(-cell * 1.1f)))),
-        GFX::THotspot::Centre);
+    auto* number = new GFX::TFontBlitter(&screen, kRisingAmountDepth, value < 0 ? "punktabzug" : "bonusfont03",
+                                         std::to_string(value),
+                                         std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(
+                                             centre.x + dx, centre.y + static_cast<int32_t>(std::lrint(-cell * 1.1f)))),
+                                         GFX::THotspot::Centre);
     number->AdvanceTo(now, false);
     const GFX::TMyRect drawn = number->GetCurrentRect();
     const int32_t height = drawn.height;
@@ -1128,8 +1161,8 @@ void S41_Regular::ShowRisingAmount(int32_t amount, const TBoardField& field)
     auto rise = std::make_unique<GFX::TStraightMotor>(
         path.from, path.to,
         std::make_unique<GFX::TEaseInOutTIF>(GFX::TMyTime::PlusMilliseconds(now, 100),
-                                             GFX::TMyTime::PlusMilliseconds(now, 1100),
-                                             GFX::TEaseInOutTIF::kEaseInOut, 0, 0));
+                                             GFX::TMyTime::PlusMilliseconds(now, 1100), GFX::TEaseInOutTIF::kEaseInOut,
+                                             0, 0));
     GFX::TBlitMotor& riseDriver = *rise;
     number->AddMotor(std::move(rise));
     number->SetAlphaFader(std::make_unique<GFX::TEaseInOutTIF>(GFX::TMyTime::PlusMilliseconds(now, 650),
@@ -1317,15 +1350,16 @@ void S41_Regular::ShowGameOver(const std::string& text)
     const float scale = GetScreenScale();
     const GFX::TMyPoint at{int32_t(386 * scale), int32_t(275 * scale)};
     try {
-        auto* banner = new GFX::TFontBlitter(GetScreen(), 14, "bigrio", text,
-                                             std::make_unique<GFX::TStandingMotor>(at), GFX::THotspot::BottomMiddle);
+        auto* banner = new GFX::TFontBlitter(GetScreen(), 14, "bigrio", text, std::make_unique<GFX::TStandingMotor>(at),
+                                             GFX::THotspot::BottomMiddle);
         banner->SetTag("gameoverblitter");
         // Placed once its size is known, so that it covers none of the hints the player may still
         // want to read.
         if (m_board->GetWidth() > 0 && m_board->GetHeight() > 0) {
             const GFX::TMyRect drawn = banner->GetCurrentRect();
             const GFX::TMyRect aroundAnchor{drawn.origin.x - at.x, drawn.origin.y - at.y, drawn.width, drawn.height};
-            banner->AddMotor(std::make_unique<GFX::TStandingMotor>(PlaceGameOverBanner(GameOverBannerRoom(), aroundAnchor)));
+            banner->AddMotor(
+                std::make_unique<GFX::TStandingMotor>(PlaceGameOverBanner(GameOverBannerRoom(), aroundAnchor)));
         }
         banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(1200, 0, 0));
         ShowGameOverPlate(*banner);
@@ -1341,8 +1375,9 @@ void S41_Regular::ShowGameOverPlate(GFX::TBlitter& banner)
         return;
     const GFX::TMyRect words = banner.GetCurrentRect();
     const GFX::TMyPoint centre{words.origin.x + words.width / 2, words.origin.y + words.height / 2};
-    auto* plate = new GFX::TDIBBlitter(banner.GetParent(), 15, std::make_unique<GFX::TStandingMotor>(centre),
-                                       std::make_unique<GFX::TDummyBlitAnimator>(kGameOverPlate), GFX::THotspot::Centre);
+    auto* plate =
+        new GFX::TDIBBlitter(banner.GetParent(), 15, std::make_unique<GFX::TStandingMotor>(centre),
+                             std::make_unique<GFX::TDummyBlitAnimator>(kGameOverPlate), GFX::THotspot::Centre);
     plate->SetTag("gameoverplate");
     plate->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(1200, 0, 0));
 }
@@ -1354,8 +1389,8 @@ TGameOverBannerRoom S41_Regular::GameOverBannerRoom() const
     room.topMiddleField = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
     room.cell = m_board->GetCellSize();
     room.scale = GetScreenScale();
-    for (const auto& [lines, rects] : {std::pair{&m_board->GetColumnLines(), &room.columnHints},
-                                       std::pair{&m_board->GetRowLines(), &room.rowHints}})
+    for (const auto& [lines, rects] :
+         {std::pair{&m_board->GetColumnLines(), &room.columnHints}, std::pair{&m_board->GetRowLines(), &room.rowHints}})
         for (const auto& line : *lines)
             if (line->GetHint())
                 rects->push_back(line->GetHint()->GetRect());

@@ -81,7 +81,8 @@ public:
     // ILevelPlayView: the game screen's answers.
     void PlaySound(const std::string& name) override;
     // The professor rises (at the field, holding the board, with the focus) and speaks.
-    void ShowProfessor(const std::string& text, bool closeButtons, bool focus, TBoardField* field, bool professorButton);
+    void ShowProfessor(const std::string& text, bool closeButtons, bool focus, TBoardField* field,
+                       bool professorButton);
     void ShowProfessorMessage(const std::string& text, bool closeButtons, bool professorButton) override;
     void DismissProfessor(bool wait) override;
     bool IsProfessorUp() const override;

@@ -277,9 +277,8 @@ void S44_Collapse::OpenGameMenu()
         host->DoFrame(false, true, false);
     m_boardAwayForMenu = true;
     std::shared_ptr<GFX::TModalSimpleMenuState> menu = MakeGameMenu();
-    menu->ConnectResultListener(this, [this](const TMyAnsiString& result, bool& resume) {
-        OnGameMenuResult(std::string(result), resume);
-    });
+    menu->ConnectResultListener(
+        this, [this](const TMyAnsiString& result, bool& resume) { OnGameMenuResult(std::string(result), resume); });
     GetManager()->ChangeState(menu);
 }
 
@@ -290,11 +289,10 @@ void S44_Collapse::OnGameMenuResult(const std::string& result, bool& resume)
         DisconnectAll(false);
         resume = false;
         TGameProgress* progress = GetProgress();
-        const THighScore entry =
-            progress == nullptr || m_bonus
-                ? THighScore()
-                : AbortedRunEntry(progress->GetPlayerName(), GetCollapsePlay().GetProgress().score,
-                                  GetCollapsePlay().GetStage(), progress->GetHighScores());
+        const THighScore entry = progress == nullptr || m_bonus
+                                     ? THighScore()
+                                     : AbortedRunEntry(progress->GetPlayerName(), GetCollapsePlay().GetProgress().score,
+                                                       GetCollapsePlay().GetStage(), progress->GetHighScores());
         if (GetOwner() != nullptr)
             GetOwner()->ChangeState(std::make_shared<S71_ArcadeHighscores>(entry));
         return;
@@ -350,8 +348,14 @@ void S44_Collapse::OnKey(GFX::TKeyEvent& event)
         const int32_t rows = GetBoard().GetHeight();
         const int32_t columns = GetBoard().GetWidth();
         switch (event.keyCode) {
-        case 'u': play.QueueLine(true, rows - 3); play.ProcessCollapseQueue(); return;
-        case 'i': play.QueueLine(false, columns - 3); play.ProcessCollapseQueue(); return;
+        case 'u':
+            play.QueueLine(true, rows - 3);
+            play.ProcessCollapseQueue();
+            return;
+        case 'i':
+            play.QueueLine(false, columns - 3);
+            play.ProcessCollapseQueue();
+            return;
         case 'o':
             play.QueueLine(true, rows - 3);
             play.QueueLine(false, columns - 3);
@@ -361,7 +365,8 @@ void S44_Collapse::OnKey(GFX::TKeyEvent& event)
             play.RaiseStage();
             play.AddScore(1000, nullptr);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     S41_Regular::OnKey(event);
@@ -391,8 +396,8 @@ void S44_Collapse::ShowEndTallies(const std::string& text)
     }
     m_endText = text;
     TGameProgress* progress = GetProgress();
-    m_highScoreEntry = THighScore(progress != nullptr ? progress->GetPlayerName() : std::string(), m_finalScore,
-                                  play.GetStage());
+    m_highScoreEntry =
+        THighScore(progress != nullptr ? progress->GetPlayerName() : std::string(), m_finalScore, play.GetStage());
     if (!PlayEndTallies(text, end->levelScore))
         LeaveAfterTallies();
 }

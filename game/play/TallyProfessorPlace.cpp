@@ -61,10 +61,10 @@ TTallyProfessorStand PlaceTallyProfessor(const TTallyProfessorRoom& room)
 std::vector<GFX::TMyRect> TallyRowsToKeepClear(GFX::TCompositeBlitter& tally)
 {
     static constexpr const char* kTags[] = {
-        "levelcompletelabel", "tilessolvedlabel", "tilessolvedlcd", "timeleftlabel", "timeleftlcd",
-        "glueleftlabel",      "glueleftlcd",      "perfectgamelabel", "perfectgamelcd", "finalscorelabel",
-        "finalscorelcd",      "highscore",        "templeprogress",   "templeprogress-meter",
-        "templeprogress-plant3", "showrank",      "additionabort"};
+        "levelcompletelabel", "tilessolvedlabel", "tilessolvedlcd",   "timeleftlabel",        "timeleftlcd",
+        "glueleftlabel",      "glueleftlcd",      "perfectgamelabel", "perfectgamelcd",       "finalscorelabel",
+        "finalscorelcd",      "highscore",        "templeprogress",   "templeprogress-meter", "templeprogress-plant3",
+        "showrank",           "additionabort"};
     std::vector<GFX::TMyRect> rects;
     for (const char* tag : kTags)
         if (GFX::TBlitter* element = tally.FindByTag(tag); element != nullptr && !element->IsObsolete()) {

@@ -29,8 +29,8 @@ std::string FormatTallyRecordText(const TTallyRecordFacts& facts)
         return GFX::TranslateText("You have reached a new rank!");
     std::string text = GFX::TranslateText("Total score:") + " " + GFX::FormatWithDigitGroups(facts.totalScore) + "\n";
     if (facts.rankIndex >= 2 && facts.rankIndex <= 28 && facts.nextRankPoints >= 0)
-        text += GFX::TranslateText("Current rank:") + " " + facts.rankTitle + "\n" + GFX::TranslateText("Next rank at:") +
-                " " + GFX::FormatWithDigitGroups(facts.nextRankPoints);
+        text += GFX::TranslateText("Current rank:") + " " + facts.rankTitle + "\n" +
+                GFX::TranslateText("Next rank at:") + " " + GFX::FormatWithDigitGroups(facts.nextRankPoints);
     return text;
 }
 

@@ -25,7 +25,8 @@ std::string TTallyRemarks::Text(TTallyRemark remark)
     case TTallyRemark::TakeYourTime:
         return GFX::TranslateText(
             "Take your time! You can get much more points by making no mistakes at all than by playing quickly.");
-    case TTallyRemark::None: break;
+    case TTallyRemark::None:
+        break;
     }
     return {};
 }

@@ -57,9 +57,8 @@ void TTempleProgressMeter::Prepare(int32_t completedLevels)
         m_meter->AdvanceTo(GFX::TMyTime::Now(), false);
         const GFX::TMyPoint at = m_meter->GetMotorPosition();
         const int32_t height = m_meter->GetCurrentRect().height;
-        m_meter->AddMotor(std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{at.x, at.y - height}, at,
-                                                                std::make_unique<GFX::TLinearTIF>(kSlideMilliseconds,
-                                                                                                  0, 0)));
+        m_meter->AddMotor(std::make_unique<GFX::TStraightMotor>(
+            GFX::TMyPoint{at.x, at.y - height}, at, std::make_unique<GFX::TLinearTIF>(kSlideMilliseconds, 0, 0)));
     }
     m_bar->SetValue(ValueBefore(completedLevels));
 }
@@ -96,11 +95,12 @@ std::vector<GFX::TBlitter*> TTempleProgressMeter::LightGlows(GFX::TCompositeBlit
             auto* glow = new GFX::TDIBBlitter(
                 &screen, depth, std::make_unique<GFX::TStandingMotor>(at),
                 std::make_unique<GFX::TDynamicBlitAnimator>(
-                    kind.image, std::make_unique<GFX::TLinearTIF>(kind.turnMilliseconds, GFX::RepeatMode::RepeatAscending, -1)),
+                    kind.image,
+                    std::make_unique<GFX::TLinearTIF>(kind.turnMilliseconds, GFX::RepeatMode::RepeatAscending, -1)),
                 GFX::THotspot::Centre);
             // Played backwards the ease-out fades from full to nothing.
-            glow->SetAlphaFader(std::make_unique<GFX::TEaseInOutTIF>(fadeStart, fadeEnd, 2,
-                                                                     GFX::RepeatMode::PlayOnceBackwards, 0));
+            glow->SetAlphaFader(
+                std::make_unique<GFX::TEaseInOutTIF>(fadeStart, fadeEnd, 2, GFX::RepeatMode::PlayOnceBackwards, 0));
             // A faded glow would turn on for ever: it goes once its fade is over.
             glow->DisposeAfter(kGlowShineMilliseconds + kGlowFadeMilliseconds);
             glows.push_back(glow);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/foundation/Rect.h"
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
+#include "engine/foundation/Rect.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/DynamicBlitAnimator.h"
@@ -22,7 +22,8 @@ GFX::TCompositeBlitter* TTutorialScreenEffects::CreateLayer(GFX::TCompositeBlitt
 {
     if (GFX::TBlitter* old = screen.FindByTag(kLayerTag))
         old->MarkObsolete();
-    auto* layer = new GFX::TCompositeBlitter(&screen, kLayerDepth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+    auto* layer =
+        new GFX::TCompositeBlitter(&screen, kLayerDepth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
     layer->SetTag(kLayerTag);
     return layer;
 }
@@ -85,8 +86,9 @@ GFX::TBlitter* TTutorialScreenEffects::HighlightButton(GFX::TCompositeBlitter& p
     auto rounds = std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kButtonHighlightMs),
                                                        GFX::TEaseInOutTIF::kEaseOut, GFX::RepeatMode::RepeatAscending,
                                                        kButtonHighlightRepeats);
-    auto* ring = new GFX::TOneUseDIBBlitter(&parent, kButtonHighlightDepth, std::make_unique<GFX::TStandingMotor>(centre),
-                                            std::make_unique<GFX::TDynamicBlitAnimator>("buttonhighlight", std::move(rounds)));
+    auto* ring =
+        new GFX::TOneUseDIBBlitter(&parent, kButtonHighlightDepth, std::make_unique<GFX::TStandingMotor>(centre),
+                                   std::make_unique<GFX::TDynamicBlitAnimator>("buttonhighlight", std::move(rounds)));
     ring->SetTag(tag);
     return ring;
 }

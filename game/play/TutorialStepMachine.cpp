@@ -245,17 +245,23 @@ std::vector<TTutorialOp> TTutorialStepMachine::Page(int32_t step) const
             return {Make(Op::SetTaskLine, Row(1)), Make(Op::Focus, Row(1)), Text(Op::Extend, {L::E4, L::K}),
                     Make(Op::MarkLineTraps, Row(1)), Make(Op::ShowNext)};
         case 5:
-            return {Make(Op::HideNext),      Make(Op::EmptyText),      Make(Op::AllDisplayMode2),
-                    Value(Op::SetLineMask, 6, Row(1)), Make(Op::MoveTaskTo, Row(4)), Make(Op::Unlock),
-                    Make(Op::Outline, Row(4)), Make(Op::ShowManual), Text(Op::Replace, {L::E5}),
-                    Value(Op::SetTask, ttUncoverGems)};
+            return {Make(Op::HideNext),           Make(Op::EmptyText),
+                    Make(Op::AllDisplayMode2),    Value(Op::SetLineMask, 6, Row(1)),
+                    Make(Op::MoveTaskTo, Row(4)), Make(Op::Unlock),
+                    Make(Op::Outline, Row(4)),    Make(Op::ShowManual),
+                    Text(Op::Replace, {L::E5}),   Value(Op::SetTask, ttUncoverGems)};
         case 6:
             return Task(Column(3), {Make(Op::Outline, Column(3)), Make(Op::Unlock)}, Text(Op::Replace, {L::E6}),
                         ttUncoverGems);
         case 8:
-            return {Value(Op::SetTask, ttTakeHammer), Make(Op::Lock),       Make(Op::HideNext),
-                    Make(Op::MoveTaskTo, Column(4)),  Make(Op::Outline, Column(4)), Text(Op::Replace, {L::E8}),
-                    Make(Op::ShowTools),              Make(Op::Unlock)};
+            return {Value(Op::SetTask, ttTakeHammer),
+                    Make(Op::Lock),
+                    Make(Op::HideNext),
+                    Make(Op::MoveTaskTo, Column(4)),
+                    Make(Op::Outline, Column(4)),
+                    Text(Op::Replace, {L::E8}),
+                    Make(Op::ShowTools),
+                    Make(Op::Unlock)};
         case 9:
             return {Text(Op::Replace, {L::E9}), Value(Op::SetTask, ttSmashTraps), Make(Op::Unlock)};
         case 10:
@@ -284,7 +290,8 @@ std::vector<TTutorialOp> TTutorialStepMachine::Page(int32_t step) const
         case 22:
             return SolvePage(Column(4), L::G22, false);
         case 25:
-            return {Make(Op::Lock), [] {
+            return {Make(Op::Lock),
+                    [] {
                         Op closing = Value(Op::Closing, 14);
                         closing.depth = 1;
                         return closing;
@@ -340,8 +347,7 @@ std::vector<TTutorialOp> TTutorialStepMachine::Page(int32_t step) const
                 Make(Op::Unlock),
                 Value(Op::SetTask, ttSmashTraps)};
     case 9:
-        return Task(Row(1), {Make(Op::Outline, Row(1)), Make(Op::Unlock)}, Text(Op::Replace, {L::G9}),
-                    ttUncoverGems);
+        return Task(Row(1), {Make(Op::Outline, Row(1)), Make(Op::Unlock)}, Text(Op::Replace, {L::G9}), ttUncoverGems);
     case 10:
         // The page waits for "next": the button hidden at step 8 comes back, or the player is stuck.
         return {Make(Op::HideTools),
@@ -385,12 +391,16 @@ std::vector<TTutorialOp> TTutorialStepMachine::Page(int32_t step) const
     case 22:
         return SolvePage(Row(4), L::G24);
     case 23:
-        return {Make(Op::Lock), [] {
+        return {Make(Op::Lock),
+                [] {
                     Op closing = Value(Op::Closing, 14);
                     closing.depth = 1;
                     return closing;
                 }(),
-                Text(Op::Replace, {L::G25}), Make(Op::RetagMenuAsNext), Make(Op::ShowNext), Make(Op::DragStop)};
+                Text(Op::Replace, {L::G25}),
+                Make(Op::RetagMenuAsNext),
+                Make(Op::ShowNext),
+                Make(Op::DragStop)};
     default:
         return {};
     }
@@ -534,8 +544,9 @@ void TTutorialStepMachine::CheckTaskDone()
             return;
         const bool gemsFound = line->AllUnmarkedAreEmpty();
         const bool trapsSmashed = line->AllUnmarkedAreGems();
-        done = m_taskKind == ttUncoverGems ? gemsFound : m_taskKind == ttSmashTraps ? trapsSmashed
-                                                                                     : gemsFound && trapsSmashed;
+        done = m_taskKind == ttUncoverGems  ? gemsFound
+               : m_taskKind == ttSmashTraps ? trapsSmashed
+                                            : gemsFound && trapsSmashed;
     }
     if (done)
         RunStep(true);

@@ -41,42 +41,42 @@ struct TTutorialOp
     {
         Lock,
         Unlock,
-        SetTaskLine,        // line; no ripple
-        MoveTaskTo,         // line: the old task line is disabled field by field, the new one enabled
-        Focus,              // line
+        SetTaskLine, // line; no ripple
+        MoveTaskTo,  // line: the old task line is disabled field by field, the new one enabled
+        Focus,       // line
         Unfocus,
-        Outline,            // line
-        OutlineBlock,       // line, block, colour, depth, tag, options
+        Outline,      // line
+        OutlineBlock, // line, block, colour, depth, tag, options
         ClearHighlights,
-        SetText,            // text, shown with the animation of `animation`
-        EmptyText,          // "manual" hidden at once and emptied
+        SetText,   // text, shown with the animation of `animation`
+        EmptyText, // "manual" hidden at once and emptied
         ShowManual,
         ShowNext,
         HideNext,
         ShowTools,
         HideTools,
-        MarkLineTraps,      // line
-        RevealLine,         // line
-        SetLineMask,        // line, value (lowest bit = last field); already applied to the board
-        LineDisplayMode2,   // line
+        MarkLineTraps,    // line
+        RevealLine,       // line
+        SetLineMask,      // line, value (lowest bit = last field); already applied to the board
+        LineDisplayMode2, // line
         AllDisplayMode2,
-        NewBoard,           // tag: the level file, value: closing animation, depth: entry animation
-        ReadBoard,          // tag: the level file, read without animation
-        SetTask,            // value: the task kind
+        NewBoard,  // tag: the level file, value: closing animation, depth: entry animation
+        ReadBoard, // tag: the level file, read without animation
+        SetTask,   // value: the task kind
         SelectHandSilently,
-        SetSecondLine,      // line
-        EnableLineFields,   // line
-        Closing,            // value: the closing animation, depth: its first flag
+        SetSecondLine,    // line
+        EnableLineFields, // line
+        Closing,          // value: the closing animation, depth: its first flag
         RetagMenuAsNext,
         DragStop,
-        FlashHintBlock,     // the progress walk's current block, for value milliseconds
-        ShowMistakeHint,    // text, next to field
+        FlashHintBlock,  // the progress walk's current block, for value milliseconds
+        ShowMistakeHint, // text, next to field
         CloseMistakeHint,
         HighlightHandButton,
         HighlightHammerButton,
-        Finish,             // value: TTutorialFinish::TWhich
-        SetStepLabel,       // text: "step: " and the number
-        FadeNextHighlight,  // a step begins: the ring around the next button fades
+        Finish,            // value: TTutorialFinish::TWhich
+        SetStepLabel,      // text: "step: " and the number
+        FadeNextHighlight, // a step begins: the ring around the next button fades
     };
     enum TTextAnimation
     {

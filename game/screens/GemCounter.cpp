@@ -278,8 +278,8 @@ void TGemCounter::FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait)
             for (int burst = 0; burst < 3; ++burst)
                 SparkleBursts(*target);
         if (sounds != nullptr)
-            sounds->ScheduleSample("gemparticles2" + std::to_string(1 + std::rand() % 3) + ".ogg",
-                                   GFX::TMyTime::Now(), 100, 100, false);
+            sounds->ScheduleSample("gemparticles2" + std::to_string(1 + std::rand() % 3) + ".ogg", GFX::TMyTime::Now(),
+                                   100, 100, false);
     }
 
     GFX::TGameBase* host = GetScreenHost();

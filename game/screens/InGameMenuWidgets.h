@@ -6,7 +6,7 @@
 namespace GFX {
 class TMenuStateBase;
 class TKeyEvent;
-}
+} // namespace GFX
 
 namespace NoNo {
 

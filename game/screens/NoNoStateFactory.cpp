@@ -9,8 +9,8 @@
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
-#include "game/screens/S600_Betatest.h"
 #include "game/screens/S5_TempleSelection.h"
+#include "game/screens/S600_Betatest.h"
 #include "game/screens/S6_PlayerSelection.h"
 #include "game/screens/T1001_BoardEffects.h"
 // The pages' screens: high scores, rank, story and help pages, end and credits.
@@ -33,16 +33,16 @@ const std::vector<TNoNoStateFactory::TKey>& TNoNoStateFactory::GetKeys()
     // The temple screen, the tutorials, the level editor, level play, the high scores, the rank,
     // story, end, credits, beta-test and blitter-test screens join with their screens.
     static const std::vector<TKey> keys = {
-        {"s3_mainmenu", true},          {"s6_playerselection", true},
-        {"s5_templeselection", true},   {"s5_tempelauswahlscreen", true},
-        {"s13_tutorial", true},         {"s14_realtutorial", true},
-        {"s600_betatestscreen", true},  {"s32_leveleditor", true},
-        {"s41_regular", true},          {"s44_collapse", true},
-        {"s71_highscores", true},       {"s2_options", true},
-        {"S90_ranking", true},          {"test", true},
-        {"T1000_Blittertest", true},    {"S600_Betatest", true},
-        {"S95_EndScreen", true},        {"S80_StoryAndHelpScreens", true},
-        {"s200_credits", true},         {"s400_SplashScreen", true},
+        {"s3_mainmenu", true},         {"s6_playerselection", true},
+        {"s5_templeselection", true},  {"s5_tempelauswahlscreen", true},
+        {"s13_tutorial", true},        {"s14_realtutorial", true},
+        {"s600_betatestscreen", true}, {"s32_leveleditor", true},
+        {"s41_regular", true},         {"s44_collapse", true},
+        {"s71_highscores", true},      {"s2_options", true},
+        {"S90_ranking", true},         {"test", true},
+        {"T1000_Blittertest", true},   {"S600_Betatest", true},
+        {"S95_EndScreen", true},       {"S80_StoryAndHelpScreens", true},
+        {"s200_credits", true},        {"s400_SplashScreen", true},
         {"T1001_BoardEffects", true},
     };
     return keys;

@@ -18,8 +18,8 @@
 #include "engine/widgets/FontBlitter.h"
 #include "game/particles/GemsParticles.h"
 #include "game/screens/FlowScreens.h"
-#include "game/screens/S3_MainMenu.h"
 #include "game/screens/PagesResources.h"
+#include "game/screens/S3_MainMenu.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {

@@ -1,14 +1,14 @@
 #include "game/screens/S80_StoryAndHelpScreens.h"
 
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/Service.h"
+#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/host/PlayTransition.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
-#include "game/screens/GameStateLauncher.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/GameStateLauncher.h"
 #include "game/screens/PageSequence.h"
 #include "game/screens/PagesResources.h"
 #include "game/screens/S95_EndScreen.h"
@@ -39,9 +39,7 @@ void FadeOutAmbience(int32_t milliseconds)
 
 } // namespace
 
-S80_StoryAndHelpScreens::S80_StoryAndHelpScreens(std::string page) : TSimpleMenuState(page), m_page(std::move(page))
-{
-}
+S80_StoryAndHelpScreens::S80_StoryAndHelpScreens(std::string page) : TSimpleMenuState(page), m_page(std::move(page)) {}
 
 std::string S80_StoryAndHelpScreens::StatueThanks()
 {

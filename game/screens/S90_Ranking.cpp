@@ -10,9 +10,9 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/RankIndex.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/PagesResources.h"
 #include "game/screens/RankRules.h"
 #include "game/screens/S80_StoryAndHelpScreens.h"
-#include "game/screens/PagesResources.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {

@@ -5,8 +5,8 @@
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
-#include "game/screens/S200_Credits.h"
 #include "game/screens/PagesResources.h"
+#include "game/screens/S200_Credits.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -15,15 +15,18 @@ S95_EndScreen::S95_EndScreen() : TSimpleMenuState("s95_endscreen") {}
 
 std::string S95_EndScreen::FirstText()
 {
-    return GFX::TranslateText("Geschafft! Nach vielen Abenteuern ist es Dir gelungen, den legend\xE4ren Diamanten zu finden. "
-           "Schwere R\xE4tsel und gemeine Fallen konnten Dich nicht aufhalten.");
+    return GFX::TranslateText(
+        "Geschafft! Nach vielen Abenteuern ist es Dir gelungen, den legend\xE4ren Diamanten zu finden. "
+        "Schwere R\xE4tsel und gemeine Fallen konnten Dich nicht aufhalten.");
 }
 
 std::string S95_EndScreen::SecondText()
 {
-    return GFX::TranslateText("Aber es warten noch weitere Abenteuer auf Dich. Beim n\xE4" "chsten Mal kommen dieselben R\xE4tsel mit "
-           "weniger Zeit und weniger Edelsteinkleber. Und der Schnellspielmodus im Hauptmen\xFC will auch noch "
-           "erobert werden!");
+    return GFX::TranslateText(
+        "Aber es warten noch weitere Abenteuer auf Dich. Beim n\xE4"
+        "chsten Mal kommen dieselben R\xE4tsel mit "
+        "weniger Zeit und weniger Edelsteinkleber. Und der Schnellspielmodus im Hauptmen\xFC will auch noch "
+        "erobert werden!");
 }
 
 void S95_EndScreen::BuildScreen()

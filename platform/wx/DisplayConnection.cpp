@@ -2,8 +2,7 @@
 
 #include <X11/Xlib.h>
 
-namespace platform
-{
+namespace platform {
 DisplayConnection::DisplayConnection() : m_display(XOpenDisplay(nullptr)) {}
 
 DisplayConnection::~DisplayConnection()

@@ -1,7 +1,6 @@
 #pragma once
 
-namespace platform
-{
+namespace platform {
 // A connection to the X display that the environment names, held for the object's life: the toolkit
 // and the game window both need that display, and holding the connection keeps a bare X server
 // (one without other clients) from resetting itself, refusing connections, between this check and

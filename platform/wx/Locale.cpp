@@ -11,11 +11,9 @@
 #include "platform/Folders.h"
 #include "platform/catalogs/CheckedCatalogLoader.h"
 
-namespace platform
-{
+namespace platform {
 
-namespace
-{
+namespace {
 // Message ids of the catalogs are written in ISO-8859-15; the game's texts are Windows-1252.
 wxCSConv& MessageIdCharset()
 {

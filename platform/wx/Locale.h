@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace platform
-{
+namespace platform {
 // The program's one locale: the language chosen at start-up and its message catalogs "default"
 // and "generic". Only translations are switched; number formatting (LC_NUMERIC) never changes, so
 // scripts mean the same in every language.

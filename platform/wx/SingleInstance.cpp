@@ -15,11 +15,9 @@
 #include "platform/Environment.h"
 #include "platform/Folders.h"
 
-namespace platform
-{
+namespace platform {
 
-namespace
-{
+namespace {
 const char* const kTopic = "Marrowdale";
 
 class KnockConnection : public wxConnection
@@ -132,8 +130,7 @@ bool SingleInstanceLink::StartServer(std::function<void()> onKnock)
     return true;
 }
 
-namespace
-{
+namespace {
 // Only a real folder of ours that nobody else may write into: in a folder others can write, another
 // user could make our lock or socket first and answer, or refuse, in our name.
 bool IsPrivateFolder(const std::string& folder)

@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace platform
-{
+namespace platform {
 
 // One running copy per user. The first copy holds a lock on a file in the user's runtime folder (or,
 // without one, in a private folder of the user's in the temporary folder) and answers on a local socket

@@ -4,8 +4,7 @@
 #include <SDL/SDL_syswm.h>
 #include <X11/Xlib.h>
 
-namespace platform
-{
+namespace platform {
 void RaiseSdlWindow()
 {
     SDL_SysWMinfo info;

@@ -1,7 +1,6 @@
 #pragma once
 
-namespace platform
-{
+namespace platform {
 // Brings the SDL game window to the front of the desktop; does nothing without a window.
 void RaiseSdlWindow();
 } // namespace platform

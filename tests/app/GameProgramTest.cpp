@@ -12,8 +12,8 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/foundation/BlowFish.h"
@@ -386,9 +386,8 @@ TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
     std::ofstream(driver) << "messages=" << messages << "\nname=Ayla Stonewright\nemail=ayla@example.invalid\n"
                           << "description=The temple shook.\npress=send\n";
 
-    const pid_t game =
-        Start({}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
-                   "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
+    const pid_t game = Start({}, {"SDL_VIDEODRIVER=dummy", "KESTRANY_ENDPOINT=" + server.GetEndpoint(),
+                                  "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
     ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
     ::kill(game, SIGSEGV);
     EXPECT_EQ(WaitForExit(game, 20s), -SIGSEGV) << Output(0);

@@ -17,7 +17,8 @@ struct TScreen
     float scale;
 };
 
-constexpr TScreen kScreens[] = {{640, 480, kScreenScaleSmall}, {800, 600, kScreenScaleMedium}, {1024, 768, kScreenScaleLarge}};
+constexpr TScreen kScreens[] = {
+    {640, 480, kScreenScaleSmall}, {800, 600, kScreenScaleMedium}, {1024, 768, kScreenScaleLarge}};
 constexpr int32_t kSides[] = {1, 5, 15, 25, 32};
 
 // The longest hint of a line of n fields alternates gem and blank: (n + 1) / 2 numbers, each
@@ -102,8 +103,10 @@ TEST(BoardLayout, FieldUnderEveryPixelIsExact)
                 for (int32_t x = 0; x < side; ++x)
                     for (int32_t y = 0; y < side; ++y) {
                         const GFX::TMyRect r = layout.GetFieldRect(x, y);
-                        for (int32_t py = std::max(0, r.origin.y); py < std::min(screen.height, r.origin.y + r.height); ++py)
-                            for (int32_t px = std::max(0, r.origin.x); px < std::min(screen.width, r.origin.x + r.width); ++px) {
+                        for (int32_t py = std::max(0, r.origin.y); py < std::min(screen.height, r.origin.y + r.height);
+                             ++py)
+                            for (int32_t px = std::max(0, r.origin.x);
+                                 px < std::min(screen.width, r.origin.x + r.width); ++px) {
                                 int32_t& cell = owner[std::size_t(py) * std::size_t(screen.width) + std::size_t(px)];
                                 ASSERT_EQ(cell, -1) << "tiles overlap at " << px << "," << py;
                                 cell = x * side + y;
@@ -118,8 +121,8 @@ TEST(BoardLayout, FieldUnderEveryPixelIsExact)
                         ASSERT_EQ(got, expected) << "pixel " << px << "," << py;
                         const GFX::TMyRect inner = layout.GetFieldRect(0, 0);
                         const GFX::TMyRect outer = layout.GetFieldRect(side - 1, side - 1);
-                        if (!found && px >= inner.origin.x && py >= inner.origin.y && px < outer.origin.x + outer.width &&
-                            py < outer.origin.y + outer.height)
+                        if (!found && px >= inner.origin.x && py >= inner.origin.y &&
+                            px < outer.origin.x + outer.width && py < outer.origin.y + outer.height)
                             ++gapPixels;
                     }
                 EXPECT_EQ(gapPixels > 0, gaps && side > 5 && layout.GetGap() > 0);

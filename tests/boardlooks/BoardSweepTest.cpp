@@ -49,9 +49,9 @@ private:
     {
         const GFX::TMyTime oneMs = GFX::TMyTime::FromMilliseconds(1);
         const double ms = GFX::TMyTime::Ratio(start, oneMs) - GFX::TMyTime::Ratio(m_origin, oneMs);
-        calls.push_back(what + " " + std::to_string(field.GetColumnIndex()) + "," + std::to_string(field.GetRowIndex()) +
-                        " @" + std::to_string(static_cast<int64_t>(ms < 0 ? ms - 0.5 : ms + 0.5)) + " #" +
-                        std::to_string(context));
+        calls.push_back(
+            what + " " + std::to_string(field.GetColumnIndex()) + "," + std::to_string(field.GetRowIndex()) + " @" +
+            std::to_string(static_cast<int64_t>(ms < 0 ? ms - 0.5 : ms + 0.5)) + " #" + std::to_string(context));
     }
 
     GFX::TMyTime m_origin;
@@ -90,9 +90,9 @@ TEST_F(BoardSweep, SoundsOfEveryType)
         int32_t type;
         const char* sound;
     };
-    for (const TCase c : {TCase{0, "windclick.ogg"}, TCase{2, "windclick.ogg"}, TCase{6, "windclick.ogg"},
-                          TCase{3, ""}, TCase{7, ""}, TCase{10, "wind2.ogg"}, TCase{16, "wind2.ogg"},
-                          TCase{13, ""}, TCase{18, "wind3.ogg"}, TCase{19, ""}})
+    for (const TCase c :
+         {TCase{0, "windclick.ogg"}, TCase{2, "windclick.ogg"}, TCase{6, "windclick.ogg"}, TCase{3, ""}, TCase{7, ""},
+          TCase{10, "wind2.ogg"}, TCase{16, "wind2.ogg"}, TCase{13, ""}, TCase{18, "wind3.ogg"}, TCase{19, ""}})
         EXPECT_EQ(SweepSoundFor(c.type), c.sound) << c.type;
 }
 

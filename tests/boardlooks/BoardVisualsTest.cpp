@@ -115,14 +115,13 @@ protected:
     BoardVisuals()
     {
         for (const char* still : {"platte-unsolved-still.bmp", "platte-empty-still.bmp", "platte-red-still.bmp",
-                                  "platte-empty-still-disabled.bmp", "dummy.bmp",
-                                  "platte-red-withdiamond-still.jpg"})
+                                  "platte-empty-still-disabled.bmp", "dummy.bmp", "platte-red-withdiamond-still.jpg"})
             AddImage(still);
-        for (const char* animation : {"platte-appear", "platte-appear2", "platte-appear3", "platte-empty-disappear",
-                                      "platte-red-rotate180", "platte-red-rotate360-h",
-                                      "platte-red-rotate360-v", "trap-glow-anim", "platte-glitter", "zerspringendeplatte01",
-                                      "zerspringendeplatte02", "zerspringendeplatte03", "zerspringendeplatte04",
-                                      "zerspringendeplatte05", "heavy-smoke1", "heavy-smoke2", "heavy-smoke3"}) {
+        for (const char* animation :
+             {"platte-appear", "platte-appear2", "platte-appear3", "platte-empty-disappear", "platte-red-rotate180",
+              "platte-red-rotate360-h", "platte-red-rotate360-v", "trap-glow-anim", "platte-glitter",
+              "zerspringendeplatte01", "zerspringendeplatte02", "zerspringendeplatte03", "zerspringendeplatte04",
+              "zerspringendeplatte05", "heavy-smoke1", "heavy-smoke2", "heavy-smoke3"}) {
             manager.InsertResource(animation, std::make_unique<TTwoFrames>(), false);
             AddImage(std::string(animation) + "#0");
             AddImage(std::string(animation) + "#1");
@@ -269,8 +268,8 @@ TEST_F(BoardVisuals, UncoveredGemGlittersExceptOnSlowMachinesAndInTutorials)
         field.SetMark(kMarkNone);
         visuals->queued.clear();
         field.SetMark(kMarkGem);
-        const bool glittered =
-            std::find(visuals->queued.begin(), visuals->queued.end(), "platte-glitter 600..780") != visuals->queued.end();
+        const bool glittered = std::find(visuals->queued.begin(), visuals->queued.end(), "platte-glitter 600..780") !=
+                               visuals->queued.end();
         EXPECT_EQ(glittered, c.glitter) << c.slow << c.tutorial;
         EXPECT_EQ(visuals->queued[0], "platte-red-rotate180 0..600 ^0.95");
     }
@@ -399,7 +398,9 @@ TEST_F(BoardVisuals, EachHintAppearsWhenTheSweepReachesItsLinesEnd)
 {
     board.RemoveHintVisuals();
     board.ChangeFieldStatesAnimated(0, GFX::TMyTime::Now(), 100);
-    const auto shown = [this](int32_t index, bool row) { return board.GetLine(index, row)->GetHint()->GetBlitter() != nullptr; };
+    const auto shown = [this](int32_t index, bool row) {
+        return board.GetLine(index, row)->GetHint()->GetBlitter() != nullptr;
+    };
     EXPECT_FALSE(shown(0, true));
     // Diagonal 2 (the top row's right end, the left column's bottom) ends at 200 + 350 ms.
     RunTo(root, 600);

@@ -46,8 +46,8 @@ TEST(TrapRipple, LegsAndTimings)
     ASSERT_EQ(plan.size(), 1u);
     const TRippleField& f = plan[0];
     EXPECT_EQ(f.durationMs, 300);
-    const TRippleLeg expected[4] = {{0, -100, 0, 300, true}, {0, 100, 300, 600, false}, {0, -25, 600, 700, true},
-                                    {0, 25, 700, 800, false}};
+    const TRippleLeg expected[4] = {
+        {0, -100, 0, 300, true}, {0, 100, 300, 600, false}, {0, -25, 600, 700, true}, {0, 25, 700, 800, false}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(f.legs[i].dx, expected[i].dx) << i;
         EXPECT_EQ(f.legs[i].dy, expected[i].dy) << i;

@@ -16,17 +16,17 @@
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "engine/resources/FontCharRes.h"
+#include "engine/resources/FontResource.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
-#include "engine/resources/FontCharRes.h"
-#include "engine/resources/FontResource.h"
 #include "engine/widgets/FontBlitter.h"
-#include "engine/widgets/TextLayout.h"
 #include "engine/widgets/LineBlitter.h"
-#include "game/model/HintHighlightBlitter.h"
+#include "engine/widgets/TextLayout.h"
 #include "game/model/Board.h"
 #include "game/model/BoardVisuals.h"
+#include "game/model/HintHighlightBlitter.h"
 #include "game/model/HintLooks.h"
 #include "game/model/RowHint.h"
 #include "tests/support/SharedGraphicsCache.h"
@@ -288,7 +288,8 @@ TEST(BoardOnScreen, SmallNumbersOnLargeBoardsUseTheLargerHintFont)
     PaintWithLayoutLooks(board, world, 32);
     board.Draw(GFX::TMyRect(0, 0, 640, 480), world.parent, true, 2, true, false);
     board.RecreateHintVisuals();
-    const auto* number = dynamic_cast<const GFX::TFontBlitter*>(board.GetLine(3, true)->GetHint()->GetBlock(1)->GetBlitter());
+    const auto* number =
+        dynamic_cast<const GFX::TFontBlitter*>(board.GetLine(3, true)->GetHint()->GetBlock(1)->GetBlitter());
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->GetFontResourceName(), "hints2");
     // The digits keep a readable height on the smallest screen.
@@ -310,9 +311,8 @@ TEST(BoardOnScreen, HintsAppearAsTheRevealSweepReachesTheirLinesEnd)
     EXPECT_EQ(board.GetLastChangeAnimation(), 0);
     // The sweep has played to its end: every field rests, every hint shows its numbers.
     EXPECT_FALSE(board.HasRunningFieldAnimations());
-    board.ForEachLine([](const std::shared_ptr<TBoardRow>& line, int32_t) {
-        EXPECT_NE(line->GetHint()->GetBlitter(), nullptr);
-    });
+    board.ForEachLine(
+        [](const std::shared_ptr<TBoardRow>& line, int32_t) { EXPECT_NE(line->GetHint()->GetBlitter(), nullptr); });
     // The scripts loaded in the board's order, the board's own first.
     ASSERT_GE(world.loaded.size(), 7u);
     EXPECT_EQ(world.loaded[0], "board-processed.krc");

@@ -36,8 +36,8 @@
 
 namespace {
 
-using menutest::SaveScreenshot;
 using menutest::Contains;
+using menutest::SaveScreenshot;
 using menutest::TScaledSurfaceFactory;
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";

@@ -130,7 +130,6 @@ protected:
         m_toolkit.reset();
     }
 
-
     void StartEditor()
     {
         editor = std::make_shared<NoNo::S32_LevelEditor>();

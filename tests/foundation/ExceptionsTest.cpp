@@ -9,8 +9,7 @@
 #include "engine/foundation/Translation.h"
 #include "tests/support/ScopedHooks.h"
 
-namespace
-{
+namespace {
 int g_handlerRuns = 0;
 void CountHandler(const std::string&)
 {

@@ -9,8 +9,7 @@
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
-namespace
-{
+namespace {
 class LogFileTest : public ::testing::Test
 {
 protected:
@@ -112,7 +111,10 @@ TEST_F(LogFileTest, HeaderReportsTheFlushMarker)
     }
     {
         // A per-player log ignores the marker.
-        TLogFile playerLog(Folder(), "Ayla" "levels", true);
+        TLogFile playerLog(Folder(),
+                           "Ayla"
+                           "levels",
+                           true);
         EXPECT_FALSE(playerLog.IsImmediateFlush());
     }
 }

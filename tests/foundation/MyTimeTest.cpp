@@ -4,8 +4,7 @@
 
 using GFX::TMyTime;
 
-namespace
-{
+namespace {
 void ExpectTime(const TMyTime& t, int32_t whole, uint32_t fraction)
 {
     EXPECT_EQ(t.GetWhole(), whole);

@@ -412,19 +412,16 @@ TEST(SignalTest, ADisconnectDuringEmissionAmongManyHandlersSkipsNoneAtTheNext)
 {
     struct Case
     {
-        int count;       // handlers "0" … run in this order (priorities 0, 1, …)
+        int count; // handlers "0" … run in this order (priorities 0, 1, …)
         int disconnecter;
         int disconnected;
         Calls first;
         Calls second;
     };
     const Case cases[] = {
-        {4, 2, 0, {"0", "1", "2"}, {"1", "2", "3"}},
-        {4, 3, 1, {"0", "1", "2", "3"}, {"0", "2", "3"}},
-        {4, 1, 3, {"0", "1"}, {"0", "1", "2"}},
-        {5, 3, 0, {"0", "1", "2", "3"}, {"1", "2", "3", "4"}},
-        {5, 2, 1, {"0", "1", "2"}, {"0", "2", "3", "4"}},
-        {5, 4, 2, {"0", "1", "2", "3", "4"}, {"0", "1", "3", "4"}},
+        {4, 2, 0, {"0", "1", "2"}, {"1", "2", "3"}},      {4, 3, 1, {"0", "1", "2", "3"}, {"0", "2", "3"}},
+        {4, 1, 3, {"0", "1"}, {"0", "1", "2"}},           {5, 3, 0, {"0", "1", "2", "3"}, {"1", "2", "3", "4"}},
+        {5, 2, 1, {"0", "1", "2"}, {"0", "2", "3", "4"}}, {5, 4, 2, {"0", "1", "2", "3", "4"}, {"0", "1", "3", "4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.count << " handlers, " << c.disconnecter << " cuts " << c.disconnected);

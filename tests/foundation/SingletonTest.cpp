@@ -9,8 +9,7 @@
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
-namespace
-{
+namespace {
 class Service : public Singleton<Service>
 {
 };

@@ -22,8 +22,7 @@ using platform::audio::AudioMixer;
 using platform::audio::ChannelState;
 using platform::audio::VolumeGroup;
 
-namespace
-{
+namespace {
 class SoundPlayerTest : public ::testing::Test
 {
 protected:

@@ -6,8 +6,7 @@
 
 #include "engine/foundation/Exceptions.h"
 
-namespace
-{
+namespace {
 std::filesystem::path TempFile(const std::string& name)
 {
     const auto folder = std::filesystem::temp_directory_path() / "md-stringlist";
@@ -48,11 +47,7 @@ TEST(StringList, LoadFromFileTable)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"a\n\nb", {"a", "", "b"}},
-        {"a\nb\n", {"a", "b"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"", {}},
-        {"\n", {""}},
+        {"a\n\nb", {"a", "", "b"}}, {"a\nb\n", {"a", "b"}}, {"a\r\nb\r\n", {"a", "b"}}, {"", {}}, {"\n", {""}},
     };
     const auto path = TempFile("load.txt");
     for (const Case& c : cases) {

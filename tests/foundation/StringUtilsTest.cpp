@@ -15,8 +15,8 @@ TEST(StringUtils, NumberFormatting)
         int radix;
         const char* expected;
     };
-    const Case cases[] = {{-5, 10, "-5"},   {255, 16, "ff"}, {0, 10, "0"},
-                          {INT64_MIN, 10, "-9223372036854775808"}, {35, 36, "z"}, {7, 2, "111"}};
+    const Case cases[] = {{-5, 10, "-5"}, {255, 16, "ff"}, {0, 10, "0"}, {INT64_MIN, 10, "-9223372036854775808"},
+                          {35, 36, "z"},  {7, 2, "111"}};
     for (const Case& c : cases)
         EXPECT_EQ(IntToString(c.value, c.radix), c.expected) << c.value << " radix " << c.radix;
 
@@ -43,7 +43,9 @@ TEST(StringUtils, Encodings)
 {
     EXPECT_EQ(UrlEncode("a b?c&d"), "a+b%3Fc&d");
     EXPECT_EQ(UrlEncode("100%+\t\r\n"), "100%25%2B%09%0D%0A");
-    EXPECT_EQ(EncodeHtmlEntities("Gr\xF6\xDF" "e <b> & 'x'"), "Gr&ouml;&szlig;e &lt;b&gt; & &#0000039;x&#0000039;");
+    EXPECT_EQ(EncodeHtmlEntities("Gr\xF6\xDF"
+                                 "e <b> & 'x'"),
+              "Gr&ouml;&szlig;e &lt;b&gt; & &#0000039;x&#0000039;");
 }
 
 TEST(StringUtils, SearchingAndCutting)
@@ -97,8 +99,7 @@ TEST(StringUtils, SearchingAndCutting)
         EXPECT_EQ(ExtractBetween(c.text, c.start, c.end), c.expected) << c.text;
 }
 
-namespace
-{
+namespace {
 int g_fatalRoadRuns = 0;
 void CountFatalRoad(const std::string&)
 {

@@ -35,9 +35,8 @@ void ExpectInsideTheArea(const NoNo::TGemCounter& counter)
 
 TEST(GemCounterTest, ALayoutHasOneSlotAndOneDepthNumberPerGem)
 {
-    const LayoutCase cases[] = {{100, 100, 1},  {100, 100, 2},   {222, 222, 7},  {222, 222, 30},
-                                {150, 90, 13},  {400, 120, 100}, {60, 200, 17},  {222, 222, 225},
-                                {300, 300, 999}};
+    const LayoutCase cases[] = {{100, 100, 1},   {100, 100, 2}, {222, 222, 7},   {222, 222, 30}, {150, 90, 13},
+                                {400, 120, 100}, {60, 200, 17}, {222, 222, 225}, {300, 300, 999}};
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " for " << c.capacity);
         NoNo::TGemCounter counter({700, 560}, c.width, c.height);

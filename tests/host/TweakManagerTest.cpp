@@ -23,9 +23,9 @@
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/resources/ResManager.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
-#include "engine/resources/ResManager.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 

@@ -2,7 +2,6 @@
 // level solvable, sizes and settings rising from temple to temple, and the tutorial boards laid out
 // the way the tutorials explain them.
 
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,7 +15,6 @@
 #include "tools/levelart/LevelBuilder.h"
 #include "tools/levelart/LevelsXml.h"
 #include "tools/levelart/LineCheck.h"
-
 
 namespace {
 

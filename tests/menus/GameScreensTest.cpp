@@ -40,9 +40,9 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/DIBBlitSurface.h"
-#include "engine/resources/DIBBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/AlphaDIBRes.h"
+#include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/FontCharRes.h"
 #include "engine/resources/FontResource.h"
@@ -58,38 +58,38 @@
 #include "engine/widgets/ListBoxBlitter.h"
 #include "engine/widgets/TextLayout.h"
 #include "game/model/GameProgress.h"
-#include "game/screens/EngineTestScreen.h"
-#include "game/screens/T1001_BoardEffects.h"
 #include "game/model/RowHint.h"
+#include "game/screens/EngineTestScreen.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S4_AddNewPlayer.h"
+#include "game/screens/S5_TempleSelection.h"
 #include "game/screens/S600_Betatest.h"
 #include "game/screens/S6_PlayerSelection.h"
 #include "game/screens/ScreenServices.h"
-#include "game/screens/S5_TempleSelection.h"
 #include "game/screens/StatueRules.h"
+#include "game/screens/T1001_BoardEffects.h"
 #include "game/screens/TJungleScreenBase.h"
-#include "tests/menus/ScreenPictures.h"
-#include "tests/menus/ScriptedScreens.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/menus/ScreenPictures.h"
+#include "tests/menus/ScriptedScreens.h"
 #include "tests/render/BlitterTestHelpers.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-using menutest::SaveScreenshot;
 using menutest::Contains;
+using menutest::SaveScreenshot;
 using menutest::TScaledSurfaceFactory;
 
 const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
-const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                        "development-only.krc", "resources-frontend.krc", "board-particles.krc",
-                                        "game-screen.krc", "resources-pages.krc",
-                                        "resources-temple.krc", "leveleditor.krc", "editorfonts.krc"};
+const char* const kResourceScripts[] = {
+    "resources-loadingwindow.krc", "fonts.krc",           "resources-processed.krc", "development-only.krc",
+    "resources-frontend.krc",      "board-particles.krc", "game-screen.krc",         "resources-pages.krc",
+    "resources-temple.krc",        "leveleditor.krc",     "editorfonts.krc"};
 const float kScales[] = {1.0f, 0.78125f, 0.625f};
 
 const std::string kLongMessage = "The temple gate will close behind you. Your progress on this level is kept, "
@@ -121,12 +121,51 @@ const ScreenCase kScreens[] = {
     {"s110_shutdownscreen", {"shutdown-vantorel1", "shutdown-vantorel2"}},
     {"s400_splashscreen", {}},
     {"s41_game_in_progress",
-     {"jewels", "hintblockhighlights", "tooltip0", "tooltip1", "tooltip2", "glue4-0", "glue4-1", "glue4-2", "glue4-3",
-      "glue3-0", "glue3-1", "glue3-2", "jumptolevel", "skip", "skip10", "levelcounter", "ratecounter",
-      "mistakescounter", "slidertop", "scorelcd", "carving", "leveldimensions", "hintsleft", "hintbutton", "hand",
-      "hammer", "toolslider", "menu", "timelcd", "comboinfo", "timelapse-hintergrund", "timelapse-vordergrund",
-      "timelapse-fenstergluehen", "timelapse-wolken", "sun", "doorcomposite", "augengluehen-wasserspeier", "zunge",
-      "kiefer", "zaehne", "augengluehen-zaehnemann", "schmetterling1", "schmetterling2", "schmetterling3", "blitze"}},
+     {"jewels",
+      "hintblockhighlights",
+      "tooltip0",
+      "tooltip1",
+      "tooltip2",
+      "glue4-0",
+      "glue4-1",
+      "glue4-2",
+      "glue4-3",
+      "glue3-0",
+      "glue3-1",
+      "glue3-2",
+      "jumptolevel",
+      "skip",
+      "skip10",
+      "levelcounter",
+      "ratecounter",
+      "mistakescounter",
+      "slidertop",
+      "scorelcd",
+      "carving",
+      "leveldimensions",
+      "hintsleft",
+      "hintbutton",
+      "hand",
+      "hammer",
+      "toolslider",
+      "menu",
+      "timelcd",
+      "comboinfo",
+      "timelapse-hintergrund",
+      "timelapse-vordergrund",
+      "timelapse-fenstergluehen",
+      "timelapse-wolken",
+      "sun",
+      "doorcomposite",
+      "augengluehen-wasserspeier",
+      "zunge",
+      "kiefer",
+      "zaehne",
+      "augengluehen-zaehnemann",
+      "schmetterling1",
+      "schmetterling2",
+      "schmetterling3",
+      "blitze"}},
     {"s62_s41complete",
      {"tilessolvedlcd", "timeleftlcd", "glueleftlcd", "perfectgamelcd", "finalscorelcd", "tilessolvedlabel",
       "timeleftlabel", "glueleftlabel", "perfectgamelabel", "finalscorelabel", "levelcompletelabel", "highscore",
@@ -148,10 +187,14 @@ const ScreenCase kScreens[] = {
     {"t1001_boardeffects", {"gallery"}},
     // The pages between the levels.
     {"s71_highscores",
-     {"jewels", "ownscore", "ownscoremarker", "mr_newgame", "mr_mainmenu", "animatedsky", "name0", "name1", "name2", "name3", "name4", "name5", "name6", "name7", "name8", "name9", "score0", "score1", "score2", "score3", "score4", "score5", "score6", "score7", "score8", "score9", "stage0", "stage1", "stage2", "stage3", "stage4", "stage5", "stage6", "stage7", "stage8", "stage9"}},
+     {"jewels", "ownscore", "ownscoremarker", "mr_newgame", "mr_mainmenu", "animatedsky", "name0",  "name1",
+      "name2",  "name3",    "name4",          "name5",      "name6",       "name7",       "name8",  "name9",
+      "score0", "score1",   "score2",         "score3",     "score4",      "score5",      "score6", "score7",
+      "score8", "score9",   "stage0",         "stage1",     "stage2",      "stage3",      "stage4", "stage5",
+      "stage6", "stage7",   "stage8",         "stage9"}},
     {"S90_ranking",
-     {"newranktitle", "sameranktitle", "ranktitle", "imagecaption", "currentscore", "nextrankscore",
-      "nextrankannounce", "rangbild", "next"}},
+     {"newranktitle", "sameranktitle", "ranktitle", "imagecaption", "currentscore", "nextrankscore", "nextrankannounce",
+      "rangbild", "next"}},
     {"s150_comic_a", {"next"}},
     {"s150_comic_b", {"next"}},
     {"s160_comic_a", {"speechbubble", "next"}},
@@ -451,8 +494,7 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
         LoadAt(scale);
         const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
 
-        GFX::TCompositeBlitter* game =
-            screens->CreateScreen("s41_game_in_progress", *root, GFX::kInitialScreenDepth);
+        GFX::TCompositeBlitter* game = screens->CreateScreen("s41_game_in_progress", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(game, nullptr);
         // What the game lays over the screen at the depths up to 16 lies in front of the board.
         for (const char* tag : {"jewels", "hintblockhighlights", "tooltip0", "doorcomposite"})
@@ -486,9 +528,11 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
         GFX::TCompositeBlitter* tally = screens->CreateScreen("s62_s41complete", *game, 14);
         ASSERT_NE(tally, nullptr);
         setText(*tally, "levelcompletelabel", "Level Solved!");
-        for (const auto& [tag, value] : std::vector<std::pair<const char*, int32_t>>{
-                 {"tilessolvedlcd", 4200}, {"timeleftlcd", 1870}, {"glueleftlcd", 600}, {"perfectgamelcd", 2500},
-                 {"finalscorelcd", 9170}})
+        for (const auto& [tag, value] : std::vector<std::pair<const char*, int32_t>>{{"tilessolvedlcd", 4200},
+                                                                                     {"timeleftlcd", 1870},
+                                                                                     {"glueleftlcd", 600},
+                                                                                     {"perfectgamelcd", 2500},
+                                                                                     {"finalscorelcd", 9170}})
             dynamic_cast<GFX::TLCDBlitter&>(*tally->FindByTag(tag)).DisplayValue(value);
         setText(*tally, "highscore", "New Highscore!");
         dynamic_cast<GFX::TProgressBar&>(*tally->FindByTag("templeprogress")).SetValue(500);
@@ -523,10 +567,10 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
         ASSERT_NE(label, nullptr) << tag;
         label->SetText(text);
     };
-    const char* const pages[] = {"s150_comic_a",    "s150_comic_b",    "s160_comic_a",     "s160_comic_b",
-                                 "s160_comic_c",    "s160_comic_d",    "s165_story",       "s170_comic",
-                                 "s86_endlosmodus", "s87_bonuslevel",  "s80_overlapping",  "s81_gegenstaende",
-                                 "s82_farben",      "s83_durchziehen", "s84_maus",         "s85_gap"};
+    const char* const pages[] = {"s150_comic_a",    "s150_comic_b",    "s160_comic_a",    "s160_comic_b",
+                                 "s160_comic_c",    "s160_comic_d",    "s165_story",      "s170_comic",
+                                 "s86_endlosmodus", "s87_bonuslevel",  "s80_overlapping", "s81_gegenstaende",
+                                 "s82_farben",      "s83_durchziehen", "s84_maus",        "s85_gap"};
     for (const float scale : kScales) {
         SCOPED_TRACE(scale);
         LoadAt(scale);
@@ -541,8 +585,8 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
 
         GFX::TCompositeBlitter* table = screens->CreateScreen("s71_highscores", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(table, nullptr);
-        const char* names[] = {"Jungle Jo", "Map Maker", "Ottilie",  "Old Compass", "Walker",
-                               "Steinfinder", "Sand Fox", "Lichtbringer", "Moss Hunter", "River Rat"};
+        const char* names[] = {"Jungle Jo",   "Map Maker", "Ottilie",      "Old Compass", "Walker",
+                               "Steinfinder", "Sand Fox",  "Lichtbringer", "Moss Hunter", "River Rat"};
         const int scores[] = {500000, 300000, 240000, 100000, 50000, 30000, 25000, 20000, 15000, 10000};
         for (int row = 0; row < 10; ++row) {
             setText(*table, "name" + std::to_string(row), names[row]);
@@ -593,12 +637,12 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
 
         GFX::TCompositeBlitter* credits = screens->CreateScreen("200_credits", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(credits, nullptr);
-        auto* text = new GFX::TFontBlitter(credits, 10, "baddog-tut",
-                                           "<strong>A game by Tarnquill Studio</strong>\n\n<strong>Game design</strong>\n"
-                                           "Ysolde Varrancourt\nBenedikt Quillhaven",
-                                           std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(
-                                               surface->GetWidth() / 2, surface->GetHeight() / 3)),
-                                           GFX::THotspot::TopMiddle);
+        auto* text = new GFX::TFontBlitter(
+            credits, 10, "baddog-tut",
+            "<strong>A game by Tarnquill Studio</strong>\n\n<strong>Game design</strong>\n"
+            "Ysolde Varrancourt\nBenedikt Quillhaven",
+            std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(surface->GetWidth() / 2, surface->GetHeight() / 3)),
+            GFX::THotspot::TopMiddle);
         text->SetMaxWidth(int32_t(950 * scale));
         shoot(*credits, "200_credits");
     }
@@ -791,7 +835,8 @@ TEST_F(GameScreensAtScaleTest, TheTutorialScreensAreDrawnAtEveryScale)
         note->SetPosition(GFX::TMyPoint(int32_t((300 - 193) * scale), int32_t((300 - 20) * scale)));
         Frame();
         Frame();
-        EXPECT_TRUE(Contains(note->FindByTag("hintpanel")->GetCurrentRect(), note->FindByTag("hint")->GetCurrentRect()));
+        EXPECT_TRUE(
+            Contains(note->FindByTag("hintpanel")->GetCurrentRect(), note->FindByTag("hint")->GetCurrentRect()));
         SaveScreenshot(*surface, "s13_tutorial_hint-" + suffix);
         note->GetParent()->RemoveChild(note);
 
@@ -800,7 +845,8 @@ TEST_F(GameScreensAtScaleTest, TheTutorialScreensAreDrawnAtEveryScale)
         Frame();
         Frame();
         for (const char* tag : {"music", "sfx", "mr_resume", "mr_restart", "mr_abort"})
-            EXPECT_TRUE(Contains(menu->FindByTag("menupanel")->GetCurrentRect(), menu->FindByTag(tag)->GetCurrentRect()))
+            EXPECT_TRUE(
+                Contains(menu->FindByTag("menupanel")->GetCurrentRect(), menu->FindByTag(tag)->GetCurrentRect()))
                 << tag;
         SaveScreenshot(*surface, "s76_tutorialmenu-" + suffix);
         tutorial->GetParent()->RemoveChild(tutorial);
@@ -829,7 +875,6 @@ protected:
         m_toolkit.reset();
     }
 
-
     void ClickOn(GFX::TBlitter& blitter)
     {
         const GFX::TMyRect rect = blitter.GetCurrentRect();
@@ -856,7 +901,6 @@ protected:
             host->DoFrame(false, false, false);
         }
     }
-
 };
 
 TEST_F(GameScreensOnHostTest, AMessageBoxOverTheTestScreenReportsItsButton)

@@ -29,9 +29,9 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/widgets/CheckBoxBlitter.h"
+#include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
 #include "game/model/GameProgress.h"
-#include "engine/widgets/EditBlitter.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/InGameMenuWidgets.h"
@@ -82,11 +82,11 @@ protected:
         m_toolkit.reset();
     }
 
-
     // Opens the box over the level and records what it reports.
     void Open(const std::shared_ptr<GFX::TModalSimpleMenuState>& box)
     {
-        box->ConnectResultListener(below.get(), [this](const TMyAnsiString& result, bool&) { results.push_back(result); });
+        box->ConnectResultListener(below.get(),
+                                   [this](const TMyAnsiString& result, bool&) { results.push_back(result); });
         below->ChangeState(box);
         ApplySwitch();
         ASSERT_EQ(Manager().GetCurrentState(), box);

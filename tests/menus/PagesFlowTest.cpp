@@ -32,8 +32,8 @@
 #include "game/model/RankIndex.h"
 #include "game/screens/CreditsText.h"
 #include "game/screens/EngineTestScreen.h"
-#include "game/screens/GameStateLauncher.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/GameStateLauncher.h"
 #include "game/screens/RankRules.h"
 #include "game/screens/S200_Credits.h"
 #include "game/screens/S3_MainMenu.h"
@@ -258,7 +258,8 @@ TEST_F(PagesFlowTest, TheFinaleLeadsThroughTheEndAndTheCreditsBackToTheMainMenu)
     profile.totalScore = 123456;
     profile.rank = NoNo::kHighestRankIndex;
 
-    const NoNo::TNextScreen afterLevel = NoNo::DecideLeaveToNextScreen(profile, false, [] { return NoNo::TNextScreen{}; });
+    const NoNo::TNextScreen afterLevel =
+        NoNo::DecideLeaveToNextScreen(profile, false, [] { return NoNo::TNextScreen{}; });
     Enter(NoNo::MakeFlowState(afterLevel));
     ASSERT_EQ(PageName(), "s170_comic");
     auto* finale = CurrentAs<NoNo::S80_StoryAndHelpScreens>();

@@ -49,7 +49,7 @@ TEST(BoardFieldTest, StatesColoursAndFileCodes)
         int state;
     };
     const Case cases[] = {{0xFF, 7}, {'#', 7}, {'$', 8}, {'*', 14}, {'-', 17}, {20, 10}, {9, 9},
-                          {0, 0},    {6, 6},   {10, 10}, {11, 1},   {30, 20}, {46, 18}};
+                          {0, 0},    {6, 6},   {10, 10}, {11, 1},   {30, 20},  {46, 18}};
     for (const Case& c : cases) {
         EXPECT_EQ(TBoardField::DecodeStateFileCode(static_cast<int8_t>(c.code)), c.state) << c.code;
         if (c.state < kFieldStateCount) {
@@ -103,8 +103,11 @@ TEST(BoardFieldTest, MarksFollowTheDisplayMode)
         TFieldMark mark;
         bool result;
     };
-    const Case cases[] = {{&gem, kMarkEmpty, false}, {&blank, kMarkGem, false}, {&gem, kMarkWarning, true},
-                          {&blank, kMarkWarning, true}, {&gem, 7, true}};
+    const Case cases[] = {{&gem, kMarkEmpty, false},
+                          {&blank, kMarkGem, false},
+                          {&gem, kMarkWarning, true},
+                          {&blank, kMarkWarning, true},
+                          {&gem, 7, true}};
     for (const Case& c : cases) {
         c.field->SetMark(kMarkNone);
         EXPECT_EQ(c.field->SetMark(c.mark), c.result) << c.mark;

@@ -22,9 +22,8 @@ TEST(BoardGeneratorTest, AcceptedBoardsAreSolvableMixedAndInTheThemesColours)
         int32_t theme;
         std::set<TFieldState> palette;
     };
-    const Case cases[] = {{10, 10, 0, {1, 3, 2}},   {5, 5, 1, {12, 9}},      {15, 10, 3, {4, 10, 11}},
-                          {2, 1, 5, {12, 2}},       {20, 20, 7, {4, 9}},     {1, 8, 9, {1, 13}},
-                          {12, 12, 42, {1, 3, 2}}};
+    const Case cases[] = {{10, 10, 0, {1, 3, 2}}, {5, 5, 1, {12, 9}}, {15, 10, 3, {4, 10, 11}}, {2, 1, 5, {12, 2}},
+                          {20, 20, 7, {4, 9}},    {1, 8, 9, {1, 13}}, {12, 12, 42, {1, 3, 2}}};
     for (const Case& c : cases) {
         TBoard board;
         board.Resize(c.width, c.height);
@@ -79,10 +78,13 @@ TEST(BoardGeneratorTest, SettingsThatCannotWorkAreRefused)
         int32_t maxLength;
     };
     const Case cases[] = {
-        {"1 x 1", 1, 1, 70, 0, 3, 5},          {"no fields", 0, 0, 70, 0, 3, 5},
-        {"too wide", 129, 2, 70, 0, 3, 5},     {"fill rate 0", 10, 10, 0, 0, 3, 5},
+        {"1 x 1", 1, 1, 70, 0, 3, 5},
+        {"no fields", 0, 0, 70, 0, 3, 5},
+        {"too wide", 129, 2, 70, 0, 3, 5},
+        {"fill rate 0", 10, 10, 0, 0, 3, 5},
         {"fill rate 0, inversion 1", 10, 10, 0, 1, 3, 5},
-        {"line length 0", 10, 10, 70, 0, 0, 0}, {"maximum below minimum", 10, 10, 70, 0, 5, 3},
+        {"line length 0", 10, 10, 70, 0, 0, 0},
+        {"maximum below minimum", 10, 10, 70, 0, 5, 3},
         {"negative minimum", 10, 10, 70, 0, -1, 3},
     };
     for (const Case& c : cases) {

@@ -94,7 +94,8 @@ TEST(LevelTextTest, BoardsOfEverySizeStateAndMarkRoundTrip)
             EXPECT_EQ(read.GetPosition(), board.GetPosition());
             EXPECT_EQ(read.GetSettings(), board.GetSettings());
             for (int i = 0; i < width * height; ++i) {
-                ASSERT_EQ(read.GetFieldByIndex(i)->GetState(), board.GetFieldByIndex(i)->GetState()) << side << " " << i;
+                ASSERT_EQ(read.GetFieldByIndex(i)->GetState(), board.GetFieldByIndex(i)->GetState())
+                    << side << " " << i;
                 ASSERT_EQ(read.GetFieldByIndex(i)->GetMark(), withMarks ? board.GetFieldByIndex(i)->GetMark() : -1);
             }
             EXPECT_EQ(BuildLevelText(read, withMarks), text);
@@ -110,7 +111,7 @@ TEST(LevelTextTest, LegacyCodesAndVersions)
         int32_t state;
     };
     // Whitespace bytes among them: read by position, they neither vanish nor shift the cells after them.
-    const Case cases[] = {{'#', 7}, {'$', 8}, {'*', 14}, {'-', 17}, {20, 10}, {9, 9}, {10, 10},
+    const Case cases[] = {{'#', 7}, {'$', 8}, {'*', 14}, {'-', 17}, {20, 10},    {9, 9}, {10, 10},
                           {13, 3},  {' ', 4}, {11, 1},   {12, 2},   {'\xFF', 7}, {0, 0}};
     for (const Case& c : cases) {
         TBoard board;

@@ -25,7 +25,9 @@ Rows Knowledge(const TBoard& board)
         for (int32_t y = 0; y < board.GetHeight(); ++y) {
             const TBoardField& field = *board.GetField(x, y);
             if (field.IsFixed())
-                rows[std::size_t(y)][std::size_t(x)] = field.GetSolverState() == 1 ? '#' : field.GetSolverState() == 0 ? '.' : '!';
+                rows[std::size_t(y)][std::size_t(x)] = field.GetSolverState() == 1   ? '#'
+                                                       : field.GetSolverState() == 0 ? '.'
+                                                                                     : '!';
         }
     return rows;
 }

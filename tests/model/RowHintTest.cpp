@@ -21,7 +21,7 @@ std::string Blocks(const TRowHint& hint)
     for (const THintBlockBase& block : hint.GetBlocks()) {
         if (!text.empty())
             text += ' ';
-        text += block.GetKind() == kBlockWhiteOptional ? "o"
+        text += block.GetKind() == kBlockWhiteOptional    ? "o"
                 : block.GetKind() == kBlockWhiteMandatory ? "m"
                                                           : std::to_string(block.GetLength());
     }
@@ -97,9 +97,8 @@ TEST(RowHintTest, APointerWalksTheBlocksCellByCell)
         int32_t required;
         bool notMandatory;
     };
-    const Step steps[] = {{true, 1, 3, 4, true}, {true, 1, 2, 3, true}, {true, 1, 1, 2, true},
-                          {true, 2, 1, 1, false}, {true, 3, 1, 0, true}, {true, 4, 1, 0, true},
-                          {false, 5, 0, 0, true}, {false, 5, 0, 0, true}};
+    const Step steps[] = {{true, 1, 3, 4, true}, {true, 1, 2, 3, true}, {true, 1, 1, 2, true},  {true, 2, 1, 1, false},
+                          {true, 3, 1, 0, true}, {true, 4, 1, 0, true}, {false, 5, 0, 0, true}, {false, 5, 0, 0, true}};
     int n = 0;
     for (const Step& s : steps) {
         ++n;

@@ -69,8 +69,8 @@ TEST(CollapseRulesTest, BannerTemples)
     {
         bool bonus;
         int32_t solved, temple;
-    } cases[] = {{true, 14, 0}, {false, 14, 1}, {true, 0, 0}, {true, 13, 0}, {false, 0, 0},
-                 {true, 1028, 1}, {false, 500, 14}, {true, 500, 13}};
+    } cases[] = {{true, 14, 0}, {false, 14, 1},  {true, 0, 0},     {true, 13, 0},
+                 {false, 0, 0}, {true, 1028, 1}, {false, 500, 14}, {true, 500, 13}};
     for (const auto& c : cases)
         EXPECT_EQ(TCollapseRules::BannerTemple(c.bonus, c.solved), c.temple) << c.bonus << " " << c.solved;
 }
@@ -81,8 +81,8 @@ TEST(CollapseRulesTest, OnlyAQuestLevelOfARegularModeFinishesRegularly)
     {
         int32_t mode;
         bool questLevel, regular;
-    } cases[] = {{0, true, true}, {0, false, false}, {2, true, true}, {3, true, false}, {7, true, false},
-                 {3, false, false}, {6, true, true}};
+    } cases[] = {{0, true, true},  {0, false, false}, {2, true, true}, {3, true, false},
+                 {7, true, false}, {3, false, false}, {6, true, true}};
     for (const auto& c : cases)
         EXPECT_EQ(TCollapseRules::MayRunRegularFinish(c.mode, c.questLevel), c.regular) << c.mode;
 }

@@ -128,10 +128,9 @@ TEST(EndTalliesTest, TheBonusLevelsTimeBonus)
         bool cleared;
         int32_t secondsLeft, totalTime, levelScore, bonus;
     } cases[] = {
-        {true, 45, 120, 1333, 495}, // 499.875 → 499 → 495
-        {false, 45, 120, 1333, 0},  // lost by time
-        {true, 0, 120, 1333, 0},
-        {true, 60, 0, 1333, 0},     // a level without a total time
+        {true, 45, 120, 1333, 495},                           // 499.875 → 499 → 495
+        {false, 45, 120, 1333, 0},                            // lost by time
+        {true, 0, 120, 1333, 0},      {true, 60, 0, 1333, 0}, // a level without a total time
         {true, 120, 120, 1000, 1000},
     };
     for (const auto& c : cases)

@@ -18,8 +18,8 @@ struct SearchCase
 TEST(HelpOfferTest, TheSearchWaitsForAFreeLineAQuietProfessorAndThirtySeconds)
 {
     const SearchCase cases[] = {
-        {false, false, 30, true}, {false, false, 29, false}, {true, false, 300, false},
-        {false, true, 300, false}, {true, true, 10, false},  {false, false, 31, true},
+        {false, false, 30, true},  {false, false, 29, false}, {true, false, 300, false},
+        {false, true, 300, false}, {true, true, 10, false},   {false, false, 31, true},
     };
     for (const SearchCase& c : cases) {
         THelpOffer::TSituation situation;

@@ -38,8 +38,8 @@ TEST(TutorialTimersTest, DemonstrationsShowTheirMasksInTurnAndGoOnWhereTheyStopp
         return values;
     };
     {
-        stage.machine = std::make_unique<TTutorialStepMachine>(TTutorialKind::TwoPart, stage, stage.board, 1, false,
-                                                               counters);
+        stage.machine =
+            std::make_unique<TTutorialStepMachine>(TTutorialKind::TwoPart, stage, stage.board, 1, false, counters);
         stage.machine->Start();
         stage.machine->OnNext();
         ASSERT_EQ(stage.machine->GetStep(), 4);
@@ -49,8 +49,8 @@ TEST(TutorialTimersTest, DemonstrationsShowTheirMasksInTurnAndGoOnWhereTheyStopp
         EXPECT_EQ(stage.board->GetLine(1, true)->GetHint()->BuildHintText(), "2");
     }
     stage.ops.clear();
-    stage.machine = std::make_unique<TTutorialStepMachine>(TTutorialKind::TwoPart, stage, stage.board, 1, false,
-                                                           counters);
+    stage.machine =
+        std::make_unique<TTutorialStepMachine>(TTutorialKind::TwoPart, stage, stage.board, 1, false, counters);
     stage.machine->Start();
     stage.machine->OnNext();
     stage.machine->OnTimer(2);
@@ -155,8 +155,8 @@ TEST(RightButtonOptionGuardTest, TheOptionIsThePlayersOwnAgainHoweverTheTutorial
         RestartedThenFinished,
         RestartedTwiceThenAborted,
     };
-    for (const Way way : {Way::Finished, Way::Aborted, Way::Quit, Way::RestartedThenFinished,
-                          Way::RestartedTwiceThenAborted}) {
+    for (const Way way :
+         {Way::Finished, Way::Aborted, Way::Quit, Way::RestartedThenFinished, Way::RestartedTwiceThenAborted}) {
         TProfileState profile;
         profile.rightMouseButtonOption = 1;
         auto lookup = [&profile] { return &profile; };

@@ -35,7 +35,8 @@ TEST(TutorialWalkTest, TheFirstPartOfTheTwoPartTutorialWithoutAMistake)
 
     stage.Uncover(0, 4);
     // E5 has no action part: the action line goes after its last character.
-    EXPECT_EQ(machine.GetText(), Texts({TTutorialText::E5}) + "<action>Du musst noch die restlichen Edelsteine aufdecken.");
+    EXPECT_EQ(machine.GetText(),
+              Texts({TTutorialText::E5}) + "<action>Du musst noch die restlichen Edelsteine aufdecken.");
     for (int32_t x = 1; x < 5; ++x)
         stage.Uncover(x, 4);
     EXPECT_EQ(machine.GetStep(), 6);
@@ -119,8 +120,8 @@ TEST(TutorialWalkTest, TheFullTutorialWithoutAMistakeSkipsTheExtraPractice)
 TEST(TutorialWalkTest, AMistakeAddsTheExtraPractice)
 {
     modetest::TutorialStage stage("tutorial1");
-    EXPECT_EQ(WalkFullTutorial(stage, 6), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                                                16, 17, 18, 19, 20, 21, 22, 23}));
+    EXPECT_EQ(WalkFullTutorial(stage, 6), (std::vector<int32_t>{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                                12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
     // The extra page of row 1 gives the row its true content back when it moves on.
     bool restored = false;
     for (const Op* op : stage.OpsOf(Op::SetLineMask))

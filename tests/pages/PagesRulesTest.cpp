@@ -27,17 +27,17 @@ TEST(RankRulesTest, TheNextRankScoreFollowsTheFactorsInSinglePrecision)
         uint32_t next;
     };
     const Case cases[] = {
-        {10000, 2.0f, 21000},     // x = 20000, already a multiple: a whole step more
-        {30000, 1.8f, 54000},     // x = 53999 (1.8f is 1.79999995...), rounded up
-        {16000, 1.8f, 29000},     // x = 28799
+        {10000, 2.0f, 21000},      // x = 20000, already a multiple: a whole step more
+        {30000, 1.8f, 54000},      // x = 53999 (1.8f is 1.79999995...), rounded up
+        {16000, 1.8f, 29000},      // x = 28799
         {1000000, 1.13f, 1200000}, // x = 1129999, step capped at 100000
-        {99999, 1.5f, 150000},    // x = 149998
-        {100000, 1.3f, 130000},   // x = 129999 (1.3f is 1.29999995...)
-        {15999, 2.0f, 32000},     // x = 31998
-        {40000, 1.6f, 65000},     // x = 64000
-        {75000, 1.5f, 120000},    // x = 112500, step 10000
-        {500000, 1.13f, 570000},  // x = 564999
-        {2500, 2.0f, 5100},       // x = 5000, step 100
+        {99999, 1.5f, 150000},     // x = 149998
+        {100000, 1.3f, 130000},    // x = 129999 (1.3f is 1.29999995...)
+        {15999, 2.0f, 32000},      // x = 31998
+        {40000, 1.6f, 65000},      // x = 64000
+        {75000, 1.5f, 120000},     // x = 112500, step 10000
+        {500000, 1.13f, 570000},   // x = 564999
+        {2500, 2.0f, 5100},        // x = 5000, step 100
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
@@ -89,8 +89,8 @@ TEST(HighScorePlacementTest, AnEntryIsPlacedBeforeTheFirstLowerScore)
     const Case cases[] = {{5000, 0}, {5001, 10}, {500001, 1}, {500000, 2}, {-1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
-        NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(folder.Path() + std::to_string(c.score) + "/",
-                                                                  folder.Path() + "common/"));
+        NoNo::TGameProgress progress(
+            nullptr, NoNo::TProfileStore(folder.Path() + std::to_string(c.score) + "/", folder.Path() + "common/"));
         progress.ResetHighScores();
         const std::vector<NoNo::THighScore> before = progress.GetHighScores();
         ASSERT_EQ(before.size(), NoNo::kHighScoreRows);
@@ -153,10 +153,10 @@ TEST(PageSequenceTest, EveryPageLeadsWhereItsSequenceGoes)
 
 TEST(PageSequenceTest, TheBonusLevelIsTheOneAfterTheTemple)
 {
-    EXPECT_EQ(NoNo::BonusLevelFileName(1), "bonuslevel0.lv");  // 14 levels done
-    EXPECT_EQ(NoNo::BonusLevelFileName(2), "bonuslevel1.lv");  // 28 levels done
+    EXPECT_EQ(NoNo::BonusLevelFileName(1), "bonuslevel0.lv"); // 14 levels done
+    EXPECT_EQ(NoNo::BonusLevelFileName(2), "bonuslevel1.lv"); // 28 levels done
     EXPECT_EQ(NoNo::BonusLevelFileName(14), "bonuslevel13.lv");
-    EXPECT_EQ(NoNo::BonusLevelFileName(0), "bonuslevel0.lv");  // never a negative file number
+    EXPECT_EQ(NoNo::BonusLevelFileName(0), "bonuslevel0.lv"); // never a negative file number
 }
 
 TEST(PageSequenceTest, TheAmbiencePlaysOverTheOutdoorComics)

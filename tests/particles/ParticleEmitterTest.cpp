@@ -4,11 +4,11 @@
 #include <cmath>
 #include <set>
 
+#include "engine/foundation/Randomizer.h"
 #include "engine/particles/CircleParticleEmitter.h"
 #include "engine/particles/ConsistentGridParticleEmitter.h"
 #include "engine/particles/LineParticleEmitter.h"
 #include "engine/particles/RandomRectParticleEmitter.h"
-#include "engine/foundation/Randomizer.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <set>
 
+#include "engine/foundation/Exceptions.h"
 #include "engine/particles/CircleParticleEmitter.h"
 #include "engine/particles/LineParticleEmitter.h"
-#include "engine/foundation/Exceptions.h"
 #include "engine/render/DIBBlitImp.h"
 #include "tests/particles/ParticleTestHelpers.h"
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/foundation/Randomizer.h"
 #include "engine/particles/DIBParticle.h"
 #include "engine/particles/MultiEmitterParticleLayer.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/particles/SimpleParticleLayer.h"
-#include "engine/foundation/Randomizer.h"
 #include "engine/render/BlitMode.h"
 #include "engine/render/PixelLookupTables.h"
 #include "engine/render/VectorCFuncs_NoVec.h"

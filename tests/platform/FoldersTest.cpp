@@ -1,16 +1,15 @@
 #include "platform/Folders.h"
 
+#include "tests/support/TempFolder.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <unistd.h>
 #include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "tests/support/TempFolder.h"
 
 using testsupport::ScopedEnvironment;
 using testsupport::TempFolder;

@@ -71,13 +71,16 @@ TEST(MessageCatalogCheckTest, DamagedCatalogsAreRefusedWithTheReason)
     EXPECT_EQ(platform::CheckMessageCatalog(testsupport::MessageCatalogBytes({{"Quit", "Beenden"}})),
               "the catalog has no header");
     const std::string deepRule = "nplurals=2; plural=" + std::string(5000, '(') + "n" + std::string(5000, ')') + ";";
-    EXPECT_EQ(platform::CheckMessageCatalog(testsupport::MessageCatalogBytes(
-                  {{"", "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: " + deepRule + "\n"}, {"Quit", "Beenden"}})),
-              "the catalog's plural rule is too long");
-    EXPECT_EQ(platform::CheckMessageCatalog(testsupport::MessageCatalogBytes(
-                  {{"", "Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\n"},
-                   {"Quit", "Beenden"}})),
-              "")
+    EXPECT_EQ(
+        platform::CheckMessageCatalog(testsupport::MessageCatalogBytes(
+            {{"", "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: " + deepRule + "\n"}, {"Quit", "Beenden"}})),
+        "the catalog's plural rule is too long");
+    EXPECT_EQ(
+        platform::CheckMessageCatalog(testsupport::MessageCatalogBytes(
+            {{"",
+              "Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\n"},
+             {"Quit", "Beenden"}})),
+        "")
         << "a real three-form rule";
     EXPECT_NE(platform::CheckMessageCatalog(good.substr(0, good.size() - 1)), "") << "the last zero cut off";
     EXPECT_NE(platform::CheckMessageCatalog(std::string(platform::kMaxMessageCatalogBytes + 1, '\0')), "");

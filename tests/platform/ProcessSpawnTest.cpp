@@ -1,5 +1,6 @@
 #include "platform/ProcessSpawn.h"
 
+#include "tests/support/TempFolder.h"
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -15,7 +16,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include "tests/support/TempFolder.h"
 
 using testsupport::TempFolder;
 

@@ -19,8 +19,7 @@ public:
         : m_catalog(testsupport::ReadPoCatalog(std::string(MARROWDALE_SOURCE_DIR) + "/data/po/" + language + ".po")),
           m_translator([this](const std::string& source) {
               const auto found = m_catalog.find(testsupport::Windows1252ToUtf8(source));
-              return found != m_catalog.end() ? testsupport::Utf8ToWindows1252(found->second)
-                                              : "[missing] " + source;
+              return found != m_catalog.end() ? testsupport::Utf8ToWindows1252(found->second) : "[missing] " + source;
           })
     {
     }

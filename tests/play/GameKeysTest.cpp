@@ -72,7 +72,7 @@ TEST(GameKeysTest, JumpToLevelTakesOnlyAWholeNumberOfTheQuest)
         int32_t level;
     };
     const Case cases[] = {
-        {"42", true, 42}, {"0", true, 0}, {" 7", true, 7},  {"abc", false, 5}, {"", false, 5},
+        {"42", true, 42},  {"0", true, 0},   {" 7", true, 7},   {"abc", false, 5},         {"", false, 5},
         {"12x", false, 5}, {"-3", false, 5}, {"209", false, 5}, {"99999999999", false, 5},
     };
     for (const Case& c : cases) {

@@ -8,12 +8,12 @@
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StateManager.h"
-#include "game/screens/FlowScreens.h"
-#include "game/screens/NoNoStateFactory.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S41_Regular.h"
 #include "game/play/SuspendedGame.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/NoNoStateFactory.h"
 #include "tests/play/PlayTestSupport.h"
 #include "tests/play/QuestLevelFixture.h"
 #include "tests/support/TempFolder.h"
@@ -51,7 +51,6 @@ protected:
         }
         return rows;
     }
-
 };
 
 } // namespace
@@ -137,8 +136,8 @@ TEST_F(GameMainTest, ASuspensionOfAnotherLevelOrADamagedFileIsDiscarded)
             std::ofstream(path, std::ios::binary) << c.fileContent;
         }
         Profile().suspendedLevel = c.suspendedLevel;
-        std::unique_ptr<S40_GameMain> main = c.fileOnly ? std::make_unique<S40_GameMain>(levelFile, true)
-                                                        : std::make_unique<S40_GameMain>(level);
+        std::unique_ptr<S40_GameMain> main =
+            c.fileOnly ? std::make_unique<S40_GameMain>(levelFile, true) : std::make_unique<S40_GameMain>(level);
         EXPECT_FALSE(main->WasResumed());
         EXPECT_FALSE(main->GetBoard()->HasMarkedFields());
         EXPECT_EQ(Profile().suspendedLevel, -1);
@@ -155,7 +154,7 @@ TEST_F(GameMainTest, TheGameMenuResults)
         bool resume;
     };
     const Case cases[] = {
-        {"mr_quit_mainmenu", true, false}, {"mr_quit", true, false},        {"mr_abort", false, false},
+        {"mr_quit_mainmenu", true, false},  {"mr_quit", true, false},   {"mr_abort", false, false},
         {"mr_quit_collapse", false, false}, {"mr_resume", false, true},
     };
     for (const Case& c : cases) {
@@ -223,8 +222,8 @@ TEST_F(GameMainTest, APlayTestGoesBackToTheEditorAndLeavesTheProfileAlone)
         const char* name;
         bool playTest;
     };
-    const Case cases[] = {{"solved in a play-test", true}, {"solved in the quest", false},
-                          {"abandoned in a play-test", true}};
+    const Case cases[] = {
+        {"solved in a play-test", true}, {"solved in the quest", false}, {"abandoned in a play-test", true}};
     // The screens a quest level leads to, as stand-ins: which one the flow chose is not this test's.
     auto followingScreen = std::make_shared<TAbstractState>();
     const TFlowScreenMakers keptMakers = FlowScreenMakers();
@@ -242,7 +241,8 @@ TEST_F(GameMainTest, APlayTestGoesBackToTheEditorAndLeavesTheProfileAlone)
         THistoryStateManager history;
         auto editor = std::make_shared<TAbstractState>();
         history.Start(editor);
-        auto main = c.playTest ? std::make_shared<S40_GameMain>(levelFile, false) : std::make_shared<S40_GameMain>(level);
+        auto main =
+            c.playTest ? std::make_shared<S40_GameMain>(levelFile, false) : std::make_shared<S40_GameMain>(level);
         // The level's place in the history, held by a stand-in: entering the level needs a game host.
         history.EnterState(std::make_shared<TAbstractState>());
         main->SetManager(&history);

@@ -30,7 +30,8 @@ TGameOverBannerRoom RoomOf(const TBoardShape& shape, const GFX::TMyRect& area, f
     const int32_t away = shape.cell * 15 / 100;
     for (int32_t x = 0; x < shape.columns; ++x)
         room.columnHints.push_back({shape.left + x * shape.cell + shape.cell / 5,
-                                    shape.top - away - shape.columnHintHeight, shape.cell * 3 / 5, shape.columnHintHeight});
+                                    shape.top - away - shape.columnHintHeight, shape.cell * 3 / 5,
+                                    shape.columnHintHeight});
     for (int32_t y = 0; y < shape.rows; ++y)
         room.rowHints.push_back({shape.left - away - shape.rowHintWidth, shape.top + y * shape.cell + shape.cell / 4,
                                  shape.rowHintWidth, shape.cell / 2});

@@ -11,11 +11,7 @@ using namespace playtest;
 namespace {
 
 const std::vector<std::string> kPicture = {
-    "#.#.#",
-    ".###.",
-    "#####",
-    ".#.#.",
-    "#...#",
+    "#.#.#", ".###.", "#####", ".#.#.", "#...#",
 };
 
 class LevelPlayTest : public ::testing::Test
@@ -231,7 +227,9 @@ TEST_F(LevelPlayTest, TheOwl)
     auto play = Start();
     ASSERT_EQ(play->GetProgress().owlsLeft, 2);
     play->SelectTool(kToolOwl, false);
-    EXPECT_EQ(view.professor.back(), "Du hast noch 2 magische Tipptaler \xFC" "brig.\nWelches Feld m\xF6" "chtest Du automatisch l\xF6sen lassen?");
+    EXPECT_EQ(view.professor.back(), "Du hast noch 2 magische Tipptaler \xFC"
+                                     "brig.\nWelches Feld m\xF6"
+                                     "chtest Du automatisch l\xF6sen lassen?");
     play->SelectTool(kToolOwl, false);
     EXPECT_EQ(board->GetCurrentTool(), kToolHand) << "the owl twice goes back to the hand";
     view.professorUp = false;
@@ -246,7 +244,9 @@ TEST_F(LevelPlayTest, TheOwl)
     play->SetProfessorCountdown(0);
 
     play->SelectTool(kToolOwl, false);
-    EXPECT_EQ(view.professor.back(), "Du hast noch einen magischen Tipptaler \xFC" "brig.\nWelches Feld m\xF6" "chtest Du automatisch l\xF6sen lassen?");
+    EXPECT_EQ(view.professor.back(), "Du hast noch einen magischen Tipptaler \xFC"
+                                     "brig.\nWelches Feld m\xF6"
+                                     "chtest Du automatisch l\xF6sen lassen?");
     Click(*play, 0, 0);
     EXPECT_EQ(play->GetProgress().owlsLeft, 0);
     view.professorUp = false;
@@ -254,7 +254,8 @@ TEST_F(LevelPlayTest, TheOwl)
 
     // No owl left: the message, and the hand stays the tool.
     play->SelectTool(kToolOwl, false);
-    EXPECT_EQ(view.professor.back(), "Du hast leider keine Tipptaler mehr \xFC" "brig!");
+    EXPECT_EQ(view.professor.back(), "Du hast leider keine Tipptaler mehr \xFC"
+                                     "brig!");
     EXPECT_EQ(board->GetCurrentTool(), kToolHand);
     EXPECT_EQ(play->GetProfessorCountdown(), 10);
     // An owl that got selected anyway reveals nothing.

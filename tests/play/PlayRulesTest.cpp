@@ -20,7 +20,7 @@ TEST(PlayRulesTest, MistakePenaltyFollowsTheShorterSide)
     {
         int32_t columns, rows, penalty;
     };
-    const Case cases[] = {{5, 20, -100}, {6, 6, -500}, {10, 12, -500}, {11, 16, -1000},
+    const Case cases[] = {{5, 20, -100},   {6, 6, -500},    {10, 12, -500}, {11, 16, -1000},
                           {16, 16, -1500}, {32, 32, -1500}, {1, 1, -100}};
     for (const Case& c : cases)
         EXPECT_EQ(GetMistakePenaltyFor(c.columns, c.rows), c.penalty) << c.columns << "x" << c.rows;
@@ -41,16 +41,16 @@ TEST(PlayRulesTest, ProfessorPatience)
         const char* language;
         int32_t patience;
     };
-    const Case cases[] = {{2, 40, "de", 14}, {2, 0, "en", 14}, {0, 0, "en", 15}, {1, 3, "de", 15},
-                          {0, 4, "en", 30},  {0, 4, "de", 40}};
+    const Case cases[] = {{2, 40, "de", 14}, {2, 0, "en", 14}, {0, 0, "en", 15},
+                          {1, 3, "de", 15},  {0, 4, "en", 30}, {0, 4, "de", 40}};
     for (const Case& c : cases)
         EXPECT_EQ(GetProfessorPatienceRefill(c.failed, c.solved, c.language), c.patience);
 }
 
 TEST(PlayRulesTest, FindScoresRiseToTheirCaps)
 {
-    const std::tuple<int32_t, int32_t, int32_t> cases[] = {
-        {0, 50, 25}, {1, 55, 30}, {2, 60, 35}, {5, 75, 50}, {20, 150, 50}, {21, 150, 50}, {kMax, 150, 50}};
+    const std::tuple<int32_t, int32_t, int32_t> cases[] = {{0, 50, 25},   {1, 55, 30},   {2, 60, 35},    {5, 75, 50},
+                                                           {20, 150, 50}, {21, 150, 50}, {kMax, 150, 50}};
     for (const auto& [finds, gem, trap] : cases) {
         EXPECT_EQ(GetGemScore(finds), gem) << finds;
         EXPECT_EQ(GetTrapScore(finds), trap) << finds;
@@ -64,9 +64,11 @@ TEST(PlayRulesTest, GrowthSaturatesInsteadOfWrapping)
         int32_t value, multiplicator, next;
     };
     const Case cases[] = {
-        {10, 2000, 20},      {20, 2000, 40},       {40, 2000, 80},      {7, 1500, 10},
-        {10, 1000, 10},      {10, 0, 0},           {-7, 1500, -10},     {kMax / 2 + 1, 2000, kMax},
-        {kMax, 2000, kMax},  {2000000, 3000, 6000000},
+        {10, 2000, 20},     {20, 2000, 40},
+        {40, 2000, 80},     {7, 1500, 10},
+        {10, 1000, 10},     {10, 0, 0},
+        {-7, 1500, -10},    {kMax / 2 + 1, 2000, kMax},
+        {kMax, 2000, kMax}, {2000000, 3000, 6000000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GrowComboValue(c.value, c.multiplicator), c.next) << c.value << " x " << c.multiplicator;
@@ -150,7 +152,7 @@ TEST(PlayRulesTest, GluePortionsNeverFallBelowOne)
 TEST(PlayRulesTest, TheOwlCoinPictureShowsTheOwlsLeft)
 {
     const std::pair<int32_t, const char*> cases[] = {
-        {1, "hints-eulen-01.bmp"}, {2, "hints-eulen-02.bmp"}, {4, "hints-eulen-04.bmp"},
+        {1, "hints-eulen-01.bmp"}, {2, "hints-eulen-02.bmp"},  {4, "hints-eulen-04.bmp"},
         {9, "hints-eulen-09.bmp"}, {12, "hints-eulen-09.bmp"},
     };
     for (const auto& [owls, image] : cases)

@@ -13,13 +13,13 @@ namespace {
 // The level-complete tally of a perfect level as the game screen draws it at 1024 x 768 and 640 x 480:
 // the title, each row's label and counter, the record text, the temple meter and the two buttons.
 const std::vector<GFX::TMyRect> kLargeTally = {
-    {176, 75, 334, 59},  {223, 172, 218, 41}, {514, 158, 75, 58}, {223, 226, 212, 41}, {518, 214, 71, 56},
-    {224, 280, 203, 41}, {543, 266, 46, 58},  {224, 334, 233, 47}, {516, 320, 73, 58}, {224, 400, 202, 41},
+    {176, 75, 334, 59},  {223, 172, 218, 41}, {514, 158, 75, 58},  {223, 226, 212, 41}, {518, 214, 71, 56},
+    {224, 280, 203, 41}, {543, 266, 46, 58},  {224, 334, 233, 47}, {516, 320, 73, 58},  {224, 400, 202, 41},
     {498, 378, 85, 66},  {177, 447, 340, 29}, {215, 508, 280, 20}, {195, 488, 320, 60}, {512, 466, 64, 80},
     {110, 557, 160, 49}, {432, 557, 168, 49}};
 const std::vector<GFX::TMyRect> kSmallTally = {
-    {111, 46, 208, 38},  {140, 108, 135, 25}, {323, 99, 46, 36},  {140, 142, 132, 25}, {324, 134, 44, 35},
-    {140, 176, 127, 25}, {341, 166, 28, 36},  {140, 209, 145, 29}, {322, 200, 46, 36}, {140, 251, 126, 25},
+    {111, 46, 208, 38},  {140, 108, 135, 25}, {323, 99, 46, 36},   {140, 142, 132, 25}, {324, 134, 44, 35},
+    {140, 176, 127, 25}, {341, 166, 28, 36},  {140, 209, 145, 29}, {322, 200, 46, 36},  {140, 251, 126, 25},
     {313, 235, 52, 42},  {111, 279, 213, 19}, {134, 318, 175, 12}, {122, 305, 200, 37}, {320, 291, 40, 50},
     {69, 349, 100, 30},  {270, 349, 105, 30}};
 
@@ -77,8 +77,8 @@ TEST(TallyProfessorPlaceTest, EveryBubbleAndThePictureLeaveTheTallyReadableOnThe
         const GFX::TMyRect figure = Moved(room.figure, stand.professorShift);
         EXPECT_TRUE(Inside({figure.origin.x, figure.origin.y, figure.width, 1}, room.screen)) << c.size;
         for (const GFX::TMyRect& row : room.keepClear)
-            EXPECT_FALSE(GFX::RectsOverlap(figure, row)) << c.size << ", the professor over " << row.origin.x << ","
-                                                         << row.origin.y;
+            EXPECT_FALSE(GFX::RectsOverlap(figure, row))
+                << c.size << ", the professor over " << row.origin.x << "," << row.origin.y;
         // He follows his bubbles to the right, below their tails.
         EXPECT_GT(stand.professorShift.x, 0) << c.size;
         EXPECT_EQ(stand.professorShift.y, 0) << c.size;

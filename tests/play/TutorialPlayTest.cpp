@@ -53,7 +53,10 @@ protected:
     {
         return dynamic_cast<S13_Tutorial_2_Interactive&>(*main.GetPlaySubState());
     }
-    static void Play(S13_Tutorial_2_Interactive& sub, int32_t x, int32_t y, int32_t tool) { ClickWith(sub, x, y, tool); }
+    static void Play(S13_Tutorial_2_Interactive& sub, int32_t x, int32_t y, int32_t tool)
+    {
+        ClickWith(sub, x, y, tool);
+    }
 
     testsupport::TempFolder user{"user"};
     testsupport::TempFolder common{"common"};

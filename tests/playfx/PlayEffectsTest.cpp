@@ -173,13 +173,13 @@ TEST_F(PlayEffectsTest, TheTempleMeterShowsTheTemplesLevelsBeforeThisOne)
 TEST_F(PlayEffectsTest, TheTempleMeterSlidesInGrowsOneLevelAndItsGlowsFadeAway)
 {
     auto* overlay = new GFX::TCompositeBlitter(root.get(), 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-    auto* frame = new GFX::TDIBBlitter(overlay, 2, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(20, 100)),
-                                       std::make_unique<GFX::TDummyBlitAnimator>("meter-frame"),
-                                       GFX::THotspot::TopLeft);
+    auto* frame =
+        new GFX::TDIBBlitter(overlay, 2, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(20, 100)),
+                             std::make_unique<GFX::TDummyBlitAnimator>("meter-frame"), GFX::THotspot::TopLeft);
     frame->SetTag("templeprogress-meter");
-    auto* bar = new GFX::TProgressBar(overlay, 3, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(24, 104)),
-                                      std::make_unique<GFX::TDummyBlitAnimator>("meter-fill"), GFX::THotspot::TopLeft,
-                                      false);
+    auto* bar =
+        new GFX::TProgressBar(overlay, 3, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(24, 104)),
+                              std::make_unique<GFX::TDummyBlitAnimator>("meter-fill"), GFX::THotspot::TopLeft, false);
     bar->SetTag("templeprogress");
 
     // Straight after the overlay was built, before any frame placed its elements.
@@ -227,7 +227,8 @@ TEST_F(PlayEffectsTest, TheSealLandsBesideThePerfectRowInThePlayersLanguage)
         bool hurried;
         const char* animation;
     };
-    const Case cases[] = {{"en", false, "badge-anim-en"}, {"de", true, "badge-anim-de"}, {"fr", false, "badge-anim-en"}};
+    const Case cases[] = {
+        {"en", false, "badge-anim-en"}, {"de", true, "badge-anim-de"}, {"fr", false, "badge-anim-en"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         EXPECT_EQ(TPerfectBadge::AnimationFor(c.language), c.animation);

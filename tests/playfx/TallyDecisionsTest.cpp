@@ -52,7 +52,8 @@ TEST(TallyRemarksTest, TheProfessorSaysAtMostOneRemarkWhenTheCaseAsksForIt)
          },
          TTallyRemark::None},
         {"no next rank", [](TTallyRemarkFacts& f) { f.nextRankScore = -1; }, TTallyRemark::None},
-        {"two mistakes on a small board", [](TTallyRemarkFacts& f) { f.levelMistakes = 2; }, TTallyRemark::TakeYourTime},
+        {"two mistakes on a small board", [](TTallyRemarkFacts& f) { f.levelMistakes = 2; },
+         TTallyRemark::TakeYourTime},
         {"one mistake", [](TTallyRemarkFacts& f) { f.levelMistakes = 1; }, TTallyRemark::None},
         {"a board of 11 columns",
          [](TTallyRemarkFacts& f) {

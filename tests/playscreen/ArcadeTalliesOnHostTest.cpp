@@ -51,9 +51,14 @@ namespace {
 
 using menutest::SaveScreenshot;
 
-const char* const kScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                "development-only.krc",        "resources-frontend.krc", "game-screen.krc",
-                                "gems.krc",                    "numerics.krc"};
+const char* const kScripts[] = {"resources-loadingwindow.krc",
+                                "fonts.krc",
+                                "resources-processed.krc",
+                                "development-only.krc",
+                                "resources-frontend.krc",
+                                "game-screen.krc",
+                                "gems.krc",
+                                "numerics.krc"};
 const std::vector<std::string> kPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."};
 
 class ArcadeTalliesOnHostTest : public menutest::THostOnFakeClockTest
@@ -70,8 +75,8 @@ protected:
             GTEST_SKIP() << "only with MARROWDALE_SCREENSHOT_DIR";
         // A frame moves the clock by more than a frame period: the host never sleeps, and the run's
         // time is the frames' time alone.
-        StartHost("Software\\velmoor\\arcadetalliestest", std::vector<const char*>(std::begin(kScripts), std::end(kScripts)),
-                  [] { return uint32_t(20); });
+        StartHost("Software\\velmoor\\arcadetalliestest",
+                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)), [] { return uint32_t(20); });
         for (const char* folder : {"save", "common"})
             std::filesystem::create_directories(m_home.Path() + folder);
         progress = std::make_unique<NoNo::TGameProgress>(
@@ -344,7 +349,8 @@ TEST_F(AbortedRunOnHostTest, AScoreThatEarnsAPlaceEntersTheTable)
     expected.pop_back();
     EXPECT_EQ(progress->GetHighScores(), expected);
     EXPECT_FALSE(ShowsOwnScore(*table));
-    SaveScreenshot(*host->GetScreenSurface(), "s71_aborted_run-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+    SaveScreenshot(*host->GetScreenSurface(),
+                   "s71_aborted_run-" + std::to_string(host->GetScreenSurface()->GetWidth()));
 }
 
 TEST_F(AbortedRunOnHostTest, AScoreThatEarnsNoPlaceLeavesTheTableWithoutAnEntry)

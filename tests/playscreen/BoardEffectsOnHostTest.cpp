@@ -38,7 +38,6 @@ const std::vector<std::string> kPicture = {"##..##.#", "#.#..#..", "..###...", "
 class BoardEffectsOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-
     NoNo::S41_Regular& StartLevel()
     {
         m_progress = std::make_unique<NoNo::TGameProgress>(
@@ -104,7 +103,8 @@ TEST_F(BoardEffectsOnHostTest, TheProfessorsLineHighlightPulsesOnTheScreen)
     const std::shared_ptr<NoNo::TBoardRow>& column = board.GetColumnLines()[0];
     ASSERT_TRUE(play.ExplainLine(column, 3));
     host->RunFramesFor(1500, false);
-    SaveScreenshot(*host->GetScreenSurface(), "s41_linehighlight-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+    SaveScreenshot(*host->GetScreenSurface(),
+                   "s41_linehighlight-" + std::to_string(host->GetScreenSurface()->GetWidth()));
 
     auto* highlight = dynamic_cast<GFX::TCompositeBlitter*>(play.GetScreen()->FindByTag("rowhighlight"));
     ASSERT_NE(highlight, nullptr);
@@ -128,7 +128,8 @@ TEST_F(BoardEffectsOnHostTest, TheProfessorsLineHighlightPulsesOnTheScreen)
         frames.push_back(Pixels(outline));
     }
     for (std::size_t i = 1; i < frames.size(); ++i)
-        EXPECT_NE(frames[i], frames[i - 1]) << "the dashes moved on the screen between frames " << i - 1 << " and " << i;
+        EXPECT_NE(frames[i], frames[i - 1])
+            << "the dashes moved on the screen between frames " << i - 1 << " and " << i;
 }
 
 // Loading a board's pictures shows the hourglass and then gives back the cursor shown before: the

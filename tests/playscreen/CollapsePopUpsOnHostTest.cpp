@@ -31,7 +31,6 @@ namespace {
 class CollapsePopUpsOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-
     // The rising numbers on the screen now that can still be read (not yet faded far out).
     std::vector<GFX::TMyRect> PopUps() const
     {

@@ -37,9 +37,14 @@
 namespace playscreentest {
 
 inline const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
-inline const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.krc", "resources-processed.krc",
-                                               "development-only.krc", "resources-frontend.krc", "game-screen.krc",
-                                               "gems.krc", "numerics.krc"};
+inline const char* const kResourceScripts[] = {"resources-loadingwindow.krc",
+                                               "fonts.krc",
+                                               "resources-processed.krc",
+                                               "development-only.krc",
+                                               "resources-frontend.krc",
+                                               "game-screen.krc",
+                                               "gems.krc",
+                                               "numerics.krc"};
 
 class TGameHostTest : public ::testing::Test
 {
@@ -51,8 +56,8 @@ protected:
         // The caller's cache (tools/screenshots.sh keeps one) spares painting the art again. In the suite
         // every test keeps a cache of its own: the suite's cache folder is shared by tests running at once.
         const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");
-        const bool callersCache = m_keepCallersCache && shots != nullptr && *shots != '\0' &&
-                                  std::getenv("XDG_CACHE_HOME") != nullptr;
+        const bool callersCache =
+            m_keepCallersCache && shots != nullptr && *shots != '\0' && std::getenv("XDG_CACHE_HOME") != nullptr;
         const bool ownCache = !callersCache;
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             if (callersCache && std::string(variable) == "XDG_CACHE_HOME")

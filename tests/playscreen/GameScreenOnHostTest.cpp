@@ -10,14 +10,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/foundation/InputEvents.h"
 #include "engine/foundation/Rect.h"
 #include "engine/foundation/State.h"
 #include "engine/foundation/Translation.h"
@@ -27,31 +28,30 @@
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "engine/resources/BlitAnimator.h"
+#include "engine/resources/BlitAnimatorContainer.h"
+#include "engine/resources/DIBBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/model/BoardRow.h"
+#include "game/model/FieldLooks.h"
 #include "game/model/GameProgress.h"
 #include "game/model/RankIndex.h"
+#include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/S13_Tutorial_2_Interactive.h"
+#include "game/play/S14_RealTutorial.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
 #include "game/play/S44_Collapse.h"
 #include "game/screens/S78_BonusLevelMenu.h"
-#include "engine/widgets/FontBlitter.h"
-#include "engine/foundation/InputEvents.h"
-#include <set>
-#include "game/play/S13_Tutorial_2_Interactive.h"
-#include "game/play/S14_RealTutorial.h"
-#include "tests/menus/ScreenPictures.h"
-#include "tests/playscreen/GameHostTest.h"
-#include "tests/modes/ModeBoards.h"
-#include "game/model/BoardRow.h"
-#include "game/model/FieldLooks.h"
-#include "engine/resources/BlitAnimator.h"
-#include "engine/resources/BlitAnimatorContainer.h"
-#include "engine/resources/DIBBlitter.h"
-#include "game/model/RowHint.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/modes/ModeBoards.h"
+#include "tests/playscreen/GameHostTest.h"
 #include "tests/support/TempFolder.h"
+#include <set>
 
 namespace {
 
@@ -486,8 +486,8 @@ void GameScreenOnHostTest::ExpectBannerClearOfHints(const std::vector<std::strin
         for (const auto& line : *lines) {
             const GFX::TMyRect hint = line->GetHint()->GetRect();
             hintsTop = std::min(hintsTop, hint.origin.y);
-            EXPECT_FALSE(GFX::RectsOverlap(drawn, hint)) << "a hint under the banner at " << hint.origin.x << ","
-                                                         << hint.origin.y;
+            EXPECT_FALSE(GFX::RectsOverlap(drawn, hint))
+                << "a hint under the banner at " << hint.origin.x << "," << hint.origin.y;
         }
     // No higher than its limit, unless that leaves no room but above the hints.
     if (banner->GetMotorPosition().y < int32_t(275 * host->GetSurfaceFactory()->GetScaleFactor())) {
@@ -563,9 +563,9 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
         if (bubble == nullptr || !bubble->IsShown())
             continue;
         ++bubblesShown;
-        for (const char* row : {"tilessolvedlabel", "tilessolvedlcd", "timeleftlabel", "timeleftlcd", "glueleftlabel",
-                                "glueleftlcd", "perfectgamelabel", "perfectgamelcd", "finalscorelabel",
-                                "finalscorelcd", "highscore", "additionabort"})
+        for (const char* row :
+             {"tilessolvedlabel", "tilessolvedlcd", "timeleftlabel", "timeleftlcd", "glueleftlabel", "glueleftlcd",
+              "perfectgamelabel", "perfectgamelcd", "finalscorelabel", "finalscorelcd", "highscore", "additionabort"})
             if (GFX::TBlitter* element = play.GetBlitter(row, true, true)) {
                 EXPECT_FALSE(GFX::RectsOverlap(bubble->GetCurrentRect(), element->GetCurrentRect()))
                     << tag << " over " << row;

@@ -127,7 +127,8 @@ TEST_F(GemFlightOnHostTest, ARingPulsesOverTheToolButtonUntilTheToolIsChosen)
     ASSERT_NE(hammerPulse, nullptr);
     host->RunFramesFor(200, false);
     EXPECT_EQ(hammerPulse->GetMotorPosition(), Centre(*hammer));
-    SaveScreenshot(*host->GetScreenSurface(), "s41_hammerpulse-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+    SaveScreenshot(*host->GetScreenSurface(),
+                   "s41_hammerpulse-" + std::to_string(host->GetScreenSurface()->GetWidth()));
 
     // Choosing the other tool leaves the ring; choosing its own tool takes it away.
     play.GetPlay().SelectTool(NoNo::kToolHand, false);

@@ -31,8 +31,8 @@
 #include "game/play/S47_Breaking_The_Board.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/ScreenPictures.h"
-#include "tests/playscreen/GameHostTest.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/playscreen/GameHostTest.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/play/AmbientAnimations.h"
+#include "game/play/CarvingPlacement.h"
 #include "game/play/GemCounterGlows.h"
 #include "game/play/LevelFinish.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
-#include "game/play/CarvingPlacement.h"
 #include "game/play/TempleCarving.h"
 #include "game/play/ToolSlider.h"
 #include "game/screens/GemCounter.h"
@@ -57,7 +57,6 @@ std::string WithoutSpaces(std::string text)
 class LivingScreenOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-
     // A level of the quest entered on the game screen; the profile stands in the temple given.
     NoNo::S41_Regular& EnterLevel(const std::string& comment = "", int32_t levelsSolved = 3)
     {

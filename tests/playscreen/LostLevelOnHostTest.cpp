@@ -101,7 +101,6 @@ public:
 class LostLevelOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-
     void SetUp() override
     {
         TGameHostTest::SetUp();

@@ -15,10 +15,10 @@
 
 #include "engine/foundation/SampleListener.h"
 #include "engine/render/BlitManager.h"
-#include "engine/resources/BlitAnimator.h"
-#include "engine/resources/DIBBlitter.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/resources/BlitAnimator.h"
+#include "engine/resources/DIBBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/TimeLCDBlitter.h"
 #include "game/model/BoardField.h"
@@ -53,7 +53,6 @@ const std::vector<std::string> kPicture = {"#.#.#", ".###.", "#####", ".#.#.", "
 class TrapAndSmashedGemOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
-
     void TearDown() override
     {
         m_watch.reset();

@@ -62,8 +62,8 @@ TEST(BuiltLevelSetTest, TutorialArcadeAndBonusLevelsLoadInTheirModes)
         std::string file;
         int32_t mode;
     };
-    std::vector<Case> cases = {{"tutorial1.lv", 0}, {"tutorial2.lv", 0}, {"tutorial3.lv", 0}, {"tutorial4.lv", 0},
-                               {"arcade.lv", 3}};
+    std::vector<Case> cases = {
+        {"tutorial1.lv", 0}, {"tutorial2.lv", 0}, {"tutorial3.lv", 0}, {"tutorial4.lv", 0}, {"arcade.lv", 3}};
     for (int i = 0; i < 14; ++i)
         cases.push_back({"bonuslevel" + std::to_string(i) + ".lv", 7});
     for (const Case& c : cases) {

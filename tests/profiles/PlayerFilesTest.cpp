@@ -66,5 +66,5 @@ TEST(PlayerFilesTest, RemovingAPlayersFilesTakesOnlyThatPlayersLogAndSuspendedGa
     EXPECT_FALSE(std::filesystem::exists(folder + "Anna_suspended"));
     EXPECT_TRUE(std::filesystem::exists(folder + "Bolevelslog.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder + "Bo_suspended"));
-    RemovePlayerFiles(folder, "Anna");  // nothing left to remove is no failure
+    RemovePlayerFiles(folder, "Anna"); // nothing left to remove is no failure
 }

@@ -11,8 +11,7 @@ using namespace GFX;
 using blittertest::SetNow;
 using blittertest::TSolidBlitter;
 
-namespace
-{
+namespace {
 constexpr uint32_t kBackground = 0x00204030u;
 constexpr uint32_t kGem = 0x0030C0B0u;
 

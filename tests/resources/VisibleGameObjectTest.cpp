@@ -41,8 +41,8 @@ public:
     TBlitter* CreateBlitter(TCompositeBlitter* parent, int32_t depth, THotspot) override
     {
         auto* group = new TCompositeBlitter(parent, depth, StandAt(0, 0));
-        child = new TDIBBlitter(group, 0, StandAt(10, 10), std::make_unique<TDummyBlitAnimator>("tile"),
-                                THotspot::TopLeft);
+        child =
+            new TDIBBlitter(group, 0, StandAt(10, 10), std::make_unique<TDummyBlitAnimator>("tile"), THotspot::TopLeft);
         return group;
     }
     TDIBBlitter* child = nullptr;

@@ -9,19 +9,19 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/menus/MenuStateBase.h"
-#include "game/screens/T1001_BoardEffects.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "game/screens/S110_ShutDownScreen.h"
+#include "game/screens/S200_Credits.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S600_Betatest.h"
 #include "game/screens/S6_PlayerSelection.h"
-#include "game/screens/S200_Credits.h"
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S80_StoryAndHelpScreens.h"
 #include "game/screens/S90_Ranking.h"
 #include "game/screens/S95_EndScreen.h"
+#include "game/screens/T1001_BoardEffects.h"
 
 namespace {
 

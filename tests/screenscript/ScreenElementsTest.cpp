@@ -5,6 +5,10 @@
 #include <string>
 
 #include "engine/foundation/Exceptions.h"
+#include "engine/resources/BlitSurfaceRes.h"
+#include "engine/resources/DIBBlitter.h"
+#include "engine/resources/ProgressBar.h"
+#include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/BlurFilterBlitter.h"
 #include "engine/widgets/BufferedBlitter.h"
 #include "engine/widgets/CheckBoxBlitter.h"
@@ -17,10 +21,6 @@
 #include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "engine/widgets/TimeLCDBlitter.h"
 #include "engine/widgets/ToolTipAreaBlitter.h"
-#include "engine/resources/BlitSurfaceRes.h"
-#include "engine/resources/DIBBlitter.h"
-#include "engine/resources/ProgressBar.h"
-#include "engine/screenscript/ScreenFactory.h"
 #include "tests/screenscript/ScreenScriptFixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/resources/DIBBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
-#include "engine/resources/DIBBlitter.h"
 #include "tests/screenscript/ScreenScriptFixture.h"
 
 namespace {

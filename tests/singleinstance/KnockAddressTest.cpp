@@ -54,7 +54,9 @@ TEST_F(KnockAddressTest, ALongRuntimeFolderGetsAShortStandInOfItsOwn)
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(SingleInstanceLink::FitsSocketAddress(first));
     EXPECT_EQ(first.rfind(OwnFolder() + "/Marrowdale-", 0), 0u) << first;
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::lstat(OwnFolder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 

@@ -110,8 +110,8 @@ inline std::map<std::string, std::string> ReadPoCatalog(const std::filesystem::p
         const std::size_t first = line.find('"');
         const std::size_t last = line.rfind('"');
         const std::string keyword = line.substr(0, line.find_first_of(" \t\""));
-        if (first == std::string::npos || last == first || (keyword != "msgid" && keyword != "msgstr" &&
-                                                             !keyword.empty())) {
+        if (first == std::string::npos || last == first ||
+            (keyword != "msgid" && keyword != "msgstr" && !keyword.empty())) {
             if (line.empty())
                 flush();
             continue;

@@ -119,9 +119,9 @@ private:
     // an archive it rebuilds by making a new one, so nothing written through one folder reaches the other.
     static void LinkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)
     {
-        std::filesystem::copy(from, to,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links,
-                              error);
+        std::filesystem::copy(
+            from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links,
+            error);
         if (!error)
             return;
         std::filesystem::remove_all(to, error);

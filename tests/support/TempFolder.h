@@ -9,8 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace testsupport
-{
+namespace testsupport {
 
 // A new folder under /tmp, removed with everything in it when the object goes. Path() ends in "/".
 class TempFolder

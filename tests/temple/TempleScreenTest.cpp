@@ -41,11 +41,11 @@
 #include "game/screens/StatueRules.h"
 #include "game/screens/StatueSleepingState.h"
 #include "game/screens/TempleAudio.h"
-#include "tests/menus/ScreenPictures.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
-#include "tests/support/ScopedHooks.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/support/LeftClickEvents.h"
+#include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -183,7 +183,6 @@ protected:
         Profile().currentLevel = solved;
         Profile().templeReached = marker;
     }
-
 
     std::shared_ptr<NoNo::S5_TempleSelection> Enter(int32_t mode)
     {

@@ -17,9 +17,8 @@
 #include <sys/wait.h>
 
 #include "tests/support/ReadWholeFile.h"
-#include "tests/support/ToolProcess.h"
 #include "tests/support/TempFolder.h"
-
+#include "tests/support/ToolProcess.h"
 
 namespace toolstest {
 
@@ -37,10 +36,10 @@ class GeneratedData
 public:
     GeneratedData() : m_folder("tools")
     {
-        m_imagegen = StartTool({MARROWDALE_IMAGEGEN, Images(), "logo-en", "loadingbar-frame", "button",
-                                "board-processed", "board-red-processed", "board-particles", "gem-fragments",
-                                "cursor-owl", "clouds"},
-                               Log());
+        m_imagegen =
+            StartTool({MARROWDALE_IMAGEGEN, Images(), "logo-en", "loadingbar-frame", "button", "board-processed",
+                       "board-red-processed", "board-particles", "gem-fragments", "cursor-owl", "clouds"},
+                      Log());
         m_fontsheet = StartTool({MARROWDALE_FONTSHEET, MARROWDALE_FONT_TEMPLATE, FontScript(), Fonts()}, Log());
     }
     ~GeneratedData() { Wait(); }

@@ -52,8 +52,9 @@ namespace {
 using NoNo::TTutorialKind;
 using L = NoNo::TTutorialText;
 
-const char* const kScripts[] = {"resources-loadingwindow.krc", "fonts.krc",           "resources-processed.krc",
-                                "development-only.krc",        "resources-frontend.krc", "game-screen.krc"};
+const char* const kScripts[] = {"resources-loadingwindow.krc", "fonts.krc",
+                                "resources-processed.krc",     "development-only.krc",
+                                "resources-frontend.krc",      "game-screen.krc"};
 
 // The game control as far as the tutorials reach it: the player's log.
 class TRecordingControl : public GFX::IGameControl, public NoNo::IProgressHost
@@ -189,17 +190,47 @@ std::ostream& operator<<(std::ostream& out, const TWalk& walk)
 }
 
 const TWalk kWalks[] = {
-    {"FullWithoutAMistake", TTutorialKind::Full, 0, false,
-     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 23}, "TU:\t", "temples 1"},
-    {"FullWithEveryMistake", TTutorialKind::Full, 0, true,
-     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, "TU:\t", "temples 1"},
-    {"FirstPartWithoutAMistake", TTutorialKind::TwoPart, 0, false, {1, 4, 5, 6, 8, 9, 10}, "TU1:\t",
+    {"FullWithoutAMistake",
+     TTutorialKind::Full,
+     0,
+     false,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 23},
+     "TU:\t",
+     "temples 1"},
+    {"FullWithEveryMistake",
+     TTutorialKind::Full,
+     0,
+     true,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+     "TU:\t",
+     "temples 1"},
+    {"FirstPartWithoutAMistake",
+     TTutorialKind::TwoPart,
+     0,
+     false,
+     {1, 4, 5, 6, 8, 9, 10},
+     "TU1:\t",
      "pages s160_comic_c"},
-    {"FirstPartWithEveryMistake", TTutorialKind::TwoPart, 0, true, {1, 4, 5, 6, 8, 9, 10}, "TU1:\t",
+    {"FirstPartWithEveryMistake",
+     TTutorialKind::TwoPart,
+     0,
+     true,
+     {1, 4, 5, 6, 8, 9, 10},
+     "TU1:\t",
      "pages s160_comic_c"},
-    {"SecondPartWithoutAMistake", TTutorialKind::TwoPart, 3, false, {12, 14, 15, 16, 17, 19, 20, 21, 22}, "TU2:\t",
+    {"SecondPartWithoutAMistake",
+     TTutorialKind::TwoPart,
+     3,
+     false,
+     {12, 14, 15, 16, 17, 19, 20, 21, 22},
+     "TU2:\t",
      "pages s160_comic_d"},
-    {"SecondPartWithEveryMistake", TTutorialKind::TwoPart, 3, true, {12, 14, 15, 16, 17, 19, 20, 21, 22}, "TU2:\t",
+    {"SecondPartWithEveryMistake",
+     TTutorialKind::TwoPart,
+     3,
+     true,
+     {12, 14, 15, 16, 17, 19, 20, 21, 22},
+     "TU2:\t",
      "pages s160_comic_d"},
 };
 
@@ -210,7 +241,8 @@ protected:
 
     void SetUp() override
     {
-        StartHost("Software\\velmoor\\tutorscreentest", std::vector<const char*>(std::begin(kScripts), std::end(kScripts)));
+        StartHost("Software\\velmoor\\tutorscreentest",
+                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)));
         // Waits that pump events sleep on the tick count itself: it also moves on with the real time.
         ticking = std::thread([this] {
             while (!stopTicking) {
@@ -346,7 +378,7 @@ protected:
         NoNo::TBoardField* field = FirstOnTaskLine(solved, gem);
         ASSERT_NE(field, nullptr);
         const int32_t markBefore = field->GetMark();
-        PlayField(*field, mistake.move == TMove::SmashGem ? NoNo::kToolHammer
+        PlayField(*field, mistake.move == TMove::SmashGem      ? NoNo::kToolHammer
                           : mistake.move == TMove::UncoverTrap ? NoNo::kToolHand
                                                                : Tutorial().GetBoard().GetCurrentTool());
         host->RunFramesFor(500, false);
@@ -371,8 +403,9 @@ protected:
                 << "the note leaves the button it speaks of in sight";
         }
         if (!shotTaken) {
-            menutest::SaveScreenshot(*host->GetScreenSurface(), std::string("s13_tutorial_note-") + shotName + "-" +
-                                                                    std::to_string(host->GetScreenSurface()->GetWidth()));
+            menutest::SaveScreenshot(*host->GetScreenSurface(),
+                                     std::string("s13_tutorial_note-") + shotName + "-" +
+                                         std::to_string(host->GetScreenSurface()->GetWidth()));
             shotTaken = true;
         }
         const bool locked = Tutorial().GetPlay().IsGameOver();
@@ -558,8 +591,8 @@ TEST_F(TutorialOnScreenTest, TheMenusMainMenuGivesTheOptionBackAtOnce)
     // Nothing of the tutorial moves under its menu.
     ClickButton(Find("next"));
     EXPECT_EQ(Machine().GetStep(), 0);
-    ClickButton(static_cast<GFX::TCompositeBlitter*>(Find(NoNo::S13_Tutorial_2_Interactive::kMenuTag))
-                    ->FindByTag("mr_abort"));
+    ClickButton(
+        static_cast<GFX::TCompositeBlitter*>(Find(NoNo::S13_Tutorial_2_Interactive::kMenuTag))->FindByTag("mr_abort"));
     EXPECT_EQ(Profile().rightMouseButtonOption, 1);
     ASSERT_TRUE(Manager().HasPendingSwitch());
     EXPECT_NE(std::dynamic_pointer_cast<NoNo::S3_MainMenu>(Manager().TakePendingState()), nullptr);

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/widgets/TextLayout.h"
 #include "engine/resources/FontCharRes.h"
 #include "engine/resources/FontResource.h"
 #include "engine/resources/ResManager.h"
+#include "engine/widgets/TextLayout.h"
 #include "tests/render/BlitterTestHelpers.h"
 
 namespace fonttest {

@@ -17,8 +17,6 @@
 
 #include "engine/animation/StandingMotor.h"
 #include "engine/render/BlitSurfaceFactory.h"
-#include "engine/widgets/FontBlitter.h"
-#include "engine/widgets/TextLayout.h"
 #include "engine/resources/AlphaDIBRes.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/FontCharRes.h"
@@ -26,6 +24,8 @@
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/TextLayout.h"
 #include "tests/render/BlitterTestHelpers.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"

@@ -8,8 +8,8 @@
 
 #include "engine/animation/LinearTIF.h"
 #include "engine/foundation/DataFolders.h"
-#include "engine/widgets/TimeLCDBlitter.h"
 #include "engine/resources/AnimatedValue.h"
+#include "engine/widgets/TimeLCDBlitter.h"
 #include "tests/widgets/FontTestHelpers.h"
 
 namespace {

@@ -142,7 +142,10 @@ void Paint(NoNo::TBoard& board)
             const bool ring = dx * dx + dy * dy <= w * h && dx * dx + dy * dy >= (w * h) / 4;
             const bool cross = x == w / 2 || y == h / 2;
             const int32_t colour = (x / 3 + y / 3) % 4;
-            board.GetField(x, y)->SetState(ring || cross ? (colour == 0 ? 1 : colour == 1 ? 3 : colour == 2 ? 4 : 11)
+            board.GetField(x, y)->SetState(ring || cross ? (colour == 0   ? 1
+                                                            : colour == 1 ? 3
+                                                            : colour == 2 ? 4
+                                                                          : 11)
                                                          : NoNo::kBlankState);
         }
     board.RefreshAllLines();
@@ -211,8 +214,9 @@ int main(int argc, char** argv)
     for (const TScreen screen : {TScreen{640, 480, 0.625f}, TScreen{1024, 768, 1.0f}}) {
         const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
         for (const int32_t side : {5, 15, 32})
-            failures += !DumpBoard(screen, data, side,
-                                   folder + "board-" + std::to_string(side) + "x" + std::to_string(side) + "-" + size + ".png");
+            failures +=
+                !DumpBoard(screen, data, side,
+                           folder + "board-" + std::to_string(side) + "x" + std::to_string(side) + "-" + size + ".png");
         failures += DumpGallery(screen, data, folder, size);
     }
     FreeImage_DeInitialise();

@@ -13,7 +13,7 @@ namespace FontSheet {
 struct GlyphStyle
 {
     std::string face;
-    int size = 16; // pixels per em
+    int size = 16;          // pixels per em
     int widthPercent = 100; // the em's width against its height: below 100 the glyphs come narrower
     bool hinting = true;
     ImageGen::Rgb top{1, 1, 1};

@@ -7,8 +7,7 @@
 #include <fstream>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int kSize = 32;
 
 struct Rgb

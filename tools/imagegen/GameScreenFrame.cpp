@@ -30,7 +30,8 @@ Mask BlockJoints(int width, int height, const Noise& noise)
         const int shift = (row % 2) * 48;
         const int bx = (x + shift) % 96, by = y % 64;
         const float wobble = noise.Fbm(float(x) * 0.05f, float(y) * 0.05f, 2) * 2.0f;
-        const float dx = std::min(float(bx), float(96 - bx)) + wobble, dy = std::min(float(by), float(64 - by)) + wobble;
+        const float dx = std::min(float(bx), float(96 - bx)) + wobble,
+                    dy = std::min(float(by), float(64 - by)) + wobble;
         return Clamp01(1.6f - std::min(dx, dy));
     });
     return joints;
@@ -66,8 +67,8 @@ void PaintStoneFace(Canvas& canvas, const Noise& noise, float cx, float cy, floa
     AddEllipse(sockets, cx + r * 0.38f, cy - r * 0.15f, r * 0.2f, r * 0.14f);
     canvas.Paint(sockets, Hex(0x120C08), 0.9f);
     Mask brow(canvas.Width(), canvas.Height());
-    AddStroke(brow, {{cx - r * 0.65f, cy - r * 0.38f}, {cx, cy - r * 0.22f}, {cx + r * 0.65f, cy - r * 0.38f}}, r * 0.12f,
-              r * 0.12f);
+    AddStroke(brow, {{cx - r * 0.65f, cy - r * 0.38f}, {cx, cy - r * 0.22f}, {cx + r * 0.65f, cy - r * 0.38f}},
+              r * 0.12f, r * 0.12f);
     canvas.Paint(Blur(brow, 1.5f), Palette::kStoneLight, 0.5f);
     Mask mouth(canvas.Width(), canvas.Height());
     AddRoundedRect(mouth, cx - r * 0.45f, cy + r * 0.3f, cx + r * 0.45f, cy + r * 0.62f, r * 0.12f);
@@ -121,13 +122,13 @@ Canvas PaintBackground()
     canvas.PaintAll([&](int x, int y) {
         Rgb c = Scale(StoneColour(noise, float(x), float(y), -0.25f), 0.78f);
         // A little green where the damp gathers at the bottom.
-        c = Mix(c, MossColour(noise, float(x), float(y)), SmoothStep(0.55f, 0.8f, noise.Fbm(x * 0.01f, y * 0.02f, 3)) *
-                                                              (0.25f + 0.35f * float(y) / float(h)));
+        c = Mix(c, MossColour(noise, float(x), float(y)),
+                SmoothStep(0.55f, 0.8f, noise.Fbm(x * 0.01f, y * 0.02f, 3)) * (0.25f + 0.35f * float(y) / float(h)));
         return Mix(c, Palette::kMortar, joints.At(x, y) * 0.8f);
     });
     // The board's sunken court with its gold rim.
-    PaintFramedRecess(canvas, {float(P::kBoardLeft), float(P::kBoardTop), float(P::kBoardRight), float(P::kBoardBottom)},
-                      14.0f);
+    PaintFramedRecess(
+        canvas, {float(P::kBoardLeft), float(P::kBoardTop), float(P::kBoardRight), float(P::kBoardBottom)}, 14.0f);
     // The right column: score plate, tool plate, the gem pile's niche.
     PaintPlate(canvas, noise, {712, 10, 1016, 100}, 16, 0.5f);
     PaintPlate(canvas, noise, {712, 110, 1016, 330}, 16, 0.3f);
@@ -155,7 +156,8 @@ Canvas PaintBackground()
         std::vector<Point> stem;
         for (int k = 0; k <= 6; ++k) {
             const float t = float(k) / 6.0f;
-            stem.push_back({x0 + std::sin(t * 5.0f + float(i)) * 10.0f, top ? y0 + t * len * 0.4f : y0 - t * len * 0.4f});
+            stem.push_back(
+                {x0 + std::sin(t * 5.0f + float(i)) * 10.0f, top ? y0 + t * len * 0.4f : y0 - t * len * 0.4f});
         }
         AddStroke(vines, stem, 4.0f, 1.5f);
         for (int k = 1; k < 6; ++k)
@@ -192,8 +194,8 @@ std::vector<Canvas> TimeLapseLayer(int layer)
         if (layer == 0) { // sky with stars coming out
             frame.PaintAll([&](int, int y) { return SkyAt(t, Clamp01(float(y) / float(h) * 1.1f)); });
             for (int s = 0; s < 40; ++s)
-                frame.Blend(int(noise.Random(s, 1) * float(w)), int(noise.Random(s, 2) * float(h) * 0.6f), Hex(0xFFFFF0),
-                            SmoothStep(0.55f, 1.0f, t) * (0.4f + 0.6f * noise.Random(s, 3)));
+                frame.Blend(int(noise.Random(s, 1) * float(w)), int(noise.Random(s, 2) * float(h) * 0.6f),
+                            Hex(0xFFFFF0), SmoothStep(0.55f, 1.0f, t) * (0.4f + 0.6f * noise.Random(s, 3)));
         } else if (layer == 1) { // hills and the temple, darkening
             Mask land(w, h), temple(w, h);
             land.Apply([&](int x, int y, float) {
@@ -208,9 +210,8 @@ std::vector<Canvas> TimeLapseLayer(int layer)
             frame.Paint(land, [&](int x, int y) {
                 return Scale(Mix(Palette::kMoss, Palette::kMossDark, noise.Fbm(x * 0.05f, y * 0.05f, 2)), light);
             });
-            frame.Paint(temple, [&](int, int y) {
-                return Scale(Palette::kStone, light * ((y % 15) < 2 ? 0.8f : 1.0f));
-            });
+            frame.Paint(temple,
+                        [&](int, int y) { return Scale(Palette::kStone, light * ((y % 15) < 2 ? 0.8f : 1.0f)); });
         } else if (layer == 2) { // the temple's windows light up at dusk
             Mask windows(w, h);
             for (int k = 0; k < 3; ++k)
@@ -346,7 +347,8 @@ Canvas PaintCarving(int temple)
     // The inlay of a renovated temple: gold in the glyph's heart, more the further the player came.
     Mask heart(size, size);
     AddEllipse(heart, c, c, 16.0f + float(temple), 16.0f + float(temple));
-    canvas.Paint(heart, [&](int, int y) { return Mix(Palette::kGoldLight, Palette::kGoldDark, float(y) / float(size)); });
+    canvas.Paint(heart,
+                 [&](int, int y) { return Mix(Palette::kGoldLight, Palette::kGoldDark, float(y) / float(size)); });
     if (temple >= 7)
         canvas.Paint(Blur(relief, 1.0f), Palette::kTurquoise, 0.35f);
     return canvas;

@@ -37,11 +37,13 @@ Canvas Medallion(int size, bool lit, const Rgb& face)
     PaintDropShadow(canvas, outer, 2, 3, 3.0f, 0.6f);
     const Mask light = Bevel(Blur(outer, 2.0f), 1.0f, -1.0f, -1.0f, 4.0f);
     canvas.Paint(outer, [&](int x, int y) {
-        return Scale(Mix(Palette::kGoldLight, Palette::kGoldDark, float(y) / float(size)), 1.0f + light.At(x, y) * 0.4f);
+        return Scale(Mix(Palette::kGoldLight, Palette::kGoldDark, float(y) / float(size)),
+                     1.0f + light.At(x, y) * 0.4f);
     });
     const Mask well = Bevel(Blur(inner, 3.0f), 1.0f, 1.0f, 1.0f, 4.0f);
     canvas.Paint(inner, [&](int x, int y) {
-        return Scale(Mix(face, Palette::kInk, float(y) / float(size) * 0.5f), (lit ? 1.35f : 1.0f) + well.At(x, y) * 0.3f);
+        return Scale(Mix(face, Palette::kInk, float(y) / float(size) * 0.5f),
+                     (lit ? 1.35f : 1.0f) + well.At(x, y) * 0.3f);
     });
     if (lit)
         canvas.Paint(Subtract(Blur(Dilate(inner, 2.0f), 3.0f), Dilate(Subtract(Mask(size, size, 1.0f), outer), 1.0f)),
@@ -81,8 +83,10 @@ void PaintOwl(Canvas& canvas, float cx, float cy, float r, const Rgb& body)
     const int w = canvas.Width(), h = canvas.Height();
     Mask owl(w, h), eyes(w, h), pupils(w, h), beak(w, h);
     AddEllipse(owl, cx, cy + r * 0.15f, r * 0.7f, r * 0.85f);
-    AddPolygon(owl, {{cx - r * 0.65f, cy - r * 0.4f}, {cx - r * 0.5f, cy - r * 0.95f}, {cx - r * 0.2f, cy - r * 0.55f}});
-    AddPolygon(owl, {{cx + r * 0.65f, cy - r * 0.4f}, {cx + r * 0.5f, cy - r * 0.95f}, {cx + r * 0.2f, cy - r * 0.55f}});
+    AddPolygon(owl,
+               {{cx - r * 0.65f, cy - r * 0.4f}, {cx - r * 0.5f, cy - r * 0.95f}, {cx - r * 0.2f, cy - r * 0.55f}});
+    AddPolygon(owl,
+               {{cx + r * 0.65f, cy - r * 0.4f}, {cx + r * 0.5f, cy - r * 0.95f}, {cx + r * 0.2f, cy - r * 0.55f}});
     AddEllipse(eyes, cx - r * 0.3f, cy - r * 0.2f, r * 0.26f, r * 0.26f);
     AddEllipse(eyes, cx + r * 0.3f, cy - r * 0.2f, r * 0.26f, r * 0.26f);
     AddEllipse(pupils, cx - r * 0.3f, cy - r * 0.2f, r * 0.1f, r * 0.1f);
@@ -132,7 +136,8 @@ Canvas GluePot()
     PaintDropShadow(canvas, pot, 2, 3, 3.0f, 0.6f);
     const Mask light = Bevel(Blur(pot, 2.0f), 1.0f, -1.0f, -1.0f, 4.0f);
     canvas.Paint(pot, [&](int x, int y) {
-        return Scale(Mix(Hex(0xB0683A), Hex(0x6A3A1E), noise.Fbm(x * 0.1f, y * 0.1f, 2)), 1.0f + light.At(x, y) * 0.45f);
+        return Scale(Mix(Hex(0xB0683A), Hex(0x6A3A1E), noise.Fbm(x * 0.1f, y * 0.1f, 2)),
+                     1.0f + light.At(x, y) * 0.45f);
     });
     canvas.Paint(label, Palette::kGold, 0.9f);
     canvas.Paint(Blur(Dilate(mouth, 4.0f), 4.0f), Palette::kTurquoiseLight, 0.7f);
@@ -150,7 +155,8 @@ Canvas OwlCoins(int count)
         Mask coin(w, h);
         AddEllipse(coin, cx, cy, 20, 20);
         PaintDropShadow(canvas, coin, 2, 2, 2.0f, 0.6f);
-        canvas.Paint(coin, [&](int, int y) { return Mix(Palette::kGoldLight, Palette::kGoldDark, float(y) / float(h)); });
+        canvas.Paint(coin,
+                     [&](int, int y) { return Mix(Palette::kGoldLight, Palette::kGoldDark, float(y) / float(h)); });
         canvas.Shade(Bevel(Blur(coin, 1.0f), 1.0f, -1.0f, -1.0f, 3.0f), 0.45f);
         PaintOwl(canvas, cx, cy + 1.0f, 13.0f, Hex(0x8A6A40));
     }
@@ -262,7 +268,9 @@ Canvas SpeechBubble(int w, int h)
     Canvas canvas(w, h);
     Mask shape(w, h);
     AddRoundedRect(shape, 6.0f, 6.0f, float(w) - 8.0f, float(h) - 40.0f, 24.0f);
-    AddPolygon(shape, {{float(w) - 110.0f, float(h) - 44.0f}, {float(w) - 60.0f, float(h) - 44.0f}, {float(w) - 14.0f, float(h) - 4.0f}});
+    AddPolygon(shape, {{float(w) - 110.0f, float(h) - 44.0f},
+                       {float(w) - 60.0f, float(h) - 44.0f},
+                       {float(w) - 14.0f, float(h) - 4.0f}});
     PaintDropShadow(canvas, shape, 3, 5, 5.0f, 0.5f);
     const Mask inside = Subtract(shape, Blur(Dilate(Subtract(Mask(w, h, 1.0f), shape), 3.0f), 0.5f));
     canvas.Paint(shape, Palette::kGold);
@@ -297,12 +305,12 @@ std::vector<Canvas> BadgeFrames(const RecipeFonts& fonts, const std::string& wor
                                 {90 + std::cos(a) * 82, 90 + std::sin(a) * 82},
                                 {90 + std::cos(a + 0.16f) * 70, 90 + std::sin(a + 0.16f) * 70}});
         }
-        full.Paint(leaves, [&](int, int y) { return Mix(Palette::kMossLight, Palette::kMossDark, float(y) / float(s)); });
+        full.Paint(leaves,
+                   [&](int, int y) { return Mix(Palette::kMossLight, Palette::kMossDark, float(y) / float(s)); });
         full.Paint(rays, Palette::kGold, 0.9f);
         PaintDropShadow(full, seal, 3, 4, 4.0f, 0.5f);
-        full.Paint(seal, [&](int, int y) {
-            return Mix(Palette::kTurquoise, Palette::kTurquoiseDark, float(y) / float(s));
-        });
+        full.Paint(seal,
+                   [&](int, int y) { return Mix(Palette::kTurquoise, Palette::kTurquoiseDark, float(y) / float(s)); });
         full.Shade(Bevel(Blur(seal, 2.0f), 1.0f, -1.0f, -1.0f, 4.0f), 0.4f);
         Mask ring(s, s), inner(s, s);
         AddEllipse(ring, 90, 90, 54, 54);
@@ -511,11 +519,30 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
 
 namespace {
 
-const char* const kSheetStems[] = {
-    "game-wall", "game-timelapse", "game-sun", "game-doors", "game-carvings", "game-faces", "game-butterflies",
-    "game-tools", "game-owls", "game-close", "game-professor", "profbubble-small", "profbubble-medium",
-    "profbubble-large", "game-badge", "game-highlight", "game-meter", "game-meterfill", "game-marks",
-    "game-menupanel", "game-tallypanel", "game-pausepanel", "game-arcadetallypanel", "game-overplate"};
+const char* const kSheetStems[] = {"game-wall",
+                                   "game-timelapse",
+                                   "game-sun",
+                                   "game-doors",
+                                   "game-carvings",
+                                   "game-faces",
+                                   "game-butterflies",
+                                   "game-tools",
+                                   "game-owls",
+                                   "game-close",
+                                   "game-professor",
+                                   "profbubble-small",
+                                   "profbubble-medium",
+                                   "profbubble-large",
+                                   "game-badge",
+                                   "game-highlight",
+                                   "game-meter",
+                                   "game-meterfill",
+                                   "game-marks",
+                                   "game-menupanel",
+                                   "game-tallypanel",
+                                   "game-pausepanel",
+                                   "game-arcadetallypanel",
+                                   "game-overplate"};
 
 } // namespace
 
@@ -536,15 +563,16 @@ void PaintGameScreenScript(const RecipeFonts& fonts, const std::string& folder)
         sheets.push_back(std::move(sheet));
     const std::string imagesFolder = folder + kGameImagesFolder + "/";
     std::filesystem::create_directories(imagesFolder);
-    std::string text = "<?xml version=\"1.0\" ?>\n<!--\n"
-                       "    The game screen's pictures: the carved frame with the time-lapse window, sun, doors and\n"
-                       "    temple carvings, the wall's live faces and butterflies, the tool buttons, owl coins and glue\n"
-                       "    pots, the professor and his bubbles, badge, highlight, broken gem and the tablets of the\n"
-                       "    game menu, tally, pause and the game-over banner. Drawn for 1024x768; loaded at the\n"
-                       "    screen's scale.\n"
-                       "    Written at build time by tools/imagegen with its pictures; do not edit.\n-->\n"
-                       "<kscript>\n    <imagessubdir directory=\"" +
-                       std::string(kGameImagesFolder) + "\" />\n";
+    std::string text =
+        "<?xml version=\"1.0\" ?>\n<!--\n"
+        "    The game screen's pictures: the carved frame with the time-lapse window, sun, doors and\n"
+        "    temple carvings, the wall's live faces and butterflies, the tool buttons, owl coins and glue\n"
+        "    pots, the professor and his bubbles, badge, highlight, broken gem and the tablets of the\n"
+        "    game menu, tally, pause and the game-over banner. Drawn for 1024x768; loaded at the\n"
+        "    screen's scale.\n"
+        "    Written at build time by tools/imagegen with its pictures; do not edit.\n-->\n"
+        "<kscript>\n    <imagessubdir directory=\"" +
+        std::string(kGameImagesFolder) + "\" />\n";
     std::size_t index = 0;
     for (const FrameSheet& sheet : sheets) {
         const std::vector<std::string> files = sheet.Files();

@@ -124,7 +124,8 @@ void RiverArrival(Canvas& c)
     const float w = float(c.Width()), h = float(c.Height());
     Mask river(c.Width(), c.Height());
     AddPolygon(river, {{0, h * 0.78f}, {w, h * 0.7f}, {w, h * 0.86f}, {0, h * 0.95f}});
-    c.Paint(river, [&](int x, int y) { return Mix(Hex(0x5AA0B0), Hex(0x2A6070), float(y) / h + float(x % 40) * 0.002f); });
+    c.Paint(river,
+            [&](int x, int y) { return Mix(Hex(0x5AA0B0), Hex(0x2A6070), float(y) / h + float(x % 40) * 0.002f); });
     Mask boat(c.Width(), c.Height());
     AddPolygon(boat, {{w * 0.12f, h * 0.8f}, {w * 0.5f, h * 0.78f}, {w * 0.45f, h * 0.86f}, {w * 0.16f, h * 0.87f}});
     PaintShaded(c, boat, Hex(0x7A4A24), 4.0f);
@@ -210,7 +211,9 @@ void PathAhead(Canvas& c, int time, bool camp)
     const float w = float(c.Width()), h = float(c.Height());
     Mask path(c.Width(), c.Height());
     AddPolygon(path, {{w * 0.45f, h * 0.62f}, {w * 0.55f, h * 0.62f}, {w * 0.8f, h}, {w * 0.2f, h}});
-    c.Paint(path, [&](int x, int y) { return Scale(Hex(0xA88A60), 0.7f + float(y) / h * 0.3f + float((x + y) % 7) * 0.01f); });
+    c.Paint(path, [&](int x, int y) {
+        return Scale(Hex(0xA88A60), 0.7f + float(y) / h * 0.3f + float((x + y) % 7) * 0.01f);
+    });
     const Canvas temple = PaintTemple(int(w * 0.26f), 0.6f, time == 2);
     c.Over(temple, int(w * 0.5f - float(temple.Width()) * 0.5f), int(h * 0.64f) - temple.Height());
     if (camp) {
@@ -253,7 +256,8 @@ void ArcadeBoard(Canvas& c)
     for (int i = 0; i < 40; ++i) {
         const int size = int(h * (0.05f + noise.Random(i, 1) * 0.06f));
         const auto& col = colours[i % 3];
-        c.Over(PaintFacetGem(size, col[0], col[1], col[2]), int(noise.Random(i, 2) * w), int(noise.Random(i, 3) * h * 0.8f));
+        c.Over(PaintFacetGem(size, col[0], col[1], col[2]), int(noise.Random(i, 2) * w),
+               int(noise.Random(i, 3) * h * 0.8f));
     }
     const Canvas temple = PaintTemple(int(w * 0.4f), 0.4f, true);
     c.Over(temple, int(w * 0.5f - float(temple.Width()) * 0.5f), int(h * 0.96f) - temple.Height());
@@ -309,13 +313,13 @@ void PaintStoryPage(const std::string& page, const std::string& path)
               {{30, 404, 994, 738}, [](Canvas& c) { StatueFound(c, 0.0f); }}},
              {{44, 42, 486, 122}, {538, 42, 980, 122}, {44, 416, 600, 496}});
     } else if (page == "s150_comic_b") {
-        Page(path, 2,
-             {{{30, 30, 994, 420}, [](Canvas& c) { StatueFound(c, 1.0f); }}, {{30, 444, 994, 738}, MapScene}},
+        Page(path, 2, {{{30, 30, 994, 420}, [](Canvas& c) { StatueFound(c, 1.0f); }}, {{30, 444, 994, 738}, MapScene}},
              {{44, 42, 700, 140}, {44, 456, 440, 600}});
     } else if (page == "s160_comic_a") {
         Page(path, 3, {{{30, 30, 994, 738}, [](Canvas& c) { TempleOpens(c, 0); }}}, {{44, 646, 760, 724}});
     } else if (page == "s160_comic_b") {
-        Page(path, 4, {{{30, 30, 500, 738}, TalkingStatue}, {{524, 30, 994, 738}, [](Canvas& c) { PathAhead(c, 1, false); }}},
+        Page(path, 4,
+             {{{30, 30, 500, 738}, TalkingStatue}, {{524, 30, 994, 738}, [](Canvas& c) { PathAhead(c, 1, false); }}},
              {{538, 42, 980, 150}});
     } else if (page == "s160_comic_c") {
         Page(path, 5, {{{30, 30, 994, 738}, [](Canvas& c) { PathAhead(c, 2, true); }}}, {{44, 42, 700, 150}});
@@ -328,7 +332,8 @@ void PaintStoryPage(const std::string& page, const std::string& path)
     } else if (page == "s86_endlosmodus") {
         Page(path, 9, {{{30, 30, 520, 738}, ArcadeBoard}}, {{548, 40, 994, 660}});
     } else if (page == "s87_bonuslevel") {
-        Page(path, 10, {{{30, 30, 520, 738}, BonusHoard}, {{548, 324, 994, 660}, HiddenChamber}}, {{548, 40, 994, 300}});
+        Page(path, 10, {{{30, 30, 520, 738}, BonusHoard}, {{548, 324, 994, 660}, HiddenChamber}},
+             {{548, 40, 994, 300}});
     } else if (page == "s95_endscreen") {
         Page(path, 11, {{{30, 30, 994, 738}, Victory}}, {{420, 60, 980, 390}});
     } else {

@@ -38,10 +38,11 @@ public:
         auto found = m_tiles.find(key);
         if (found != m_tiles.end())
             return found->second;
-        Canvas tile = kind == 'g' ? PaintColourTile(FindTileColour(colour))
+        Canvas tile = kind == 'g'   ? PaintColourTile(FindTileColour(colour))
                       : kind == 'e' ? PaintEmptyTile()
                       : kind == 'h' ? Layered(PaintCoveredTile(), PaintHoverRim(Palette::kTurquoiseLight, 1.0f))
-                      : kind == 'o' ? Layered(PaintColourTile(FindTileColour(colour)), PaintHoverRim(Palette::kGoldLight, 1.0f))
+                      : kind == 'o'
+                          ? Layered(PaintColourTile(FindTileColour(colour)), PaintHoverRim(Palette::kGoldLight, 1.0f))
                       : kind == 'x' ? PaintMarkedCoveredTile("empty")
                                     : PaintCoveredTile();
         return m_tiles.emplace(key, Shrunk(tile, m_cell)).first->second;
@@ -67,7 +68,8 @@ public:
         style.shadowBlur = 2.0f;
         style.shadowDx = 1;
         style.shadowDy = 2;
-        PaintLettering(canvas, mask.coverage, rightX - mask.coverage.Width(), centreY - mask.coverage.Height() / 2, style);
+        PaintLettering(canvas, mask.coverage, rightX - mask.coverage.Width(), centreY - mask.coverage.Height() / 2,
+                       style);
     }
 
 private:
@@ -100,7 +102,8 @@ void Arrow(Canvas& canvas, Point from, Point to, const Rgb& colour)
     AddStroke(arrow, {from, to}, 7.0f, 7.0f);
     const float dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
     const float ux = dx / length, uy = dy / length;
-    AddPolygon(arrow, {{to.x + ux * 18.0f, to.y + uy * 18.0f}, {to.x - uy * 14.0f, to.y + ux * 14.0f},
+    AddPolygon(arrow, {{to.x + ux * 18.0f, to.y + uy * 18.0f},
+                       {to.x - uy * 14.0f, to.y + ux * 14.0f},
                        {to.x + uy * 14.0f, to.y - ux * 14.0f}});
     PaintShaded(canvas, arrow, colour, 2.0f, 1.2f);
 }
@@ -122,7 +125,7 @@ void Objects(Canvas& p, TileSet& t, Digits& d)
     const int top = 140;
     for (int r = 0; r < 7; ++r)
         Row(p, t, d, 170, top + r * t.Cell(), rows[r], hints[r], "yellow");
-    const std::vector<std::vector<const char*>> columns = {{"2"}, {"3", "1"}, {"4", "2"}, {"7"},
+    const std::vector<std::vector<const char*>> columns = {{"2"},      {"3", "1"}, {"4", "2"}, {"7"},
                                                            {"4", "2"}, {"3", "1"}, {"2"}};
     for (int c = 0; c < 7; ++c) {
         const int count = int(columns[std::size_t(c)].size());
@@ -203,7 +206,8 @@ Canvas Shrunk(const Canvas& source, int size)
                     ++count;
                 }
             if (count > 0)
-                result.At(x, y) = {sum.r / float(count), sum.g / float(count), sum.b / float(count), sum.a / float(count)};
+                result.At(x, y) = {sum.r / float(count), sum.g / float(count), sum.b / float(count),
+                                   sum.a / float(count)};
         }
     return result;
 }

@@ -175,8 +175,11 @@ Canvas PaintStatueHead(int size, float eyesGlow, float mossiness)
     PaintStoneSlab(canvas, face, noise, 5.0f * s, mossiness);
     // The headdress: a gold band with a turquoise stone, a stone crest above.
     Mask crest = Empty(canvas);
-    AddPolygon(crest, {{20.0f * s, 30.0f * s}, {30.0f * s, 4.0f * s}, {50.0f * s, 12.0f * s},
-                       {70.0f * s, 4.0f * s}, {80.0f * s, 30.0f * s}});
+    AddPolygon(crest, {{20.0f * s, 30.0f * s},
+                       {30.0f * s, 4.0f * s},
+                       {50.0f * s, 12.0f * s},
+                       {70.0f * s, 4.0f * s},
+                       {80.0f * s, 30.0f * s}});
     PaintStoneSlab(canvas, crest, noise, 4.0f * s, mossiness * 0.6f);
     Mask band = Empty(canvas);
     AddRoundedRect(band, 16.0f * s, 26.0f * s, 84.0f * s, 36.0f * s, 3.0f * s);
@@ -230,14 +233,17 @@ Canvas PaintTemple(int width, float mossiness, bool doorGlow)
     AddRoundedRect(shrine, w * 0.38f, float(height) - w * 0.74f, w * 0.62f, float(height) - w * 0.58f, w * 0.01f);
     PaintStoneSlab(canvas, shrine, noise, std::max(2.0f, w * 0.012f), mossiness);
     Mask stairs = Empty(canvas);
-    AddPolygon(stairs, {{w * 0.44f, float(height) - w * 0.6f}, {w * 0.56f, float(height) - w * 0.6f},
-                        {w * 0.62f, float(height)}, {w * 0.38f, float(height)}});
+    AddPolygon(stairs, {{w * 0.44f, float(height) - w * 0.6f},
+                        {w * 0.56f, float(height) - w * 0.6f},
+                        {w * 0.62f, float(height)},
+                        {w * 0.38f, float(height)}});
     canvas.Shade(stairs, -0.18f);
     for (int i = 0; i < 14; ++i) {
         Mask tread = Empty(canvas);
         const float y = float(height) - w * 0.6f + float(i) * w * 0.043f;
         const float t = float(i) / 14.0f;
-        AddRoundedRect(tread, w * (0.44f - 0.06f * t), y, w * (0.56f + 0.06f * t), y + std::max(1.0f, w * 0.006f), 0.5f);
+        AddRoundedRect(tread, w * (0.44f - 0.06f * t), y, w * (0.56f + 0.06f * t), y + std::max(1.0f, w * 0.006f),
+                       0.5f);
         canvas.Paint(tread, Palette::kStoneLight, 0.6f);
     }
     Mask door = Empty(canvas);
@@ -316,7 +322,8 @@ Canvas PaintLegendaryDiamond(int size)
         }
         Rgb g = Mix(Hex(0x4C7A9A), Hex(0xFFFFFF), Clamp01(shade));
         // Flecks of fire on some facets.
-        const float fleck = std::sin(float(x) * 0.22f + float(facet) * 1.7f) * std::cos(float(y) * 0.18f - float(facet));
+        const float fleck =
+            std::sin(float(x) * 0.22f + float(facet) * 1.7f) * std::cos(float(y) * 0.18f - float(facet));
         if (fleck > 0.86f)
             g = Mix(g, fire[(facet + x / 5) % 5], 0.55f);
         return g;
@@ -388,7 +395,9 @@ Canvas PaintTreasureMap(int width, int height)
     canvas.Paint(dots, Hex(0x8A2A1A), 0.85f);
     for (const Point& at : temples) {
         Mask temple(width, height);
-        AddPolygon(temple, {{at.x - 9.0f, at.y + 6.0f}, {at.x + 9.0f, at.y + 6.0f}, {at.x + 4.0f, at.y - 8.0f},
+        AddPolygon(temple, {{at.x - 9.0f, at.y + 6.0f},
+                            {at.x + 9.0f, at.y + 6.0f},
+                            {at.x + 4.0f, at.y - 8.0f},
                             {at.x - 4.0f, at.y - 8.0f}});
         canvas.Paint(Subtract(Dilate(temple, 1.2f), temple), Hex(0x3A2410), 0.9f);
         canvas.Paint(temple, Hex(0x9A7A50));
@@ -411,7 +420,8 @@ Canvas PaintTreasureMap(int width, int height)
     Mask star(width, height);
     for (int i = 0; i < 4; ++i) {
         const float a = float(i) * kPi * 0.5f;
-        AddPolygon(star, {{rose.x, rose.y}, {rose.x + std::cos(a - 0.3f) * 10.0f, rose.y + std::sin(a - 0.3f) * 10.0f},
+        AddPolygon(star, {{rose.x, rose.y},
+                          {rose.x + std::cos(a - 0.3f) * 10.0f, rose.y + std::sin(a - 0.3f) * 10.0f},
                           {rose.x + std::cos(a) * 34.0f, rose.y + std::sin(a) * 34.0f},
                           {rose.x + std::cos(a + 0.3f) * 10.0f, rose.y + std::sin(a + 0.3f) * 10.0f}});
     }
@@ -465,10 +475,12 @@ void PaintJungleScene(Canvas& canvas, int time, unsigned seed)
         AddLeaf(leaves, base, angle, h * (0.12f + r3 * 0.14f), h * (0.03f + r1 * 0.03f));
     }
     const Mask light = Bevel(leaves, 2.0f, -1.0f, -1.0f, 1.5f);
-    const Rgb leafDark = time == 2 ? Hex(0x0A1A10) : Hex(0x1E4A1A), leafLight = time == 2 ? Hex(0x1E3A28) : Hex(0x6AA040);
+    const Rgb leafDark = time == 2 ? Hex(0x0A1A10) : Hex(0x1E4A1A),
+              leafLight = time == 2 ? Hex(0x1E3A28) : Hex(0x6AA040);
     canvas.Paint(Subtract(Dilate(leaves, 1.0f), leaves), Hex(0x0A1408), 0.6f);
     canvas.Paint(leaves, [&](int x, int y) {
-        return Mix(leafDark, leafLight, Clamp01(0.45f + light.At(x, y) * 0.5f + noise.Value(float(x) * 0.1f, float(y) * 0.1f) * 0.1f));
+        return Mix(leafDark, leafLight,
+                   Clamp01(0.45f + light.At(x, y) * 0.5f + noise.Value(float(x) * 0.1f, float(y) * 0.1f) * 0.1f));
     });
 }
 

@@ -27,7 +27,7 @@ struct ExplorerLook
     Rgb scarfColour = Hex(0xB0382A);
     bool rope = false;
     bool feather = false;
-    int medals = 0;       // round medals on the chest
+    int medals = 0; // round medals on the chest
     Rgb medal = Hex(0xE8B848);
     bool armRaised = false; // the right arm points up and ahead
     bool torch = false;     // a burning torch in the raised hand
@@ -67,7 +67,6 @@ void PaintCaptionStrip(Canvas& canvas, const Box& box);
 void PaintPageStone(Canvas& page, unsigned seed);
 
 // Shades a flat shape: base colour lit from the upper left, with a dark outline.
-void PaintShaded(Canvas& canvas, const Mask& shape, const Rgb& colour, float roundness = 6.0f,
-                 float outline = 1.5f);
+void PaintShaded(Canvas& canvas, const Mask& shape, const Rgb& colour, float roundness = 6.0f, float outline = 1.5f);
 
 } // namespace ImageGen

@@ -23,8 +23,9 @@ void PaintRankPicture(int rankIndex, const std::string& folder, const std::strin
     {
         Rgb light, dark;
     };
-    const Metal metals[] = {{Hex(0x8A7A62), Hex(0x4A3E30)}, {Hex(0xB08050), Hex(0x5A3A1E)}, {Hex(0xC88A4A), Hex(0x6A3A14)},
-                            {Hex(0xD8D8E0), Hex(0x6A6A78)}, {Hex(0xFFE08A), Hex(0x9A6420)}, {Hex(0x9CF4E4), Hex(0x0B5A5E)}};
+    const Metal metals[] = {{Hex(0x8A7A62), Hex(0x4A3E30)}, {Hex(0xB08050), Hex(0x5A3A1E)},
+                            {Hex(0xC88A4A), Hex(0x6A3A14)}, {Hex(0xD8D8E0), Hex(0x6A6A78)},
+                            {Hex(0xFFE08A), Hex(0x9A6420)}, {Hex(0x9CF4E4), Hex(0x0B5A5E)}};
     Canvas canvas(kWidth, kHeight);
     Mask medallion(kWidth, kHeight);
     AddRoundedRect(medallion, 6.0f, 6.0f, float(kWidth) - 6.0f, float(kHeight) - 6.0f, 40.0f);

@@ -16,8 +16,8 @@
 namespace ImageGen {
 namespace {
 
-const char* const kStoryPages[] = {"s150_comic_a", "s150_comic_b",    "s160_comic_a",   "s160_comic_b",
-                                   "s160_comic_c", "s160_comic_d",    "s165_story",     "s170_comic",
+const char* const kStoryPages[] = {"s150_comic_a",    "s150_comic_b",   "s160_comic_a", "s160_comic_b",
+                                   "s160_comic_c",    "s160_comic_d",   "s165_story",   "s170_comic",
                                    "s86_endlosmodus", "s87_bonuslevel", "s95_endscreen"};
 const char* const kHelpPages[] = {"s80_overlapping", "s81_gegenstaende", "s82_farben",
                                   "s83_durchziehen", "s84_maus",         "s85_gap"};
@@ -29,9 +29,10 @@ struct FountainSize
     int size;
 };
 const FountainSize kFountainSizes[] = {{1, 34}, {11, 26}, {21, 18}};
-const Rgb kFountainColours[][3] = {{Hex(0x9CF4E4), Hex(0x22B0A4), Hex(0x0B5A5E)}, {Hex(0xFF8A70), Hex(0xD02A20), Hex(0x64100C)},
-                                   {Hex(0xB8F07C), Hex(0x2A9A30), Hex(0x0C3410)}, {Hex(0xFFF4A0), Hex(0xF2CC2C), Hex(0x8A6A08)},
-                                   {Hex(0xD0A0F8), Hex(0x8A3CC0), Hex(0x3A1260)}, {Hex(0x8AAAFF), Hex(0x2A54D0), Hex(0x0E1E60)}};
+const Rgb kFountainColours[][3] = {
+    {Hex(0x9CF4E4), Hex(0x22B0A4), Hex(0x0B5A5E)}, {Hex(0xFF8A70), Hex(0xD02A20), Hex(0x64100C)},
+    {Hex(0xB8F07C), Hex(0x2A9A30), Hex(0x0C3410)}, {Hex(0xFFF4A0), Hex(0xF2CC2C), Hex(0x8A6A08)},
+    {Hex(0xD0A0F8), Hex(0x8A3CC0), Hex(0x3A1260)}, {Hex(0x8AAAFF), Hex(0x2A54D0), Hex(0x0E1E60)}};
 
 std::vector<std::string> PictureFiles(const std::vector<std::string>& names)
 {
@@ -102,7 +103,7 @@ void PaintFountainGems(const RecipeFonts&, const std::string& folder)
         for (int i = 0; i < 6; ++i) {
             const auto& colour = kFountainColours[i];
             WriteWithAlpha(PaintFacetGem(size.size, colour[0], colour[1], colour[2]), folder,
-                         "fountain-gem" + std::to_string(size.first + i));
+                           "fountain-gem" + std::to_string(size.first + i));
         }
 }
 
@@ -113,17 +114,17 @@ std::vector<Recipe> PagesRecipes()
     std::vector<Recipe> recipes;
     for (const char* page : kStoryPages) {
         const std::string name = page;
-        recipes.push_back({"page-" + name, {"page-" + name + ".jpg"},
-                           [name](const RecipeFonts&, const std::string& folder) {
-                               PaintStoryPage(name, folder + "page-" + name + ".jpg");
-                           }});
+        recipes.push_back(
+            {"page-" + name, {"page-" + name + ".jpg"}, [name](const RecipeFonts&, const std::string& folder) {
+                 PaintStoryPage(name, folder + "page-" + name + ".jpg");
+             }});
     }
     for (const char* page : kHelpPages) {
         const std::string name = page;
-        recipes.push_back({"page-" + name, {"page-" + name + ".jpg"},
-                           [name](const RecipeFonts& fonts, const std::string& folder) {
-                               PaintHelpPage(fonts, name, folder + "page-" + name + ".jpg");
-                           }});
+        recipes.push_back(
+            {"page-" + name, {"page-" + name + ".jpg"}, [name](const RecipeFonts& fonts, const std::string& folder) {
+                 PaintHelpPage(fonts, name, folder + "page-" + name + ".jpg");
+             }});
     }
     recipes.push_back({"rank-pictures", PictureFiles(RankNames()), [](const RecipeFonts&, const std::string& folder) {
                            for (int i = 0; i < 30; ++i)
@@ -132,7 +133,8 @@ std::vector<Recipe> PagesRecipes()
     recipes.push_back({"treasuremap", PictureFiles({"treasuremap"}), [](const RecipeFonts&, const std::string& folder) {
                            WriteWithAlpha(PaintTreasureMap(560, 400), folder, "treasuremap");
                        }});
-    recipes.push_back({"pages-panels", PictureFiles({"highscore-panel", "highscore-marker", "rank-panel", "speechbubble"}),
+    recipes.push_back({"pages-panels",
+                       PictureFiles({"highscore-panel", "highscore-marker", "rank-panel", "speechbubble"}),
                        PaintPanels});
     recipes.push_back({"fountain-gems", PictureFiles(FountainNames()), PaintFountainGems});
     return recipes;

@@ -119,16 +119,15 @@ const std::vector<Recipe>& AllRecipes()
          PaintTestGems},
         {"tweakslider", {"tweakslider-track.jpg", "tweakslider-button.jpg"}, PaintTweakSlider},
     });
-    static const std::vector<Recipe> all =
-        WithMore(recipes, {
-                              CursorRecipes(),
-                              FrontEndRecipes(),
-                              GameScreenRecipes(),
-                              PagesRecipes(),
-                              TempleMapRecipes(),
-                              TutorialRecipes(),
-                              LevelEditorRecipes(),
-                          });
+    static const std::vector<Recipe> all = WithMore(recipes, {
+                                                                 CursorRecipes(),
+                                                                 FrontEndRecipes(),
+                                                                 GameScreenRecipes(),
+                                                                 PagesRecipes(),
+                                                                 TempleMapRecipes(),
+                                                                 TutorialRecipes(),
+                                                                 LevelEditorRecipes(),
+                                                             });
     return all;
 }
 

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 struct ProgramRun
 {
     int exitCode = -1;
-    int signal = 0; // the signal that ended the program, if one did
+    int signal = 0;                 // the signal that ended the program, if one did
     std::vector<std::string> lines; // what the test driver recorded: the "dialog" line and every message box
     std::string errors;             // the program's standard error stream
 
@@ -55,8 +55,7 @@ protected:
 
     ProgramRun Start(const std::vector<std::string>& arguments, const std::vector<std::string>& driver,
                      std::map<std::string, std::string> environment = {}, const std::string& program = KESTRANY_PROGRAM,
-                     std::filesystem::path folder = {},
-                     const std::function<void(pid_t)>& whileRunning = nullptr) const
+                     std::filesystem::path folder = {}, const std::function<void(pid_t)>& whileRunning = nullptr) const
     {
         const TestFolder work;
         if (folder.empty())
@@ -244,8 +243,7 @@ TEST_F(KestranyProgramTest, FindsTheCatalogsOnlyBesideTheProgram)
         {"in the current folder", current / "de", "Send Error Report"},
         {"in ../internationalization", current.parent_path() / "internationalization/de/LC_MESSAGES",
          "Send Error Report"},
-        {"in internationalization below the current folder", current / "internationalization/de",
-         "Send Error Report"},
+        {"in internationalization below the current folder", current / "internationalization/de", "Send Error Report"},
         {"no catalog: English texts, German size", {}, "Send Error Report"},
     };
     for (const Case& c : cases) {
@@ -383,19 +381,19 @@ TEST_F(KestranyProgramTest, ATerminationSignalWhileSendingLeavesNoPrivateFilesBe
         SCOPED_TRACE(signalNumber);
         const LoopbackHttpServer server(200, "OK", LoopbackHttpServer::Behaviour::NeverAnswer);
         bool sawFiles = false;
-        const ProgramRun run = Start(
-            GameArguments(), {"name=Ann", "email=ann.example", "description=private words", "press=send"},
-            {{"KESTRANY_ENDPOINT", server.GetEndpoint()}}, KESTRANY_PROGRAM, {}, [&](pid_t child) {
-                // Until the report is on its way: its private folder holds the zip then.
-                const auto deadline = std::chrono::steady_clock::now() + 20s;
-                while (!sawFiles && std::chrono::steady_clock::now() < deadline) {
-                    for (const auto& entry : std::filesystem::directory_iterator(tmp_.Path()))
-                        sawFiles = sawFiles || std::filesystem::exists(entry.path() / "crashreport.zip");
-                    if (!sawFiles)
-                        std::this_thread::sleep_for(20ms);
-                }
-                ::kill(child, signalNumber);
-            });
+        const ProgramRun run =
+            Start(GameArguments(), {"name=Ann", "email=ann.example", "description=private words", "press=send"},
+                  {{"KESTRANY_ENDPOINT", server.GetEndpoint()}}, KESTRANY_PROGRAM, {}, [&](pid_t child) {
+                      // Until the report is on its way: its private folder holds the zip then.
+                      const auto deadline = std::chrono::steady_clock::now() + 20s;
+                      while (!sawFiles && std::chrono::steady_clock::now() < deadline) {
+                          for (const auto& entry : std::filesystem::directory_iterator(tmp_.Path()))
+                              sawFiles = sawFiles || std::filesystem::exists(entry.path() / "crashreport.zip");
+                          if (!sawFiles)
+                              std::this_thread::sleep_for(20ms);
+                      }
+                      ::kill(child, signalNumber);
+                  });
         EXPECT_TRUE(sawFiles);
         EXPECT_EQ(run.signal, signalNumber) << run.errors;
         EXPECT_TRUE(std::filesystem::is_empty(tmp_.Path()));
