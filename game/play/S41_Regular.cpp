@@ -69,6 +69,7 @@
 #include "game/play/TallyRemarks.h"
 #include "game/play/TempleCarving.h"
 #include "game/play/TempleProgressMeter.h"
+#include "game/play/TimeLapseClock.h"
 #include "game/play/TimeWarning.h"
 #include "game/play/ToolSlider.h"
 #include "game/play/TrapEffects.h"
@@ -293,7 +294,7 @@ void S41_Regular::OnLeave(bool& keepScreen)
         sound->StopSample("ticktock.ogg");
     if (!keepScreen) {
         m_board->RemoveAllVisuals();
-        m_timeLapse.clear();
+        m_timeLapse->clear();
     }
     m_professorBubble = nullptr;
     m_banner = nullptr;
@@ -528,7 +529,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
         return;
     }
     // The picture stands while the clock does (the professor, a menu, the level's end).
-    for (GFX::TBoostableLinearTIF* clock : m_timeLapse)
+    for (GFX::TBoostableLinearTIF* clock : *m_timeLapse)
         clock->SetPaused(m_play->IsClockPaused() || m_play->IsGameOver());
     if (timerId == kClockTimer && m_play->GetLevelEnd() == TLevelEnd::GlueUsedUp && !m_endHandled) {
         // Not inside frames that another handler runs (the smashed gem's own effects among them).
@@ -1258,17 +1259,13 @@ void S41_Regular::TimeChanged(int32_t secondsLeft, int32_t)
 
 void S41_Regular::StartTimeLapse(int32_t seconds)
 {
-    m_timeLapse.clear();
+    m_timeLapse->clear();
     if (GetScreen() == nullptr)
         return;
     // A level without time still gets a picture that runs, for one second.
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const GFX::TMyTime end = GFX::TMyTime::PlusParts(now, std::max(seconds, 1), 0);
-    auto clock = [&] {
-        auto function = std::make_unique<GFX::TBoostableLinearTIF>(now, end);
-        m_timeLapse.push_back(function.get());
-        return function;
-    };
+    auto clock = [&] { return std::make_unique<TTimeLapseClock>(now, end, m_timeLapse); };
     for (const char* layer :
          {"timelapse-hintergrund", "timelapse-vordergrund", "timelapse-fenstergluehen", "timelapse-wolken"})
         if (GFX::TBlitter* element = Find(layer))
@@ -1294,7 +1291,7 @@ void S41_Regular::TimeLapseMoved(int32_t seconds, int32_t durationMs)
         return;
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const GFX::TMyTime length = GFX::TMyTime::FromMilliseconds(durationMs);
-    for (GFX::TBoostableLinearTIF* clock : m_timeLapse) {
+    for (GFX::TBoostableLinearTIF* clock : *m_timeLapse) {
         if (seconds > 0)
             clock->StartBoost(GFX::TMyTime::PlusParts(now, seconds, 0), length);
         else

@@ -181,7 +181,9 @@ private:
     std::unique_ptr<TGemCounter> m_gemCounter;
     // The time picture's clocks (background, foreground, window glow, clouds, sun path, sun
     // animation), owned by the animators and motors of the screen; empty without the screen.
-    std::vector<GFX::TBoostableLinearTIF*> m_timeLapse;
+    // The clocks of the time-lapse picture that are still alive (each takes itself off when it goes).
+    std::shared_ptr<std::vector<GFX::TBoostableLinearTIF*>> m_timeLapse =
+        std::make_shared<std::vector<GFX::TBoostableLinearTIF*>>();
     std::unique_ptr<TLevelPlay> m_play;
     std::shared_ptr<TBoardVisuals> m_visuals;
     GFX::TCompositeBlitter* m_jewels = nullptr;
