@@ -189,10 +189,18 @@ TEST_F(LivingScreenOnHostTest, GlowsRiseOverTheGemCounterOnlyWhenItHoldsGems)
     counter->Fill(uint32_t(counter->GetSlots().size()), *jewels);
     host->RunFramesFor(2500, false);
     ASSERT_GE(counter->GetCount(), counter->GetSlots().size());
-    const std::size_t before = glows();
+    // Counted apart from the glows already there, some of which may end during the tick.
+    for (std::size_t i = 0; i < jewels->GetChildCount(); ++i)
+        if (jewels->GetChild(i)->GetDepth() == NoNo::TGemCounterGlows::kDepth)
+            jewels->GetChild(i)->SetTag("earlierglow");
     play.OnTimer(GFX::TMyTime::Now(), kGlowTimer);
-    EXPECT_GE(glows(), before + 2);
-    EXPECT_LE(glows(), before + 3);
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < jewels->GetChildCount(); ++i)
+        if (jewels->GetChild(i)->GetDepth() == NoNo::TGemCounterGlows::kDepth &&
+            jewels->GetChild(i)->GetTag() != "earlierglow" && !jewels->GetChild(i)->IsObsolete())
+            ++lit;
+    EXPECT_GE(lit, 2u);
+    EXPECT_LE(lit, 3u);
     SaveScreenshot(*host->GetScreenSurface(), "s41_gemglows-" + Size());
     // Each one goes once it has faded in and out again.
     for (std::size_t i = 0; i < jewels->GetChildCount(); ++i)
