@@ -17,6 +17,7 @@
 #include "engine/foundation/Timer.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/BlitAnimator.h"
 #include "engine/resources/DIBBlitter.h"
 #include "engine/widgets/FontBlitter.h"
@@ -110,6 +111,12 @@ TEST_F(LivingScreenOnHostTest, TheAmbientTimerPlaysOneAnimationOfTheWallAtATimeA
 {
     NoNo::S41_Regular& play = EnterLevel();
     std::shared_ptr<GFX::TTimer> timer = play.FindTimer(kAmbientTimer);
+    // The host measures the machine it runs on; a slow one (a loaded test machine among them) keeps the
+    // wall still.
+    if (host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow) {
+        EXPECT_EQ(timer, nullptr) << "a slow machine keeps the wall still";
+        return;
+    }
     ASSERT_NE(timer, nullptr);
     std::vector<GFX::TMyTime> starts;
     std::size_t mostAtOnce = 0;
@@ -199,6 +206,11 @@ TEST_F(LivingScreenOnHostTest, GlowsRiseOverTheGemCounterOnlyWhenItHoldsGems)
         if (jewels->GetChild(i)->GetDepth() == NoNo::TGemCounterGlows::kDepth &&
             jewels->GetChild(i)->GetTag() != "earlierglow" && !jewels->GetChild(i)->IsObsolete())
             ++lit;
+    // The host measures the machine it runs on; a slow one (a loaded test machine among them) lights none.
+    if (host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow) {
+        EXPECT_EQ(lit, 0u) << "a slow machine lights no glows";
+        return;
+    }
     EXPECT_GE(lit, 2u);
     EXPECT_LE(lit, 3u);
     SaveScreenshot(*host->GetScreenSurface(), "s41_gemglows-" + Size());
