@@ -200,17 +200,30 @@ bool IsEditorPlayTest()
     return g_editorPlayTest;
 }
 
+namespace {
+
+// The player whose level is left, the level no longer kept to resume (a lost one starts afresh when it is
+// tried again); null when there is none, or when a play-test goes back to the editor (said in `after`).
+TProfileState* ProfileLeavingLevel(TAfterLevel& after)
+{
+    if (g_editorPlayTest) {
+        after.backToEditor = true;
+        return nullptr;
+    }
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile != nullptr)
+        profile->suspendedLevel = -1;
+    return profile;
+}
+
+} // namespace
+
 TAfterLevel LeaveLevel(bool toTemple)
 {
     TAfterLevel after;
-    if (g_editorPlayTest) {
-        after.backToEditor = true;
-        return after;
-    }
-    TProfileState* profile = GetCurrentProfileState();
+    TProfileState* profile = ProfileLeavingLevel(after);
     if (profile == nullptr)
         return after;
-    profile->suspendedLevel = -1;
     bool askedMenuState = false;
     const TNextScreen next = DecideLeaveToNextScreen(*profile, toTemple, [&] {
         askedMenuState = true;
@@ -225,15 +238,8 @@ TAfterLevel LeaveLevel(bool toTemple)
 TAfterLevel LeaveLostLevel(TLevelLoss loss, bool tutorialOffered)
 {
     TAfterLevel after;
-    if (g_editorPlayTest) {
-        after.backToEditor = true;
+    if (ProfileLeavingLevel(after) == nullptr)
         return after;
-    }
-    TProfileState* profile = GetCurrentProfileState();
-    if (profile == nullptr)
-        return after;
-    // A lost level starts afresh when it is tried again.
-    profile->suspendedLevel = -1;
     after.next = MakeFlowState(DecideLostLevelScreen(loss, tutorialOffered));
     return after;
 }
