@@ -17,7 +17,7 @@ int64_t TFramePacer::WaitAfterQuietPassInMotion(int64_t passStart, int64_t now, 
 {
     if (quietPasses < kQuietPassesBeforeSlowing)
         return WaitAfterPass(passStart, now, true, requestedFrame);
-    int64_t wakeAt = passStart + kSlowMotionPeriodMs;
+    int64_t wakeAt = passStart + (quietPasses < kQuietPassesBeforeResting ? kSlowMotionPeriodMs : kRestingLimitMs);
     if (requestedFrame)
         wakeAt = std::min(wakeAt, *requestedFrame);
     return std::max<int64_t>(wakeAt - now, 0);

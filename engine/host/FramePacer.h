@@ -17,7 +17,10 @@ namespace GFX {
 // Each of those passes still walks every blitter of the screen, which on a large board costs more
 // than the drawing. After a few such passes in a row the loop waits a slow-motion period instead of
 // a frame period; the first pass that draws, or any input, brings the frame pace back. A movement
-// of a pixel every few frames keeps drawing often enough never to slow the loop.
+// of a pixel every few frames keeps drawing often enough never to slow the loop. A movement that has
+// drawn nothing for a few slow-motion periods moves a pixel in more than a third of a second: the
+// loop then waits as long as at rest, and such a movement shows its next pixel at most a resting limit
+// late, which at that speed never skips a pixel.
 class TFramePacer
 {
 public:
@@ -25,6 +28,7 @@ public:
     static constexpr int64_t kRestingLimitMs = 250;
     static constexpr int32_t kQuietPassesBeforeSlowing = 4;
     static constexpr int64_t kSlowMotionPeriodMs = 100;
+    static constexpr int32_t kQuietPassesBeforeResting = kQuietPassesBeforeSlowing + 3;
 
     // The wait after a pass that began at passStart and ended at now.
     static int64_t WaitAfterPass(int64_t passStart, int64_t now, bool busy, std::optional<int64_t> requestedFrame);

@@ -54,12 +54,16 @@ TEST(FramePacer, SlowMotionThatDrawsNothingSlowsThePaceAfterAFewPasses)
         int64_t wait; // after a pass from 1000 to 1005
     };
     constexpr int32_t slowing = TFramePacer::kQuietPassesBeforeSlowing;
+    constexpr int32_t resting = TFramePacer::kQuietPassesBeforeResting;
     const Case cases[] = {
         {"the first quiet pass keeps the frame pace", 1, std::nullopt, 12},
         {"the last one before slowing keeps it too", slowing - 1, std::nullopt, 12},
         {"then the slow-motion period", slowing, std::nullopt, TFramePacer::kSlowMotionPeriodMs - 5},
-        {"and it stays there", slowing + 50, std::nullopt, TFramePacer::kSlowMotionPeriodMs - 5},
+        {"for a few periods", resting - 1, std::nullopt, TFramePacer::kSlowMotionPeriodMs - 5},
+        {"then as long as at rest", resting, std::nullopt, TFramePacer::kRestingLimitMs - 5},
+        {"and it stays there", resting + 50, std::nullopt, TFramePacer::kRestingLimitMs - 5},
         {"a requested frame cuts it short", slowing, 1030, 25},
+        {"also when the pace rests", resting, 1030, 25},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TFramePacer::WaitAfterQuietPassInMotion(1000, 1005, c.quietPasses, c.requested), c.wait) << c.what;
@@ -145,12 +149,18 @@ TEST_F(MainLoopPacingTest, MotionThatDrawsNothingForAFewPassesSlowsTheLoop)
     new GFX::TDummyBlitter(
         m_host->GetBlitManager(), 1,
         std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{0, 0}, now, GFX::TMyTime::PlusMilliseconds(now, 60'000)));
-    const std::vector<int64_t> waits = RunPasses(TFramePacer::kQuietPassesBeforeSlowing + 4);
-    for (int32_t pass = 0; pass < TFramePacer::kQuietPassesBeforeSlowing; ++pass)
-        EXPECT_LE(waits[std::size_t(pass)], TFramePacer::FramePeriodMs()) << "pass " << pass;
-    const auto slowed = std::vector<int64_t>(waits.begin() + TFramePacer::kQuietPassesBeforeSlowing, waits.end());
+    constexpr std::size_t slowing = TFramePacer::kQuietPassesBeforeSlowing;
+    constexpr std::size_t resting = TFramePacer::kQuietPassesBeforeResting;
+    const std::vector<int64_t> waits = RunPasses(int(resting) + 3);
+    for (std::size_t pass = 0; pass < slowing; ++pass)
+        EXPECT_LE(waits[pass], TFramePacer::FramePeriodMs()) << "pass " << pass;
+    const auto slowed = std::vector<int64_t>(waits.begin() + slowing, waits.begin() + resting);
     EXPECT_GT(*std::max_element(slowed.begin(), slowed.end()), TFramePacer::FramePeriodMs());
     EXPECT_LE(*std::max_element(slowed.begin(), slowed.end()), TFramePacer::kSlowMotionPeriodMs);
+    // Still nothing drawn: the loop waits as long as a screen at rest.
+    const auto rested = std::vector<int64_t>(waits.begin() + resting, waits.end());
+    EXPECT_GT(*std::max_element(rested.begin(), rested.end()), TFramePacer::kSlowMotionPeriodMs);
+    EXPECT_LE(*std::max_element(rested.begin(), rested.end()), TFramePacer::kRestingLimitMs);
 }
 
 TEST_F(MainLoopPacingTest, InputWakesThePaceAndATimerShortensTheRest)
