@@ -8,13 +8,16 @@ class TBlitter;
 
 namespace NoNo {
 
-// The pot of a glue portion just spent empties: it fades away evenly over a second.
+// A glue pot empties: it fades away evenly, the alpha falling by the same amount every millisecond.
 class TGluePotFade
 {
 public:
     static constexpr int32_t kFadeMs = 1000;
 
+    // The pot of the portion just spent, over a second from now.
     static void Start(GFX::TBlitter& pot);
+    // From now + from to now + to (milliseconds): the tally pays out the pots left one after another.
+    static void Between(GFX::TBlitter& pot, int32_t fromMs, int32_t toMs);
 };
 
 } // namespace NoNo

@@ -683,7 +683,7 @@ void S41_Regular::OnBoardSolved()
                 // The glue left is paid out pot by pot while its bonus counts.
                 for (int32_t i = 0; i < pots; ++i)
                     if (GFX::TBlitter* pot = Find("glue" + std::to_string(i)))
-                        pot->FadeOutDelayed(countTime / pots, countTime * i / pots);
+                        TGluePotFade::Between(*pot, countTime * i / pots, countTime * (i + 1) / pots);
             if (m_gemCounter && row.lcd == std::string("tilessolvedlcd"))
                 // The found gems fly off while the tiles count.
                 m_gemCounter->FlyUp(countTime, false, false);

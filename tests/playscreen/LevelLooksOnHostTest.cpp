@@ -312,3 +312,60 @@ TEST_F(LevelLooksOnHostTest, TheTemplesCarvingShowsBehindTheTallyOfASolvedLevel)
         changed += PixelAt(points[i]) != with[i] ? 1 : 0;
     EXPECT_GE(changed, int32_t(points.size()) / 2) << "of " << points.size() << " points over the carving";
 }
+
+TEST_F(LevelLooksOnHostTest, TheTallyPaysOutTheGluePotsLeftOneAfterAnotherEvenly)
+{
+    NoNo::S41_Regular& play = EnterLevel();
+    const int32_t glue = play.GetPlay().GetProgress().glueLeft;
+    ASSERT_EQ(glue, 4);
+    struct TPot
+    {
+        GFX::TDIBBlitter* blitter = nullptr;
+        const GFX::TTimeIntervalFactorizer* before = nullptr;
+        GFX::TMyTime start, end;
+        // (frame time, alpha) of the frames drawn while the pot fades.
+        std::vector<std::pair<GFX::TMyTime, float>> samples;
+    };
+    std::vector<TPot> pots(static_cast<std::size_t>(glue));
+    for (int32_t i = 0; i < glue; ++i) {
+        pots[std::size_t(i)].blitter = dynamic_cast<GFX::TDIBBlitter*>(Find(("glue" + std::to_string(i)).c_str()));
+        ASSERT_NE(pots[std::size_t(i)].blitter, nullptr) << i;
+        pots[std::size_t(i)].before = pots[std::size_t(i)].blitter->GetAlphaFader();
+    }
+    m_watch = std::make_unique<GFX::TTrackableListener>();
+    host->ConnectFrameListener(m_watch.get(), [&] {
+        const GFX::TMyTime now = GFX::TMyTime::Now();
+        for (TPot& pot : pots) {
+            GFX::TTimeIntervalFactorizer* fader = pot.blitter->GetAlphaFader();
+            if (pot.start == GFX::TMyTime() && fader != nullptr && fader != pot.before) {
+                pot.start = fader->GetStart();
+                pot.end = fader->GetEnd();
+            }
+            if (pot.start != GFX::TMyTime() && !(now < pot.start) && !(pot.end < now))
+                pot.samples.emplace_back(now, pot.blitter->GetAlpha());
+        }
+    });
+    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    host->RunFramesFor(25000, false);
+    m_watch.reset();
+    ASSERT_EQ(play.GetTallyState(), 3);
+
+    // One after another, each over the same share of the glue row's count.
+    const int64_t share = GFX::TMyTime::Minus(pots[0].end, pots[0].start).ToMilliseconds();
+    EXPECT_GT(share, 0);
+    for (std::size_t i = 0; i < pots.size(); ++i) {
+        const TPot& pot = pots[i];
+        ASSERT_NE(pot.start, GFX::TMyTime()) << "pot " << i << " fades";
+        EXPECT_EQ(GFX::TMyTime::Minus(pot.end, pot.start).ToMilliseconds(), share) << "pot " << i;
+        if (i > 0) {
+            EXPECT_EQ(GFX::TMyTime::Minus(pot.start, pots[i - 1].start).ToMilliseconds(), share) << "pot " << i;
+        }
+        // Evenly: the alpha of every frame drawn during the fade lies on the straight line.
+        EXPECT_GE(pot.samples.size(), 3u) << "pot " << i;
+        for (const auto& [time, alpha] : pot.samples) {
+            const float elapsed = float(GFX::TMyTime::Minus(time, pot.start).ToMilliseconds());
+            EXPECT_NEAR(alpha, 1.0f - elapsed / float(share), 0.03f) << "pot " << i << " at " << elapsed << " ms";
+        }
+        EXPECT_FALSE(pot.blitter->IsShown()) << "pot " << i;
+    }
+}
