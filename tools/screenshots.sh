@@ -61,7 +61,9 @@ playscreen="$build/tests/playscreen/playscreen_tests"
 # - the clock in its warning, the rank screen opened from a tally, the high-score table after an aborted
 #   arcade run;
 # - a level lost: the glue used up and the temple's "try again" after it, the solution shown after a
-#   time-out (and after too many cursed tiles).
+#   time-out (and after too many cursed tiles);
+# - the tool buttons with the hand, the hammer and the owl chosen, and the temple's carving behind the
+#   tally of a solved level.
 if [ -x "$playscreen" ]; then
     for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
         for name in $(tests_matching "$playscreen" 'GameScreenOnHost*:CollapseOnHost*:GemFlightOnHost*:LargeBoardHintsOnHost*:CollapsePopUpsOnHost*:BoardEffectsOnHost*:MistakeLooksOnHost*') \
@@ -74,7 +76,9 @@ if [ -x "$playscreen" ]; then
                     RankFromTallyOnHostTest.TheTallysRankButtonOpensTheRankScreen \
                     AbortedRunOnHostTest.AScoreThatEarnsAPlaceEntersTheTable \
                     LostLevelOnHostTest.ALevelLostToTheGlueLeavesForTheTempleScreenWhichOffersToTryAgain \
-                    LostLevelOnHostTest.ATimeOutShowsTheSolutionAndLeavesForTheTempleScreen; do
+                    LostLevelOnHostTest.ATimeOutShowsTheSolutionAndLeavesForTheTempleScreen \
+                    LevelLooksOnHostTest.TheChosenToolsButtonWearsItsHighlightedLookWhicheverWayItWasChosen \
+                    LevelLooksOnHostTest.TheTemplesCarvingShowsBehindTheTallyOfASolvedLevel; do
             picture_test "$playscreen" "$name" "$size"
         done
     done

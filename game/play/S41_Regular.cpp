@@ -49,6 +49,7 @@
 #include "game/play/GameOverBannerRoom.h"
 #include "game/play/GemCounterGlows.h"
 #include "game/play/GemFlight.h"
+#include "game/play/GluePotFade.h"
 #include "game/play/HelpOffer.h"
 #include "game/play/LevelFinish.h"
 #include "game/play/LevelSolutionCaption.h"
@@ -71,6 +72,7 @@
 #include "game/play/TempleProgressMeter.h"
 #include "game/play/TimeLapseClock.h"
 #include "game/play/TimeWarning.h"
+#include "game/play/ToolButtons.h"
 #include "game/play/ToolSlider.h"
 #include "game/play/TrapEffects.h"
 #include "game/play/TutorialScreenEffects.h"
@@ -614,6 +616,9 @@ void S41_Regular::OnBoardSolved()
     if (screen != nullptr && factory != nullptr && factory->FindIndexedElement("s62_s41complete") != nullptr)
         complete = factory->CreateScreen("s62_s41complete", *screen, 14);
     if (complete != nullptr) {
+        // The arcade's shorter tablet would darken the carving behind the upper rows.
+        if (GFX::TBlitter* arcadeTablet = complete->FindByTag("tallypanel-arcade"))
+            arcadeTablet->Hide(0);
         const TCurrentLevelProgress& level = m_play->GetProgress();
         const auto rows = PlanLevelTallyRows(level.score, tallies, level.glueLeft, level.clean != 0);
         // Every row waits hidden for its turn; one left out leaves no gap below it.
@@ -678,7 +683,7 @@ void S41_Regular::OnBoardSolved()
                 // The glue left is paid out pot by pot while its bonus counts.
                 for (int32_t i = 0; i < pots; ++i)
                     if (GFX::TBlitter* pot = Find("glue" + std::to_string(i)))
-                        pot->FadeOutDelayed(countTime / pots, countTime * i / pots);
+                        TGluePotFade::Between(*pot, countTime * i / pots, countTime * (i + 1) / pots);
             if (m_gemCounter && row.lcd == std::string("tilessolvedlcd"))
                 // The found gems fly off while the tiles count.
                 m_gemCounter->FlyUp(countTime, false, false);
@@ -1213,7 +1218,7 @@ void S41_Regular::UpdateGlueDisplay()
 void S41_Regular::GlueUsed(int32_t glueLeft)
 {
     if (GFX::TBlitter* pot = Find("glue" + std::to_string(glueLeft)))
-        pot->Hide(500);
+        TGluePotFade::Start(*pot);
     if (!std::exchange(m_mending, false))
         return;
     // The glue flies to the gem while the board waits; clicks made meanwhile are dropped.
@@ -1235,8 +1240,12 @@ void S41_Regular::ToolChanged(int32_t tool, bool quiet)
         ForgetButtonPulse(kHammerPulseTag);
     if (m_visuals)
         m_visuals->SetTool(tool);
-    if (GFX::TCompositeBlitter* screen = GetScreen())
+    if (GFX::TCompositeBlitter* screen = GetScreen()) {
         TToolSlider::Select(*screen, tool, quiet);
+        // With the right button switching the tools the buttons play no part.
+        if (const TProfileState* profile = PlayerProfile(); profile == nullptr || profile->rightMouseButtonOption == 0)
+            TToolButtons::ShowSelected(*screen, tool);
+    }
 }
 
 bool S41_Regular::IsToolSliderShown() const

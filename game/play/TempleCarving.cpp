@@ -34,6 +34,8 @@ void TTempleCarving::Reveal(GFX::TCompositeBlitter& screen, const TBoardLayout& 
     if (carving == nullptr)
         return;
     carving->Show(kRevealMs);
+    if (carving->GetParent() != nullptr)
+        carving->SetDepth(kRevealedDepth);
     // The script places it for the board and its hints together, which leaves it up and to the left
     // of a small board's fields.
     const GFX::TMyRect area = carving->GetCurrentRect();

@@ -18,6 +18,9 @@ class TTempleCarving
 public:
     static constexpr const char* kTag = "carving";
     static constexpr int32_t kRevealMs = 500;
+    // Once out it stands in front of the board's tiles, behind the tally and what flies over the
+    // screen.
+    static constexpr int32_t kRevealedDepth = 19;
 
     // "hintergrund-zierde-<temple>.bmp"; temples past the last one use the last one's.
     static std::string ImageName(int32_t temple);

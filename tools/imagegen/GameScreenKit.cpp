@@ -25,6 +25,8 @@ namespace ImageGen {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// How much of the tally tablet's recess covers what lies behind it.
+constexpr float kTallyRecessOpacity = 0.6f;
 
 // A round gold-rimmed stone medallion of a button; `lit` brightens it for the hover look.
 Canvas Medallion(int size, bool lit, const Rgb& face)
@@ -501,7 +503,9 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     menuPanel.AddImage("gamemenu-panel", TabletPicture(620, 540, 0x3E21u, 0.35f));
     sheets.push_back(std::move(menuPanel));
     FrameSheet tally("game-tallypanel", 600, 610, false);
-    tally.AddImage("tally-panel", TabletPicture(600, 610, 0x3E22u, 0.35f));
+    // The temple's carving comes out behind the board when a level is solved: it shows through the
+    // tablet's recess, dimmed enough for the rows over it to read clearly.
+    tally.AddImage("tally-panel", TabletPicture(600, 610, 0x3E22u, 0.35f, kTallyRecessOpacity));
     sheets.push_back(std::move(tally));
     FrameSheet pause("game-pausepanel", 560, 220, false);
     pause.AddImage("pause-panel", TabletPicture(560, 220, 0x3E23u, 0.35f));

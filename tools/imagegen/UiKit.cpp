@@ -56,11 +56,28 @@ void PaintTablet(Canvas& canvas, const Noise& noise, const Box& slab, float radi
     PaintRecess(canvas, recess, radius * 0.4f, Hex(0x2C2016), Hex(0x1A120C));
 }
 
-Canvas TabletPicture(int width, int height, std::uint32_t seed, float mossiness)
+Canvas TabletPicture(int width, int height, std::uint32_t seed, float mossiness, float recessOpacity)
 {
     Canvas canvas(width, height);
-    PaintTablet(canvas, Noise(seed), {6.0f, 4.0f, float(width) - 10.0f, float(height) - 12.0f}, 20.0f, 26.0f,
-                mossiness);
+    const Box slab{6.0f, 4.0f, float(width) - 10.0f, float(height) - 12.0f};
+    const float border = 26.0f;
+    PaintTablet(canvas, Noise(seed), slab, 20.0f, border, mossiness);
+    if (recessOpacity < 1.0f) {
+        // Inside its shadowed edge the recess lets part of what lies behind it through.
+        const float inset = border + 6.0f;
+        const Mask window = Blur(
+            RoundedBox(canvas, {slab.left + inset, slab.top + inset, slab.right - inset, slab.bottom - inset}, 8.0f),
+            4.0f);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float keep = 1.0f - (1.0f - recessOpacity) * window.At(x, y);
+                Pixel& pixel = canvas.At(x, y);
+                pixel.r *= keep;
+                pixel.g *= keep;
+                pixel.b *= keep;
+                pixel.a *= keep;
+            }
+    }
     return canvas;
 }
 

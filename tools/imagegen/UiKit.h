@@ -37,6 +37,7 @@ void PaintTablet(Canvas& canvas, const Noise& noise, const Box& slab, float radi
 Canvas LeatherBubble(int width, int height, const Box& body, float radius, const std::vector<Point>& tail);
 
 // A picture of its own holding one tablet that fills it, room left for the shadow below and right.
-Canvas TabletPicture(int width, int height, std::uint32_t seed, float mossiness);
+// A recess opacity below 1 lets that share of what lies behind show through the recess.
+Canvas TabletPicture(int width, int height, std::uint32_t seed, float mossiness, float recessOpacity = 1.0f);
 
 } // namespace ImageGen
