@@ -29,6 +29,11 @@ public:
     static constexpr int32_t kQuietPassesBeforeSlowing = 4;
     static constexpr int64_t kSlowMotionPeriodMs = 100;
     static constexpr int32_t kQuietPassesBeforeResting = kQuietPassesBeforeSlowing + 3;
+    // A screen whose only movement is ambience (clouds drifting, smoke rising) is drawn at half the
+    // pace once the player has left the mouse and keys alone for a moment; input brings the full
+    // pace back at once.
+    static constexpr int32_t kAmbiencePassesPerSecond = kPassesPerSecond / 2;
+    static constexpr int64_t kAmbienceAfterInputMs = 1500;
 
     // The wait after a pass that began at passStart and ended at now.
     static int64_t WaitAfterPass(int64_t passStart, int64_t now, bool busy, std::optional<int64_t> requestedFrame);
@@ -36,6 +41,9 @@ public:
     // quietPasses-th such pass in a row.
     static int64_t WaitAfterQuietPassInMotion(int64_t passStart, int64_t now, int32_t quietPasses,
                                               std::optional<int64_t> requestedFrame);
+
+    // The wait after a busy pass of a screen that moves only its ambience, untouched for a while.
+    static int64_t WaitAfterAmbiencePass(int64_t passStart, int64_t now, std::optional<int64_t> requestedFrame);
 
     // The frame period, rounded up: 17 ms at 60 passes a second.
     static constexpr int64_t FramePeriodMs() { return (1000 + kPassesPerSecond - 1) / kPassesPerSecond; }

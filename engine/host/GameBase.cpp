@@ -533,6 +533,7 @@ void TGameBase::ApplyPendingStateSwitch(TMenuStateManager& manager)
 {
     if (!manager.HasPendingSwitch())
         return;
+    m_ambiencePace = false;
     manager.SetPreviousState(manager.GetCurrentState());
     const std::shared_ptr<TAbstractState> next = manager.TakePendingState();
     // Input that arrived while the switch was pending belongs to the old state: drop it.

@@ -148,6 +148,10 @@ public:
     int32_t GetNestingDepth() const { return m_nestingDepth; }
     TMyPointTemplate<int> GetMousePosition() const { return m_mousePosition; }
     TMyTime GetLastInputTime() const { return m_lastInputTime; }
+    // Set by a screen whose only movement is ambience, so the main loop may draw it at a slower pace
+    // while the player leaves it alone (FramePacer.h); every screen switch clears it.
+    void SetAmbiencePace(bool ambience) { m_ambiencePace = ambience; }
+    bool IsAmbiencePace() const { return m_ambiencePace; }
     int32_t GetDesktopWidth() const { return m_desktopWidth; }
     int32_t GetDesktopHeight() const { return m_desktopHeight; }
 
@@ -231,6 +235,7 @@ private:
     bool m_quitRequested = false;
     bool m_active = true;
     bool m_inputSuppressed = false;
+    bool m_ambiencePace = false;
     bool m_waitAborted = false;
     int32_t m_nestingDepth = 0;
     std::unique_ptr<TSoundPlayer> m_soundPlayer;

@@ -174,16 +174,24 @@ void TSDLGameBase::RunMainLoop()
         if (IsQuitRequested())
             break;
 
+        if (m_eventsHandled != 0 || switching)
+            m_lastActivePassStart = passStart;
         const bool acted = m_eventsHandled != 0 || switching || DidLastFramePresent();
         const bool quietInMotion = !acted && IsScreenInMotion();
         m_quietPassesInMotion = quietInMotion ? m_quietPassesInMotion + 1 : 0;
+        const bool ambience =
+            acted && IsAmbiencePace() && passStart - m_lastActivePassStart >= TFramePacer::kAmbienceAfterInputMs;
         std::optional<int64_t> requested;
         if (const std::optional<TMyTime> frame = TakeRequestedFrame())
             requested = frame->ToMilliseconds(); // the frame clock counts SDL's ticks
         const int64_t now = SDL_GetTicks();
-        const int64_t wait =
-            quietInMotion ? TFramePacer::WaitAfterQuietPassInMotion(passStart, now, m_quietPassesInMotion, requested)
-                          : TFramePacer::WaitAfterPass(passStart, now, acted, requested);
+        int64_t wait = 0;
+        if (quietInMotion)
+            wait = TFramePacer::WaitAfterQuietPassInMotion(passStart, now, m_quietPassesInMotion, requested);
+        else if (ambience)
+            wait = TFramePacer::WaitAfterAmbiencePass(passStart, now, requested);
+        else
+            wait = TFramePacer::WaitAfterPass(passStart, now, acted, requested);
         if (m_passWaiter)
             m_passWaiter(wait);
         else

@@ -70,6 +70,8 @@ private:
     int64_t m_eventsHandled = 0;
     // Passes in a row that drew nothing and took no input while the screen was in motion.
     int32_t m_quietPassesInMotion = 0;
+    // The start of the last pass that handled input or switched screens.
+    int64_t m_lastActivePassStart = 0;
     TMyTime m_lastWheelTime;
     int m_desktopDepth = 32;
     bool m_leftFullScreenForDialog = false;

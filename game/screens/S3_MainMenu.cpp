@@ -124,6 +124,9 @@ void S3_MainMenu::UpdateGreeting()
 
 void S3_MainMenu::ConnectCallbacks()
 {
+    // Only the sky and the volcano's smoke move here until the player does.
+    if (GFX::TGameBase* host = GFX::GetMenuHost())
+        host->SetAmbiencePace(true);
     GetBlitter("chooseplayer")
         ->ConnectInteraction(
             this, 0, [this](GFX::TUserInteractionEvent&) { OnChoosePlayerClicked(); }, 15000);

@@ -69,6 +69,16 @@ TEST(FramePacer, SlowMotionThatDrawsNothingSlowsThePaceAfterAFewPasses)
         EXPECT_EQ(TFramePacer::WaitAfterQuietPassInMotion(1000, 1005, c.quietPasses, c.requested), c.wait) << c.what;
 }
 
+TEST(FramePacer, AnAmbiencePassWaitsTwoFramePeriods)
+{
+    constexpr int64_t period =
+        (1000 + TFramePacer::kAmbiencePassesPerSecond - 1) / TFramePacer::kAmbiencePassesPerSecond;
+    static_assert(period >= 2 * TFramePacer::FramePeriodMs() - 1);
+    EXPECT_EQ(TFramePacer::WaitAfterAmbiencePass(1000, 1005, std::nullopt), period - 5);
+    EXPECT_EQ(TFramePacer::WaitAfterAmbiencePass(1000, 1005, 1010), 5) << "a requested frame comes first";
+    EXPECT_EQ(TFramePacer::WaitAfterAmbiencePass(1000, 1050, std::nullopt), 0) << "a long pass waits for nothing";
+}
+
 // The SDL host's main loop with its waits recorded instead of slept: the loop ends after a given
 // number of passes.
 class MainLoopPacingTest : public ::testing::Test
@@ -161,6 +171,40 @@ TEST_F(MainLoopPacingTest, MotionThatDrawsNothingForAFewPassesSlowsTheLoop)
     const auto rested = std::vector<int64_t>(waits.begin() + resting, waits.end());
     EXPECT_GT(*std::max_element(rested.begin(), rested.end()), TFramePacer::kSlowMotionPeriodMs);
     EXPECT_LE(*std::max_element(rested.begin(), rested.end()), TFramePacer::kRestingLimitMs);
+}
+
+TEST_F(MainLoopPacingTest, AScreenOfAmbienceMovesAtTheSlowerPaceUntilInputComes)
+{
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    new TMarkingBlitter(m_host->GetBlitManager(), 1,
+                        std::make_unique<GFX::TStraightMotor>(
+                            GFX::TMyPoint{0, 0}, GFX::TMyPoint{60'000, 0},
+                            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 60'000), 0, 0)));
+    m_host->SetAmbiencePace(true);
+    // Input before the first pass; after the second a pause longer than the pace needs; then passes
+    // untouched until a mouse movement.
+    SDL_Event input{};
+    input.type = SDL_MOUSEMOTION;
+    ASSERT_EQ(SDL_PushEvent(&input), 0);
+    const std::vector<int64_t> waits = RunPasses(7, [](int pass) {
+        if (pass == 2)
+            SDL_Delay(uint32_t(TFramePacer::kAmbienceAfterInputMs) + 50);
+        else
+            SDL_Delay(3);
+        if (pass == 5) {
+            SDL_Event event{};
+            event.type = SDL_MOUSEMOTION;
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+        }
+    });
+    ASSERT_EQ(waits.size(), 7u);
+    const int64_t frame = TFramePacer::FramePeriodMs();
+    EXPECT_LE(waits[0], frame) << "input: the full pace";
+    EXPECT_LE(waits[1], frame) << "input a moment ago: the full pace";
+    for (std::size_t pass = 2; pass < 5; ++pass)
+        EXPECT_GT(waits[pass], frame) << "left alone: the ambience pace, pass " << pass;
+    EXPECT_LE(waits[5], frame) << "input brings the full pace back";
+    EXPECT_LE(waits[6], frame);
 }
 
 TEST_F(MainLoopPacingTest, InputWakesThePaceAndATimerShortensTheRest)

@@ -316,6 +316,18 @@ TEST_F(PagesFlowTest, TheCreditsReturnToTheMainMenuByThemselves)
     EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
 }
 
+// The main menu moves only its sky and smoke, which the main loop may draw at a slower pace while
+// the player leaves it alone; the next screen moves at the full pace again.
+TEST_F(PagesFlowTest, OnlyTheMainMenuAsksForTheAmbiencePace)
+{
+    Enter(std::make_shared<NoNo::S3_MainMenu>());
+    EXPECT_TRUE(host->IsAmbiencePace());
+    Enter(std::make_shared<NoNo::S200_Credits>());
+    EXPECT_FALSE(host->IsAmbiencePace());
+    Enter(std::make_shared<NoNo::S3_MainMenu>());
+    EXPECT_TRUE(host->IsAmbiencePace());
+}
+
 // The credits have no button: a click anywhere or Escape skips them at once.
 TEST_F(PagesFlowTest, TheCreditsAreSkippedByAClickAnywhereOrEscape)
 {
