@@ -8,7 +8,7 @@
 
 namespace NoNo {
 
-// Hint numbers switch to the smaller font below this board graphics scale.
+// Hint numbers switch to the font with the stronger outline at and below this board graphics scale.
 constexpr float kLargeHintFontScale = 0.33f;
 
 // "hints" or "hints2" by the board graphics scale, with "-disabled" for a disabled block.
