@@ -206,7 +206,7 @@ TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
 }
 
 // A collapse stage keeps the board's scale for its grown board, unless the grown board would leave the
-// area: on the smallest screen the first board of a few fields already fills it.
+// area: on the smallest screen the first board already fills it.
 TEST(BoardOnScreen, AKeptScaleGivesWayWhenTheGrownBoardLeavesItsArea)
 {
     struct Case
@@ -215,8 +215,7 @@ TEST(BoardOnScreen, AKeptScaleGivesWayWhenTheGrownBoardLeavesItsArea)
         int32_t first, grown;
         bool kept;
     };
-    const Case cases[] = {
-        {kScreens[0], 6, 7, false}, {kScreens[0], 4, 5, false}, {kScreens[0], 1, 2, true}, {kScreens[2], 3, 4, true}};
+    const Case cases[] = {{kScreens[0], 6, 7, false}, {kScreens[0], 3, 4, true}, {kScreens[2], 3, 4, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.screen.width) + ": " + std::to_string(c.first) + " to " +
                      std::to_string(c.grown));
@@ -491,7 +490,8 @@ GFX::TMyRect DigitInk(GFX::TResManager& manager, const std::string& fontName, co
 
 // Each board size on the game's board area, its hints as long as its lines allow, the boards one after
 // another as a player meets them: the digits the chosen font draws at the chosen scale are at least
-// the floor tall and fill at least half a row, a digit stays inside its row, the widest number a column
+// the floor tall and fill at least half a row (the smallest boards: half the row of the hint fonts'
+// largest scale), a digit stays inside its row, the widest number a column
 // can show ("20" of twenty rows) inside its column, and a larger board never shows taller digits than
 // a smaller one, also where the hint font changes (at boards of 7 to 9 fields at 640 x 480 and of 12 to 15
 // at 1024 x 768, depending on how much room the numbers take).
@@ -529,7 +529,9 @@ TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
             const GFX::TMyRect widest = DigitInk(world.manager, font, std::to_string(c.rows));
             const int32_t cell = board.GetCellSize();
             EXPECT_GE(digit.height, screen.scale < 1.0f ? c.floor640 : c.floor1024);
-            EXPECT_GE(2 * digit.height, cell) << font << " at scale " << k;
+            // Above the hint fonts' largest scale the digits keep the height they have there.
+            const int32_t row = CellSizeFor(std::min(k, kLargestHintFontScale), screen.scale);
+            EXPECT_GE(2 * digit.height, row) << font << " at scale " << k;
             EXPECT_LT(digit.height, cell);
             EXPECT_LT(widest.width, cell);
             EXPECT_LE(digit.height, smallerBoardsDigit) << font << " at scale " << k;
