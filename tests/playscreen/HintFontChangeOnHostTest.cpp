@@ -1,6 +1,7 @@
-// The game screen with a board just smaller and one just larger than the size where the hint numbers
-// change their font, one level after the other as a player meets them, at 640 x 480 and at 1024 x 768:
-// the larger board never shows taller numbers. Pictures of both boards with MARROWDALE_SCREENSHOT_DIR.
+// The game screen with boards of growing size, one level after the other as a player meets them, across
+// the size where the hint numbers change their font, at 640 x 480 and at 1024 x 768: the first board in
+// the new font never shows taller numbers than the last one in the old. Pictures of every board with
+// MARROWDALE_SCREENSHOT_DIR.
 #include <wx/init.h>
 // Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
 #include <FreeImage.h>
@@ -74,19 +75,28 @@ protected:
         return look;
     }
 
-    void PlayBothSides(int32_t smaller, int32_t larger)
+    // Plays boards from the side given upwards, one level after the other, until the hint font
+    // changes: the first board in the new font shows no taller numbers than the last in the old one.
+    void PlayAcrossTheFontChange(int32_t firstSide)
     {
         NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
         progress.AddProfile("Ada");
         progress.GetCurrentProfile()->currentLevel = 3;
         progress.GetCurrentProfile()->levelsSolved = 3;
-        const TNumberLook small = Play(smaller, 3, true);
-        const TNumberLook large = Play(larger, 4, false);
-        // The two boards stand on either side of the change of font.
-        EXPECT_EQ(small.font, "hints");
-        EXPECT_EQ(large.font, "hints2");
-        EXPECT_GT(large.height, 0);
-        EXPECT_LE(large.height, small.height);
+        constexpr int32_t kSidesTried = 8;
+        TNumberLook smaller = Play(firstSide, 3, true);
+        EXPECT_EQ(smaller.font, "hints") << "the first board already shows the other font";
+        for (int32_t side = firstSide + 1; side < firstSide + kSidesTried; ++side) {
+            const TNumberLook larger = Play(side, 3, false);
+            if (larger.font != smaller.font) {
+                EXPECT_EQ(larger.font, "hints2");
+                EXPECT_GT(larger.height, 0);
+                EXPECT_LE(larger.height, smaller.height) << side << " x " << side << " after " << side - 1;
+                return;
+            }
+            smaller = larger;
+        }
+        ADD_FAILURE() << "the hint font did not change up to " << firstSide + kSidesTried - 1;
     }
 };
 
@@ -107,11 +117,11 @@ protected:
 TEST_F(HintFontChangeOnSmallScreenTest, TheLargerBoardShowsNoTallerNumbers)
 {
     ASSERT_EQ(host->GetScreenSurface()->GetWidth(), 640);
-    PlayBothSides(7, 8);
+    PlayAcrossTheFontChange(6);
 }
 
 TEST_F(HintFontChangeOnLargeScreenTest, TheLargerBoardShowsNoTallerNumbers)
 {
     ASSERT_EQ(host->GetScreenSurface()->GetWidth(), 1024);
-    PlayBothSides(12, 13);
+    PlayAcrossTheFontChange(10);
 }
