@@ -84,8 +84,9 @@ if [ -x "$playscreen" ]; then
                 ArcadeTalliesOnHostTest.PictureOfTheArcadeTallies ArcadeTalliesOnHostTest.PictureOfTheBonusTallies; do
         picture_test "$playscreen" "$name"
     done
-    # A board just smaller and one just larger than where the hint numbers change their font, one level
-    # after the other, at 640 x 480 and at 1024 x 768 (each test chooses its screen size).
+    # Boards of growing size, one level after the other, up to the first one past the change of the hint
+    # numbers' font, at 640 x 480 and at 1024 x 768 (s41_hintfont<side>x<side>-<width>; each test chooses
+    # its screen size).
     for name in $(tests_matching "$playscreen" 'HintFontChangeOn*'); do
         picture_test "$playscreen" "$name"
     done
