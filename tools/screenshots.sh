@@ -88,6 +88,12 @@ if [ -x "$playscreen" ]; then
                 ArcadeTalliesOnHostTest.PictureOfTheArcadeTallies ArcadeTalliesOnHostTest.PictureOfTheBonusTallies; do
         picture_test "$playscreen" "$name"
     done
+    # Boards of growing size, one level after the other, up to the first one past the change of the hint
+    # numbers' font, at 640 x 480 and at 1024 x 768 (s41_hintfont<side>x<side>-<width>; each test chooses
+    # its screen size).
+    for name in $(tests_matching "$playscreen" 'HintFontChangeOn*'); do
+        picture_test "$playscreen" "$name"
+    done
 fi
 # The tutorials' pointer arrows on every page that draws one, at the smallest and the largest screen
 # (tests/tutorscreen): the row of several numbers the page explains beside the plain rows of several numbers.
@@ -105,7 +111,8 @@ if [ -x "$temple" ]; then
         xvfb-run -a "$temple" --gtest_filter='TempleScreen*'
 fi
 # Every screen of the screen script as the text-fit test walks it, in English and in German, at the three
-# screen sizes (textfit-<language>-<screen>-<size>.png).
+# screen sizes (textfit-<language>-<screen>-<size>.png); among them the story pages that show the board's
+# gems: s160_comic_a, s165_story, s86_endlosmodus, s87_bonuslevel and the end screen s95_endscreen.
 textfit="$build/tests/textfit/textfit_tests"
 if [ -x "$textfit" ]; then
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \

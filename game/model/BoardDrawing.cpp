@@ -12,6 +12,7 @@
 #include "game/model/Board.h"
 #include "game/model/BoardLooks.h"
 #include "game/model/BoardSweep.h"
+#include "game/model/HintLooks.h"
 #include "game/model/RowHint.h"
 
 namespace NoNo {
@@ -109,7 +110,7 @@ float TBoard::CreateVisuals(float scale, int32_t colourSet)
     // own default for "as cached"), so the cell never collapses to nothing.
     if (k <= 0.0f)
         k = scale > 0.0f ? scale : 1.0f;
-    looks.LoadBoardScript("boardfonts.krc", k);
+    looks.LoadBoardScript("boardfonts.krc", HintFontScale(k));
     looks.LoadBoardScript("board-empty-processed.krc", k);
     looks.LoadBoardScript("bonusfonts.krc", std::max(k, 0.45f * s));
     looks.LoadBoardScript("board-particles.krc", std::max(k, 0.5f));
@@ -141,7 +142,7 @@ void TBoard::LoadMeasuringVisuals(float scale)
     float k = looks.LoadBoardScript("board-processed.krc", scale);
     if (k <= 0.0f)
         k = scale > 0.0f ? scale : 1.0f;
-    looks.LoadBoardScript("boardfonts.krc", k);
+    looks.LoadBoardScript("boardfonts.krc", HintFontScale(k));
     SharedScales().board = k;
     m_cellSize = CellSizeFor(k, looks.GetSurfaceScale());
     UpdateGapWidth();

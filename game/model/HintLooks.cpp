@@ -10,6 +10,11 @@ constexpr int32_t kBlackBlock = 1;
 
 } // namespace
 
+float HintFontScale(float boardScale)
+{
+    return boardScale > kLargestHintFontScale ? kLargestHintFontScale : boardScale;
+}
+
 std::string HintFontName(float boardScale, bool enabled)
 {
     const std::string font = boardScale > kLargeHintFontScale ? "hints" : "hints2";

@@ -8,8 +8,14 @@
 
 namespace NoNo {
 
-// Hint numbers switch to the smaller font below this board graphics scale.
+// Hint numbers switch to the font with the stronger outline at and below this board graphics scale.
 constexpr float kLargeHintFontScale = 0.33f;
+
+// The hint numbers are built at the board graphics scale, but never above this one: the digits keep
+// the height of this scale on the boards that are drawn larger (the smallest boards), where taller
+// numbers would only crowd the screen and leave a banner no room beside them.
+constexpr float kLargestHintFontScale = 0.45f;
+float HintFontScale(float boardScale);
 
 // "hints" or "hints2" by the board graphics scale, with "-disabled" for a disabled block.
 std::string HintFontName(float boardScale, bool enabled);

@@ -209,16 +209,19 @@ TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
 // area: on the smallest screen the first board already fills it.
 TEST(BoardOnScreen, AKeptScaleGivesWayWhenTheGrownBoardLeavesItsArea)
 {
-    TScreenWorld world(kScreens[0]);
-    const GFX::TMyRect area(15, 28, 412, 371);
     struct Case
     {
+        TScreenSize screen;
         int32_t first, grown;
         bool kept;
     };
-    const Case cases[] = {{6, 7, false}, {3, 4, true}};
+    const Case cases[] = {{kScreens[0], 6, 7, false}, {kScreens[0], 3, 4, true}, {kScreens[2], 3, 4, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.first) + " to " + std::to_string(c.grown));
+        SCOPED_TRACE(std::to_string(c.screen.width) + ": " + std::to_string(c.first) + " to " +
+                     std::to_string(c.grown));
+        TScreenWorld world(c.screen);
+        const auto scaled = [&c](int32_t v) { return int32_t(float(v) * c.screen.scale); };
+        const GFX::TMyRect area(scaled(24), scaled(45), scaled(660), scaled(594));
         TBoard::SharedScales() = TBoardScales();
         TBoard board;
         PaintWithLayoutLooks(board, world, c.first);
@@ -485,9 +488,13 @@ GFX::TMyRect DigitInk(GFX::TResManager& manager, const std::string& fontName, co
     return GFX::TMyRect(left, top, right - left, bottom - top);
 }
 
-// Each board size on the game's board area, its hints as long as its lines allow: the digits the
-// chosen font draws at the chosen scale are at least the floor tall, a digit stays inside its row,
-// and the widest number a column can show ("20" of twenty rows) inside its column.
+// Each board size on the game's board area, its hints as long as its lines allow, the boards one after
+// another as a player meets them: the digits the chosen font draws at the chosen scale are at least
+// the floor tall and fill at least half a row (the smallest boards: half the row of the hint fonts'
+// largest scale), a digit stays inside its row, the widest number a column
+// can show ("20" of twenty rows) inside its column, and a larger board never shows taller digits than
+// a smaller one, also where the hint font changes (at boards of 7 to 9 fields at 640 x 480 and of 12 to 15
+// at 1024 x 768, depending on how much room the numbers take).
 TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
 {
     struct Case
@@ -496,11 +503,13 @@ TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
         int32_t floor640, floor1024;
     };
     // The floors in pixels of a digit's fill (its outline not counted), at 640 x 480 and at 1024 x 768.
-    const Case cases[] = {{5, 5, 20, 26},  {10, 10, 13, 17}, {15, 15, 9, 14},
-                          {20, 15, 8, 14}, {25, 20, 7, 12},  {30, 25, 5, 9}};
+    const Case cases[] = {{5, 5, 20, 26},   {7, 7, 16, 24},   {8, 8, 14, 22},  {9, 9, 13, 20},  {10, 10, 13, 17},
+                          {12, 12, 11, 16}, {13, 13, 10, 15}, {14, 14, 9, 14}, {15, 15, 9, 14}, {20, 15, 8, 14},
+                          {20, 20, 7, 12},  {25, 20, 7, 12},  {30, 25, 5, 9},  {32, 32, 4, 7}};
     for (const TScreenSize& screen : {kScreens[0], kScreens[2]}) {
         TScreenWorld world(screen);
         TBoard::SharedScales() = TBoardScales();
+        int32_t smallerBoardsDigit = INT32_MAX;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(screen.width) + ": " + std::to_string(c.columns) + " x " +
                          std::to_string(c.rows));
@@ -520,8 +529,13 @@ TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
             const GFX::TMyRect widest = DigitInk(world.manager, font, std::to_string(c.rows));
             const int32_t cell = board.GetCellSize();
             EXPECT_GE(digit.height, screen.scale < 1.0f ? c.floor640 : c.floor1024);
+            // Above the hint fonts' largest scale the digits keep the height they have there.
+            const int32_t row = CellSizeFor(std::min(k, kLargestHintFontScale), screen.scale);
+            EXPECT_GE(2 * digit.height, row) << font << " at scale " << k;
             EXPECT_LT(digit.height, cell);
             EXPECT_LT(widest.width, cell);
+            EXPECT_LE(digit.height, smallerBoardsDigit) << font << " at scale " << k;
+            smallerBoardsDigit = std::min(smallerBoardsDigit, digit.height);
             board.RemoveAllVisuals();
             world.RunFramesFor(kFrameMs);
         }

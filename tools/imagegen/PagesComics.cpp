@@ -2,10 +2,13 @@
 // goes on from temple to temple and at last holds the map to the city's treasure. Every page is a
 // set of gold-framed panels on dark stone; the captions come from the screen script.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <stdexcept>
 
+#include "tools/imagegen/CutGems.h"
 #include "tools/imagegen/Effects.h"
 #include "tools/imagegen/ImageFile.h"
 #include "tools/imagegen/Materials.h"
@@ -80,25 +83,27 @@ void Team(Canvas& canvas, float x, float groundY, int height, bool raised)
     Stand(canvas, third, x + 0.62f * float(height), groundY);
 }
 
-// A pile of gems and gold around a point.
+// One of the board's gems about `across` pixels wide: its canvas is a little larger, as the board's
+// gem fills three quarters of its picture.
+Canvas BoardGem(int across, const GemColour& colour)
+{
+    return PaintStillGem(std::max(8, int(float(across) * 1.12f)), colour);
+}
+
+// A pile of the board's gems on gold around a point.
 void GemHoard(Canvas& canvas, float cx, float cy, float size, unsigned seed)
 {
     const Noise noise(0x6E33u + seed);
-    const Rgb colours[][3] = {{Palette::kTurquoiseLight, Palette::kTurquoise, Palette::kTurquoiseDark},
-                              {Hex(0xFF8A70), Hex(0xD02A20), Hex(0x64100C)},
-                              {Hex(0xB8F07C), Hex(0x2A9A30), Hex(0x0C3410)},
-                              {Hex(0xFFF4A0), Hex(0xF2CC2C), Hex(0x8A6A08)},
-                              {Hex(0xD0A0F8), Hex(0x8A3CC0), Hex(0x3A1260)}};
     Mask heap(canvas.Width(), canvas.Height());
     AddEllipse(heap, cx, cy, size, size * 0.35f);
     PaintShaded(canvas, heap, Palette::kGold, size * 0.1f, 1.0f);
+    const std::span<const GemColour> gems = GemColours();
     for (int i = 0; i < 26; ++i) {
         const float a = noise.Random(i, 1) * 6.283f, r = std::sqrt(noise.Random(i, 2));
         const int gem = int(size * (0.18f + noise.Random(i, 3) * 0.14f));
-        const auto& c = colours[i % 5];
-        const Canvas stone = PaintFacetGem(std::max(6, gem), c[0], c[1], c[2]);
-        canvas.Over(stone, int(cx + std::cos(a) * r * size * 0.8f - float(gem) * 0.5f),
-                    int(cy + std::sin(a) * r * size * 0.25f - float(gem) * 0.7f));
+        const Canvas stone = BoardGem(gem, gems[std::size_t(i) % gems.size()]);
+        canvas.Over(stone, int(cx + std::cos(a) * r * size * 0.8f) - stone.Width() / 2,
+                    int(cy + std::sin(a) * r * size * 0.25f) - stone.Height() * 7 / 10);
     }
 }
 
@@ -183,7 +188,8 @@ void MapScene(Canvas& c)
     Stand(c, PaintExplorer(leader, int(h * 0.42f)), w * 0.24f, h * 0.96f);
 }
 
-void TempleOpens(Canvas& c, int time)
+// The hoard stands at `hoard` (fractions of the panel), where the page's caption leaves it in view.
+void TempleOpens(Canvas& c, int time, Point hoard)
 {
     PaintJungleScene(c, time, 5);
     const float w = float(c.Width()), h = float(c.Height());
@@ -194,7 +200,7 @@ void TempleOpens(Canvas& c, int time)
     leader.torch = true;
     Shadow(c, w * 0.22f, h * 0.95f, h * 0.12f);
     Stand(c, PaintExplorer(leader, int(h * 0.55f)), w * 0.22f, h * 0.95f);
-    GemHoard(c, w * 0.6f, h * 0.93f, h * 0.14f, 1);
+    GemHoard(c, w * hoard.x, h * hoard.y, h * 0.14f, 1);
 }
 
 void TalkingStatue(Canvas& c)
@@ -250,13 +256,10 @@ void ArcadeBoard(Canvas& c)
     PaintJungleScene(c, 1, 10);
     const float w = float(c.Width()), h = float(c.Height());
     const Noise noise(0xA4CAu);
-    const Rgb colours[][3] = {{Palette::kTurquoiseLight, Palette::kTurquoise, Palette::kTurquoiseDark},
-                              {Hex(0xFF8A70), Hex(0xD02A20), Hex(0x64100C)},
-                              {Hex(0xFFF4A0), Hex(0xF2CC2C), Hex(0x8A6A08)}};
+    const std::span<const GemColour> gems = GemColours();
     for (int i = 0; i < 40; ++i) {
         const int size = int(h * (0.05f + noise.Random(i, 1) * 0.06f));
-        const auto& col = colours[i % 3];
-        c.Over(PaintFacetGem(size, col[0], col[1], col[2]), int(noise.Random(i, 2) * w),
+        c.Over(BoardGem(size, gems[std::size_t(i) % gems.size()]), int(noise.Random(i, 2) * w),
                int(noise.Random(i, 3) * h * 0.8f));
     }
     const Canvas temple = PaintTemple(int(w * 0.4f), 0.4f, true);
@@ -316,7 +319,12 @@ void PaintStoryPage(const std::string& page, const std::string& path)
         Page(path, 2, {{{30, 30, 994, 420}, [](Canvas& c) { StatueFound(c, 1.0f); }}, {{30, 444, 994, 738}, MapScene}},
              {{44, 42, 700, 140}, {44, 456, 440, 600}});
     } else if (page == "s160_comic_a") {
-        Page(path, 3, {{{30, 30, 994, 738}, [](Canvas& c) { TempleOpens(c, 0); }}}, {{44, 646, 760, 724}});
+        Page(path, 3,
+             {{{30, 30, 994, 738},
+               [](Canvas& c) {
+                   TempleOpens(c, 0, {0.86f, 0.87f});
+               }}},
+             {{44, 646, 760, 724}});
     } else if (page == "s160_comic_b") {
         Page(path, 4,
              {{{30, 30, 500, 738}, TalkingStatue}, {{524, 30, 994, 738}, [](Canvas& c) { PathAhead(c, 1, false); }}},
@@ -326,7 +334,12 @@ void PaintStoryPage(const std::string& page, const std::string& path)
     } else if (page == "s160_comic_d") {
         Page(path, 6, {{{30, 30, 994, 738}, [](Canvas& c) { PathAhead(c, 0, false); }}}, {{44, 42, 700, 150}});
     } else if (page == "s165_story") {
-        Page(path, 7, {{{30, 30, 520, 738}, [](Canvas& c) { TempleOpens(c, 1); }}}, {{548, 40, 994, 660}});
+        Page(path, 7,
+             {{{30, 30, 520, 738},
+               [](Canvas& c) {
+                   TempleOpens(c, 1, {0.6f, 0.93f});
+               }}},
+             {{548, 40, 994, 660}});
     } else if (page == "s170_comic") {
         Page(path, 8, {{{30, 30, 994, 738}, CityRestored}}, {{44, 560, 980, 660}});
     } else if (page == "s86_endlosmodus") {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/imagegen/CutGems.h"
 #include "tools/imagegen/Effects.h"
 #include "tools/imagegen/ImageFile.h"
 #include "tools/imagegen/Materials.h"
@@ -22,17 +23,13 @@ const char* const kStoryPages[] = {"s150_comic_a",    "s150_comic_b",   "s160_co
 const char* const kHelpPages[] = {"s80_overlapping", "s81_gegenstaende", "s82_farben",
                                   "s83_durchziehen", "s84_maus",         "s85_gap"};
 
-// The fountain's gems: six colours in three sizes ("gem1" ... "gem6", "gem11" ..., "gem21" ...).
+// The fountain's gems, the board's six in three sizes ("gem1" ... "gem6", "gem11" ..., "gem21" ...).
 struct FountainSize
 {
     int first;
     int size;
 };
 const FountainSize kFountainSizes[] = {{1, 34}, {11, 26}, {21, 18}};
-const Rgb kFountainColours[][3] = {
-    {Hex(0x9CF4E4), Hex(0x22B0A4), Hex(0x0B5A5E)}, {Hex(0xFF8A70), Hex(0xD02A20), Hex(0x64100C)},
-    {Hex(0xB8F07C), Hex(0x2A9A30), Hex(0x0C3410)}, {Hex(0xFFF4A0), Hex(0xF2CC2C), Hex(0x8A6A08)},
-    {Hex(0xD0A0F8), Hex(0x8A3CC0), Hex(0x3A1260)}, {Hex(0x8AAAFF), Hex(0x2A54D0), Hex(0x0E1E60)}};
 
 std::vector<std::string> PictureFiles(const std::vector<std::string>& names)
 {
@@ -100,11 +97,9 @@ void PaintPanels(const RecipeFonts&, const std::string& folder)
 void PaintFountainGems(const RecipeFonts&, const std::string& folder)
 {
     for (const FountainSize& size : kFountainSizes)
-        for (int i = 0; i < 6; ++i) {
-            const auto& colour = kFountainColours[i];
-            WriteWithAlpha(PaintFacetGem(size.size, colour[0], colour[1], colour[2]), folder,
+        for (int i = 0; i < 6; ++i)
+            WriteWithAlpha(PaintStillGem(size.size, GemColours()[std::size_t(i)]), folder,
                            "fountain-gem" + std::to_string(size.first + i));
-        }
 }
 
 } // namespace
