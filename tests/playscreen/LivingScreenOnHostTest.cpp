@@ -194,7 +194,9 @@ TEST_F(LivingScreenOnHostTest, GlowsRiseOverTheGemCounterOnlyWhenItHoldsGems)
     // A full counter: every tick of the timer lights an orange glow with a blue or a turquoise one,
     // or both.
     counter->Fill(uint32_t(counter->GetSlots().size()), *jewels);
-    host->RunFramesFor(2500, false);
+    // The gems drop in one after another over two seconds, each for most of a second; a gem still
+    // dropping gets no glow.
+    host->RunFramesFor(3500, false);
     ASSERT_GE(counter->GetCount(), counter->GetSlots().size());
     // Counted apart from the glows already there, some of which may end during the tick.
     for (std::size_t i = 0; i < jewels->GetChildCount(); ++i)
