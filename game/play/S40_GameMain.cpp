@@ -1,7 +1,6 @@
 #include "game/play/S40_GameMain.h"
 
 #include "engine/foundation/SoundPlayer.h"
-#include "engine/foundation/StateManager.h"
 #include "engine/menus/MenuStateBase.h"
 #include "game/model/LevelLoadError.h"
 #include "game/model/TempleIndex.h"
@@ -46,7 +45,8 @@ void S40_GameMain::StartLevel(const std::string& levelFile, bool fileOnly)
 
 void S40_GameMain::SaveSuspendedGame()
 {
-    if (auto* menu = dynamic_cast<GFX::TMenuStateBase*>(GetSubStateManager().GetCurrentState().get()))
+    // The level's own sub-state stores the game, also while the pause or the game menu lies over it.
+    if (auto* menu = dynamic_cast<GFX::TMenuStateBase*>(m_subState.get()))
         menu->SaveSuspendedGame();
 }
 

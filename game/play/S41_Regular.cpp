@@ -787,7 +787,7 @@ void S41_Regular::SaveSuspendedGame()
     TGameProgress* progress = GetProgress();
     if (m_testProfile || progress == nullptr || m_owner == nullptr || !m_owner->GetLevel())
         return;
-    StoreSuspendedGame(*progress, *m_board, m_owner->GetLevel()->index, m_play->GetProgress());
+    StoreSuspendedGame(*progress, *m_play, m_owner->GetLevel()->index);
 }
 
 // Pause and the in-game menu ----------------------------------------------------------------------
