@@ -1,6 +1,7 @@
 #include "game/play/S40_GameMain.h"
 
 #include "engine/foundation/SoundPlayer.h"
+#include "engine/host/GameBase.h"
 #include "engine/menus/MenuStateBase.h"
 #include "game/model/LevelLoadError.h"
 #include "game/model/TempleIndex.h"
@@ -41,6 +42,18 @@ void S40_GameMain::StartLevel(const std::string& levelFile, bool fileOnly)
         throw TLevelLoadError(levelFile + ": the level's game mode " + std::to_string(m_board->GetGameMode()) +
                               " cannot be played");
     SetInitialSubState(m_subState);
+}
+
+void S40_GameMain::OnExit(const std::shared_ptr<TAbstractState>& next)
+{
+    // Left while the pause or the game menu lay over it, the level's screen was kept for their end,
+    // which does not come now: it goes with the level, the board's pieces first. Left in the
+    // tree it would keep drawing tiles whose pictures the next board paints anew.
+    GFX::TGameBase* host = GetScreenHost();
+    auto* play = dynamic_cast<GFX::TMenuStateBase*>(m_subState.get());
+    if (play != nullptr && play->GetScreen() != nullptr && host != nullptr && !host->IsQuitRequested())
+        play->OnExit(nullptr);
+    GFX::TComplexMenuState::OnExit(next);
 }
 
 void S40_GameMain::SaveSuspendedGame()

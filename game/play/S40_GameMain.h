@@ -32,6 +32,10 @@ public:
     const std::shared_ptr<TAbstractState>& GetPlaySubState() const { return m_subState; }
     bool WasResumed() const { return m_resumed; }
 
+protected:
+    using GFX::TComplexMenuState::OnExit;
+    void OnExit(const std::shared_ptr<TAbstractState>& next) override;
+
 private:
     void StartLevel(const std::string& levelFile, bool fileOnly);
 

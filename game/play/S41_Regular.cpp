@@ -232,7 +232,8 @@ void S41_Regular::BuildScreen()
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
         dimensions->SetText(std::to_string(m_board->GetWidth()) + " x " + std::to_string(m_board->GetHeight()));
     m_play->SelectTool(kToolHand, true);
-    CreateGemCounter();
+    // A gem already on the counter would keep the picture of the scale the board drawing replaces.
+    CreateGemCounter(false);
     UpdateOwlDisplay();
     CountersChanged();
     if (host != nullptr)
@@ -1394,7 +1395,7 @@ TGameOverBannerRoom S41_Regular::GameOverBannerRoom() const
     return room;
 }
 
-void S41_Regular::CreateGemCounter()
+void S41_Regular::CreateGemCounter(bool withFound)
 {
     GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
     if (parent == nullptr)
@@ -1403,7 +1404,8 @@ void S41_Regular::CreateGemCounter()
     // the area keeps half a gem clear of the panel's rim.
     m_gemCounter = std::make_unique<TGemCounter>(GFX::TMyPoint{Scaled(802), Scaled(548)}, Scaled(186), Scaled(180));
     m_gemCounter->Layout(m_board->CountGems());
-    RestoreFoundGems();
+    if (withFound)
+        RestoreFoundGems();
 }
 
 void S41_Regular::RestoreFoundGems()
