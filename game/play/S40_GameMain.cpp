@@ -35,6 +35,7 @@ void S40_GameMain::StartLevel(const std::string& levelFile, bool fileOnly)
     TLoadedLevel loaded = LoadLevelForPlay(levelFile, fileOnly, levelIndex, GetProgress(), false);
     m_board = loaded.board;
     m_resumed = loaded.resumed;
+    m_suspensionUnreadable = loaded.suspensionUnreadable;
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->FadeOutSample("jungle5.ogg", 2000);
     m_subState = CreatePlaySubState(m_board->GetGameMode(), *this, m_board, m_resumed);

@@ -283,6 +283,12 @@ void S41_Regular::OnEntered()
             true, true);
         m_play->SetProfessorCountdown(10);
     }
+    if (m_owner != nullptr && m_owner->TakeUnreadableSuspensionNotice()) {
+        ShowProfessorMessage(GFX::TranslateText("Dein gespeichertes Spiel konnte nicht gelesen werden. Wir fangen "
+                                                "dieses Spiel neu an."),
+                             true, true);
+        m_play->SetProfessorCountdown(10);
+    }
     if (GFX::TGameBase* host = GetScreenHost())
         host->PumpEventsWithoutDispatch();
     m_play->SetGameOver(false);

@@ -40,6 +40,7 @@ TLoadedLevel LoadLevelForPlay(const std::string& levelFile, bool fileOnly, int32
             } catch (...) {
                 // Whatever is wrong with the file, the level itself still starts.
                 LogLine("Suspended game not resumed: " + path + " could not be read");
+                loaded.suspensionUnreadable = true;
             }
         }
     }

@@ -16,6 +16,8 @@ struct TLoadedLevel
     std::shared_ptr<TBoard> board;
     // The board and the level progress come from the player's suspended game.
     bool resumed = false;
+    // The player's suspended game of this level could not be read: the level starts fresh.
+    bool suspensionUnreadable = false;
 };
 
 // Loads a level to play. A quest level (levelIndex ≥ 0, not fileOnly) resumes the current player's

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Service.h"
+#include "engine/foundation/Translation.h"
 #include "engine/menus/MenuStateBase.h"
 #include "engine/menus/ModalMenuStateBase.h"
 #include "engine/render/BlitManager.h"
@@ -319,4 +321,36 @@ TEST_F(GrowingRunSuspendOnHostTest, ALevelLeftThroughTheGameMenuTakesItsScreenAl
         EXPECT_EQ(host->GetBlitManager()->FindByTag("leveldimensions"), nullptr);
         EXPECT_EQ(host->GetBlitManager()->FindByTag("bf"), nullptr);
     }
+}
+
+// A suspended run whose file cannot be read gives a fresh generated board, and the professor tells the
+// player why; the profile keeps everything else.
+TEST_F(GrowingRunSuspendOnHostTest, AnUnreadableSuspendedRunStartsFreshAndTheProfessorSaysSo)
+{
+    WriteLevel(2);
+    std::ofstream(m_progress->GetSuspendedGamePath(), std::ios::binary) << "not a stored level";
+    Profile().suspendedLevel = kLevel;
+    Profile().totalScore = 4321;
+    auto main = Enter();
+    NoNo::TGrowingBoardState& run = Run(*main);
+    EXPECT_FALSE(main->WasResumed());
+    EXPECT_EQ(run.GetBoard().GetWidth(), 6);
+    EXPECT_FALSE(run.GetBoard().HasMarkedFields());
+    EXPECT_EQ(Profile().suspendedLevel, -1);
+    EXPECT_EQ(Profile().totalScore, 4321);
+    EXPECT_EQ(Profile().currentLevel, kLevel);
+    ASSERT_TRUE(run.IsProfessorUp());
+    const std::string notice =
+        GFX::TranslateText("Dein gespeichertes Spiel konnte nicht gelesen werden. Wir fangen dieses Spiel neu an.");
+    // The bubble wraps the text into lines after its spaces.
+    bool shown = false;
+    for (int i = 0; i < 3; ++i)
+        if (auto* text =
+                dynamic_cast<GFX::TFontBlitter*>(run.GetBlitter("professormessage" + std::to_string(i), false, true))) {
+            std::string unwrapped = text->GetText();
+            std::erase(unwrapped, '\n');
+            shown = shown || unwrapped == notice;
+        }
+    EXPECT_TRUE(shown) << notice;
+    SaveScreenshot(*host->GetScreenSurface(), "s43_unreadable-" + Size());
 }
