@@ -94,6 +94,12 @@ if [ -x "$playscreen" ]; then
     for name in $(tests_matching "$playscreen" 'HintFontChangeOn*'); do
         picture_test "$playscreen" "$name"
     done
+    # A growing run left through the game menu or by quitting, and taken up again on its grown board.
+    for size in ${GAME_SCREEN_SIZES:-640x480 1024x768}; do
+        for name in $(tests_matching "$playscreen" 'GrowingRunSuspendOnHost*'); do
+            picture_test "$playscreen" "$name" "$size"
+        done
+    done
 fi
 # The tutorials' pointer arrows on every page that draws one, at the smallest and the largest screen
 # (tests/tutorscreen): the row of several numbers the page explains beside the plain rows of several numbers.

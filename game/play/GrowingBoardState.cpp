@@ -25,7 +25,9 @@ S41_Regular::TPlayMaker GrowingRulesMaker(bool breaksBoard)
 
 TGrowingBoardState::TGrowingBoardState(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed,
                                        bool breaksBoard)
-    : S41_Regular(owner, GenerateModeBoard(std::move(board)), resumed, GrowingRulesMaker(breaksBoard))
+    // A resumed run goes on with the board it was left on.
+    : S41_Regular(owner, resumed ? std::move(board) : GenerateModeBoard(std::move(board)), resumed,
+                  GrowingRulesMaker(breaksBoard))
 {
 }
 
@@ -41,8 +43,6 @@ void TGrowingBoardState::OnTimer(const GFX::TMyTime& time, int timerId)
     if (play.IsBoardDone())
         OnBoardSolved();
 }
-
-void TGrowingBoardState::SaveSuspendedGame() {}
 
 bool TGrowingBoardState::PlaceGrownBoard()
 {

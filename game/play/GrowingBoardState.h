@@ -8,9 +8,9 @@
 namespace NoNo {
 
 // What the two growing-board modes share on the game screen: the level file's picture replaced by
-// a generated board, the next board started once a board is done, and no suspended game (a run's
-// boards are generated anew at every start, so a stored board could never be continued). A run
-// ends only by time or glue, and then as a regular level lost that way.
+// a generated board, and the next board started once a board is done. A run left in the middle is
+// stored like a regular level, grown board and marks included, and comes back as it was left. A
+// run ends only by time or glue, and then as a regular level lost that way.
 class TGrowingBoardState : public S41_Regular
 {
 public:
@@ -18,7 +18,6 @@ public:
 
     // The clock tick also notices a finished board.
     void OnTimer(const GFX::TMyTime& time, int timerId) override;
-    void SaveSuspendedGame() override;
 
 protected:
     TGrowingBoardState(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool breaksBoard);

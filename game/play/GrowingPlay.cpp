@@ -55,6 +55,14 @@ bool TGrowingPlay::GrowBoard()
     return generated;
 }
 
+bool TGrowingPlay::HasGameToSuspend() const
+{
+    // A solved board only waits for the next one; time and glue end the run.
+    if (GetLevelEnd() == TLevelEnd::TimeOut || GetLevelEnd() == TLevelEnd::GlueUsedUp)
+        return false;
+    return IsBoardDone() || m_boardsSolved > 0 || GetOptions().resumed || GetSharedBoard()->HasMarkedFields();
+}
+
 void TGrowingPlay::OnGemUncovered(TBoardField& field)
 {
     TLevelPlay::OnGemUncovered(field);

@@ -27,6 +27,9 @@ public:
     // and a row and gets a new puzzle in play view, and play goes on. Where no puzzle of that size
     // comes together the board keeps its size with a new puzzle. False when no puzzle came at all.
     bool GrowBoard();
+    // A run goes on past its boards: once it has grown (or came back grown) it is kept even on a
+    // board not yet touched, or solved with the next one still to come.
+    bool HasGameToSuspend() const override;
 
     void OnGemUncovered(TBoardField& field) override;
     void OnTrapSmashed(TBoardField& field) override;

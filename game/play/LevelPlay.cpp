@@ -687,11 +687,19 @@ void TLevelPlay::RewindTime(int32_t durationMs, int32_t seconds)
     m_view.TimeLapseMoved(-seconds, durationMs);
 }
 
+bool TLevelPlay::HasGameToSuspend() const
+{
+    return m_end == TLevelEnd::Running && !m_board->IsSolved() && m_board->HasMarkedFields();
+}
+
 void TLevelPlay::LoseLevel(TLevelEnd end)
 {
     if (m_end != TLevelEnd::Running)
         return;
     m_end = end;
+    // A lost level is played again from its start, never resumed.
+    if (m_profile != nullptr)
+        m_profile->suspendedLevel = -1;
     m_gameOver = true;
     m_clockPaused = true;
     if (m_view.IsProfessorUp())

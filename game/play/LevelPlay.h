@@ -116,6 +116,8 @@ public:
     TLevelTallies CompleteLevel(class TGameProgress* progress, int32_t gemsShown);
     // After a loss by glue: the tutorial is offered again.
     bool ShouldOfferTutorialAgain() const { return m_offerTutorialAgain; }
+    // Leaving now leaves a game to come back to: the level runs on, unsolved, with the player's marks.
+    virtual bool HasGameToSuspend() const;
 
     // Score.
     void AddScore(int64_t amount, const TBoardField* field);

@@ -1,7 +1,7 @@
 #include "game/play/S40_GameMain.h"
 
 #include "engine/foundation/SoundPlayer.h"
-#include "engine/foundation/StateManager.h"
+#include "engine/host/GameBase.h"
 #include "engine/menus/MenuStateBase.h"
 #include "game/model/LevelLoadError.h"
 #include "game/model/TempleIndex.h"
@@ -35,6 +35,7 @@ void S40_GameMain::StartLevel(const std::string& levelFile, bool fileOnly)
     TLoadedLevel loaded = LoadLevelForPlay(levelFile, fileOnly, levelIndex, GetProgress(), false);
     m_board = loaded.board;
     m_resumed = loaded.resumed;
+    m_suspensionUnreadable = loaded.suspensionUnreadable;
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->FadeOutSample("jungle5.ogg", 2000);
     m_subState = CreatePlaySubState(m_board->GetGameMode(), *this, m_board, m_resumed);
@@ -44,9 +45,22 @@ void S40_GameMain::StartLevel(const std::string& levelFile, bool fileOnly)
     SetInitialSubState(m_subState);
 }
 
+void S40_GameMain::OnExit(const std::shared_ptr<TAbstractState>& next)
+{
+    // Left while the pause or the game menu lay over it, the level's screen was kept for their end,
+    // which does not come now: it goes with the level, the board's pieces first. Left in the
+    // tree it would keep drawing tiles whose pictures the next board paints anew.
+    GFX::TGameBase* host = GetScreenHost();
+    auto* play = dynamic_cast<GFX::TMenuStateBase*>(m_subState.get());
+    if (play != nullptr && play->GetScreen() != nullptr && host != nullptr && !host->IsQuitRequested())
+        play->OnExit(nullptr);
+    GFX::TComplexMenuState::OnExit(next);
+}
+
 void S40_GameMain::SaveSuspendedGame()
 {
-    if (auto* menu = dynamic_cast<GFX::TMenuStateBase*>(GetSubStateManager().GetCurrentState().get()))
+    // The level's own sub-state stores the game, also while the pause or the game menu lies over it.
+    if (auto* menu = dynamic_cast<GFX::TMenuStateBase*>(m_subState.get()))
         menu->SaveSuspendedGame();
 }
 

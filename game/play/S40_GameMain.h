@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/menus/ComplexMenuState.h"
 #include "game/model/Board.h"
@@ -31,6 +32,13 @@ public:
     const std::shared_ptr<TBoard>& GetBoard() const { return m_board; }
     const std::shared_ptr<TAbstractState>& GetPlaySubState() const { return m_subState; }
     bool WasResumed() const { return m_resumed; }
+    // True once when the player's suspended game of this level could not be read (the level
+    // started fresh instead): the game screen tells the player.
+    bool TakeUnreadableSuspensionNotice() { return std::exchange(m_suspensionUnreadable, false); }
+
+protected:
+    using GFX::TComplexMenuState::OnExit;
+    void OnExit(const std::shared_ptr<TAbstractState>& next) override;
 
 private:
     void StartLevel(const std::string& levelFile, bool fileOnly);
@@ -39,6 +47,7 @@ private:
     std::shared_ptr<TBoard> m_board;
     std::shared_ptr<TAbstractState> m_subState;
     bool m_resumed = false;
+    bool m_suspensionUnreadable = false;
 };
 
 } // namespace NoNo

@@ -234,7 +234,8 @@ void S41_Regular::BuildScreen()
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
         dimensions->SetText(std::to_string(m_board->GetWidth()) + " x " + std::to_string(m_board->GetHeight()));
     m_play->SelectTool(kToolHand, true);
-    CreateGemCounter();
+    // A gem already on the counter would keep the picture of the scale the board drawing replaces.
+    CreateGemCounter(false);
     UpdateOwlDisplay();
     CountersChanged();
     if (host != nullptr)
@@ -282,6 +283,12 @@ void S41_Regular::OnEntered()
                 : GFX::TranslateText("Ich glaube, Du kannst nun alleine weitermachen. Viel Gl\xFC"
                                      "ck bei der Schatzsuche!"),
             true, true);
+        m_play->SetProfessorCountdown(10);
+    }
+    if (m_owner != nullptr && m_owner->TakeUnreadableSuspensionNotice()) {
+        ShowProfessorMessage(GFX::TranslateText("Dein gespeichertes Spiel konnte nicht gelesen werden. Wir fangen "
+                                                "dieses Spiel neu an."),
+                             true, true);
         m_play->SetProfessorCountdown(10);
     }
     if (GFX::TGameBase* host = GetScreenHost())
@@ -792,7 +799,7 @@ void S41_Regular::SaveSuspendedGame()
     TGameProgress* progress = GetProgress();
     if (m_testProfile || progress == nullptr || m_owner == nullptr || !m_owner->GetLevel())
         return;
-    StoreSuspendedGame(*progress, *m_board, m_owner->GetLevel()->index, m_play->GetProgress());
+    StoreSuspendedGame(*progress, *m_play, m_owner->GetLevel()->index);
 }
 
 // Pause and the in-game menu ----------------------------------------------------------------------
@@ -1403,7 +1410,7 @@ TGameOverBannerRoom S41_Regular::GameOverBannerRoom() const
     return room;
 }
 
-void S41_Regular::CreateGemCounter()
+void S41_Regular::CreateGemCounter(bool withFound)
 {
     GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
     if (parent == nullptr)
@@ -1412,7 +1419,8 @@ void S41_Regular::CreateGemCounter()
     // the area keeps half a gem clear of the panel's rim.
     m_gemCounter = std::make_unique<TGemCounter>(GFX::TMyPoint{Scaled(802), Scaled(548)}, Scaled(186), Scaled(180));
     m_gemCounter->Layout(m_board->CountGems());
-    RestoreFoundGems();
+    if (withFound)
+        RestoreFoundGems();
 }
 
 void S41_Regular::RestoreFoundGems()

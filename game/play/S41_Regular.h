@@ -128,8 +128,9 @@ public:
     void PulseHammerButton() override;
     static constexpr const char* kHandPulseTag = "handbuttonpulse";
     static constexpr const char* kHammerPulseTag = "hammerbuttonpulse";
-    // The counter beside the board, laid out for the board's gems and filled with those found.
-    void CreateGemCounter();
+    // The counter beside the board, laid out for the board's gems and filled with those found
+    // (withFound false: filled only once the board is drawn, whose scale may paint the gems anew).
+    void CreateGemCounter(bool withFound = true);
     // Fills the counter with the gems already found, once their pictures are loaded.
     void RestoreFoundGems();
     TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }

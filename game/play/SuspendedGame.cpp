@@ -40,6 +40,7 @@ TLoadedLevel LoadLevelForPlay(const std::string& levelFile, bool fileOnly, int32
             } catch (...) {
                 // Whatever is wrong with the file, the level itself still starts.
                 LogLine("Suspended game not resumed: " + path + " could not be read");
+                loaded.suspensionUnreadable = true;
             }
         }
     }
@@ -51,14 +52,13 @@ TLoadedLevel LoadLevelForPlay(const std::string& levelFile, bool fileOnly, int32
     return loaded;
 }
 
-bool StoreSuspendedGame(TGameProgress& progress, const TBoard& board, int32_t levelIndex,
-                        const TCurrentLevelProgress& levelProgress)
+bool StoreSuspendedGame(TGameProgress& progress, const TLevelPlay& play, int32_t levelIndex)
 {
-    if (levelIndex < 0 || board.IsSolved() || !board.HasMarkedFields() || progress.GetCurrentProfile() == nullptr)
+    if (levelIndex < 0 || !play.HasGameToSuspend() || progress.GetCurrentProfile() == nullptr)
         return false;
-    if (!board.SaveLevelText(progress.GetSuspendedGamePath(), true))
+    if (!play.GetSharedBoard()->SaveLevelText(progress.GetSuspendedGamePath(), true))
         return false;
-    return progress.StoreSuspendedLevel(levelIndex, levelProgress);
+    return progress.StoreSuspendedLevel(levelIndex, play.GetProgress());
 }
 
 } // namespace NoNo

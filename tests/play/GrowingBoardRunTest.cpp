@@ -1,6 +1,6 @@
 // The growing-board modes played headless with a fixed random table and the frame clock stepped by
 // hand: the generated boards, the next board after a solve, the pieces that fall away in the
-// breaking mode, and the end of a run, which leaves the quest and the suspended game alone.
+// breaking mode, and the end of a run, which leaves the quest alone and discards its suspension.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -252,7 +252,7 @@ TEST(GrowingBoardBreakTest, UncoveredFieldsThatCutTheBoardLetTheSmallerPiecesFal
         }
 }
 
-TEST_F(GrowingBoardRunTest, TheRunEndsByTimeOrGlueAsALostLevelAndLeavesTheSuspendedGameAlone)
+TEST_F(GrowingBoardRunTest, TheRunEndsByTimeOrGlueAsALostLevelAndDiscardsItsSuspension)
 {
     enum class End
     {
@@ -281,12 +281,12 @@ TEST_F(GrowingBoardRunTest, TheRunEndsByTimeOrGlueAsALostLevelAndLeavesTheSuspen
         SolveBoard(state);
         state.OnTimer(GFX::TMyTime::Now(), kClockTimer);
         ASSERT_EQ(play.GetBoardsSolved(), 1);
-        // Leaving the run half-played stores nothing to come back to.
+        // Left half-played, the run is kept to come back to; its end discards it.
         ASSERT_TRUE(PlayOneField(state));
-        state.SaveSuspendedGame();
         main->SaveSuspendedGame();
-        EXPECT_EQ(Profile().suspendedLevel, -1);
-        EXPECT_FALSE(std::filesystem::exists(progress->GetSuspendedGamePath()));
+        EXPECT_EQ(Profile().suspendedLevel, 7);
+        EXPECT_TRUE(std::filesystem::exists(progress->GetSuspendedGamePath()));
+        std::filesystem::remove(progress->GetSuspendedGamePath());
 
         if (test.end == End::Time) {
             play.GetProgress().secondsLeft = 1;
