@@ -1554,7 +1554,7 @@ void S41_Regular::GemBroken(TBoardField& field, int32_t glueLeft)
     if (screen == nullptr || !m_visuals)
         return;
     m_visuals->AnimateRotate360(field, GFX::TMyTime::Now(), true, GFX::TEaseInOutTIF::kEaseOut, kGemSpinMs);
-    TSmashedGem::Break(*screen, field.GetFieldPosition(), m_board->GetCellSize(), GetScreenScale());
+    TSmashedGem::Break(*screen, field.GetFieldPosition(), field.GetState(), m_board->GetCellSize(), GetScreenScale());
     GFX::TBlitter* pot = glueLeft > 0 ? Find("glue" + std::to_string(glueLeft - 1)) : nullptr;
     if (pot == nullptr)
         return;

@@ -16,12 +16,12 @@
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "game/particles/BreakingGem.h"
 #include "game/particles/MagicGlueParticles.h"
+#include "game/screens/GemCounter.h"
 
 namespace NoNo {
 
 namespace {
 
-constexpr const char* kBrokenGemAnimation = "broken-gem_anim.bmp";
 constexpr int32_t kBreakMs = 1400;
 constexpr int32_t kRiseMs = 350;
 constexpr int32_t kRise = 90;
@@ -37,11 +37,17 @@ GFX::TMyTime Later(const GFX::TMyTime& time, int32_t milliseconds)
 
 } // namespace
 
-void TSmashedGem::Break(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& field, int32_t cellSize, float scale)
+std::string TSmashedGem::BrokenGemAnimation(int32_t fieldState)
+{
+    return std::string("broken-gem-") + TGemCounter::GetColourName(fieldState) + "_anim.bmp";
+}
+
+void TSmashedGem::Break(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& field, int32_t fieldState,
+                        int32_t cellSize, float scale)
 {
     const GFX::TMyTime now = GFX::TMyTime::Now();
     auto breaking = std::make_unique<GFX::TDynamicBlitAnimator>(
-        kBrokenGemAnimation,
+        BrokenGemAnimation(fieldState),
         std::make_unique<GFX::TEaseInOutTIF>(now, Later(now, kBreakMs), GFX::TEaseInOutTIF::kEaseOut, 0, 0));
     GFX::TBlitAnimator& look = *breaking;
     const GFX::TMyPoint top(field.x, field.y - int32_t(float(kRise) * scale));

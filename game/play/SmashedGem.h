@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/foundation/Rect.h"
 
@@ -27,8 +28,12 @@ public:
     static constexpr int32_t kLongestStreamMs = 1300;
 
     // The broken gem rises 90 design points over 350 ms and plays its breaking over 1400 ms, then
-    // goes; the shards burst at the field. field is the field's screen point.
-    static void Break(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& field, int32_t cellSize, float scale);
+    // goes; the shards burst at the field. field is the field's screen point, fieldState what it hid.
+    static void Break(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& field, int32_t fieldState, int32_t cellSize,
+                      float scale);
+    // The breaking of the gem a field hides: its content picks one of the six cut gems, so a field
+    // always breaks as the same stone and the random draws of boards and flights stay as they were.
+    static std::string BrokenGemAnimation(int32_t fieldState);
     // Streams of glue from the pot's top to the field, each on a wider arc than the one before.
     static void StreamGlue(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& pot, const GFX::TMyPoint& field,
                            float scale);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/BlitAnimator.h"
 #include "engine/resources/DIBBlitter.h"
+#include "engine/resources/ResManager.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/TimeLCDBlitter.h"
 #include "game/model/BoardField.h"
@@ -268,4 +270,20 @@ TEST(SmashedGemStreams, TheArcWidensWithTheDistanceAndTheStream)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NoNo::TSmashedGem::StreamBulge(c.stream, c.pot, c.field, c.scale), c.bulge) << c.stream;
+}
+
+TEST_F(TrapAndSmashedGemOnHostTest, EveryHiddenGemBreaksAsOneOfTheSixCutGemsTheScreenHolds)
+{
+    StartLevel();
+    GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    ASSERT_NE(resources, nullptr);
+    std::set<std::string> breakings;
+    for (NoNo::TFieldState state = 0; state < NoNo::kFieldStateCount; ++state) {
+        if (!NoNo::TBoardField::IsGemState(state))
+            continue;
+        const std::string name = NoNo::TSmashedGem::BrokenGemAnimation(state);
+        EXPECT_TRUE(resources->HasResource(name)) << name << " for state " << state;
+        breakings.insert(name);
+    }
+    EXPECT_EQ(breakings.size(), std::size_t(NoNo::TGemCounter::kColourCount)) << "every cut breaks on some field";
 }

@@ -100,7 +100,7 @@ void PaintBoardScript(const RecipeFonts&, const std::string& folder)
     tiles.AddImage("computerassumption10.gif", PaintMarkedCoveredTile("empty"));
     tiles.AddImage("computerassumption00.gif", PaintMarkedCoveredTile("conflict"));
     tiles.AddImage("tutorial-trap-hint.bmp", PaintMarkedCoveredTile("trap"));
-    const Canvas red = PaintTileWithGem(FindTileColour("red"));
+    const Canvas red = PaintTileWithGem(FindTileColour("red"), FindGemColour("red"));
     tiles.AddImage("platte-red-withdiamond-still.jpg", red);
     tiles.AddImage("platte-red-withdiamond-still-disabled.jpg", Disabled(red));
     // The empty cell arrives: grows, condenses, unfolds.

@@ -210,8 +210,8 @@ Canvas PaintMarkedCoveredTile(const std::string& mark)
         AddStroke(sign, hook, 7.0f, 7.0f);
         AddEllipse(sign, 40.0f, 61.0f, 4.5f, 4.5f);
     } else if (mark == "gem") {
-        AddPolygon(sign, {{40, 20}, {58, 38}, {40, 60}, {22, 38}});
-        colour = Palette::kTurquoise;
+        PaintCutGem(canvas, 40.0f, 40.0f, 19.0f, FindGemColour("tuerkis"), 1.0f, 0.0f);
+        return canvas;
     } else if (mark == "empty") {
         AddStroke(sign, {{24, 24}, {56, 56}}, 7.0f, 7.0f);
         AddStroke(sign, {{56, 24}, {24, 56}}, 7.0f, 7.0f);
@@ -269,30 +269,18 @@ Canvas PaintTrapTile(float glow)
     return canvas;
 }
 
-Canvas PaintTileWithGem(const TileColour& colour)
+Canvas PaintTileWithGem(const TileColour& colour, const GemColour& gem)
 {
     Canvas canvas = PaintColourTile(colour);
-    Mask setting(kTileSize, kTileSize), stone(kTileSize, kTileSize);
+    Mask setting(kTileSize, kTileSize);
     AddEllipse(setting, 40.0f, 40.0f, 17.0f, 17.0f);
-    std::vector<Point> cut;
-    for (int i = 0; i < 8; ++i) {
-        const float a = float(i) * kPi / 4.0f + kPi / 8.0f;
-        cut.push_back({40.0f + std::cos(a) * 12.5f, 40.0f + std::sin(a) * 12.5f});
-    }
-    AddPolygon(stone, cut);
     PaintDropShadow(canvas, setting, 2, 2, 2.0f, 0.6f);
     const Mask rim = Bevel(setting, 1.2f, -1.0f, -1.2f, 6.0f);
     canvas.Paint(setting, [&](int x, int y) {
         const float l = rim.At(x, y);
         return l > 0 ? Mix(Palette::kGold, Palette::kGoldLight, l) : Scale(Palette::kGold, 1.0f + l * 0.5f);
     });
-    canvas.Paint(stone, [&](int x, int y) {
-        const float dx = float(x) - 40.0f, dy = float(y) - 40.0f;
-        Rgb g = Mix(Hex(0xFFB0A0), Hex(0xE01818), Clamp01((std::fabs(dx) + std::fabs(dy)) / 14.0f));
-        if (dx > 0 && dy > 0)
-            g = Mix(g, Hex(0x600808), 0.5f);
-        return Mix(g, Hex(0xFFFFFF), Clamp01(1.0f - std::hypot(dx + 4.0f, dy + 4.0f) / 3.5f));
-    });
+    PaintCutGem(canvas, 40.0f, 40.0f, 13.0f, gem, 1.0f, 0.0f);
     return canvas;
 }
 

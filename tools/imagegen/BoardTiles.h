@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/imagegen/CutGems.h"
 #include "tools/imagegen/Raster.h"
 
 namespace ImageGen {
@@ -36,8 +37,8 @@ Canvas PaintCoveredTile();
 Canvas PaintMarkedCoveredTile(const std::string& mark);
 // A sprung trap: a cracked dark tile; `glow` 0 … 1 lights the cracks from cold to white-hot.
 Canvas PaintTrapTile(float glow);
-// The red tile with a small gem set into it (the tutorials' first gem).
-Canvas PaintTileWithGem(const TileColour& colour);
+// A tile of a colour with a small cut gem set into it (the tutorials' first gem).
+Canvas PaintTileWithGem(const TileColour& colour, const GemColour& gem);
 // A light rim around the covered tile, 0 … 1 strong, in a colour.
 Canvas PaintHoverRim(const Rgb& colour, float strength);
 

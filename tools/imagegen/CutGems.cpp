@@ -1,6 +1,8 @@
 #include "tools/imagegen/CutGems.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "tools/imagegen/Effects.h"
@@ -66,6 +68,14 @@ std::vector<Point> CutOutline(GemCut cut)
 std::span<const GemColour> GemColours()
 {
     return kGemColours;
+}
+
+const GemColour& FindGemColour(std::string_view name)
+{
+    for (const GemColour& colour : kGemColours)
+        if (name == colour.name)
+            return colour;
+    throw std::invalid_argument("no gem is coloured " + std::string(name));
 }
 
 void PaintCutGem(Canvas& canvas, float cx, float cy, float radius, const GemColour& colour, float squash, float glint)

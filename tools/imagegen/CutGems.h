@@ -5,6 +5,7 @@
 // red gem on a story page is the round stone the player collects.
 
 #include <span>
+#include <string_view>
 
 #include "tools/imagegen/Raster.h"
 
@@ -29,6 +30,8 @@ struct GemColour
 
 // The six gems in the order of their resource names' numbers ("gem1" is the first).
 std::span<const GemColour> GemColours();
+// The gem of a colour name ("red", "tuerkis", …); throws for a name none of the six has.
+const GemColour& FindGemColour(std::string_view name);
 
 // A cut gem of its colour's outline centred at (cx, cy), squashed horizontally by `squash` (a spin),
 // with a glint of strength 0 … 1: the table in the middle, facets from its corners to the rim, the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/imagegen/CutGems.h"
 #include "tools/imagegen/Effects.h"
 #include "tools/imagegen/FrameEffects.h"
 #include "tools/imagegen/GameScreenArt.h"
@@ -355,17 +356,17 @@ std::vector<Canvas> HighlightFrames()
     return frames;
 }
 
-// A gem cracks, splits and the halves fall apart.
-std::vector<Canvas> BrokenGemFrames()
+// A gem of the board cracks, splits and the halves fall apart.
+std::vector<Canvas> BrokenGemFrames(const GemColour& colour)
 {
     std::vector<Canvas> frames;
+    const Canvas still = PaintStillGem(80, colour);
     for (int i = 0; i < 10; ++i) {
         const float t = float(i) / 9.0f;
-        Canvas whole(80, 80);
-        PaintGem(whole, 40.0f, 40.0f, 26.0f);
+        Canvas whole = still;
         if (i > 0) {
             Mask crack(80, 80);
-            AddStroke(crack, {{40, 12}, {36, 30}, {44, 44}, {38, 68}}, 2.5f, 1.5f);
+            AddStroke(crack, {{40, 10}, {36, 30}, {44, 44}, {38, 70}}, 2.5f, 1.5f);
             whole.Paint(crack, Palette::kInk, std::min(1.0f, t * 3.0f));
         }
         Canvas frame(80, 80);
@@ -443,7 +444,6 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     }
     tools.AddImage("tool-slider", ToolSliderRing());
     tools.AddImage("gluepot", GluePot());
-    tools.AddAnimation("broken-gem_anim.bmp", BrokenGemFrames());
     sheets.push_back(std::move(tools));
 
     FrameSheet owls("game-owls", 180, 48, false);
@@ -518,6 +518,11 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     FrameSheet overPlate("game-overplate", 660, 200, false);
     overPlate.AddImage("gameover-plate", TabletPicture(660, 200, 0x3E25u, 0.2f));
     sheets.push_back(std::move(overPlate));
+    // The breaking of each of the six cut gems.
+    FrameSheet brokenGems("game-broken-gems", 80, 80, false);
+    for (const GemColour& colour : GemColours())
+        brokenGems.AddAnimation(std::string("broken-gem-") + colour.name + "_anim.bmp", BrokenGemFrames(colour));
+    sheets.push_back(std::move(brokenGems));
     return sheets;
 }
 
@@ -546,7 +551,8 @@ const char* const kSheetStems[] = {"game-wall",
                                    "game-tallypanel",
                                    "game-pausepanel",
                                    "game-arcadetallypanel",
-                                   "game-overplate"};
+                                   "game-overplate",
+                                   "game-broken-gems"};
 
 } // namespace
 

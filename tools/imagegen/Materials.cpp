@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/imagegen/CutGems.h"
 #include "tools/imagegen/Effects.h"
 #include "tools/imagegen/Shapes.h"
 
@@ -110,9 +111,8 @@ void PaintGem(Canvas& canvas, float cx, float cy, float radius)
 {
     const int size = int(std::ceil(radius * 2.0f + 12.0f));
     const float c = float(size) * 0.5f;
-    Mask setting(size, size), stone(size, size);
+    Mask setting(size, size);
     AddEllipse(setting, c, c, radius, radius);
-    AddEllipse(stone, c, c, radius * 0.72f, radius * 0.72f);
     Canvas layer(size, size);
     PaintDropShadow(layer, setting, 2, 3, 2.5f, 0.6f);
     const Mask rim = Bevel(setting, 1.2f, -1.0f, -1.2f, radius * 0.5f);
@@ -122,19 +122,8 @@ void PaintGem(Canvas& canvas, float cx, float cy, float radius)
         const float l = rim.At(x, y);
         return l > 0 ? Mix(g, Hex(0xFFFFF0), l * 0.6f) : Scale(g, 1.0f + l * 0.5f);
     });
-    layer.Paint(stone, [&](int x, int y) {
-        const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
-        const float r = radius * 0.72f;
-        // Facets: the quadrant away from the light is darker, the table in the middle brightest.
-        const float facet = (std::fabs(dx) + std::fabs(dy)) / r;
-        Rgb g = Mix(Palette::kTurquoiseLight, Palette::kTurquoise, Clamp01(facet));
-        if (dx > 0 && dy > 0)
-            g = Mix(g, Palette::kTurquoiseDark, 0.55f);
-        else if (dx > 0 || dy > 0)
-            g = Mix(g, Palette::kTurquoiseDark, 0.25f);
-        const float sparkle = std::hypot(dx + r * 0.35f, dy + r * 0.35f) / (r * 0.22f);
-        return Mix(g, Hex(0xFFFFFF), Clamp01(1.0f - sparkle) * 0.85f);
-    });
+    // The stone is the board's turquoise gem, so an ornament shows the gems the player collects.
+    PaintCutGem(layer, c, c, radius * 0.72f, FindGemColour("tuerkis"), 1.0f, 0.0f);
     canvas.Over(layer, int(std::lround(cx - c)), int(std::lround(cy - c)));
 }
 

@@ -57,7 +57,7 @@ struct LetteringStyle
 // Paints a coverage mask as lettering with its top-left corner at (x, y).
 void PaintLettering(Canvas& canvas, const Mask& coverage, int x, int y, const LetteringStyle& style);
 
-// A cut turquoise gem in a gold setting, centred at (cx, cy) with the given radius.
+// The board's turquoise gem in a gold setting, centred at (cx, cy) with the given radius.
 void PaintGem(Canvas& canvas, float cx, float cy, float radius);
 
 } // namespace ImageGen

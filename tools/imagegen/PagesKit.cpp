@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tools/imagegen/CutGems.h"
 #include "tools/imagegen/Effects.h"
 #include "tools/imagegen/Materials.h"
 #include "tools/imagegen/Shapes.h"
@@ -173,7 +174,7 @@ Canvas PaintStatueHead(int size, float eyesGlow, float mossiness)
     AddRoundedRect(face, 18.0f * s, 22.0f * s, 82.0f * s, 96.0f * s, 16.0f * s);
     PaintDropShadow(canvas, face, int(3.0f * s), int(3.0f * s), 4.0f * s, 0.6f);
     PaintStoneSlab(canvas, face, noise, 5.0f * s, mossiness);
-    // The headdress: a gold band with a turquoise stone, a stone crest above.
+    // The headdress: a gold band with the turquoise gem, a stone crest above.
     Mask crest = Empty(canvas);
     AddPolygon(crest, {{20.0f * s, 30.0f * s},
                        {30.0f * s, 4.0f * s},
@@ -184,8 +185,8 @@ Canvas PaintStatueHead(int size, float eyesGlow, float mossiness)
     Mask band = Empty(canvas);
     AddRoundedRect(band, 16.0f * s, 26.0f * s, 84.0f * s, 36.0f * s, 3.0f * s);
     PaintShaded(canvas, band, Palette::kGold, 3.0f * s);
-    Canvas gem = PaintFacetGem(int(12.0f * s), Palette::kTurquoiseLight, Palette::kTurquoise, Palette::kTurquoiseDark);
-    canvas.Over(gem, int(44.0f * s), int(25.0f * s));
+    const Canvas gem = PaintStillGem(int(14.0f * s), FindGemColour("tuerkis"));
+    canvas.Over(gem, int(43.0f * s), int(24.0f * s));
     // Brows, deep eye sockets, the broad nose and the closed lips.
     Mask sockets = Empty(canvas);
     AddEllipse(sockets, 36.0f * s, 52.0f * s, 9.0f * s, 5.5f * s);
@@ -251,32 +252,6 @@ Canvas PaintTemple(int width, float mossiness, bool doorGlow)
     canvas.Paint(door, doorGlow ? Palette::kGoldLight : Hex(0x140C08));
     if (doorGlow)
         canvas.Paint(Blur(door, w * 0.04f), Palette::kGoldLight, 0.8f);
-    return canvas;
-}
-
-Canvas PaintFacetGem(int size, const Rgb& light, const Rgb& mid, const Rgb& dark)
-{
-    Canvas canvas(size, size);
-    const float c = float(size) * 0.5f, r = float(size) * 0.42f;
-    std::vector<Point> outline;
-    for (int i = 0; i < 8; ++i) {
-        const float a = float(i) * kPi / 4.0f + kPi / 8.0f;
-        outline.push_back({c + std::cos(a) * r, c + std::sin(a) * r});
-    }
-    Mask stone(size, size);
-    AddPolygon(stone, outline);
-    canvas.Paint(Subtract(Dilate(stone, 1.0f), stone), Scale(dark, 0.5f), 0.9f);
-    canvas.Paint(stone, [&](int x, int y) {
-        const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
-        const float angle = std::atan2(dy, dx);
-        const int facet = int(std::floor((angle + kPi) / (kPi / 4.0f))) % 8;
-        const float table = std::max(std::fabs(dx), std::fabs(dy)) / r;
-        Rgb g = table < 0.45f ? Mix(light, mid, table) : (facet % 2 == 0 ? mid : Mix(mid, dark, 0.5f));
-        if (dx > 0 && dy > 0)
-            g = Mix(g, dark, 0.35f);
-        const float glint = std::hypot(dx + r * 0.3f, dy + r * 0.35f) / (r * 0.25f);
-        return Mix(g, Hex(0xFFFFFF), Clamp01(1.0f - glint) * 0.8f);
-    });
     return canvas;
 }
 

@@ -46,9 +46,6 @@ Canvas PaintTemple(int width, float mossiness, bool doorGlow);
 // The treasure map: torn parchment with the fifteen temples along a dotted route and a red cross.
 Canvas PaintTreasureMap(int width, int height);
 
-// A faceted gem of a colour, centred in a square canvas of the size, with a soft glint.
-Canvas PaintFacetGem(int size, const Rgb& light, const Rgb& mid, const Rgb& dark);
-
 // The legendary diamond: a brilliant seen from the side, its crown and pavilion cut into facets that
 // catch white light and flecks of fire, with a halo and two glints; centred in a square canvas.
 Canvas PaintLegendaryDiamond(int size);

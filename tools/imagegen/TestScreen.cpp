@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/imagegen/CutGems.h"
 #include "tools/imagegen/Effects.h"
 #include "tools/imagegen/ImageFile.h"
 #include "tools/imagegen/Materials.h"
@@ -44,19 +45,10 @@ void PaintWall(Canvas& canvas, const Noise& noise)
     });
 }
 
-void PaintColouredGem(Canvas& canvas, float cx, float cy, float radius, const Rgb& light, const Rgb& mid,
-                      const Rgb& dark)
+void PaintColouredGem(Canvas& canvas, float cx, float cy, float radius, const GemColour& gem)
 {
-    Mask setting(canvas.Width(), canvas.Height()), stone(canvas.Width(), canvas.Height());
+    Mask setting(canvas.Width(), canvas.Height());
     AddEllipse(setting, cx, cy, radius, radius);
-    const float r = radius * 0.74f;
-    // An octagonal cut stone.
-    std::vector<Point> cut;
-    for (int i = 0; i < 8; ++i) {
-        const float a = float(i) * 0.785398f + 0.392699f;
-        cut.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
-    }
-    AddPolygon(stone, cut);
     PaintDropShadow(canvas, setting, 3, 4, 3.0f, 0.65f);
     const Mask rim = Bevel(setting, 1.2f, -1.0f, -1.2f, radius * 0.4f);
     canvas.Paint(setting, [&](int x, int y) {
@@ -64,27 +56,14 @@ void PaintColouredGem(Canvas& canvas, float cx, float cy, float radius, const Rg
         const float l = rim.At(x, y);
         return l > 0 ? Mix(g, Hex(0xFFFFF0), l * 0.6f) : Scale(g, 1.0f + l * 0.5f);
     });
-    canvas.Paint(stone, [&](int x, int y) {
-        const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
-        const float facet = (std::fabs(dx) + std::fabs(dy)) / r;
-        Rgb g = Mix(light, mid, Clamp01(facet * 0.9f));
-        if (dx > 0 && dy > 0)
-            g = Mix(g, dark, 0.6f);
-        else if (dx > 0 || dy > 0)
-            g = Mix(g, dark, 0.3f);
-        if (std::fabs(dx) < r * 0.38f && std::fabs(dy) < r * 0.38f)
-            g = Mix(g, light, 0.35f);
-        const float sparkle = std::hypot(dx + r * 0.35f, dy + r * 0.4f) / (r * 0.25f);
-        return Mix(g, Hex(0xFFFFFF), Clamp01(1.0f - sparkle) * 0.9f);
-    });
+    PaintCutGem(canvas, cx, cy, radius * 0.74f, gem, 1.0f, 0.0f);
 }
 
-void PaintGemPicture(const std::string& folder, const std::string& name, const Rgb& light, const Rgb& mid,
-                     const Rgb& dark)
+void PaintGemPicture(const std::string& folder, const std::string& name, const GemColour& gem)
 {
     constexpr int kSize = 96;
     Canvas canvas(kSize, kSize);
-    PaintColouredGem(canvas, 46.0f, 45.0f, 38.0f, light, mid, dark);
+    PaintColouredGem(canvas, 46.0f, 45.0f, 38.0f, gem);
     WriteWithAlpha(canvas, folder, name);
 }
 
@@ -105,9 +84,9 @@ void PaintTestBackground(const RecipeFonts&, const std::string& folder)
 
 void PaintTestGems(const RecipeFonts&, const std::string& folder)
 {
-    PaintGemPicture(folder, "gem-turquoise", Palette::kTurquoiseLight, Palette::kTurquoise, Palette::kTurquoiseDark);
-    PaintGemPicture(folder, "gem-emerald", Hex(0xB8F4A0), Hex(0x2FA04A), Hex(0x0E4A22));
-    PaintGemPicture(folder, "gem-amber", Hex(0xFFE8A0), Hex(0xE89A28), Hex(0x7A3A0C));
+    PaintGemPicture(folder, "gem-turquoise", FindGemColour("tuerkis"));
+    PaintGemPicture(folder, "gem-emerald", FindGemColour("green"));
+    PaintGemPicture(folder, "gem-amber", FindGemColour("yellow"));
 }
 
 } // namespace ImageGen
