@@ -550,6 +550,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     }
     if (timerId != kClockTimer || m_finishing)
         return;
+    ReleaseFinishedGuidance();
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const bool solved = m_board->IsSolved();
     m_play->ApplyDueAutoSolves(now);
@@ -1052,6 +1053,18 @@ void S41_Regular::DismissProfessor(bool wait)
     if (std::exchange(m_professorFocus, false))
         m_play->ResumeClock();
     m_dismissing = false;
+}
+
+// The professor guides the player through a line's fields and holds the rest of the board meanwhile; the
+// automatic marks may finish those fields instead of a click, and then he leaves as after the last click.
+void S41_Regular::ReleaseFinishedGuidance()
+{
+    if (!m_play->GetGuidedLine() || m_dismissing || !IsProfessorUp() || !m_play->IsGuidedLineDone())
+        return;
+    // Not inside the frames another handler runs: the guidance may be on its way in or out.
+    if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
+        return;
+    DismissProfessor(false);
 }
 
 bool S41_Regular::IsProfessorUp() const

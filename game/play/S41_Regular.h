@@ -175,6 +175,7 @@ protected:
     void PulseButton(const char* button, const char* tag, const GFX::TMyPoint& fallback);
 
 private:
+    void ReleaseFinishedGuidance();
     void ShowRisingAmount(int32_t amount, const TBoardField& field);
     S40_GameMain* m_owner;
     std::shared_ptr<TBoard> m_board;

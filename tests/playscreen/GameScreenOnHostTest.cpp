@@ -225,6 +225,49 @@ TEST_F(GameScreenOnHostTest, TheProfessorExplainsALineWithItsFrame)
                    "s41_explanation-" + std::to_string(host->GetScreenSurface()->GetWidth()));
 }
 
+// The professor guides the player through a line's fields; when the automatic marks finish them
+// instead, he leaves and the whole board takes clicks again.
+TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoardBack)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    progress.GetCurrentProfile()->currentLevel = 3;
+    auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3);
+    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    host->RunFramesFor(3000, false);
+    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    NoNo::TBoard& shown = play.GetBoard();
+    if (play.IsProfessorUp())
+        play.DismissProfessor(false);
+    // The first gem of the bottom row dug out: the professor explains the field beside it.
+    const GFX::TMyPoint gem = shown.GetLayout().GetFieldCentre(0, 4);
+    play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
+    play.GetPlay().OnMouseUp();
+    host->RunFramesFor(800, false);
+    const auto line = shown.GetRowLines()[4];
+    ASSERT_TRUE(play.ExplainLine(line, 4));
+    host->RunFramesFor(1500, false);
+    ASSERT_TRUE(play.IsProfessorUp());
+    ASSERT_EQ(play.GetPlay().GetGuidedLine(), line);
+
+    for (const auto& field : line->GetFields())
+        if (field->GetMark() == NoNo::kMarkNone && (field->GetFlags() & NoNo::kFlagGuidedLine) != 0)
+            field->SetMark(field->IsGem() ? NoNo::kMarkGem : NoNo::kMarkEmpty);
+    host->RunFramesFor(1500, false);
+    EXPECT_EQ(play.GetPlay().GetGuidedLine(), nullptr);
+    EXPECT_FALSE(play.IsProfessorUp());
+
+    // A field of another line takes the click.
+    NoNo::TBoardField& other = *shown.GetField(0, 0);
+    play.GetPlay().SelectTool(NoNo::kToolHand, true);
+    const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(0, 0);
+    play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
+    play.GetPlay().OnMouseUp();
+    EXPECT_EQ(other.GetMark(), NoNo::kMarkGem);
+}
+
 TEST_F(GameScreenOnHostTest, ACollapseStageChangesToALargerBoard)
 {
     NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
