@@ -8,7 +8,7 @@
 
 namespace NoNo {
 
-std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals()
+std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(TBoardLoadingDisplay loadingDisplay)
 {
     GFX::TGameBase* host = GetScreenHost();
     auto sound = [](const std::string& name, int32_t speedPercent) {
@@ -28,7 +28,8 @@ std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals()
     board.runFramesFor = [host](int32_t milliseconds) { host->RunFramesFor(milliseconds, true); };
     board.frameTick = [host]() { host->DoFrame(false, true, false); };
     auto remembered = std::make_shared<std::string>();
-    board.loading = [host, remembered](bool loading) {
+    if (loadingDisplay == TBoardLoadingDisplay::Shown)
+        board.loading = [host, remembered](bool loading) {
         if (loading) {
             *remembered = GetGameCursor();
             SetGameCursor("hourglass");
