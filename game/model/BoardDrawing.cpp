@@ -124,11 +124,13 @@ std::vector<TBoardScriptLoad> TBoard::VisualScripts(float boardScale, int32_t co
 {
     const float k = boardScale;
     const float s = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
-    std::vector<TBoardScriptLoad> loads = {
-        {"board-processed.krc", k},         {"boardfonts.krc", k},
-        {"board-empty-processed.krc", k},   {"bonusfonts.krc", std::max(k, 0.45f * s)},
-        {"board-particles.krc", std::max(k, 0.5f)}, {"gems.krc", k},
-        {"gem-fragments.krc", 0.5f * k}};
+    std::vector<TBoardScriptLoad> loads = {{"board-processed.krc", k},
+                                           {"boardfonts.krc", k},
+                                           {"board-empty-processed.krc", k},
+                                           {"bonusfonts.krc", std::max(k, 0.45f * s)},
+                                           {"board-particles.krc", std::max(k, 0.5f)},
+                                           {"gems.krc", k},
+                                           {"gem-fragments.krc", 0.5f * k}};
     std::vector<TFieldState> states = ColourStatesFor(*this, colourSet);
     for (const TFieldState extra : m_extraColourStates)
         if (std::find(states.begin(), states.end(), extra) == states.end())
@@ -157,8 +159,8 @@ bool TBoard::HasLoaded(const TBoardScriptLoad& load) const
     return load.scale > 0.0f && std::to_string(*loaded) == std::to_string(load.scale);
 }
 
-std::vector<TBoardScriptLoad> TBoard::PlanVisuals(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent,
-                                                  bool sample, int32_t colourSet)
+std::vector<TBoardScriptLoad> TBoard::PlanVisuals(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
+                                                  int32_t colourSet)
 {
     LoadUnmeasuredVisuals();
     const float scale = ChooseScale(area, parent, sample).scale;

@@ -28,8 +28,7 @@ std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(TBoardLoadingDisplay loadi
     board.runFramesFor = [host](int32_t milliseconds) { host->RunFramesFor(milliseconds, true); };
     board.frameTick = [host]() { host->DoFrame(false, true, false); };
     auto remembered = std::make_shared<std::string>();
-    if (loadingDisplay == TBoardLoadingDisplay::Shown)
-        board.loading = [host, remembered](bool loading) {
+    board.loading = [host, remembered](bool loading) {
         if (loading) {
             *remembered = GetGameCursor();
             SetGameCursor("hourglass");
@@ -40,6 +39,8 @@ std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(TBoardLoadingDisplay loadi
                 display->Hide(0);
         SetGameCursor(*remembered);
     };
+    if (loadingDisplay == TBoardLoadingDisplay::Unseen)
+        board.loading = nullptr;
     visuals->SetHost(std::move(board));
     return visuals;
 }

@@ -18,6 +18,7 @@ enum class TBoardLoadingDisplay
     Shown,
     Unseen
 };
-std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(TBoardLoadingDisplay loadingDisplay = TBoardLoadingDisplay::Shown);
+std::shared_ptr<TBoardVisuals>
+MakeScreenBoardVisuals(TBoardLoadingDisplay loadingDisplay = TBoardLoadingDisplay::Shown);
 
 } // namespace NoNo
