@@ -10,6 +10,7 @@
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S13_Tutorial.h"
+#include "game/play/S13_Tutorial_2_Interactive.h"
 #include "game/play/S14_RealTutorial.h"
 #include "game/play/S40_GameMain.h"
 
@@ -17,6 +18,13 @@
 #include "game/editor/T1000_Blittertest.h"
 
 namespace NoNo {
+
+namespace {
+
+// The page the two-part tutorial opens with for a player before the first level.
+constexpr int32_t kFirstPartFirstStep = 1;
+
+} // namespace
 
 // Each state joins here as its library is built; until then the screens stay where they are.
 
@@ -76,6 +84,19 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateRealTutorial(int re
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+bool TProgramStateLauncher::PrepareRealTutorial(GFX::TCompositeBlitter& parent)
+{
+    TGameProgress* progress = TGameProgress::GetSingleton();
+    const TProfileState* profile = progress != nullptr ? progress->GetCurrentProfile() : nullptr;
+    if (profile == nullptr ||
+        TTutorialStepMachine::FirstStep(TTutorialKind::TwoPart, profile->levelsSolved) != kFirstPartFirstStep)
+        return false;
+    if (!m_tutorialPreparation)
+        m_tutorialPreparation = std::make_unique<TTutorialBoardPreparation>(
+            S13_Tutorial_2_Interactive::FirstBoardFile(TTutorialKind::TwoPart));
+    return m_tutorialPreparation->Step(parent);
 }
 
 std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateByKey(const std::string& key)

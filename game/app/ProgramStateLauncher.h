@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "game/play/TutorialBoardPreparation.h"
 #include "game/screens/GameStateLauncher.h"
 
 namespace NoNo {
@@ -12,6 +15,8 @@ public:
     std::shared_ptr<TAbstractState> CreateLevelFromFile(const std::string& path, bool arcade) override;
     std::shared_ptr<TAbstractState> CreateTutorial() override;
     std::shared_ptr<TAbstractState> CreateRealTutorial(int flag) override;
+    // The first part's board, for a player who has not played it yet.
+    bool PrepareRealTutorial(GFX::TCompositeBlitter& parent) override;
     std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) override;
     std::string TakeDamagedLevel() override;
 
@@ -20,6 +25,7 @@ private:
     template <class Maker> std::shared_ptr<TAbstractState> CatchingDamagedLevel(const Maker& make);
 
     std::string m_damagedLevel;
+    std::unique_ptr<TTutorialBoardPreparation> m_tutorialPreparation;
 };
 
 } // namespace NoNo

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,17 @@ constexpr int32_t kMaxEditorSide = 32;
 // What every board shares and the next board starts from: the scale the board's resources were
 // last built at (below 0 before the first build) and, per state, the scale its colour's tile
 // script was built at (below 0: not built).
+// One resource script of the board's looks at the scale it is wanted at. Colour tiles are taken
+// as they are when they came at a scale near enough (tolerance); every other script only at the scale.
+struct TBoardScriptLoad
+{
+    std::string script;
+    float scale = 0.0f;
+    float tolerance = 0.0f;
+
+    friend bool operator==(const TBoardScriptLoad&, const TBoardScriptLoad&) = default;
+};
+
 struct TBoardScales
 {
     // The board the board scale was last fitted to: its sides, sample switch and area.
@@ -189,6 +201,17 @@ public:
     // width. Colour set: 0 or 1 every colour's tiles, 2 the colours on the board, anything else
     // none. The board scale the resources came at.
     float CreateVisuals(float scale, int32_t colourSet);
+    // Colour states whose tiles come with every colour set (a line the game writes gems of its own into).
+    void SetExtraColourStates(std::vector<TFieldState> states) { m_extraColourStates = std::move(states); }
+    // The scripts CreateVisuals loads at the board scale, in its order.
+    std::vector<TBoardScriptLoad> VisualScripts(float boardScale, int32_t colourSet) const;
+    // Whether the board's looks hold the script at its scale already.
+    bool HasLoaded(const TBoardScriptLoad& load) const;
+    // Ahead of Draw (same area, sample switch and colour set, scale not kept): fits the scale as Draw
+    // will, loading what measuring needs, and tells the scripts still to load for that scale. Once
+    // they are loaded, Draw of a board of these sides loads nothing.
+    std::vector<TBoardScriptLoad> PlanVisuals(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
+                                              int32_t colourSet);
     void UpdateGapWidth();
     // The room the row hints need left of the board (x) and the column hints above it (y); with
     // sample, as if the first row and column held the longest hint they can.
@@ -268,6 +291,16 @@ private:
     // (board fonts). Fitting a new board size tries scales that are never drawn; the tiles, gems and
     // particles are loaded for the one chosen (CreateVisuals).
     void LoadMeasuringVisuals(float scale);
+    // Draw's first measure: what measuring needs when the board has no cell yet; the scale it was
+    // loaded at then.
+    std::optional<float> LoadUnmeasuredVisuals();
+    struct TScaleChoice
+    {
+        float scale = 0.0f;
+        bool load = false;
+    };
+    // The scale Draw fits the board to in the area, and whether its visuals must be created at it.
+    TScaleChoice ChooseScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample);
     std::shared_ptr<TBoardField> MakeRefillField();
     void DropFieldOfPiece(TBoardField& field);
     struct TPieceRecord
@@ -299,6 +332,7 @@ private:
     int32_t m_gapWidth = 0;
     uint32_t m_shuffleSeed = 1;
     std::shared_ptr<TBoardLooks> m_looks;
+    std::vector<TFieldState> m_extraColourStates;
 };
 
 // Draws the next number (0 … 32767) of the engine's shared random table; tools without an engine

@@ -110,29 +110,67 @@ float TBoard::CreateVisuals(float scale, int32_t colourSet)
     // own default for "as cached"), so the cell never collapses to nothing.
     if (k <= 0.0f)
         k = scale > 0.0f ? scale : 1.0f;
-    looks.LoadBoardScript("boardfonts.krc", HintFontScale(k));
-    looks.LoadBoardScript("board-empty-processed.krc", k);
-    looks.LoadBoardScript("bonusfonts.krc", std::max(k, 0.45f * s));
-    looks.LoadBoardScript("board-particles.krc", std::max(k, 0.5f));
-    looks.LoadBoardScript("gems.krc", k);
-    looks.LoadBoardScript("gem-fragments.krc", 0.5f * k);
-    for (const TFieldState state : ColourStatesFor(*this, colourSet)) {
-        if (state < 0 || state >= kFieldStateCount)
-            continue;
-        const std::string colour = TBoardField::GetColourName(state);
-        if (colour.empty() || colour == "empty")
-            continue;
-        const std::string script = "board-" + colour + "-processed.krc";
-        const std::optional<float> built = looks.GetLoadedScale(script);
-        if (!built || std::abs(*built - k) > kColourScaleTolerance)
-            looks.LoadBoardScript(script, k);
-    }
+    for (const TBoardScriptLoad& load : VisualScripts(k, colourSet))
+        if (load.tolerance == 0.0f ? load.script != "board-processed.krc" : !HasLoaded(load))
+            looks.LoadBoardScript(load.script, load.scale);
     scales.board = k;
     m_cellSize = CellSizeFor(k, s);
     UpdateGapWidth();
     looks.EndBoardLoading();
     looks.RunFrameTick();
     return k;
+}
+
+std::vector<TBoardScriptLoad> TBoard::VisualScripts(float boardScale, int32_t colourSet) const
+{
+    const float k = boardScale;
+    const float s = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
+    std::vector<TBoardScriptLoad> loads = {{"board-processed.krc", k},
+                                           {"boardfonts.krc", HintFontScale(k)},
+                                           {"board-empty-processed.krc", k},
+                                           {"bonusfonts.krc", std::max(k, 0.45f * s)},
+                                           {"board-particles.krc", std::max(k, 0.5f)},
+                                           {"gems.krc", k},
+                                           {"gem-fragments.krc", 0.5f * k}};
+    std::vector<TFieldState> states = ColourStatesFor(*this, colourSet);
+    for (const TFieldState extra : m_extraColourStates)
+        if (std::find(states.begin(), states.end(), extra) == states.end())
+            states.push_back(extra);
+    std::set<std::string> listed;
+    for (const TFieldState state : states) {
+        if (state < 0 || state >= kFieldStateCount)
+            continue;
+        const std::string colour = TBoardField::GetColourName(state);
+        if (colour.empty() || colour == "empty")
+            continue;
+        const std::string script = "board-" + colour + "-processed.krc";
+        if (listed.insert(script).second)
+            loads.push_back({script, k, kColourScaleTolerance});
+    }
+    return loads;
+}
+
+bool TBoard::HasLoaded(const TBoardScriptLoad& load) const
+{
+    const std::optional<float> loaded = (m_looks ? *m_looks : Plain()).GetLoadedScale(load.script);
+    if (!loaded)
+        return false;
+    if (load.tolerance > 0.0f)
+        return std::abs(*loaded - load.scale) <= load.tolerance;
+    return load.scale > 0.0f && std::to_string(*loaded) == std::to_string(load.scale);
+}
+
+std::vector<TBoardScriptLoad> TBoard::PlanVisuals(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
+                                                  int32_t colourSet)
+{
+    LoadUnmeasuredVisuals();
+    const float scale = ChooseScale(area, parent, sample).scale;
+    // Measuring may have tried another scale last: the board and its fonts come at the chosen one.
+    if (SharedScales().board != scale)
+        LoadMeasuringVisuals(scale);
+    std::vector<TBoardScriptLoad> loads = VisualScripts(SharedScales().board, colourSet);
+    std::erase_if(loads, [this](const TBoardScriptLoad& load) { return HasLoaded(load); });
+    return loads;
 }
 
 void TBoard::LoadMeasuringVisuals(float scale)
@@ -213,10 +251,8 @@ GFX::TMyPoint TBoard::GetBoardSize(GFX::TCompositeBlitter* parent, bool sample)
     return BoardSizeFor(GetWidth(), GetHeight(), m_cellSize, m_gapWidth, MeasureHintMargins(parent, sample));
 }
 
-void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample, int32_t colourSet, bool gaps,
-                  bool keepScale)
+std::optional<float> TBoard::LoadUnmeasuredVisuals()
 {
-    RemoveAllVisuals();
     // A board without a scale yet loads only what measuring needs: the fit below mostly chooses
     // another scale, and on a fresh graphics cache every tile picture built at this one was built for
     // nothing while the screen stood empty. The full set comes once, at the scale the board is drawn at.
@@ -225,6 +261,50 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
         unmeasured = SharedScales().board < 0.0f ? -1.0f : SharedScales().board;
         LoadMeasuringVisuals(*unmeasured);
     }
+    return unmeasured;
+}
+
+TBoard::TScaleChoice TBoard::ChooseScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample)
+{
+    // The board's one step to 95 % of the fitting scale can fall short on large boards (a cell
+    // keeps its border however small it gets), so the fit is checked again at the new scale.
+    const float current = SharedScales().board;
+    const float screenScale = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
+    bool measuredOnly = false;
+    const auto measure = [&](float scale) {
+        if (scale != SharedScales().board || m_cellSize <= 0) {
+            LoadMeasuringVisuals(scale);
+            measuredOnly = true;
+        }
+        return GetBoardSize(parent, sample);
+    };
+    // A board of the sides the scale was fitted to, in the same area, keeps it while it fits:
+    // the next level of the size is drawn from the tile pictures the last one built. A board met
+    // before takes its scale of then back (see TBoardScales::earlierFits).
+    const TBoardScales::TFit fit{GetWidth(), GetHeight(), sample, area};
+    std::optional<float> settled;
+    const auto fitsAt = [&](float scale) {
+        const GFX::TMyPoint size = measure(scale);
+        return size.x < area.width && size.y < area.height;
+    };
+    const bool keepsCurrent = SharedScales().fittedFor == fit && current > 0.0f;
+    if (keepsCurrent && fitsAt(current))
+        settled = current;
+    const std::optional<float> earlier = EarlierFit(fit);
+    if (!settled && earlier && *earlier > 0.0f && !(keepsCurrent && *earlier == current) && fitsAt(*earlier))
+        settled = *earlier;
+    const float chosen =
+        settled ? *settled : FitBoardScale(current, measure, area, std::max(GetWidth(), GetHeight()), screenScale);
+    SharedScales().fittedFor = fit;
+    RememberFit(fit, chosen);
+    return {chosen, chosen == current || measuredOnly || chosen != SharedScales().board};
+}
+
+void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample, int32_t colourSet, bool gaps,
+                  bool keepScale)
+{
+    RemoveAllVisuals();
+    const std::optional<float> unmeasured = LoadUnmeasuredVisuals();
     // A kept scale gives way when the board has grown out of its area (a small screen, where the
     // first board already filled it): its edge would lie under the frame.
     if (keepScale && !GFX::IsRectEmpty(area)) {
@@ -232,39 +312,9 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
         keepScale = kept.x < area.width && kept.y < area.height;
     }
     if (!keepScale) {
-        // The board's one step to 95 % of the fitting scale can fall short on large boards (a cell
-        // keeps its border however small it gets), so the fit is checked again at the new scale.
-        const float current = SharedScales().board;
-        const float screenScale = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
-        bool measuredOnly = false;
-        const auto measure = [&](float scale) {
-            if (scale != SharedScales().board || m_cellSize <= 0) {
-                LoadMeasuringVisuals(scale);
-                measuredOnly = true;
-            }
-            return GetBoardSize(parent, sample);
-        };
-        // A board of the sides the scale was fitted to, in the same area, keeps it while it fits:
-        // the next level of the size is drawn from the tile pictures the last one built. A board met
-        // before takes its scale of then back (see TBoardScales::earlierFits).
-        const TBoardScales::TFit fit{GetWidth(), GetHeight(), sample, area};
-        std::optional<float> settled;
-        const auto fitsAt = [&](float scale) {
-            const GFX::TMyPoint size = measure(scale);
-            return size.x < area.width && size.y < area.height;
-        };
-        const bool keepsCurrent = SharedScales().fittedFor == fit && current > 0.0f;
-        if (keepsCurrent && fitsAt(current))
-            settled = current;
-        const std::optional<float> earlier = EarlierFit(fit);
-        if (!settled && earlier && *earlier > 0.0f && !(keepsCurrent && *earlier == current) && fitsAt(*earlier))
-            settled = *earlier;
-        const float chosen =
-            settled ? *settled : FitBoardScale(current, measure, area, std::max(GetWidth(), GetHeight()), screenScale);
-        if (chosen == current || measuredOnly || chosen != SharedScales().board)
-            CreateVisuals(chosen, colourSet);
-        SharedScales().fittedFor = fit;
-        RememberFit(fit, chosen);
+        const TScaleChoice choice = ChooseScale(area, parent, sample);
+        if (choice.load)
+            CreateVisuals(choice.scale, colourSet);
     } else if (unmeasured) {
         CreateVisuals(*unmeasured, colourSet);
     }

@@ -87,7 +87,7 @@ uint32_t TBoardRow::GetGemMask() const
 void TBoardRow::SetFromGemMask(uint32_t mask)
 {
     for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
-        (*it)->SetState((mask & 1u) != 0 ? 1 : kBlankState);
+        (*it)->SetState((mask & 1u) != 0 ? kMaskGemState : kBlankState);
         mask >>= 1;
     }
     m_hint->RebuildBlocks();

@@ -25,6 +25,9 @@ constexpr int32_t kRowLine = 1;
 class TBoardRow : public std::enable_shared_from_this<TBoardRow>
 {
 public:
+    // The gem a set bit of SetFromGemMask writes.
+    static constexpr int32_t kMaskGemState = 1;
+
     static std::shared_ptr<TBoardRow> Create(TBoard* board, int32_t orientation);
     ~TBoardRow();
     TBoardRow(const TBoardRow&) = delete;

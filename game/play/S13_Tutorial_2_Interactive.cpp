@@ -122,9 +122,14 @@ std::string S13_Tutorial_2_Interactive::FirstBoardFile(TTutorialKind kind)
     return kind == TTutorialKind::Full ? "tutorial1.lv" : "tutorial3.lv";
 }
 
-GFX::TMyRect S13_Tutorial_2_Interactive::GetBoardArea() const
+GFX::TMyRect S13_Tutorial_2_Interactive::BoardArea()
 {
     return GFX::TMyRect(Scaled(60), Scaled(109), Scaled(420), Scaled(374));
+}
+
+GFX::TMyRect S13_Tutorial_2_Interactive::GetBoardArea() const
+{
+    return BoardArea();
 }
 
 void S13_Tutorial_2_Interactive::BuildScreen()
@@ -163,6 +168,8 @@ void S13_Tutorial_2_Interactive::CreateBoard()
     GFX::TCompositeBlitter* screen = GetScreen();
     if (screen == nullptr)
         return;
+    // The demonstrations write plain gems into lines of any colour.
+    GetBoard().SetExtraColourStates({TBoardRow::kMaskGemState});
     S41_Regular::CreateBoard();
     // The demonstrations write plain gems into a line: the tutorial shows them with their own tile.
     if (auto* visuals = dynamic_cast<TBoardVisuals*>(GetBoard().GetLooks())) {

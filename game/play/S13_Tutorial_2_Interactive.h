@@ -78,8 +78,11 @@ public:
     void SaveSuspendedGame() override {}
     // The tutorial's board sits in its frame left of the text panel.
     GFX::TMyRect GetBoardArea() const override;
-    // Every colour's tiles: the demonstrations write plain red gems into the lines.
-    int32_t GetBoardKind() const override { return 1; }
+    // The colours on the board; the demonstrations' gems come as extra colour states (CreateBoard).
+    int32_t GetBoardKind() const override { return kBoardColourSet; }
+    static constexpr int32_t kBoardColourSet = 2;
+    // The tutorial's board area at the screen's scale.
+    static GFX::TMyRect BoardArea();
 
     // The board's outcomes go to the step script.
     void GemFound(TBoardField& field) override;

@@ -5,6 +5,10 @@
 
 #include "engine/foundation/State.h"
 
+namespace GFX {
+class TCompositeBlitter;
+}
+
 namespace NoNo {
 
 struct TLevel;
@@ -26,6 +30,10 @@ public:
     virtual std::shared_ptr<TAbstractState> CreateTutorial() = 0;
     // The second tutorial ("s14_realtutorial"); flag 1 replays it after failed levels.
     virtual std::shared_ptr<TAbstractState> CreateRealTutorial(int flag) = 0;
+    // A piece of what the second tutorial's first board needs on the screen, made ready while a page
+    // before it is read (parent: that page's screen, for measuring). True while more is left; false
+    // once all is ready or when nothing is to be made ahead for the current player.
+    virtual bool PrepareRealTutorial(GFX::TCompositeBlitter& /*parent*/) { return false; }
     // Any other state above the screens by its factory key (the level editor, developer screens);
     // null for a key it does not know.
     virtual std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) = 0;

@@ -34,6 +34,20 @@ std::string BonusLevelFileName(int32_t temple)
     return "bonuslevel" + std::to_string(std::max(0, temple - 1)) + ".lv";
 }
 
+bool PageLeadsToSecondTutorial(const std::string& page)
+{
+    // The sequences are short; the bound only guards against pages that lead to each other.
+    constexpr int kLongestSequence = 16;
+    std::string current = page;
+    for (int i = 0; i < kLongestSequence; ++i) {
+        const TPageStep step = DecidePageStep(current, 0);
+        if (step.kind != TPageStepKind::NextPage)
+            return step.kind == TPageStepKind::SecondTutorial;
+        current = step.page;
+    }
+    return false;
+}
+
 bool PagePlaysAmbience(const std::string& page)
 {
     return page == "s160_comic_a" || page == "s170_comic" || page == "s160_comic_c" || page == "s160_comic_d";

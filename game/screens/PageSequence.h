@@ -34,6 +34,9 @@ struct TPageStep
 // The step after "next" on the page; `presses` counts the earlier presses on the same page.
 TPageStep DecidePageStep(const std::string& page, int32_t presses);
 
+// Whether "next" pressed on the page and the pages after it leads to the second tutorial.
+bool PageLeadsToSecondTutorial(const std::string& page);
+
 // The bonus level after the temple: "bonuslevel" + (temple - 1) + ".lv", never below bonuslevel0.
 std::string BonusLevelFileName(int32_t temple);
 

@@ -94,6 +94,27 @@ void S80_StoryAndHelpScreens::OnEntered()
     }
 }
 
+void S80_StoryAndHelpScreens::ConnectCallbacks()
+{
+    TSimpleMenuState::ConnectCallbacks();
+    // One piece a tick while the page is read; the tutorial's board then comes without a wait.
+    if (PageLeadsToSecondTutorial(m_page))
+        AddTimer(kPreparationTimer, GFX::TMyTime::FromMilliseconds(kPreparationPeriodMs), false);
+}
+
+void S80_StoryAndHelpScreens::OnTimer(const GFX::TMyTime& /*time*/, int timerId)
+{
+    if (timerId != kPreparationTimer)
+        return;
+    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (launcher != nullptr && screen != nullptr && launcher->PrepareRealTutorial(*screen))
+        return;
+    // All is ready: the page rests.
+    if (const std::shared_ptr<GFX::TTimer> timer = FindTimer(kPreparationTimer))
+        timer->DisconnectAll(false);
+}
+
 void S80_StoryAndHelpScreens::ShowTreasureMap()
 {
     GetBlitter("treasuremap")->FadeInDelayed(500, 0);

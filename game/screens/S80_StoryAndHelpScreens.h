@@ -22,6 +22,12 @@ public:
     void OnScreenBuilt() override;
     void OnEntered() override;
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
+    void ConnectCallbacks() override;
+    void OnTimer(const GFX::TMyTime& time, int timerId) override;
+
+    // The timer that makes the second tutorial's board ready while the opening story is read.
+    static constexpr int kPreparationTimer = 1;
+    static constexpr int32_t kPreparationPeriodMs = 100;
 
     const std::string& GetPage() const { return m_page; }
     int32_t GetPresses() const { return m_presses; }

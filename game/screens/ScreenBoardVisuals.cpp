@@ -8,7 +8,7 @@
 
 namespace NoNo {
 
-std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals()
+std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(TBoardLoadingDisplay loadingDisplay)
 {
     GFX::TGameBase* host = GetScreenHost();
     auto sound = [](const std::string& name, int32_t speedPercent) {
@@ -39,6 +39,8 @@ std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals()
                 display->Hide(0);
         SetGameCursor(*remembered);
     };
+    if (loadingDisplay == TBoardLoadingDisplay::Unseen)
+        board.loading = nullptr;
     visuals->SetHost(std::move(board));
     return visuals;
 }

@@ -12,6 +12,13 @@ namespace NoNo {
 // the busy cursor shows while they load and the cursor shown before comes back after (the hammer
 // stays the hammer). Without a host (tests of a single screen) the looks load through the engine's
 // builder and run no frames.
-std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals();
+// Unseen: the looks of a board prepared ahead, while another screen is shown, which keeps its cursor.
+enum class TBoardLoadingDisplay
+{
+    Shown,
+    Unseen
+};
+std::shared_ptr<TBoardVisuals>
+MakeScreenBoardVisuals(TBoardLoadingDisplay loadingDisplay = TBoardLoadingDisplay::Shown);
 
 } // namespace NoNo

@@ -307,6 +307,7 @@ protected:
     {
         for (int attempt = 1;; ++attempt) {
             m_game->ClickControl(tag, kScreenLimit);
+            m_lastClickAt = std::chrono::steady_clock::now();
             const std::string screen = NextScreen(3s, attempt == 4);
             if (!screen.empty())
                 return screen;
@@ -341,6 +342,18 @@ protected:
             screen = ClickForNextScreen("next");
         }
         return screen;
+    }
+
+    // Prints, beside the step times, how long after the click that led to it the board placed after
+    // that place in the log came on the screen: the wait a player sees before a board.
+    void ReportBoardAfterClick(const std::string& what, std::size_t from)
+    {
+        BoardOfLevel(from);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_lastClickAt);
+        std::printf("  %s: its board on the screen %lld ms after the click\n", what.c_str(),
+                    static_cast<long long>(took.count()));
+        std::fflush(stdout);
     }
 
     // Plays the tutorial as a player who follows it does: "next" when it is offered, a note closed, else
@@ -542,6 +555,7 @@ protected:
     bool m_failed = false;
     bool m_picturesEveryStep = false;
     int m_stepNumber = 0;
+    std::chrono::steady_clock::time_point m_lastClickAt = std::chrono::steady_clock::now();
     TMSVCGlobalBlowFish m_cipher;
 };
 
@@ -571,6 +585,8 @@ void JourneyTest::PlayQuestJourney()
         if (afterStory == "S14_RealTutorial" || afterStory == "S13_Tutorial") {
             m_tutorialFrom = m_game->Log().size();
             tutorialStart = m_game->Log().rfind("Tutorial board: ");
+            if (tutorialStart != std::string::npos)
+                ReportBoardAfterClick("tutorial", tutorialStart);
             afterStory = ClickThroughPages(PlayTutorial(100s));
         }
         if (afterStory != "S5_TempleSelection")
