@@ -372,6 +372,10 @@ TEST_F(LostLevelOnHostTest, GrowingModesCountAFailureOnTimeOutAndGlueOut)
         SCOPED_TRACE(std::to_string(test.gameMode) + (test.glue ? " glue" : " time"));
         SetPlayer(0);
         NoNo::S41_Regular& screen = Start(test.gameMode, 120);
+        // A breaking board drops the pieces its smashed gems cut off, other gems among them, and may run
+        // out of gems before its glue: there, the last portion is left.
+        if (test.glue && test.gameMode == 6)
+            screen.GetPlay().GetProgress().glueLeft = 1;
         if (test.glue)
             SmashGemsUntilLost(screen);
         else
