@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/foundation/LogFile.h"
+#include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/LevelLoadError.h"
 
@@ -32,6 +33,12 @@ TLoadedLevel LoadLevelForPlay(const std::string& levelFile, bool fileOnly, int32
             auto board = std::make_shared<TBoard>();
             try {
                 board->LoadLevelText(path, true);
+                // The file holds the marks, not the looks they left: a trap the player found shows as
+                // one again.
+                board->ForEachField([](const std::shared_ptr<TBoardField>& field) {
+                    if (!field->IsGem() && (field->GetMark() == kMarkEmpty || field->GetMark() == kMarkGem))
+                        field->SetTrapRevealed(true);
+                });
                 std::filesystem::remove(path, error);
                 LogLine("Level started: " + levelFile + ", resumed from " + path);
                 loaded.board = std::move(board);

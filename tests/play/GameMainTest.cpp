@@ -91,6 +91,10 @@ TEST_F(GameMainTest, ALevelLeftHalfWayResumesWithTheSameMarks)
     S40_GameMain resumed(level);
     EXPECT_TRUE(resumed.WasResumed());
     EXPECT_EQ(Marks(*resumed.GetBoard()), marks);
+    // The file holds the marks, not the looks they left: a smashed trap shows as a trap again.
+    EXPECT_TRUE(resumed.GetBoard()->GetField(1, 0)->IsTrapRevealed());
+    EXPECT_FALSE(resumed.GetBoard()->GetField(0, 0)->IsTrapRevealed()) << "a gem dug out";
+    EXPECT_FALSE(resumed.GetBoard()->GetField(0, 1)->IsTrapRevealed()) << "a trap not yet found";
     EXPECT_EQ(Play(resumed).GetPlay().GetProgress(), left);
     EXPECT_EQ(Play(resumed).GetPlay().GetProgress().score, 50 + 30);
     EXPECT_FALSE(std::filesystem::exists(progress->GetSuspendedGamePath())) << "a resumed game's file is used up";
