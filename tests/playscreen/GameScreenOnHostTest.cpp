@@ -65,6 +65,25 @@ class GameScreenOnHostTest : public playscreentest::TGameHostTest
 protected:
     // Loses a level of the picture at once and checks where the banner stands.
     void ExpectBannerClearOfHints(const std::vector<std::string>& picture, const std::string& name);
+
+    // Level 3's 5 x 5 board on the screen with the first gem of its bottom row dug out, so that the
+    // field beside it must be cursed; the opening professor sent away first when asked.
+    NoNo::S41_Regular& StartAndDigTheBottomRowsFirstGem(std::shared_ptr<NoNo::S40_GameMain>& main,
+                                                        bool dismissOpeningWord)
+    {
+        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3));
+        host->GetStateManager().Start(main);
+        ApplySwitch();
+        host->RunFramesFor(3000, false);
+        auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+        if (dismissOpeningWord && play.IsProfessorUp())
+            play.DismissProfessor(false);
+        const GFX::TMyPoint gem = play.GetBoard().GetLayout().GetFieldCentre(0, 4);
+        play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
+        play.GetPlay().OnMouseUp();
+        host->RunFramesFor(800, false);
+        return play;
+    }
 };
 
 } // namespace
@@ -205,20 +224,9 @@ TEST_F(GameScreenOnHostTest, TheProfessorExplainsALineWithItsFrame)
     NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
     progress.AddProfile("Ada");
     progress.GetCurrentProfile()->currentLevel = 3;
-    auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3);
-
-    auto main = std::make_shared<NoNo::S40_GameMain>(level);
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
-    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
-    NoNo::TBoard& shown = play.GetBoard();
-    // The first gem of the bottom row dug out: the field beside it must be cursed.
-    const GFX::TMyPoint gem = shown.GetLayout().GetFieldCentre(0, 4);
-    play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
-    play.GetPlay().OnMouseUp();
-    host->RunFramesFor(800, false);
-    ASSERT_TRUE(play.ExplainLine(shown.GetRowLines()[4], 4));
+    std::shared_ptr<NoNo::S40_GameMain> main;
+    NoNo::S41_Regular& play = StartAndDigTheBottomRowsFirstGem(main, false);
+    ASSERT_TRUE(play.ExplainLine(play.GetBoard().GetRowLines()[4], 4));
     host->RunFramesFor(1500, false);
     EXPECT_TRUE(play.IsProfessorUp());
     SaveScreenshot(*host->GetScreenSurface(),
@@ -232,20 +240,9 @@ TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoard
     NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
     progress.AddProfile("Ada");
     progress.GetCurrentProfile()->currentLevel = 3;
-    auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3);
-    auto main = std::make_shared<NoNo::S40_GameMain>(level);
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
-    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    std::shared_ptr<NoNo::S40_GameMain> main;
+    NoNo::S41_Regular& play = StartAndDigTheBottomRowsFirstGem(main, true);
     NoNo::TBoard& shown = play.GetBoard();
-    if (play.IsProfessorUp())
-        play.DismissProfessor(false);
-    // The first gem of the bottom row dug out: the professor explains the field beside it.
-    const GFX::TMyPoint gem = shown.GetLayout().GetFieldCentre(0, 4);
-    play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
-    play.GetPlay().OnMouseUp();
-    host->RunFramesFor(800, false);
     const auto line = shown.GetRowLines()[4];
     ASSERT_TRUE(play.ExplainLine(line, 4));
     host->RunFramesFor(1500, false);

@@ -14,6 +14,7 @@
 using toolstest::Bitmap;
 using toolstest::BuiltData;
 using toolstest::LoadImage;
+using toolstest::Overlap;
 
 namespace {
 
@@ -44,17 +45,6 @@ std::vector<bool> Silhouette(const std::string& script, const std::string& sheet
             // FreeImage keeps the bottom row first.
             inside.push_back(FreeImage_GetScanLine(alpha.get(), height - 1 - y)[x] >= 200);
     return inside;
-}
-
-// Shared pixels over the pixels of either.
-float Overlap(const std::vector<bool>& a, const std::vector<bool>& b)
-{
-    int both = 0, either = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        both += a[i] && b[i];
-        either += a[i] || b[i];
-    }
-    return either == 0 ? 1.0f : float(both) / float(either);
 }
 
 } // namespace

@@ -86,4 +86,16 @@ inline Bitmap LoadImage(const std::string& path)
     return Bitmap(FreeImage_Load(FreeImage_GetFileType(path.c_str()), path.c_str()));
 }
 
+// Of two silhouettes (a picture's pixels inside its shape, row by row), the shared pixels over the
+// pixels of either.
+inline float Overlap(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    int both = 0, either = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        both += a[i] && b[i];
+        either += a[i] || b[i];
+    }
+    return either == 0 ? 1.0f : float(both) / float(either);
+}
+
 } // namespace toolstest
