@@ -77,8 +77,11 @@ public:
     void UpdateCursor() override;
 
     // Shows the cursor that the painter draws, of the given size, with its hot point at the offset
-    // inside it. Replaces a cursor already shown and hides the system cursor.
-    void SetSoftwareCursor(TCursorPainter painter, const TMyPoint& cursorSize, const TMyPoint& hotspot);
+    // inside it. Replaces a cursor already shown and hides the system cursor. A painter whose picture
+    // changes by itself (a transition) gives how long it does; until then the cursor is redrawn even
+    // where the pointer stands still, afterwards only when the pointer moves.
+    void SetSoftwareCursor(TCursorPainter painter, const TMyPoint& cursorSize, const TMyPoint& hotspot,
+                           int32_t changingForMs = 0);
     void RemoveSoftwareCursor();
 
     bool IsCursorOn() const { return m_cursorOn; }
@@ -126,6 +129,10 @@ private:
     std::mutex m_lock;
     bool m_busy = false;
     uint32_t m_lastCursorTime = 0;
+    // The display shows the cursor as drawn at its position; UpdateCursor leaves a still pointer alone.
+    bool m_cursorOnDisplay = false;
+    // Until then (ticks) the painter's picture changes by itself.
+    uint32_t m_cursorChangesUntil = 0;
     TMyPoint m_hotspot{0, 0};
     SDL_Cursor* m_emptySystemCursor = nullptr;
 };
