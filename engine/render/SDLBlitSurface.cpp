@@ -173,7 +173,9 @@ TMyPoint TSDLBlitSurface::ReadMouse()
 {
     if (m_context.calls.mousePosition)
         return m_context.calls.mousePosition();
-    SDL_PumpEvents();
+    // Loops that draw without taking events in (effects, loading) still move the pointer.
+    if (!m_eventsPumped || Ticks() - m_eventsPumpedAt >= uint32_t(kCursorIntervalMs))
+        SDL_PumpEvents();
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);

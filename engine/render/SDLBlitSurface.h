@@ -85,6 +85,13 @@ public:
     void RemoveSoftwareCursor();
 
     bool IsCursorOn() const { return m_cursorOn; }
+    // The host has just taken SDL's events in, so the mouse state is fresh: the cursor reads it without
+    // asking the display again for a cursor interval (every such question is a round of system calls).
+    void NoteEventsPumped()
+    {
+        m_eventsPumpedAt = Ticks();
+        m_eventsPumped = true;
+    }
     // Top-left screen position of the drawn cursor.
     TMyPoint GetCursorPosition() const { return m_cursorPosition; }
     SDL_Surface* GetScreen() const { return m_screen; }
@@ -129,6 +136,8 @@ private:
     std::mutex m_lock;
     bool m_busy = false;
     uint32_t m_lastCursorTime = 0;
+    uint32_t m_eventsPumpedAt = 0;
+    bool m_eventsPumped = false;
     // The display shows the cursor as drawn at its position; UpdateCursor leaves a still pointer alone.
     bool m_cursorOnDisplay = false;
     // Until then (ticks) the painter's picture changes by itself.
