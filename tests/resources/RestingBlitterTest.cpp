@@ -204,4 +204,28 @@ TEST_F(RestingBlitterTest, OnlyPlainPicturesTextsAndGroupsComeToRest)
     EXPECT_EQ(solid->updates, solidUpdates + 1) << "blitters that never rest are advanced every frame";
 }
 
+TEST_F(RestingBlitterTest, TheResourceManagerCountsWhatChangesWhatANameFinds)
+{
+    // Texts and pictures at rest do not look their resources up again; the host wakes them when
+    // this count moves.
+    struct Case
+    {
+        const char* name;
+        std::function<void(TResManager&)> step;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"a resource inserted", [this](TResManager&) { AddImage("blue", 2, 2, 0xFF0000FF); }, true},
+        {"a resource looked up", [](TResManager& resources) { resources.GetResource("red", true); }, false},
+        {"a name given to another", [](TResManager& resources) { resources.SetAlias("crimson", "red"); }, true},
+        {"a resource removed", [](TResManager& resources) { resources.RemoveResource("green"); }, true},
+        {"a time stamp", [](TResManager& resources) { resources.StampTime(); }, false},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = manager.GetNamesGeneration();
+        c.step(manager);
+        EXPECT_EQ(manager.GetNamesGeneration() != before, c.counted) << c.name;
+    }
+}
+
 } // namespace
