@@ -6,7 +6,9 @@
 //   warm start  - the same with the cache built by the cold start;
 //   main menu   - processor time while the main menu stands with its clouds and the volcano's smoke
 //                 moving, as a share of one core, with the window active and then inactive, with the
-//                 main loop's passes, presents and passes without rest per second beside it.
+//                 main loop's passes, presents and passes without rest per second beside it, and what
+//                 explains a run far off the others: the time the process waited for a processor that
+//                 other programs held, its involuntary switches and its page faults, per second.
 // The loading screen holds its window for 4 s whatever the builds take; that hold is not counted.
 // Targets: warm under a fifth of cold and under 2 s; the menu under 5 % of a core, inactive close to 0.
 // Usage: FrontEndStartBench [seconds per processor measurement, default 10]
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +53,33 @@ double ProcessorSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// What the machine did to the process so far: nanoseconds its threads waited in the run queue for a
+// processor (/proc, summed over the threads), involuntary context switches and page faults.
+struct TDisturbance
+{
+    double waitedNs = 0.0;
+    double involuntarySwitches = 0.0;
+    double pageFaults = 0.0;
+};
+
+TDisturbance Disturbance()
+{
+    TDisturbance figures;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double onProcessor = 0.0;
+        double waited = 0.0;
+        if (stat >> onProcessor >> waited)
+            figures.waitedNs += waited;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    figures.involuntarySwitches = double(usage.ru_nivcsw);
+    figures.pageFaults = double(usage.ru_minflt + usage.ru_majflt);
+    return figures;
 }
 
 struct TStart
@@ -83,6 +113,10 @@ struct TLoopFigures
     double passes = 0.0;
     double presents = 0.0;
     double unrested = 0.0;
+    // Per second: milliseconds spent waiting for a processor, involuntary switches, page faults.
+    double waitedMs = 0.0;
+    double involuntarySwitches = 0.0;
+    double pageFaults = 0.0;
 };
 
 struct TLoopCounts
@@ -98,6 +132,7 @@ std::pair<TLoopFigures, TLoopFigures> MeasureMainLoop(GFX::TSDLGameBase& host, d
 {
     auto start = std::chrono::steady_clock::now();
     double before = ProcessorSeconds();
+    TDisturbance disturbedBefore = Disturbance();
     TLoopCounts counts;
     TLoopFigures active;
     TLoopFigures inactive;
@@ -114,14 +149,21 @@ std::pair<TLoopFigures, TLoopFigures> MeasureMainLoop(GFX::TSDLGameBase& host, d
         if (elapsed < seconds * 1000.0)
             return;
         const double perSecond = 1000.0 / elapsed;
-        const TLoopFigures figures{(ProcessorSeconds() - before) * 100.0 * perSecond, double(counts.passes) * perSecond,
-                                   double(counts.presents) * perSecond, double(counts.unrested) * perSecond};
+        const TDisturbance disturbed = Disturbance();
+        const TLoopFigures figures{(ProcessorSeconds() - before) * 100.0 * perSecond,
+                                   double(counts.passes) * perSecond,
+                                   double(counts.presents) * perSecond,
+                                   double(counts.unrested) * perSecond,
+                                   (disturbed.waitedNs - disturbedBefore.waitedNs) / 1e6 * perSecond,
+                                   (disturbed.involuntarySwitches - disturbedBefore.involuntarySwitches) * perSecond,
+                                   (disturbed.pageFaults - disturbedBefore.pageFaults) * perSecond};
         counts = TLoopCounts();
         if (active.share < 0.0) {
             active = figures;
             host.SetActive(false);
             start = std::chrono::steady_clock::now();
             before = ProcessorSeconds();
+            disturbedBefore = Disturbance();
             return;
         }
         inactive = figures;
@@ -136,6 +178,9 @@ void PrintLoop(const char* label, const TLoopFigures& figures)
 {
     std::printf("%s %5.1f %% of one core (%.0f passes, %.0f presents, %.0f passes without rest a second)\n", label,
                 figures.share, figures.passes, figures.presents, figures.unrested);
+    std::printf("    a second: %.1f ms waiting for a processor other programs held, %.1f involuntary switches, "
+                "%.1f page faults\n",
+                figures.waitedMs, figures.involuntarySwitches, figures.pageFaults);
 }
 
 } // namespace

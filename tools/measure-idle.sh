@@ -9,6 +9,9 @@
 #
 #   tools/measure-idle.sh [build folder] [seconds of processor measurement, default 20]
 #
+# MEASURE_IDLE_PROGRAM names another program in the build's bin/game folder to measure with the same
+# data (an older build copied there, to compare old and new side by side).
+#
 # Targets: under 2 % of one core at a static screen, under 5 % at the main menu, under 3 % at a
 # level waiting for input; peak memory at the level under 128 MB; start to first screen under
 # 0.5 s once the graphics cache and the calibration have settled, under 1 s on the very first start.
@@ -17,7 +20,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 seconds="${2:-20}"
-program="$build/bin/game/marrowdale"
+program="$build/bin/game/${MEASURE_IDLE_PROGRAM:-marrowdale}"
 seeder="$build/bin/SeedPlayer"
 [ -x "$program" ] || { echo "$0: $program is missing; build the target game first" >&2; exit 1; }
 

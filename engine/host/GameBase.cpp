@@ -376,6 +376,11 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
     if (m_drawingEnabled) {
         bool presented = false;
         if (m_blitManager) {
+            // Texts and pictures look their resources up by name; at rest they would not look again.
+            if (m_resManager && m_resManager->GetNamesGeneration() != m_resourceNamesSeen) {
+                m_resourceNamesSeen = m_resManager->GetNamesGeneration();
+                m_blitManager->WakeSubtree();
+            }
             m_blitManager->AdvanceTo(TMyTime::Now(), fullRedraw);
             if (m_resManager)
                 m_resManager->StampTime();

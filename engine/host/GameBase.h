@@ -245,6 +245,7 @@ private:
     std::unique_ptr<TMenuStateManager> m_stateManager;
     TMyTime m_lastInputTime;
     int64_t m_statisticsAccumulatorMs = 0;
+    uint64_t m_resourceNamesSeen = 0;
     int32_t m_disposableStep = 0;
     std::function<void()> m_suspendedGameSaver;
 };

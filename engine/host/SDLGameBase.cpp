@@ -231,6 +231,8 @@ void TSDLGameBase::ProcessEvents()
         ++m_eventsHandled;
         HandleEvent(event);
     }
+    if (TSDLBlitSurface* screen = GetSdlScreen())
+        screen->NoteEventsPumped();
 }
 
 void TSDLGameBase::HandleEvent(const SDL_Event& event)

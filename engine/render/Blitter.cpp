@@ -142,6 +142,7 @@ void TBlitter::Show(int32_t milliseconds)
 {
     if (GetAlpha() == 1.0f && IsShown())
         return;
+    Wake();
     m_visible = true;
     if (milliseconds == 0) {
         m_dirty = true;
@@ -153,6 +154,7 @@ void TBlitter::Show(int32_t milliseconds)
 
 void TBlitter::Hide(int32_t milliseconds)
 {
+    Wake();
     if (IsShown()) {
         KeepCurrentAreaForRedraw();
         // The vanished area must be redrawn by what lies behind, also for blitters whose alpha does
@@ -176,6 +178,7 @@ void TBlitter::Reblit()
 
 void TBlitter::AddDirtyRect(const TMyRect& rect)
 {
+    Wake();
     if (IsRectEmpty(m_extraDirtyRect))
         m_extraDirtyRect = rect;
     else
@@ -211,6 +214,8 @@ void TBlitter::SetAlpha(float /*alpha*/) {}
 
 void TBlitter::AdvanceTo(const TMyTime& time, bool fullRedraw)
 {
+    m_atRest = false;
+    m_touched = false;
     if (m_frameTime == time) {
         // A second advance within one frame: what the first position covered must still be redrawn.
         KeepCurrentAreaForRedraw();
@@ -233,6 +238,31 @@ void TBlitter::AdvanceTo(const TMyTime& time, bool fullRedraw)
     m_stale = false;
     if (m_parent != nullptr && m_parent->m_fixedRect)
         m_currentRect = IntersectRects(m_currentRect, m_parent->m_currentRect);
+    m_atRest = !fullRedraw && !m_touched && MayRest() && IsSettled();
+}
+
+bool TBlitter::IsSettled() const
+{
+    return !m_dirty && !m_obsolete && m_position == m_previousPosition && IsRectEmpty(m_extraDirtyRect) &&
+           (IsRectEmpty(m_previousRect) || m_previousRect == m_currentRect) && !IsInMotion();
+}
+
+void TBlitter::Wake()
+{
+    m_touched = true;
+    // A composite that is awake has awake parents: its parents came to rest only with all their children.
+    for (TBlitter* blitter = this; blitter != nullptr && blitter->m_atRest; blitter = blitter->m_parent)
+        blitter->m_atRest = false;
+}
+
+void TBlitter::WakeSubtree()
+{
+    Wake();
+    if (m_kind == TBlitterKind::Plain)
+        return;
+    const auto& composite = static_cast<const TCompositeBlitter&>(*this);
+    for (std::size_t index = 0; index < composite.GetChildCount(); ++index)
+        composite.GetChild(index)->WakeSubtree();
 }
 
 bool TBlitter::IsInMotion() const
@@ -262,13 +292,13 @@ void TBlitter::DrawIfShown(const TMyRect& clip)
 void TBlitter::SetPosition(const TMyPoint& point)
 {
     m_motors->Enqueue(std::make_unique<TStandingMotor>(point));
-    m_stale = true;
+    SetStale();
 }
 
 void TBlitter::AddMotor(std::unique_ptr<TBlitMotor> motor)
 {
     m_motors->Replace(MotorOrStanding(std::move(motor)));
-    m_stale = true;
+    SetStale();
 }
 
 TMyPoint TBlitter::GetHotspotPoint(THotspot hotspot)
@@ -301,6 +331,7 @@ void TBlitter::SetFixedRect(const TMyRect& rect)
 {
     m_currentRect = rect;
     m_fixedRect = true;
+    Wake();
 }
 
 void TBlitter::SetParent(TCompositeBlitter* newParent)
@@ -321,7 +352,7 @@ void TBlitter::SetParent(TCompositeBlitter* newParent)
         // Without a new parent the blitter goes back to whoever made it.
         static_cast<void>(self.release());
     }
-    m_dirty = true;
+    SetDirty();
 }
 
 void TBlitter::SetDepth(int32_t depth)
@@ -333,17 +364,19 @@ void TBlitter::SetDepth(int32_t depth)
         return;
     TCompositeBlitter* const parent = m_parent;
     parent->AddChild(parent->DetachChild(this));
-    m_dirty = true;
+    SetDirty();
 }
 
 void TBlitter::DisposeAfter(int32_t milliseconds)
 {
     m_disposeTime = TMyTime::PlusMilliseconds(TMyTime::Now(), milliseconds);
+    Wake();
 }
 
 void TBlitter::ScheduleRefresh(int32_t milliseconds)
 {
     m_refreshTime = TMyTime::PlusMilliseconds(TMyTime::Now(), milliseconds);
+    Wake();
 }
 
 std::shared_ptr<TConnection> TBlitter::DisposeWhenFinished(TTIFUser& user)

@@ -95,7 +95,11 @@ public:
     virtual void QueueAnimator(std::unique_ptr<TTIFUser> animator);
     // Animated blitters replace their animator queue by the user; the others drop it.
     virtual void AddTIFUser(std::unique_ptr<TTIFUser> user);
-    virtual void MarkObsolete() { m_obsolete = true; }
+    virtual void MarkObsolete()
+    {
+        m_obsolete = true;
+        Wake();
+    }
     virtual void SetSurface(TBlitSurface* surface) = 0;
     virtual void SetTag(const std::string& tag) { m_tag = tag; }
     virtual TMyPoint GetMotorPosition() const { return m_motors->GetCurrentPosition(); }
@@ -194,12 +198,38 @@ public:
     const TMyPoint& GetPreviousPosition() const { return m_previousPosition; }
     const TMyRect& GetPreviousRect() const { return m_previousRect; }
     const TMyRect& GetExtraDirtyRect() const { return m_extraDirtyRect; }
-    TBlitMotorContainer& GetMotorContainer() const { return *m_motors; }
+    const TBlitMotorContainer& GetMotorContainer() const { return *m_motors; }
+    // For queueing motors: the blitter is advanced again from the next frame on.
+    TBlitMotorContainer& GetMotorContainer()
+    {
+        Wake();
+        return *m_motors;
+    }
     bool HasInteractionSignal(int32_t kind) const;
 
     // The content changed and must be redrawn.
-    void SetDirty() { m_dirty = true; }
-    void SetStale() { m_stale = true; }
+    void SetDirty()
+    {
+        m_dirty = true;
+        Wake();
+    }
+    void SetStale()
+    {
+        m_stale = true;
+        Wake();
+    }
+
+    // At rest: the last advance changed nothing, nothing of the blitter's own still plays, and nothing
+    // has touched it since, so advancing it again would change nothing. Composites leave such children
+    // alone (a large board is mostly still), and the reblit strategies pass them by. Only blitters
+    // whose advance depends on nothing but their own queues, fades and children come to rest.
+    bool IsAtRest() const { return m_atRest; }
+    // Something changed the blitter from outside its advance: it and the composites above it are
+    // advanced again from the next frame on.
+    void Wake();
+    // Wakes the blitter and everything below it (what they show may have changed without them being
+    // told, e.g. resources replaced).
+    void WakeSubtree();
     // For the reblit strategies: the area to redraw for this blitter in the current pass.
     void SetExtraDirtyRect(const TMyRect& rect) { m_extraDirtyRect = rect; }
 
@@ -207,7 +237,18 @@ protected:
     void SetKind(TBlitterKind kind) { m_kind = kind; }
     void SetCurrentRect(const TMyRect& rect) { m_currentRect = rect; }
     const TMyRect& GetStoredCurrentRect() const { return m_currentRect; }
-    void SetVisible(bool visible) { m_visible = visible; }
+    void SetVisible(bool visible)
+    {
+        m_visible = visible;
+        Wake();
+    }
+    // Whether the blitter may come to rest at all: false unless its class says that its advance depends
+    // on nothing but its own queues, fades and children (a class that says so checks that it is not a
+    // derived one, which may look at more).
+    virtual bool MayRest() const { return false; }
+    // Whether nothing of the blitter's own (motors, animations, fades, timed removal or refresh, pending
+    // redraw) still changes after its advance; composites add their children.
+    virtual bool IsSettled() const;
     // Grows the previous rect to include the current one, so that a vanishing area is redrawn.
     void KeepCurrentAreaForRedraw();
     void EmptyPreviousAndExtraDirtyRects();
@@ -231,6 +272,9 @@ private:
     TMyTime m_refreshTime;
     bool m_stale = true;
     bool m_dirty = true;
+    bool m_atRest = false;
+    // Touched (Wake) since its advance began: what changed is not seen by the advance's rest check.
+    bool m_touched = false;
     std::string m_tag = "-1";
     const void* m_userReference = nullptr;
     std::array<std::shared_ptr<TInteractionSignal>, kMouseEventKinds> m_interactionSignals;

@@ -31,6 +31,8 @@ public:
     // every composite entered down to it.
     const TMyPoint& GetOrigin() const;
     std::size_t GetLevelCount() const { return m_levels.size(); }
+    // With composites yielded: the walk does not enter the composite just yielded.
+    void SkipChildren() { m_pendingComposite = nullptr; }
 
 private:
     struct Level

@@ -1,8 +1,10 @@
 #include "engine/render/CompositeBlitter.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
+#include "engine/render/BlitManager.h"
 #include "engine/render/BlitterTreeIterator.h"
 #include "engine/render/ReblitStrategy.h"
 
@@ -38,6 +40,9 @@ TCompositeBlitter::TChildList::iterator TCompositeBlitter::FindChild(const TBlit
 void TCompositeBlitter::UpdateState(bool fullRedraw)
 {
     m_childrenChanged = false;
+    m_originMoved = GetPosition() != GetPreviousPosition() || (GetParent() != nullptr && GetParent()->m_originMoved);
+    // Children at rest are left alone unless everything is redrawn or they moved with their parent.
+    const bool restingStayAlone = !fullRedraw && !m_originMoved;
     std::size_t index = 0;
     while (index < m_children.size()) {
         TBlitter* const child = m_children[index].get();
@@ -54,7 +59,8 @@ void TCompositeBlitter::UpdateState(bool fullRedraw)
             }
             // The child that followed it is handled next, at the same index.
         } else {
-            child->AdvanceTo(GetFrameTime(), fullRedraw);
+            if (!(restingStayAlone && child->IsAtRest()))
+                child->AdvanceTo(GetFrameTime(), fullRedraw);
             ++index;
         }
         if (m_childrenChanged) {
@@ -63,6 +69,21 @@ void TCompositeBlitter::UpdateState(bool fullRedraw)
             index = 0;
         }
     }
+    // Asked after the walk: a handler run by a later child may have woken an earlier one.
+    m_childrenAtRest = std::all_of(m_children.begin(), m_children.end(),
+                                   [](const std::unique_ptr<TBlitter>& child) { return child->IsAtRest(); });
+}
+
+bool TCompositeBlitter::IsSettled() const
+{
+    return m_childrenAtRest && IsRectEmpty(m_dirtyArea) && !m_originMoved && TBlitter::IsSettled();
+}
+
+bool TCompositeBlitter::MayRest() const
+{
+    // Widgets made of children (buttons, sliders, edit fields) keep state of their own.
+    const std::type_info& type = typeid(*this);
+    return type == typeid(TCompositeBlitter) || type == typeid(TBlitManager);
 }
 
 void TCompositeBlitter::RecalcRect()
@@ -152,6 +173,8 @@ void TCompositeBlitter::AddChild(std::unique_ptr<TBlitter> child)
     raw->m_parent = this;
     raw->m_onObsoleteList = false;
     m_childrenChanged = true;
+    Wake();
+    raw->Wake();
     raw->ChainInteractionSignals();
 }
 
@@ -169,6 +192,7 @@ std::unique_ptr<TBlitter> TCompositeBlitter::DetachChild(TBlitter* child)
     std::unique_ptr<TBlitter> owned = std::move(*it);
     m_children.erase(it);
     m_childrenChanged = true;
+    Wake();
     owned->CutInteractionChain();
     owned->m_parent = nullptr;
     return owned;
@@ -198,6 +222,7 @@ void TCompositeBlitter::DeleteChild(TBlitter* child)
     std::unique_ptr<TBlitter> owned = std::move(*it);
     m_children.erase(it);
     m_childrenChanged = true;
+    Wake();
     owned.reset();
 }
 
@@ -221,15 +246,18 @@ void TCompositeBlitter::DeleteObsoleteChildren()
         owned.reset();
     }
     m_childrenChanged = true;
+    Wake();
     DeleteObsoleteBlitters();
 }
 
 bool TCompositeBlitter::IsInMotion() const
 {
+    if (IsAtRest())
+        return false;
     if (TBlitter::IsInMotion())
         return true;
     for (const std::unique_ptr<TBlitter>& child : m_children) {
-        if (child->IsInMotion())
+        if (!child->IsAtRest() && child->IsInMotion())
             return true;
     }
     return false;
@@ -258,6 +286,7 @@ void TCompositeBlitter::ReleaseChild(TBlitter* child)
     static_cast<void>(it->release());
     m_children.erase(it);
     m_childrenChanged = true;
+    Wake();
 }
 
 } // namespace GFX

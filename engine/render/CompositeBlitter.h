@@ -64,6 +64,8 @@ public:
     TBlitter* FindByTag(const std::string& tag);
 
     bool IsInMotion() const override;
+    bool IsSettled() const override;
+    bool MayRest() const override;
 
     std::size_t GetChildCount() const { return m_children.size(); }
     TBlitter* GetChild(std::size_t index) const { return m_children[index].get(); }
@@ -84,6 +86,11 @@ private:
     TMyRect m_dirtyArea;
     bool m_destroying = false;
     bool m_childrenChanged = false;
+    // Every child was at rest when the last advance ended.
+    bool m_childrenAtRest = false;
+    // The composite's screen origin moved in its last advance (its own position or a parent's), so
+    // that every child's screen rect moved with it.
+    bool m_originMoved = true;
     TChildList m_children;
 };
 

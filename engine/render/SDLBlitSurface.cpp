@@ -173,7 +173,9 @@ TMyPoint TSDLBlitSurface::ReadMouse()
 {
     if (m_context.calls.mousePosition)
         return m_context.calls.mousePosition();
-    SDL_PumpEvents();
+    // Loops that draw without taking events in (effects, loading) still move the pointer.
+    if (!m_eventsPumped || Ticks() - m_eventsPumpedAt >= uint32_t(kCursorIntervalMs))
+        SDL_PumpEvents();
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
@@ -268,6 +270,7 @@ void TSDLBlitSurface::Present(int32_t, int32_t)
     if (m_cursorOn) {
         m_cursorPosition = HotPointToCorner(ReadMouse(), m_hotspot);
         DrawCursor();
+        m_cursorOnDisplay = true;
     }
     UnlockScreen();
     if (m_context.calls.flip)
@@ -312,6 +315,7 @@ bool TSDLBlitSurface::PresentDirty(int32_t, int32_t)
         if (m_cursorOn) {
             m_cursorPosition = newCursorPosition;
             DrawCursor();
+            m_cursorOnDisplay = true;
         }
         UnlockScreen();
         UpdateScreenRects(updated);
@@ -331,6 +335,7 @@ void TSDLBlitSurface::Clear(uint8_t grey)
     LockScreen();
     if (m_cursorOn)
         SaveBackground();
+    m_cursorOnDisplay = false;
 }
 
 void TSDLBlitSurface::ToggleFullscreen()
@@ -344,6 +349,7 @@ void TSDLBlitSurface::ToggleFullscreen()
         SDL_FreeSurface(m_screen);
         m_screen = nullptr;
         CreateVideoMode();
+        m_cursorOnDisplay = false;
         LockScreen();
     }
     if (m_context.fullRedraw)
@@ -361,12 +367,17 @@ void TSDLBlitSurface::UpdateCursor()
     const uint32_t now = Ticks();
     if (now - m_lastCursorTime < uint32_t(kCursorIntervalMs))
         return;
+    const TMyPoint position = HotPointToCorner(ReadMouse(), m_hotspot);
+    // Redrawing a still cursor over the same pixels shows nothing new, yet costs the display a copy.
+    if (m_cursorOnDisplay && position == m_cursorPosition && int32_t(now - m_cursorChangesUntil) >= 0)
+        return;
     const BusyScope busy(m_busy);
     LockScreen();
     RestoreBackground();
     const TMyRect oldRect = CursorRectAt(m_cursorPosition);
-    m_cursorPosition = HotPointToCorner(ReadMouse(), m_hotspot);
+    m_cursorPosition = position;
     DrawCursor();
+    m_cursorOnDisplay = true;
     const TMyRect newRect = CursorRectAt(m_cursorPosition);
     std::vector<SDL_Rect> updated;
     for (const TMyRect& rect : {oldRect, newRect}) {
@@ -378,7 +389,8 @@ void TSDLBlitSurface::UpdateCursor()
     LockScreen();
 }
 
-void TSDLBlitSurface::SetSoftwareCursor(TCursorPainter painter, const TMyPoint& cursorSize, const TMyPoint& hotspot)
+void TSDLBlitSurface::SetSoftwareCursor(TCursorPainter painter, const TMyPoint& cursorSize, const TMyPoint& hotspot,
+                                        int32_t changingForMs)
 {
     RemoveSoftwareCursor();
     if (m_emptySystemCursor == nullptr) {
@@ -401,6 +413,8 @@ void TSDLBlitSurface::SetSoftwareCursor(TCursorPainter painter, const TMyPoint& 
     m_cursorSize = size;
     m_cursorPainter = std::move(painter);
     m_cursorOn = true;
+    m_cursorOnDisplay = false;
+    m_cursorChangesUntil = Ticks() + uint32_t(std::max(changingForMs, 0));
     m_hotspot = hotspot;
     LockScreen();
     m_cursorPosition = HotPointToCorner(ReadMouse(), m_hotspot);

@@ -77,11 +77,21 @@ public:
     void UpdateCursor() override;
 
     // Shows the cursor that the painter draws, of the given size, with its hot point at the offset
-    // inside it. Replaces a cursor already shown and hides the system cursor.
-    void SetSoftwareCursor(TCursorPainter painter, const TMyPoint& cursorSize, const TMyPoint& hotspot);
+    // inside it. Replaces a cursor already shown and hides the system cursor. A painter whose picture
+    // changes by itself (a transition) gives how long it does; until then the cursor is redrawn even
+    // where the pointer stands still, afterwards only when the pointer moves.
+    void SetSoftwareCursor(TCursorPainter painter, const TMyPoint& cursorSize, const TMyPoint& hotspot,
+                           int32_t changingForMs = 0);
     void RemoveSoftwareCursor();
 
     bool IsCursorOn() const { return m_cursorOn; }
+    // The host has just taken SDL's events in, so the mouse state is fresh: the cursor reads it without
+    // asking the display again for a cursor interval (every such question is a round of system calls).
+    void NoteEventsPumped()
+    {
+        m_eventsPumpedAt = Ticks();
+        m_eventsPumped = true;
+    }
     // Top-left screen position of the drawn cursor.
     TMyPoint GetCursorPosition() const { return m_cursorPosition; }
     SDL_Surface* GetScreen() const { return m_screen; }
@@ -126,6 +136,12 @@ private:
     std::mutex m_lock;
     bool m_busy = false;
     uint32_t m_lastCursorTime = 0;
+    uint32_t m_eventsPumpedAt = 0;
+    bool m_eventsPumped = false;
+    // The display shows the cursor as drawn at its position; UpdateCursor leaves a still pointer alone.
+    bool m_cursorOnDisplay = false;
+    // Until then (ticks) the painter's picture changes by itself.
+    uint32_t m_cursorChangesUntil = 0;
     TMyPoint m_hotspot{0, 0};
     SDL_Cursor* m_emptySystemCursor = nullptr;
 };

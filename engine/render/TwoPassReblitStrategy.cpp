@@ -21,6 +21,11 @@ void CollectChangedRects(TCompositeBlitter& root, TDirtyRectList& changed)
     TBlitterTreeIterator walk(root, true);
     while (walk.Next()) {
         TBlitter& blitter = *walk.GetCurrent();
+        // A blitter at rest has nothing to report, nor has anything below it.
+        if (blitter.IsAtRest()) {
+            walk.SkipChildren();
+            continue;
+        }
         if (blitter.GetKind() == TBlitterKind::Composite) {
             auto& composite = static_cast<TCompositeBlitter&>(blitter);
             changed.AddRect(composite.GetDirtyArea());

@@ -1,6 +1,7 @@
 #include "engine/resources/DIBBlitter.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/render/BlitImp.h"
 #include "engine/resources/ColorDIBResInterface.h"
@@ -109,22 +110,31 @@ void TDIBBlitter::AddTIFUser(std::unique_ptr<TTIFUser> user)
     if (!user)
         return;
     m_animators->Replace(std::move(user));
+    Wake();
 }
 
 void TDIBBlitter::SetSurface(TBlitSurface* surface)
 {
     m_animators->SetTargetSurface(surface);
     m_lastDrawnSurface.reset();
+    Wake();
 }
 
 void TDIBBlitter::SetAlphaFader(std::unique_ptr<TTimeIntervalFactorizer> fader)
 {
     InstallAlphaFader(std::move(fader));
+    Wake();
 }
 
 void TDIBBlitter::SetAlpha(float alpha)
 {
     StoreTargetAlpha(alpha);
+    Wake();
+}
+
+bool TDIBBlitter::MayRest() const
+{
+    return typeid(*this) == typeid(TDIBBlitter);
 }
 
 } // namespace GFX

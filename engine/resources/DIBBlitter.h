@@ -35,8 +35,15 @@ public:
     const char* GetClassName() const override { return "TDIBBlitter"; }
     // Also while an animation plays or the alpha fades (a delayed fade too).
     bool IsInMotion() const override;
+    bool MayRest() const override;
 
-    TBlitAnimatorContainer& GetAnimatorContainer() const { return *m_animators; }
+    const TBlitAnimatorContainer& GetAnimatorContainer() const { return *m_animators; }
+    // For queueing animators: the blitter is advanced again from the next frame on.
+    TBlitAnimatorContainer& GetAnimatorContainer()
+    {
+        Wake();
+        return *m_animators;
+    }
     THotspot GetHotspot() const { return m_hotspot; }
     bool HasAlphaChanged() const { return m_alphaChanged; }
 

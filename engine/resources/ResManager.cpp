@@ -97,6 +97,7 @@ bool TResManager::InsertResource(const std::string& name, std::unique_ptr<TVisRe
 
     TVisResource& registered = *resource;
     m_resources[name] = TEntry{&registered, std::move(resource)};
+    ++m_namesGeneration;
     PublishTimeStamp();
     if (registered.IsUnloaded() && loadNow)
         registered.Load();
@@ -157,6 +158,7 @@ bool TResManager::RemoveResource(const std::string& name)
         return false;
     TEntry entry = std::move(found->second);
     m_resources.erase(found);
+    ++m_namesGeneration;
     entry.resource->Unload();
     RetireRemoved(std::move(entry));
     return true;
@@ -198,6 +200,7 @@ void TResManager::DestroyScriptResources(const std::string& scriptName)
 {
     const TDestroyingScope destroying(m_destroying);
     m_scriptScales.erase(scriptName);
+    ++m_namesGeneration;
 
     std::vector<std::string> names;
     for (const auto& [name, entry] : m_resources) {
@@ -235,6 +238,7 @@ void TResManager::DestroyAllResources()
 {
     const TDestroyingScope destroying(m_destroying);
     m_scriptScales.clear();
+    ++m_namesGeneration;
     while (!m_resources.empty()) {
         TEntry entry = std::move(m_resources.begin()->second);
         m_resources.erase(m_resources.begin());
@@ -255,6 +259,7 @@ void TResManager::DestroyAllResources()
 void TResManager::SetAlias(const std::string& alias, const std::string& resourceName)
 {
     m_aliases.emplace(alias, resourceName);
+    ++m_namesGeneration;
 }
 
 void TResManager::SetString(const std::string& name, const std::string& text)
@@ -326,6 +331,7 @@ void TResManager::FreeDisposableResources()
             continue;
         TEntry entry = std::move(found->second);
         m_resources.erase(found);
+        ++m_namesGeneration;
         Dispose(std::move(entry));
     }
 }
@@ -402,14 +408,17 @@ void TResManager::RegisterResource(const std::string& name, TVisResource& resour
         RetireRemoved(std::move(old));
     }
     m_resources.insert_or_assign(name, TEntry{&resource, nullptr});
+    ++m_namesGeneration;
     PublishTimeStamp();
 }
 
 void TResManager::UnregisterResource(const std::string& name, const TVisResource& resource)
 {
     const auto found = m_resources.find(name);
-    if (found != m_resources.end() && found->second.resource == &resource && !found->second.owned)
+    if (found != m_resources.end() && found->second.resource == &resource && !found->second.owned) {
         m_resources.erase(found);
+        ++m_namesGeneration;
+    }
 }
 
 bool TResManager::IsKnown(const std::string& name) const

@@ -95,6 +95,9 @@ public:
     uint32_t GetEvictionsOverBudget() const { return m_evictionsOverBudget; }
     uint32_t GetShrinkCount() const { return m_shrinkCount; }
     std::size_t GetResourceCount() const { return m_resources.size(); }
+    // Counts the changes of what a name finds (a resource inserted, replaced, removed or aliased), so
+    // that whoever keeps what it found can tell when to look again.
+    uint64_t GetNamesGeneration() const { return m_namesGeneration; }
 
     // TResourceManagerLink
     void AddLoadedBytes(uint32_t bytes) override;
@@ -125,6 +128,7 @@ private:
     void PublishTimeStamp();
 
     bool m_destroying = false;
+    uint64_t m_namesGeneration = 0;
     int64_t m_timeStamp = 0;
     uint32_t m_evictionsOverBudget = 0;
     uint32_t m_shrinkCount = 0;

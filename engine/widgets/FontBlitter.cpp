@@ -1,5 +1,7 @@
 #include "engine/widgets/FontBlitter.h"
 
+#include <typeinfo>
+
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Randomizer.h"
@@ -134,16 +136,25 @@ void TFontBlitter::ClearDirty()
 void TFontBlitter::SetSurface(TBlitSurface* surface)
 {
     RebuildBlitImp(surface);
+    Wake();
 }
 
 void TFontBlitter::SetAlphaFader(std::unique_ptr<TTimeIntervalFactorizer> fader)
 {
     InstallAlphaFader(std::move(fader));
+    Wake();
 }
 
 void TFontBlitter::SetAlpha(float alpha)
 {
     StoreTargetAlpha(alpha);
+    Wake();
+}
+
+bool TFontBlitter::MayRest() const
+{
+    // Without its font it looks for it every frame, until the font comes.
+    return typeid(*this) == typeid(TFontBlitter) && m_font != nullptr;
 }
 
 void TFontBlitter::SetText(const std::string& text)

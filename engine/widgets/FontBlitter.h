@@ -41,6 +41,7 @@ public:
     float GetAlpha() const override { return GetCurrentAlpha(); }
     const char* GetClassName() const override { return "TFontBlitter"; }
     bool IsInMotion() const override { return TBlitter::IsInMotion() || IsFading(); }
+    bool MayRest() const override;
 
     // Substitutes the placeholders ("<PLAYERNAME>" first, then "<GAMENAME>" in the result) and shows
     // the text, wrapped when a maximum width is set.

@@ -250,7 +250,8 @@ void TNonoGameControl::ShowCursor()
                 imp->Blit(GFX::TMyRect(0, 0, target.GetWidth(), target.GetHeight()), GFX::TMyPoint(0, 0), 1.0f);
         },
         GFX::TMyPoint(m_cursorChoice.width, m_cursorChoice.height),
-        GFX::TMyPoint(m_cursorChoice.hotspotX, m_cursorChoice.hotspotY));
+        GFX::TMyPoint(m_cursorChoice.hotspotX, m_cursorChoice.hotspotY),
+        m_cursorChoice.transition ? m_cursorChoice.durationMs : 0);
 }
 
 void TNonoGameControl::SetMouseCursorByName(const std::string& name)

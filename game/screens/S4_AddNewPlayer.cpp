@@ -39,8 +39,13 @@ void S4_AddNewPlayer::BuildScreen()
 
 void S4_AddNewPlayer::ConnectCallbacks()
 {
+    GFX::TGameBase* host = GetScreenHost();
+    // The first start's box stands over the main menu, where only the sky and the smoke move until the
+    // player types: the menu's slower pace goes on behind it.
+    if (host != nullptr && !m_fromPlayerSelection)
+        host->SetAmbiencePace(true);
     // The edit field tells nobody of its changes: the text is compared once a frame.
-    if (GFX::TGameBase* host = GetScreenHost())
+    if (host != nullptr)
         host->ConnectFrameListener(this, [this] {
             if (GetScreen() != nullptr && GetTypedName() != m_lastSeenText) {
                 m_lastSeenText = GetTypedName();

@@ -10,7 +10,10 @@ namespace {
 // SDL 1.2 has a single audio device per process.
 std::atomic<bool> s_deviceTaken{false};
 
-constexpr int kDeviceBufferFrames = 1024;
+// 46 ms at 44.1 kHz: the device wakes the mixer about 21 times a second (the music's libopenmpt
+// rendering and every wake-up cost processor time in a game that otherwise rests); a sound starts at
+// most that much later, which the player does not hear.
+constexpr int kDeviceBufferFrames = 2048;
 constexpr auto kClockPeriod = std::chrono::milliseconds(10);
 // After a long stall (a suspended machine, a debugger) the clock catches up by at most this much.
 constexpr double kMaxCatchUpSeconds = 0.25;

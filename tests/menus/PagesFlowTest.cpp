@@ -37,6 +37,7 @@
 #include "game/screens/RankRules.h"
 #include "game/screens/S200_Credits.h"
 #include "game/screens/S3_MainMenu.h"
+#include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S80_StoryAndHelpScreens.h"
 #include "game/screens/S90_Ranking.h"
@@ -326,6 +327,24 @@ TEST_F(PagesFlowTest, OnlyTheMainMenuAsksForTheAmbiencePace)
     EXPECT_FALSE(host->IsAmbiencePace());
     Enter(std::make_shared<NoNo::S3_MainMenu>());
     EXPECT_TRUE(host->IsAmbiencePace());
+}
+
+TEST_F(PagesFlowTest, TheFirstStartsPlayerBoxKeepsTheMainMenusAmbiencePace)
+{
+    struct Case
+    {
+        const char* name;
+        bool fromPlayerSelection;
+        bool ambiencePace;
+    };
+    const Case cases[] = {{"over the main menu at a first start", false, true},
+                          {"from the player selection", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(std::make_shared<NoNo::S3_MainMenu>());
+        Enter(std::make_shared<NoNo::S4_AddNewPlayer>(c.fromPlayerSelection));
+        EXPECT_EQ(host->IsAmbiencePace(), c.ambiencePace);
+    }
 }
 
 // The credits have no button: a click anywhere or Escape skips them at once.

@@ -428,3 +428,42 @@ TEST_F(SDLScreenTest, ToggleFullscreenOnlyWhereTheWindowFitsTheDesktop)
 }
 
 } // namespace
+
+TEST_F(SDLScreenTest, AStillCursorIsPresentedAgainOnlyWhenSomethingChangedIt)
+{
+    struct Case
+    {
+        const char* name;
+        TMyPoint mouse;
+        int32_t changingForMs;
+        bool clearFirst;
+        bool presented;
+    };
+    const Case cases[] = {
+        {"the pointer stands still", {100, 100}, 0, false, false},
+        {"the pointer moved", {300, 200}, 0, false, true},
+        {"the picture still changes by itself", {100, 100}, 1000, false, true},
+        {"the screen was cleared under it", {100, 100}, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeSurface();
+        FillDrawBuffer(0x00202020u);
+        m_surface->Present(0, 0);
+        m_updates.clear();
+        m_mouse = TMyPoint(100, 100);
+        m_surface->SetSoftwareCursor([](TBlitSurface&) {}, TMyPoint(16, 16), TMyPoint(8, 8), c.changingForMs);
+        m_ticks += 40;
+        m_surface->UpdateCursor();
+        ASSERT_EQ(m_updates.size(), 1u) << "a new cursor reaches the display";
+
+        if (c.clearFirst)
+            m_surface->Clear(0x30);
+        m_updates.clear();
+        m_mouse = c.mouse;
+        m_ticks += 40;
+        m_surface->UpdateCursor();
+        EXPECT_EQ(m_updates.size(), c.presented ? 1u : 0u);
+        m_surface.reset();
+    }
+}
