@@ -3,7 +3,9 @@
 # window), on a first start with nothing cached and on later starts, the processor time the game
 # uses while it shows a static screen (the engine test screen), the main menu with its clouds and
 # the volcano's smoke moving, and a level waiting for input (a 32 x 32 board at 1024 x 768, the
-# player made by SeedPlayer), and the peak memory of the menu and the level, the level's by owner.
+# player made by SeedPlayer), and the peak memory of the menu and the level, the level's by owner
+# (resident memory by mapping, and the heap by the game's own count: pictures by resource script,
+# decoded sound, the rest of the heap).
 # It runs the built game headless on a private X display (tests/with-private-display.sh), with a
 # fresh home folder of its own.
 #
@@ -47,7 +49,7 @@ start_game() {
     started="$(now_ms)"
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
-        "$program" "$@" >"$home/output.txt" 2>&1 &
+        MARROWDALE_MEMORY_REPORT=1 "$program" "$@" >"$home/output.txt" 2>&1 &
     game=$!
     for _ in $(seq 1 3000); do
         if grep -q "First screen drawn" "$log" 2>/dev/null; then
@@ -114,6 +116,14 @@ memory_by_owner() {
         }' "/proc/$1/smaps"
 }
 
+# The game's last report of its memory by owner (MARROWDALE_MEMORY_REPORT, written every 5 s): the
+# pictures by resource script, the decoded sound and the C heap.
+memory_report() {
+    awk '/Memory by owner:.*pictures in all/ { n = 0 }
+         /Memory by owner:/ { sub(/^.*Memory by owner: /, ""); block[n++] = $0 }
+         END { for (i = 0; i < n; i++) print "    " block[i] }' "$log"
+}
+
 stop_game() {
     kill -TERM "$game"
     wait "$game" || true
@@ -143,6 +153,7 @@ loading_steps="$(start_steps)"
 sleep 3
 menu="$(measure_share)"
 menu_peak="$(peak_mb "$game")"
+menu_report="$(memory_report)"
 stop_game
 
 player_menu="-"
@@ -170,6 +181,7 @@ if [ -x "$seeder" ]; then
     level="$(measure_share)"
     level_peak="$(peak_mb "$game")"
     level_owners="$(memory_by_owner "$game")"
+    level_report="$(memory_report)"
     stop_game
 fi
 
@@ -184,6 +196,10 @@ echo "peak memory at the main menu:  ${menu_peak} MB"
 echo "peak memory at the level:      ${level_peak} MB (target under 128)"
 echo "memory at the level by owner:"
 echo "$level_owners"
+echo "the level's heap by owner (the game's own count):"
+echo "${level_report:-}"
+echo "the main menu's heap by owner (new player's box):"
+echo "$menu_report"
 echo
 echo "steps of the first start (milliseconds since the process was made, at the end of each step):"
 echo "$cold_steps"

@@ -139,6 +139,11 @@ void TSoundPlayer::WaitForSamples()
     m_loadingDone.wait(lock, [this] { return !m_loadingSamples; });
 }
 
+uint64_t TSoundPlayer::GetDecodedSampleBytes() const
+{
+    return m_mixer.GetDecodedSampleBytes();
+}
+
 void TSoundPlayer::FreeSamples()
 {
     std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);

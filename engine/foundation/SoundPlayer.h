@@ -84,6 +84,8 @@ public:
     bool IsSampleLoaded(const std::string& name);
     // Runs one worker cycle at once (tests drive the schedule with it).
     void RunWorkerCycle();
+    // The memory the decoded samples take (those decoded so far while they are still loading).
+    uint64_t GetDecodedSampleBytes() const;
 
 private:
     bool Initialise();
