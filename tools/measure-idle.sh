@@ -9,7 +9,10 @@
 # It runs the built game headless on a private X display (tests/with-private-display.sh), with a
 # fresh home folder of its own.
 #
-#   tools/measure-idle.sh [build folder] [seconds of processor measurement, default 20]
+#   tools/measure-idle.sh [build folder] [seconds of processor measurement, default 20] [game program]
+#
+# The game program defaults to the build's; another one (an older copy beside it, e.g.
+# build/bin/game/marrowdale-old) is measured on the same data, for a figure beside its reference.
 #
 # Targets: under 2 % of one core at a static screen, under 5 % at the main menu, under 3 % at a
 # level waiting for input; peak memory at the level under 128 MB; start to first screen under
@@ -19,12 +22,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 seconds="${2:-20}"
-program="$build/bin/game/marrowdale"
+program="${3:-$build/bin/game/marrowdale}"
 seeder="$build/bin/SeedPlayer"
 [ -x "$program" ] || { echo "$0: $program is missing; build the target game first" >&2; exit 1; }
 
 if [ -z "${MEASURE_IDLE_INSIDE:-}" ]; then
-    exec env MEASURE_IDLE_INSIDE=1 "$root/tests/with-private-display.sh" "$0" "$build" "$seconds"
+    exec env MEASURE_IDLE_INSIDE=1 "$root/tests/with-private-display.sh" "$0" "$build" "$seconds" "$program"
 fi
 
 home="$(mktemp -d)"
