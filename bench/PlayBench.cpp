@@ -8,6 +8,9 @@
 // Each action is timed by the wall clock and by the processor time of this thread; an action during
 // which the system took the processor away (an involuntary switch of this thread) is counted apart,
 // since on a shared machine its wall time says how long another program ran, not what the click cost.
+// The five slowest actions are listed with their outcome, their page faults (a click that first
+// touches memory waits for the system, on a virtual machine up to a millisecond a page) and what the
+// level held then, so that a slow click explains itself.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -80,24 +83,91 @@ std::shared_ptr<NoNo::TBoard> WorstBoard()
     return board;
 }
 
+// Keeps what the last action came to, so that a slow action can be told by its kind.
+class TOutcomeRecorder : public NoNo::ILevelPlayView
+{
+public:
+    void GemFound(NoNo::TBoardField&) override { outcome = "gem uncovered"; }
+    void TrapBroken(NoNo::TBoardField&) override { outcome = "trap smashed"; }
+    void TrapTriggered(NoNo::TBoardField&, int32_t) override { outcome = "trap triggered"; }
+    void GemBroken(NoNo::TBoardField&, int32_t) override { outcome = "gem smashed"; }
+
+    const char* outcome = "none";
+};
+
+struct TActionRecord
+{
+    int index = 0;
+    double wallMs = 0.0;
+    double processorMs = 0.0;
+    long pageFaults = 0;
+    bool switched = false;
+    const char* outcome = "";
+    std::size_t historyLength = 0;
+    std::size_t pendingAutoSolves = 0;
+};
+
+void ReportActions(const std::vector<TActionRecord>& actions)
+{
+    std::vector<double> wall, processor, unswitchedWall, unswitchedProcessor;
+    double total = 0.0;
+    int switched = 0, faulted = 0;
+    for (const TActionRecord& action : actions) {
+        wall.push_back(action.wallMs);
+        processor.push_back(action.processorMs);
+        total += action.wallMs;
+        if (action.switched)
+            ++switched;
+        else {
+            unswitchedWall.push_back(action.wallMs);
+            unswitchedProcessor.push_back(action.processorMs);
+        }
+        if (action.pageFaults != 0)
+            ++faulted;
+    }
+    const auto count = static_cast<int>(actions.size());
+    std::printf("field action on 32 x 32, worst lines: best %.4f ms, mean %.4f ms, worst %.4f ms  [target < 1 ms]\n",
+                Quantile(wall, 0.0), total / count, Quantile(wall, 1.0));
+    std::printf("  wall:      median %.4f ms, 99th percentile %.4f ms\n", Quantile(wall, 0.5), Quantile(wall, 0.99));
+    std::printf("  processor: median %.4f ms, 99th percentile %.4f ms, worst %.4f ms (this thread's own time)\n",
+                Quantile(processor, 0.5), Quantile(processor, 0.99), Quantile(processor, 1.0));
+    // On a virtual machine the processor time of a switched action also holds time the host gave
+    // to others, so the worst of the actions that kept the processor is the click's own worst.
+    std::printf("  %d of %d actions lost the processor to another program (worst of the others: wall %.4f ms, "
+                "processor %.4f ms); %d took page faults\n",
+                switched, count, Quantile(unswitchedWall, 1.0), Quantile(unswitchedProcessor, 1.0), faulted);
+    // The slowest actions by their own processor time, with what they did and what the level held
+    // then: a regression shows here which action pays for it and whether page faults came with it.
+    std::vector<TActionRecord> slowest = actions;
+    std::sort(slowest.begin(), slowest.end(),
+              [](const TActionRecord& a, const TActionRecord& b) { return a.processorMs > b.processorMs; });
+    slowest.resize(std::min<std::size_t>(slowest.size(), 5));
+    std::printf("  slowest actions (processor ms, wall ms, page faults, outcome, moves recorded, queued automatic "
+                "marks):\n");
+    for (const TActionRecord& action : slowest)
+        std::printf("    #%-3d %.4f %.4f %3ld faults%s  %-15s %3zu moves %zu queued\n", action.index,
+                    action.processorMs, action.wallMs, action.pageFaults, action.switched ? " (switched)" : "",
+                    action.outcome, action.historyLength, action.pendingAutoSolves);
+}
+
 } // namespace
 
 int main()
 {
     {
         auto board = WorstBoard();
-        NoNo::ILevelPlayView quiet;
-        NoNo::TLevelPlay play(board, nullptr, quiet, NoNo::TLevelPlayOptions{});
+        TOutcomeRecorder view;
+        NoNo::TLevelPlay play(board, nullptr, view, NoNo::TLevelPlayOptions{});
         play.ResumeClock();
         constexpr int kRuns = 300;
-        double total = 0.0;
-        std::vector<double> wall, processor, unswitchedWall;
-        int switched = 0, faulted = 0;
+        // Written in place: growing it between the actions would touch new memory of its own.
+        std::vector<TActionRecord> actions(kRuns);
         const GFX::TMyPoint target = board->GetLayout().GetFieldCentre(31, 0);
         for (int run = 0; run < kRuns; ++run) {
             GFX::SetFrameClockFromTicks(uint32_t(1000 + run * 400));
             board->GetField(31, 0)->SetMark(NoNo::kMarkNone);
             board->SetCurrentTool(board->GetField(31, 0)->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer);
+            view.outcome = "none";
             const TThreadCounts countsBefore = ThreadCounts();
             const double processorBefore = ThreadProcessorMilliseconds();
             const auto start = Clock::now();
@@ -106,26 +176,16 @@ int main()
             const double processorMs = ThreadProcessorMilliseconds() - processorBefore;
             const TThreadCounts countsAfter = ThreadCounts();
             play.OnMouseUp();
-            wall.push_back(ms);
-            processor.push_back(processorMs);
-            total += ms;
-            if (countsAfter.involuntarySwitches != countsBefore.involuntarySwitches)
-                ++switched;
-            else
-                unswitchedWall.push_back(ms);
-            if (countsAfter.pageFaults != countsBefore.pageFaults)
-                ++faulted;
+            actions[std::size_t(run)] = {run,
+                                         ms,
+                                         processorMs,
+                                         countsAfter.pageFaults - countsBefore.pageFaults,
+                                         countsAfter.involuntarySwitches != countsBefore.involuntarySwitches,
+                                         view.outcome,
+                                         play.GetHistory().size(),
+                                         play.GetPendingAutoSolves().size()};
         }
-        std::printf(
-            "field action on 32 x 32, worst lines: best %.4f ms, mean %.4f ms, worst %.4f ms  [target < 1 ms]\n",
-            Quantile(wall, 0.0), total / kRuns, Quantile(wall, 1.0));
-        std::printf("  wall:      median %.4f ms, 99th percentile %.4f ms\n", Quantile(wall, 0.5),
-                    Quantile(wall, 0.99));
-        std::printf("  processor: median %.4f ms, 99th percentile %.4f ms, worst %.4f ms (this thread's own time)\n",
-                    Quantile(processor, 0.5), Quantile(processor, 0.99), Quantile(processor, 1.0));
-        std::printf("  %d of %d actions lost the processor to another program (worst wall time of the others "
-                    "%.4f ms); %d took page faults\n",
-                    switched, kRuns, Quantile(unswitchedWall, 1.0), faulted);
+        ReportActions(actions);
     }
     {
         const std::string file = (std::filesystem::temp_directory_path() / "marrowdale-playbench.lv").string();

@@ -3,14 +3,18 @@
 # window), on a first start with nothing cached and on later starts, the processor time the game
 # uses while it shows a static screen (the engine test screen), the main menu with its clouds and
 # the volcano's smoke moving, and a level waiting for input (a 32 x 32 board at 1024 x 768, the
-# player made by SeedPlayer), and the peak memory of the menu and the level, the level's by owner.
+# player made by SeedPlayer), and the peak memory of the menu and the level, the level's by owner
+# (resident memory by mapping, and the heap by the game's own count: pictures by resource script,
+# decoded sound, the rest of the heap).
 # It runs the built game headless on a private X display (tests/with-private-display.sh), with a
 # fresh home folder of its own.
 #
-#   tools/measure-idle.sh [build folder] [seconds of processor measurement, default 20]
+#   tools/measure-idle.sh [build folder] [seconds of processor measurement, default 20] [game program]
 #
-# MEASURE_IDLE_PROGRAM names another program in the build's bin/game folder to measure with the same
-# data (an older build copied there, to compare old and new side by side).
+# The game program defaults to the build's; another one (an older copy beside it, e.g.
+# build/bin/game/marrowdale-old) is measured on the same data, for a figure beside its reference.
+#
+# MEASURE_IDLE_PROGRAM names such a program in the build's bin/game folder instead.
 #
 # Targets: under 2 % of one core at a static screen, under 5 % at the main menu, under 3 % at a
 # level waiting for input; peak memory at the level under 128 MB; start to first screen under
@@ -20,12 +24,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 seconds="${2:-20}"
-program="$build/bin/game/${MEASURE_IDLE_PROGRAM:-marrowdale}"
+program="${3:-$build/bin/game/${MEASURE_IDLE_PROGRAM:-marrowdale}}"
 seeder="$build/bin/SeedPlayer"
 [ -x "$program" ] || { echo "$0: $program is missing; build the target game first" >&2; exit 1; }
 
 if [ -z "${MEASURE_IDLE_INSIDE:-}" ]; then
-    exec env MEASURE_IDLE_INSIDE=1 "$root/tests/with-private-display.sh" "$0" "$build" "$seconds"
+    exec env MEASURE_IDLE_INSIDE=1 "$root/tests/with-private-display.sh" "$0" "$build" "$seconds" "$program"
 fi
 
 home="$(mktemp -d)"
@@ -50,7 +54,7 @@ start_game() {
     started="$(now_ms)"
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
-        "$program" "$@" >"$home/output.txt" 2>&1 &
+        MARROWDALE_MEMORY_REPORT=1 "$program" "$@" >"$home/output.txt" 2>&1 &
     game=$!
     for _ in $(seq 1 3000); do
         if grep -q "First screen drawn" "$log" 2>/dev/null; then
@@ -117,6 +121,14 @@ memory_by_owner() {
         }' "/proc/$1/smaps"
 }
 
+# The game's last report of its memory by owner (MARROWDALE_MEMORY_REPORT, written every 5 s): the
+# pictures by resource script, the decoded sound and the C heap.
+memory_report() {
+    awk '/Memory by owner:.*pictures in all/ { n = 0 }
+         /Memory by owner:/ { sub(/^.*Memory by owner: /, ""); block[n++] = $0 }
+         END { for (i = 0; i < n; i++) print "    " block[i] }' "$log"
+}
+
 stop_game() {
     kill -TERM "$game"
     wait "$game" || true
@@ -146,6 +158,7 @@ loading_steps="$(start_steps)"
 sleep 3
 menu="$(measure_share)"
 menu_peak="$(peak_mb "$game")"
+menu_report="$(memory_report)"
 stop_game
 
 player_menu="-"
@@ -173,6 +186,7 @@ if [ -x "$seeder" ]; then
     level="$(measure_share)"
     level_peak="$(peak_mb "$game")"
     level_owners="$(memory_by_owner "$game")"
+    level_report="$(memory_report)"
     stop_game
 fi
 
@@ -187,6 +201,10 @@ echo "peak memory at the main menu:  ${menu_peak} MB"
 echo "peak memory at the level:      ${level_peak} MB (target under 128)"
 echo "memory at the level by owner:"
 echo "$level_owners"
+echo "the level's heap by owner (the game's own count):"
+echo "${level_report:-}"
+echo "the main menu's heap by owner (new player's box):"
+echo "$menu_report"
 echo
 echo "steps of the first start (milliseconds since the process was made, at the end of each step):"
 echo "$cold_steps"

@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "engine/foundation/LogFile.h"
@@ -25,6 +26,8 @@ constexpr int kMaxPlaybacksPerSample = 3;
 constexpr int kMaxFrequency = 100000;
 constexpr int kWorkerPeriodMs = 10;
 constexpr int kWorkerMinimumSleepMs = 3;
+// Files above this size are decoded only while they play: about a second of stereo sound.
+constexpr std::uintmax_t kDecodeOnDemandFileBytes = 128 * 1024;
 
 GFX::TMyTime TimeFromTicks(uint32_t ticks)
 {
@@ -139,6 +142,11 @@ void TSoundPlayer::WaitForSamples()
     m_loadingDone.wait(lock, [this] { return !m_loadingSamples; });
 }
 
+uint64_t TSoundPlayer::GetDecodedSampleBytes() const
+{
+    return m_mixer.GetDecodedSampleBytes();
+}
+
 void TSoundPlayer::FreeSamples()
 {
     std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
@@ -154,10 +162,16 @@ void TSoundPlayer::LoadSamples()
     std::vector<std::string> names;
     AddMatchingFileNames(m_soundFolder, "*.ogg", names);
     AddMatchingFileNames(m_soundFolder, "*.wav", names);
+    m_decodedOnDemand.clear();
     for (const std::string& name : names) {
         // A player that ends during its start plays nothing: the rest need not be decoded.
         if (m_stop)
             break;
+        std::error_code error;
+        if (std::filesystem::file_size(m_soundFolder + name, error) > kDecodeOnDemandFileBytes && !error) {
+            m_decodedOnDemand.insert(name);
+            continue;
+        }
         const Handle sample = m_mixer.LoadSample(m_soundFolder + name, kMaxPlaybacksPerSample,
                                                  platform::audio::SampleOverride::LongestPlaying);
         if (sample != platform::audio::kNoHandle) {
@@ -169,6 +183,24 @@ void TSoundPlayer::LoadSamples()
         }
     }
     StoreError();
+}
+
+platform::audio::Handle TSoundPlayer::FindOrDecodeSample(const std::string& name)
+{
+    std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
+    if (const auto found = m_samples.find(name); found != m_samples.end())
+        return found->second;
+    if (m_decodedOnDemand.count(name) == 0)
+        return platform::audio::kNoHandle;
+    const Handle sample = m_mixer.LoadSample(m_soundFolder + name, kMaxPlaybacksPerSample,
+                                             platform::audio::SampleOverride::LongestPlaying);
+    if (sample == platform::audio::kNoHandle) {
+        Log("Soundplayer error: could not load " + name + ": Errorcode " +
+            IntToString(static_cast<int>(AudioMixer::GetLastError())) + " (" + AudioMixer::GetLastErrorMessage() + ")");
+        return platform::audio::kNoHandle;
+    }
+    m_samples.emplace(name, sample);
+    return sample;
 }
 
 bool TSoundPlayer::CompareScheduledSamples(const ScheduledSample& a, const ScheduledSample& b)
@@ -272,12 +304,13 @@ TSoundPlayer::Channel TSoundPlayer::StartSample(const std::string& name, int fre
 
     WaitForSamples();
     std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
-    const auto found = m_samples.find(name);
-    if (found == m_samples.end()) {
-        Log("Sample playback failed - File not found: " + name);
+    const Handle sample = FindOrDecodeSample(name);
+    if (sample == platform::audio::kNoHandle) {
+        if (m_decodedOnDemand.count(name) == 0)
+            Log("Sample playback failed - File not found: " + name);
         return kNoChannel;
     }
-    const Handle channel = m_mixer.GetSampleChannel(found->second);
+    const Handle channel = m_mixer.GetSampleChannel(sample);
     if (channel == platform::audio::kNoHandle) {
         StoreError();
         return kNoChannel;
@@ -311,8 +344,16 @@ void TSoundPlayer::StopSample(const std::string& name)
     WaitForSamples();
     std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
     const auto found = m_samples.find(name);
-    if (found != m_samples.end())
-        m_mixer.StopSample(found->second);
+    if (found == m_samples.end())
+        return;
+    m_mixer.StopSample(found->second);
+    if (m_decodedOnDemand.count(name) == 0)
+        return;
+    // Stopped, a long sample gives its frames back; it is decoded again when it starts again.
+    m_mixer.FreeSample(found->second);
+    m_samples.erase(found);
+    std::lock_guard<std::mutex> channelGuard(m_channelLock);
+    m_channels.erase(name);
 }
 
 bool TSoundPlayer::SlideChannel(Channel channel, int volume, int frequencyPercent, int32_t timeMs)
@@ -490,5 +531,5 @@ bool TSoundPlayer::IsSampleLoaded(const std::string& name)
 {
     WaitForSamples();
     std::lock_guard<std::recursive_mutex> guard(m_sampleLock);
-    return m_samples.count(name) != 0;
+    return m_samples.count(name) != 0 || m_decodedOnDemand.count(name) != 0;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -84,6 +85,8 @@ public:
     bool IsSampleLoaded(const std::string& name);
     // Runs one worker cycle at once (tests drive the schedule with it).
     void RunWorkerCycle();
+    // The memory the decoded samples take (those decoded so far while they are still loading).
+    uint64_t GetDecodedSampleBytes() const;
 
 private:
     bool Initialise();
@@ -93,6 +96,8 @@ private:
     void StartLoadingSamples();
     void WaitForSamples();
     void FreeSamples();
+    // The sample's mixer handle, decoding a long sample now; none for an unknown or broken one.
+    platform::audio::Handle FindOrDecodeSample(const std::string& name);
     void WorkerLoop();
     void StoreError();
     static void Log(const std::string& line);
@@ -106,6 +111,9 @@ private:
     std::atomic<int> m_lastError{0};
     std::string m_musicName;
     std::map<std::string, platform::audio::Handle> m_samples;
+    // The long samples (the menus' jungle loops): decoded when they start, given back when they stop,
+    // so that their frames take no memory while nothing plays them.
+    std::set<std::string> m_decodedOnDemand;
     std::map<std::string, Channel> m_channels;
     std::atomic<bool> m_initialised{false};
     std::deque<std::shared_ptr<ScheduledSample>> m_startQueue;

@@ -3,6 +3,7 @@
 #include "engine/host/ControlsReport.h"
 #include "engine/host/EngineSelfTests.h"
 #include "engine/host/FramePacer.h"
+#include "engine/host/MemoryByOwner.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
@@ -128,6 +129,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     StartupTimeline::Mark("settings");
 
     m_dataPath = platform::GetEnvironment("MARROWDALE_DATA_DIR");
+    m_memoryReport = platform::GetEnvironment("MARROWDALE_MEMORY_REPORT") == "1";
     if (!m_dataPath.empty()) {
         if (m_dataPath.back() != '/')
             m_dataPath += '/';
@@ -438,6 +440,11 @@ void TGameBase::RunStatisticsStep()
     }
 
     ++m_counters.secondsCounted;
+    constexpr int64_t kMemoryReportSeconds = 5;
+    if (m_memoryReport && m_mainLog && m_counters.secondsCounted % kMemoryReportSeconds == 0)
+        for (const std::string& line :
+             DescribeMemoryByOwner(MeasureMemoryByOwner(m_resManager.get(), m_soundPlayer.get())))
+            m_mainLog->WriteLine(line);
     if (m_counters.framesPresentedInTotal != 0) {
         if (m_counters.secondsCounted > 2 && m_counters.framesThisSecond > 0) {
             if (m_counters.secondsCounted % 10 == 0 && m_counters.secondsCounted <= 300) {

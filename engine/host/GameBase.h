@@ -247,6 +247,8 @@ private:
     int64_t m_statisticsAccumulatorMs = 0;
     uint64_t m_resourceNamesSeen = 0;
     int32_t m_disposableStep = 0;
+    // MARROWDALE_MEMORY_REPORT=1: the memory by owner goes into the main log every few seconds.
+    bool m_memoryReport = false;
     std::function<void()> m_suspendedGameSaver;
 };
 

@@ -196,6 +196,19 @@ std::optional<float> TResManager::GetScriptScale(const std::string& scriptName) 
     return found->second;
 }
 
+uint64_t TResManager::UnloadScriptResources(const std::string& scriptName)
+{
+    uint64_t released = 0;
+    for (const auto& [name, entry] : m_resources) {
+        TVisResource& resource = *entry.resource;
+        if (resource.GetScriptName() != scriptName || resource.IsUnloaded() || resource.GetLockCount() != 0)
+            continue;
+        released += resource.MemorySize();
+        resource.Unload();
+    }
+    return released;
+}
+
 void TResManager::DestroyScriptResources(const std::string& scriptName)
 {
     const TDestroyingScope destroying(m_destroying);
@@ -419,6 +432,15 @@ void TResManager::UnregisterResource(const std::string& name, const TVisResource
         m_resources.erase(found);
         ++m_namesGeneration;
     }
+}
+
+std::map<std::string, uint64_t> TResManager::GetLoadedBytesByScript() const
+{
+    std::map<std::string, uint64_t> bytes;
+    for (const auto& [name, entry] : m_resources)
+        if (!entry.resource->IsUnloaded())
+            bytes[entry.resource->GetScriptName()] += entry.resource->MemorySize();
+    return bytes;
 }
 
 bool TResManager::IsKnown(const std::string& name) const

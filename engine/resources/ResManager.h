@@ -54,6 +54,9 @@ public:
     // Unloads and unlinks an unlocked resource; false when the name is no resource or it is locked.
     // The object lives on until the manager is cleared or its script's resources are destroyed.
     bool RemoveResource(const std::string& name);
+    // Unloads the script's loaded, unlocked resources and returns the bytes given back. They stay
+    // registered and load again when they are drawn or asked for.
+    uint64_t UnloadScriptResources(const std::string& scriptName);
     // Unloads and deletes every resource of the script; a resource locked more than once is fatal.
     void DestroyScriptResources(const std::string& scriptName);
     void DestroyAllResources();
@@ -98,6 +101,8 @@ public:
     // Counts the changes of what a name finds (a resource inserted, replaced, removed or aliased), so
     // that whoever keeps what it found can tell when to look again.
     uint64_t GetNamesGeneration() const { return m_namesGeneration; }
+    // The pixel data of the loaded resources, by the script that made them.
+    std::map<std::string, uint64_t> GetLoadedBytesByScript() const;
 
     // TResourceManagerLink
     void AddLoadedBytes(uint32_t bytes) override;

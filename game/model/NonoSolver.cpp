@@ -49,14 +49,16 @@ bool TNonoSolver::PlaceBlocks(THintPointer& pointer, std::size_t cell, std::size
     // everything else as it found it, so (cell, block, remaining, flag) is the whole position.
     const uint64_t key = (uint64_t(cell) << 48) | (uint64_t(pointer.GetIndex()) << 32) |
                          (uint64_t(uint32_t(pointer.GetRemaining())) << 1) | (pointer.IsNotMandatory() ? 1u : 0u);
-    if (const auto visited = m_visited.find(key); visited != m_visited.end()) {
-        m_assumptions += visited->second.trials;
-        pointer.SetNotMandatory(visited->second.gapMayEndAfter);
-        return visited->second.placed;
+    if (const TVisitedPosition* visited = Memo().Find(key)) {
+        m_assumptions += visited->trials;
+        pointer.SetNotMandatory(visited->gapMayEndAfter);
+        return visited->placed;
     }
     const int64_t before = m_assumptions;
     const bool placed = SearchFrom(pointer, cell, end);
-    m_visited.emplace(key, TVisitedPosition{placed, m_assumptions - before, pointer.IsNotMandatory()});
+    Memo().Insert(key, TVisitedPosition{.trials = m_assumptions - before,
+                                        .placed = placed,
+                                        .gapMayEndAfter = pointer.IsNotMandatory()});
     return placed;
 }
 
@@ -120,7 +122,7 @@ bool TNonoSolver::SearchFrom(THintPointer& pointer, std::size_t cell, std::size_
 void TNonoSolver::PlaceLine(TBoardRow& line)
 {
     m_line = &line;
-    m_visited.clear();
+    Memo().Clear();
     for (const std::shared_ptr<TBoardField>& field : line.GetFields())
         field->ClearSolverConflict();
     const std::shared_ptr<THintPointer> pointer = line.GetHint()->CreatePointer();

@@ -5,7 +5,8 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <unordered_map>
+
+#include "game/model/PlacementMemo.h"
 
 namespace NoNo {
 
@@ -25,11 +26,13 @@ struct TSolverStatistics
 // Decides, one line at a time, which fields the hints force to be a gem or empty, and whether the
 // whole board can be solved that way without guessing across lines. Its knowledge lives in the
 // fields' solver bytes (can-be-empty, can-be-gem, fixed) and in the lines' decided-field
-// counters. A small value made on the stack, bound to one board for one task.
+// counters. A small value made on the stack, bound to one board for one task. The memory of its
+// placement search may be lent by a caller that solves often (a running level), so that a click
+// allocates nothing.
 class TNonoSolver
 {
 public:
-    explicit TNonoSolver(TBoard* board) : m_board(board) {}
+    explicit TNonoSolver(TBoard* board, TPlacementMemo* lentMemo = nullptr) : m_board(board), m_lentMemo(lentMemo) {}
     virtual ~TNonoSolver() = default;
 
     // True when every field ends fixed, or, with stopAtFullyMarkedLine, as soon as an inspected line
@@ -66,6 +69,7 @@ private:
     bool SearchFrom(THintPointer& pointer, std::size_t cell, std::size_t end);
     void ResetFieldMarks(TBoardField& field);
     void ClearFieldMarks(TBoardField& field);
+    TPlacementMemo& Memo() { return m_lentMemo != nullptr ? *m_lentMemo : m_ownMemo; }
 
     int64_t m_assumptions = 0;
     int32_t m_linesInspected = 0;
@@ -73,14 +77,8 @@ private:
     uint8_t m_solved = 0;
     // The line the search walks.
     TBoardRow* m_line = nullptr;
-    struct TVisitedPosition
-    {
-        bool placed;
-        int64_t trials;
-        // The pointer's gap flag as the search left it.
-        bool gapMayEndAfter;
-    };
-    std::unordered_map<uint64_t, TVisitedPosition> m_visited;
+    TPlacementMemo* m_lentMemo;
+    TPlacementMemo m_ownMemo;
 };
 
 } // namespace NoNo

@@ -16,8 +16,8 @@ uint32_t Gap(const GFX::TMyTime& newer, const GFX::TMyTime& older)
 } // namespace
 
 TComboRules::TComboRules(TBoard& board, const TMoveHistory& history, TCurrentLevelProgress& progress,
-                         const GFX::TMyTime& lastRelease)
-    : m_board(board), m_history(history), m_progress(progress), m_lastRelease(lastRelease)
+                         const GFX::TMyTime& lastRelease, TPlacementMemo* solverMemo)
+    : m_board(board), m_history(history), m_progress(progress), m_lastRelease(lastRelease), m_solverMemo(solverMemo)
 {
 }
 
@@ -89,7 +89,7 @@ std::optional<int32_t> TComboRules::CheckAllInfoCombo(int32_t direction)
         for (const auto& field : line->GetFields())
             if (field->GetMark() == kMarkNone && field->IsGem())
                 return std::nullopt;
-    TNonoSolver solver(&m_board);
+    TNonoSolver solver(&m_board, m_solverMemo);
     solver.SeedLine(*line);
     if (s.AllInfoCombosOn == 0)
         return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/MyTime.h"
 #include "game/model/Board.h"
+#include "game/model/PlacementMemo.h"
 #include "game/play/MoveRecord.h"
 
 namespace NoNo {
@@ -16,8 +17,9 @@ namespace NoNo {
 class TComboRules
 {
 public:
+    // The memo, when given, lends the line solver its memory (see TNonoSolver).
     TComboRules(TBoard& board, const TMoveHistory& history, TCurrentLevelProgress& progress,
-                const GFX::TMyTime& lastRelease);
+                const GFX::TMyTime& lastRelease, TPlacementMemo* solverMemo = nullptr);
 
     std::optional<int32_t> CheckTimeCombo();
     std::optional<int32_t> CheckPaintCombo();
@@ -39,6 +41,7 @@ private:
     const TMoveHistory& m_history;
     TCurrentLevelProgress& m_progress;
     GFX::TMyTime m_lastRelease;
+    TPlacementMemo* m_solverMemo;
 };
 
 } // namespace NoNo

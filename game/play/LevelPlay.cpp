@@ -82,6 +82,18 @@ TLevelPlay::TLevelPlay(std::shared_ptr<TBoard> board, TProfileState* profile, IL
     else
         m_board->CreateLevelProgress(m_progress, m_profile != nullptr ? m_profile->currentLevel : 0, cycle);
     m_startGlue = GetGluePortions(m_board->GetGameMode(), cycle);
+    ReserveClickMemory();
+}
+
+void TLevelPlay::ReserveClickMemory()
+{
+    // Every field is recorded at most once, and the solver's search of one line meets about a dozen
+    // positions a cell. Both are written now: a click that first touched memory would wait for the
+    // system to provide it, which on a loaded machine can take longer than the whole click.
+    m_history.Reserve(static_cast<std::size_t>(std::max(m_board->GetCellCount(), 0)));
+    constexpr std::size_t kPositionsPerCell = 16;
+    m_placementMemo.Reserve(kPositionsPerCell *
+                            static_cast<std::size_t>(std::max({m_board->GetWidth(), m_board->GetHeight(), 1})));
 }
 
 TLevelPlay::~TLevelPlay() = default;
@@ -265,7 +277,7 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
     m_view.SetComboInfo(GFX::TranslateText("Combos:"));
     m_comboInfoCountdown = kComboInfoSeconds;
 
-    const bool guess = !TNonoSolver(m_board.get()).InspectFieldLines(*field);
+    const bool guess = !TNonoSolver(m_board.get(), &m_placementMemo).InspectFieldLines(*field);
 
     if (m_developerAutoTool) {
         if (m_board->GetCurrentTool() == kToolHand && !field->IsGem())
@@ -375,7 +387,7 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
     const bool recorded = static_cast<int32_t>(outcome) <= 3;
     if (recorded) {
         m_history.push_front({field, GFX::TMyTime::Now(), correct});
-        TComboRules combos(*m_board, m_history, m_progress, m_lastRelease);
+        TComboRules combos(*m_board, m_history, m_progress, m_lastRelease, &m_placementMemo);
         for (int32_t amount : combos.EvaluateAll())
             AddScore(amount, nullptr);
     }
@@ -457,6 +469,7 @@ void TLevelPlay::ForgetBoardMoves()
     m_lastHandledField.reset();
     m_anchorX = m_anchorY = -1;
     m_dragChangeCount = 0;
+    ReserveClickMemory();
 }
 
 bool TLevelPlay::IsGuidedLineDone() const

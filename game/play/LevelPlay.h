@@ -8,6 +8,7 @@
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/TrackableListener.h"
 #include "game/model/Board.h"
+#include "game/model/PlacementMemo.h"
 #include "game/model/ProfileState.h"
 #include "game/play/LevelPlayView.h"
 #include "game/play/LevelTallies.h"
@@ -147,6 +148,7 @@ public:
     TCurrentLevelProgress& GetProgress() { return m_progress; }
     const TCurrentLevelProgress& GetProgress() const { return m_progress; }
     const TMoveHistory& GetHistory() const { return m_history; }
+    const TPlacementMemo& GetPlacementMemo() const { return m_placementMemo; }
     const std::deque<TPendingAutoSolve>& GetPendingAutoSolves() const { return m_pendingAutoSolves; }
     TProfileState* GetProfile() const { return m_profile; }
     const TLevelPlayOptions& GetOptions() const { return m_options; }
@@ -189,12 +191,17 @@ protected:
     }
 
 private:
+    // Room for the moves and the solver's search of the board at hand, made before its first click.
+    void ReserveClickMemory();
+
     std::shared_ptr<TBoard> m_board;
     TProfileState* m_profile;
     ILevelPlayView& m_view;
     TLevelPlayOptions m_options;
     TCurrentLevelProgress m_progress;
     TMoveHistory m_history;
+    // The line solver's memory for the guess test and the combos, kept for the whole level.
+    TPlacementMemo m_placementMemo;
     std::deque<TPendingAutoSolve> m_pendingAutoSolves;
     std::shared_ptr<TBoardField> m_lastHandledField;
     std::shared_ptr<TBoardRow> m_guidedLine;

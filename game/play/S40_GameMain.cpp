@@ -3,6 +3,7 @@
 #include "engine/foundation/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/MenuStateBase.h"
+#include "engine/resources/ResManager.h"
 #include "game/model/LevelLoadError.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/PlaySubStateFactory.h"
@@ -43,6 +44,16 @@ void S40_GameMain::StartLevel(const std::string& levelFile, bool fileOnly)
         throw TLevelLoadError(levelFile + ": the level's game mode " + std::to_string(m_board->GetGameMode()) +
                               " cannot be played");
     SetInitialSubState(m_subState);
+}
+
+void S40_GameMain::OnEnter()
+{
+    GFX::TComplexMenuState::OnEnter();
+    // The loading window's, the menus' and the temple map's pictures are not drawn while a level
+    // runs; given back now, they load again from the graphics cache when a screen draws them.
+    if (GFX::TResManager* resources = GFX::TResManager::GetSingleton())
+        for (const char* script : {"resources-loadingwindow.krc", "resources-frontend.krc", "resources-temple.krc"})
+            resources->UnloadScriptResources(script);
 }
 
 void S40_GameMain::OnExit(const std::shared_ptr<TAbstractState>& next)

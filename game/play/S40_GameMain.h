@@ -37,6 +37,7 @@ public:
     bool TakeUnreadableSuspensionNotice() { return std::exchange(m_suspensionUnreadable, false); }
 
 protected:
+    void OnEnter() override;
     using GFX::TComplexMenuState::OnExit;
     void OnExit(const std::shared_ptr<TAbstractState>& next) override;
 

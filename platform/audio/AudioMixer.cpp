@@ -278,6 +278,16 @@ std::optional<SampleInfo> AudioMixer::GetSampleInfo(Handle sample) const
     return info;
 }
 
+std::uint64_t AudioMixer::GetDecodedSampleBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::uint64_t bytes = 0;
+    for (const auto& [handle, sample] : m_samples)
+        if (sample.pcm)
+            bytes += sample.pcm->data.size() * sizeof(std::int16_t);
+    return bytes;
+}
+
 Handle AudioMixer::GetSampleChannel(Handle sampleHandle, bool onlyNew)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

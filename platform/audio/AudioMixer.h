@@ -77,6 +77,8 @@ public:
     Handle LoadSampleFromMemory(const void* bytes, std::size_t size, int maxPlaybacks, SampleOverride override);
     bool FreeSample(Handle sample);
     std::optional<SampleInfo> GetSampleInfo(Handle sample) const;
+    // The memory the decoded frames of every loaded sample take.
+    std::uint64_t GetDecodedSampleBytes() const;
     // A new stopped channel of the sample at its default attributes (its own rate, volume 100, centre pan, no
     // loop). When every playback is busy the sample's override rule decides; the channel taken over stops and
     // its handle becomes invalid. onlyNew refuses to take over.

@@ -1,0 +1,103 @@
+#include "engine/foundation/SoundPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/foundation/BlowFish.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/Settings.h"
+#include "platform/audio/AudioMixer.h"
+#include "tests/audio/AudioTestFiles.h"
+
+using platform::audio::AudioMixer;
+using platform::audio::ChannelState;
+
+namespace {
+
+// A sound folder with a short effect and a long loop (two seconds of stereo, above the size from which
+// samples are decoded only while they play).
+class LongSampleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        m_root = fs::temp_directory_path() / "md-long-sample";
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "sound");
+        fs::create_directories(m_root / "config");
+        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+        Write("click.wav", audiotest::ConstantStereoWav(22050, 2205, 1000, -1000));
+        Write("jungle.ogg", audiotest::ConstantStereoWav(44100, 2 * 44100, 3000, -3000));
+        m_log = std::make_unique<TMainLogFile>(m_root.string() + "/");
+        m_cipher = std::make_unique<TMSVCGlobalBlowFish>();
+        m_settings = std::make_unique<TMyRegistrySettings>("Software\\velmoor\\longsampletest");
+        m_mixer.Init(AudioMixer::InitOptions{platform::audio::OutputMode::Offline});
+        GFX::SetFrameClockFromTicks(10000);
+        m_player = std::make_unique<TSoundPlayer>((m_root / "sound").string() + "/", *m_settings, &m_mixer,
+                                                  [] { return uint32_t(10000); });
+    }
+    void TearDown() override
+    {
+        m_player.reset();
+        m_settings.reset();
+        m_cipher.reset();
+        m_log.reset();
+        m_mixer.Free();
+        GFX::SetFrameClockFromTicks(0);
+        std::filesystem::remove_all(m_root);
+    }
+    void Write(const std::string& name, const audiotest::Bytes& bytes)
+    {
+        std::ofstream(m_root / "sound" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    ChannelState StateOf(TSoundPlayer::Channel channel)
+    {
+        return m_mixer.IsChannelActive(static_cast<platform::audio::Handle>(channel));
+    }
+
+    std::filesystem::path m_root;
+    std::unique_ptr<TMainLogFile> m_log;
+    std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
+    std::unique_ptr<TMyRegistrySettings> m_settings;
+    AudioMixer m_mixer;
+    std::unique_ptr<TSoundPlayer> m_player;
+};
+
+constexpr uint64_t kLoopBytes = 2 * 44100 * 2 * sizeof(int16_t);
+
+} // namespace
+
+// The long loop takes no memory until it plays and none after it stopped, and each start decodes it
+// anew with all its frames: it plays exactly as a sample decoded at load would.
+TEST_F(LongSampleTest, ALongSampleIsDecodedWhileItPlaysAndAgainAfterItStopped)
+{
+    ASSERT_TRUE(m_player->IsInitialised());
+    EXPECT_TRUE(m_player->IsSampleLoaded("jungle.ogg"));
+    const uint64_t effects = m_player->GetDecodedSampleBytes();
+    EXPECT_EQ(effects, 2205u * 2 * sizeof(int16_t));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const TSoundPlayer::Channel channel = m_player->StartSample("jungle.ogg", 100, 100, true);
+        ASSERT_NE(channel, TSoundPlayer::kNoChannel);
+        EXPECT_EQ(StateOf(channel), ChannelState::Playing);
+        EXPECT_EQ(m_player->GetDecodedSampleBytes(), effects + kLoopBytes);
+        const auto info = m_mixer.GetChannelInfo(static_cast<platform::audio::Handle>(channel));
+        ASSERT_TRUE(info.has_value());
+
+        m_player->StopSample("jungle.ogg");
+        EXPECT_EQ(StateOf(channel), ChannelState::Stopped);
+        EXPECT_EQ(m_player->GetSampleChannel("jungle.ogg"), TSoundPlayer::kNoChannel);
+        EXPECT_EQ(m_player->GetDecodedSampleBytes(), effects);
+    }
+    // The short effect stays decoded through a stop.
+    m_player->StartSample("click.wav", 100, 100, false);
+    m_player->StopSample("click.wav");
+    EXPECT_EQ(m_player->GetDecodedSampleBytes(), effects);
+}
