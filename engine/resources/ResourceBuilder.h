@@ -38,10 +38,20 @@ public:
     bool DiscardScriptCache(const std::string& scriptName);
     // GetAppDataPath() + "marrowdaleextractedgfx/" + scriptName + "/".
     static std::string GetCacheFolder(const std::string& scriptName);
+    // Builds the script's pictures at the scale into its graphics cache as a kept scale (TScaleStash)
+    // and registers nothing: the resources, the archive and the cache folder in use stay as they are,
+    // and a later LoadResourceScript at that scale takes the pictures back without building. False
+    // when nothing was built: the scale is ready already, or the script failed (logged; the load at
+    // that scale meets the failure itself).
+    bool BuildScaleAhead(const std::string& scriptName, float scale);
+    // Whether LoadResourceScript at the scale would find the script's pictures built, in use or kept.
+    bool HasScaleReady(const std::string& scriptName, float scale) const;
 
     bool IsBuildMode() const { return m_buildMode; }
     // How many scripts LoadResourceScript built (rather than took from the cache) so far.
     uint64_t GetBuiltScriptCount() const { return m_builtScripts; }
+    // How many scripts BuildScaleAhead built.
+    uint64_t GetScalesBuiltAhead() const { return m_builtAhead; }
     const TSourceImageMemo& GetSourceImages() const { return m_sources; }
     const std::string& GetCurrentCacheFolder() const { return m_cacheFolder; }
     TResArchiver* GetArchive() const { return m_archive.get(); }
@@ -89,6 +99,8 @@ private:
                             const std::string& wantedScale, int64_t scriptDate);
     // Destroys the script's resources and lets go of its archive.
     void ReleaseScriptCache(const std::string& scriptName);
+    // The script file's last-write time in seconds since 1970; 0 when it does not exist.
+    int64_t ScriptDate(const std::string& scriptName) const;
     // Resource folder + images sub-folder + file.
     std::string ImagePath(const std::string& fileName) const;
     // Resizes by the factor (sizes truncated) with the script's filter.
@@ -111,6 +123,9 @@ private:
     bool m_buildMode = true;
     std::shared_ptr<TResArchiver> m_archive;
     uint64_t m_builtScripts = 0;
+    uint64_t m_builtAhead = 0;
+    // Set while BuildScaleAhead parses: a failure there must not discard the cache in use.
+    bool m_buildingAhead = false;
     // Picture files are read through it: a script built again at another scale decodes nothing again.
     TSourceImageMemo m_sources{std::size_t(64) << 20};
 };
