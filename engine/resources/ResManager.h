@@ -93,6 +93,9 @@ public:
     // unchanged. One at a time.
     void BeginScratchRegistry(const std::string& scriptName);
     void EndScratchRegistry();
+    // Takes the real registry's resources of the script out of the scratch registry's view, so that
+    // the script can be registered there at another scale.
+    void HideScriptInScratch(const std::string& scriptName);
     bool HasScratchRegistry() const { return m_aside.has_value(); }
 
     // True while a destroy operation runs and from the start of the manager's own destruction:

@@ -23,6 +23,15 @@ void TResManager::BeginScratchRegistry(const std::string& scriptName)
             m_resources.emplace(name, TEntry{entry.resource, nullptr});
 }
 
+void TResManager::HideScriptInScratch(const std::string& scriptName)
+{
+    if (!m_aside)
+        return;
+    std::erase_if(m_resources, [&scriptName](const auto& named) {
+        return !named.second.owned && named.second.resource->GetScriptName() == scriptName;
+    });
+}
+
 void TResManager::EndScratchRegistry()
 {
     if (!m_aside)

@@ -46,6 +46,12 @@ public:
     bool BuildScaleAhead(const std::string& scriptName, float scale);
     // Whether LoadResourceScript at the scale would find the script's pictures built, in use or kept.
     bool HasScaleReady(const std::string& scriptName, float scale) const;
+    // Registers the script's pictures of a kept scale (one BuildScaleAhead or a switch left) into the
+    // resource manager's scratch registry, which must stand, reading them where they are kept: nothing
+    // moves, the script's resources in use stay registered in the real registry. The archive the new
+    // resources read from, to be held until the scratch registry has ended; null when that scale is
+    // not kept or the script failed.
+    std::shared_ptr<TResArchiver> LoadKeptScaleIntoScratch(const std::string& scriptName, float scale);
 
     bool IsBuildMode() const { return m_buildMode; }
     // How many scripts LoadResourceScript built (rather than took from the cache) so far.
@@ -97,8 +103,13 @@ private:
     // wanted scale (when it is still up to date) comes back in its place. The build log now current.
     std::string SwitchScale(const std::string& scriptName, const std::string& currentScale,
                             const std::string& wantedScale, int64_t scriptDate);
+    // A cache folder without a usable build takes the kept one of the wanted scale (one built ahead)
+    // in its place; false when there is none.
+    bool TakeKeptScale(const std::string& scriptName, const std::string& wantedScale, int64_t scriptDate);
     // Destroys the script's resources and lets go of its archive.
     void ReleaseScriptCache(const std::string& scriptName);
+    // The builder's state for the script in use, set aside while another scale is built or read.
+    struct TInUse;
     // The script file's last-write time in seconds since 1970; 0 when it does not exist.
     int64_t ScriptDate(const std::string& scriptName) const;
     // Resource folder + images sub-folder + file.

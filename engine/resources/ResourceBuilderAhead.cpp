@@ -31,6 +31,32 @@ void WriteLog(const std::string& line)
 
 } // namespace
 
+// Comes back however the work at the other scale ends.
+struct TResourceBuilder::TInUse
+{
+    explicit TInUse(TResourceBuilder& owner)
+        : builder(owner), cacheFolder(owner.m_cacheFolder), archive(owner.m_archive), buildMode(owner.m_buildMode),
+          scale(owner.GetScale())
+    {
+    }
+    ~TInUse()
+    {
+        builder.m_cacheFolder = std::move(cacheFolder);
+        builder.m_archive = std::move(archive);
+        builder.m_buildMode = buildMode;
+        builder.SetScale(scale);
+        builder.m_buildingAhead = false;
+    }
+    TInUse(const TInUse&) = delete;
+    TInUse& operator=(const TInUse&) = delete;
+
+    TResourceBuilder& builder;
+    std::string cacheFolder;
+    std::shared_ptr<TResArchiver> archive;
+    bool buildMode;
+    float scale;
+};
+
 bool TResourceBuilder::HasScaleReady(const std::string& scriptName, float scale) const
 {
     const std::string folder = GetCacheFolder(scriptName);
@@ -68,25 +94,7 @@ bool TResourceBuilder::BuildScaleAhead(const std::string& scriptName, float scal
 
     bool parsed = false;
     {
-        // The builder's state for the script in use comes back however the build ends.
-        struct TInUse
-        {
-            TResourceBuilder& builder;
-            std::string cacheFolder;
-            std::shared_ptr<TResArchiver> archive;
-            bool buildMode;
-            float scale;
-
-            ~TInUse()
-            {
-                builder.m_cacheFolder = std::move(cacheFolder);
-                builder.m_archive = std::move(archive);
-                builder.m_buildMode = buildMode;
-                builder.SetScale(scale);
-                builder.m_buildingAhead = false;
-            }
-        };
-        TInUse inUse{*this, m_cacheFolder, m_archive, m_buildMode, GetScale()};
+        const TInUse inUse(*this);
         m_cacheFolder = building.string() + "/";
         m_archive = std::make_shared<TResArchiver>(m_cacheFolder);
         m_archive->Open();
@@ -126,6 +134,35 @@ bool TResourceBuilder::BuildScaleAhead(const std::string& scriptName, float scal
     ++m_builtAhead;
     WriteLog("built " + scriptName + " ahead at scale " + scaleText);
     return true;
+}
+
+std::shared_ptr<TResArchiver> TResourceBuilder::LoadKeptScaleIntoScratch(const std::string& scriptName, float scale)
+{
+    if (!Manager().HasScratchRegistry())
+        return nullptr;
+    const TScaleStash stash(GetCacheFolder(scriptName));
+    const std::string scaleText = FloatToString(scale, 7);
+    const std::string folder = stash.FolderFor(scaleText);
+    if (!stash.Has(scaleText) ||
+        !MatchBuildLog(ReadBuildLog(folder + "extracted.log"), scriptName, ScriptDate(scriptName), scaleText))
+        return nullptr;
+    std::shared_ptr<TResArchiver> kept = std::make_shared<TResArchiver>(folder);
+    bool parsed = false;
+    {
+        const TInUse inUse(*this);
+        if (!kept->Open())
+            return nullptr;
+        Manager().HideScriptInScratch(scriptName);
+        m_cacheFolder = folder;
+        m_archive = kept;
+        m_buildMode = false;
+        m_buildingAhead = true;
+        SetScale(scale);
+        parsed = ParseScript(scriptName, true, false);
+        SetColorExtractionSource("", 1.0f);
+        SetAlphaExtractionSource("", 1.0f);
+    }
+    return parsed ? kept : nullptr;
 }
 
 } // namespace GFX

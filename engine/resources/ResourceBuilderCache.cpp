@@ -107,6 +107,9 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
     else if (MatchBuildLog(logText, scriptName, scriptDate, "") &&
              !MatchBuildLog(logText, scriptName, scriptDate, wantedScale))
         logText = SwitchScale(scriptName, ExtractBetween(logText, "<scale>", "</scale>"), wantedScale, scriptDate);
+    else if (!wantedScale.empty() && !MatchBuildLog(logText, scriptName, scriptDate, "") &&
+             TakeKeptScale(scriptName, wantedScale, scriptDate))
+        logText = ReadBuildLog(logPath);
 
     SetScale(scale);
     m_archive = Container().GetArchive(scriptName);
@@ -203,6 +206,22 @@ std::string TResourceBuilder::SwitchScale(const std::string& scriptName, const s
         throw TFatalException("Cannot create the temporary resource directory " + GetResourceFolder() + "extracted/" +
                               scriptName + " .");
     return ReadBuildLog(m_cacheFolder + "extracted.log");
+}
+
+bool TResourceBuilder::TakeKeptScale(const std::string& scriptName, const std::string& wantedScale, int64_t scriptDate)
+{
+    TScaleStash stash(m_cacheFolder);
+    if (!stash.Has(wantedScale) || !MatchBuildLog(ReadBuildLog(stash.FolderFor(wantedScale) + "extracted.log"),
+                                                  scriptName, scriptDate, wantedScale))
+        return false;
+    // The cache folder holds nothing usable (no build yet, or an outdated one): it gives way.
+    ReleaseScriptCache(scriptName);
+    std::error_code error;
+    fs::remove_all(fs::path(m_cacheFolder).parent_path(), error);
+    if (stash.Restore(wantedScale))
+        return true;
+    fs::create_directories(m_cacheFolder, error);
+    return false;
 }
 
 void TResourceBuilder::ReleaseScriptCache(const std::string& scriptName)

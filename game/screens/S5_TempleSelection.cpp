@@ -1,4 +1,5 @@
 #include "game/screens/S5_TempleSelection.h"
+#include "game/screens/UpcomingBoard.h"
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
@@ -88,7 +89,21 @@ const TProfileState& S5_TempleSelection::Profile() const
 
 void S5_TempleSelection::OnKeyDown(GFX::TKeyEvent& /*event*/) {}
 
-void S5_TempleSelection::ConnectCallbacks() {}
+void S5_TempleSelection::ConnectCallbacks()
+{
+    // While the player looks at the map, the board of the level that comes next is made ready.
+    if (UpcomingBoardOfNextMenuState())
+        AddTimer(kBoardAheadTimer, GFX::TMyTime::FromMilliseconds(kBoardAheadPeriodMs), false);
+}
+
+void S5_TempleSelection::OnTimer(const GFX::TMyTime& /*time*/, int timerId)
+{
+    if (timerId != kBoardAheadTimer || PrepareUpcomingBoard(UpcomingBoardOfNextMenuState(), GetScreen(), false))
+        return;
+    // All is ready: the map rests.
+    if (const std::shared_ptr<GFX::TTimer> timer = FindTimer(kBoardAheadTimer))
+        timer->DisconnectAll(false);
+}
 
 void S5_TempleSelection::BuildScreen()
 {

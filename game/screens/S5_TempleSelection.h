@@ -35,6 +35,7 @@ public:
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
     void OnKeyDown(GFX::TKeyEvent& event) override;
     void ConnectCallbacks() override;
+    void OnTimer(const GFX::TMyTime& time, int timerId) override;
     void BuildScreen() override;
     void OnScreenBuilt() override;
     void OnLeave(bool& keepScreen) override;
@@ -71,6 +72,7 @@ public:
     static void ResetRunForTests();
 
 private:
+    static constexpr int kBoardAheadTimer = 1;
     void LeaveFor(const std::shared_ptr<TAbstractState>& next, bool forGood);
     void ShowNotYetOpen();
     void OpenFailureDialog();

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/StringList.h"
 #include "engine/foundation/StringUtils.h"
+#include "engine/foundation/SystemHelpers.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ScaleStash.h"
@@ -73,6 +75,36 @@ TEST_F(ScaleAheadTest, BuildingAheadLeavesTheRegisteredResourcesAndTheLaterSwitc
     EXPECT_EQ(ImageA().GetWidth(), 10);
     EXPECT_NE(dynamic_cast<GFX::TColorDIBRes&>(manager->GetResource("imageA", true)).GetDIB(), nullptr);
     EXPECT_EQ(manager->GetResource("walkA", true).GetName(), "walkA");
+}
+
+// A script the game has not loaded yet (no cache of its own, or an outdated one) takes the scale
+// built ahead as its cache.
+TEST_F(ScaleAheadTest, AScriptNotLoadedBeforeTakesTheScaleBuiltAhead)
+{
+    struct Case
+    {
+        const char* what;
+        bool outdatedCacheBefore;
+    };
+    const Case cases[] = {{"no cache yet", false}, {"an outdated cache", true}};
+    for (const Case& c : cases) {
+        Restart();
+        fs::remove_all(cacheHome);
+        if (c.outdatedCacheBefore) {
+            ASSERT_EQ(builder->LoadResourceScript("a.krc", false, 1.0f), 1.0f);
+            Restart();
+            TMyStringList lines;
+            lines.SetText(
+                ReplaceAll(LoadFileToString(CacheFolder("a.krc") + "extracted.log"), GetVersionString(), "0.999"));
+            lines.SaveToFile(CacheFolder("a.krc") + "extracted.log");
+        }
+        ASSERT_TRUE(builder->BuildScaleAhead("a.krc", 0.5f)) << c.what;
+        const uint64_t built = builder->GetBuiltScriptCount();
+        EXPECT_EQ(builder->LoadResourceScript("a.krc", false, 0.5f), 0.5f) << c.what;
+        EXPECT_EQ(builder->GetBuiltScriptCount(), built) << c.what;
+        EXPECT_EQ(ImageA().GetWidth(), 10) << c.what;
+        EXPECT_TRUE(Kept().empty()) << c.what;
+    }
 }
 
 TEST_F(ScaleAheadTest, AScaleReadyAlreadyIsNotBuiltAgain)
