@@ -1,5 +1,4 @@
 #include "game/screens/S3_MainMenu.h"
-#include "game/screens/UpcomingBoard.h"
 
 #include <filesystem>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "game/screens/S5_TempleSelection.h"
 #include "game/screens/S6_PlayerSelection.h"
 #include "game/screens/ScreenServices.h"
+#include "game/screens/UpcomingBoard.h"
 
 namespace NoNo {
 namespace {

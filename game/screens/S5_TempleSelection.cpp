@@ -1,5 +1,4 @@
 #include "game/screens/S5_TempleSelection.h"
-#include "game/screens/UpcomingBoard.h"
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
@@ -19,6 +18,7 @@
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenServices.h"
 #include "game/screens/StatueController.h"
+#include "game/screens/UpcomingBoard.h"
 
 namespace NoNo {
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ScaleStash.h"
+#include "engine/resources/ScratchRegistry.h"
 #include "tests/resources/ResourceBuilderFixture.h"
 
 using namespace buildertest;
@@ -105,6 +106,33 @@ TEST_F(ScaleAheadTest, AScriptNotLoadedBeforeTakesTheScaleBuiltAhead)
         EXPECT_EQ(ImageA().GetWidth(), 10) << c.what;
         EXPECT_TRUE(Kept().empty()) << c.what;
     }
+}
+
+// What a board measures at a scale before it is drawn there: the kept scale's resources registered in
+// the scratch registry for the scope, the real registry's as they were after it.
+TEST_F(ScaleAheadTest, AKeptScaleIsRegisteredInTheScratchRegistryOnlyForItsScope)
+{
+    ASSERT_EQ(builder->LoadResourceScript("a.krc", false, 1.0f), 1.0f);
+    GFX::TVisResource& registered = manager->LockResource("imageA");
+    ASSERT_TRUE(builder->BuildScaleAhead("a.krc", 0.5f));
+    EXPECT_EQ(builder->LoadKeptScaleIntoScratch("a.krc", 0.5f), nullptr) << "only inside a scratch registry";
+    const uint64_t built = builder->GetBuiltScriptCount();
+    std::shared_ptr<GFX::TResArchiver> archive;
+    {
+        const GFX::TScratchRegistry scratch(*manager, std::string());
+        EXPECT_EQ(builder->LoadKeptScaleIntoScratch("a.krc", 0.25f), nullptr) << "a scale not kept";
+        archive = builder->LoadKeptScaleIntoScratch("a.krc", 0.5f);
+        ASSERT_NE(archive, nullptr);
+        EXPECT_NE(&manager->GetResource("imageA", false), &registered);
+        EXPECT_EQ(ImageA().GetWidth(), 10);
+        EXPECT_EQ(manager->GetResource("walkA", true).GetName(), "walkA");
+    }
+    EXPECT_EQ(&manager->GetResource("imageA", false), &registered);
+    EXPECT_EQ(ImageA().GetWidth(), 20);
+    EXPECT_EQ(registered.GetLockCount(), 1);
+    EXPECT_EQ(builder->GetBuiltScriptCount(), built);
+    EXPECT_EQ(builder->GetCurrentCacheFolder(), CacheFolder("a.krc"));
+    EXPECT_EQ(Kept(), std::vector<std::string>{"0.5000000"}) << "read where it is kept, nothing moved";
 }
 
 TEST_F(ScaleAheadTest, AScaleReadyAlreadyIsNotBuiltAgain)
