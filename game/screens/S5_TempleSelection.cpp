@@ -18,7 +18,6 @@
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenServices.h"
 #include "game/screens/StatueController.h"
-#include "game/screens/UpcomingBoard.h"
 
 namespace NoNo {
 namespace {
@@ -89,21 +88,7 @@ const TProfileState& S5_TempleSelection::Profile() const
 
 void S5_TempleSelection::OnKeyDown(GFX::TKeyEvent& /*event*/) {}
 
-void S5_TempleSelection::ConnectCallbacks()
-{
-    // While the player looks at the map, the board of the level that comes next is made ready.
-    if (UpcomingBoardOfNextMenuState())
-        AddTimer(kBoardAheadTimer, GFX::TMyTime::FromMilliseconds(kBoardAheadPeriodMs), false);
-}
-
-void S5_TempleSelection::OnTimer(const GFX::TMyTime& /*time*/, int timerId)
-{
-    if (timerId != kBoardAheadTimer || PrepareUpcomingBoard(UpcomingBoardOfNextMenuState(), GetScreen(), false))
-        return;
-    // All is ready: the map rests.
-    if (const std::shared_ptr<GFX::TTimer> timer = FindTimer(kBoardAheadTimer))
-        timer->DisconnectAll(false);
-}
+void S5_TempleSelection::ConnectCallbacks() {}
 
 void S5_TempleSelection::BuildScreen()
 {

@@ -35,7 +35,6 @@ public:
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
     void OnKeyDown(GFX::TKeyEvent& event) override;
     void ConnectCallbacks() override;
-    void OnTimer(const GFX::TMyTime& time, int timerId) override;
     void BuildScreen() override;
     void OnScreenBuilt() override;
     void OnLeave(bool& keepScreen) override;
@@ -72,7 +71,6 @@ public:
     static void ResetRunForTests();
 
 private:
-    static constexpr int kBoardAheadTimer = 1;
     void LeaveFor(const std::shared_ptr<TAbstractState>& next, bool forGood);
     void ShowNotYetOpen();
     void OpenFailureDialog();
