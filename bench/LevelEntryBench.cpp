@@ -33,11 +33,14 @@
 #include "bench/PrivateHome.h"
 #include "engine/foundation/StateManager.h"
 #include "engine/host/SDLGameBase.h"
+#include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "engine/resources/ResourceBuilder.h"
 #include "game/model/Board.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/BoardAhead.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
 
@@ -207,6 +210,35 @@ int main(int argc, char** argv)
                 median(&TEntry::processor));
             std::printf("           size changed: board shown %6.1f ms, input accepted %7.1f ms\n", first.shown,
                         first.total);
+        }
+
+        // The player's way to a new size now: the screen before the level (the temple map, the tally
+        // of the level before) builds the new size's pictures ahead, a piece a tick, beside the ones in
+        // use; the level then takes them back from the graphics cache. Sizes of their own, so every
+        // one of them is new here as the sizes above were at their first entry.
+        std::printf(
+            "a new size, its pictures built ahead on the screen before it (temple map or tally), then entered:\n");
+        GFX::TResourceBuilder& builder = *GFX::TResourceBuilder::GetSingleton();
+        for (const int32_t size : {6, 16, 30}) {
+            const std::string file = WriteLevel(home, size);
+            NoNo::TBoardAhead ahead({file, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, true);
+            double longest = 0.0;
+            double inAll = 0.0;
+            int steps = 0;
+            for (bool more = true; more; ++steps) {
+                const auto stepStart = Clock::now();
+                more = ahead.Step(*host.GetBlitManager());
+                const double step = MillisecondsSince(stepStart);
+                longest = std::max(longest, step);
+                inAll += step;
+            }
+            const uint64_t built = builder.GetBuiltScriptCount();
+            const TEntry entry = EnterLevel(host, file, 40);
+            std::printf(
+                "  %2d x %-2d  board shown %6.1f ms [target < 300 ms]%s   input accepted %7.1f ms   scripts built at "
+                "entry %llu   ahead: %d steps, longest %5.1f ms, %6.1f ms in all\n",
+                size, size, entry.shown, entry.shown < 300.0 ? "" : " MISSED", entry.total,
+                static_cast<unsigned long long>(builder.GetBuiltScriptCount() - built), steps, longest, inAll);
         }
 
         std::printf("back to a size played before (size A, size B, size A again; warm cache), %d runs each:\n", runs);

@@ -51,6 +51,7 @@ void TResManager::Start(uint32_t budget)
 
 TResManager::~TResManager()
 {
+    EndScratchRegistry();
     // From here on nothing is given back: resources being deleted leave the manager alone.
     m_destroying = true;
     DestroyAllResources();

@@ -89,6 +89,18 @@ public:
 
     void SetMakerWebAddress(const std::string& address) { m_makerWebAddress = address; }
 
+    // A registry for building a script's pictures at another scale while its registered resources
+    // stay as they are (ScratchRegistry.h): from Begin to End, every resource, alias, string and
+    // integer goes into a scratch registry that sees the real one's resources, except those of the
+    // script being built. End deletes what the scratch registry holds and brings the real one back
+    // unchanged. One at a time.
+    void BeginScratchRegistry(const std::string& scriptName);
+    void EndScratchRegistry();
+    // Takes the real registry's resources of the script out of the scratch registry's view, so that
+    // the script can be registered there at another scale.
+    void HideScriptInScratch(const std::string& scriptName);
+    bool HasScratchRegistry() const { return m_aside.has_value(); }
+
     // True while a destroy operation runs and from the start of the manager's own destruction:
     // resources being deleted then leave the manager alone.
     bool IsDestroying() const { return m_destroying; }
@@ -148,6 +160,17 @@ private:
     // still hold them.
     std::vector<std::unique_ptr<TVisResource>> m_removed;
     std::string m_makerWebAddress = kDefaultMakerWebAddress;
+
+    // The real registry, set aside while a scratch registry stands.
+    struct TRegistry
+    {
+        std::map<std::string, TEntry> resources;
+        std::map<std::string, std::string> strings;
+        std::map<std::string, std::string> aliases;
+        std::map<std::string, int32_t> integers;
+        std::vector<std::unique_ptr<TVisResource>> removed;
+    };
+    std::optional<TRegistry> m_aside;
 };
 
 } // namespace GFX

@@ -70,6 +70,8 @@ void TResourceBuilder::RenameResource(const std::string& oldName, const std::str
 
 bool TResourceBuilder::RebuildScript()
 {
+    if (m_buildingAhead)
+        return false;
     const std::string scriptName = GetScriptName();
     DiscardScriptCache(scriptName);
     return ParseScript(scriptName, false, true);

@@ -38,10 +38,26 @@ public:
     bool DiscardScriptCache(const std::string& scriptName);
     // GetAppDataPath() + "marrowdaleextractedgfx/" + scriptName + "/".
     static std::string GetCacheFolder(const std::string& scriptName);
+    // Builds the script's pictures at the scale into its graphics cache as a kept scale (TScaleStash)
+    // and registers nothing: the resources, the archive and the cache folder in use stay as they are,
+    // and a later LoadResourceScript at that scale takes the pictures back without building. False
+    // when nothing was built: the scale is ready already, or the script failed (logged; the load at
+    // that scale meets the failure itself).
+    bool BuildScaleAhead(const std::string& scriptName, float scale);
+    // Whether LoadResourceScript at the scale would find the script's pictures built, in use or kept.
+    bool HasScaleReady(const std::string& scriptName, float scale) const;
+    // Registers the script's pictures of a kept scale (one BuildScaleAhead or a switch left) into the
+    // resource manager's scratch registry, which must stand, reading them where they are kept: nothing
+    // moves, the script's resources in use stay registered in the real registry. The archive the new
+    // resources read from, to be held until the scratch registry has ended; null when that scale is
+    // not kept or the script failed.
+    std::shared_ptr<TResArchiver> LoadKeptScaleIntoScratch(const std::string& scriptName, float scale);
 
     bool IsBuildMode() const { return m_buildMode; }
     // How many scripts LoadResourceScript built (rather than took from the cache) so far.
     uint64_t GetBuiltScriptCount() const { return m_builtScripts; }
+    // How many scripts BuildScaleAhead built.
+    uint64_t GetScalesBuiltAhead() const { return m_builtAhead; }
     const TSourceImageMemo& GetSourceImages() const { return m_sources; }
     const std::string& GetCurrentCacheFolder() const { return m_cacheFolder; }
     TResArchiver* GetArchive() const { return m_archive.get(); }
@@ -87,8 +103,15 @@ private:
     // wanted scale (when it is still up to date) comes back in its place. The build log now current.
     std::string SwitchScale(const std::string& scriptName, const std::string& currentScale,
                             const std::string& wantedScale, int64_t scriptDate);
+    // A cache folder without a usable build takes the kept one of the wanted scale (one built ahead)
+    // in its place; false when there is none.
+    bool TakeKeptScale(const std::string& scriptName, const std::string& wantedScale, int64_t scriptDate);
     // Destroys the script's resources and lets go of its archive.
     void ReleaseScriptCache(const std::string& scriptName);
+    // The builder's state for the script in use, set aside while another scale is built or read.
+    struct TInUse;
+    // The script file's last-write time in seconds since 1970; 0 when it does not exist.
+    int64_t ScriptDate(const std::string& scriptName) const;
     // Resource folder + images sub-folder + file.
     std::string ImagePath(const std::string& fileName) const;
     // Resizes by the factor (sizes truncated) with the script's filter.
@@ -111,6 +134,9 @@ private:
     bool m_buildMode = true;
     std::shared_ptr<TResArchiver> m_archive;
     uint64_t m_builtScripts = 0;
+    uint64_t m_builtAhead = 0;
+    // Set while BuildScaleAhead parses: a failure there must not discard the cache in use.
+    bool m_buildingAhead = false;
     // Picture files are read through it: a script built again at another scale decodes nothing again.
     TSourceImageMemo m_sources{std::size_t(64) << 20};
 };

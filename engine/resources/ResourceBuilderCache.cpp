@@ -25,17 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The last-write time in seconds since 1970; 0 when the file does not exist.
-int64_t ScriptDate(const std::string& path)
-{
-    std::error_code error;
-    const fs::file_time_type written = fs::last_write_time(path, error);
-    if (error)
-        return 0;
-    const auto system = std::chrono::file_clock::to_sys(written);
-    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-}
-
 // The leading number of a text as atof reads it, independent of the C locale. The log's scale is
 // written by printf, so a decimal comma is read as the decimal point it stands for.
 float ReadLoggedScale(std::string text)
@@ -73,6 +62,16 @@ void WriteLog(const std::string& line)
 
 } // namespace
 
+int64_t TResourceBuilder::ScriptDate(const std::string& scriptName) const
+{
+    std::error_code error;
+    const fs::file_time_type written = fs::last_write_time(GetResourceFolder() + scriptName, error);
+    if (error)
+        return 0;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+}
+
 std::string TResourceBuilder::GetCacheFolder(const std::string& scriptName)
 {
     return GetAppDataPath() + "marrowdale" + "extractedgfx/" + scriptName + "/";
@@ -91,7 +90,7 @@ std::string TResourceBuilder::MakeBuildLogLine(const std::string& scriptName, in
 float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool forceRebuild, float scale)
 {
     m_cacheFolder = GetCacheFolder(scriptName);
-    const int64_t scriptDate = ScriptDate(GetResourceFolder() + scriptName);
+    const int64_t scriptDate = ScriptDate(scriptName);
     WriteLog("building " + scriptName + " in temp dir " + m_cacheFolder);
 
     std::error_code error;
@@ -108,6 +107,9 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
     else if (MatchBuildLog(logText, scriptName, scriptDate, "") &&
              !MatchBuildLog(logText, scriptName, scriptDate, wantedScale))
         logText = SwitchScale(scriptName, ExtractBetween(logText, "<scale>", "</scale>"), wantedScale, scriptDate);
+    else if (!wantedScale.empty() && !MatchBuildLog(logText, scriptName, scriptDate, "") &&
+             TakeKeptScale(scriptName, wantedScale, scriptDate))
+        logText = ReadBuildLog(logPath);
 
     SetScale(scale);
     m_archive = Container().GetArchive(scriptName);
@@ -204,6 +206,22 @@ std::string TResourceBuilder::SwitchScale(const std::string& scriptName, const s
         throw TFatalException("Cannot create the temporary resource directory " + GetResourceFolder() + "extracted/" +
                               scriptName + " .");
     return ReadBuildLog(m_cacheFolder + "extracted.log");
+}
+
+bool TResourceBuilder::TakeKeptScale(const std::string& scriptName, const std::string& wantedScale, int64_t scriptDate)
+{
+    TScaleStash stash(m_cacheFolder);
+    if (!stash.Has(wantedScale) || !MatchBuildLog(ReadBuildLog(stash.FolderFor(wantedScale) + "extracted.log"),
+                                                  scriptName, scriptDate, wantedScale))
+        return false;
+    // The cache folder holds nothing usable (no build yet, or an outdated one): it gives way.
+    ReleaseScriptCache(scriptName);
+    std::error_code error;
+    fs::remove_all(fs::path(m_cacheFolder).parent_path(), error);
+    if (stash.Restore(wantedScale))
+        return true;
+    fs::create_directories(m_cacheFolder, error);
+    return false;
 }
 
 void TResourceBuilder::ReleaseScriptCache(const std::string& scriptName)

@@ -1,18 +1,23 @@
 #include "game/app/ProgramStateLauncher.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 #include "engine/foundation/LogFile.h"
 #include "game/model/LevelLoadError.h"
 
+#include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S13_Tutorial.h"
 #include "game/play/S13_Tutorial_2_Interactive.h"
 #include "game/play/S14_RealTutorial.h"
 #include "game/play/S40_GameMain.h"
+#include "game/play/S41_Regular.h"
 
 #include "game/editor/S32_LevelEditor.h"
 #include "game/editor/T1000_Blittertest.h"
@@ -23,6 +28,45 @@ namespace {
 
 // The page the two-part tutorial opens with for a player before the first level.
 constexpr int32_t kFirstPartFirstStep = 1;
+constexpr std::size_t kBoardsAheadKept = 4;
+
+// Where the boards will be drawn, in turn, for the current player; none when that is not known.
+std::vector<TBoardPlacement> PlacementsOf(TUpcomingBoard board)
+{
+    TGameProgress* progress = TGameProgress::GetSingleton();
+    const TProfileState* profile = progress != nullptr ? progress->GetCurrentProfile() : nullptr;
+    if (profile == nullptr)
+        return {};
+    if (board == TUpcomingBoard::QuestLevel) {
+        TTempleIndex* temples = TTempleIndex::GetSingleton();
+        if (temples == nullptr || profile->currentLevel < 0 || profile->currentLevel >= temples->GetLevelCount())
+            return {};
+        const std::shared_ptr<TLevel> level = temples->GetLevel(profile->currentLevel);
+        if (!level)
+            return {};
+        TBoardPlacement placement;
+        placement.levelFile = level->path;
+        placement.area = S41_Regular::QuestBoardArea();
+        return {placement};
+    }
+    const TTutorialKind kind = board == TUpcomingBoard::FullTutorial ? TTutorialKind::Full : TTutorialKind::TwoPart;
+    // The tutorial shows the board it starts on; the two-part tutorial's second part then reads its own.
+    std::vector<std::string> files = {S13_Tutorial_2_Interactive::FirstBoardFile(kind)};
+    if (kind == TTutorialKind::TwoPart &&
+        TTutorialStepMachine::FirstStep(kind, profile->levelsSolved) != kFirstPartFirstStep)
+        files.push_back(TTutorialStepMachine::kSecondPartBoard);
+    std::vector<TBoardPlacement> placements;
+    for (const std::string& file : files) {
+        TBoardPlacement placement;
+        placement.levelFile = GetLevelsDirectory() + file;
+        // As the tutorial's own board: its colours and the demonstrations' gems.
+        placement.area = S13_Tutorial_2_Interactive::BoardArea();
+        placement.colourSet = S13_Tutorial_2_Interactive::kBoardColourSet;
+        placement.extraColourStates = {TBoardRow::kMaskGemState};
+        placements.push_back(placement);
+    }
+    return placements;
+}
 
 } // namespace
 
@@ -93,10 +137,43 @@ bool TProgramStateLauncher::PrepareRealTutorial(GFX::TCompositeBlitter& parent)
     if (profile == nullptr ||
         TTutorialStepMachine::FirstStep(TTutorialKind::TwoPart, profile->levelsSolved) != kFirstPartFirstStep)
         return false;
+    // The pictures are built first, beside those in use and a script a tick; the preparation that
+    // registers them for the tutorial then only takes them back from the graphics cache.
+    if (PrepareBoardAhead(TUpcomingBoard::TwoPartTutorial, parent, false))
+        return true;
     if (!m_tutorialPreparation)
         m_tutorialPreparation = std::make_unique<TTutorialBoardPreparation>(
             S13_Tutorial_2_Interactive::FirstBoardFile(TTutorialKind::TwoPart));
     return m_tutorialPreparation->Step(parent);
+}
+
+bool TProgramStateLauncher::PrepareBoardAhead(TUpcomingBoard board, GFX::TCompositeBlitter& parent,
+                                              bool screenShowsBoard)
+{
+    for (const TBoardPlacement& placement : PlacementsOf(board))
+        if (PrepareBoardAhead(placement, parent, screenShowsBoard))
+            return true;
+    return false;
+}
+
+bool TProgramStateLauncher::PrepareBoardAhead(const TBoardPlacement& placement, GFX::TCompositeBlitter& parent,
+                                              bool screenShowsBoard)
+{
+    // A preparation holds for the board scale it was told from: after another board it starts again.
+    const float startScale = TBoard::SharedScales().board;
+    auto found = std::find_if(m_boardsAhead.begin(), m_boardsAhead.end(), [&](const auto& ahead) {
+        return ahead.first == startScale && ahead.second->GetPlacement() == placement;
+    });
+    if (found == m_boardsAhead.end()) {
+        m_boardsAhead.emplace_back(startScale, std::make_unique<TBoardAhead>(placement, screenShowsBoard));
+        if (m_boardsAhead.size() > kBoardsAheadKept)
+            m_boardsAhead.erase(m_boardsAhead.begin());
+        found = std::prev(m_boardsAhead.end());
+    }
+    const bool more = found->second->Step(parent);
+    // Told with what measuring had to load first, the scale it started from is the one loaded now.
+    found->first = TBoard::SharedScales().board;
+    return more;
 }
 
 std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateByKey(const std::string& key)

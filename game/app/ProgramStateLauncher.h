@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "game/play/BoardAhead.h"
 #include "game/play/TutorialBoardPreparation.h"
 #include "game/screens/GameStateLauncher.h"
 
@@ -17,15 +19,20 @@ public:
     std::shared_ptr<TAbstractState> CreateRealTutorial(int flag) override;
     // The first part's board, for a player who has not played it yet.
     bool PrepareRealTutorial(GFX::TCompositeBlitter& parent) override;
+    bool PrepareBoardAhead(TUpcomingBoard board, GFX::TCompositeBlitter& parent, bool screenShowsBoard) override;
     std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) override;
     std::string TakeDamagedLevel() override;
 
 private:
+    // A piece of one board's preparation (TBoardAhead); true while more is left.
+    bool PrepareBoardAhead(const TBoardPlacement& placement, GFX::TCompositeBlitter& parent, bool screenShowsBoard);
     // The state the maker gives, or null when it met a damaged level (remembered for TakeDamagedLevel).
     template <class Maker> std::shared_ptr<TAbstractState> CatchingDamagedLevel(const Maker& make);
 
     std::string m_damagedLevel;
     std::unique_ptr<TTutorialBoardPreparation> m_tutorialPreparation;
+    // The boards being made ready ahead, latest last (a few), each for the board scale it started from.
+    std::vector<std::pair<float, std::unique_ptr<TBoardAhead>>> m_boardsAhead;
 };
 
 } // namespace NoNo

@@ -212,6 +212,15 @@ public:
     // they are loaded, Draw of a board of these sides loads nothing.
     std::vector<TBoardScriptLoad> PlanVisuals(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
                                               int32_t colourSet);
+    // Ahead of Draw (same area and sample switch, scale not kept), while another board may be on the
+    // screen: the scale Draw will fit this board to, measured with the pictures loaded now, so
+    // nothing is loaded or replaced (the fit's check at the new scale is left to Draw). Nothing
+    // while no board scale is loaded, unless loadIfNone: then what measuring needs is loaded first,
+    // as Draw would (for a screen that shows no board).
+    std::optional<float> PredictScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
+                                      bool loadIfNone);
+    // Board and hints as Draw measures them at the scale, with the hint fonts registered now.
+    GFX::TMyPoint MeasureAtScale(float scale, GFX::TCompositeBlitter* parent, bool sample);
     void UpdateGapWidth();
     // The room the row hints need left of the board (x) and the column hints above it (y); with
     // sample, as if the first row and column held the longest hint they can.

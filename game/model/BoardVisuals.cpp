@@ -401,7 +401,7 @@ GFX::TBlitter* TBoardVisuals::CreateHintBlitter(TRowHint& hint, GFX::TCompositeB
         const bool enabled = blocks.empty() ? hint.IsEnabled() : blocks.front().IsEnabled();
         MakeNumberBlitter(composite, places.front().depth, enabled, "0", places.front().position, row);
     }
-    if (GFX::WritesDeveloperLogLines())
+    if (m_hintsLogged && GFX::WritesDeveloperLogLines())
         LogHintNumbers(*board, *line, drawn, sizes, places);
     return composite;
 }

@@ -47,6 +47,8 @@ public:
     void SetTutorialRunning(bool running) { m_tutorial = running; }
     // A slow machine (the lowest performance level) gets no glitter over uncovered gems.
     void SetSlowMachine(bool slow) { m_slowMachine = slow; }
+    // Looks of a board measured ahead, never shown, leave its hints out of the developer log.
+    void SetHintsLogged(bool logged) { m_hintsLogged = logged; }
 
     GFX::TBlitter* CreateFieldBlitter(TBoardField& field, GFX::TCompositeBlitter* parent, int32_t depth,
                                       GFX::THotspot anchor) override;
@@ -120,6 +122,7 @@ private:
     int32_t m_trapGlowMs = 2200;
     bool m_tutorial = false;
     bool m_slowMachine = false;
+    bool m_hintsLogged = true;
 };
 
 } // namespace NoNo

@@ -86,6 +86,7 @@
 #include "game/screens/ScreenBoardVisuals.h"
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenServices.h"
+#include "game/screens/UpcomingBoard.h"
 
 namespace NoNo {
 
@@ -331,6 +332,11 @@ void S41_Regular::EnsureBoardLooks()
 
 GFX::TMyRect S41_Regular::GetBoardArea() const
 {
+    return QuestBoardArea();
+}
+
+GFX::TMyRect S41_Regular::QuestBoardArea()
+{
     // The inside of the carved frame, (25, 45) to (685, 640): a board that fills the area stays off
     // the frame and the plates below and beside it.
     return GFX::TMyRect(Scaled(25), Scaled(45), Scaled(660), Scaled(595));
@@ -547,6 +553,11 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
         m_endHandled = true;
         TLostLevelEnding::AfterGlueUsedUp(*this);
         return;
+    }
+    if (timerId == kClockTimer && m_finishing && m_tallyState == 3 && !m_boardAheadDone) {
+        // While the tally waits for its click, the next board's pictures are built beside this one's.
+        if (GFX::TGameBase* host = GetScreenHost(); host == nullptr || host->GetNestingDepth() <= 1)
+            m_boardAheadDone = !PrepareUpcomingBoard(UpcomingBoardAfterLevel(), GetScreen(), true);
     }
     if (timerId != kClockTimer || m_finishing)
         return;

@@ -75,6 +75,8 @@ public:
     // Places the board on the screen, in its area.
     virtual void CreateBoard();
     virtual GFX::TMyRect GetBoardArea() const;
+    // The regular game's board area at the screen's scale.
+    static GFX::TMyRect QuestBoardArea();
     // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
     virtual void LeaveToNextScreen(bool toTemple);
 
@@ -195,6 +197,8 @@ private:
     std::vector<GFX::TMyRect> m_professorKeepClear;
     int32_t m_tallyState = 0;
     bool m_finishing = false;
+    // The next board's pictures are ready, or nothing is to be made ahead for it.
+    bool m_boardAheadDone = false;
     bool m_endHandled = false;
     bool m_professorFocus = false;
     bool m_dismissing = false;

@@ -270,7 +270,7 @@ std::vector<TTutorialOp> TTutorialStepMachine::Page(int32_t step) const
         case 12: {
             // The rest of this page runs once the board is on screen (Entered).
             Op empty = Make(Op::SetText);
-            return {Make(Op::Lock), Make(Op::HideTools), Board(Op::ReadBoard, "tutorial4.lv"), empty,
+            return {Make(Op::Lock), Make(Op::HideTools), Board(Op::ReadBoard, kSecondPartBoard), empty,
                     Make(Op::HideNext)};
         }
         case 14:

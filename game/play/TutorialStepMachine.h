@@ -128,6 +128,8 @@ public:
                          bool replay, TDemonstrationCounters& counters = TDemonstrationCounters::ProgramWide());
 
     // The first step of a tutorial: the two-part one starts its second part once three levels are done.
+    // The board the second part of the two-part tutorial reads on its first page.
+    static constexpr const char* kSecondPartBoard = "tutorial4.lv";
     static int32_t FirstStep(TTutorialKind kind, int32_t completedLevels);
     static int32_t NextStep(TTutorialKind kind, int32_t step, bool mistakeMade);
     // The step numbers whose page ends the tutorial.

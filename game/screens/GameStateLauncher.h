@@ -13,6 +13,14 @@ namespace NoNo {
 
 struct TLevel;
 
+// The boards a screen can make ready ahead, for the current player.
+enum class TUpcomingBoard
+{
+    QuestLevel,      // the level at the player's level index
+    TwoPartTutorial, // the part of the two-part tutorial the player is at
+    FullTutorial     // the full tutorial of the main menu
+};
+
 // The states above the screens (level play, the tutorials, the level editor) are made by the program,
 // which links every game library; the screens reach them only through this interface, registered with
 // GFX::TService<NoNo::IGameStateLauncher> by the game control. Each operation returns null while the
@@ -34,6 +42,15 @@ public:
     // before it is read (parent: that page's screen, for measuring). True while more is left; false
     // once all is ready or when nothing is to be made ahead for the current player.
     virtual bool PrepareRealTutorial(GFX::TCompositeBlitter& /*parent*/) { return false; }
+    // A piece of the pictures of a board to come, built at the scale it will be drawn at beside the
+    // pictures in use, so the screen on show keeps drawing (parent: that screen, for measuring;
+    // screenShowsBoard: it draws a board). True while more is left; false once all is ready or when
+    // nothing can be made ahead.
+    virtual bool PrepareBoardAhead(TUpcomingBoard /*board*/, GFX::TCompositeBlitter& /*parent*/,
+                                   bool /*screenShowsBoard*/)
+    {
+        return false;
+    }
     // Any other state above the screens by its factory key (the level editor, developer screens);
     // null for a key it does not know.
     virtual std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) = 0;

@@ -22,6 +22,7 @@
 #include "game/screens/S5_TempleSelection.h"
 #include "game/screens/S6_PlayerSelection.h"
 #include "game/screens/ScreenServices.h"
+#include "game/screens/UpcomingBoard.h"
 
 namespace NoNo {
 namespace {
@@ -130,6 +131,30 @@ void S3_MainMenu::ConnectCallbacks()
     GetBlitter("chooseplayer")
         ->ConnectInteraction(
             this, 0, [this](GFX::TUserInteractionEvent&) { OnChoosePlayerClicked(); }, 15000);
+    // The tutorial entry starts the full tutorial at once, and the quest leads to a board mostly: their
+    // boards are made ready while the player chooses.
+    if (GetCurrentProfileState() != nullptr)
+        AddTimer(kBoardAheadTimer, GFX::TMyTime::FromMilliseconds(kBoardAheadPeriodMs), false);
+}
+
+bool S3_MainMenu::OffersFullTutorial()
+{
+    const TProfileState* profile = GetCurrentProfileState();
+    return profile != nullptr && profile->firstTutorialDone != 0;
+}
+
+void S3_MainMenu::OnTimer(const GFX::TMyTime& /*time*/, int timerId)
+{
+    if (timerId != kBoardAheadTimer)
+        return;
+    // The tutorial entry's board first, then the one the quest leads to.
+    if (OffersFullTutorial() && PrepareUpcomingBoard(TUpcomingBoard::FullTutorial, GetScreen(), false))
+        return;
+    if (PrepareUpcomingBoard(UpcomingBoardOfNextMenuState(), GetScreen(), false))
+        return;
+    // All is ready: the menu rests.
+    if (const std::shared_ptr<GFX::TTimer> timer = FindTimer(kBoardAheadTimer))
+        timer->DisconnectAll(false);
 }
 
 void S3_MainMenu::OnChoosePlayerClicked()

@@ -21,6 +21,7 @@ public:
 
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
     void ConnectCallbacks() override;
+    void OnTimer(const GFX::TMyTime& time, int timerId) override;
     void BuildScreen() override;
     void OnLeave(bool& keepScreen) override;
 
@@ -35,6 +36,9 @@ public:
     static void ResetFirstMenuVisitForTests();
 
 private:
+    static constexpr int kBoardAheadTimer = 1;
+    // The player has the tutorial entry that starts the full tutorial.
+    static bool OffersFullTutorial();
     void OnChoosePlayerClicked();
     void OnPlayerChosen();
     void StartQuest();

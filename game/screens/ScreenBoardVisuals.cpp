@@ -39,8 +39,10 @@ std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(TBoardLoadingDisplay loadi
                 display->Hide(0);
         SetGameCursor(*remembered);
     };
-    if (loadingDisplay == TBoardLoadingDisplay::Unseen)
+    if (loadingDisplay == TBoardLoadingDisplay::Unseen) {
         board.loading = nullptr;
+        visuals->SetHintsLogged(false);
+    }
     visuals->SetHost(std::move(board));
     return visuals;
 }

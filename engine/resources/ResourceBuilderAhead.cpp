@@ -1,0 +1,168 @@
+// Building a script's pictures at a second scale beside the one in use (the next board's scale while
+// the screen on show still draws at the current one).
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/StringList.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "engine/resources/ResArchiver.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceBuilder.h"
+#include "engine/resources/ScaleStash.h"
+#include "engine/resources/ScratchRegistry.h"
+
+namespace GFX {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteLog(const std::string& line)
+{
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine(line);
+}
+
+} // namespace
+
+// Comes back however the work at the other scale ends.
+struct TResourceBuilder::TInUse
+{
+    explicit TInUse(TResourceBuilder& owner)
+        : builder(owner), cacheFolder(owner.m_cacheFolder), archive(owner.m_archive), buildMode(owner.m_buildMode),
+          scale(owner.GetScale())
+    {
+    }
+    ~TInUse()
+    {
+        builder.m_cacheFolder = std::move(cacheFolder);
+        builder.m_archive = std::move(archive);
+        builder.m_buildMode = buildMode;
+        builder.SetScale(scale);
+        builder.m_buildingAhead = false;
+    }
+    TInUse(const TInUse&) = delete;
+    TInUse& operator=(const TInUse&) = delete;
+
+    TResourceBuilder& builder;
+    std::string cacheFolder;
+    std::shared_ptr<TResArchiver> archive;
+    bool buildMode;
+    float scale;
+};
+
+bool TResourceBuilder::HasScaleReady(const std::string& scriptName, float scale) const
+{
+    const std::string folder = GetCacheFolder(scriptName);
+    const std::string scaleText = FloatToString(scale, 7);
+    const int64_t scriptDate = ScriptDate(scriptName);
+    if (MatchBuildLog(ReadBuildLog(folder + "extracted.log"), scriptName, scriptDate, scaleText))
+        return true;
+    const TScaleStash stash(folder);
+    return stash.Has(scaleText) &&
+           MatchBuildLog(ReadBuildLog(stash.FolderFor(scaleText) + "extracted.log"), scriptName, scriptDate, scaleText);
+}
+
+bool TResourceBuilder::BuildScaleAhead(const std::string& scriptName, float scale)
+{
+    const std::string folder = GetCacheFolder(scriptName);
+    TScaleStash stash(folder);
+    const std::string scaleText = FloatToString(scale, 7);
+    std::error_code error;
+    if (scale <= 0.0f || !stash.IsUsable())
+        return false;
+    if (HasScaleReady(scriptName, scale)) {
+        // Wanted again: it counts as kept last, so the bound keeps it over older scales.
+        if (stash.Has(scaleText))
+            fs::last_write_time(fs::path(stash.FolderFor(scaleText)).parent_path(), fs::file_time_type::clock::now(),
+                                error);
+        return false;
+    }
+    // Built beside the kept scales under a name that is none of theirs, and moved among them whole
+    // once its log is written: a build cut short never passes for a kept scale.
+    const fs::path building = fs::path(folder).parent_path().string() + "#ahead";
+    fs::remove_all(building, error);
+    fs::create_directories(building, error);
+    if (error)
+        return false;
+
+    bool parsed = false;
+    {
+        const TInUse inUse(*this);
+        m_cacheFolder = building.string() + "/";
+        m_archive = std::make_shared<TResArchiver>(m_cacheFolder);
+        m_archive->Open();
+        m_buildMode = true;
+        m_buildingAhead = true;
+        SetScale(scale);
+        {
+            const TScratchRegistry scratch(Manager(), scriptName);
+            parsed = ParseScript(scriptName, true, true);
+        }
+        SetColorExtractionSource("", 1.0f);
+        SetAlphaExtractionSource("", 1.0f);
+        if (parsed) {
+            TMyStringList lines;
+            lines.Add(MakeBuildLogLine(scriptName, ScreenBitDepth(), GetScale(), GetVersionString(),
+                                       GetProcessedCount(), ScriptDate(scriptName), GetLanguageCode()));
+            lines.SaveToFile(m_cacheFolder + "extracted.log");
+            m_archive->SaveIndex();
+        }
+        // Closes the archive's files before the folder moves.
+        m_archive.reset();
+    }
+    if (!parsed) {
+        WriteLog("The graphics of " + scriptName + " could not be built ahead at scale " + scaleText);
+        fs::remove_all(building, error);
+        return false;
+    }
+    const fs::path kept = fs::path(stash.FolderFor(scaleText)).parent_path();
+    fs::remove_all(kept, error);
+    fs::rename(building, kept, error);
+    if (error) {
+        fs::remove_all(building, error);
+        return false;
+    }
+    fs::last_write_time(kept, fs::file_time_type::clock::now(), error);
+    stash.Prune();
+    ++m_builtAhead;
+    WriteLog("built " + scriptName + " ahead at scale " + scaleText);
+    return true;
+}
+
+std::shared_ptr<TResArchiver> TResourceBuilder::LoadKeptScaleIntoScratch(const std::string& scriptName, float scale)
+{
+    if (!Manager().HasScratchRegistry())
+        return nullptr;
+    const TScaleStash stash(GetCacheFolder(scriptName));
+    const std::string scaleText = FloatToString(scale, 7);
+    const std::string folder = stash.FolderFor(scaleText);
+    if (!stash.Has(scaleText) ||
+        !MatchBuildLog(ReadBuildLog(folder + "extracted.log"), scriptName, ScriptDate(scriptName), scaleText))
+        return nullptr;
+    std::shared_ptr<TResArchiver> kept = std::make_shared<TResArchiver>(folder);
+    bool parsed = false;
+    {
+        const TInUse inUse(*this);
+        if (!kept->Open())
+            return nullptr;
+        Manager().HideScriptInScratch(scriptName);
+        m_cacheFolder = folder;
+        m_archive = kept;
+        m_buildMode = false;
+        m_buildingAhead = true;
+        SetScale(scale);
+        parsed = ParseScript(scriptName, true, false);
+        SetColorExtractionSource("", 1.0f);
+        SetAlphaExtractionSource("", 1.0f);
+    }
+    return parsed ? kept : nullptr;
+}
+
+} // namespace GFX

@@ -1,0 +1,53 @@
+// The scale a board will be drawn at, told before it is drawn and without loading anything, so the
+// pictures of that scale can be built while another board is still on the screen.
+
+#include <algorithm>
+#include <utility>
+
+#include "game/model/Board.h"
+#include "game/model/BoardLayout.h"
+#include "game/model/BoardLooks.h"
+
+namespace NoNo {
+
+std::optional<float> TBoard::PredictScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
+                                          bool loadIfNone)
+{
+    const TBoardScales& scales = SharedScales();
+    if (scales.board < 0.0f) {
+        if (!loadIfNone)
+            return std::nullopt;
+        LoadUnmeasuredVisuals();
+        if (scales.board <= 0.0f)
+            return std::nullopt;
+    }
+    const float current = scales.board;
+    const float screenScale = m_looks ? m_looks->GetSurfaceScale() : 1.0f;
+    // Measured as Draw measures first: at the scale loaded now.
+    const TBoardScales::TFit fit{GetWidth(), GetHeight(), sample, area};
+    const GFX::TMyPoint size = MeasureAtScale(current, parent, sample);
+    const bool fits = size.x < area.width && size.y < area.height;
+    if (scales.fittedFor == fit && fits)
+        return current;
+    for (const auto& [earlier, scale] : scales.earlierFits)
+        if (earlier == fit && scale > 0.0f)
+            return scale;
+    return ChooseBoardScale(current, size, area, std::max(GetWidth(), GetHeight()), screenScale);
+}
+
+GFX::TMyPoint TBoard::MeasureAtScale(float scale, GFX::TCompositeBlitter* parent, bool sample)
+{
+    m_cellSize = CellSizeFor(scale, m_looks ? m_looks->GetSurfaceScale() : 1.0f);
+    UpdateGapWidth();
+    // The hints lay themselves out by the board scale (their font, a column's offset): for the
+    // measure it is the one measured at, and then again the one the pictures in use have.
+    struct TBoardScaleFor
+    {
+        float kept;
+        ~TBoardScaleFor() { SharedScales().board = kept; }
+    };
+    const TBoardScaleFor restore{std::exchange(SharedScales().board, scale)};
+    return GetBoardSize(parent, sample);
+}
+
+} // namespace NoNo
