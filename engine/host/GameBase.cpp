@@ -77,18 +77,18 @@ void TMenuStateManager::ChangeState(const std::shared_ptr<TAbstractState>& state
 {
     // The last request of a pass wins.
     m_pendingState = state;
-    m_pendingKind = 1;
+    m_switchPending = true;
 }
 
 std::shared_ptr<TAbstractState> TMenuStateManager::TakePendingState()
 {
-    m_pendingKind = 0;
+    m_switchPending = false;
     return std::exchange(m_pendingState, nullptr);
 }
 
 void TMenuStateManager::ReleasePendingAndPrevious()
 {
-    m_pendingKind = 0;
+    m_switchPending = false;
     m_pendingState.reset();
     m_previousState.reset();
 }
