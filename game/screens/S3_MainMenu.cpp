@@ -14,6 +14,7 @@
 #include "engine/menus/S503_ChoiceBox.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/model/GameRun.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/S110_ShutDownScreen.h"
@@ -25,8 +26,6 @@
 
 namespace NoNo {
 namespace {
-
-bool g_firstMenuVisitThisRun = true;
 
 constexpr int32_t kMediumStartLevel = 28;
 constexpr int32_t kHardStartLevel = 49;
@@ -48,12 +47,7 @@ S3_MainMenu::S3_MainMenu() : TJungleScreenBase("s3_mainmenu") {}
 
 bool S3_MainMenu::IsFirstMenuVisitThisRun()
 {
-    return g_firstMenuVisitThisRun;
-}
-
-void S3_MainMenu::ResetFirstMenuVisitForTests()
-{
-    g_firstMenuVisitThisRun = true;
+    return CurrentGameRun().firstMainMenuVisit;
 }
 
 std::string S3_MainMenu::ArcadeLockedMessage()
@@ -102,8 +96,8 @@ void S3_MainMenu::BuildScreen()
         return;
     }
     UpdateGreeting();
-    if (g_firstMenuVisitThisRun) {
-        g_firstMenuVisitThisRun = false;
+    if (CurrentGameRun().firstMainMenuVisit) {
+        CurrentGameRun().firstMainMenuVisit = false;
         GFX::TFontBlitter* message = GetFontBlitter("professormessage0");
         if (message->GetText().empty() || message->GetText() == " ")
             ShowProfessorMessage(ScreenText("Glad to have you back on our expedition, <PLAYERNAME>!"));

@@ -32,7 +32,6 @@ public:
 
     // Whether the next BuildScreen is the first of this run that finds a profile.
     static bool IsFirstMenuVisitThisRun();
-    static void ResetFirstMenuVisitForTests();
 
 private:
     void OnChoosePlayerClicked();

@@ -1,0 +1,17 @@
+#include "game/model/GameRun.h"
+
+namespace NoNo {
+
+TGameRun& CurrentGameRun()
+{
+    // The one place the game keeps run-wide state.
+    static TGameRun run;
+    return run;
+}
+
+void StartNewGameRun()
+{
+    CurrentGameRun() = TGameRun();
+}
+
+} // namespace NoNo
