@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/DeveloperLog.h"
@@ -18,7 +19,6 @@
 #include "engine/foundation/Randomizer.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StartupTimeline.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"

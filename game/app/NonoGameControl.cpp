@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/animation/EaseInOutTIF.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StartupTimeline.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/Translation.h"

@@ -5,9 +5,9 @@
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StraightMotor.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Randomizer.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "game/model/BoardLooks.h"
 #include "game/model/LevelFile.h"
 #include "game/model/LevelText.h"

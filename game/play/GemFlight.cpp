@@ -9,7 +9,7 @@
 #include "engine/animation/PathMotor.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/animation/TimeIntervalFactorizer.h"
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/particles/CircleParticleEmitter.h"
 #include "engine/particles/PreserveColorParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"

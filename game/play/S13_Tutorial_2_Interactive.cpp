@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DeveloperLog.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"

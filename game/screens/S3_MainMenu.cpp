@@ -5,9 +5,9 @@
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StraightMotor.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Service.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/S500_MessageBox.h"

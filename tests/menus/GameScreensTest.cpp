@@ -26,8 +26,8 @@
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/MessageBox.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/State.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/S500_MessageBox.h"

@@ -1,13 +1,13 @@
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "engine/audio/SampleListener.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
-#include "engine/foundation/SampleListener.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/StringUtils.h"
