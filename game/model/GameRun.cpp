@@ -9,6 +9,11 @@ TGameRun& CurrentGameRun()
     return run;
 }
 
+TDemonstrationCounters& TDemonstrationCounters::ProgramWide()
+{
+    return CurrentGameRun().tutorialDemonstrations;
+}
+
 void StartNewGameRun()
 {
     CurrentGameRun() = TGameRun();

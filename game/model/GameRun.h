@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,15 @@ namespace NoNo {
 
 // Frames between two tries at a trap glow; the count runs on from one level to the next.
 constexpr int32_t kTrapGlowPeriod = 8;
+
+// Where each demonstration of timer 2 of the tutorials stands. The counters live as long as the
+// program's run, so a demonstration shown again goes on where it stopped.
+struct TDemonstrationCounters
+{
+    std::array<int32_t, 4> next{};
+    // The counters of the run.
+    static TDemonstrationCounters& ProgramWide();
+};
 
 // What the game remembers from one screen and board to the next for the whole run of the program.
 // Game code keeps run-wide state here and nowhere else, so a test starts a fresh run with one call.
@@ -50,6 +60,7 @@ struct TGameRun
     std::vector<std::string> statueNoseTexts;
     // The flying gems' chimes take turns.
     uint32_t gemChimes = 0;
+    TDemonstrationCounters tutorialDemonstrations;
 };
 
 // The current run's state.
