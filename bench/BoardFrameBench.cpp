@@ -34,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSpark.h"
 #include "bench/FrameBenchSupport.h"
 #include "bench/FrameListResource.h"
 
@@ -57,26 +58,12 @@ constexpr int32_t kTileFrames = 8;
 constexpr int32_t kSparkSize = 16;
 constexpr float kBoardScale = 0.25f;
 
-constexpr char kSparkFrames[] = "bench-spark";
 constexpr char kTileAnimation[] = "bench-tile-appear";
 constexpr char kTileStill[] = "bench-tile-still";
 constexpr char kBackdrop[] = "bench-backdrop";
 
-class TBenchSpark : public GFX::TDIBParticle<kSparkFrames>
-{
-public:
-    void Init() override
-    {
-        const GFX::TParticleEmission emission = GetLayer()->EmitPoint();
-        m_position = emission.position;
-        m_velocity = GFX::TMyFloatPoint(emission.direction.x * 0.1f, emission.direction.y * 0.1f);
-    }
-    int32_t GetLifetimeMs() override { return 1000; }
-    void Update(int32_t ms) override { m_velocity.y += 0.0002f * static_cast<float>(ms); }
-    float GetEmissionRate() const override { return 2.0f; }
-    std::string GetName() const override { return "BenchSpark"; }
-};
-
+using benchsupport::kSparkFrames;
+using benchsupport::TBenchSpark;
 using TSparkLayer = GFX::TMultiEmitterParticleLayer<TBenchSpark, kParticles>;
 
 std::map<std::string, std::string> g_notes;

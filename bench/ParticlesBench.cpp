@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSpark.h"
 #include "bench/FrameBenchSupport.h"
 #include "bench/FrameListResource.h"
 
@@ -48,25 +49,7 @@ constexpr int32_t kParticles = 2000;
 constexpr int32_t kFrameMilliseconds = 16;
 constexpr int32_t kFrameSize = 16;
 
-constexpr char kBenchFrames[] = "bench-spark";
-
-// Lives a second at two particles a millisecond: a full layer of 2000 in the steady state.
-class TBenchParticle : public GFX::TDIBParticle<kBenchFrames>
-{
-public:
-    void Init() override
-    {
-        const GFX::TParticleEmission emission = GetLayer()->EmitPoint();
-        m_position = emission.position;
-        m_velocity = GFX::TMyFloatPoint(emission.direction.x * 0.1f, emission.direction.y * 0.1f);
-    }
-    int32_t GetLifetimeMs() override { return 1000; }
-    void Update(int32_t ms) override { m_velocity.y += 0.0002f * static_cast<float>(ms); }
-    float GetEmissionRate() const override { return 2.0f; }
-    std::string GetName() const override { return "BenchSpark"; }
-};
-
-using TBenchLayer = GFX::TMultiEmitterParticleLayer<TBenchParticle, kParticles>;
+using TBenchLayer = GFX::TMultiEmitterParticleLayer<benchsupport::TBenchSpark, kParticles>;
 
 std::map<std::string, int32_t> g_live;
 
@@ -77,9 +60,9 @@ class TScene
 public:
     explicit TScene(bool preserveColour) : surface(kScreenWidth, kScreenHeight), root(&surface)
     {
-        manager.InsertResource(kBenchFrames, std::make_unique<TFrameAnimation>(4), false);
+        manager.InsertResource(benchsupport::kSparkFrames, std::make_unique<TFrameAnimation>(4), false);
         for (int32_t frame = 0; frame < 4; ++frame)
-            AddFrame(std::string(kBenchFrames) + "#" + std::to_string(frame), frame);
+            AddFrame(std::string(benchsupport::kSparkFrames) + "#" + std::to_string(frame), frame);
         m_now = 100000;
         GFX::SetFrameClockFromTicks(m_now);
         const GFX::TMyPoint centre(kScreenWidth / 2, kScreenHeight / 2);

@@ -107,7 +107,7 @@ int main()
         for (auto& board : boards) {
             NoNo::TNonoSolver solver(board.get());
             const auto start = Clock::now();
-            solver.Solve(true, false, false, false);
+            solver.Solve({.noFrameTicks = true});
             const double ms = MillisecondsSince(start);
             worst = std::max(worst, ms);
             total += ms;
@@ -127,7 +127,7 @@ int main()
         int solved = 0;
         for (auto& board : boards) {
             NoNo::TNonoSolver solver(board.get());
-            solved += solver.Solve(true, false, false, false) ? 1 : 0;
+            solved += solver.Solve({.noFrameTicks = true}) ? 1 : 0;
         }
         std::printf("%zu %s solved: %.1f ms in total, %d solved  [target < 1000 ms]\n", boards.size(), source,
                     MillisecondsSince(start), solved);

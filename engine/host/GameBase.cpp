@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/DeveloperLog.h"
@@ -19,7 +20,6 @@
 #include "engine/foundation/Randomizer.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StartupTimeline.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
@@ -78,18 +78,18 @@ void TMenuStateManager::ChangeState(const std::shared_ptr<TAbstractState>& state
 {
     // The last request of a pass wins.
     m_pendingState = state;
-    m_pendingKind = 1;
+    m_switchPending = true;
 }
 
 std::shared_ptr<TAbstractState> TMenuStateManager::TakePendingState()
 {
-    m_pendingKind = 0;
+    m_switchPending = false;
     return std::exchange(m_pendingState, nullptr);
 }
 
 void TMenuStateManager::ReleasePendingAndPrevious()
 {
-    m_pendingKind = 0;
+    m_switchPending = false;
     m_pendingState.reset();
     m_previousState.reset();
 }

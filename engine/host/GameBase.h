@@ -42,14 +42,14 @@ class TMenuStateManager : public THistoryStateManager
 public:
     void ChangeState(const std::shared_ptr<TAbstractState>& state) override;
 
-    bool HasPendingSwitch() const { return m_pendingKind == 1; }
+    bool HasPendingSwitch() const { return m_switchPending; }
     std::shared_ptr<TAbstractState> TakePendingState();
     // Keeps the state that was current when the last switch was applied alive until the next one.
     void SetPreviousState(std::shared_ptr<TAbstractState> state) { m_previousState = std::move(state); }
     void ReleasePendingAndPrevious();
 
 private:
-    int32_t m_pendingKind = 0;
+    bool m_switchPending = false;
     std::shared_ptr<TAbstractState> m_pendingState;
     std::shared_ptr<TAbstractState> m_previousState;
 };

@@ -1,7 +1,7 @@
 #include "engine/widgets/IconButtonBlitter.h"
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/Exceptions.h"
-#include "engine/foundation/SoundPlayer.h"
 
 namespace GFX {
 

@@ -1,8 +1,8 @@
 #include "engine/widgets/ToolTipDIBBlitter.h"
 
 #include "engine/animation/EaseInOutTIF.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/Exceptions.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/WidgetHost.h"
 

@@ -27,7 +27,6 @@ wxIMPLEMENT_APP_NO_MAIN(CMyWxApp3_wxstaticApp);
 namespace {
 const char* const kSettingsKeyPath = "Software\\velmoor\\non";
 const char* const kGameName = "Marrowdale";
-bool g_endedAsSecondCopy = false;
 
 class TWxMessageBoxPresenter final : public GFX::IMessageBoxPresenter
 {
@@ -75,11 +74,6 @@ int TWxMessageBoxPresenter::Present(const std::string& text, const std::string& 
 } // namespace
 
 CMyWxApp3_wxstaticApp::CMyWxApp3_wxstaticApp() = default;
-
-bool CMyWxApp3_wxstaticApp::EndedAsSecondCopy()
-{
-    return g_endedAsSecondCopy;
-}
 
 CMyWxApp3_wxstaticApp::~CMyWxApp3_wxstaticApp()
 {
@@ -150,9 +144,9 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     // starting.
     const bool mayBeSecond = m_instanceLink->IsAnotherRunning() || !m_instanceLink->GetLockProblem().empty();
     if (mayBeSecond && m_instanceLink->NotifyRunningInstance()) {
+        // The program ends quietly, with success: OnRun finds no game to run.
         m_instanceLink.reset();
-        g_endedAsSecondCopy = true;
-        return false;
+        return true;
     }
     // Without the lock nothing tells this copy from a second one: two copies would write the same
     // profiles and settings, so it does not start.
@@ -197,6 +191,9 @@ bool CMyWxApp3_wxstaticApp::OnInit()
 
 int CMyWxApp3_wxstaticApp::OnRun()
 {
+    // A second copy has handed over to the first and ends with success.
+    if (!m_gameControl)
+        return 0;
     // The SDL loop is the main loop; the toolkit's own events (the single-instance link) are
     // dispatched once per pass.
     wxGUIEventLoop loop;
@@ -214,7 +211,7 @@ int CMyWxApp3_wxstaticApp::OnRun()
     }
     m_gameControl.reset();
     SDL_Quit();
-    return m_exitCode;
+    return 0;
 }
 
 int CMyWxApp3_wxstaticApp::OnExit()

@@ -31,16 +31,12 @@ public:
 
     // The command line the program accepts, for the help text printed without a display.
     static void DescribeCommandLine(wxCmdLineParser& parser);
-    // True when start-up stopped because another copy of the game runs for this user: the
-    // program then ends quietly, with success.
-    static bool EndedAsSecondCopy();
 
 private:
     void BringWindowForward();
 
     std::unique_ptr<platform::SingleInstanceLink> m_instanceLink;
     std::unique_ptr<NoNo::TNonoGameControl> m_gameControl;
-    int m_exitCode = 0;
     std::string m_startScreen;
 };
 

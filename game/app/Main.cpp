@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     }
     try {
         const int result = wxEntry(argc, argv);
-        return result == 0 || CMyWxApp3_wxstaticApp::EndedAsSecondCopy() ? 0 : 1;
+        return result == 0 ? 0 : 1;
     } catch (const TGeneralException& e) {
         std::fprintf(stderr, "marrowdale: %s\n", e.GetMessage().c_str());
         return 1;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/animation/EaseInOutTIF.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StartupTimeline.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/Translation.h"
@@ -21,6 +21,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/VisResource.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/PlayerFiles.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
@@ -31,15 +32,12 @@
 #include "game/screens/TJungleScreenBase.h"
 
 namespace NoNo {
-namespace {
-// Quit requests after the first do nothing, for the whole run.
-bool g_quitRequested = false;
-} // namespace
-
 TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
                                    std::unique_ptr<GFX::TStateFactory> stateFactory)
     : m_host(std::move(host)), m_stateFactory(std::move(stateFactory))
 {
+    // Whatever an earlier game control's run left behind is forgotten.
+    StartNewGameRun();
     const std::string dataFolder = m_host ? m_host->GetDataPath() : std::string();
     m_templeIndex = std::make_unique<TTempleIndex>(dataFolder);
     m_rankIndex = std::make_unique<TRankIndex>(dataFolder);
@@ -122,7 +120,7 @@ void TNonoGameControl::StartFirstScreens()
 
 void TNonoGameControl::RequestQuit()
 {
-    if (g_quitRequested)
+    if (m_quitRequested)
         return;
     // Progress the last save could not write is tried once more; when that fails too, the player
     // decides, in a box shown at the next frame (the request may come from inside another box). A
@@ -140,9 +138,9 @@ void TNonoGameControl::RequestQuit()
 
 void TNonoGameControl::ProceedToQuit()
 {
-    if (g_quitRequested)
+    if (m_quitRequested)
         return;
-    g_quitRequested = true;
+    m_quitRequested = true;
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->WriteLine("Quit requested");
     // The farewell picture ends the game; the profiles are saved when the game control goes. Without
@@ -186,7 +184,7 @@ void TNonoGameControl::TellProfilesRestoredFromBackup(const std::string& damaged
 
 void TNonoGameControl::ShowNextNotice()
 {
-    if (!m_host || g_quitRequested || m_host->IsQuitRequested())
+    if (!m_host || m_quitRequested || m_host->IsQuitRequested())
         return;
     GFX::TMenuStateManager& manager = m_host->GetStateManager();
     if (manager.HasPendingSwitch())

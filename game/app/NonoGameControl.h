@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/foundation/GameControl.h"
-#include "engine/foundation/Singleton.h"
 #include "engine/foundation/TrackableListener.h"
 #include "game/app/CursorChoice.h"
 #include "game/app/ProgramStateLauncher.h"
@@ -31,7 +30,6 @@ class TTempleIndex;
 // the players' progress and the current player's log; starts the first screen, leads the quit and
 // chooses the mouse cursor. The profiles are saved when it goes.
 class TNonoGameControl : public GFX::TTrackableListener,
-                         public Singleton<TNonoGameControl>,
                          public GFX::IGameControl,
                          public IProgressHost,
                          public ILevelEditorFlagHolder,
@@ -117,6 +115,8 @@ private:
     // The quit question is to be shown at the next frame, or is shown; a quit request meanwhile quits.
     bool m_quitQuestionDue = false;
     bool m_quitQuestionShown = false;
+    // Quit requests after the first do nothing: the farewell is on its way.
+    bool m_quitRequested = false;
 };
 
 } // namespace NoNo

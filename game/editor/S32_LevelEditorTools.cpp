@@ -110,7 +110,7 @@ void S32_LevelEditor::SolveAndReport()
         return;
     TNonoSolver solver(m_board.get());
     m_board->ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetDisplayMode(kDisplaySolver); });
-    const bool solved = solver.Solve(false, false, true, false);
+    const bool solved = solver.Solve({.stopAtFullyMarkedLine = true});
     GFX::TGameBase* host = GetScreenHost();
     if (host != nullptr)
         host->DoFrame(true, true, false);

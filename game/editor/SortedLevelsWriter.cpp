@@ -162,13 +162,13 @@ TSortedLevelsResult WriteSortedLevels(const TSortedLevelsInput& input, const std
             continue;
 
         TNonoSolver solver(&board);
-        const bool solved = solver.Solve(true, false, false, false);
+        const bool solved = solver.Solve({.noFrameTicks = true});
         TSolverStatistics first;
         solver.CopyStatistics(first);
         int32_t rows = 0;
         int32_t assumptions = 0;
         if (solved) {
-            solver.Solve(true, false, false, true);
+            solver.Solve({.noFrameTicks = true, .weighFixedCells = true});
             TSolverStatistics second;
             solver.CopyStatistics(second);
             rows = std::min(first.LinesInspected, second.LinesInspected);

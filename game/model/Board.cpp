@@ -5,9 +5,9 @@
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StraightMotor.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Randomizer.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "game/model/BoardLooks.h"
 #include "game/model/LevelFile.h"
 #include "game/model/LevelText.h"
@@ -377,7 +377,7 @@ void TBoard::CollapseLine(int32_t index, bool row)
     // The solver starts from the player's marks, so its knowledge afterwards is what the marks and
     // the hints decide on the new board; the combos' deducible-field queries build on it.
     TNonoSolver solver(this);
-    if (!solver.Solve(true, true, true, false)) {
+    if (!solver.Solve({.noFrameTicks = true, .seedFromMarks = true, .stopAtFullyMarkedLine = true})) {
         // A board left unsolvable is not repaired: one number is drawn for a field of the new edge
         // line and not used, so the random table advances as it always did, and that line's hint
         // is rebuilt once more.

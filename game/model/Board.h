@@ -40,9 +40,19 @@ constexpr int32_t kDirectionLeft = 6;
 // The editor keeps boards between 1 × 1 and this many rows and columns.
 constexpr int32_t kMaxEditorSide = 32;
 
-// What every board shares and the next board starts from: the scale the board's resources were
-// last built at (below 0 before the first build) and, per state, the scale its colour's tile
-// script was built at (below 0: not built).
+// How a board is laid out under its parent.
+struct TBoardDrawOptions
+{
+    // The colour of the tiles.
+    int32_t colourSet = 0;
+    // Hint margins as if the first row and column held the longest hint they can.
+    bool sample = false;
+    // Gaps between the fields' blocks of five.
+    bool gaps = true;
+    // The scale the boards were last built at stays, unless the board has outgrown its area.
+    bool keepScale = false;
+};
+
 // One resource script of the board's looks at the scale it is wanted at. Colour tiles are taken
 // as they are when they came at a scale near enough (tolerance); every other script only at the scale.
 struct TBoardScriptLoad
@@ -54,6 +64,8 @@ struct TBoardScriptLoad
     friend bool operator==(const TBoardScriptLoad&, const TBoardScriptLoad&) = default;
 };
 
+// What every board shares and the next board starts from (kept by the game run): the scale the
+// board's resources were last built at (below 0 before the first build) and how it was fitted.
 struct TBoardScales
 {
     // The board the board scale was last fitted to: its sides, sample switch and area.
@@ -229,11 +241,10 @@ public:
     GFX::TMyPoint GetBoardSize(GFX::TCompositeBlitter* parent, bool sample);
     // Chooses the scale (unless kept), centres board and hints in the area and shows every field
     // under the parent. The hints appear as the first sweep reaches their line's end.
-    void Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample, int32_t colourSet, bool gaps,
-              bool keepScale);
+    void Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, const TBoardDrawOptions& options);
     // Draw from scratch, then the sweep of the animation type played to its end.
-    void ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, int32_t animationType, bool sample,
-                      int32_t colourSet, bool keepScale, bool gaps);
+    void ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, int32_t animationType,
+                      const TBoardDrawOptions& options);
     // Every field whose mode differs takes the mode and shows its new look.
     void SetFieldsDisplayMode(int32_t mode);
     // The sweep played by the board's own looks (when they can play one).

@@ -12,6 +12,7 @@
 #include "game/model/Board.h"
 #include "game/model/BoardLooks.h"
 #include "game/model/BoardSweep.h"
+#include "game/model/GameRun.h"
 #include "game/model/HintLooks.h"
 #include "game/model/RowHint.h"
 
@@ -95,8 +96,7 @@ void RememberFit(const TBoardScales::TFit& fit, float scale)
 
 TBoardScales& TBoard::SharedScales()
 {
-    static TBoardScales scales;
-    return scales;
+    return CurrentGameRun().boardScales;
 }
 
 float TBoard::CreateVisuals(float scale, int32_t colourSet)
@@ -300,9 +300,11 @@ TBoard::TScaleChoice TBoard::ChooseScale(const GFX::TMyRect& area, GFX::TComposi
     return {chosen, chosen == current || measuredOnly || chosen != SharedScales().board};
 }
 
-void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample, int32_t colourSet, bool gaps,
-                  bool keepScale)
+void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, const TBoardDrawOptions& options)
 {
+    const bool sample = options.sample;
+    const int32_t colourSet = options.colourSet;
+    bool keepScale = options.keepScale;
     RemoveAllVisuals();
     const std::optional<float> unmeasured = LoadUnmeasuredVisuals();
     // A kept scale gives way when the board has grown out of its area (a small screen, where the
@@ -323,7 +325,7 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
     m_parent = parent;
     const GFX::TMyPoint margins = MeasureHintMargins(parent, sample);
     m_position = CentredBoardPosition(area, size, margins, m_cellSize);
-    m_gaps = gaps;
+    m_gaps = options.gaps;
     PlaceFields();
     if (m_parent == nullptr)
         return;
@@ -332,11 +334,11 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool
     });
 }
 
-void TBoard::ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, int32_t animationType, bool sample,
-                          int32_t colourSet, bool keepScale, bool gaps)
+void TBoard::ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, int32_t animationType,
+                          const TBoardDrawOptions& options)
 {
     RemoveAllVisuals();
-    Draw(area, parent, sample, colourSet, gaps, keepScale);
+    Draw(area, parent, options);
     ChangeFieldStatesAnimated(animationType, GFX::TMyTime::Now(), -1);
     WaitForFieldAnimations();
     (m_looks ? *m_looks : Plain()).RunFrameTick();

@@ -139,7 +139,7 @@ void TBoardEffectsGallery::Start(GFX::TCompositeBlitter* parent, const GFX::TMyR
     // The board takes the left three fifths, the particle cells the rest.
     const int32_t boardWidth = area.width * 3 / 5;
     m_boardArea = GFX::TMyRect(area.origin.x, area.origin.y, boardWidth, area.height);
-    m_board.Draw(m_boardArea, m_layer, false, 2, true, false);
+    m_board.Draw(m_boardArea, m_layer, {.colourSet = 2});
     StartParticles(GFX::TMyRect(area.origin.x + boardWidth, area.origin.y, area.width - boardWidth, area.height));
     m_steps = MakeSteps();
     m_nextStep = 0;

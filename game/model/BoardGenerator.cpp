@@ -129,7 +129,7 @@ bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTic
             ForEachField([this](const std::shared_ptr<TBoardField>& field) { InvertField(*field); });
         RefreshAllLines();
 
-        bool solved = solver.Solve(noFrameTicks, false, true, false);
+        bool solved = solver.Solve({.noFrameTicks = noFrameTicks, .stopAtFullyMarkedLine = true});
         for (int32_t round = 0; !solved && round < kRepairRoundsPerField * width * height; ++round) {
             std::vector<std::shared_ptr<TBoardField>> undecided;
             ForEachField([&undecided](const std::shared_ptr<TBoardField>& field) {
@@ -144,7 +144,7 @@ bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTic
                                    : kBlankState);
             }
             RefreshAllLines();
-            solved = solver.Solve(noFrameTicks, false, true, false);
+            solved = solver.Solve({.noFrameTicks = noFrameTicks, .stopAtFullyMarkedLine = true});
         }
         const int32_t blanks = CountBlankFields();
         if (solved && blanks > 0 && blanks < width * height) {

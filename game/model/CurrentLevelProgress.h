@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/model/LevelSettings.h"
+
 namespace NoNo {
 
 // The progress of one running level: filled by the board at level start, updated by the game play,
@@ -36,13 +38,13 @@ struct TCurrentLevelProgress
     friend bool operator==(const TCurrentLevelProgress&, const TCurrentLevelProgress&) = default;
 };
 
-// The glue portions a level starts with: four, and in the quest's regular mode (game mode 0) one
+// The glue portions a level starts with: four, and in the quest's regular mode one
 // fewer each time the quest has been completed, but never fewer than one: the glue bonus of the
 // level's tallies divides by this number.
 constexpr int32_t GluePortionsAtStart(int32_t gameMode, int32_t cycle)
 {
     constexpr int32_t kFullPortions = 4;
-    if (gameMode != 0)
+    if (gameMode != gmS41_Regular)
         return kFullPortions;
     return cycle >= kFullPortions - 1 ? 1 : kFullPortions - cycle;
 }

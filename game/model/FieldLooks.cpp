@@ -1,4 +1,5 @@
 #include "game/model/FieldLooks.h"
+#include "game/model/GameRun.h"
 
 #include <algorithm>
 
@@ -104,8 +105,7 @@ std::string UncoverName(const TBoardField& field)
 
 TWhooshSpeed& TWhooshSpeed::ForTheRun()
 {
-    static TWhooshSpeed speed;
-    return speed;
+    return CurrentGameRun().whooshSpeed;
 }
 
 int32_t TWhooshSpeed::Next(const GFX::TMyTime& now)

@@ -31,6 +31,20 @@ enum TTrapAutosolveMode : int32_t
 };
 constexpr int32_t kTrapAutosolveModeCount = 5;
 
+// What a combo counts (the four combo mode switches); the numbers are stored in level files.
+enum TComboMode : int32_t
+{
+    cmGemsOnly = 0,
+    cmGemsAndTraps = 1,
+};
+
+// Which rows the all-info combo counts; the numbers are stored in level files.
+enum TRowMode : int32_t
+{
+    rmFullySolvedRows = 0,
+    rmFullyAndPartiallySolvedRows = 1,
+};
+
 // The editor's name of a game mode ("gmS41_Regular" …); empty outside 0 … 7.
 std::string GetGameModeName(int32_t mode);
 // The inverse; also takes "gmS46EvaporatingHints", the spelling of the editor's list.

@@ -158,8 +158,9 @@ void TNonoSolver::ClearFieldMarks(TBoardField& field)
     field.SetSolverMarkByte(0, kCanBeGemByte);
 }
 
-bool TNonoSolver::Solve(bool noFrameTicks, bool seedFromMarks, bool stopAtFullyMarkedLine, bool weighFixedCells)
+bool TNonoSolver::Solve(const TSolveOptions& options)
 {
+    const bool seedFromMarks = options.seedFromMarks;
     m_assumptions = 0;
     m_linesInspected = 0;
     m_board->ForEachField([this, seedFromMarks](const std::shared_ptr<TBoardField>& field) {
@@ -194,7 +195,7 @@ bool TNonoSolver::Solve(bool noFrameTicks, bool seedFromMarks, bool stopAtFullyM
         auto consider = [&](const std::shared_ptr<TBoardRow>& line) {
             if (line->GetDecidedCount() == 0)
                 return;
-            const auto score = static_cast<float>(line->GetSolverScore(weighFixedCells));
+            const auto score = static_cast<float>(line->GetSolverScore(options.weighFixedCells));
             if (chosen == nullptr || score < chosenScore) {
                 chosen = line.get();
                 chosenScore = score;
@@ -207,7 +208,7 @@ bool TNonoSolver::Solve(bool noFrameTicks, bool seedFromMarks, bool stopAtFullyM
         if (chosen == nullptr)
             break;
         InspectLine(*chosen);
-        if (stopAtFullyMarkedLine) {
+        if (options.stopAtFullyMarkedLine) {
             bool allMarked = true;
             for (const std::shared_ptr<TBoardField>& field : chosen->GetFields())
                 allMarked = allMarked && field->GetMark() != kMarkNone;
@@ -215,7 +216,7 @@ bool TNonoSolver::Solve(bool noFrameTicks, bool seedFromMarks, bool stopAtFullyM
                 return true;
         }
         chosen->ResetDecidedCount();
-        if (!noFrameTicks)
+        if (!options.noFrameTicks)
             if (TBoardLooks* looks = m_board->GetLooks())
                 looks->RunFrameTick();
     }

@@ -23,6 +23,19 @@ struct TSolverStatistics
     std::string Text;
 };
 
+// How a solver run goes; the defaults make a plain run that ticks the board's frames.
+struct TSolveOptions
+{
+    // Leaves the board's looks alone between lines (generators, tools and tests run without a screen).
+    bool noFrameTicks = false;
+    // Starts from the marks the fields carry instead of from nothing.
+    bool seedFromMarks = false;
+    // Ends as soon as an inspected line carries a mark on every field.
+    bool stopAtFullyMarkedLine = false;
+    // Lines with more fixed fields are inspected sooner.
+    bool weighFixedCells = false;
+};
+
 // Decides, one line at a time, which fields the hints force to be a gem or empty, and whether the
 // whole board can be solved that way without guessing across lines. Its knowledge lives in the
 // fields' solver bytes (can-be-empty, can-be-gem, fixed) and in the lines' decided-field
@@ -37,7 +50,7 @@ public:
 
     // True when every field ends fixed, or, with stopAtFullyMarkedLine, as soon as an inspected line
     // carries a mark on every field.
-    bool Solve(bool noFrameTicks, bool seedFromMarks, bool stopAtFullyMarkedLine, bool weighFixedCells);
+    bool Solve(const TSolveOptions& options);
     // Tries every placement of the line's blocks that agrees with its fixed fields and fixes what
     // only one value fits.
     void InspectLine(TBoardRow& line);

@@ -2,6 +2,7 @@
 
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
+#include "game/model/LevelSettings.h"
 
 namespace NoNo {
 
@@ -10,7 +11,7 @@ int32_t TCollapseQueue::QueueCompletedLines(const TBoardField* field, int32_t tr
     if (runOver || !field)
         return 0;
     int32_t queued = 0;
-    const bool gemsOnly = trapAutosolveMode != 0;
+    const bool gemsOnly = trapAutosolveMode != taNoAutosolve;
     if (const auto row = field->GetLine(kRowLine); row && row->IsComplete(gemsOnly)) {
         Push(true, field->GetRowIndex());
         ++queued;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/model/LevelSettings.h"
+
 namespace NoNo {
 
 // The rules of the collapse arcade (game mode 3) and the bonus collapse (game mode 7) that need no
@@ -52,7 +54,10 @@ public:
     static std::string GlueDepletedText();
     // A run of the collapse modes ends through its tallies; only a quest level finishes regularly.
     static bool MayRunRegularFinish(int32_t gameMode, bool hasQuestLevel);
-    static bool IsCollapseMode(int32_t gameMode) { return gameMode == 3 || gameMode == 7; }
+    static bool IsCollapseMode(int32_t gameMode)
+    {
+        return gameMode == gmS44_Collapse || gameMode == gmS48_BonusCollapse;
+    }
 };
 
 } // namespace NoNo

@@ -28,7 +28,7 @@ bool TComboRules::CommonEligible(bool switchOn) const
 
 bool TComboRules::NewestCounts(int32_t mode) const
 {
-    return mode == 1 || m_history[0].field->IsGem();
+    return mode == cmGemsAndTraps || m_history[0].field->IsGem();
 }
 
 std::optional<int32_t> TComboRules::Grow(bool eligible, int32_t& value, int32_t base, int32_t multiplicator)
@@ -80,12 +80,12 @@ std::optional<int32_t> TComboRules::CheckAllInfoCombo(int32_t direction)
     TBoardField& newest = *m_history[0].field;
     if (!newest.SharesLineWith(*m_history[1].field, direction) || !m_history[0].correct || !m_history[1].correct)
         return std::nullopt;
-    if (!newest.IsGem() && s.AllInfoComboMode == 0)
+    if (!newest.IsGem() && s.AllInfoComboMode == cmGemsOnly)
         return std::nullopt;
     const std::shared_ptr<TBoardRow> line = newest.GetLine(direction);
     if (!line)
         return std::nullopt;
-    if (s.RowMode == 0)
+    if (s.RowMode == rmFullySolvedRows)
         for (const auto& field : line->GetFields())
             if (field->GetMark() == kMarkNone && field->IsGem())
                 return std::nullopt;
@@ -93,14 +93,14 @@ std::optional<int32_t> TComboRules::CheckAllInfoCombo(int32_t direction)
     solver.SeedLine(*line);
     if (s.AllInfoCombosOn == 0)
         return std::nullopt;
-    if (solver.FindDeducibleField(newest, direction, s.AllInfoComboMode == 0))
+    if (solver.FindDeducibleField(newest, direction, s.AllInfoComboMode == cmGemsOnly))
         return std::nullopt;
     int32_t count = 1;
     for (std::size_t i = 1; i < m_history.size(); ++i) {
         const TBoardField& older = *m_history[i].field;
         if (!newest.SharesLineWith(older, direction))
             break;
-        if (s.AllInfoComboMode == 0 && !older.IsGem())
+        if (s.AllInfoComboMode == cmGemsOnly && !older.IsGem())
             continue;
         ++count;
     }
@@ -118,7 +118,7 @@ std::vector<int32_t> TComboRules::AwardLineCompletionBonus()
     if (m_history.empty())
         return paid;
     const TBoardField& newest = *m_history[0].field;
-    const bool gemsOnly = m_board.GetSettings().TrapAutosolveMode != 0;
+    const bool gemsOnly = m_board.GetSettings().TrapAutosolveMode != taNoAutosolve;
     for (int32_t which = 0; which <= 1; ++which)
         if (const auto line = newest.GetLine(which); line && line->IsComplete(gemsOnly))
             paid.push_back(m_board.GetSettings().FullRowCompletionBonus);

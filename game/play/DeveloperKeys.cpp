@@ -123,8 +123,8 @@ void TDeveloperKeys::ShowBoardAgain(S41_Regular& screen)
         parent = screen.GetScreen();
     if (parent == nullptr)
         return;
-    screen.GetBoard().ShowOnScreen(screen.GetBoardArea(), parent, kShowAgainSweep, false, screen.GetBoardKind(), false,
-                                   true);
+    screen.GetBoard().ShowOnScreen(screen.GetBoardArea(), parent, kShowAgainSweep,
+                                   {.colourSet = screen.GetBoardKind()});
 }
 
 void TDeveloperKeys::ReportSolver(S41_Regular& screen)
@@ -133,7 +133,7 @@ void TDeveloperKeys::ReportSolver(S41_Regular& screen)
     TNonoSolver solver(&board);
     board.SetFieldsDisplayMode(kDisplaySolver);
     // Drawn line by line, so the solving can be watched.
-    const bool solved = solver.Solve(false, false, true, false);
+    const bool solved = solver.Solve({.stopAtFullyMarkedLine = true});
     if (GFX::TGameBase* host = GetScreenHost())
         host->DoFrame(true, true, false);
     ShowMessageBox(SolverReportText(solved, solver.GetLinesInspected(), solver.GetAssumptions()), "", kPlainOkBox);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/foundation/InputEvents.h"
+#include "game/model/LevelSettings.h"
 
 namespace NoNo {
 
@@ -91,7 +92,8 @@ TGameKey DeveloperKey(int32_t code)
 TGameKey ClassifyGameKey(int32_t keyCode, const TGameKeyContext& context)
 {
     if (keyCode == kEscape)
-        return context.gameMode == 0 && !context.tutorialRunning ? TGameKey{TGameKeyAction::OpenMenu, 0} : TGameKey{};
+        return context.gameMode == gmS41_Regular && !context.tutorialRunning ? TGameKey{TGameKeyAction::OpenMenu, 0}
+                                                                             : TGameKey{};
     if (keyCode == 'P' || keyCode == 'p' || keyCode == kSpace || keyCode == kPauseKey)
         return context.frameDepth == 1 ? TGameKey{TGameKeyAction::Pause, 0} : TGameKey{};
     if (!context.developer)

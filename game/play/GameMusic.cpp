@@ -1,8 +1,8 @@
 #include "game/play/GameMusic.h"
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Service.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "game/screens/ScreenServices.h"
 

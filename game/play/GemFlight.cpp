@@ -9,7 +9,7 @@
 #include "engine/animation/PathMotor.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/animation/TimeIntervalFactorizer.h"
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/particles/CircleParticleEmitter.h"
 #include "engine/particles/PreserveColorParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
@@ -17,14 +17,13 @@
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
+#include "game/model/GameRun.h"
 #include "game/particles/MagicTrails.h"
 #include "game/screens/GemCounter.h"
 
 namespace NoNo {
 
 namespace {
-
-uint32_t g_chimeCount = 0;
 
 std::unique_ptr<GFX::TPathMotor> AlongPath(const std::array<GFX::TMyPoint, 3>& path, const GFX::TMyTime& now)
 {
@@ -52,14 +51,14 @@ GFX::TBlitter* AddGlow(GFX::TCompositeBlitter& board, const std::string& image, 
 
 std::string TGemFlight::NextChimeName()
 {
-    const std::string name = "gemparticles2" + std::to_string(g_chimeCount % 3 + 1) + ".ogg";
-    ++g_chimeCount;
+    const std::string name = "gemparticles2" + std::to_string(CurrentGameRun().gemChimes % 3 + 1) + ".ogg";
+    ++CurrentGameRun().gemChimes;
     return name;
 }
 
 uint32_t TGemFlight::GetChimeCount()
 {
-    return g_chimeCount;
+    return CurrentGameRun().gemChimes;
 }
 
 GFX::TMyTime TGemFlight::PlingTime(const GFX::TMyTime& now, const GFX::TMyTime& nextBeat, int32_t beatMs)

@@ -62,7 +62,7 @@ bool TGrowingBoardState::PlaceGrownBoard()
         if (GFX::TGameBase* host = GetScreenHost())
             host->DoFrame(false, true, false);
     }
-    board.Draw(GetBoardArea(), parent, false, GetBoardKind(), true, !ownLayer);
+    board.Draw(GetBoardArea(), parent, {.colourSet = GetBoardKind(), .keepScale = !ownLayer});
     CreateGemCounter();
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
         dimensions->SetText(std::to_string(board.GetWidth()) + " x " + std::to_string(board.GetHeight()));

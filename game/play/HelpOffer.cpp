@@ -2,6 +2,7 @@
 
 #include "engine/foundation/Translation.h"
 #include "game/model/Board.h"
+#include "game/model/LevelSettings.h"
 
 namespace NoNo {
 
@@ -12,7 +13,7 @@ bool THelpOffer::MaySearch(const TSituation& situation)
 
 int32_t THelpOffer::InitialOwls(int32_t gameMode, int32_t currentLevel)
 {
-    if (gameMode != 0)
+    if (gameMode != gmS41_Regular)
         return 4;
     if (currentLevel < 15)
         return 2;

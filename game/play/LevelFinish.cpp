@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/MyTime.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "game/model/TempleIndex.h"

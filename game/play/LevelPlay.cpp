@@ -8,6 +8,7 @@
 #include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/Translation.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/NonoSolver.h"
 #include "game/play/ComboRules.h"
 #include "game/play/PlayRules.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int32_t kAutoSolveStepMs = 250;
 constexpr int32_t kComboInfoSeconds = 3;
-constexpr int32_t kTrapGlowPeriod = 8;
 constexpr int32_t kProfessorOwlSeconds = 4;
 constexpr int32_t kProfessorNoOwlSeconds = 10;
 constexpr int32_t kProfessorNoGlueSeconds = 20;
@@ -50,12 +50,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }
 
 } // namespace
-
-int32_t& TrapGlowCounter()
-{
-    static int32_t counter = kTrapGlowPeriod;
-    return counter;
-}
 
 TLevelPlay::TLevelPlay(std::shared_ptr<TBoard> board, TProfileState* profile, ILevelPlayView& view,
                        TLevelPlayOptions options)
@@ -373,7 +367,7 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
 
     m_board->SetHoveredField(nullptr, false);
 
-    if (m_board->GetGameMode() == 0 && !m_options.tutorialRunning && m_profile != nullptr) {
+    if (m_board->GetGameMode() == gmS41_Regular && !m_options.tutorialRunning && m_profile != nullptr) {
         if (outcome == TFieldOutcome::TrapTriggered || outcome == TFieldOutcome::GemSmashed) {
             ++m_profile->mistakeCounter;
             m_view.CountersChanged();
@@ -651,7 +645,7 @@ void TLevelPlay::OnSecond(bool processingInput)
     if (m_professorCountdown > 0 && --m_professorCountdown == 0 && !m_guidedLine)
         m_view.DismissProfessor(true);
 
-    int32_t& glow = TrapGlowCounter();
+    int32_t& glow = CurrentGameRun().framesToTrapGlow;
     if (--glow == 1) {
         if (!m_view.IsProfessorUp() && !m_options.tutorialRunning && m_board->GetWidth() > 0 &&
             m_board->GetHeight() > 0)
@@ -732,7 +726,7 @@ namespace {
 
 void CountFailure(TProfileState& profile, int32_t gameMode, int32_t levelIndex)
 {
-    if (gameMode == 0)
+    if (gameMode == gmS41_Regular)
         ++profile.failedRegularLevels;
     ++profile.failedLevels;
     profile.lastFailedLevel = levelIndex;
@@ -809,7 +803,7 @@ void TLevelPlay::AutoSolveAround(TBoardField& field)
 {
     m_autoSolving = true;
     switch (m_board->GetSettings().TrapAutosolveMode) {
-    case 2:
+    case taAutosolveFinishedRows:
         if (const auto column = field.GetLine(0); column && column->IsComplete(true)) {
             AutoSolveLine(field, kDirectionUp);
             AutoSolveLine(field, kDirectionDown);
@@ -819,11 +813,11 @@ void TLevelPlay::AutoSolveAround(TBoardField& field)
             AutoSolveLine(field, kDirectionRight);
         }
         break;
-    case 3:
+    case taAutosolveSurroundedBlocks:
         for (int32_t direction : {kDirectionUp, kDirectionDown, kDirectionLeft, kDirectionRight})
             AutoSolveTrapRun(field, direction);
         break;
-    case 4:
+    case taAutoSolveNextField:
         for (int32_t direction : {kDirectionUp, kDirectionDown, kDirectionLeft, kDirectionRight})
             AutoSolveNeighbour(direction, field);
         break;

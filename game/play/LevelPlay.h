@@ -228,6 +228,5 @@ private:
 };
 
 // The trap glow counter shared by every running level: a cursed field glows about every 8 seconds.
-int32_t& TrapGlowCounter();
 
 } // namespace NoNo

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/animation/EaseInOutTIF.h"
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"

@@ -13,13 +13,13 @@ std::shared_ptr<TAbstractState> CreatePlaySubState(int32_t gameMode, S40_GameMai
 {
     if (gameMode < 0 || gameMode >= kGameModeCount)
         return nullptr;
-    if (gameMode == 2)
+    if (gameMode == gmS43_UnterlevelMania)
         return std::make_shared<S43_UnterlevelMania>(&owner, std::move(board), resumed);
-    if (gameMode == 6)
+    if (gameMode == gmS47_BreakingTheBoard)
         return std::make_shared<S47_Breaking_The_Board>(&owner, std::move(board), resumed);
-    if (gameMode == 3)
+    if (gameMode == gmS44_Collapse)
         return std::make_shared<S44_Collapse>(&owner, std::move(board), resumed);
-    if (gameMode == 7)
+    if (gameMode == gmS48_BonusCollapse)
         return std::make_shared<S48_BonusCollapse>(&owner, std::move(board), resumed);
     return std::make_shared<S41_Regular>(&owner, std::move(board), resumed);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DeveloperLog.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -17,6 +17,7 @@
 #include "game/model/BoardRow.h"
 #include "game/model/BoardVisuals.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/HintHighlightBlitter.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
@@ -87,8 +88,7 @@ constexpr GFX::TLineColour kTaskLineColour{151, 100, 0, 255};
 // The last sample of the effect slider of the tutorial menu, program-wide.
 GFX::TMyTime& LastVolumePreview()
 {
-    static GFX::TMyTime lastPreview;
-    return lastPreview;
+    return CurrentGameRun().volumePreviews.tutorialMenu;
 }
 
 S41_Regular::TPlayMaker TutorialRules()

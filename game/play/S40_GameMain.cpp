@@ -1,6 +1,6 @@
 #include "game/play/S40_GameMain.h"
 
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/MenuStateBase.h"
 #include "engine/resources/ResManager.h"

@@ -12,11 +12,11 @@
 #include "engine/animation/PathMotor.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Service.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/StateManager.h"
 #include "engine/foundation/Translation.h"
@@ -197,7 +197,7 @@ void S41_Regular::BuildScreen()
             if (GFX::TBlitter* tip = Find(tag))
                 tip->MarkObsolete();
 
-    const bool threePots = m_board->GetGameMode() == 0 && cycle == 1;
+    const bool threePots = m_board->GetGameMode() == gmS41_Regular && cycle == 1;
     for (int32_t i = 0; i < 4; ++i) {
         const std::string index = std::to_string(i);
         if (GFX::TBlitter* unused = Find((threePots ? "glue4-" : "glue3-") + index))
@@ -222,7 +222,7 @@ void S41_Regular::BuildScreen()
     // A fresh regular level gets less time in each later cycle of the quest.
     TCurrentLevelProgress& progress = m_play->GetProgress();
     TLevelSettings& settings = m_board->GetSettings();
-    if (progress.secondsLeft == settings.TotalTime && m_board->GetGameMode() == 0) {
+    if (progress.secondsLeft == settings.TotalTime && m_board->GetGameMode() == gmS41_Regular) {
         settings.TotalTime /= (cycle + 1);
         progress.secondsLeft = settings.TotalTime;
     }
@@ -277,7 +277,7 @@ void S41_Regular::OnEntered()
     m_play->ResumeClock();
     TProfileState* profile = PlayerProfile();
     if (profile != nullptr && profile->currentLevel == 0 && !m_board->HasMarkedFields() &&
-        m_board->GetGameMode() == 0) {
+        m_board->GetGameMode() == gmS41_Regular) {
         ShowProfessorMessage(
             profile->cycle != 0
                 ? GFX::TranslateText("Diesmal steht dir viel weniger Zeit zum L\xF6sen der R\xE4tsel zur Verf\xFCgung!")
@@ -317,7 +317,7 @@ void S41_Regular::CreateBoard()
         return;
     EnsureBoardLooks();
     const GFX::TMyRect area = GetBoardArea();
-    m_board->ShowOnScreen(area, parent, DrawRandomNumber() % 6, false, GetBoardKind(), false, true);
+    m_board->ShowOnScreen(area, parent, DrawRandomNumber() % 6, {.colourSet = GetBoardKind()});
     RestoreFoundGems();
 }
 
@@ -566,7 +566,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     const bool solved = m_board->IsSolved();
     m_play->ApplyDueAutoSolves(now);
     GFX::TGameBase* host = GetScreenHost();
-    if (!solved || m_board->GetGameMode() != 0 || (host != nullptr && host->GetNestingDepth() > 1))
+    if (!solved || m_board->GetGameMode() != gmS41_Regular || (host != nullptr && host->GetNestingDepth() > 1))
         return;
     m_finishing = true;
     TLevelFinish(*this).Run();

@@ -60,7 +60,7 @@ public:
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
     void SaveSuspendedGame() override;
 
-    // Game keys of every mode; returns what the key asked for (tests read it).
+    // Game keys of every mode.
     virtual void OnKey(GFX::TKeyEvent& event);
     virtual void Pause();
     virtual void OpenGameMenu();

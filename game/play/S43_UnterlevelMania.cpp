@@ -1,7 +1,7 @@
 #include "game/play/S43_UnterlevelMania.h"
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/MyTime.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "game/model/Board.h"
 
 namespace NoNo {

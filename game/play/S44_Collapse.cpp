@@ -3,10 +3,10 @@
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/MyTime.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -188,7 +188,8 @@ void S44_Collapse::ShowStageChange(const TCollapseRules::TStageEnd& plan, uint32
     if (parent == nullptr)
         parent = screen;
     if (parent != nullptr)
-        board.ShowOnScreen(GetBoardArea(), parent, plan.boardStyle - 10, true, GetBoardKind(), true, false);
+        board.ShowOnScreen(GetBoardArea(), parent, plan.boardStyle - 10,
+                           {.colourSet = GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
     if (texts != nullptr) {
         texts->MarkObsolete();
         next->DisposeAfter(200);
@@ -245,8 +246,8 @@ void S44_Collapse::CreateBoard()
     board.CreateVisuals(TCollapseRules::FieldScale(GetCollapsePlay().GetStage()) * GetScreenScale(), GetBoardKind());
     board.SetFadeCompletedHints(false);
     // The scale stays for the stages to come: the boards grow into the area instead of shrinking.
-    board.ShowOnScreen(GetBoardArea(), parent, int32_t(uint32_t(DrawRandomNumber()) % 6), true, GetBoardKind(), true,
-                       false);
+    board.ShowOnScreen(GetBoardArea(), parent, int32_t(uint32_t(DrawRandomNumber()) % 6),
+                       {.colourSet = GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
 }
 
 std::shared_ptr<GFX::TModalSimpleMenuState> S44_Collapse::MakeGameMenu() const

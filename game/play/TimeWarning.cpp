@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/animation/EaseInOutTIF.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/Service.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/render/Blitter.h"
 
 namespace NoNo {

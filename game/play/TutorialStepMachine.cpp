@@ -173,12 +173,6 @@ std::vector<Op> SolvePage(TTutorialLine line, L text, bool outlineFirst = true)
 
 } // namespace
 
-TDemonstrationCounters& TDemonstrationCounters::ProgramWide()
-{
-    static TDemonstrationCounters counters;
-    return counters;
-}
-
 TTutorialStepMachine::TTutorialStepMachine(TTutorialKind kind, ITutorialStage& stage, std::shared_ptr<TBoard> board,
                                            int32_t firstStep, bool replay, TDemonstrationCounters& counters)
     : m_kind(kind), m_stage(stage), m_board(board), m_counters(counters), m_progress(board), m_step(firstStep),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/GameRun.h"
 #include "game/play/LineExplainer.h"
 #include "game/play/TutorialMistakes.h"
 #include "game/play/TutorialProgress.h"
@@ -105,14 +106,6 @@ class ITutorialStage
 public:
     virtual ~ITutorialStage() = default;
     virtual void Perform(const TTutorialOp& op) = 0;
-};
-
-// Where each demonstration of timer 2 stands. The counters live as long as the program, so a
-// demonstration shown again goes on where it stopped.
-struct TDemonstrationCounters
-{
-    std::array<int32_t, 4> next{};
-    static TDemonstrationCounters& ProgramWide();
 };
 
 // The step script of a tutorial and its rules: which page a step shows, how the script advances,

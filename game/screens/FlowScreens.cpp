@@ -7,6 +7,7 @@
 #include "engine/foundation/Service.h"
 #include "engine/menus/S500_MessageBox.h"
 #include "engine/resources/ResManager.h"
+#include "game/model/GameRun.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/S200_Credits.h"
@@ -186,18 +187,14 @@ std::shared_ptr<TAbstractState> GetNextMenuState()
     return state;
 }
 
-namespace {
-bool g_editorPlayTest = false;
-}
-
 void SetEditorPlayTest(bool playTest)
 {
-    g_editorPlayTest = playTest;
+    CurrentGameRun().editorPlayTest = playTest;
 }
 
 bool IsEditorPlayTest()
 {
-    return g_editorPlayTest;
+    return CurrentGameRun().editorPlayTest;
 }
 
 namespace {
@@ -206,7 +203,7 @@ namespace {
 // tried again); null when there is none, or when a play-test goes back to the editor (said in `after`).
 TProfileState* ProfileLeavingLevel(TAfterLevel& after)
 {
-    if (g_editorPlayTest) {
+    if (CurrentGameRun().editorPlayTest) {
         after.backToEditor = true;
         return nullptr;
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/InputEvents.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/MenuStateBase.h"
 #include "engine/widgets/CheckBoxBlitter.h"

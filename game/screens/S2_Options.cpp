@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/MyTime.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/widgets/CheckBoxBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
+#include "game/model/GameRun.h"
 #include "game/screens/ScreenServices.h"
 #include "game/screens/TJungleScreenBase.h"
 
 namespace NoNo {
 namespace {
-
-GFX::TMyTime g_lastPreview;
-bool g_previewed = false;
-bool g_effectsSilenced = false;
 
 int SliderValue(int volume)
 {
@@ -26,13 +23,6 @@ int SliderValue(int volume)
 } // namespace
 
 S2_Options::S2_Options() : TModalSimpleMenuState("s2_options") {}
-
-void S2_Options::ResetSliderMemoryForTests()
-{
-    g_lastPreview = GFX::TMyTime();
-    g_previewed = false;
-    g_effectsSilenced = false;
-}
 
 void S2_Options::BuildScreen()
 {
@@ -75,16 +65,18 @@ void S2_Options::OnSliderChanged(const TMyAnsiString& tag, int value)
         return;
     if (tag == "sfx") {
         const GFX::TMyTime now = GFX::TMyTime::Now();
-        if (!g_previewed || now > GFX::TMyTime::PlusMilliseconds(g_lastPreview, kPreviewPauseMilliseconds)) {
+        TGameRun::TVolumePreviews& previews = CurrentGameRun().volumePreviews;
+        if (!previews.optionsPreviewed ||
+            now > GFX::TMyTime::PlusMilliseconds(previews.options, kPreviewPauseMilliseconds)) {
             sound->ScheduleSample("ape.ogg", now, 100, 100, false);
-            g_lastPreview = now;
-            g_previewed = true;
+            previews.options = now;
+            previews.optionsPreviewed = true;
         }
         sound->SetSfxVolume(value / 10);
         if (value / 10 == 0) {
-            g_effectsSilenced = true;
-        } else if (g_effectsSilenced) {
-            g_effectsSilenced = false;
+            previews.effectsSilenced = true;
+        } else if (previews.effectsSilenced) {
+            previews.effectsSilenced = false;
             sound->StopSample(TJungleScreenBase::kAmbience);
             sound->PlaySample(TJungleScreenBase::kAmbience, 100, 100, true);
         }

@@ -16,9 +16,6 @@ public:
     void OnCheckBoxToggled(bool state, const TMyAnsiString& tag) override;
     void OnSliderChanged(const TMyAnsiString& tag, int value) override;
     void BuildScreen() override;
-
-    // Run-wide memory of the effect slider: the last preview and whether effects were silenced.
-    static void ResetSliderMemoryForTests();
 };
 
 } // namespace NoNo

@@ -5,15 +5,16 @@
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StraightMotor.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Service.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/S500_MessageBox.h"
 #include "engine/menus/S503_ChoiceBox.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/model/GameRun.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/S110_ShutDownScreen.h"
@@ -26,8 +27,6 @@
 
 namespace NoNo {
 namespace {
-
-bool g_firstMenuVisitThisRun = true;
 
 constexpr int32_t kMediumStartLevel = 28;
 constexpr int32_t kHardStartLevel = 49;
@@ -49,12 +48,7 @@ S3_MainMenu::S3_MainMenu() : TJungleScreenBase("s3_mainmenu") {}
 
 bool S3_MainMenu::IsFirstMenuVisitThisRun()
 {
-    return g_firstMenuVisitThisRun;
-}
-
-void S3_MainMenu::ResetFirstMenuVisitForTests()
-{
-    g_firstMenuVisitThisRun = true;
+    return CurrentGameRun().firstMainMenuVisit;
 }
 
 std::string S3_MainMenu::ArcadeLockedMessage()
@@ -103,8 +97,8 @@ void S3_MainMenu::BuildScreen()
         return;
     }
     UpdateGreeting();
-    if (g_firstMenuVisitThisRun) {
-        g_firstMenuVisitThisRun = false;
+    if (CurrentGameRun().firstMainMenuVisit) {
+        CurrentGameRun().firstMainMenuVisit = false;
         GFX::TFontBlitter* message = GetFontBlitter("professormessage0");
         if (message->GetText().empty() || message->GetText() == " ")
             ShowProfessorMessage(ScreenText("Glad to have you back on our expedition, <PLAYERNAME>!"));

@@ -33,7 +33,6 @@ public:
 
     // Whether the next BuildScreen is the first of this run that finds a profile.
     static bool IsFirstMenuVisitThisRun();
-    static void ResetFirstMenuVisitForTests();
 
 private:
     static constexpr int kBoardAheadTimer = 1;

@@ -68,7 +68,6 @@ public:
     // The flights of this run.
     static int32_t GetFlyingObjectCounter();
     static int32_t GetBannerCaptionCounter();
-    static void ResetRunForTests();
 
 private:
     void LeaveFor(const std::shared_ptr<TAbstractState>& next, bool forGood);

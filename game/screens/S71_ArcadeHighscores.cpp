@@ -6,7 +6,7 @@
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/particles/LineParticleEmitter.h"

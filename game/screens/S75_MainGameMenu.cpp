@@ -1,5 +1,6 @@
 #include "game/screens/S75_MainGameMenu.h"
 
+#include "game/model/GameRun.h"
 #include "game/screens/InGameMenuWidgets.h"
 
 namespace NoNo {
@@ -10,8 +11,7 @@ S75_MainGameMenu::~S75_MainGameMenu() = default;
 
 GFX::TMyTime& S75_MainGameMenu::LastPreview()
 {
-    static GFX::TMyTime lastPreview;
-    return lastPreview;
+    return CurrentGameRun().volumePreviews.mainGameMenu;
 }
 
 void S75_MainGameMenu::BuildScreen()

@@ -1,5 +1,6 @@
 #include "game/screens/S77_CollapseMenu.h"
 
+#include "game/model/GameRun.h"
 #include "game/screens/InGameMenuWidgets.h"
 
 namespace NoNo {
@@ -13,8 +14,7 @@ S77_CollapseMenu::~S77_CollapseMenu() = default;
 
 GFX::TMyTime& S77_CollapseMenu::LastPreview()
 {
-    static GFX::TMyTime lastPreview;
-    return lastPreview;
+    return CurrentGameRun().volumePreviews.bonusMenus;
 }
 
 void S77_CollapseMenu::BuildScreen()

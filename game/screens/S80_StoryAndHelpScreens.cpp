@@ -1,7 +1,7 @@
 #include "game/screens/S80_StoryAndHelpScreens.h"
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/Service.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/host/PlayTransition.h"

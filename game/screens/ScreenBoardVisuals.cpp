@@ -1,6 +1,6 @@
 #include "game/screens/ScreenBoardVisuals.h"
 
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/VectorCFuncsFactory.h"

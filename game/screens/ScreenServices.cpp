@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/MyTime.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/MenuStateBase.h"

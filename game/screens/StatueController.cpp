@@ -7,6 +7,7 @@
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/StateManager.h"
 #include "engine/host/GameBase.h"
+#include "game/model/GameRun.h"
 #include "game/screens/ScreenServices.h"
 #include "game/screens/StatueCalendar.h"
 #include "game/screens/StatueExpressionBase.h"
@@ -18,9 +19,6 @@
 
 namespace NoNo {
 namespace {
-
-int32_t g_timesShown = 0;
-int32_t g_dateChecks = 0;
 
 std::string DataFolder()
 {
@@ -54,7 +52,7 @@ TStatueController::TStatueController(GFX::TMenuStateBase& host)
 {
     if (GFX::TGameBase* game = GetScreenHost()) {
         game->RegisterSetting(kTimesShownSetting, "0");
-        g_timesShown = int32_t(std::atoi(game->ReadSetting(kTimesShownSetting).c_str()));
+        CurrentGameRun().statueTimesShown = int32_t(std::atoi(game->ReadSetting(kTimesShownSetting).c_str()));
     }
     m_sayings = LoadStatueSayings(DataFolder(), GetLanguageCode());
 }
@@ -75,30 +73,23 @@ std::shared_ptr<TAbstractState> TStatueController::GetCurrentState() const
 
 int32_t TStatueController::GetTimesShownCount()
 {
-    return g_timesShown;
+    return CurrentGameRun().statueTimesShown;
 }
 
 int32_t TStatueController::GetDateCheckCount()
 {
-    return g_dateChecks;
-}
-
-void TStatueController::ResetRunForTests()
-{
-    g_timesShown = 0;
-    g_dateChecks = 0;
-    TStatueExpressionBase::ResetRunForTests();
+    return CurrentGameRun().statueDateChecks;
 }
 
 void TStatueController::ChooseExpression(bool introduce)
 {
     if (GFX::TGameBase* game = GetScreenHost())
-        game->GetSettings().Set(kTimesShownSetting, std::to_string(g_timesShown + 1));
+        game->GetSettings().Set(kTimesShownSetting, std::to_string(CurrentGameRun().statueTimesShown + 1));
     TProfileState* profile = GetCurrentProfileState();
     TStatueChoiceInputs inputs;
     inputs.introduce = introduce;
-    inputs.timesShown = g_timesShown;
-    inputs.dateChecks = &g_dateChecks;
+    inputs.timesShown = CurrentGameRun().statueTimesShown;
+    inputs.dateChecks = &CurrentGameRun().statueDateChecks;
     inputs.sayingIndex = profile != nullptr ? &profile->statueSayingCounter : nullptr;
     inputs.sayings = &m_sayings;
     inputs.today = [] { return StatueToday(); };

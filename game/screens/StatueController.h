@@ -34,7 +34,6 @@ public:
     // The values the statue keeps for one run of the game.
     static int32_t GetTimesShownCount();
     static int32_t GetDateCheckCount();
-    static void ResetRunForTests();
 
 private:
     std::unique_ptr<TSimpleStateManager> m_states;

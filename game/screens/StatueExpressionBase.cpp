@@ -13,6 +13,7 @@
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
+#include "game/model/GameRun.h"
 #include "game/screens/ScreenServices.h"
 #include "game/screens/StatueMouseStareState.h"
 #include "game/screens/StatueRules.h"
@@ -20,14 +21,6 @@
 #include "game/screens/TempleAudio.h"
 
 namespace NoNo {
-namespace {
-
-int32_t g_noseClicks = 0;
-// Translated once, at the first click of the run, and kept for it.
-std::vector<std::string> g_noseTexts;
-
-} // namespace
-
 TStatueExpressionBase::TStatueExpressionBase(GFX::TMenuStateBase& host, const std::string& text)
     : m_bubbleEndTime(GFX::TMyTime::Now()), m_host(&host)
 {
@@ -48,13 +41,7 @@ TStatueExpressionBase::~TStatueExpressionBase()
 
 int32_t TStatueExpressionBase::GetNoseClickCount()
 {
-    return g_noseClicks;
-}
-
-void TStatueExpressionBase::ResetRunForTests()
-{
-    g_noseClicks = 0;
-    g_noseTexts.clear();
+    return CurrentGameRun().statueNoseClicks;
 }
 
 void TStatueExpressionBase::ShowSaying(const std::string& text)
@@ -87,16 +74,16 @@ void TStatueExpressionBase::OnSecondTick()
 
 void TStatueExpressionBase::OnNoseClicked()
 {
-    const int32_t before = g_noseClicks;
-    if (g_noseTexts.empty())
+    const int32_t before = CurrentGameRun().statueNoseClicks;
+    if (CurrentGameRun().statueNoseTexts.empty())
         for (const std::string& source : NoseTexts())
-            g_noseTexts.push_back(ScreenText(source));
+            CurrentGameRun().statueNoseTexts.push_back(ScreenText(source));
     const TNoseReaction reaction = NoseReactionAfter(before);
     TempleAudio().ScheduleSample(reaction.laugh ? "laugh.ogg" : "noseclick.ogg", GFX::TMyTime::Now(), 100, 100, false);
-    g_noseClicks = before + 1;
+    CurrentGameRun().statueNoseClicks = before + 1;
     DisconnectAll(false);
-    ChangeState(std::make_shared<TStatueMouseStareState>(*m_host, g_noseTexts[std::size_t(reaction.textIndex)],
-                                                         reaction.frown));
+    ChangeState(std::make_shared<TStatueMouseStareState>(
+        *m_host, CurrentGameRun().statueNoseTexts[std::size_t(reaction.textIndex)], reaction.frown));
 }
 
 void TStatueExpressionBase::OnMouseMove(int32_t x, int32_t y)

@@ -37,7 +37,6 @@ public:
 
     // The nose clicks of this run, over all screens.
     static int32_t GetNoseClickCount();
-    static void ResetRunForTests();
 
 protected:
     GFX::TMenuStateBase& Host() const { return *m_host; }

@@ -1,7 +1,7 @@
 #include "game/screens/TempleAudio.h"
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/Service.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/host/GameBase.h"
 #include "game/screens/ScreenServices.h"
 

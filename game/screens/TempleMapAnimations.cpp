@@ -20,6 +20,7 @@
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/resources/ResManager.h"
+#include "game/model/GameRun.h"
 #include "game/particles/StarTrail.h"
 #include "game/screens/S5_TempleSelection.h"
 #include "game/screens/ScreenFlow.h"
@@ -27,9 +28,6 @@
 
 namespace NoNo {
 namespace {
-
-int32_t g_flyingObjects = 0;
-int32_t g_bannerCaptions = 0;
 
 constexpr int32_t kGlowLeadMilliseconds = 200;
 constexpr int32_t kGlowHalfMilliseconds = 960;
@@ -56,18 +54,12 @@ std::unique_ptr<GFX::TEaseInOutTIF> Pulse(const GFX::TMyTime& sync)
 
 int32_t S5_TempleSelection::GetFlyingObjectCounter()
 {
-    return g_flyingObjects;
+    return CurrentGameRun().templeMapFlights;
 }
 
 int32_t S5_TempleSelection::GetBannerCaptionCounter()
 {
-    return g_bannerCaptions;
-}
-
-void S5_TempleSelection::ResetRunForTests()
-{
-    g_flyingObjects = 0;
-    g_bannerCaptions = 0;
+    return CurrentGameRun().templeMapBannerCaptions;
 }
 
 void S5_TempleSelection::SetTempleState(int32_t temple, int32_t state, int32_t fadeMilliseconds)
@@ -165,7 +157,7 @@ void S5_TempleSelection::LaunchFlyingObject()
     GFX::TBlitter* balloon = GetBlitter("balloon");
     for (GFX::TBlitter* flyer : {plane, banner, balloon})
         flyer->Hide(0);
-    const int32_t launch = g_flyingObjects++;
+    const int32_t launch = CurrentGameRun().templeMapFlights++;
     const GFX::TMyTime now = GFX::TMyTime::Now();
     switch (FlyingObjectOfLaunch(launch)) {
     case TFlyingObject::Balloon: {
@@ -203,9 +195,9 @@ void S5_TempleSelection::LaunchFlyingObject()
         banner->Show(0);
         GFX::TBlitter* caption = GetBlitter("banner-caption-0");
         caption->Show(0);
-        caption->AddTIFUser(
-            std::make_unique<GFX::TDummyBlitAnimator>(BannerCaptionAnimation(GetLanguageCode(), g_bannerCaptions)));
-        ++g_bannerCaptions;
+        caption->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(
+            BannerCaptionAnimation(GetLanguageCode(), CurrentGameRun().templeMapBannerCaptions)));
+        ++CurrentGameRun().templeMapBannerCaptions;
         plane->GetMotorContainer().Enqueue(std::move(flight));
         plane->SetStale();
         ITempleAudio& audio = TempleAudio();

@@ -175,7 +175,6 @@ private:
     Channel* FindMusicLocked(Handle handle);
     const Channel* FindMusicLocked(Handle handle) const;
     bool CheckInitialisedLocked() const;
-    void RemoveChannelLocked(Handle handle);
     void StopLocked(Channel& channel);
     void MixLocked(std::int16_t* interleaved, std::size_t frames);
     void MixChannelLocked(Channel& channel, float* accumulator, std::size_t frames);

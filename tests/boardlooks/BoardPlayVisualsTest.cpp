@@ -125,7 +125,7 @@ TEST(BoardScriptScales, ANewBoardBuildsItsTilesOnceAtTheScaleItIsDrawnAt)
     TBoard board;
     board.Resize(10, 10);
     board.SetLooks(looks);
-    board.Draw(GFX::TMyRect(0, 0, 200, 200), nullptr, false, 0, true, false);
+    board.Draw(GFX::TMyRect(0, 0, 200, 200), nullptr, {.colourSet = 0});
     const float drawn = TBoard::SharedScales().board;
     TBoard::SharedScales() = before;
 

@@ -21,6 +21,7 @@
 #include "engine/widgets/LineBlitter.h"
 #include "game/model/Board.h"
 #include "game/model/BoardRow.h"
+#include "game/model/GameRun.h"
 #include "game/model/RowHint.h"
 #include "game/particles/BreakingTile.h"
 
@@ -128,7 +129,7 @@ protected:
         }
         GFX::SetFrameClockFromTicks(kStartTicks);
         // Every test starts as the program does: no gem uncovered yet.
-        TWhooshSpeed::ForTheRun() = TWhooshSpeed();
+        StartNewGameRun();
         parent = new GFX::TCompositeBlitter(&root, 10, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
         board.Resize(3, 3);
         board.SetLooks(visuals);
@@ -512,7 +513,7 @@ TEST_F(BoardVisuals, TheGlitterOverlayIsDrawnAgainWhenItsGlitterEnds)
 // whose alpha the factor scales, and dashed.
 TEST_F(BoardVisuals, TheLineHighlightOutlinesTheLineAndItsHint)
 {
-    TBoard::SharedScales() = TBoardScales();
+    StartNewGameRun();
     struct Case
     {
         uint32_t colour;
@@ -574,7 +575,7 @@ TEST_F(BoardVisuals, TheLineHighlightOutlinesTheLineAndItsHint)
 // keeps drawing frames for them when nothing else moves.
 TEST_F(BoardVisuals, TheLineHighlightFadesInAndPulsesWithoutEnd)
 {
-    TBoard::SharedScales() = TBoardScales();
+    StartNewGameRun();
     GFX::TCompositeBlitter* highlight = board.GetLine(0, false)->AnimateRowHighlight(parent, 0xFF976400u, 1.0f);
     ASSERT_NE(highlight, nullptr);
     auto* stroke = dynamic_cast<GFX::TLineBlitter*>(highlight->GetChild(0));

@@ -26,6 +26,7 @@
 #include "engine/widgets/TextLayout.h"
 #include "game/model/Board.h"
 #include "game/model/BoardVisuals.h"
+#include "game/model/GameRun.h"
 #include "game/model/HintHighlightBlitter.h"
 #include "game/model/HintLooks.h"
 #include "game/model/RowHint.h"
@@ -150,13 +151,13 @@ TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
 {
     for (const TScreenSize& screen : kScreens) {
         TScreenWorld world(screen);
-        TBoard::SharedScales() = TBoardScales();
+        StartNewGameRun();
         for (const int32_t side : {1, 5, 15, 25, 32}) {
             SCOPED_TRACE(std::to_string(screen.width) + " side " + std::to_string(side));
             TBoard board;
             PaintWithLayoutLooks(board, world, side);
             const GFX::TMyRect area(0, 0, screen.width, screen.height);
-            board.Draw(area, world.parent, true, 2, true, false);
+            board.Draw(area, world.parent, {.colourSet = 2, .sample = true});
             board.RecreateHintVisuals();
             world.RunFramesFor(kFrameMs);
 
@@ -222,15 +223,15 @@ TEST(BoardOnScreen, AKeptScaleGivesWayWhenTheGrownBoardLeavesItsArea)
         TScreenWorld world(c.screen);
         const auto scaled = [&c](int32_t v) { return int32_t(float(v) * c.screen.scale); };
         const GFX::TMyRect area(scaled(24), scaled(45), scaled(660), scaled(594));
-        TBoard::SharedScales() = TBoardScales();
+        StartNewGameRun();
         TBoard board;
         PaintWithLayoutLooks(board, world, c.first);
-        board.Draw(area, world.parent, false, 2, true, false);
+        board.Draw(area, world.parent, {.colourSet = 2});
         const float firstScale = TBoard::SharedScales().board;
         board.RemoveAllVisuals();
         board.Resize(uint32_t(c.grown), uint32_t(c.grown));
         Paint(board);
-        board.Draw(area, world.parent, false, 2, true, true);
+        board.Draw(area, world.parent, {.colourSet = 2, .keepScale = true});
         EXPECT_EQ(TBoard::SharedScales().board == firstScale, c.kept);
         const GFX::TMyPoint size = board.GetBoardSize(world.parent, false);
         EXPECT_LT(size.x, area.width);
@@ -248,10 +249,10 @@ TEST(BoardOnScreen, TheNumbersOfARowStandApartByABlank)
         TScreenWorld world(screen);
         for (const int32_t side : {6, 15, 32}) {
             SCOPED_TRACE(std::to_string(screen.width) + " side " + std::to_string(side));
-            TBoard::SharedScales() = TBoardScales();
+            StartNewGameRun();
             TBoard board;
             PaintWithLayoutLooks(board, world, side);
-            board.Draw(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent, true, 2, true, false);
+            board.Draw(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent, {.colourSet = 2, .sample = true});
             board.RecreateHintVisuals();
             world.RunFramesFor(kFrameMs);
             int32_t pairs = 0;
@@ -286,10 +287,10 @@ TEST(BoardOnScreen, TheNumbersOfARowStandApartByABlank)
 TEST(BoardOnScreen, SmallNumbersOnLargeBoardsUseTheLargerHintFont)
 {
     TScreenWorld world(kScreens[0]);
-    TBoard::SharedScales() = TBoardScales();
+    StartNewGameRun();
     TBoard board;
     PaintWithLayoutLooks(board, world, 32);
-    board.Draw(GFX::TMyRect(0, 0, 640, 480), world.parent, true, 2, true, false);
+    board.Draw(GFX::TMyRect(0, 0, 640, 480), world.parent, {.colourSet = 2, .sample = true});
     board.RecreateHintVisuals();
     const auto* number =
         dynamic_cast<const GFX::TFontBlitter*>(board.GetLine(3, true)->GetHint()->GetBlock(1)->GetBlitter());
@@ -303,14 +304,14 @@ TEST(BoardOnScreen, SmallNumbersOnLargeBoardsUseTheLargerHintFont)
 TEST(BoardOnScreen, HintsAppearAsTheRevealSweepReachesTheirLinesEnd)
 {
     TScreenWorld world(kScreens[0]);
-    TBoard::SharedScales() = TBoardScales();
+    StartNewGameRun();
     auto visuals = std::make_shared<TBoardVisuals>();
     visuals->SetHost(world.Host(true));
     TBoard board;
     board.Resize(5, 5);
     Paint(board);
     board.SetLooks(visuals);
-    board.ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, true, 2, false, true);
+    board.ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, {.colourSet = 2, .sample = true});
     EXPECT_EQ(board.GetLastChangeAnimation(), 0);
     // The sweep has played to its end: every field rests, every hint shows its numbers.
     EXPECT_FALSE(board.HasRunningFieldAnimations());
@@ -326,7 +327,7 @@ TEST(BoardOnScreen, HintsAppearAsTheRevealSweepReachesTheirLinesEnd)
 TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
 {
     TScreenWorld world(kScreens[0]);
-    TBoard::SharedScales() = TBoardScales();
+    StartNewGameRun();
     auto visuals = std::make_shared<TBoardVisuals>();
     visuals->SetHost(world.Host(true));
     TBoard board;
@@ -335,7 +336,7 @@ TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
     board.RefreshAllLines();
     board.SetLooks(visuals);
     // A one-field board sweeps and reveals without dividing by zero.
-    board.ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, false, 2, false, false);
+    board.ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, {.colourSet = 2, .gaps = false});
     EXPECT_EQ(board.GetHintRevealDelay(), 600);
     EXPECT_NE(board.GetLine(0, true)->GetHint()->GetBlitter(), nullptr);
     const uint32_t before = world.ticks;
@@ -349,10 +350,10 @@ TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
 TEST(BoardOnScreen, CompletedHintsFadeAndHighlightsMarchFromTheirNumbers)
 {
     TScreenWorld world(kScreens[2]);
-    TBoard::SharedScales() = TBoardScales();
+    StartNewGameRun();
     TBoard board;
     PaintWithLayoutLooks(board, world, 5);
-    board.Draw(GFX::TMyRect(0, 0, 1024, 768), world.parent, false, 2, true, false);
+    board.Draw(GFX::TMyRect(0, 0, 1024, 768), world.parent, {.colourSet = 2});
     board.RecreateHintVisuals();
     world.RunFramesFor(kFrameMs);
 
@@ -392,7 +393,7 @@ TEST(BoardOnScreen, TheSecondEntryOfASizeBuildsNoTilePicturesAgain)
 {
     for (const TScreenSize& screen : kScreens) {
         TScreenWorld world(screen);
-        TBoard::SharedScales() = TBoardScales();
+        StartNewGameRun();
         const auto scaled = [&screen](int32_t value) { return int32_t(float(value) * screen.scale); };
         const GFX::TMyRect area(scaled(25), scaled(45), scaled(660), scaled(595));
         for (const int32_t side : {20, 25, 32}) {
@@ -402,7 +403,7 @@ TEST(BoardOnScreen, TheSecondEntryOfASizeBuildsNoTilePicturesAgain)
                 world.loaded.clear();
                 TBoard board;
                 PaintWithLayoutLooks(board, world, side);
-                board.Draw(area, world.parent, false, 2, true, false);
+                board.Draw(area, world.parent, {.colourSet = 2});
                 if (entry == 1) {
                     EXPECT_TRUE(world.loaded.empty()) << world.loaded.front() << " loaded again";
                 }
@@ -421,11 +422,11 @@ TEST(BoardOnScreen, TheSecondEntryOfASizeBuildsNoTilePicturesAgain)
 TEST(BoardOnScreen, TilesLoadedElsewhereAtAnotherScaleAreLoadedBackForTheNextBoard)
 {
     TScreenWorld world(kScreens[2]);
-    TBoard::SharedScales() = TBoardScales();
+    StartNewGameRun();
     const GFX::TMyRect area(25, 45, 660, 595);
     TBoard board;
     PaintWithLayoutLooks(board, world, 15);
-    board.Draw(area, world.parent, false, 2, true, false);
+    board.Draw(area, world.parent, {.colourSet = 2});
     const float k = TBoard::SharedScales().board;
     const auto colour = std::find_if(world.loaded.begin(), world.loaded.end(), [](const std::string& script) {
         return script.rfind("board-", 0) == 0 && script != "board-processed.krc" &&
@@ -442,7 +443,7 @@ TEST(BoardOnScreen, TilesLoadedElsewhereAtAnotherScaleAreLoadedBackForTheNextBoa
     world.loaded.clear();
     TBoard next;
     PaintWithLayoutLooks(next, world, 15);
-    next.Draw(area, world.parent, false, 2, true, false);
+    next.Draw(area, world.parent, {.colourSet = 2});
     EXPECT_EQ(TBoard::SharedScales().board, k);
     for (const std::string& script : tiles) {
         SCOPED_TRACE(script);
@@ -508,7 +509,7 @@ TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
                           {20, 20, 7, 12},  {25, 20, 7, 12},  {30, 25, 5, 9},  {32, 32, 4, 7}};
     for (const TScreenSize& screen : {kScreens[0], kScreens[2]}) {
         TScreenWorld world(screen);
-        TBoard::SharedScales() = TBoardScales();
+        StartNewGameRun();
         int32_t smallerBoardsDigit = INT32_MAX;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(screen.width) + ": " + std::to_string(c.columns) + " x " +
@@ -521,8 +522,8 @@ TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
             board.SetLooks(visuals);
             // The game's board area inside the carved frame.
             const auto scaled = [&](int32_t v) { return int32_t(float(v) * screen.scale); };
-            board.Draw(GFX::TMyRect(scaled(25), scaled(45), scaled(660), scaled(595)), world.parent, true, 2, true,
-                       false);
+            board.Draw(GFX::TMyRect(scaled(25), scaled(45), scaled(660), scaled(595)), world.parent,
+                       {.colourSet = 2, .sample = true});
             const float k = TBoard::SharedScales().board;
             const std::string font = HintFontName(k, true);
             const GFX::TMyRect digit = DigitInk(world.manager, font, "8");

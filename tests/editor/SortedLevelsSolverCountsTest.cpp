@@ -26,7 +26,7 @@ TRunCounts SolveCounts(const std::vector<std::string>& picture, bool weighed)
 {
     auto board = boardtest::MakeBoard(picture);
     NoNo::TNonoSolver solver(board.get());
-    EXPECT_TRUE(solver.Solve(true, false, false, weighed));
+    EXPECT_TRUE(solver.Solve({.noFrameTicks = true, .weighFixedCells = weighed}));
     return {solver.GetLinesInspected(), solver.GetAssumptions()};
 }
 

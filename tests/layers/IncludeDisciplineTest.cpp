@@ -1,5 +1,6 @@
 #include "tests/layers/IncludeDiscipline.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -29,7 +30,7 @@ TEST(IncludeDisciplineTest, EveryIncludeStaysInsideWhatItsTargetLinks)
     ASSERT_TRUE(in) << MARROWDALE_BUILD_GRAPH;
     const layers::BuildGraph graph = layers::ReadBuildGraph(in);
     // The graph holds the whole house, the window-free model among it.
-    for (const char* name : {"platform", "foundation", "motion", "render", "resources", "widgets", "particles",
+    for (const char* name : {"platform", "foundation", "audio", "motion", "render", "resources", "widgets", "particles",
                              "screenscript", "host", "menus", "model", "gameapp", "crashreport_core"})
         ASSERT_EQ(graph.count(name), 1u) << name;
 
@@ -52,6 +53,24 @@ TEST(IncludeDisciplineTest, TheModelLinksNothingThatNeedsAWindow)
     }
     for (const char* windowed : {"host", "menus", "screens", "gameapp", "platform_wx", "marrowdale_wx"})
         EXPECT_EQ(linked.count(windowed), 0u) << windowed;
+}
+
+// The sound sits between the core services and what plays it: the core services link no sound, and
+// the widgets and the host reach the sound player through the engine's audio library.
+TEST(IncludeDisciplineTest, TheEnginesSoundIsALibraryAboveTheCoreServices)
+{
+    std::ifstream in(MARROWDALE_BUILD_GRAPH);
+    const layers::BuildGraph graph = layers::ReadBuildGraph(in);
+    const auto links = [&graph](const std::string& from, const std::string& to) {
+        const std::vector<std::string>& all = graph.at(from).links;
+        return std::find(all.begin(), all.end(), to) != all.end();
+    };
+    EXPECT_FALSE(links("foundation", "audio"));
+    EXPECT_FALSE(links("foundation", "platform_audio"));
+    EXPECT_TRUE(links("audio", "foundation"));
+    EXPECT_TRUE(links("audio", "platform_audio"));
+    EXPECT_TRUE(links("widgets", "audio"));
+    EXPECT_TRUE(links("host", "audio"));
 }
 
 TEST(IncludeDisciplineTest, FindsEveryKindOfForbiddenInclude)

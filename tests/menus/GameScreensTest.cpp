@@ -26,8 +26,8 @@
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/MessageBox.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/State.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/S500_MessageBox.h"
@@ -58,6 +58,7 @@
 #include "engine/widgets/ListBoxBlitter.h"
 #include "engine/widgets/TextLayout.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/RowHint.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/FlowScreens.h"
@@ -939,7 +940,7 @@ TEST_F(GameScreensOnHostTest, AMessageBoxOverTheTestScreenReportsItsButton)
 TEST_F(GameScreensOnHostTest, TheFirstPlayerIsCreatedByTypedKeys)
 {
     NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    NoNo::S3_MainMenu::ResetFirstMenuVisitForTests();
+    NoNo::StartNewGameRun();
     auto menu = std::make_shared<NoNo::S3_MainMenu>();
     Manager().Start(menu);
     ApplySwitch();
@@ -985,7 +986,7 @@ TEST_F(GameScreensOnHostTest, TheProfessorsWordsLeaveWithHisBubble)
 {
     NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
     progress.AddProfile("Ottilie");
-    NoNo::S3_MainMenu::ResetFirstMenuVisitForTests();
+    NoNo::StartNewGameRun();
     auto menu = std::make_shared<NoNo::S3_MainMenu>();
     Manager().Start(menu);
     ApplySwitch();

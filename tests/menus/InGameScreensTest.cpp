@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/MessageBox.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/foundation/State.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/ScreenDepth.h"

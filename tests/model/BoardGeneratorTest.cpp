@@ -41,7 +41,7 @@ TEST(BoardGeneratorTest, AcceptedBoardsAreSolvableMixedAndInTheThemesColours)
         EXPECT_EQ(std::set<TFieldState>(board.GetPalette().begin(), board.GetPalette().end()), c.palette);
         EXPECT_GT(statistics.LinesInspected, 0);
         TNonoSolver solver(&board);
-        EXPECT_TRUE(solver.Solve(true, false, false, false)) << c.width << " x " << c.height;
+        EXPECT_TRUE(solver.Solve({.noFrameTicks = true})) << c.width << " x " << c.height;
     }
 }
 

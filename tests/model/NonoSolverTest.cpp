@@ -69,7 +69,7 @@ TEST(NonoSolverTest, AgreesWithTheDynamicProgrammingOracleOnRandomBoards)
         const int density = int(random() % 101);
         auto board = MakeBoard(RandomPicture(random, width, height, density));
         TNonoSolver solver(board.get());
-        const bool solved = solver.Solve(true, false, false, false);
+        const bool solved = solver.Solve({.noFrameTicks = true});
         bool oracleSolved = false;
         const Rows expected = OracleKnowledge(*board, oracleSolved);
         ASSERT_EQ(solved, oracleSolved) << width << " x " << height << " density " << density;
@@ -89,7 +89,7 @@ TEST(NonoSolverTest, AgreesOnLargerBoardsOfEveryDensity)
         for (const int density : {0, 35, 50, 65, 80, 100}) {
             auto board = MakeBoard(RandomPicture(random, side, side + 1, density));
             TNonoSolver solver(board.get());
-            const bool solved = solver.Solve(true, false, false, true);
+            const bool solved = solver.Solve({.noFrameTicks = true, .weighFixedCells = true});
             bool oracleSolved = false;
             const Rows expected = OracleKnowledge(*board, oracleSolved);
             EXPECT_EQ(solved, oracleSolved) << side << " " << density;
@@ -102,7 +102,7 @@ TEST(NonoSolverTest, TrivialLinesNeedNoPlacement)
 {
     auto board = MakeBoard({"###", "...", "###"});
     TNonoSolver solver(board.get());
-    EXPECT_TRUE(solver.Solve(true, false, false, false));
+    EXPECT_TRUE(solver.Solve({.noFrameTicks = true}));
     EXPECT_EQ(solver.GetAssumptions(), 0);
     // Fixing the trivial rows made every line dirty; their fixed fields cost nothing to inspect.
     EXPECT_EQ(solver.GetLinesInspected(), 6);
@@ -118,7 +118,7 @@ TEST(NonoSolverTest, AGuessAcrossLinesLeavesTheBoardUnsolved)
 {
     auto board = MakeBoard({"#.", ".#"});
     TNonoSolver solver(board.get());
-    EXPECT_FALSE(solver.Solve(true, false, false, false));
+    EXPECT_FALSE(solver.Solve({.noFrameTicks = true}));
     EXPECT_FALSE(solver.IsSolved());
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_FALSE(board->GetFieldByIndex(i)->IsFixed());
@@ -131,7 +131,7 @@ TEST(NonoSolverTest, TheEarlyStopEndsAtAFullyMarkedLine)
     auto board = MakeBoard({"#.", ".#", "##"});
     boardtest::MarkBoard(*board, {"ge", "--", "--"});
     TNonoSolver solver(board.get());
-    EXPECT_TRUE(solver.Solve(true, true, true, false));
+    EXPECT_TRUE(solver.Solve({.noFrameTicks = true, .seedFromMarks = true, .stopAtFullyMarkedLine = true}));
 }
 
 TEST(NonoSolverTest, PlacementsCountAssumptions)

@@ -26,6 +26,7 @@
 #include "engine/menus/ScreenDepth.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/screenscript/ScreenFactory.h"
+#include "game/model/GameRun.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S41_Regular.h"
 #include "tests/menus/FakeFrameClock.h"
@@ -53,6 +54,8 @@ protected:
     {
         ASSERT_TRUE(HasScreen(NoNo::S41_Regular::kScreenName)) << "the screen script has no game screen";
         m_started = true;
+        // Each test plays a run of its own: a board scale an earlier test left would choose its fonts.
+        NoNo::StartNewGameRun();
         // The caller's cache (tools/screenshots.sh keeps one) spares painting the art again. In the suite
         // every test keeps a cache of its own: the suite's cache folder is shared by tests running at once.
         const char* shots = std::getenv("MARROWDALE_SCREENSHOT_DIR");

@@ -22,6 +22,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/ProgressHost.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
@@ -115,7 +116,7 @@ protected:
         m_progress = std::make_unique<NoNo::TGameProgress>(
             nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
         m_progress->AddProfile("Ada");
-        NoNo::S5_TempleSelection::ResetRunForTests();
+        NoNo::StartNewGameRun();
     }
 
     void TearDown() override

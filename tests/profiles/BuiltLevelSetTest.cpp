@@ -49,7 +49,7 @@ TEST(BuiltLevelSetTest, EveryQuestLevelLoadsSolvesAndGrowsInPlayOrder)
             EXPECT_GE(cells, previousCells) << file << " is smaller than the level before it";
             previousCells = cells;
             TNonoSolver solver(&board);
-            EXPECT_TRUE(solver.Solve(true, false, false, false)) << file;
+            EXPECT_TRUE(solver.Solve({.noFrameTicks = true})) << file;
         }
     }
     GFX::SetLanguageCode(language);

@@ -8,6 +8,7 @@
 #include "engine/host/SDLGameBase.h"
 #include "game/app/NonoGameControl.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/ProfileArchive.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
@@ -47,7 +48,7 @@ private:
 TEST_F(GameControlTest, AFirstStartHasNoPlayerLogAndSavesTheProfilesAtTheEnd)
 {
     auto control = Start();
-    EXPECT_EQ(TNonoGameControl::GetSingleton(), control.get());
+    EXPECT_EQ(GFX::TService<GFX::IGameControl>::Get(), control.get());
     EXPECT_EQ(TGameProgress::GetSingleton(), &control->GetProgress());
     EXPECT_EQ(control->GetTempleIndex().GetLevelCount(), 5);
     EXPECT_EQ(control->GetRankIndex().GetRankCount(), 30);
@@ -58,7 +59,7 @@ TEST_F(GameControlTest, AFirstStartHasNoPlayerLogAndSavesTheProfilesAtTheEnd)
     control.reset();
     EXPECT_EQ(TGameProgress::GetSingleton(), nullptr);
     EXPECT_EQ(TTempleIndex::GetSingleton(), nullptr);
-    EXPECT_EQ(TNonoGameControl::GetSingleton(), nullptr);
+    EXPECT_EQ(GFX::TService<GFX::IGameControl>::Get(), nullptr);
     const TProgressRecord saved = ProfileArchive::Read(ReadWholeFile(SaveFolder() + "profilesv2"));
     EXPECT_TRUE(saved.profiles.empty());
     EXPECT_EQ(saved.highScores.size(), 10u);
@@ -114,7 +115,24 @@ TEST_F(GameControlTest, ABrokenIndexStopsTheStartAndLeavesNothingBehind)
     WriteText(data.Path() + "raenge.xml", "<raenge><rang Titel-en='A' bildunterschrift-en='a'/></raenge>");
     EXPECT_THROW(Start(), ParseException);
     EXPECT_EQ(GFX::TService<GFX::IGameControl>::Get(), nullptr);
-    EXPECT_EQ(TNonoGameControl::GetSingleton(), nullptr);
     EXPECT_EQ(TTempleIndex::GetSingleton(), nullptr);
     EXPECT_EQ(TGameProgress::GetSingleton(), nullptr);
+}
+
+// A start forgets what an earlier game control's run left behind (a test process starts many).
+TEST_F(GameControlTest, AStartBeginsAFreshRun)
+{
+    TGameRun& left = CurrentGameRun();
+    left.editorPlayTest = true;
+    left.firstMainMenuVisit = false;
+    left.boardScales.board = 1.5f;
+    left.statueNoseClicks = 3;
+    left.gemChimes = 7;
+    auto control = Start();
+    const TGameRun& run = CurrentGameRun();
+    EXPECT_FALSE(run.editorPlayTest);
+    EXPECT_TRUE(run.firstMainMenuVisit);
+    EXPECT_LT(run.boardScales.board, 0.0f);
+    EXPECT_EQ(run.statueNoseClicks, 0);
+    EXPECT_EQ(run.gemChimes, 0u);
 }

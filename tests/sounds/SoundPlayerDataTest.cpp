@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/Settings.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "game/model/SoundCatalog.h"
 #include "platform/audio/AudioMixer.h"
 #include "tests/sounds/SoundFiles.h"

@@ -27,6 +27,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/EngineTestScreen.h"
@@ -159,8 +160,7 @@ protected:
         progress = std::make_unique<NoNo::TGameProgress>(
             nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
         progress->AddProfile("Ottilie");
-        NoNo::S5_TempleSelection::ResetRunForTests();
-        NoNo::TStatueController::ResetRunForTests();
+        NoNo::StartNewGameRun();
     }
 
     void TearDown() override

@@ -26,6 +26,7 @@
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/ProgressHost.h"
 #include "game/play/S13_Tutorial_2_Interactive.h"
 #include "game/play/S14_RealTutorial.h"
@@ -65,7 +66,7 @@ protected:
     void SetUp() override
     {
         // The board scale is program-wide: each test starts as a fresh program does.
-        NoNo::TBoard::SharedScales() = {};
+        NoNo::StartNewGameRun();
         StartHost("Software\\velmoor\\tutorialaheadtest",
                   std::vector<const char*>(std::begin(kScripts), std::end(kScripts)));
         ticking = std::thread([this] {
@@ -89,7 +90,7 @@ protected:
         StopHost();
         GFX::TService<GFX::IGameControl>::Withdraw(control);
         progress.reset();
-        NoNo::TBoard::SharedScales() = {};
+        NoNo::StartNewGameRun();
     }
 
     GFX::TResourceBuilder& Builder() { return *GFX::TResourceBuilder::GetSingleton(); }

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Service.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"

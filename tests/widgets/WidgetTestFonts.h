@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/InputEvents.h"
-#include "engine/foundation/SoundPlayer.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/FontCharRes.h"

@@ -159,7 +159,7 @@ bool DumpBoard(const TScreen& screen, const std::string& data, int32_t side, con
     board.Resize(uint32_t(side), uint32_t(side));
     Paint(board);
     board.SetLooks(world.MakeVisuals(screen.height, screen.scale));
-    board.ShowOnScreen(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent, 0, false, 2, false, true);
+    board.ShowOnScreen(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent, 0, {.colourSet = 2});
     // Play: the covered board with the picture's gems of the upper half uncovered.
     board.SetFieldsDisplayMode(NoNo::kDisplayPlay);
     for (int32_t y = 0; y < side / 2; ++y)

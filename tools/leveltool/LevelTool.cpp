@@ -108,7 +108,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     NoNo::TBoard board;
                     board.LoadLevelText(path, false);
                     NoNo::TNonoSolver solver(&board);
-                    if (solver.Solve(true, false, false, false)) {
+                    if (solver.Solve({.noFrameTicks = true})) {
                         out << path << ": solvable, " << solver.GetLinesInspected() << " lines inspected\n";
                     } else {
                         err << path << ": not solvable line by line\n";

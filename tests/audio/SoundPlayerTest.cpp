@@ -1,4 +1,4 @@
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 
 #include <atomic>
 #include <filesystem>
@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/SampleListener.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/LogFile.h"
-#include "engine/foundation/SampleListener.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "platform/audio/AudioMixer.h"

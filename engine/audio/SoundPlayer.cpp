@@ -1,4 +1,4 @@
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/audio/SampleListener.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
-#include "engine/foundation/SampleListener.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/StringUtils.h"

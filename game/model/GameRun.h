@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/MyTime.h"
+#include "game/model/Board.h"
+#include "game/model/FieldLooks.h"
+
+namespace NoNo {
+
+// Frames between two tries at a trap glow; the count runs on from one level to the next.
+constexpr int32_t kTrapGlowPeriod = 8;
+
+// Where each demonstration of timer 2 of the tutorials stands. The counters live as long as the
+// program's run, so a demonstration shown again goes on where it stopped.
+struct TDemonstrationCounters
+{
+    std::array<int32_t, 4> next{};
+    // The counters of the run.
+    static TDemonstrationCounters& ProgramWide();
+};
+
+// What the game remembers from one screen and board to the next for the whole run of the program.
+// Game code keeps run-wide state here and nowhere else, so a test starts a fresh run with one call.
+struct TGameRun
+{
+    TBoardScales boardScales;
+    TWhooshSpeed whooshSpeed;
+    int32_t framesToTrapGlow = kTrapGlowPeriod;
+    // The level being played is the editor's play-test: its end goes back to the editor.
+    bool editorPlayTest = false;
+    // The main menu has not been shown yet (its first visit greets the player).
+    bool firstMainMenuVisit = true;
+
+    // The effect slider's sample plays at most once a pause; the options screen's slider starts the
+    // ambience again when the effects come back from silence.
+    struct TVolumePreviews
+    {
+        GFX::TMyTime options;
+        bool optionsPreviewed = false;
+        bool effectsSilenced = false;
+        GFX::TMyTime tutorialMenu;
+        GFX::TMyTime mainGameMenu;
+        GFX::TMyTime bonusMenus;
+    };
+    TVolumePreviews volumePreviews;
+
+    // The temple map's flights and banner captions take turns over the run.
+    int32_t templeMapFlights = 0;
+    int32_t templeMapBannerCaptions = 0;
+    // The statue: how often it was shown (read from the settings when its screen opens), how often
+    // its expression looked at the date, and the clicks on its nose with the sayings they draw from,
+    // translated at the first click.
+    int32_t statueTimesShown = 0;
+    int32_t statueDateChecks = 0;
+    int32_t statueNoseClicks = 0;
+    std::vector<std::string> statueNoseTexts;
+    // The flying gems' chimes take turns.
+    uint32_t gemChimes = 0;
+    TDemonstrationCounters tutorialDemonstrations;
+};
+
+// The current run's state.
+TGameRun& CurrentGameRun();
+// Everything the run remembers goes back to how a program start finds it.
+void StartNewGameRun();
+
+} // namespace NoNo
