@@ -39,7 +39,10 @@ const char* const kScripts[] = {"resources-loadingwindow.krc",
 const std::vector<std::string> kPicture = {"#.#.#", ".###.", "#####", ".#.#.", "#...#"};
 const std::vector<std::string> kRunPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."};
 constexpr int32_t kLevel = 41;
-// A frame moves the clock on by this much: the sequences take a few dozen frames.
+// A frame moves the clock on by this much once the sequence runs: each takes a few dozen frames.
+constexpr uint32_t kTallyFrameMs = 300;
+constexpr uint32_t kStageFrameMs = 150;
+// Before it, the level's start and the clicks pass at the usual pace.
 constexpr uint32_t kFrameMs = 60;
 constexpr int32_t kFrameLimit = 1000;
 
@@ -91,7 +94,7 @@ protected:
     {
         m_environment.clear();
         StartHost("Software\\velmoor\\sequenceinterrupttest",
-                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)), [] { return kFrameMs; });
+                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)), [this] { return m_frameMs; });
     }
 
     // One pass of the main loop, without its wait: input, the pending switch, a frame.
@@ -127,6 +130,7 @@ protected:
         Player().currentLevel = kLevel;
         Player().levelsSolved = kLevel;
         Player().suspendedLevel = -1;
+        m_frameMs = kFrameMs;
         auto board = boardtest::MakeBoard(kPicture);
         board->GetSettings().TotalTime = 300;
         auto level = std::make_shared<NoNo::TLevel>();
@@ -139,12 +143,14 @@ protected:
         for (int32_t i = 0; i < kFrameLimit && !play.IsTallyRunning(); ++i)
             Pass();
         EXPECT_TRUE(play.IsTallyRunning()) << "the solved level never reached its tally";
+        m_frameMs = kTallyFrameMs;
         return play;
     }
 
     // An arcade run whose first stage's goal is full; returns once the change to stage 2 has begun.
     NoNo::S44_Collapse& StartStageChange()
     {
+        m_frameMs = kFrameMs;
         auto board = boardtest::MakeBoard(kRunPicture);
         board->GetSettings().GameMode = 3;
         board->GetSettings().TotalTime = 300;
@@ -177,6 +183,7 @@ protected:
         for (int32_t i = 0; i < kFrameLimit && !run.IsStageChanging(); ++i)
             Pass();
         EXPECT_TRUE(run.IsStageChanging()) << "the full goal never started the stage change";
+        m_frameMs = kStageFrameMs;
         return run;
     }
 
@@ -250,6 +257,7 @@ protected:
 
     std::unique_ptr<NoNo::TGameProgress> progress;
     std::shared_ptr<NoNo::S40_GameMain> main;
+    uint32_t m_frameMs = kFrameMs;
 };
 
 const TAction kActions[] = {TAction::CloseWindow, TAction::Escape, TAction::MainMenu};
@@ -301,7 +309,7 @@ TEST_F(SequenceInterruptOnHostTest, ClosingTheWindowPartWayThroughEitherSequence
     };
     for (const auto& start : sequences) {
         ASSERT_TRUE(start());
-        Passes(20);
+        Passes(10);
         SDL_Event event{};
         event.type = SDL_QUIT;
         ASSERT_EQ(SDL_PushEvent(&event), 0);
