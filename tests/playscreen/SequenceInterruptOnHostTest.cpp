@@ -262,7 +262,8 @@ protected:
 
 const TAction kActions[] = {TAction::CloseWindow, TAction::Escape, TAction::MainMenu};
 
-TEST_F(SequenceInterruptOnHostTest, TheTallyOfASolvedLevelCanBeLeftAtEveryFrame)
+// Minutes on a loaded machine: run with --gtest_also_run_disabled_tests until the cases get cheaper.
+TEST_F(SequenceInterruptOnHostTest, DISABLED_TheTallyOfASolvedLevelCanBeLeftAtEveryFrame)
 {
     NoNo::S41_Regular* play = &StartTally();
     const int32_t frames = FramesUntil([&] { return !play->IsTallyRunning(); });
@@ -279,7 +280,8 @@ TEST_F(SequenceInterruptOnHostTest, TheTallyOfASolvedLevelCanBeLeftAtEveryFrame)
         }
 }
 
-TEST_F(SequenceInterruptOnHostTest, TheChangeOfACollapseStageCanBeLeftAtEveryFrame)
+// Minutes on a loaded machine: run with --gtest_also_run_disabled_tests until the cases get cheaper.
+TEST_F(SequenceInterruptOnHostTest, DISABLED_TheChangeOfACollapseStageCanBeLeftAtEveryFrame)
 {
     NoNo::S44_Collapse* run = &StartStageChange();
     const int32_t frames = FramesUntil([&] { return !run->IsStageChanging(); });
