@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/resources/ResManager.h"
 #include "platform/HeapUsage.h"
 

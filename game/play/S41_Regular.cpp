@@ -54,6 +54,7 @@
 #include "game/play/LevelFinish.h"
 #include "game/play/LevelSolutionCaption.h"
 #include "game/play/LevelTallyRows.h"
+#include "game/play/LevelTallySequence.h"
 #include "game/play/LineExplainer.h"
 #include "game/play/LostLevelEnding.h"
 #include "game/play/OwlBurst.h"
@@ -308,6 +309,8 @@ void S41_Regular::OnLeave(bool& keepScreen)
     }
     m_professorBubble = nullptr;
     m_banner = nullptr;
+    if (m_tally && !keepScreen)
+        m_tally->Detach();
 }
 
 void S41_Regular::CreateBoard()
@@ -487,24 +490,15 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
                command == "professorbutton") {
         DismissProfessor(false);
     } else if (command == "additionabort" || command == "additionabort-menu") {
-        if (m_tallyState == 0) {
-            m_tallyState = 1;
-            if (GFX::TBlitter* menu = Find("additionabort-menu"))
-                menu->SetTag("backtomainmenu");
-            if (host != nullptr)
-                host->AbortWait();
-        } else if (m_tallyState == 1 || m_tallyState == 3) {
-            if (host != nullptr)
-                host->AbortWait();
-            m_tallyState = 2;
-            LeaveToNextScreen(false);
-        }
+        if (m_tally)
+            m_tally->OnAbortClick();
     } else if (command == "backtomainmenu") {
-        if (depth == 1 && m_owner != nullptr)
+        // While the tally counts, the relabelled menu button waits for it.
+        if (depth == 1 && m_owner != nullptr && !IsTallyRunning())
             if (auto menu = StateByKey("s3_mainmenu"))
                 m_owner->ChangeState(menu);
     } else if (command == "showrank") {
-        if (depth == 1 && m_owner != nullptr)
+        if (depth == 1 && m_owner != nullptr && !IsTallyRunning())
             if (auto ranking = MakeRanking())
                 m_owner->ChangeState(ranking);
     } else if (command == "skip" || command == "skip10") {
@@ -626,7 +620,6 @@ void S41_Regular::OnBoardSolved()
         record.playerName = progress->GetPlayerName();
     }
     const TLevelTallies tallies = m_play->CompleteLevel(progress, gems);
-    m_tallyState = 0;
     GFX::TCompositeBlitter* screen = GetScreen();
     if (screen != nullptr)
         TTempleCarving::Reveal(*screen, m_board->GetLayout());
@@ -672,101 +665,33 @@ void S41_Regular::OnBoardSolved()
         if (rankButton != nullptr)
             rankButton->Hide(0);
         ConnectWidgets();
-        // The player hurries the count (tally state 1) or leaves it (2).
-        auto beat = [this] { return m_tallyState == 0 ? 480 : 75; };
-        for (const TLevelTallyRow& row : rows) {
-            if (!row.runs || m_tallyState == 2)
-                continue;
-            if (row.badge)
-                TPerfectBadge::Show(*screen, GetScreenScale(), GetLanguageCode(), m_tallyState != 0);
-            auto* lcd = dynamic_cast<GFX::TLCDBlitter*>(complete->FindByTag(row.lcd));
-            if (lcd != nullptr)
-                lcd->SetValue(0);
-            for (const char* tag : {row.label, row.lcd})
-                if (GFX::TBlitter* element = complete->FindByTag(tag))
-                    element->Show(beat());
-            // A band of light sweeps down over the row as it appears; the final score's is
-            // brighter, and the temple's progress moves on with it.
-            if (GFX::TBlitter* label = complete->FindByTag(row.label))
-                TSwipeGlowSweep::Along(*screen, *label, complete->FindByTag(row.lcd), row.final ? 800 : beat(),
-                                       row.final ? TSwipeGlowSweep::kHighlightRate : TSwipeGlowSweep::kRowRate);
-            PlaySound("appear2.ogg");
-            if (row.final) {
-                PlaySound("countstage final.ogg");
-                meter.Advance(*screen, beat());
-            }
-            RunFrames(beat(), true);
-            PlaySound(m_tallyState == 0 ? "countscore final.ogg" : "countscore final turbo.ogg");
-            const int32_t countTime = m_tallyState == 0 ? 3 * 480 : 480 / 3;
-            if (const int32_t pots = level.glueLeft; row.lcd == std::string("glueleftlcd") && pots > 0)
-                // The glue left is paid out pot by pot while its bonus counts.
-                for (int32_t i = 0; i < pots; ++i)
-                    if (GFX::TBlitter* pot = Find("glue" + std::to_string(i)))
-                        TGluePotFade::Between(*pot, countTime * i / pots, countTime * (i + 1) / pots);
-            if (m_gemCounter && row.lcd == std::string("tilessolvedlcd"))
-                // The found gems fly off while the tiles count.
-                m_gemCounter->FlyUp(countTime, false, false);
-            constexpr int32_t kSteps = 12;
-            for (int32_t step = 1; step <= kSteps && m_tallyState != 2; ++step) {
-                RunFrames(std::max(countTime / kSteps, 1), true);
-                if (lcd != nullptr)
-                    lcd->SetValue(int32_t(int64_t(row.value) * step / kSteps));
-            }
-            if (lcd != nullptr)
-                lcd->SetValue(row.value);
-        }
-        const TProfileState* player = PlayerProfile();
-        int32_t nextRankPoints = -1;
-        std::string rankTitle;
-        if (const TRankIndex* ranks = TRankIndex::GetSingleton(); ranks != nullptr && player != nullptr)
-            try {
-                rankTitle = ranks->GetRank(player->rank)->title;
-                if (player->rank + 1 < ranks->GetRankCount())
-                    nextRankPoints = ranks->GetRank(player->rank + 1)->requiredPoints;
-            } catch (const std::exception&) {
-                nextRankPoints = -1;
-            }
-        if (recordText != nullptr && m_tallyState != 2) {
-            record.finalScore = tallies.finalScore;
-            record.languageCode = GetLanguageCode();
-            if (player != nullptr) {
-                record.totalScore = player->totalScore;
-                record.rankIndex = player->rank;
-                record.rankTitle = rankTitle;
-                record.nextRankPoints = nextRankPoints;
-            }
-            recordText->SetText(FormatTallyRecordText(record));
-            recordText->Show(beat());
-            TSwipeGlowSweep::Along(*screen, *recordText, nullptr, 800, TSwipeGlowSweep::kHighlightRate);
-            RunFrames(beat(), true);
-        }
-        m_tallyState = m_tallyState == 2 ? 2 : 3;
-        if (TProfileState* profile = PlayerProfile(); profile != nullptr && m_tallyState == 3) {
-            TTallyRemarkFacts facts;
-            facts.rankIndex = profile->rank;
-            facts.totalScore = profile->totalScore;
-            facts.nextRankScore = nextRankPoints;
-            facts.rankRemarksSaid = TTallyRemarks::RankRemarksSaid(*profile);
-            facts.levelMistakes = level.trapsTriggered + level.gemsSmashed;
-            facts.columns = m_board->GetWidth();
-            facts.rows = m_board->GetHeight();
-            facts.levelIndex = profile->currentLevel;
-            if (const TTallyRemark remark = TTallyRemarks::Choose(facts); remark != TTallyRemark::None) {
-                TTallyRemarks::Record(*profile, remark);
-                // His home point would put his bubble over the rows he talks about.
-                m_professorKeepClear = TallyRowsToKeepClear(*complete);
-                ShowProfessor(TTallyRemarks::Text(remark), false, false, nullptr, false);
-                m_professorKeepClear.clear();
-            }
-        }
-        if (rankButton != nullptr && player != nullptr && player->rank >= 2 && m_tallyState == 3)
-            rankButton->Show(beat());
-        if (GFX::TBlitter* menu = Find("additionabort-menu"))
-            menu->SetTag("backtomainmenu");
+        TLevelTallySequence::TSetup setup;
+        setup.overlay = complete;
+        setup.rows = rows;
+        setup.tallies = tallies;
+        setup.record = record;
+        setup.recordText = recordText;
+        setup.rankButton = rankButton;
+        m_tally = std::make_unique<TLevelTallySequence>(*this, std::move(setup));
+        if (GFX::TGameBase* host = GetScreenHost())
+            AddConnection(host->ConnectFrameListener(this, [this] {
+                if (m_tally)
+                    m_tally->Advance();
+            }));
+        m_tally->Start();
         return;
     }
-    m_tallyState = 3;
     LeaveToNextScreen(false);
+}
+
+int32_t S41_Regular::GetTallyState() const
+{
+    return m_tally ? int32_t(m_tally->GetPhase()) : 0;
+}
+
+bool S41_Regular::IsTallyRunning() const
+{
+    return m_tally && m_tally->IsRunning();
 }
 
 void S41_Regular::LoseLevelScreens()

@@ -25,6 +25,7 @@ namespace NoNo {
 class S40_GameMain;
 class TGemCounter;
 class TBoardVisuals;
+class TLevelTallySequence;
 struct TAfterLevel;
 
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
@@ -33,6 +34,7 @@ struct TAfterLevel;
 class S41_Regular : public GFX::TSimpleMenuState, public ILevelPlayView
 {
     friend class TLostLevelEnding;
+    friend class TLevelTallySequence;
 
 public:
     static constexpr const char* kScreenName = "s41_game_in_progress";
@@ -146,8 +148,10 @@ public:
     GFX::TBlitter* PlaySwipeGlow(const GFX::TMyPoint& from, const GFX::TMyPoint& to, int32_t durationMs,
                                  int32_t lineLength, float rate);
 
-    // The tally state of the level-end count: 0 running, 1 hurried, 2 left, 3 done.
-    int32_t GetTallyState() const { return m_tallyState; }
+    // The tally state of the level-end count: 0 running (or none yet), 1 hurried, 2 left, 3 done.
+    int32_t GetTallyState() const;
+    // Whether the level-complete tally is still counting (not yet done, not left).
+    bool IsTallyRunning() const;
 
 protected:
     void OnMouseEvent(GFX::TAbstractMouseEvent& event);
@@ -195,7 +199,8 @@ private:
     GFX::TBlitter* m_banner = nullptr;
     // While set, the professor and his bubbles stand clear of these (the level-complete tally).
     std::vector<GFX::TMyRect> m_professorKeepClear;
-    int32_t m_tallyState = 0;
+    // The level-complete tally, once the level is solved; the frames drive it.
+    std::unique_ptr<TLevelTallySequence> m_tally;
     bool m_finishing = false;
     // The next board's pictures are ready, or nothing is to be made ahead for it.
     bool m_boardAheadDone = false;

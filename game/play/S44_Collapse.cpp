@@ -1,5 +1,7 @@
 #include "game/play/S44_Collapse.h"
 
+#include <optional>
+
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
@@ -7,6 +9,7 @@
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/MyTime.h"
+#include "engine/foundation/ReentryGuard.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -20,7 +23,9 @@
 #include "game/play/AbortedRunEntry.h"
 #include "game/play/EndTallies.h"
 #include "game/play/EndTallyOverlay.h"
+#include "game/play/OutsideFrameLoop.h"
 #include "game/play/S40_GameMain.h"
+#include "game/play/StageChangeSequence.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/S71_ArcadeHighscores.h"
@@ -30,9 +35,6 @@
 namespace NoNo {
 
 namespace {
-
-// The stage end runs frames inside the timer handler; meanwhile the timer must not start another.
-bool g_stageEndRunning = false;
 
 // A run whose board could not be generated tells the player and goes back to the main menu, the
 // way the collapse menu's own way out does; nothing of the board is shown.
@@ -70,11 +72,50 @@ void S44_Collapse::ConnectCallbacks()
 {
     S41_Regular::ConnectCallbacks();
     AddTimer(kCollapseTimer, GFX::TMyTime::FromMilliseconds(100), false);
+    if (GFX::TGameBase* host = GetScreenHost())
+        AddConnection(host->ConnectFrameListener(this, [this] { AdvanceStageChange(); }));
+}
+
+void S44_Collapse::OnLeave(bool& keepScreen)
+{
+    S41_Regular::OnLeave(keepScreen);
+    if (m_stageChange && !keepScreen)
+        m_stageChange->Detach();
+}
+
+bool S44_Collapse::IsStageChanging() const
+{
+    return m_endingStage || (m_stageChange && m_stageChange->IsRunning());
+}
+
+void S44_Collapse::AdvanceStageChange()
+{
+    if (m_stageChange && m_stageChange->Advance())
+        FinishStageChange();
+}
+
+void S44_Collapse::FinishStageChange()
+{
+    TCollapsePlay& play = GetCollapsePlay();
+    if (!play.HasBoard()) {
+        CheckRunEnd();
+        return;
+    }
+    play.SetGameOver(false);
+    play.ResumeClock();
+}
+
+void S44_Collapse::Pause()
+{
+    // The stage change holds the clock itself; the player may pause once the next board stands.
+    if (IsStageChanging())
+        return;
+    S41_Regular::Pause();
 }
 
 void S44_Collapse::OnTimer(const GFX::TMyTime& time, int timerId)
 {
-    if (g_stageEndRunning)
+    if (IsStageChanging())
         return;
     if (timerId == kCollapseTimer && !CheckRunEnd())
         CheckStageEnd();
@@ -84,119 +125,45 @@ void S44_Collapse::OnTimer(const GFX::TMyTime& time, int timerId)
 bool S44_Collapse::CheckStageEnd()
 {
     TCollapsePlay& play = GetCollapsePlay();
-    if (g_stageEndRunning || play.IsRunOver() || !play.IsStageGoalFull())
+    if (IsStageChanging() || play.IsRunOver() || !play.IsStageGoalFull())
         return false;
-    if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
+    GFX::TGameBase* host = GetScreenHost();
+    if (host != nullptr && host->GetNestingDepth() > 1)
         return false;
-    g_stageEndRunning = true;
-    DismissProfessor(false);
-    play.SetGameOver(true);
-    play.PauseClock();
-    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
-        sound->FadeOutSample("ticktock.ogg", 10);
-    GetBoard().WaitForFieldAnimations();
-    const uint32_t randomValue = uint32_t(DrawRandomNumber());
-    const TCollapseRules::TStageEnd plan = TCollapseRules::PlanStageEnd(
-        IsBonus(), play.GetStage(), GetBoard().GetHeight(), GetBoard().GetWidth(), randomValue);
-    if (plan.runWon) {
+    uint32_t randomValue = 0;
+    std::optional<TCollapseRules::TStageEnd> plan;
+    {
+        // The last animations of the stage run frames, whose timer ticks must not end the stage again.
+        const GFX::TReentryGuard ending(m_endingStage);
+        DismissProfessor(false);
+        play.SetGameOver(true);
+        play.PauseClock();
+        if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+            sound->FadeOutSample("ticktock.ogg", 10);
+        GetBoard().WaitForFieldAnimations();
+        randomValue = uint32_t(DrawRandomNumber());
+        plan = TCollapseRules::PlanStageEnd(IsBonus(), play.GetStage(), GetBoard().GetHeight(), GetBoard().GetWidth(),
+                                            randomValue);
+        if (!plan->runWon) {
+            // The stage's words over the board while the old board sweeps away and the next, larger
+            // one comes in: "Stage N Completed" with the extra time counting down, then "Stage N+1".
+            // The frames drive it; a caller outside the frame loop sees it through to its end.
+            m_stageChange = std::make_unique<TStageChangeSequence>(*this, *plan, randomValue);
+            m_stageChange->Start();
+        }
+    }
+    if (plan->runWon) {
         play.EndStage(randomValue);
-        g_stageEndRunning = false;
         ShowEndTallies(GetWinText());
         return true;
     }
-    ShowStageChange(plan, randomValue);
-    g_stageEndRunning = false;
-    if (!play.HasBoard())
-        return CheckRunEnd();
-    play.SetGameOver(false);
-    play.ResumeClock();
+    TOutsideFrameLoop::SeeThrough(
+        host, [this] { AdvanceStageChange(); }, [this] { return IsStageChanging(); },
+        [this] {
+            m_stageChange->RunToEnd();
+            FinishStageChange();
+        });
     return true;
-}
-
-// The stage's words over the board while the old board sweeps away and the next, larger one comes in:
-// "Stage N Completed" with the extra time counting down, then "Stage N+1".
-void S44_Collapse::ShowStageChange(const TCollapseRules::TStageEnd& plan, uint32_t randomValue)
-{
-    TCollapsePlay& play = GetCollapsePlay();
-    TBoard& board = GetBoard();
-    GFX::TCompositeBlitter* screen = GetScreen();
-    const float scale = GetScreenScale();
-    const auto at = [scale](int32_t x, int32_t y) {
-        return std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{int32_t(x * scale), int32_t(y * scale)});
-    };
-    GFX::TCompositeBlitter* texts = nullptr;
-    GFX::TCompositeBlitter* next = nullptr;
-    GFX::TLCDBlitter* extra = nullptr;
-    if (screen != nullptr) {
-        texts = new GFX::TCompositeBlitter(screen, 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-        texts->SetTag(kStageTextsTag);
-        next = new GFX::TCompositeBlitter(screen, 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-        next->SetTag(kNextStageTag);
-        try {
-            new GFX::TFontBlitter(texts, 1, "bigrio", plan.completedText, at(433, 200), GFX::THotspot::TopMiddle);
-            new GFX::TFontBlitter(texts, 1, "bigrio", plan.extraTimeText, at(550, 334), GFX::THotspot::RightMiddle);
-            extra = new GFX::TLCDBlitter(plan.extraSeconds, GFX::TLCDDisplayMode::NecessaryOnly, 1, "bigrio", texts, 1,
-                                         at(580, 334), GFX::THotspot::LeftMiddle);
-            new GFX::TFontBlitter(next, 1, "bigrio", plan.nextStageText, at(433, 200), GFX::THotspot::TopMiddle);
-        } catch (const std::exception&) {
-            // Without the font the stage still changes; only its words are missing.
-        }
-        // The next stage's name waits unseen until the completed stage's words have gone.
-        next->Hide(0);
-        texts->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(200, 0, 0));
-    }
-    RunFrames(200, false);
-    PlaySound("stageup.ogg");
-    // The extra time pours into the clock while its number runs down to nothing.
-    if (extra != nullptr)
-        extra->AnimateTo(0, std::make_unique<GFX::TEaseInOutTIF>(3000, 2, 0, 0));
-    // The old board sweeps away; the new one is made while nothing of it shows.
-    board.ChangeFieldStatesAnimated(plan.boardStyle, GFX::TMyTime::Now(), -1);
-    board.HideHintsStepwise();
-    board.WaitForFieldAnimations();
-    board.RemoveAllVisuals();
-    play.EndStage(randomValue);
-    if (!play.HasBoard()) {
-        if (texts != nullptr) {
-            texts->MarkObsolete();
-            next->MarkObsolete();
-        }
-        return;
-    }
-    if (TGemCounter* counter = GetGemCounter())
-        counter->FlyUp(1100, false, true);
-    RunFrames(800, false);
-    if (texts != nullptr) {
-        texts->FadeOutDelayed(200, 0);
-        next->Show(200);
-    }
-    RunFrames(1200, false);
-    if (next != nullptr)
-        next->FadeOutDelayed(200, 0);
-    if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
-        dimensions->SetText(std::to_string(board.GetWidth()) + " x " + std::to_string(board.GetHeight()));
-    // From the stage of small fields on, the tiles are painted once more at their smaller size;
-    // nothing under the board's element may still draw from the larger pictures.
-    if (plan.switchToSmallFields) {
-        if (auto* jewels = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels")))
-            jewels->RemoveAllChildren();
-        board.CreateVisuals(TCollapseRules::FieldScale(plan.newStage) * scale, GetBoardKind());
-    }
-    CreateGemCounter();
-    board.SetFieldsDisplayMode(2);
-    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
-    if (parent == nullptr)
-        parent = screen;
-    if (parent != nullptr)
-        board.ShowOnScreen(GetBoardArea(), parent, plan.boardStyle - 10,
-                           {.colourSet = GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
-    if (texts != nullptr) {
-        texts->MarkObsolete();
-        next->DisposeAfter(200);
-    }
-    if (GFX::TGameBase* host = GetScreenHost())
-        host->PumpEventsWithoutDispatch();
-    board.SetHoveredField(nullptr, false);
 }
 
 GFX::TBlitter* S44_Collapse::ShowStageBanner()
@@ -258,7 +225,7 @@ std::shared_ptr<GFX::TModalSimpleMenuState> S44_Collapse::MakeGameMenu() const
 void S44_Collapse::OpenGameMenu()
 {
     GFX::TGameBase* host = GetScreenHost();
-    if ((host != nullptr && host->GetNestingDepth() != 1) || GetManager() == nullptr || g_stageEndRunning ||
+    if ((host != nullptr && host->GetNestingDepth() != 1) || GetManager() == nullptr || IsStageChanging() ||
         m_boardAwayForMenu || GetCollapsePlay().IsRunOver())
         return;
     TCollapsePlay& play = GetCollapsePlay();
@@ -344,6 +311,9 @@ bool S44_Collapse::CheckRunEnd()
 
 void S44_Collapse::OnKey(GFX::TKeyEvent& event)
 {
+    // The keys wait while the stage changes.
+    if (IsStageChanging())
+        return;
     TCollapsePlay& play = GetCollapsePlay();
     if (event.keyKind == 1) {
         const int32_t rows = GetBoard().GetHeight();

@@ -16,12 +16,15 @@ namespace NoNo {
 
 class TEndTallies;
 class TEndTallyOverlay;
+class TStageChangeSequence;
 
 // The collapse arcade (game mode 3): ten stages on generated boards, completed lines collapse, a
 // full gem goal ends the stage, and the run ends in its tallies and the arcade's high-score table.
 // It never finishes like a quest level and never moves the quest on.
 class S44_Collapse : public S41_Regular
 {
+    friend class TStageChangeSequence;
+
 public:
     static constexpr int32_t kCollapseTimer = 3;
     // The stage change's words on the screen: "Stage N Completed" with the extra time, then "Stage N+1".
@@ -40,6 +43,8 @@ public:
     const THighScore& GetHighScoreEntry() const { return m_highScoreEntry; }
 
     void ConnectCallbacks() override;
+    void OnLeave(bool& keepScreen) override;
+    void Pause() override;
     void OnTimer(const GFX::TMyTime& time, int timerId) override;
     void OnKey(GFX::TKeyEvent& event) override;
     void OnBoardSolved() override;
@@ -56,8 +61,10 @@ public:
     // The stage's board at the stage's field scale, with room for the longest hints and no gaps.
     void CreateBoard() override;
 
-    // The stage end once the stage's goal is full (the collapse timer's work); true when it ran.
+    // The stage end once the stage's goal is full (the collapse timer's work); true when it began.
     bool CheckStageEnd();
+    // Whether the change to the next stage is under way.
+    bool IsStageChanging() const;
     // A run lost by time or glue goes to its tallies; true when it did now.
     bool CheckRunEnd();
     const std::string& GetEndText() const { return m_endText; }
@@ -80,12 +87,17 @@ protected:
     virtual void LeaveAfterTallies();
 
 private:
-    void ShowStageChange(const TCollapseRules::TStageEnd& plan, uint32_t randomValue);
+    void AdvanceStageChange();
+    // The run goes on on the next board, or ends when none could be made.
+    void FinishStageChange();
     // Counts the run's end on the game screen; false when there is no screen to count on.
     bool PlayEndTallies(const std::string& text, int32_t levelScore);
 
     std::unique_ptr<TEndTallyOverlay> m_tallyOverlay;
     std::unique_ptr<TEndTallies> m_endTallies;
+    std::unique_ptr<TStageChangeSequence> m_stageChange;
+    // From the full goal until the change (or the run's end) has begun.
+    bool m_endingStage = false;
     bool m_leftTallies = false;
 
     bool m_bonus;

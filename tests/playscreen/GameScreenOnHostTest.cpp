@@ -141,9 +141,9 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     host->RunFramesFor(500, false);
     EXPECT_EQ(main->GetSubStateManager().GetCurrentState().get(), &play);
 
-    // Solved: the clock's next look finds it and the tallies count.
+    // Solved: the clock's next look finds it, the finish plays and the tallies count, frame by frame.
     shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
-    host->RunFramesFor(12000, false);
+    host->RunFramesFor(17000, false);
     EXPECT_EQ(play.GetTallyState(), 3);
     SaveScreenshot(*host->GetScreenSurface(), "s62_tallies-" + size);
 }

@@ -1,4 +1,4 @@
-#include "engine/foundation/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 
 #include <gtest/gtest.h>
 
