@@ -25,7 +25,7 @@ TSolveResult SolveWith(TBoard& board, TPlacementMemo* lent)
 {
     TNonoSolver solver(&board, lent);
     TSolveResult result;
-    result.solved = solver.Solve(true, false, false, false);
+    result.solved = solver.Solve({.noFrameTicks = true});
     result.assumptions = solver.GetAssumptions();
     board.ForEachField([&result](const std::shared_ptr<TBoardField>& field) {
         result.knowledge.push_back(field->IsFixed() ? field->GetSolverState() : -2);
