@@ -548,7 +548,8 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
         TLostLevelEnding::AfterGlueUsedUp(*this);
         return;
     }
-    if (timerId == kClockTimer && m_finishing && m_tally && m_tally->GetPhase() == TLevelTallyPhase::Done && !m_boardAheadDone) {
+    if (timerId == kClockTimer && m_finishing && m_tally && m_tally->GetPhase() == TLevelTallyPhase::Done &&
+        !m_boardAheadDone) {
         // While the tally waits for its click, the next board's pictures are built beside this one's.
         if (GFX::TGameBase* host = GetScreenHost(); host == nullptr || host->GetNestingDepth() <= 1)
             m_boardAheadDone = !PrepareUpcomingBoard(UpcomingBoardAfterLevel(), GetScreen(), true);

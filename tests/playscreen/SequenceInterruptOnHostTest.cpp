@@ -8,6 +8,8 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -262,14 +264,27 @@ protected:
 
 const TAction kActions[] = {TAction::CloseWindow, TAction::Escape, TAction::MainMenu};
 
-// Minutes on a loaded machine: run with --gtest_also_run_disabled_tests until the cases get cheaper.
-TEST_F(SequenceInterruptOnHostTest, DISABLED_TheTallyOfASolvedLevelCanBeLeftAtEveryFrame)
+// The frames at which a sequence of the given length is interrupted: its first frames, its last, and
+// evenly spread ones between. Each case plays a level to its end first, so every frame of both
+// sequences takes about ten minutes; MARROWDALE_EVERY_FRAME=1 asks for them all.
+std::vector<int32_t> FramesToTry(int32_t frames)
+{
+    const char* every = std::getenv("MARROWDALE_EVERY_FRAME");
+    const int32_t stride = every != nullptr && std::string(every) == "1" ? 1 : std::max(1, frames / 3);
+    std::vector<int32_t> chosen{0, 1};
+    for (int32_t frame = 2; frame < frames; frame += stride)
+        chosen.push_back(frame);
+    chosen.push_back(frames);
+    return chosen;
+}
+
+TEST_F(SequenceInterruptOnHostTest, TheTallyOfASolvedLevelCanBeLeftAtEveryFrame)
 {
     NoNo::S41_Regular* play = &StartTally();
     const int32_t frames = FramesUntil([&] { return !play->IsTallyRunning(); });
     EXPECT_EQ(play->GetTallyState(), 3);
     EXPECT_GT(frames, 10);
-    for (int32_t frame = 0; frame <= frames; ++frame)
+    for (int32_t frame : FramesToTry(frames))
         for (TAction action : kActions) {
             SCOPED_TRACE(testing::Message() << Name(action) << " at frame " << frame << " of " << frames);
             play = &StartTally();
@@ -280,14 +295,13 @@ TEST_F(SequenceInterruptOnHostTest, DISABLED_TheTallyOfASolvedLevelCanBeLeftAtEv
         }
 }
 
-// Minutes on a loaded machine: run with --gtest_also_run_disabled_tests until the cases get cheaper.
-TEST_F(SequenceInterruptOnHostTest, DISABLED_TheChangeOfACollapseStageCanBeLeftAtEveryFrame)
+TEST_F(SequenceInterruptOnHostTest, TheChangeOfACollapseStageCanBeLeftAtEveryFrame)
 {
     NoNo::S44_Collapse* run = &StartStageChange();
     const int32_t frames = FramesUntil([&] { return !run->IsStageChanging(); });
     EXPECT_EQ(run->GetCollapsePlay().GetStage(), 2);
     EXPECT_GT(frames, 10);
-    for (int32_t frame = 0; frame <= frames; ++frame)
+    for (int32_t frame : FramesToTry(frames))
         for (TAction action : kActions) {
             SCOPED_TRACE(testing::Message() << Name(action) << " at frame " << frame << " of " << frames);
             run = &StartStageChange();
