@@ -6,8 +6,10 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "engine/animation/StandingMotor.h"
+#include "engine/foundation/StringUtils.h"
 #include "engine/render/CompositeBlitter.h"
 #include "game/model/Board.h"
 #include "game/model/BoardLooks.h"
@@ -123,7 +125,10 @@ float TBoard::CreateVisuals(float scale, int32_t colourSet)
 
 std::vector<TBoardScriptLoad> TBoard::VisualScripts(float boardScale, int32_t colourSet) const
 {
-    const float k = boardScale;
+    // The cache names a scale by its seven-decimal text, and a scale read back from it may differ from
+    // the one computed in its last bit; the scales derived from it must not, or a script built ahead
+    // at the one would be built again at the other.
+    const float k = std::stof(FloatToString(boardScale, 7));
     const float s = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
     std::vector<TBoardScriptLoad> loads = {{"board-processed.krc", k},
                                            {"boardfonts.krc", HintFontScale(k)},

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,15 @@ protected:
         NoNo::TBoard::SharedScales() = {};
         StartHost("Software\\velmoor\\boardaheadtest",
                   std::vector<const char*>(std::begin(kScripts), std::end(kScripts)));
+        // Scales kept by earlier tests of the shared cache would make every size here one met before.
+        std::error_code error;
+        const std::filesystem::path cache = m_home.Path() + "XDG_CACHE_HOME/marrowdaleextractedgfx";
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(cache, error))
+            if (entry.path().filename().string().find('@') != std::string::npos)
+                kept.push_back(entry.path());
+        for (const std::filesystem::path& folder : kept)
+            std::filesystem::remove_all(folder, error);
         ticking = std::thread([this] {
             while (!stopTicking) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
