@@ -13,6 +13,7 @@
 
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
+#include "engine/foundation/StringUtils.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
@@ -448,7 +449,8 @@ TEST(BoardOnScreen, TilesLoadedElsewhereAtAnotherScaleAreLoadedBackForTheNextBoa
     for (const std::string& script : tiles) {
         SCOPED_TRACE(script);
         EXPECT_NE(std::find(world.loaded.begin(), world.loaded.end(), script), world.loaded.end()) << "not loaded back";
-        EXPECT_EQ(world.manager.GetScriptScale(script), k);
+        // The cache names a scale by its seven-decimal text.
+        EXPECT_EQ(FloatToString(world.manager.GetScriptScale(script).value_or(0.0f), 7), FloatToString(k, 7));
     }
     next.RemoveAllVisuals();
 }
