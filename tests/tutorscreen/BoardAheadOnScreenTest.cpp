@@ -37,41 +37,18 @@
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
 #include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/tutorscreen/TutorialHostTest.h"
 
 namespace {
 
-const char* const kScripts[] = {"resources-loadingwindow.krc", "fonts.krc",
-                                "resources-processed.krc",     "development-only.krc",
-                                "resources-frontend.krc",      "game-screen.krc"};
-
-class TQuietControl : public GFX::IGameControl, public NoNo::IProgressHost
-{
-public:
-    void StartFirstScreens() override {}
-    void RequestQuit() override {}
-    void SetMouseCursorByName(const std::string&) override {}
-    std::string GetPlayerName() const override { return "Ada"; }
-    std::shared_ptr<GFX::TConnection> ConnectSecondListener(GFX::TTrackableListener*, std::function<void()>) override
-    {
-        return nullptr;
-    }
-    bool IsWindowActive() const override { return true; }
-    GFX::TMyTime GetLastInputTime() const override { return GFX::TMyTime::Now(); }
-    void OpenPlayerLog() override {}
-    void WritePlayerLog(const std::string&) override {}
-};
-
-class BoardAheadOnScreenTest : public menutest::THostOnFakeClockTest
+class BoardAheadOnScreenTest : public tutorscreentest::TTutorialHostTest
 {
 protected:
-    BoardAheadOnScreenTest() : THostOnFakeClockTest("boardahead-home") {}
+    BoardAheadOnScreenTest() : TTutorialHostTest("boardahead-home", "Software\\velmoor\\boardaheadtest") {}
 
     void SetUp() override
     {
-        // The board scale is program-wide: each test starts as a fresh program does.
-        NoNo::TBoard::SharedScales() = {};
-        StartHost("Software\\velmoor\\boardaheadtest",
-                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)));
+        TTutorialHostTest::SetUp();
         // Scales kept by earlier tests of the shared cache would make every size here one met before.
         std::error_code error;
         const std::filesystem::path cache = m_home.Path() + "XDG_CACHE_HOME/marrowdaleextractedgfx";
@@ -81,31 +58,7 @@ protected:
                 kept.push_back(entry.path());
         for (const std::filesystem::path& folder : kept)
             std::filesystem::remove_all(folder, error);
-        ticking = std::thread([this] {
-            while (!stopTicking) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                menutest::AdvanceFakeTicks(5);
-            }
-        });
-        GFX::TService<GFX::IGameControl>::Register(control);
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
     }
-
-    void TearDown() override
-    {
-        stopTicking = true;
-        if (ticking.joinable())
-            ticking.join();
-        main.reset();
-        StopHost();
-        GFX::TService<GFX::IGameControl>::Withdraw(control);
-        progress.reset();
-        NoNo::TBoard::SharedScales() = {};
-    }
-
-    GFX::TResourceBuilder& Builder() { return *GFX::TResourceBuilder::GetSingleton(); }
 
     // A level of the size with hints of many lengths, written into the test's home.
     std::string WriteLevel(int32_t size)
@@ -157,12 +110,6 @@ protected:
                     return false;
         return true;
     }
-
-    TQuietControl control;
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
-    std::atomic<bool> stopTicking{false};
-    std::thread ticking;
 };
 
 TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizePreparedBesideTheBoardOnShowEntersWithoutBuilding)

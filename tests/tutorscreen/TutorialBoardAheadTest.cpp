@@ -32,68 +32,14 @@
 #include "game/play/S14_RealTutorial.h"
 #include "game/play/TutorialBoardPreparation.h"
 #include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/tutorscreen/TutorialHostTest.h"
 
 namespace {
 
-const char* const kScripts[] = {"resources-loadingwindow.krc", "fonts.krc",
-                                "resources-processed.krc",     "development-only.krc",
-                                "resources-frontend.krc",      "game-screen.krc"};
-
-class TQuietControl : public GFX::IGameControl, public NoNo::IProgressHost
-{
-public:
-    void StartFirstScreens() override {}
-    void RequestQuit() override {}
-    void SetMouseCursorByName(const std::string& name) override { cursors.push_back(name); }
-    std::string GetPlayerName() const override { return "Ada"; }
-    std::shared_ptr<GFX::TConnection> ConnectSecondListener(GFX::TTrackableListener*, std::function<void()>) override
-    {
-        return nullptr;
-    }
-    bool IsWindowActive() const override { return true; }
-    GFX::TMyTime GetLastInputTime() const override { return GFX::TMyTime::Now(); }
-    void OpenPlayerLog() override {}
-    void WritePlayerLog(const std::string&) override {}
-
-    std::vector<std::string> cursors;
-};
-
-class TutorialBoardAheadTest : public menutest::THostOnFakeClockTest
+class TutorialBoardAheadTest : public tutorscreentest::TTutorialHostTest
 {
 protected:
-    TutorialBoardAheadTest() : THostOnFakeClockTest("tutorialahead-home") {}
-
-    void SetUp() override
-    {
-        // The board scale is program-wide: each test starts as a fresh program does.
-        NoNo::StartNewGameRun();
-        StartHost("Software\\velmoor\\tutorialaheadtest",
-                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)));
-        ticking = std::thread([this] {
-            while (!stopTicking) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                menutest::AdvanceFakeTicks(5);
-            }
-        });
-        GFX::TService<GFX::IGameControl>::Register(control);
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
-    }
-
-    void TearDown() override
-    {
-        stopTicking = true;
-        if (ticking.joinable())
-            ticking.join();
-        main.reset();
-        StopHost();
-        GFX::TService<GFX::IGameControl>::Withdraw(control);
-        progress.reset();
-        NoNo::StartNewGameRun();
-    }
-
-    GFX::TResourceBuilder& Builder() { return *GFX::TResourceBuilder::GetSingleton(); }
+    TutorialBoardAheadTest() : TTutorialHostTest("tutorialahead-home", "Software\\velmoor\\tutorialaheadtest") {}
 
     // The scripts loaded so far: the builder writes a line to the main log for each, built or not.
     static int LoadedScripts()
@@ -128,12 +74,6 @@ protected:
                     return false;
         return true;
     }
-
-    TQuietControl control;
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
-    std::atomic<bool> stopTicking{false};
-    std::thread ticking;
 };
 
 TEST_F(TutorialBoardAheadTest, TheBoardMadeReadyAheadComesWithoutLoadingAnything)
