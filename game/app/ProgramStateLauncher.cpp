@@ -19,6 +19,7 @@
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
 
+#include "game/boardview/BoardView.h"
 #include "game/editor/S32_LevelEditor.h"
 #include "game/editor/T1000_Blittertest.h"
 
@@ -160,7 +161,7 @@ bool TProgramStateLauncher::PrepareBoardAhead(const TBoardPlacement& placement, 
                                               bool screenShowsBoard)
 {
     // A preparation holds for the board scale it was told from: after another board it starts again.
-    const float startScale = TBoard::SharedScales().board;
+    const float startScale = TBoardView::SharedScales().board;
     auto found = std::find_if(m_boardsAhead.begin(), m_boardsAhead.end(), [&](const auto& ahead) {
         return ahead.first == startScale && ahead.second->GetPlacement() == placement;
     });
@@ -172,7 +173,7 @@ bool TProgramStateLauncher::PrepareBoardAhead(const TBoardPlacement& placement, 
     }
     const bool more = found->second->Step(parent);
     // Told with what measuring had to load first, the scale it started from is the one loaded now.
-    found->first = TBoard::SharedScales().board;
+    found->first = TBoardView::SharedScales().board;
     return more;
 }
 

@@ -8,9 +8,10 @@
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/BoardVisuals.h"
 #include "game/model/Board.h"
 #include "game/model/BoardLayout.h"
-#include "game/model/BoardVisuals.h"
 #include "game/model/RowHint.h"
 #include "game/screens/ScreenServices.h"
 
@@ -156,9 +157,9 @@ void TEditorBoardView::Place(TBoard& board, GFX::TCompositeBlitter& parent, cons
     board.SetGapWidth(gap);
     board.SetGaps(true);
     board.SetPosition(CentredBoardPosition(area, size, fit.margins, cell));
-    board.SetParentBlitter(&parent);
+    TBoardView(board).SetParentBlitter(&parent);
     board.PlaceFields();
-    board.CreateFieldBlitters();
+    TBoardView(board).CreateFieldBlitters();
     m_parent = &parent;
     m_hintFont = fit.font;
     m_area = area;
@@ -178,8 +179,8 @@ void TEditorBoardView::RemoveHints()
 
 void TEditorBoardView::Remove(TBoard& board)
 {
-    board.RemoveAllVisuals();
-    board.RemoveHintVisuals();
+    TBoardView(board).RemoveAllVisuals();
+    TBoardView(board).RemoveHintVisuals();
     RemoveHints();
     m_parent = nullptr;
 }
@@ -187,9 +188,9 @@ void TEditorBoardView::Remove(TBoard& board)
 void TEditorBoardView::RefreshHints(TBoard& board)
 {
     RemoveHints();
-    if (board.GetParentBlitter() == nullptr || board.GetWidth() == 0)
+    if (TBoardView(board).GetParentBlitter() == nullptr || board.GetWidth() == 0)
         return;
-    m_parent = board.GetParentBlitter();
+    m_parent = TBoardView(board).GetParentBlitter();
     // A painted line whose hint outgrew its room: the board is fitted anew.
     if (LongestHint(board, true) > m_roomRowNumbers || LongestHint(board, false) > m_roomColumnNumbers) {
         Place(board, *m_parent, m_area, m_screenScale);

@@ -18,6 +18,7 @@
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
+#include "game/boardview/BoardView.h"
 #include "game/editor/LevelFileDialogs.h"
 #include "game/editor/S33_LevelEditor_CreateNewScreen.h"
 #include "game/editor/SortedLevelsWriter.h"
@@ -89,7 +90,7 @@ S32_LevelEditor::S32_LevelEditor() : TSimpleMenuState("s32_leveleditor")
 S32_LevelEditor::~S32_LevelEditor()
 {
     if (m_board != nullptr)
-        m_board->SetParentBlitter(nullptr);
+        TBoardView(*m_board).SetParentBlitter(nullptr);
 }
 
 GFX::TMyRect S32_LevelEditor::GetBoardArea()
@@ -138,7 +139,7 @@ void S32_LevelEditor::OnLeave(bool& keepScreen)
     TSimpleMenuState::OnLeave(keepScreen);
     if (m_board != nullptr) {
         m_view.Remove(*m_board);
-        m_board->SetParentBlitter(nullptr);
+        TBoardView(*m_board).SetParentBlitter(nullptr);
     }
     // Another screen (the play-test) may load the board's pictures at its own size meanwhile.
     if (!keepScreen)
@@ -159,7 +160,7 @@ void S32_LevelEditor::ReplaceBoard(std::shared_ptr<TBoard> board)
 {
     if (m_board != nullptr) {
         m_view.Remove(*m_board);
-        m_board->SetParentBlitter(nullptr);
+        TBoardView(*m_board).SetParentBlitter(nullptr);
     }
     m_board = std::move(board);
 }
@@ -211,7 +212,7 @@ void S32_LevelEditor::ResetDisplayMode(TBoardField& field)
 
 void S32_LevelEditor::OnFieldClicked(GFX::TAbstractMouseEvent& event)
 {
-    if (m_board == nullptr || m_board->GetParentBlitter() == nullptr)
+    if (m_board == nullptr || TBoardView(*m_board).GetParentBlitter() == nullptr)
         return;
     const std::shared_ptr<TBoardField> field = m_board->GetFieldAt(event.position.x, event.position.y);
     if (field == nullptr)
@@ -294,7 +295,7 @@ void S32_LevelEditor::ChangeGrid(const std::function<void(TBoard&)>& change)
 {
     // The board is placed anew afterwards: keep the model from making tiles at the old places.
     m_view.Remove(*m_board);
-    m_board->SetParentBlitter(nullptr);
+    TBoardView(*m_board).SetParentBlitter(nullptr);
     change(*m_board);
     PlaceBoard();
 }

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/animation/EaseInOutTIF.h"
-#include "engine/animation/StraightMotor.h"
-#include "engine/audio/SoundPlayer.h"
-#include "engine/foundation/MyTime.h"
 #include "engine/foundation/Randomizer.h"
 #include "game/model/BoardLooks.h"
 #include "game/model/LevelFile.h"
@@ -33,8 +29,8 @@ TBoard::TBoard(const std::string& levelFile)
 
 TBoard::~TBoard()
 {
-    RemoveAllVisuals();
-    m_completionBindings.clear();
+    // The view's slot takes what shows of the board away while the board is whole.
+    m_screen.reset();
     m_hoveredField.reset();
     m_rowLines.clear();
     m_columnLines.clear();
@@ -43,7 +39,8 @@ TBoard::~TBoard()
 
 void TBoard::Resize(uint32_t columns, uint32_t rows)
 {
-    RemoveAllVisuals();
+    if (m_looks)
+        m_looks->GridReplacing(*this);
     m_grid.clear();
     m_rowLines.clear();
     m_columnLines.clear();
@@ -112,10 +109,9 @@ void TBoard::AddGridEdge(int32_t direction)
     default:
         break;
     }
-    ForEachField([](const std::shared_ptr<TBoardField>& field) { field->Hide(); });
-    RemoveHintVisuals();
     RebuildLines();
-    CreateFieldBlitters();
+    if (m_looks)
+        m_looks->GridReshaped(*this);
 }
 
 void TBoard::RemoveGridEdge(int32_t direction)
@@ -127,7 +123,8 @@ void TBoard::RemoveGridEdge(int32_t direction)
     case kDirectionDown:
         if (height >= 2)
             for (auto& column : m_grid) {
-                column.at(direction == kDirectionUp ? 0 : column.size() - 1)->Hide();
+                if (m_looks)
+                    m_looks->FieldRemoved(*column.at(direction == kDirectionUp ? 0 : column.size() - 1));
                 if (direction == kDirectionUp)
                     column.erase(column.begin());
                 else
@@ -146,9 +143,9 @@ void TBoard::RemoveGridEdge(int32_t direction)
     default:
         break;
     }
-    RemoveAllVisuals();
     RebuildLines();
-    CreateFieldBlitters();
+    if (m_looks)
+        m_looks->GridReshaped(*this);
 }
 
 std::shared_ptr<TBoardRow>& TBoard::GetLine(int32_t index, bool rows)
@@ -313,7 +310,8 @@ void TBoard::CollapseLine(int32_t index, bool row)
     const int32_t lineCount = row ? height : width;
     if (width < 2 || height < 2 || m_palette.size() < 2 || index < 0 || index >= lineCount)
         return;
-    RemoveHintVisuals();
+    if (m_looks)
+        m_looks->LineCollapsing(*this);
     const std::shared_ptr<TBoardRow> line = GetLine(index, row);
     for (const std::shared_ptr<TBoardField>& field : line->GetFields()) {
         if (!TBoardField::IsGemState(field->GetState()) || field->IsBroken())
@@ -328,9 +326,8 @@ void TBoard::CollapseLine(int32_t index, bool row)
 
     if (index != 0 && index != lineCount - 1) {
         const int32_t r = DrawRandomNumber();
-        if (TSoundPlayer* player = TSoundPlayer::GetSingleton())
-            player->ScheduleSample("collapse" + std::to_string(r % 2 + 3) + ".ogg", GFX::TMyTime::Now(), 100, 100,
-                                   false);
+        if (m_looks)
+            m_looks->LineCollapsed(r % 2);
     }
 
     const int32_t cell = m_cellSize;
@@ -338,7 +335,8 @@ void TBoard::CollapseLine(int32_t index, bool row)
     if (row) {
         const bool lower = index >= height / 2;
         for (auto& column : m_grid) {
-            column[std::size_t(index)]->Hide();
+            if (m_looks)
+                m_looks->FieldRemoved(*column[std::size_t(index)]);
             column.erase(column.begin() + index);
             if (lower)
                 column.push_back(MakeRefillField());
@@ -354,8 +352,9 @@ void TBoard::CollapseLine(int32_t index, bool row)
         }
         newEdgeLine = lower ? height - 1 : 0;
     } else {
-        for (const std::shared_ptr<TBoardField>& field : m_grid[std::size_t(index)])
-            field->Hide();
+        if (m_looks)
+            for (const std::shared_ptr<TBoardField>& field : m_grid[std::size_t(index)])
+                m_looks->FieldRemoved(*field);
         m_grid.erase(m_grid.begin() + index);
         std::vector<std::shared_ptr<TBoardField>> column;
         for (int32_t y = 0; y < height; ++y)
@@ -412,16 +411,8 @@ void TBoard::DropFieldOfPiece(TBoardField& field)
 {
     field.SetMark(field.IsGem() ? kMarkGem : kMarkEmpty);
     field.SetBroken(true);
-    const GFX::TMyPoint from = field.GetFieldPosition();
-    const GFX::TMyPoint to(from.x, from.y + 800);
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    // Ease in: the piece starts slowly and falls ever faster.
-    field.AddMotor(nullptr,
-                   std::make_unique<GFX::TStraightMotor>(
-                       from, to,
-                       std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 2000), 1,
-                                                            GFX::RepeatMode::PlayOnce, 0)),
-                   0);
+    if (m_looks)
+        m_looks->FieldBrokeOff(field);
 }
 
 void TBoard::BreakTheBoard(TBoardField& start)
@@ -477,32 +468,9 @@ void TBoard::LoadLevelText(const std::string& path, bool withMarks)
     ReadLevelText(*this, LoadEncipheredText(path), withMarks);
 }
 
-void TBoard::CreateFieldBlitters()
+void TBoard::SetFieldsDisplayMode(int32_t mode)
 {
-    if (m_parent == nullptr)
-        return;
-    m_visualDepth = 1000;
-    const TBoardLayout layout = GetLayout();
-    for (int32_t x = 0; x < GetWidth(); ++x)
-        for (int32_t y = 0; y < GetHeight(); ++y) {
-            TBoardField& field = *GetField(x, y);
-            if (field.GetBlitter() != nullptr)
-                continue;
-            field.SetFieldPosition(layout.GetFieldCentre(x, y));
-            field.Show(m_parent, m_visualDepth, GFX::THotspot::Centre);
-        }
-    RecreateHintVisuals();
-}
-
-void TBoard::RemoveHintVisuals()
-{
-    ForEachLine([](const std::shared_ptr<TBoardRow>& line, int32_t) { line->RemoveHintVisual(); });
-}
-
-void TBoard::RemoveAllVisuals()
-{
-    ForEachField([](const std::shared_ptr<TBoardField>& field) { field->Hide(); });
-    RemoveHintVisuals();
+    ForEachField([mode](const std::shared_ptr<TBoardField>& field) { field->SetDisplayMode(mode); });
 }
 
 } // namespace NoNo

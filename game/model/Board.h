@@ -10,26 +10,18 @@
 #include <utility>
 #include <vector>
 
-#include "engine/animation/TIFEventListenerStruct.h"
-#include "engine/foundation/MyTime.h"
 #include "engine/foundation/Point.h"
-#include "engine/foundation/Rect.h"
-#include "engine/foundation/TrackableListener.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardLayout.h"
 #include "game/model/BoardRow.h"
 #include "game/model/CurrentLevelProgress.h"
 #include "game/model/LevelSettings.h"
 #include "game/model/NonoSolver.h"
-
-namespace GFX {
-class TCompositeBlitter;
-}
+#include "game/model/ViewSlot.h"
 
 namespace NoNo {
 
 class TBoardLooks;
-class TSweepPlayer;
 
 // Direction and edge codes.
 constexpr int32_t kDirectionUp = 0;
@@ -40,62 +32,15 @@ constexpr int32_t kDirectionLeft = 6;
 // The editor keeps boards between 1 × 1 and this many rows and columns.
 constexpr int32_t kMaxEditorSide = 32;
 
-// How a board is laid out under its parent.
-struct TBoardDrawOptions
-{
-    // The colour of the tiles.
-    int32_t colourSet = 0;
-    // Hint margins as if the first row and column held the longest hint they can.
-    bool sample = false;
-    // Gaps between the fields' blocks of five.
-    bool gaps = true;
-    // The scale the boards were last built at stays, unless the board has outgrown its area.
-    bool keepScale = false;
-};
-
-// One resource script of the board's looks at the scale it is wanted at. Colour tiles are taken
-// as they are when they came at a scale near enough (tolerance); every other script only at the scale.
-struct TBoardScriptLoad
-{
-    std::string script;
-    float scale = 0.0f;
-    float tolerance = 0.0f;
-
-    friend bool operator==(const TBoardScriptLoad&, const TBoardScriptLoad&) = default;
-};
-
-// What every board shares and the next board starts from (kept by the game run): the scale the
-// board's resources were last built at (below 0 before the first build) and how it was fitted.
-struct TBoardScales
-{
-    // The board the board scale was last fitted to: its sides, sample switch and area.
-    struct TFit
-    {
-        int32_t columns = 0;
-        int32_t rows = 0;
-        bool sample = false;
-        GFX::TMyRect area;
-
-        friend bool operator==(const TFit& a, const TFit& b) = default;
-    };
-
-    float board = -1.0f;
-    TFit fittedFor;
-    // The scales boards were fitted to before, latest last (a few). The fit starts from the scale of
-    // the board before, so the same board could get a slightly different scale after each other
-    // size; a board met again takes its own scale back instead, whose tile pictures the graphics
-    // cache still holds.
-    std::vector<std::pair<TFit, float>> earlierFits;
-};
-
 // The puzzle of one level: a grid of W columns and H rows of fields, one line per row and per
 // column, each with its hint, and the level's settings. Field (x, y) is column x (0 at the left)
 // and row y (0 at the top); the linear index of a field is x × H + y (column by column). The
 // walks go column by column and columns before rows: animation order and the piece kept by
 // BreakTheBoard depend on it.
 //
-// The board runs every rule without a screen; its looks (TBoardLooks) are handed in by the game.
-class TBoard : public GFX::TTrackableListener
+// The board runs every rule without a screen; its looks (TBoardLooks) are handed in by the game and
+// hear what happens to it. Its drawing is the view's (game/boardview: TBoardView).
+class TBoard
 {
 public:
     using TCurrentLevelProgress = NoNo::TCurrentLevelProgress;
@@ -106,7 +51,7 @@ public:
     // An empty board, then the level file read without marks. A file that cannot be read raises
     // TLevelLoadError.
     explicit TBoard(const std::string& levelFile);
-    ~TBoard() override;
+    ~TBoard();
     TBoard(const TBoard&) = delete;
     TBoard& operator=(const TBoard&) = delete;
 
@@ -197,64 +142,8 @@ public:
     bool SaveLevelText(const std::string& path, bool withMarks) const;
     void LoadLevelText(const std::string& path, bool withMarks);
 
-    // Visuals.
-    void SetParentBlitter(GFX::TCompositeBlitter* parent) { m_parent = parent; }
-    GFX::TCompositeBlitter* GetParentBlitter() const { return m_parent; }
-    // Shows every field under the parent at depth 1000, centred (nothing without a parent).
-    void CreateFieldBlitters();
-    void RemoveHintVisuals();
-    void RemoveAllVisuals();
-    // Every line's hint again under the parent, column i then row i for i = 0, 1, ...
-    void RecreateHintVisuals();
-
-    // Drawing on screen (BoardDrawing.cpp). The board's looks load the resources and run the frames.
-    static TBoardScales& SharedScales();
-    // Loads the board's resource scripts at the scale (-1: as cached) and fixes cell size and gap
-    // width. Colour set: 0 or 1 every colour's tiles, 2 the colours on the board, anything else
-    // none. The board scale the resources came at.
-    float CreateVisuals(float scale, int32_t colourSet);
-    // Colour states whose tiles come with every colour set (a line the game writes gems of its own into).
-    void SetExtraColourStates(std::vector<TFieldState> states) { m_extraColourStates = std::move(states); }
-    // The scripts CreateVisuals loads at the board scale, in its order.
-    std::vector<TBoardScriptLoad> VisualScripts(float boardScale, int32_t colourSet) const;
-    // Whether the board's looks hold the script at its scale already.
-    bool HasLoaded(const TBoardScriptLoad& load) const;
-    // Ahead of Draw (same area, sample switch and colour set, scale not kept): fits the scale as Draw
-    // will, loading what measuring needs, and tells the scripts still to load for that scale. Once
-    // they are loaded, Draw of a board of these sides loads nothing.
-    std::vector<TBoardScriptLoad> PlanVisuals(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
-                                              int32_t colourSet);
-    // Ahead of Draw (same area and sample switch, scale not kept), while another board may be on the
-    // screen: the scale Draw will fit this board to, measured with the pictures loaded now, so
-    // nothing is loaded or replaced (the fit's check at the new scale is left to Draw). Nothing
-    // while no board scale is loaded, unless loadIfNone: then what measuring needs is loaded first,
-    // as Draw would (for a screen that shows no board).
-    std::optional<float> PredictScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
-                                      bool loadIfNone);
-    // Board and hints as Draw measures them at the scale, with the hint fonts registered now.
-    GFX::TMyPoint MeasureAtScale(float scale, GFX::TCompositeBlitter* parent, bool sample);
-    void UpdateGapWidth();
-    // The room the row hints need left of the board (x) and the column hints above it (y); with
-    // sample, as if the first row and column held the longest hint they can.
-    GFX::TMyPoint MeasureHintMargins(GFX::TCompositeBlitter* parent, bool sample);
-    // Board and hints together.
-    GFX::TMyPoint GetBoardSize(GFX::TCompositeBlitter* parent, bool sample);
-    // Chooses the scale (unless kept), centres board and hints in the area and shows every field
-    // under the parent. The hints appear as the first sweep reaches their line's end.
-    void Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, const TBoardDrawOptions& options);
-    // Draw from scratch, then the sweep of the animation type played to its end.
-    void ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, int32_t animationType,
-                      const TBoardDrawOptions& options);
     // Every field whose mode differs takes the mode and shows its new look.
     void SetFieldsDisplayMode(int32_t mode);
-    // The sweep played by the board's own looks (when they can play one).
-    void ChangeFieldStatesAnimated(int32_t type, const GFX::TMyTime& start, int32_t step);
-    // Optionally hides the tiles first (type 18), then the sweep of the type and the hints going.
-    void PlayChangeSequence(int32_t type, bool hideFirst, bool waitAtEnd);
-    // A binding that tells the board when a sweep's edge field has finished: the hint of a line
-    // whose last field it is appears. The board keeps a copy.
-    std::unique_ptr<GFX::TTIFEventListenerStruct> MakeCompletionBinding();
-    void OnFieldAnimationDone(const GFX::TTIFEvent& event);
 
     int32_t GetCurrentTool() const { return m_currentTool; }
     void SetCurrentTool(int32_t tool) { m_currentTool = tool; }
@@ -270,15 +159,17 @@ public:
     void SetFadeCompletedHints(bool fade) { m_fadeCompletedHints = fade; }
     int32_t GetKeptPiece() const { return m_keptPiece; }
     std::shared_ptr<TBoardField>& GetHoveredField() { return m_hoveredField; }
-    std::vector<std::shared_ptr<GFX::TTIFEventListenerStruct>>& GetCompletionBindings() { return m_completionBindings; }
     TLevelSettings& GetSettings() { return m_settings; }
     const TLevelSettings& GetSettings() const { return m_settings; }
+    // The animation type of the last sweep over the fields (-1: none yet).
     int32_t GetLastChangeAnimation() const { return m_lastChangeAnimation; }
+    void SetLastChangeAnimation(int32_t type) { m_lastChangeAnimation = type; }
     // The distance between neighbouring field centres in pixels; set by the visuals.
     int32_t GetCellSize() const { return m_cellSize; }
     void SetCellSize(int32_t size) { m_cellSize = size; }
 
-    // Placement on screen (BoardPlacement.cpp): position, cell size, gap width and gaps flag.
+    // Placement on screen (BoardPlacement.cpp): position, cell size, gap width and gaps flag; the
+    // view fits them to the screen.
     int32_t GetGapWidth() const { return m_gapWidth; }
     void SetGapWidth(int32_t width) { m_gapWidth = width; }
     TBoardLayout GetLayout() const;
@@ -290,37 +181,13 @@ public:
     int32_t GetHintRevealDelay() const;
     // Stores every field's centre as its position.
     void PlaceFields();
-    // Sweeps an animation over the fields (BoardSweep.h); step -1 is the default step.
-    void ChangeFieldStatesAnimated(int32_t type, const GFX::TMyTime& start, int32_t step, TSweepPlayer& player);
     // Moves the hover (null: none); each field whose hover changed refreshes its covered look.
     void SetHoveredField(const std::shared_ptr<TBoardField>& field, bool force);
-    // Clears the hover, then whether any field still animates or moves.
-    bool HasRunningFieldAnimations();
-    // Runs frames until no field is busy, at most about 2 seconds; the last answer.
-    bool WaitForFieldAnimations();
-    // The hints go line by line, one reveal delay apart.
-    void HideHintsStepwise();
-    // Focuses play on one line (the others disabled, the other orientation's hints hidden) or ends
-    // the focus; line may be null.
-    void SetHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field);
-    // Replays the uncovering of the marked fields row by row.
-    void RevealMarkedFields();
+    // What the view keeps on the board (game/boardview); it goes first when the board goes.
+    std::unique_ptr<TViewSlot>& ScreenSlot() { return m_screen; }
+    const TViewSlot* GetScreenSlot() const { return m_screen.get(); }
 
 private:
-    // What measuring a board at a scale needs, no more: the cell (board script) and the hint numbers
-    // (board fonts). Fitting a new board size tries scales that are never drawn; the tiles, gems and
-    // particles are loaded for the one chosen (CreateVisuals).
-    void LoadMeasuringVisuals(float scale);
-    // Draw's first measure: what measuring needs when the board has no cell yet; the scale it was
-    // loaded at then.
-    std::optional<float> LoadUnmeasuredVisuals();
-    struct TScaleChoice
-    {
-        float scale = 0.0f;
-        bool load = false;
-    };
-    // The scale Draw fits the board to in the area, and whether its visuals must be created at it.
-    TScaleChoice ChooseScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample);
     std::shared_ptr<TBoardField> MakeRefillField();
     void DropFieldOfPiece(TBoardField& field);
     struct TPieceRecord
@@ -337,22 +204,19 @@ private:
     TLines m_rowLines;
     TLines m_columnLines;
     GFX::TMyPoint m_position;
-    int32_t m_visualDepth = 1000;
-    GFX::TCompositeBlitter* m_parent = nullptr;
     std::string m_levelFileName;
     bool m_gaps = false;
     std::vector<TFieldState> m_palette;
     bool m_fadeCompletedHints = false;
     int32_t m_keptPiece = 0;
     std::shared_ptr<TBoardField> m_hoveredField;
-    std::vector<std::shared_ptr<GFX::TTIFEventListenerStruct>> m_completionBindings;
     TLevelSettings m_settings;
     int32_t m_lastChangeAnimation = -1;
     int32_t m_cellSize = 0;
     int32_t m_gapWidth = 0;
     uint32_t m_shuffleSeed = 1;
     std::shared_ptr<TBoardLooks> m_looks;
-    std::vector<TFieldState> m_extraColourStates;
+    std::unique_ptr<TViewSlot> m_screen;
 };
 
 // Draws the next number (0 … 32767) of the engine's shared random table; tools without an engine

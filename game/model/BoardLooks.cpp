@@ -33,6 +33,12 @@ void TBoardLooks::BreakTile(TBoardField&) {}
 void TBoardLooks::AnimateMoveBy(TBoardField&, int32_t, int32_t, int32_t) {}
 void TBoardLooks::AnimateFall(TBoardField&) {}
 void TBoardLooks::ShowWarningMarkOnGem(TBoardField&) {}
+void TBoardLooks::GridReplacing(TBoard&) {}
+void TBoardLooks::GridReshaped(TBoard&) {}
+void TBoardLooks::LineCollapsing(TBoard&) {}
+void TBoardLooks::FieldRemoved(TBoardField&) {}
+void TBoardLooks::LineCollapsed(int32_t) {}
+void TBoardLooks::FieldBrokeOff(TBoardField&) {}
 GFX::TMyTime TBoardLooks::AnimateRotate360(TBoardField&, const GFX::TMyTime& start, bool, int32_t, int32_t durationMs)
 {
     return GFX::TMyTime::PlusMilliseconds(start, durationMs);

@@ -12,6 +12,7 @@
 
 namespace NoNo {
 
+class TBoard;
 class TBoardField;
 class TRowHint;
 class THintBlockBase;
@@ -50,6 +51,20 @@ public:
     virtual void AnimateFall(TBoardField& field);
     // Shows that a warning mark sits on a gem.
     virtual void ShowWarningMarkOnGem(TBoardField& field);
+
+    // What happened to the board, for the looks to show. The rules report; they never wait for it.
+    // The grid is about to be replaced by new fields: what shows of the old one goes.
+    virtual void GridReplacing(TBoard& board);
+    // The editor added or took away an edge: what shows is built anew for the new grid.
+    virtual void GridReshaped(TBoard& board);
+    // A line is about to collapse: its hints and the others' go until the board stands again.
+    virtual void LineCollapsing(TBoard& board);
+    // A field has left the board (its line collapsed, the editor took its edge away).
+    virtual void FieldRemoved(TBoardField& field);
+    // A line away from the board's edge has collapsed: one of two rumbles (variant 0 or 1).
+    virtual void LineCollapsed(int32_t soundVariant);
+    // A field was on a piece that broke off the board: it drops away.
+    virtual void FieldBrokeOff(TBoardField& field);
 
     // Spins the tile twice about one axis (horizontal: the "-h" spin) from start over the duration;
     // the time the spin ends.

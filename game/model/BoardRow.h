@@ -55,13 +55,6 @@ public:
     void RebuildHintBlocks();
     // n² / (slack + 1), or with fixed cells n² / ((slack + 1) × √k); lower is more attractive.
     double GetSolverScore(bool withFixedCells) const;
-    // The professor's pointer at the whole line: a dashed outline around its fields and its hint,
-    // the dashes marching without end, fading in. Colour is ARGB; its alpha is scaled by the factor.
-    // A new composite under the parent tagged "rowhighlight", or null when nothing of the line is
-    // on screen.
-    GFX::TCompositeBlitter* AnimateRowHighlight(GFX::TCompositeBlitter* parent, uint32_t colour,
-                                                float alphaFactor) const;
-
     std::shared_ptr<TRowHint>& GetHint() { return m_hint; }
     const std::shared_ptr<TRowHint>& GetHint() const { return m_hint; }
     std::shared_ptr<TBoardField>& GetFieldSlot(std::size_t index) { return m_fields[index]; }

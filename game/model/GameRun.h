@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/foundation/MyTime.h"
-#include "game/model/Board.h"
-#include "game/model/FieldLooks.h"
+#include "game/model/BoardScales.h"
+#include "game/model/WhooshSpeed.h"
 
 namespace NoNo {
 

@@ -9,8 +9,9 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/resources/ScratchRegistry.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/HintLooks.h"
 #include "game/model/BoardLayout.h"
-#include "game/model/HintLooks.h"
 #include "game/screens/ScreenBoardVisuals.h"
 
 namespace NoNo {
@@ -42,18 +43,19 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
         }
         m_stage = TStage::Tell;
         // Before any board: what measuring needs comes first, a script a piece.
-        if (TBoard::SharedScales().board < 0.0f && !m_screenShowsBoard) {
+        if (TBoardView::SharedScales().board < 0.0f && !m_screenShowsBoard) {
             m_board->GetLooks()->LoadBoardScript(kMeasuredScript, -1.0f);
             return true;
         }
         [[fallthrough]];
     case TStage::Tell:
-        m_candidate = m_board->PredictScale(m_placement.area, &parent, m_placement.sample, !m_screenShowsBoard);
+        m_candidate =
+            TBoardView(*m_board).PredictScale(m_placement.area, &parent, m_placement.sample, !m_screenShowsBoard);
         if (!m_candidate) {
             m_done = true;
             return false;
         }
-        if (*m_candidate == TBoard::SharedScales().board)
+        if (*m_candidate == TBoardView::SharedScales().board)
             return Settle(*m_candidate);
         m_stage = TStage::Fit;
         return true;
@@ -80,7 +82,8 @@ bool TBoardAhead::IsReady(const TBoardScriptLoad& load) const
 {
     // Something else may have made it ready meanwhile (another board, the board itself).
     GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
-    return m_board->HasLoaded(load) || (builder != nullptr && builder->HasScaleReady(load.script, load.scale));
+    return TBoardView(*m_board).HasLoaded(load) ||
+           (builder != nullptr && builder->HasScaleReady(load.script, load.scale));
 }
 
 bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
@@ -110,7 +113,7 @@ bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
         std::vector<std::shared_ptr<GFX::TResArchiver>> archives;
         const GFX::TScratchRegistry scratch(*manager, std::string());
         for (const TBoardScriptLoad& load : measuring) {
-            if (m_board->HasLoaded(load))
+            if (TBoardView(*m_board).HasLoaded(load))
                 continue;
             archives.push_back(builder->LoadKeptScaleIntoScratch(load.script, load.scale));
             if (!archives.back()) {
@@ -118,7 +121,7 @@ bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
                 return false;
             }
         }
-        size = m_board->MeasureAtScale(candidate, &parent, m_placement.sample);
+        size = TBoardView(*m_board).MeasureAtScale(candidate, &parent, m_placement.sample);
     }
     const GFX::TMyRect& area = m_placement.area;
     if ((size.x < area.width && size.y < area.height) || ++m_shrinks > kMaxShrinks)
@@ -133,7 +136,7 @@ bool TBoardAhead::Settle(float scale)
 {
     m_scale = scale;
     m_stage = TStage::Build;
-    m_pending = m_board->VisualScripts(scale, m_placement.colourSet);
+    m_pending = TBoardView(*m_board).VisualScripts(scale, m_placement.colourSet);
     std::erase_if(m_pending, [this](const TBoardScriptLoad& load) { return IsReady(load); });
     m_done = m_pending.empty();
     return !m_done;
@@ -150,7 +153,7 @@ bool TBoardAhead::Read()
         return false;
     }
     m_board->SetLooks(MakeScreenBoardVisuals(TBoardLoadingDisplay::Unseen));
-    m_board->SetExtraColourStates(m_placement.extraColourStates);
+    TBoardView(*m_board).SetExtraColourStates(m_placement.extraColourStates);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/Rect.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 
 namespace GFX {

@@ -1,6 +1,7 @@
 #include "game/play/BoardChangeSequence.h"
 
 #include "engine/foundation/ReentryGuard.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/play/S43_UnterlevelMania.h"
 #include "game/screens/ScreenServices.h"
@@ -21,7 +22,7 @@ void TBoardChangeSequence::Start()
 
 void TBoardChangeSequence::StartSweep(int32_t animation)
 {
-    m_screen.GetBoard().ChangeFieldStatesAnimated(animation, GFX::TMyTime::Now(), -1);
+    TBoardView(m_screen.GetBoard()).ChangeFieldStatesAnimated(animation, GFX::TMyTime::Now(), -1);
     m_sweepLimit = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), kSweepLimitMs);
 }
 
@@ -45,7 +46,8 @@ void TBoardChangeSequence::RunStep(bool waitForSweep)
 {
     if (m_step == TStep::Finished)
         return;
-    if (waitForSweep && GFX::TMyTime::Now() < m_sweepLimit && m_screen.GetBoard().HasRunningFieldAnimations())
+    if (waitForSweep && GFX::TMyTime::Now() < m_sweepLimit &&
+        TBoardView(m_screen.GetBoard()).HasRunningFieldAnimations())
         return;
     if (m_step == TStep::Covering)
         Grow();

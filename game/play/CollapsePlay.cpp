@@ -1,10 +1,11 @@
 #include "game/play/CollapsePlay.h"
 
 #include "engine/foundation/Translation.h"
+#include "game/boardview/BoardSweep.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardLooks.h"
-#include "game/model/BoardSweep.h"
 #include "game/model/NonoSolver.h"
 
 namespace NoNo {
@@ -121,7 +122,7 @@ bool TCollapsePlay::ProcessCollapseQueue()
                 looks->RunFramesFor(kLineCollapseMs);
     }
     board.RebuildLines();
-    board.CreateFieldBlitters();
+    TBoardView(board).CreateFieldBlitters();
     TileInRefilledFields();
     SetGameOver(false);
     if (!wasPaused)

@@ -9,6 +9,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/BoardField.h"
 #include "game/model/NonoSolver.h"
 #include "game/play/S41_Regular.h"
@@ -45,17 +46,17 @@ bool TDeveloperKeys::Play(S41_Regular& screen, const TGameKey& key)
             PlayGlints(*counter);
         return true;
     case TGameKeyAction::FieldAnimation:
-        board.ChangeFieldStatesAnimated(key.value, GFX::TMyTime::Now(), kDefaultStep);
+        TBoardView(board).ChangeFieldStatesAnimated(key.value, GFX::TMyTime::Now(), kDefaultStep);
         return true;
     case TGameKeyAction::HintsAndAnimation:
-        board.RemoveHintVisuals();
-        board.ChangeFieldStatesAnimated(key.value, GFX::TMyTime::Now(), kDefaultStep);
+        TBoardView(board).RemoveHintVisuals();
+        TBoardView(board).ChangeFieldStatesAnimated(key.value, GFX::TMyTime::Now(), kDefaultStep);
         return true;
     case TGameKeyAction::ShowBoardAgain:
         ShowBoardAgain(screen);
         return true;
     case TGameKeyAction::HintDemo:
-        board.PlayChangeSequence(key.value, true, true);
+        TBoardView(board).PlayChangeSequence(key.value, true, true);
         return true;
     case TGameKeyAction::SolverReport:
         ReportSolver(screen);
@@ -89,8 +90,8 @@ void TDeveloperKeys::PlayTimedSweep(S41_Regular& screen)
     if (GFX::TTweakManager* tweaks = GFX::TTweakManager::GetSingleton())
         duration = tweaks->GetValue(kEffectDurationDefault, kEffectDurationTweak, kEffectDurationRange);
     TBoard& board = screen.GetBoard();
-    board.ChangeFieldStatesAnimated(kTimedSweepCode, GFX::TMyTime::Now(),
-                                    SweepStep(duration, board.GetWidth(), board.GetHeight()));
+    TBoardView(board).ChangeFieldStatesAnimated(kTimedSweepCode, GFX::TMyTime::Now(),
+                                                SweepStep(duration, board.GetWidth(), board.GetHeight()));
 }
 
 void TDeveloperKeys::PlayGlints(TGemCounter& counter)
@@ -123,8 +124,8 @@ void TDeveloperKeys::ShowBoardAgain(S41_Regular& screen)
         parent = screen.GetScreen();
     if (parent == nullptr)
         return;
-    screen.GetBoard().ShowOnScreen(screen.GetBoardArea(), parent, kShowAgainSweep,
-                                   {.colourSet = screen.GetBoardKind()});
+    TBoardView(screen.GetBoard())
+        .ShowOnScreen(screen.GetBoardArea(), parent, kShowAgainSweep, {.colourSet = screen.GetBoardKind()});
 }
 
 void TDeveloperKeys::ReportSolver(S41_Regular& screen)

@@ -10,11 +10,13 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LineBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/HintHighlight.h"
+#include "game/boardview/HintHighlightBlitter.h"
+#include "game/boardview/LineHighlight.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
-#include "game/model/HintHighlight.h"
-#include "game/model/HintHighlightBlitter.h"
 #include "game/model/RowHint.h"
 #include "game/play/LineExplainer.h"
 
@@ -44,7 +46,7 @@ float SurfaceScale()
 
 float BoardScale()
 {
-    const float scale = TBoard::SharedScales().board;
+    const float scale = TBoardView::SharedScales().board;
     return scale > 0.0f ? scale : 1.0f;
 }
 
@@ -96,7 +98,7 @@ int32_t TExplanationHighlights::Show(GFX::TCompositeBlitter* parent, const TBoar
     int32_t shown = 0;
     if (explanation.lineHighlightFactor > 0.0f)
         if (GFX::TCompositeBlitter* highlight =
-                line.AnimateRowHighlight(parent, Argb(kExplainAmber), explanation.lineHighlightFactor)) {
+                AnimateLineHighlight(line, parent, Argb(kExplainAmber), explanation.lineHighlightFactor)) {
             ++shown;
             const auto framed = std::size_t(explanation.framedField);
             if (explanation.framedField >= 0 && framed < line.GetFieldCount() &&

@@ -4,6 +4,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/screens/ScreenServices.h"
 
@@ -47,7 +48,7 @@ void TGrowingBoardState::OnTimer(const GFX::TMyTime& time, int timerId)
 bool TGrowingBoardState::PlaceGrownBoard()
 {
     TBoard& board = GetBoard();
-    GFX::TCompositeBlitter* parent = board.GetParentBlitter();
+    GFX::TCompositeBlitter* parent = TBoardView(board).GetParentBlitter();
     if (parent == nullptr || GetScreen() == nullptr)
         return false;
     // The grown board is fitted into the board's area anew: at the old scale it would spill over
@@ -62,7 +63,7 @@ bool TGrowingBoardState::PlaceGrownBoard()
         if (GFX::TGameBase* host = GetScreenHost())
             host->DoFrame(false, true, false);
     }
-    board.Draw(GetBoardArea(), parent, {.colourSet = GetBoardKind(), .keepScale = !ownLayer});
+    TBoardView(board).Draw(GetBoardArea(), parent, {.colourSet = GetBoardKind(), .keepScale = !ownLayer});
     CreateGemCounter();
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
         dimensions->SetText(std::to_string(board.GetWidth()) + " x " + std::to_string(board.GetHeight()));

@@ -1,5 +1,6 @@
 #include "game/play/GrowingPlay.h"
 
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/NonoSolver.h"
@@ -39,7 +40,7 @@ bool TGrowingPlay::GrowBoard()
 {
     TBoard& board = GetBoard();
     ForgetBoardMoves();
-    board.RemoveAllVisuals();
+    TBoardView(board).RemoveAllVisuals();
     const int32_t width = board.GetWidth();
     const int32_t height = board.GetHeight();
     board.Resize(uint32_t(width + 1), uint32_t(height + 1));

@@ -6,6 +6,7 @@
 #include "engine/foundation/MyTime.h"
 #include "engine/host/GameBase.h"
 #include "engine/widgets/IconButtonBlitter.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/GameMusic.h"
 #include "game/play/S40_GameMain.h"
@@ -61,9 +62,9 @@ void TLevelFinish::Run()
     }
     m_screen.PlaySound("levelover.ogg");
 
-    board.ChangeFieldStatesAnimated(kSolvedLookAnimation, GFX::TMyTime::Now(),
-                                    SweepStepMs(board.GetWidth(), board.GetHeight()));
-    board.WaitForFieldAnimations();
+    TBoardView(board).ChangeFieldStatesAnimated(kSolvedLookAnimation, GFX::TMyTime::Now(),
+                                                SweepStepMs(board.GetWidth(), board.GetHeight()));
+    TBoardView(board).WaitForFieldAnimations();
 
     if (TProfileState* profile = play.GetProfile()) {
         if (play.GetProgress().painted == 0)
@@ -99,9 +100,9 @@ void TLevelFinish::Run()
 
     IGameMusicOutput& music = GameMusicOutput();
     music.SlideVolume(0, kMusicFadeMs);
-    board.ChangeFieldStatesAnimated(kFirstFinishAnimation + int32_t(uint32_t(DrawRandomNumber()) % kFinishAnimations),
-                                    GFX::TMyTime::Now(), -1);
-    board.WaitForFieldAnimations();
+    TBoardView(board).ChangeFieldStatesAnimated(
+        kFirstFinishAnimation + int32_t(uint32_t(DrawRandomNumber()) % kFinishAnimations), GFX::TMyTime::Now(), -1);
+    TBoardView(board).WaitForFieldAnimations();
     if (music.Load(kWinTune, 4, true))
         music.Play();
     HighlightMenu(false);

@@ -7,6 +7,7 @@
 #include "engine/animation/TIFEventListenerStruct.h"
 #include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/Translation.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
 #include "game/model/NonoSolver.h"
@@ -449,10 +450,10 @@ void TLevelPlay::SetGuidedLine(std::shared_ptr<TBoardRow> line)
     if (line == m_guidedLine)
         return;
     if (m_guidedLine)
-        m_board->SetHintsVisible(false, nullptr, nullptr);
+        TBoardView(*m_board).SetHintsVisible(false, nullptr, nullptr);
     m_guidedLine = std::move(line);
     if (m_guidedLine)
-        m_board->SetHintsVisible(true, m_guidedLine.get(), nullptr);
+        TBoardView(*m_board).SetHintsVisible(true, m_guidedLine.get(), nullptr);
 }
 
 void TLevelPlay::ForgetBoardMoves()

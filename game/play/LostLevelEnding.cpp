@@ -7,6 +7,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardView.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/S41_Regular.h"
 #include "game/play/SolutionReveal.h"
@@ -43,7 +44,7 @@ void TLostLevelEnding::AfterTimeOut(S41_Regular& screen)
     TBoard& board = screen.GetBoard();
     // Nothing the player does reaches the level any more.
     screen.DisconnectAll(false);
-    board.WaitForFieldAnimations();
+    TBoardView(board).WaitForFieldAnimations();
     if (GFX::TBlitter* clock = screen.Find("timelcd"))
         clock->SetAlpha(0.0f);
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())

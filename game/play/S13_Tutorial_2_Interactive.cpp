@@ -12,13 +12,14 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/BoardVisuals.h"
+#include "game/boardview/HintHighlightBlitter.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
-#include "game/model/BoardVisuals.h"
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
-#include "game/model/HintHighlightBlitter.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/ExplanationHighlights.h"
@@ -169,7 +170,7 @@ void S13_Tutorial_2_Interactive::CreateBoard()
     if (screen == nullptr)
         return;
     // The demonstrations write plain gems into lines of any colour.
-    GetBoard().SetExtraColourStates({TBoardRow::kMaskGemState});
+    TBoardView(GetBoard()).SetExtraColourStates({TBoardRow::kMaskGemState});
     S41_Regular::CreateBoard();
     // The demonstrations write plain gems into a line: the tutorial shows them with their own tile.
     if (auto* visuals = dynamic_cast<TBoardVisuals*>(GetBoard().GetLooks())) {
@@ -396,23 +397,23 @@ void S13_Tutorial_2_Interactive::ReadBoard(const std::string& file)
         // Read into a board of its own first: a file that fails leaves the shown board untouched.
         TBoard fresh;
         fresh.LoadLevelText(GetLevelsDirectory() + file, false);
-        board.RemoveAllVisuals();
+        TBoardView(board).RemoveAllVisuals();
         board.LoadLevelText(GetLevelsDirectory() + file, false);
         GFX::WriteMainLogLine("Tutorial board: " + GetLevelsDirectory() + file);
     } catch (const std::exception&) {
         // A tutorial board that does not read keeps the board there is: the page still teaches.
         return;
     }
-    if (GetScreen() != nullptr && board.GetParentBlitter() != nullptr)
+    if (GetScreen() != nullptr && TBoardView(board).GetParentBlitter() != nullptr)
         CreateBoard();
 }
 
 void S13_Tutorial_2_Interactive::NewBoard(const std::string& file, int32_t closing, int32_t entry)
 {
     TBoard& board = GetBoard();
-    if (GetScreen() != nullptr && board.GetParentBlitter() != nullptr) {
+    if (GetScreen() != nullptr && TBoardView(board).GetParentBlitter() != nullptr) {
         // The old board sweeps away before the new one comes in.
-        board.PlayChangeSequence(closing, false, true);
+        TBoardView(board).PlayChangeSequence(closing, false, true);
     }
     m_entryAnimation = entry;
     ReadBoard(file);
@@ -633,10 +634,10 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
         break;
     case TTutorialOp::Focus:
         if (auto focused = line())
-            GetBoard().SetHintsVisible(true, focused.get(), nullptr);
+            TBoardView(GetBoard()).SetHintsVisible(true, focused.get(), nullptr);
         break;
     case TTutorialOp::Unfocus:
-        GetBoard().SetHintsVisible(false, nullptr, nullptr);
+        TBoardView(GetBoard()).SetHintsVisible(false, nullptr, nullptr);
         break;
     case TTutorialOp::Outline:
         if (auto outlined = line())
@@ -664,8 +665,8 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
     case TTutorialOp::SetLineMask:
         // The hint's blocks were made anew: its numbers are shown anew with them.
         if (auto changed = line(); changed && changed->GetHint() && changed->GetHint()->GetBlitter() != nullptr &&
-                                   GetBoard().GetParentBlitter() != nullptr)
-            changed->RecreateHintVisual(GetBoard().GetParentBlitter());
+                                   TBoardView(GetBoard()).GetParentBlitter() != nullptr)
+            changed->RecreateHintVisual(TBoardView(GetBoard()).GetParentBlitter());
         break;
     case TTutorialOp::AllDisplayMode2:
         GetBoard().SetFieldsDisplayMode(kDisplayPlay);
@@ -679,8 +680,8 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
             enabled->SetFieldsDisabled(nullptr, false);
         break;
     case TTutorialOp::Closing:
-        if (GetScreen() != nullptr && GetBoard().GetParentBlitter() != nullptr)
-            GetBoard().PlayChangeSequence(int32_t(op.value), op.depth != 0, true);
+        if (GetScreen() != nullptr && TBoardView(GetBoard()).GetParentBlitter() != nullptr)
+            TBoardView(GetBoard()).PlayChangeSequence(int32_t(op.value), op.depth != 0, true);
         break;
     case TTutorialOp::RetagMenuAsNext:
         // From now on the menu button takes the player on, like the next button.

@@ -35,8 +35,9 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/BoardVisuals.h"
 #include "game/model/BoardRow.h"
-#include "game/model/BoardVisuals.h"
 #include "game/model/GameProgress.h"
 #include "game/model/RankIndex.h"
 #include "game/model/RowHint.h"
@@ -304,7 +305,7 @@ void S41_Regular::OnLeave(bool& keepScreen)
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->StopSample("ticktock.ogg");
     if (!keepScreen) {
-        m_board->RemoveAllVisuals();
+        TBoardView(*m_board).RemoveAllVisuals();
         m_timeLapse->clear();
     }
     m_professorBubble = nullptr;
@@ -320,7 +321,7 @@ void S41_Regular::CreateBoard()
         return;
     EnsureBoardLooks();
     const GFX::TMyRect area = GetBoardArea();
-    m_board->ShowOnScreen(area, parent, DrawRandomNumber() % 6, {.colourSet = GetBoardKind()});
+    TBoardView(*m_board).ShowOnScreen(area, parent, DrawRandomNumber() % 6, {.colourSet = GetBoardKind()});
     RestoreFoundGems();
 }
 
@@ -859,7 +860,7 @@ void S41_Regular::ShowProfessor(const std::string& text, bool closeButtons, bool
         closeButtons = true;
         explained =
             field != nullptr ? field : m_board->GetField(m_board->GetWidth() / 2, m_board->GetHeight() / 2).get();
-        m_board->SetHintsVisible(true, nullptr, nullptr);
+        TBoardView(*m_board).SetHintsVisible(true, nullptr, nullptr);
     }
     if (!m_professorKeepClear.empty()) {
         home = StandProfessorClearOf(*professor, home, m_professorKeepClear, whole, Scaled(8));
@@ -962,7 +963,7 @@ void S41_Regular::DismissProfessor(bool wait)
     GFX::TBlitter* professor = m_professorBubble;
     m_professorBubble = nullptr;
     if (m_professorFocus)
-        m_board->SetHintsVisible(false, nullptr, nullptr);
+        TBoardView(*m_board).SetHintsVisible(false, nullptr, nullptr);
     if (auto* composite = dynamic_cast<GFX::TCompositeBlitter*>(professor)) {
         for (const char* tag : {"profspeechbubble0", "profspeechbubble1", "profspeechbubble2"})
             if (GFX::TBlitter* bubble = composite->FindByTag(tag))
@@ -1083,7 +1084,7 @@ void S41_Regular::ScoreChanged(int32_t amount, const TBoardField* field)
 void S41_Regular::ShowRisingAmount(int32_t amount, const TBoardField& field)
 {
     GFX::TCompositeBlitter& screen = *GetScreen();
-    const float boardScale = TBoard::SharedScales().board;
+    const float boardScale = TBoardView::SharedScales().board;
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const int32_t dx = static_cast<int32_t>(std::lrint(boardScale * 15.0f));
     int64_t value = amount;
@@ -1183,7 +1184,7 @@ void S41_Regular::GlueUsed(int32_t glueLeft)
     if (GFX::TGameBase* host = GetScreenHost())
         host->PumpEventsWithoutDispatch();
     if (!m_professorFocus)
-        m_board->SetHintsVisible(false, nullptr, nullptr);
+        TBoardView(*m_board).SetHintsVisible(false, nullptr, nullptr);
 }
 
 void S41_Regular::ToolChanged(int32_t tool, bool quiet)
@@ -1489,7 +1490,7 @@ void S41_Regular::TrapTriggered(TBoardField& field, int32_t penaltySeconds)
                           [this](int32_t milliseconds) { RunFrames(milliseconds, false); }},
                          field, penaltySeconds);
     if (!m_professorFocus)
-        m_board->SetHintsVisible(false, nullptr, nullptr);
+        TBoardView(*m_board).SetHintsVisible(false, nullptr, nullptr);
     // Clicks made while the trap went off are dropped.
     if (GFX::TGameBase* host = GetScreenHost())
         host->PumpEventsWithoutDispatch();
@@ -1513,7 +1514,7 @@ void S41_Regular::GemBroken(TBoardField& field, int32_t glueLeft)
     // The tutorials mend without holding the board.
     if (m_visuals->IsTutorialRunning())
         return;
-    m_board->SetHintsVisible(true, nullptr, &field);
+    TBoardView(*m_board).SetHintsVisible(true, nullptr, &field);
     m_mending = true;
 }
 

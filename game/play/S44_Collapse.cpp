@@ -15,6 +15,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/GameProgress.h"
 #include "game/model/NonoSolver.h"
@@ -140,7 +141,7 @@ bool S44_Collapse::CheckStageEnd()
         play.PauseClock();
         if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
             sound->FadeOutSample("ticktock.ogg", 10);
-        GetBoard().WaitForFieldAnimations();
+        TBoardView(GetBoard()).WaitForFieldAnimations();
         randomValue = uint32_t(DrawRandomNumber());
         plan = TCollapseRules::PlanStageEnd(IsBonus(), play.GetStage(), GetBoard().GetHeight(), GetBoard().GetWidth(),
                                             randomValue);
@@ -210,11 +211,12 @@ void S44_Collapse::CreateBoard()
         return;
     EnsureBoardLooks();
     TBoard& board = GetBoard();
-    board.CreateVisuals(TCollapseRules::FieldScale(GetCollapsePlay().GetStage()) * GetScreenScale(), GetBoardKind());
+    TBoardView(board).CreateVisuals(TCollapseRules::FieldScale(GetCollapsePlay().GetStage()) * GetScreenScale(),
+                                    GetBoardKind());
     board.SetFadeCompletedHints(false);
     // The scale stays for the stages to come: the boards grow into the area instead of shrinking.
-    board.ShowOnScreen(GetBoardArea(), parent, int32_t(uint32_t(DrawRandomNumber()) % 6),
-                       {.colourSet = GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
+    TBoardView(board).ShowOnScreen(GetBoardArea(), parent, int32_t(uint32_t(DrawRandomNumber()) % 6),
+                                   {.colourSet = GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
 }
 
 std::shared_ptr<GFX::TModalSimpleMenuState> S44_Collapse::MakeGameMenu() const
@@ -238,9 +240,10 @@ void S44_Collapse::OpenGameMenu()
     if (TGemCounter* counter = GetGemCounter())
         counter->FlyUp(1100, false, true);
     TBoard& board = GetBoard();
-    board.ChangeFieldStatesAnimated(10 + int32_t(uint32_t(DrawRandomNumber()) % 6), GFX::TMyTime::Now(), -1);
-    board.HideHintsStepwise();
-    board.WaitForFieldAnimations();
+    TBoardView(board).ChangeFieldStatesAnimated(10 + int32_t(uint32_t(DrawRandomNumber()) % 6), GFX::TMyTime::Now(),
+                                                -1);
+    TBoardView(board).HideHintsStepwise();
+    TBoardView(board).WaitForFieldAnimations();
     if (host != nullptr)
         host->DoFrame(false, true, false);
     m_boardAwayForMenu = true;
@@ -272,7 +275,7 @@ void S44_Collapse::OnGameMenuResult(const std::string& result, bool& resume)
     // hints follow the sweep line by line. The counter shows the gems this stage has found.
     TBoard& board = GetBoard();
     const int32_t away = board.GetLastChangeAnimation();
-    board.ChangeFieldStatesAnimated(away >= 10 && away <= 15 ? away - 10 : 0, GFX::TMyTime::Now(), -1);
+    TBoardView(board).ChangeFieldStatesAnimated(away >= 10 && away <= 15 ? away - 10 : 0, GFX::TMyTime::Now(), -1);
     CreateGemCounter();
 }
 

@@ -1,5 +1,6 @@
 #include "game/play/S47_Breaking_The_Board.h"
 
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 
 namespace NoNo {
@@ -14,7 +15,7 @@ void S47_Breaking_The_Board::OnBoardSolved()
     GetGrowingPlay().GrowBoard();
     // Without a sweep the hints come with the tiles.
     if (PlaceGrownBoard())
-        GetBoard().CreateFieldBlitters();
+        TBoardView(GetBoard()).CreateFieldBlitters();
 }
 
 } // namespace NoNo

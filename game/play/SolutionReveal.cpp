@@ -1,6 +1,7 @@
 #include "game/play/SolutionReveal.h"
 
 #include "engine/foundation/MyTime.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 
@@ -17,9 +18,9 @@ constexpr int32_t kDefaultStep = -1;
 
 void RevealSolution(TBoard& board)
 {
-    board.WaitForFieldAnimations();
-    board.ChangeFieldStatesAnimated(kLiftCoveredTiles, GFX::TMyTime::Now(), kDefaultStep);
-    board.WaitForFieldAnimations();
+    TBoardView(board).WaitForFieldAnimations();
+    TBoardView(board).ChangeFieldStatesAnimated(kLiftCoveredTiles, GFX::TMyTime::Now(), kDefaultStep);
+    TBoardView(board).WaitForFieldAnimations();
     board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
         // Lines the professor was guiding through leave the others dimmed; the solution is shown whole.
         if (field->IsDisabled())
@@ -30,10 +31,10 @@ void RevealSolution(TBoard& board)
 
 void LetBoardFallAway(TBoard& board)
 {
-    board.WaitForFieldAnimations();
-    board.ChangeFieldStatesAnimated(kFallAway, GFX::TMyTime::Now(), kDefaultStep);
-    board.HideHintsStepwise();
-    board.WaitForFieldAnimations();
+    TBoardView(board).WaitForFieldAnimations();
+    TBoardView(board).ChangeFieldStatesAnimated(kFallAway, GFX::TMyTime::Now(), kDefaultStep);
+    TBoardView(board).HideHintsStepwise();
+    TBoardView(board).WaitForFieldAnimations();
 }
 
 } // namespace NoNo

@@ -13,6 +13,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/play/S44_Collapse.h"
 #include "game/screens/GemCounter.h"
@@ -118,8 +119,8 @@ void TStageChangeSequence::PourTime()
         m_extra->AnimateTo(0, std::make_unique<GFX::TEaseInOutTIF>(3000, 2, 0, 0));
     // The old board sweeps away; the new one is made while nothing of it shows.
     TBoard& board = m_screen.GetBoard();
-    board.ChangeFieldStatesAnimated(m_plan.boardStyle, GFX::TMyTime::Now(), -1);
-    board.HideHintsStepwise();
+    TBoardView(board).ChangeFieldStatesAnimated(m_plan.boardStyle, GFX::TMyTime::Now(), -1);
+    TBoardView(board).HideHintsStepwise();
     m_sweepLimit = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), kSweepLimitMs);
     m_step = TStep::SweepAway;
 }
@@ -127,9 +128,9 @@ void TStageChangeSequence::PourTime()
 bool TStageChangeSequence::SweepAway(bool waitForSweep)
 {
     TBoard& board = m_screen.GetBoard();
-    if (waitForSweep && GFX::TMyTime::Now() < m_sweepLimit && board.HasRunningFieldAnimations())
+    if (waitForSweep && GFX::TMyTime::Now() < m_sweepLimit && TBoardView(board).HasRunningFieldAnimations())
         return false;
-    board.RemoveAllVisuals();
+    TBoardView(board).RemoveAllVisuals();
     TCollapsePlay& play = m_screen.GetCollapsePlay();
     play.EndStage(m_randomValue);
     if (!play.HasBoard()) {
@@ -170,7 +171,8 @@ void TStageChangeSequence::PlaceNewBoard()
     if (m_plan.switchToSmallFields) {
         if (auto* jewels = dynamic_cast<GFX::TCompositeBlitter*>(m_screen.Find("jewels")))
             jewels->RemoveAllChildren();
-        board.CreateVisuals(TCollapseRules::FieldScale(m_plan.newStage) * GetScreenScale(), m_screen.GetBoardKind());
+        TBoardView(board).CreateVisuals(TCollapseRules::FieldScale(m_plan.newStage) * GetScreenScale(),
+                                        m_screen.GetBoardKind());
     }
     m_screen.CreateGemCounter();
     board.SetFieldsDisplayMode(2);
@@ -178,8 +180,9 @@ void TStageChangeSequence::PlaceNewBoard()
     if (parent == nullptr)
         parent = m_screen.GetScreen();
     if (parent != nullptr)
-        board.ShowOnScreen(m_screen.GetBoardArea(), parent, m_plan.boardStyle - 10,
-                           {.colourSet = m_screen.GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
+        TBoardView(board).ShowOnScreen(
+            m_screen.GetBoardArea(), parent, m_plan.boardStyle - 10,
+            {.colourSet = m_screen.GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
     if (m_texts != nullptr) {
         m_texts->MarkObsolete();
         m_next->DisposeAfter(200);

@@ -3,9 +3,10 @@
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/BoardVisuals.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardVisuals.h"
 #include "game/play/AmbientAnimations.h"
 #include "game/play/CursedSmoke.h"
 #include "game/play/TrapPenaltyDisplay.h"
@@ -25,7 +26,7 @@ void TTrapEffects::Spring(const TScene& scene, TBoardField& field, int32_t penal
     scene.visuals.RevealTrap(field);
     GFX::TParticleBlitter* plume =
         TCursedSmoke::Start(scene.screen, field.GetFieldPosition(), scene.board.GetCellSize(), scene.scale);
-    scene.board.SetHintsVisible(true, nullptr, &field);
+    TBoardView(scene.board).SetHintsVisible(true, nullptr, &field);
     scene.runFrames(kSmokeMs);
     TCursedSmoke::CircleTheClock(*plume, scene.scale);
     TTrapPenaltyDisplay::FadeOut(scene.screen);

@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "engine/foundation/DeveloperLog.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/BoardVisuals.h"
 #include "game/model/BoardLooks.h"
 #include "game/model/BoardRow.h"
-#include "game/model/BoardVisuals.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S13_Tutorial_2_Interactive.h"
 #include "game/screens/ScreenBoardVisuals.h"
@@ -29,7 +30,7 @@ bool TTutorialBoardPreparation::Step(GFX::TCompositeBlitter& parent)
         return !m_done;
     }
     // Something else may have loaded a script since the plan (another board, the tutorial itself).
-    while (!m_pending.empty() && m_board->HasLoaded(m_pending.front()))
+    while (!m_pending.empty() && TBoardView(*m_board).HasLoaded(m_pending.front()))
         m_pending.erase(m_pending.begin());
     if (!m_pending.empty()) {
         const TBoardScriptLoad load = m_pending.front();
@@ -53,9 +54,9 @@ bool TTutorialBoardPreparation::Plan(GFX::TCompositeBlitter& parent)
     }
     m_board->SetLooks(MakeScreenBoardVisuals(TBoardLoadingDisplay::Unseen));
     // As the tutorial's own board: its colours and the demonstrations' gems.
-    m_board->SetExtraColourStates({TBoardRow::kMaskGemState});
-    m_pending = m_board->PlanVisuals(S13_Tutorial_2_Interactive::BoardArea(), &parent, false,
-                                     S13_Tutorial_2_Interactive::kBoardColourSet);
+    TBoardView(*m_board).SetExtraColourStates({TBoardRow::kMaskGemState});
+    m_pending = TBoardView(*m_board).PlanVisuals(S13_Tutorial_2_Interactive::BoardArea(), &parent, false,
+                                                 S13_Tutorial_2_Interactive::kBoardColourSet);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 
 namespace GFX {

@@ -10,10 +10,11 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/widgets/OneUseDIBBlitter.h"
+#include "game/boardview/HintHighlightBlitter.h"
+#include "game/boardview/LineHighlight.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
-#include "game/model/HintHighlightBlitter.h"
 #include "game/model/RowHint.h"
 
 namespace NoNo {
@@ -58,7 +59,7 @@ GFX::TCompositeBlitter* TTutorialScreenEffects::OutlineLine(GFX::TCompositeBlitt
 {
     const uint32_t argb =
         uint32_t(colour.alpha) << 24 | uint32_t(colour.red) << 16 | uint32_t(colour.green) << 8 | colour.blue;
-    return line.AnimateRowHighlight(layer, argb, factor);
+    return AnimateLineHighlight(line, layer, argb, factor);
 }
 
 int32_t TTutorialScreenEffects::ShowLineContent(TBoardRow& line, bool reveal)

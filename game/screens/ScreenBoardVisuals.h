@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/model/BoardVisuals.h"
+#include "game/boardview/BoardVisuals.h"
 
 namespace NoNo {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/menus/SimpleMenuState.h"
-#include "game/model/BoardEffectsGallery.h"
+#include "game/boardview/BoardEffectsGallery.h"
 
 namespace NoNo {
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardLooks.h"
 
@@ -46,7 +47,7 @@ protected:
 TEST_F(BoardPlayVisuals, HintsGoOneRevealDelayApart)
 {
     Make(10, 15);
-    board.HideHintsStepwise();
+    TBoardView(board).HideHintsStepwise();
     EXPECT_EQ(looks->calls, std::vector<std::string>(15, "frames 40"));
 }
 
@@ -56,12 +57,12 @@ TEST_F(BoardPlayVisuals, MarkedFieldsReplayRowByRow)
     board.GetField(0, 0)->SetState(1);
     board.GetField(0, 0)->SetMark(kMarkGem);
     board.GetField(1, 1)->SetMark(kMarkEmpty);
-    board.RevealMarkedFields();
+    TBoardView(board).RevealMarkedFields();
     EXPECT_EQ(looks->calls, (std::vector<std::string>{"gem 0,0", "frames 175", "break 1,1", "frames 175"}));
     // Tall boards spread two seconds over their rows.
     Make(1, 20);
     looks->calls.clear();
-    board.RevealMarkedFields();
+    TBoardView(board).RevealMarkedFields();
     EXPECT_EQ(looks->calls, std::vector<std::string>(20, "frames 100"));
 }
 
@@ -77,10 +78,10 @@ TEST_F(BoardPlayVisuals, HoverMovesAndClears)
     EXPECT_TRUE(b->IsHovered());
     EXPECT_EQ(board.GetHoveredField(), b);
     // Without blitters nothing is busy, and asking clears the hover.
-    EXPECT_FALSE(board.HasRunningFieldAnimations());
+    EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
     EXPECT_FALSE(b->IsHovered());
     EXPECT_EQ(board.GetHoveredField(), nullptr);
-    EXPECT_FALSE(board.WaitForFieldAnimations());
+    EXPECT_FALSE(TBoardView(board).WaitForFieldAnimations());
 }
 
 TEST_F(BoardPlayVisuals, FocusOnAColumnDisablesTheOthers)
@@ -88,7 +89,7 @@ TEST_F(BoardPlayVisuals, FocusOnAColumnDisablesTheOthers)
     Make(4, 2);
     const auto& column = board.GetLine(1, false);
     const TBoardField* kept = board.GetField(3, 0).get();
-    board.SetHintsVisible(true, column.get(), kept);
+    TBoardView(board).SetHintsVisible(true, column.get(), kept);
     EXPECT_EQ(looks->calls, std::vector<std::string>(4, "frames 125"));
     EXPECT_FALSE(board.GetField(1, 0)->IsDisabled());
     EXPECT_TRUE(board.GetField(0, 1)->IsDisabled());
@@ -96,7 +97,7 @@ TEST_F(BoardPlayVisuals, FocusOnAColumnDisablesTheOthers)
     EXPECT_TRUE(board.GetField(3, 1)->IsDisabled());
     looks->calls.clear();
     // Ending the focus walks the rows and enables every field.
-    board.SetHintsVisible(false, nullptr, nullptr);
+    TBoardView(board).SetHintsVisible(false, nullptr, nullptr);
     EXPECT_EQ(looks->calls, std::vector<std::string>(2, "frames 250"));
     board.ForEachField([](const std::shared_ptr<TBoardField>& field) { EXPECT_FALSE(field->IsDisabled()); });
 }
@@ -119,15 +120,15 @@ public:
 // On a fresh graphics cache each of them costs the player time in front of an empty screen.
 TEST(BoardScriptScales, ANewBoardBuildsItsTilesOnceAtTheScaleItIsDrawnAt)
 {
-    const TBoardScales before = TBoard::SharedScales();
-    TBoard::SharedScales() = TBoardScales();
+    const TBoardScales before = TBoardView::SharedScales();
+    TBoardView::SharedScales() = TBoardScales();
     auto looks = std::make_shared<TScriptLooks>();
     TBoard board;
     board.Resize(10, 10);
     board.SetLooks(looks);
-    board.Draw(GFX::TMyRect(0, 0, 200, 200), nullptr, {.colourSet = 0});
-    const float drawn = TBoard::SharedScales().board;
-    TBoard::SharedScales() = before;
+    TBoardView(board).Draw(GFX::TMyRect(0, 0, 200, 200), nullptr, {.colourSet = 0});
+    const float drawn = TBoardView::SharedScales().board;
+    TBoardView::SharedScales() = before;
 
     EXPECT_LT(drawn, 1.0f) << "the board was fitted smaller than it was measured at first";
     int32_t gems = 0;

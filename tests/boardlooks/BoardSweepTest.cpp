@@ -1,10 +1,11 @@
-#include "game/model/BoardSweep.h"
+#include "game/boardview/BoardSweep.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardLayout.h"
@@ -183,7 +184,7 @@ TEST(BoardPlacement, BoardAnswersFieldsHintAnchorsAndLastSweep)
     EXPECT_EQ(board.GetHintOrigin(*other.GetLine(0, true)), (GFX::TMyPoint{}));
     EXPECT_EQ(board.GetHintRevealDelay(), 40);
     TRecordingSweepPlayer player(GFX::TMyTime::Now());
-    board.ChangeFieldStatesAnimated(13, GFX::TMyTime::Now(), -1, player);
+    TBoardView(board).ChangeFieldStatesAnimated(13, GFX::TMyTime::Now(), -1, player);
     EXPECT_EQ(board.GetLastChangeAnimation(), 13);
 }
 

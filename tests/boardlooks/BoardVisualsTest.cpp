@@ -1,4 +1,4 @@
-#include "game/model/BoardVisuals.h"
+#include "game/boardview/BoardVisuals.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/VisResource.h"
 #include "engine/widgets/LineBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/LineHighlight.h"
 #include "game/model/Board.h"
 #include "game/model/BoardRow.h"
 #include "game/model/GameRun.h"
@@ -135,13 +137,13 @@ protected:
         board.SetLooks(visuals);
         board.SetCellSize(20);
         board.SetPosition({50, 50});
-        board.SetParentBlitter(parent);
+        TBoardView(board).SetParentBlitter(parent);
         board.PlaceFields();
-        board.CreateFieldBlitters();
+        TBoardView(board).CreateFieldBlitters();
     }
     ~BoardVisuals() override
     {
-        board.RemoveAllVisuals();
+        TBoardView(board).RemoveAllVisuals();
         GFX::TBlitter::DeleteObsoleteBlitters();
     }
 
@@ -172,7 +174,7 @@ TEST_F(BoardVisuals, FieldsShowTheirLookTaggedAtTheirCentre)
 
 TEST_F(BoardVisuals, SweepQueuesAppearAnimationsDiagonalByDiagonalWithItsWind)
 {
-    board.ChangeFieldStatesAnimated(1, GFX::TMyTime::Now(), -1, *visuals);
+    TBoardView(board).ChangeFieldStatesAnimated(1, GFX::TMyTime::Now(), -1, *visuals);
     EXPECT_EQ(sounds, (std::vector<std::string>{"windclick.ogg@100"}));
     // 1200 / 6 = 200 ms a diagonal; each tile appears over 350 ms, then holds the empty tile.
     ASSERT_EQ(visuals->queued.size(), 18u);
@@ -230,7 +232,7 @@ TEST_F(BoardVisuals, TilesThatSweepInShowTheirOwnLookAfterwards)
 
 TEST_F(BoardVisuals, TilesVanishAfterHoldingTheirStill)
 {
-    board.ChangeFieldStatesAnimated(10, GFX::TMyTime::Now(), 100, *visuals);
+    TBoardView(board).ChangeFieldStatesAnimated(10, GFX::TMyTime::Now(), 100, *visuals);
     EXPECT_EQ(sounds, (std::vector<std::string>{"wind2.ogg@100"}));
     ASSERT_EQ(visuals->queued.size(), 18u);
     EXPECT_EQ(visuals->queued[2], "platte-empty-still.bmp");
@@ -359,10 +361,10 @@ TEST_F(BoardVisuals, MovedTileSlidesToItsNewPlace)
     EXPECT_EQ(field.GetFieldPosition(), (GFX::TMyPoint{from.x + 20, from.y}));
     RunTo(root, 250);
     EXPECT_EQ(field.GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x + 10, from.y}));
-    EXPECT_TRUE(board.HasRunningFieldAnimations());
+    EXPECT_TRUE(TBoardView(board).HasRunningFieldAnimations());
     RunTo(root, 520);
     EXPECT_EQ(field.GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x + 20, from.y}));
-    EXPECT_FALSE(board.HasRunningFieldAnimations());
+    EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
 }
 
 TEST_F(BoardVisuals, BrokenOffTileFallsOffTheScreen)
@@ -372,7 +374,7 @@ TEST_F(BoardVisuals, BrokenOffTileFallsOffTheScreen)
     RunTo(root, 760);
     EXPECT_EQ(field.GetBlitter()->GetMotorPosition().x, field.GetFieldPosition().x);
     EXPECT_EQ(field.GetBlitter()->GetMotorPosition().y, 768 + 18);
-    EXPECT_FALSE(board.HasRunningFieldAnimations());
+    EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
 }
 
 TEST_F(BoardVisuals, WarningMarkOnAGemShowsOnItsTile)
@@ -397,8 +399,8 @@ TEST_F(BoardVisuals, WarningMarkOnAGemShowsOnItsTile)
 
 TEST_F(BoardVisuals, EachHintAppearsWhenTheSweepReachesItsLinesEnd)
 {
-    board.RemoveHintVisuals();
-    board.ChangeFieldStatesAnimated(0, GFX::TMyTime::Now(), 100);
+    TBoardView(board).RemoveHintVisuals();
+    TBoardView(board).ChangeFieldStatesAnimated(0, GFX::TMyTime::Now(), 100);
     const auto shown = [this](int32_t index, bool row) {
         return board.GetLine(index, row)->GetHint()->GetBlitter() != nullptr;
     };
@@ -432,7 +434,7 @@ TEST_F(BoardVisuals, TrapShockPushesTheTilesOfItsLinesAwayAndBack)
     RunTo(root, end + 20);
     EXPECT_EQ(board.GetField(2, 0)->GetBlitter()->GetMotorPosition(), right);
     EXPECT_EQ(board.GetField(0, 1)->GetBlitter()->GetMotorPosition(), below);
-    EXPECT_FALSE(board.HasRunningFieldAnimations());
+    EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
 }
 
 // A gem uncovered at a later start turns from then, on the ease that turns it slightly less steeply
@@ -540,7 +542,7 @@ TEST_F(BoardVisuals, TheLineHighlightOutlinesTheLineAndItsHint)
         {left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factor);
-        GFX::TCompositeBlitter* highlight = line.AnimateRowHighlight(parent, c.colour, c.factor);
+        GFX::TCompositeBlitter* highlight = AnimateLineHighlight(line, parent, c.colour, c.factor);
         ASSERT_NE(highlight, nullptr);
         EXPECT_EQ(highlight->GetTag(), "rowhighlight");
         EXPECT_EQ(highlight->GetDepth(), 11);
@@ -567,8 +569,8 @@ TEST_F(BoardVisuals, TheLineHighlightOutlinesTheLineAndItsHint)
         EXPECT_EQ(widths, (std::vector<double>{6.0, 9.0}));
         parent->DeleteChild(highlight);
     }
-    board.RemoveAllVisuals();
-    EXPECT_EQ(line.AnimateRowHighlight(parent, 0xFF976400u, 1.0f), nullptr) << "nothing of the line is on screen";
+    TBoardView(board).RemoveAllVisuals();
+    EXPECT_EQ(AnimateLineHighlight(line, parent, 0xFF976400u, 1.0f), nullptr) << "nothing of the line is on screen";
 }
 
 // The highlight fades in over 700 ms and its dashes march round the line without end; the screen
@@ -576,7 +578,7 @@ TEST_F(BoardVisuals, TheLineHighlightOutlinesTheLineAndItsHint)
 TEST_F(BoardVisuals, TheLineHighlightFadesInAndPulsesWithoutEnd)
 {
     StartNewGameRun();
-    GFX::TCompositeBlitter* highlight = board.GetLine(0, false)->AnimateRowHighlight(parent, 0xFF976400u, 1.0f);
+    GFX::TCompositeBlitter* highlight = AnimateLineHighlight(*board.GetLine(0, false), parent, 0xFF976400u, 1.0f);
     ASSERT_NE(highlight, nullptr);
     auto* stroke = dynamic_cast<GFX::TLineBlitter*>(highlight->GetChild(0));
     ASSERT_NE(stroke, nullptr);

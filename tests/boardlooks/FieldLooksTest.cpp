@@ -1,4 +1,4 @@
-#include "game/model/FieldLooks.h"
+#include "game/boardview/FieldLooks.h"
 
 #include <gtest/gtest.h>
 

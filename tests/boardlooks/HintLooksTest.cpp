@@ -1,5 +1,5 @@
-#include "game/model/HintLooks.h"
-#include "game/model/HintHighlight.h"
+#include "game/boardview/HintLooks.h"
+#include "game/boardview/HintHighlight.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(HintHighlight, ColumnConnectorKeepsToItsColumnAndScaledStyles)
 
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
-#include "game/model/HintHighlightBlitter.h"
+#include "game/boardview/HintHighlightBlitter.h"
 
 namespace NoNo {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/model/TrapRipple.h"
+#include "game/boardview/TrapRipple.h"
 
 #include <gtest/gtest.h>
 

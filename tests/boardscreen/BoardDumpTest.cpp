@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/model/BoardEffectsGallery.h"
+#include "game/boardview/BoardEffectsGallery.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolProcess.h"

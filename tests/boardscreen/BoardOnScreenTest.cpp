@@ -25,11 +25,12 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LineBlitter.h"
 #include "engine/widgets/TextLayout.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/BoardVisuals.h"
+#include "game/boardview/HintHighlightBlitter.h"
+#include "game/boardview/HintLooks.h"
 #include "game/model/Board.h"
-#include "game/model/BoardVisuals.h"
 #include "game/model/GameRun.h"
-#include "game/model/HintHighlightBlitter.h"
-#include "game/model/HintLooks.h"
 #include "game/model/RowHint.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
@@ -158,11 +159,11 @@ TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
             TBoard board;
             PaintWithLayoutLooks(board, world, side);
             const GFX::TMyRect area(0, 0, screen.width, screen.height);
-            board.Draw(area, world.parent, {.colourSet = 2, .sample = true});
-            board.RecreateHintVisuals();
+            TBoardView(board).Draw(area, world.parent, {.colourSet = 2, .sample = true});
+            TBoardView(board).RecreateHintVisuals();
             world.RunFramesFor(kFrameMs);
 
-            const float k = TBoard::SharedScales().board;
+            const float k = TBoardView::SharedScales().board;
             EXPECT_LE(k, 0.7f);
             EXPECT_EQ(board.GetCellSize(), CellSizeFor(k, screen.scale));
             EXPECT_EQ(board.GetGapWidth(), GapWidthFor(side, screen.scale));
@@ -201,7 +202,7 @@ TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
                     const GFX::TMyPoint centre = board.GetField(x, y)->GetFieldPosition();
                     ASSERT_EQ(board.GetFieldAt(centre.x, centre.y), board.GetField(x, y));
                 }
-            board.RemoveAllVisuals();
+            TBoardView(board).RemoveAllVisuals();
             world.RunFramesFor(kFrameMs);
         }
     }
@@ -227,17 +228,17 @@ TEST(BoardOnScreen, AKeptScaleGivesWayWhenTheGrownBoardLeavesItsArea)
         StartNewGameRun();
         TBoard board;
         PaintWithLayoutLooks(board, world, c.first);
-        board.Draw(area, world.parent, {.colourSet = 2});
-        const float firstScale = TBoard::SharedScales().board;
-        board.RemoveAllVisuals();
+        TBoardView(board).Draw(area, world.parent, {.colourSet = 2});
+        const float firstScale = TBoardView::SharedScales().board;
+        TBoardView(board).RemoveAllVisuals();
         board.Resize(uint32_t(c.grown), uint32_t(c.grown));
         Paint(board);
-        board.Draw(area, world.parent, {.colourSet = 2, .keepScale = true});
-        EXPECT_EQ(TBoard::SharedScales().board == firstScale, c.kept);
-        const GFX::TMyPoint size = board.GetBoardSize(world.parent, false);
+        TBoardView(board).Draw(area, world.parent, {.colourSet = 2, .keepScale = true});
+        EXPECT_EQ(TBoardView::SharedScales().board == firstScale, c.kept);
+        const GFX::TMyPoint size = TBoardView(board).GetBoardSize(world.parent, false);
         EXPECT_LT(size.x, area.width);
         EXPECT_LT(size.y, area.height);
-        board.RemoveAllVisuals();
+        TBoardView(board).RemoveAllVisuals();
         world.RunFramesFor(kFrameMs);
     }
 }
@@ -253,8 +254,9 @@ TEST(BoardOnScreen, TheNumbersOfARowStandApartByABlank)
             StartNewGameRun();
             TBoard board;
             PaintWithLayoutLooks(board, world, side);
-            board.Draw(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent, {.colourSet = 2, .sample = true});
-            board.RecreateHintVisuals();
+            TBoardView(board).Draw(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent,
+                                   {.colourSet = 2, .sample = true});
+            TBoardView(board).RecreateHintVisuals();
             world.RunFramesFor(kFrameMs);
             int32_t pairs = 0;
             for (int32_t y = 0; y < side; ++y) {
@@ -279,7 +281,7 @@ TEST(BoardOnScreen, TheNumbersOfARowStandApartByABlank)
                 }
             }
             EXPECT_GT(pairs, 0);
-            board.RemoveAllVisuals();
+            TBoardView(board).RemoveAllVisuals();
             world.RunFramesFor(kFrameMs);
         }
     }
@@ -291,15 +293,15 @@ TEST(BoardOnScreen, SmallNumbersOnLargeBoardsUseTheLargerHintFont)
     StartNewGameRun();
     TBoard board;
     PaintWithLayoutLooks(board, world, 32);
-    board.Draw(GFX::TMyRect(0, 0, 640, 480), world.parent, {.colourSet = 2, .sample = true});
-    board.RecreateHintVisuals();
+    TBoardView(board).Draw(GFX::TMyRect(0, 0, 640, 480), world.parent, {.colourSet = 2, .sample = true});
+    TBoardView(board).RecreateHintVisuals();
     const auto* number =
         dynamic_cast<const GFX::TFontBlitter*>(board.GetLine(3, true)->GetHint()->GetBlock(1)->GetBlitter());
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->GetFontResourceName(), "hints2");
     // The digits keep a readable height on the smallest screen.
     EXPECT_GE(board.GetLine(3, true)->GetHint()->GetBlock(1)->GetRect().height, 8);
-    board.RemoveAllVisuals();
+    TBoardView(board).RemoveAllVisuals();
 }
 
 TEST(BoardOnScreen, HintsAppearAsTheRevealSweepReachesTheirLinesEnd)
@@ -312,17 +314,17 @@ TEST(BoardOnScreen, HintsAppearAsTheRevealSweepReachesTheirLinesEnd)
     board.Resize(5, 5);
     Paint(board);
     board.SetLooks(visuals);
-    board.ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, {.colourSet = 2, .sample = true});
+    TBoardView(board).ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, {.colourSet = 2, .sample = true});
     EXPECT_EQ(board.GetLastChangeAnimation(), 0);
     // The sweep has played to its end: every field rests, every hint shows its numbers.
-    EXPECT_FALSE(board.HasRunningFieldAnimations());
+    EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
     board.ForEachLine(
         [](const std::shared_ptr<TBoardRow>& line, int32_t) { EXPECT_NE(line->GetHint()->GetBlitter(), nullptr); });
     // The scripts loaded in the board's order, the board's own first.
     ASSERT_GE(world.loaded.size(), 7u);
     EXPECT_EQ(world.loaded[0], "board-processed.krc");
     EXPECT_EQ(world.loaded[1], "boardfonts.krc");
-    board.RemoveAllVisuals();
+    TBoardView(board).RemoveAllVisuals();
 }
 
 TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
@@ -337,15 +339,15 @@ TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
     board.RefreshAllLines();
     board.SetLooks(visuals);
     // A one-field board sweeps and reveals without dividing by zero.
-    board.ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, {.colourSet = 2, .gaps = false});
+    TBoardView(board).ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, {.colourSet = 2, .gaps = false});
     EXPECT_EQ(board.GetHintRevealDelay(), 600);
     EXPECT_NE(board.GetLine(0, true)->GetHint()->GetBlitter(), nullptr);
     const uint32_t before = world.ticks;
-    board.PlayChangeSequence(10, false, true);
+    TBoardView(board).PlayChangeSequence(10, false, true);
     EXPECT_EQ(board.GetLine(0, true)->GetHint()->GetBlitter(), nullptr);
     EXPECT_GE(world.ticks - before, 600u);
     EXPECT_EQ(board.GetLastChangeAnimation(), 10);
-    board.RemoveAllVisuals();
+    TBoardView(board).RemoveAllVisuals();
 }
 
 TEST(BoardOnScreen, CompletedHintsFadeAndHighlightsMarchFromTheirNumbers)
@@ -354,8 +356,8 @@ TEST(BoardOnScreen, CompletedHintsFadeAndHighlightsMarchFromTheirNumbers)
     StartNewGameRun();
     TBoard board;
     PaintWithLayoutLooks(board, world, 5);
-    board.Draw(GFX::TMyRect(0, 0, 1024, 768), world.parent, {.colourSet = 2});
-    board.RecreateHintVisuals();
+    TBoardView(board).Draw(GFX::TMyRect(0, 0, 1024, 768), world.parent, {.colourSet = 2});
+    TBoardView(board).RecreateHintVisuals();
     world.RunFramesFor(kFrameMs);
 
     TRowHint& hint = *board.GetLine(1, true)->GetHint();
@@ -384,7 +386,7 @@ TEST(BoardOnScreen, CompletedHintsFadeAndHighlightsMarchFromTheirNumbers)
     const int32_t offset = line->GetDashOffset();
     world.RunFramesFor(160);
     EXPECT_NE(line->GetDashOffset(), offset);
-    board.RemoveAllVisuals();
+    TBoardView(board).RemoveAllVisuals();
 }
 
 // The next level of a size the board was fitted to is drawn from the tile pictures the last one
@@ -404,14 +406,14 @@ TEST(BoardOnScreen, TheSecondEntryOfASizeBuildsNoTilePicturesAgain)
                 world.loaded.clear();
                 TBoard board;
                 PaintWithLayoutLooks(board, world, side);
-                board.Draw(area, world.parent, {.colourSet = 2});
+                TBoardView(board).Draw(area, world.parent, {.colourSet = 2});
                 if (entry == 1) {
                     EXPECT_TRUE(world.loaded.empty()) << world.loaded.front() << " loaded again";
                 }
-                const GFX::TMyPoint size = board.GetBoardSize(world.parent, false);
+                const GFX::TMyPoint size = TBoardView(board).GetBoardSize(world.parent, false);
                 EXPECT_LT(size.x, area.width);
                 EXPECT_LT(size.y, area.height);
-                board.RemoveAllVisuals();
+                TBoardView(board).RemoveAllVisuals();
                 world.RunFramesFor(kFrameMs);
             }
         }
@@ -427,15 +429,15 @@ TEST(BoardOnScreen, TilesLoadedElsewhereAtAnotherScaleAreLoadedBackForTheNextBoa
     const GFX::TMyRect area(25, 45, 660, 595);
     TBoard board;
     PaintWithLayoutLooks(board, world, 15);
-    board.Draw(area, world.parent, {.colourSet = 2});
-    const float k = TBoard::SharedScales().board;
+    TBoardView(board).Draw(area, world.parent, {.colourSet = 2});
+    const float k = TBoardView::SharedScales().board;
     const auto colour = std::find_if(world.loaded.begin(), world.loaded.end(), [](const std::string& script) {
         return script.rfind("board-", 0) == 0 && script != "board-processed.krc" &&
                script != "board-empty-processed.krc" && script.ends_with("-processed.krc");
     });
     ASSERT_NE(colour, world.loaded.end());
     const std::vector<std::string> tiles = {"board-processed.krc", *colour};
-    board.RemoveAllVisuals();
+    TBoardView(board).RemoveAllVisuals();
 
     const float editorScale = k * 0.8f;
     for (const std::string& script : tiles)
@@ -444,15 +446,15 @@ TEST(BoardOnScreen, TilesLoadedElsewhereAtAnotherScaleAreLoadedBackForTheNextBoa
     world.loaded.clear();
     TBoard next;
     PaintWithLayoutLooks(next, world, 15);
-    next.Draw(area, world.parent, {.colourSet = 2});
-    EXPECT_EQ(TBoard::SharedScales().board, k);
+    TBoardView(next).Draw(area, world.parent, {.colourSet = 2});
+    EXPECT_EQ(TBoardView::SharedScales().board, k);
     for (const std::string& script : tiles) {
         SCOPED_TRACE(script);
         EXPECT_NE(std::find(world.loaded.begin(), world.loaded.end(), script), world.loaded.end()) << "not loaded back";
         // The cache names a scale by its seven-decimal text.
         EXPECT_EQ(FloatToString(world.manager.GetScriptScale(script).value_or(0.0f), 7), FloatToString(k, 7));
     }
-    next.RemoveAllVisuals();
+    TBoardView(next).RemoveAllVisuals();
 }
 
 } // namespace
@@ -524,9 +526,9 @@ TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
             board.SetLooks(visuals);
             // The game's board area inside the carved frame.
             const auto scaled = [&](int32_t v) { return int32_t(float(v) * screen.scale); };
-            board.Draw(GFX::TMyRect(scaled(25), scaled(45), scaled(660), scaled(595)), world.parent,
-                       {.colourSet = 2, .sample = true});
-            const float k = TBoard::SharedScales().board;
+            TBoardView(board).Draw(GFX::TMyRect(scaled(25), scaled(45), scaled(660), scaled(595)), world.parent,
+                                   {.colourSet = 2, .sample = true});
+            const float k = TBoardView::SharedScales().board;
             const std::string font = HintFontName(k, true);
             const GFX::TMyRect digit = DigitInk(world.manager, font, "8");
             const GFX::TMyRect widest = DigitInk(world.manager, font, std::to_string(c.rows));
@@ -539,7 +541,7 @@ TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
             EXPECT_LT(widest.width, cell);
             EXPECT_LE(digit.height, smallerBoardsDigit) << font << " at scale " << k;
             smallerBoardsDigit = std::min(smallerBoardsDigit, digit.height);
-            board.RemoveAllVisuals();
+            TBoardView(board).RemoveAllVisuals();
             world.RunFramesFor(kFrameMs);
         }
     }

@@ -17,6 +17,7 @@
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LineBlitter.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
@@ -145,7 +146,7 @@ TEST_F(BoardEffectsOnHostTest, ABoardLoadedGivesBackTheCursorShownBefore)
         NoNo::TBoard board;
         board.Resize(5, 5);
         board.SetLooks(NoNo::MakeScreenBoardVisuals());
-        board.CreateVisuals(0.5f, 2);
+        NoNo::TBoardView(board).CreateVisuals(0.5f, 2);
         EXPECT_EQ(control.shown, (std::vector<std::string>{"hourglass", before}));
         EXPECT_EQ(control.current, before);
     }

@@ -17,6 +17,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S40_GameMain.h"
@@ -165,7 +166,7 @@ std::vector<std::string> RisingNumbers(GFX::TCompositeBlitter& screen, const std
 TEST_F(GemFlightOnHostTest, AGemsPointsRiseFromItsFieldAndTheScoreCountsUpToThem)
 {
     NoNo::S41_Regular& play = StartLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
-    ASSERT_GE(NoNo::TBoard::SharedScales().board, 0.45f);
+    ASSERT_GE(NoNo::TBoardView::SharedScales().board, 0.45f);
     NoNo::TBoard& board = play.GetBoard();
     const GFX::TMyPoint field = board.GetLayout().GetFieldCentre(0, 2);
     play.GetPlay().OnMouseDown({field.x, field.y, true, false});
@@ -181,7 +182,7 @@ TEST_F(GemFlightOnHostTest, AGemsPointsRiseFromItsFieldAndTheScoreCountsUpToThem
     EXPECT_EQ(lcd->GetValue(), firstScore);
     host->RunFramesFor(200, false);
     const GFX::TMyPoint early = number->GetMotorPosition();
-    EXPECT_EQ(early.x, field.x + std::lrint(NoNo::TBoard::SharedScales().board * 15.0f));
+    EXPECT_EQ(early.x, field.x + std::lrint(NoNo::TBoardView::SharedScales().board * 15.0f));
     EXPECT_LT(early.y, field.y) << "it starts above its field";
 
     // Cells this large give every amount its own number.
@@ -204,7 +205,7 @@ TEST_F(GemFlightOnHostTest, OnABoardOfSmallCellsQuickAmountsJoinIntoOneNumber)
     for (auto& row : picture)
         row[0] = '#';
     NoNo::S41_Regular& play = StartLevel(picture);
-    ASSERT_LT(NoNo::TBoard::SharedScales().board, 0.45f);
+    ASSERT_LT(NoNo::TBoardView::SharedScales().board, 0.45f);
     NoNo::TBoard& board = play.GetBoard();
     int64_t before = play.GetPlay().GetProgress().score;
     for (int32_t x : {3, 4, 5}) {

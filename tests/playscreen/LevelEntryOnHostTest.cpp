@@ -13,6 +13,7 @@
 
 #include "engine/foundation/MyTime.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S40_GameMain.h"
@@ -141,7 +142,7 @@ TEST_F(LevelEntryWithoutBoardPicturesTest, ABoardSizePlayedBeforeBuildsNoPicture
         ApplySwitch();
         auto* play = dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get());
         EXPECT_TRUE(play != nullptr && !play->GetPlay().IsGameOver());
-        const float scale = NoNo::TBoard::SharedScales().board;
+        const float scale = NoNo::TBoardView::SharedScales().board;
         host->GetStateManager().Stop();
         host->GetStateManager().ReleasePendingAndPrevious();
         main.reset();

@@ -23,6 +23,7 @@
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/BlitManager.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"

@@ -24,9 +24,10 @@
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "game/boardview/BoardEffectsGallery.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/BoardVisuals.h"
 #include "game/model/Board.h"
-#include "game/model/BoardEffectsGallery.h"
-#include "game/model/BoardVisuals.h"
 
 namespace {
 
@@ -154,12 +155,13 @@ void Paint(NoNo::TBoard& board)
 bool DumpBoard(const TScreen& screen, const std::string& data, int32_t side, const std::string& path)
 {
     TDumpWorld world(screen, data);
-    NoNo::TBoard::SharedScales() = NoNo::TBoardScales();
+    NoNo::TBoardView::SharedScales() = NoNo::TBoardScales();
     NoNo::TBoard board;
     board.Resize(uint32_t(side), uint32_t(side));
     Paint(board);
     board.SetLooks(world.MakeVisuals(screen.height, screen.scale));
-    board.ShowOnScreen(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent, 0, {.colourSet = 2});
+    NoNo::TBoardView(board).ShowOnScreen(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent, 0,
+                                         {.colourSet = 2});
     // Play: the covered board with the picture's gems of the upper half uncovered.
     board.SetFieldsDisplayMode(NoNo::kDisplayPlay);
     for (int32_t y = 0; y < side / 2; ++y)
@@ -168,9 +170,9 @@ bool DumpBoard(const TScreen& screen, const std::string& data, int32_t side, con
                 board.GetField(x, y)->SetMark(NoNo::kMarkGem);
     world.RunFramesFor(1200);
     const bool saved = world.Save(path);
-    std::printf("  %dx%d board: scale %.3f, cell %d, gap %d\n", side, side, double(NoNo::TBoard::SharedScales().board),
-                board.GetCellSize(), board.GetGapWidth());
-    board.RemoveAllVisuals();
+    std::printf("  %dx%d board: scale %.3f, cell %d, gap %d\n", side, side,
+                double(NoNo::TBoardView::SharedScales().board), board.GetCellSize(), board.GetGapWidth());
+    NoNo::TBoardView(board).RemoveAllVisuals();
     world.RunFramesFor(kFrameMs);
     return saved;
 }
@@ -178,7 +180,7 @@ bool DumpBoard(const TScreen& screen, const std::string& data, int32_t side, con
 int DumpGallery(const TScreen& screen, const std::string& data, const std::string& folder, const std::string& size)
 {
     TDumpWorld world(screen, data);
-    NoNo::TBoard::SharedScales() = NoNo::TBoardScales();
+    NoNo::TBoardView::SharedScales() = NoNo::TBoardScales();
     int failures = 0;
     {
         NoNo::TBoardEffectsGallery gallery(world.MakeVisuals(screen.height, screen.scale));

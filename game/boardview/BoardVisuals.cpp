@@ -1,4 +1,4 @@
-#include "game/model/BoardVisuals.h"
+#include "game/boardview/BoardVisuals.h"
 
 #include <algorithm>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/animation/TIFRepeater.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/particles/ConsistentGridParticleEmitter.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/particles/RandomRectParticleEmitter.h"
@@ -18,10 +19,12 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardScreen.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/HintLooks.h"
+#include "game/boardview/TrapRipple.h"
 #include "game/model/Board.h"
-#include "game/model/HintLooks.h"
 #include "game/model/RowHint.h"
-#include "game/model/TrapRipple.h"
 #include "game/particles/BreakingTile.h"
 
 namespace NoNo {
@@ -39,6 +42,8 @@ constexpr int32_t kOnce = 0;
 constexpr int32_t kOnceBackwards = 1;
 constexpr int32_t kBackAndForth = 3;
 constexpr int32_t kHoverCycleMs = 960;
+constexpr int32_t kBrokenOffDropPx = 800;
+constexpr int32_t kBrokenOffFallMs = 2000;
 
 GFX::TMyTime Later(const GFX::TMyTime& time, int32_t milliseconds)
 {
@@ -201,7 +206,7 @@ namespace {
 std::unique_ptr<GFX::TTIFEventListenerStruct> CompletionBinding(TBoardField& field, bool notify)
 {
     TBoard* board = field.GetBoard();
-    return notify && board != nullptr ? board->MakeCompletionBinding() : nullptr;
+    return notify && board != nullptr ? TBoardScreen::Of(*board).MakeCompletionBinding() : nullptr;
 }
 
 } // namespace
@@ -305,7 +310,7 @@ constexpr int32_t kWarningSpinMs = 400;
 
 float BoardScale()
 {
-    const float scale = TBoard::SharedScales().board;
+    const float scale = TBoardView::SharedScales().board;
     return scale > 0.0f ? scale : 1.0f;
 }
 
@@ -441,6 +446,48 @@ void TBoardVisuals::AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, in
 void TBoardVisuals::AnimateFall(TBoardField& field)
 {
     FallOut(field, GFX::TMyTime::Now(), 0);
+}
+
+void TBoardVisuals::GridReplacing(TBoard& board)
+{
+    TBoardView(board).RemoveAllVisuals();
+}
+
+void TBoardVisuals::GridReshaped(TBoard& board)
+{
+    TBoardView view(board);
+    view.RemoveAllVisuals();
+    view.CreateFieldBlitters();
+}
+
+void TBoardVisuals::LineCollapsing(TBoard& board)
+{
+    TBoardView(board).RemoveHintVisuals();
+}
+
+void TBoardVisuals::FieldRemoved(TBoardField& field)
+{
+    field.Hide();
+}
+
+void TBoardVisuals::LineCollapsed(int32_t soundVariant)
+{
+    if (TSoundPlayer* player = TSoundPlayer::GetSingleton())
+        player->ScheduleSample("collapse" + std::to_string(soundVariant + 3) + ".ogg", GFX::TMyTime::Now(), 100, 100,
+                               false);
+}
+
+void TBoardVisuals::FieldBrokeOff(TBoardField& field)
+{
+    const GFX::TMyPoint from = field.GetFieldPosition();
+    const GFX::TMyPoint to(from.x, from.y + kBrokenOffDropPx);
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    // Ease in: the piece starts slowly and falls ever faster.
+    field.AddMotor(
+        nullptr,
+        std::make_unique<GFX::TStraightMotor>(
+            from, to, std::make_unique<GFX::TEaseInOutTIF>(now, Later(now, kBrokenOffFallMs), kEaseIn, kOnce, 0)),
+        0);
 }
 
 void TBoardVisuals::ShowWarningMarkOnGem(TBoardField& field)

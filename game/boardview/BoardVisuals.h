@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/resources/DIBBlitter.h"
+#include "game/boardview/BoardSweep.h"
+#include "game/boardview/FieldLooks.h"
 #include "game/model/BoardLooks.h"
-#include "game/model/BoardSweep.h"
-#include "game/model/FieldLooks.h"
 
 namespace NoNo {
 
@@ -85,6 +85,15 @@ public:
     void AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds) override;
     // A broken-off tile drops off the bottom of the screen.
     void AnimateFall(TBoardField& field) override;
+    // The fields and hints leave the screen (a new grid, a collapse) or come back for a new grid.
+    void GridReplacing(TBoard& board) override;
+    void GridReshaped(TBoard& board) override;
+    void LineCollapsing(TBoard& board) override;
+    void FieldRemoved(TBoardField& field) override;
+    // The rumble goes to the sound player at once, whatever sound callback the looks have.
+    void LineCollapsed(int32_t soundVariant) override;
+    // The tile drops 800 pixels over 2 seconds, slowly at first.
+    void FieldBrokeOff(TBoardField& field) override;
     // The screen's mark when the host gives one, else the tile shakes its head: a quick spin.
     void ShowWarningMarkOnGem(TBoardField& field) override;
     // A script already loaded at the scale (by any board's looks) is not loaded again.

@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardLayout.h"
 #include "game/model/BoardLooks.h"
 
 namespace NoNo {
 
-std::optional<float> TBoard::PredictScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
-                                          bool loadIfNone)
+std::optional<float> TBoardView::PredictScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
+                                              bool loadIfNone)
 {
     const TBoardScales& scales = SharedScales();
     if (scales.board < 0.0f) {
@@ -22,9 +23,9 @@ std::optional<float> TBoard::PredictScale(const GFX::TMyRect& area, GFX::TCompos
             return std::nullopt;
     }
     const float current = scales.board;
-    const float screenScale = m_looks ? m_looks->GetSurfaceScale() : 1.0f;
+    const float screenScale = m_board.GetLooks() != nullptr ? m_board.GetLooks()->GetSurfaceScale() : 1.0f;
     // Measured as Draw measures first: at the scale loaded now.
-    const TBoardScales::TFit fit{GetWidth(), GetHeight(), sample, area};
+    const TBoardScales::TFit fit{m_board.GetWidth(), m_board.GetHeight(), sample, area};
     const GFX::TMyPoint size = MeasureAtScale(current, parent, sample);
     const bool fits = size.x < area.width && size.y < area.height;
     if (scales.fittedFor == fit && fits)
@@ -32,12 +33,13 @@ std::optional<float> TBoard::PredictScale(const GFX::TMyRect& area, GFX::TCompos
     for (const auto& [earlier, scale] : scales.earlierFits)
         if (earlier == fit && scale > 0.0f)
             return scale;
-    return ChooseBoardScale(current, size, area, std::max(GetWidth(), GetHeight()), screenScale);
+    return ChooseBoardScale(current, size, area, std::max(m_board.GetWidth(), m_board.GetHeight()), screenScale);
 }
 
-GFX::TMyPoint TBoard::MeasureAtScale(float scale, GFX::TCompositeBlitter* parent, bool sample)
+GFX::TMyPoint TBoardView::MeasureAtScale(float scale, GFX::TCompositeBlitter* parent, bool sample)
 {
-    m_cellSize = CellSizeFor(scale, m_looks ? m_looks->GetSurfaceScale() : 1.0f);
+    m_board.SetCellSize(
+        CellSizeFor(scale, m_board.GetLooks() != nullptr ? m_board.GetLooks()->GetSurfaceScale() : 1.0f));
     UpdateGapWidth();
     // The hints lay themselves out by the board scale (their font, a column's offset): for the
     // measure it is the one measured at, and then again the one the pictures in use have.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "tests/model/BoardPictures.h"
@@ -59,18 +60,18 @@ TEST(BoardVisualScriptsTest, ColourTilesFollowTheColourSetAndTheExtraStates)
         board->GetField(1, y)->SetState(y < 2 ? kBrown : NoNo::kBlankState);
     }
     for (const Case& c : cases) {
-        board->SetExtraColourStates(c.extra);
+        NoNo::TBoardView(*board).SetExtraColourStates(c.extra);
         std::vector<std::string> expected = c.expected;
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(ColourScripts(board->VisualScripts(0.5f, c.colourSet)), expected) << c.name;
+        EXPECT_EQ(ColourScripts(NoNo::TBoardView(*board).VisualScripts(0.5f, c.colourSet)), expected) << c.name;
     }
 }
 
 TEST(BoardVisualScriptsTest, EveryColourSetGivesAllFifteenColours)
 {
     auto board = MakeBoard({"#."});
-    EXPECT_EQ(ColourScripts(board->VisualScripts(0.5f, 1)).size(), 15u);
-    EXPECT_EQ(ColourScripts(board->VisualScripts(0.5f, 0)).size(), 15u);
+    EXPECT_EQ(ColourScripts(NoNo::TBoardView(*board).VisualScripts(0.5f, 1)).size(), 15u);
+    EXPECT_EQ(ColourScripts(NoNo::TBoardView(*board).VisualScripts(0.5f, 0)).size(), 15u);
 }
 
 TEST(BoardVisualScriptsTest, TheLooksEveryBoardNeedsComeFirstAtTheirScales)
@@ -81,7 +82,7 @@ TEST(BoardVisualScriptsTest, TheLooksEveryBoardNeedsComeFirstAtTheirScales)
         {"bonusfonts.krc", 0.45f},     {"board-particles.krc", 0.5f}, {"gems.krc", 0.3f},
         {"gem-fragments.krc", 0.15f},
     };
-    const std::vector<NoNo::TBoardScriptLoad> loads = board->VisualScripts(0.3f, -1);
+    const std::vector<NoNo::TBoardScriptLoad> loads = NoNo::TBoardView(*board).VisualScripts(0.3f, -1);
     ASSERT_EQ(loads.size(), expected.size());
     for (std::size_t i = 0; i < loads.size(); ++i) {
         EXPECT_EQ(loads[i].script, expected[i].script);

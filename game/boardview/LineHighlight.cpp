@@ -1,3 +1,5 @@
+#include "game/boardview/LineHighlight.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -8,10 +10,11 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LineBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/HintHighlight.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
-#include "game/model/HintHighlight.h"
 #include "game/model/RowHint.h"
 
 namespace NoNo {
@@ -30,7 +33,7 @@ float SurfaceScale()
 
 float BoardScale()
 {
-    const float scale = TBoard::SharedScales().board;
+    const float scale = TBoardView::SharedScales().board;
     return scale > 0.0f ? scale : 1.0f;
 }
 
@@ -51,18 +54,18 @@ GFX::TLinePath Outline(const GFX::TMyRect& rect)
 
 } // namespace
 
-GFX::TCompositeBlitter* TBoardRow::AnimateRowHighlight(GFX::TCompositeBlitter* parent, uint32_t colour,
-                                                       float alphaFactor) const
+GFX::TCompositeBlitter* AnimateLineHighlight(const TBoardRow& line, GFX::TCompositeBlitter* parent, uint32_t colour,
+                                             float alphaFactor)
 {
     if (parent == nullptr)
         return nullptr;
     const auto alpha = static_cast<uint8_t>(
         std::clamp(static_cast<int32_t>(static_cast<float>(GFX::ColorAlpha(colour)) * alphaFactor), 0, 255));
     GFX::TMyRect covered;
-    for (const std::shared_ptr<TBoardField>& field : m_fields)
+    for (const std::shared_ptr<TBoardField>& field : line.GetFields())
         covered = GFX::UniteRects(covered, field->GetRect());
-    if (m_hint)
-        covered = GFX::UniteRects(covered, m_hint->GetRect());
+    if (line.GetHint())
+        covered = GFX::UniteRects(covered, line.GetHint()->GetRect());
     if (GFX::IsRectEmpty(covered))
         return nullptr;
     const auto grow = static_cast<int32_t>(0.3f * static_cast<float>(std::min(covered.width, covered.height)));
@@ -72,8 +75,8 @@ GFX::TCompositeBlitter* TBoardRow::AnimateRowHighlight(GFX::TCompositeBlitter* p
         new GFX::TCompositeBlitter(parent, kHighlightDepth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
     const float s = SurfaceScale();
     const float k = BoardScale();
-    const GFX::TLineColour stroke{static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-                                  static_cast<uint8_t>(colour), alpha};
+    const GFX::TLineColour colourOfLine{static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                                        static_cast<uint8_t>(colour), alpha};
     const GFX::TMyTime now = GFX::TMyTime::Now();
     // The narrower stroke over the wider one; the dashes of both march together round the line.
     const struct
@@ -82,13 +85,13 @@ GFX::TCompositeBlitter* TBoardRow::AnimateRowHighlight(GFX::TCompositeBlitter* p
         int32_t depth;
     } strokes[] = {{s * k * 6.0f, 1}, {s * k * 9.0f, 0}};
     for (const auto& [width, depth] : strokes) {
-        auto* line = new GFX::TLineBlitter(highlight, depth);
-        line->SetMargin(static_cast<int32_t>(30.0f * s));
-        line->SetStyle(width, 10.0, 5.0, 0.1, 0.0, stroke);
-        line->SetPath(outline);
-        line->Rebuild();
-        line->SetDashAnimation(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kDashCycleMs),
-                                                                 GFX::RepeatMode::RepeatAscending, -1));
+        auto* stroke = new GFX::TLineBlitter(highlight, depth);
+        stroke->SetMargin(static_cast<int32_t>(30.0f * s));
+        stroke->SetStyle(width, 10.0, 5.0, 0.1, 0.0, colourOfLine);
+        stroke->SetPath(outline);
+        stroke->Rebuild();
+        stroke->SetDashAnimation(std::make_unique<GFX::TLinearTIF>(
+            now, GFX::TMyTime::PlusMilliseconds(now, kDashCycleMs), GFX::RepeatMode::RepeatAscending, -1));
     }
     highlight->SetTag(kRowHighlightTag);
     highlight->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kFadeInMs),

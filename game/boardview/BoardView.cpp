@@ -1,6 +1,8 @@
 // The board on screen: building its resources at a scale, choosing that scale so board and hints
-// fit their area, placing fields and hints, and the sweeps that bring them in. The rules live in
-// Board.cpp, the geometry in BoardLayout.cpp.
+// fit their area, placing fields and hints. The rules live in game/model, the geometry in
+// BoardLayout.cpp; the sweeps and waits in BoardViewPlay.cpp.
+
+#include "game/boardview/BoardView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +13,11 @@
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardScreen.h"
+#include "game/boardview/HintLooks.h"
 #include "game/model/Board.h"
 #include "game/model/BoardLooks.h"
-#include "game/model/BoardSweep.h"
 #include "game/model/GameRun.h"
-#include "game/model/HintLooks.h"
 #include "game/model/RowHint.h"
 
 namespace NoNo {
@@ -24,8 +26,6 @@ namespace {
 
 constexpr int32_t kBoardDepth = 1000;
 constexpr int32_t kMeasureDepth = 999;
-constexpr int32_t kBindingPriority = 10;
-constexpr int32_t kHideTilesType = 18;
 constexpr float kColourScaleTolerance = 0.03f;
 
 // Looks that load nothing and run no frames, for a board without looks of its own.
@@ -79,7 +79,7 @@ constexpr std::size_t kEarlierFitsKept = 16;
 
 std::optional<float> EarlierFit(const TBoardScales::TFit& fit)
 {
-    for (const auto& [earlier, scale] : TBoard::SharedScales().earlierFits)
+    for (const auto& [earlier, scale] : TBoardView::SharedScales().earlierFits)
         if (earlier == fit)
             return scale;
     return std::nullopt;
@@ -87,7 +87,7 @@ std::optional<float> EarlierFit(const TBoardScales::TFit& fit)
 
 void RememberFit(const TBoardScales::TFit& fit, float scale)
 {
-    auto& fits = TBoard::SharedScales().earlierFits;
+    auto& fits = TBoardView::SharedScales().earlierFits;
     std::erase_if(fits, [&fit](const auto& earlier) { return earlier.first == fit; });
     fits.emplace_back(fit, scale);
     if (fits.size() > kEarlierFitsKept)
@@ -96,14 +96,20 @@ void RememberFit(const TBoardScales::TFit& fit, float scale)
 
 } // namespace
 
-TBoardScales& TBoard::SharedScales()
+TBoardScales& TBoardView::SharedScales()
 {
     return CurrentGameRun().boardScales;
 }
 
-float TBoard::CreateVisuals(float scale, int32_t colourSet)
+TBoardLooks& TBoardView::Looks() const
 {
-    TBoardLooks& looks = m_looks ? *m_looks : Plain();
+    TBoardLooks* looks = m_board.GetLooks();
+    return looks != nullptr ? *looks : Plain();
+}
+
+float TBoardView::CreateVisuals(float scale, int32_t colourSet)
+{
+    TBoardLooks& looks = Looks();
     TBoardScales& scales = SharedScales();
     const float s = looks.GetSurfaceScale();
     looks.BeginBoardLoading();
@@ -116,20 +122,20 @@ float TBoard::CreateVisuals(float scale, int32_t colourSet)
         if (load.tolerance == 0.0f ? load.script != "board-processed.krc" : !HasLoaded(load))
             looks.LoadBoardScript(load.script, load.scale);
     scales.board = k;
-    m_cellSize = CellSizeFor(k, s);
+    m_board.SetCellSize(CellSizeFor(k, s));
     UpdateGapWidth();
     looks.EndBoardLoading();
     looks.RunFrameTick();
     return k;
 }
 
-std::vector<TBoardScriptLoad> TBoard::VisualScripts(float boardScale, int32_t colourSet) const
+std::vector<TBoardScriptLoad> TBoardView::VisualScripts(float boardScale, int32_t colourSet) const
 {
     // The cache names a scale by its seven-decimal text, and a scale read back from it may differ from
     // the one computed in its last bit; the scales derived from it must not, or a script built ahead
     // at the one would be built again at the other.
     const float k = std::stof(FloatToString(boardScale, 7));
-    const float s = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
+    const float s = Looks().GetSurfaceScale();
     std::vector<TBoardScriptLoad> loads = {{"board-processed.krc", k},
                                            {"boardfonts.krc", HintFontScale(k)},
                                            {"board-empty-processed.krc", k},
@@ -137,8 +143,9 @@ std::vector<TBoardScriptLoad> TBoard::VisualScripts(float boardScale, int32_t co
                                            {"board-particles.krc", std::max(k, 0.5f)},
                                            {"gems.krc", k},
                                            {"gem-fragments.krc", 0.5f * k}};
-    std::vector<TFieldState> states = ColourStatesFor(*this, colourSet);
-    for (const TFieldState extra : m_extraColourStates)
+    std::vector<TFieldState> states = ColourStatesFor(m_board, colourSet);
+    const TBoardScreen* screen = TBoardScreen::Find(m_board);
+    for (const TFieldState extra : screen != nullptr ? screen->extraColourStates : std::vector<TFieldState>())
         if (std::find(states.begin(), states.end(), extra) == states.end())
             states.push_back(extra);
     std::set<std::string> listed;
@@ -155,9 +162,9 @@ std::vector<TBoardScriptLoad> TBoard::VisualScripts(float boardScale, int32_t co
     return loads;
 }
 
-bool TBoard::HasLoaded(const TBoardScriptLoad& load) const
+bool TBoardView::HasLoaded(const TBoardScriptLoad& load) const
 {
-    const std::optional<float> loaded = (m_looks ? *m_looks : Plain()).GetLoadedScale(load.script);
+    const std::optional<float> loaded = Looks().GetLoadedScale(load.script);
     if (!loaded)
         return false;
     if (load.tolerance > 0.0f)
@@ -165,8 +172,8 @@ bool TBoard::HasLoaded(const TBoardScriptLoad& load) const
     return load.scale > 0.0f && std::to_string(*loaded) == std::to_string(load.scale);
 }
 
-std::vector<TBoardScriptLoad> TBoard::PlanVisuals(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
-                                                  int32_t colourSet)
+std::vector<TBoardScriptLoad> TBoardView::PlanVisuals(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent,
+                                                      bool sample, int32_t colourSet)
 {
     LoadUnmeasuredVisuals();
     const float scale = ChooseScale(area, parent, sample).scale;
@@ -178,36 +185,36 @@ std::vector<TBoardScriptLoad> TBoard::PlanVisuals(const GFX::TMyRect& area, GFX:
     return loads;
 }
 
-void TBoard::LoadMeasuringVisuals(float scale)
+void TBoardView::LoadMeasuringVisuals(float scale)
 {
-    TBoardLooks& looks = m_looks ? *m_looks : Plain();
+    TBoardLooks& looks = Looks();
     looks.BeginBoardLoading();
     float k = looks.LoadBoardScript("board-processed.krc", scale);
     if (k <= 0.0f)
         k = scale > 0.0f ? scale : 1.0f;
     looks.LoadBoardScript("boardfonts.krc", HintFontScale(k));
     SharedScales().board = k;
-    m_cellSize = CellSizeFor(k, looks.GetSurfaceScale());
+    m_board.SetCellSize(CellSizeFor(k, looks.GetSurfaceScale()));
     UpdateGapWidth();
     looks.EndBoardLoading();
 }
 
-void TBoard::UpdateGapWidth()
+void TBoardView::UpdateGapWidth()
 {
-    const float s = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
-    m_gapWidth = GapWidthFor(std::max(GetWidth(), GetHeight()), s);
+    const float s = Looks().GetSurfaceScale();
+    m_board.SetGapWidth(GapWidthFor(std::max(m_board.GetWidth(), m_board.GetHeight()), s));
 }
 
-GFX::TMyPoint TBoard::MeasureHintMargins(GFX::TCompositeBlitter* parent, bool sample)
+GFX::TMyPoint TBoardView::MeasureHintMargins(GFX::TCompositeBlitter* parent, bool sample)
 {
-    const int32_t width = GetWidth();
-    const int32_t height = GetHeight();
+    const int32_t width = m_board.GetWidth();
+    const int32_t height = m_board.GetHeight();
     if (parent == nullptr || width == 0 || height == 0)
-        return HintMarginsFor(m_cellSize, 0, 0);
+        return HintMarginsFor(m_board.GetCellSize(), 0, 0);
     auto* measuring =
         new GFX::TCompositeBlitter(parent, kMeasureDepth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-    const std::shared_ptr<TBoardRow> firstRow = m_rowLines.front();
-    const std::shared_ptr<TBoardRow> firstColumn = m_columnLines.front();
+    const std::shared_ptr<TBoardRow> firstRow = m_board.GetRowLines().front();
+    const std::shared_ptr<TBoardRow> firstColumn = m_board.GetColumnLines().front();
     std::vector<TFieldState> rowStates;
     std::vector<TFieldState> columnStates;
     if (sample) {
@@ -221,26 +228,26 @@ GFX::TMyPoint TBoard::MeasureHintMargins(GFX::TCompositeBlitter* parent, bool sa
     const int32_t lines = std::max(width, height);
     for (int32_t i = 0; i < lines; ++i) {
         if (i < width)
-            m_columnLines[std::size_t(i)]->GetHint()->Show(measuring, kBoardDepth, GFX::THotspot::Centre);
+            m_board.GetColumnLines()[std::size_t(i)]->GetHint()->Show(measuring, kBoardDepth, GFX::THotspot::Centre);
         if (i < height)
-            m_rowLines[std::size_t(i)]->GetHint()->Show(measuring, kBoardDepth, GFX::THotspot::Centre);
+            m_board.GetRowLines()[std::size_t(i)]->GetHint()->Show(measuring, kBoardDepth, GFX::THotspot::Centre);
     }
     measuring->AdvanceTo(GFX::TMyTime::Now(), false);
     int32_t tallest = 0;
     int32_t widest = 0;
     for (int32_t i = 0; i < lines; ++i) {
         if (i < width) {
-            TRowHint& hint = *m_columnLines[std::size_t(i)]->GetHint();
+            TRowHint& hint = *m_board.GetColumnLines()[std::size_t(i)]->GetHint();
             tallest = std::max(tallest, hint.GetRect().height);
             hint.RemoveVisuals();
         }
         if (i < height) {
-            TRowHint& hint = *m_rowLines[std::size_t(i)]->GetHint();
+            TRowHint& hint = *m_board.GetRowLines()[std::size_t(i)]->GetHint();
             widest = std::max(widest, hint.GetRect().width);
             hint.RemoveVisuals();
         }
     }
-    const GFX::TMyPoint margins = HintMarginsFor(m_cellSize, widest, tallest);
+    const GFX::TMyPoint margins = HintMarginsFor(m_board.GetCellSize(), widest, tallest);
     parent->DeleteChild(measuring);
     if (sample) {
         GiveStatesBack(firstRow, rowStates);
@@ -251,33 +258,34 @@ GFX::TMyPoint TBoard::MeasureHintMargins(GFX::TCompositeBlitter* parent, bool sa
     return margins;
 }
 
-GFX::TMyPoint TBoard::GetBoardSize(GFX::TCompositeBlitter* parent, bool sample)
+GFX::TMyPoint TBoardView::GetBoardSize(GFX::TCompositeBlitter* parent, bool sample)
 {
-    return BoardSizeFor(GetWidth(), GetHeight(), m_cellSize, m_gapWidth, MeasureHintMargins(parent, sample));
+    return BoardSizeFor(m_board.GetWidth(), m_board.GetHeight(), m_board.GetCellSize(), m_board.GetGapWidth(),
+                        MeasureHintMargins(parent, sample));
 }
 
-std::optional<float> TBoard::LoadUnmeasuredVisuals()
+std::optional<float> TBoardView::LoadUnmeasuredVisuals()
 {
     // A board without a scale yet loads only what measuring needs: the fit below mostly chooses
     // another scale, and on a fresh graphics cache every tile picture built at this one was built for
     // nothing while the screen stood empty. The full set comes once, at the scale the board is drawn at.
     std::optional<float> unmeasured;
-    if (SharedScales().board < 0.0f || m_cellSize <= 0) {
+    if (SharedScales().board < 0.0f || m_board.GetCellSize() <= 0) {
         unmeasured = SharedScales().board < 0.0f ? -1.0f : SharedScales().board;
         LoadMeasuringVisuals(*unmeasured);
     }
     return unmeasured;
 }
 
-TBoard::TScaleChoice TBoard::ChooseScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample)
+TBoardView::TScaleChoice TBoardView::ChooseScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample)
 {
     // The board's one step to 95 % of the fitting scale can fall short on large boards (a cell
     // keeps its border however small it gets), so the fit is checked again at the new scale.
     const float current = SharedScales().board;
-    const float screenScale = (m_looks ? *m_looks : Plain()).GetSurfaceScale();
+    const float screenScale = Looks().GetSurfaceScale();
     bool measuredOnly = false;
     const auto measure = [&](float scale) {
-        if (scale != SharedScales().board || m_cellSize <= 0) {
+        if (scale != SharedScales().board || m_board.GetCellSize() <= 0) {
             LoadMeasuringVisuals(scale);
             measuredOnly = true;
         }
@@ -286,7 +294,7 @@ TBoard::TScaleChoice TBoard::ChooseScale(const GFX::TMyRect& area, GFX::TComposi
     // A board of the sides the scale was fitted to, in the same area, keeps it while it fits:
     // the next level of the size is drawn from the tile pictures the last one built. A board met
     // before takes its scale of then back (see TBoardScales::earlierFits).
-    const TBoardScales::TFit fit{GetWidth(), GetHeight(), sample, area};
+    const TBoardScales::TFit fit{m_board.GetWidth(), m_board.GetHeight(), sample, area};
     std::optional<float> settled;
     const auto fitsAt = [&](float scale) {
         const GFX::TMyPoint size = measure(scale);
@@ -299,13 +307,14 @@ TBoard::TScaleChoice TBoard::ChooseScale(const GFX::TMyRect& area, GFX::TComposi
     if (!settled && earlier && *earlier > 0.0f && !(keepsCurrent && *earlier == current) && fitsAt(*earlier))
         settled = *earlier;
     const float chosen =
-        settled ? *settled : FitBoardScale(current, measure, area, std::max(GetWidth(), GetHeight()), screenScale);
+        settled ? *settled
+                : FitBoardScale(current, measure, area, std::max(m_board.GetWidth(), m_board.GetHeight()), screenScale);
     SharedScales().fittedFor = fit;
     RememberFit(fit, chosen);
     return {chosen, chosen == current || measuredOnly || chosen != SharedScales().board};
 }
 
-void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, const TBoardDrawOptions& options)
+void TBoardView::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, const TBoardDrawOptions& options)
 {
     const bool sample = options.sample;
     const int32_t colourSet = options.colourSet;
@@ -326,90 +335,87 @@ void TBoard::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, cons
         CreateVisuals(*unmeasured, colourSet);
     }
     const GFX::TMyPoint size = GetBoardSize(parent, sample);
-    m_visualDepth = kBoardDepth;
-    m_parent = parent;
+    TBoardScreen& screen = TBoardScreen::Of(m_board);
+    screen.depth = kBoardDepth;
+    screen.parent = parent;
     const GFX::TMyPoint margins = MeasureHintMargins(parent, sample);
-    m_position = CentredBoardPosition(area, size, margins, m_cellSize);
-    m_gaps = options.gaps;
-    PlaceFields();
-    if (m_parent == nullptr)
+    m_board.SetPosition(CentredBoardPosition(area, size, margins, m_board.GetCellSize()));
+    m_board.SetGaps(options.gaps);
+    m_board.PlaceFields();
+    if (screen.parent == nullptr)
         return;
-    ForEachField([this](const std::shared_ptr<TBoardField>& field) {
-        field->Show(m_parent, m_visualDepth, GFX::THotspot::Centre);
+    m_board.ForEachField([&screen](const std::shared_ptr<TBoardField>& field) {
+        field->Show(screen.parent, screen.depth, GFX::THotspot::Centre);
     });
 }
 
-void TBoard::ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, int32_t animationType,
-                          const TBoardDrawOptions& options)
+void TBoardView::ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, int32_t animationType,
+                              const TBoardDrawOptions& options)
 {
     RemoveAllVisuals();
     Draw(area, parent, options);
     ChangeFieldStatesAnimated(animationType, GFX::TMyTime::Now(), -1);
     WaitForFieldAnimations();
-    (m_looks ? *m_looks : Plain()).RunFrameTick();
+    Looks().RunFrameTick();
 }
 
-void TBoard::RecreateHintVisuals()
+void TBoardView::RecreateHintVisuals()
 {
-    if (m_parent == nullptr)
+    GFX::TCompositeBlitter* parent = GetParentBlitter();
+    if (parent == nullptr)
         return;
-    const int32_t lines = std::max(GetWidth(), GetHeight());
+    const int32_t lines = std::max(m_board.GetWidth(), m_board.GetHeight());
     for (int32_t i = 0; i < lines; ++i) {
-        if (i < GetWidth())
-            m_columnLines[std::size_t(i)]->RecreateHintVisual(m_parent);
-        if (i < GetHeight())
-            m_rowLines[std::size_t(i)]->RecreateHintVisual(m_parent);
+        if (i < m_board.GetWidth())
+            m_board.GetColumnLines()[std::size_t(i)]->RecreateHintVisual(parent);
+        if (i < m_board.GetHeight())
+            m_board.GetRowLines()[std::size_t(i)]->RecreateHintVisual(parent);
     }
 }
 
-void TBoard::SetFieldsDisplayMode(int32_t mode)
+GFX::TCompositeBlitter* TBoardView::GetParentBlitter() const
 {
-    ForEachField([mode](const std::shared_ptr<TBoardField>& field) { field->SetDisplayMode(mode); });
+    const TBoardScreen* screen = TBoardScreen::Find(m_board);
+    return screen != nullptr ? screen->parent : nullptr;
 }
 
-void TBoard::ChangeFieldStatesAnimated(int32_t type, const GFX::TMyTime& start, int32_t step)
+void TBoardView::SetParentBlitter(GFX::TCompositeBlitter* parent)
 {
-    m_completionBindings.clear();
-    if (auto* player = dynamic_cast<TSweepPlayer*>(m_looks.get()))
-        ChangeFieldStatesAnimated(type, start, step, *player);
-    else
-        m_lastChangeAnimation = type;
+    TBoardScreen::Of(m_board).parent = parent;
 }
 
-void TBoard::PlayChangeSequence(int32_t type, bool hideFirst, bool waitAtEnd)
+void TBoardView::SetExtraColourStates(std::vector<TFieldState> states)
 {
-    if (hideFirst) {
-        ChangeFieldStatesAnimated(kHideTilesType, GFX::TMyTime::Now(), -1);
-        WaitForFieldAnimations();
-    }
-    ChangeFieldStatesAnimated(type, GFX::TMyTime::Now(), -1);
-    HideHintsStepwise();
-    if (waitAtEnd)
-        WaitForFieldAnimations();
-    (m_looks ? *m_looks : Plain()).RunFrameTick();
+    TBoardScreen::Of(m_board).extraColourStates = std::move(states);
 }
 
-std::unique_ptr<GFX::TTIFEventListenerStruct> TBoard::MakeCompletionBinding()
+void TBoardView::CreateFieldBlitters()
 {
-    auto binding =
-        GFX::MakeTIFEventBinding(this, &TBoard::OnFieldAnimationDone, GFX::kTIFEventFinished, kBindingPriority);
-    m_completionBindings.push_back(std::make_shared<GFX::TTIFEventListenerStruct>(*binding));
-    return binding;
-}
-
-void TBoard::OnFieldAnimationDone(const GFX::TTIFEvent& event)
-{
-    if (event.user == nullptr || m_parent == nullptr)
+    TBoardScreen& screen = TBoardScreen::Of(m_board);
+    if (screen.parent == nullptr)
         return;
-    const auto index = static_cast<int32_t>(event.user->GetContext());
-    if (index < 0 || index >= GetCellCount())
-        return;
-    const std::shared_ptr<TBoardField>& field = GetFieldByIndex(index);
-    for (int32_t which = 0; which < 2; ++which) {
-        const std::shared_ptr<TBoardRow> line = field->GetLine(which);
-        if (line && !line->GetFields().empty() && line->GetFields().back() == field)
-            line->RecreateHintVisual(m_parent);
-    }
+    screen.depth = kBoardDepth;
+    const TBoardLayout layout = m_board.GetLayout();
+    for (int32_t x = 0; x < m_board.GetWidth(); ++x)
+        for (int32_t y = 0; y < m_board.GetHeight(); ++y) {
+            TBoardField& field = *m_board.GetField(x, y);
+            if (field.GetBlitter() != nullptr)
+                continue;
+            field.SetFieldPosition(layout.GetFieldCentre(x, y));
+            field.Show(screen.parent, screen.depth, GFX::THotspot::Centre);
+        }
+    RecreateHintVisuals();
+}
+
+void TBoardView::RemoveHintVisuals()
+{
+    m_board.ForEachLine([](const std::shared_ptr<TBoardRow>& line, int32_t) { line->RemoveHintVisual(); });
+}
+
+void TBoardView::RemoveAllVisuals()
+{
+    m_board.ForEachField([](const std::shared_ptr<TBoardField>& field) { field->Hide(); });
+    RemoveHintVisuals();
 }
 
 } // namespace NoNo

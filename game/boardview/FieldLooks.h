@@ -5,6 +5,7 @@
 
 #include "engine/foundation/MyTime.h"
 #include "game/model/BoardField.h"
+#include "game/model/WhooshSpeed.h"
 
 namespace NoNo {
 
@@ -37,22 +38,6 @@ TTileOutLook TileOutLookFor(const TBoardField& field, int32_t variant);
 std::string TileInName(int32_t variant);
 std::string RotateName(const TBoardField& field, bool horizontal);
 std::string UncoverName(const TBoardField& field);
-
-// The uncover sound's speed: gems uncovered in quick succession whoosh ever higher.
-class TWhooshSpeed
-{
-public:
-    // The one speed of the program's run: it carries over from one board and screen to the next.
-    static TWhooshSpeed& ForTheRun();
-
-    // The speed in percent of the sound for a gem uncovered at now.
-    int32_t Next(const GFX::TMyTime& now);
-
-private:
-    int32_t m_speed = 100;
-    GFX::TMyTime m_last;
-    bool m_played = false;
-};
 
 // The particle setup of a shattering tile: fragments cover the tile's square, dust a grid of
 // points over it.

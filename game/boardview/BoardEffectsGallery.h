@@ -9,8 +9,8 @@
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Rect.h"
 #include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardVisuals.h"
 #include "game/model/Board.h"
-#include "game/model/BoardVisuals.h"
 
 namespace NoNo {
 

@@ -1,4 +1,4 @@
-#include "game/model/BoardSweep.h"
+#include "game/boardview/BoardSweep.h"
 
 #include <algorithm>
 

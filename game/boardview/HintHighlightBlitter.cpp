@@ -1,4 +1,4 @@
-#include "game/model/HintHighlightBlitter.h"
+#include "game/boardview/HintHighlightBlitter.h"
 
 #include <algorithm>
 
@@ -9,9 +9,10 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/widgets/OneUseDIBBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/HintHighlight.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/HintHighlight.h"
 #include "game/model/RowHint.h"
 
 namespace NoNo {
@@ -93,7 +94,7 @@ GFX::TCompositeBlitter* AnimateRowHighlight(const THintBlockBase& block, GFX::TC
             request.covered = GFX::UniteRects(request.covered, field->GetRect());
     const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
     request.surfaceScale = factory != nullptr ? factory->GetScaleFactor() : 1.0f;
-    const float boardScale = TBoard::SharedScales().board;
+    const float boardScale = TBoardView::SharedScales().board;
     request.boardScale = boardScale > 0.0f ? boardScale : 1.0f;
     request.row = block.GetOrientation() == kRowLine;
     request.otherSide = otherSide;

@@ -1,15 +1,10 @@
-#include "game/model/FieldLooks.h"
-#include "game/model/GameRun.h"
+#include "game/boardview/FieldLooks.h"
 
 #include <algorithm>
 
 namespace NoNo {
 
 namespace {
-
-constexpr int32_t kWhooshStep = 3;
-constexpr int32_t kWhooshMax = 200;
-constexpr int32_t kWhooshQuickMs = 1500;
 
 std::string ColourOf(const TBoardField& field)
 {
@@ -101,23 +96,6 @@ std::string RotateName(const TBoardField& field, bool horizontal)
 std::string UncoverName(const TBoardField& field)
 {
     return "platte-" + ColourOf(field) + "-rotate180";
-}
-
-TWhooshSpeed& TWhooshSpeed::ForTheRun()
-{
-    return CurrentGameRun().whooshSpeed;
-}
-
-int32_t TWhooshSpeed::Next(const GFX::TMyTime& now)
-{
-    const GFX::TMyTime quick = GFX::TMyTime::PlusMilliseconds(m_last, kWhooshQuickMs);
-    if (m_played && now < quick)
-        m_speed = std::min(m_speed + kWhooshStep, kWhooshMax);
-    else
-        m_speed = 100;
-    m_last = now;
-    m_played = true;
-    return m_speed;
 }
 
 TShatterSetup ShatterSetupFor(int32_t cellSize, float surfaceScale)

@@ -1,4 +1,4 @@
-#include "game/model/HintLooks.h"
+#include "game/boardview/HintLooks.h"
 
 namespace NoNo {
 

@@ -1,4 +1,4 @@
-#include "game/model/BoardEffectsGallery.h"
+#include "game/boardview/BoardEffectsGallery.h"
 
 #include <algorithm>
 
@@ -6,7 +6,8 @@
 #include "engine/particles/CircleParticleEmitter.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/BlitSurfaceFactory.h"
-#include "game/model/HintHighlightBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/HintHighlightBlitter.h"
 #include "game/model/RowHint.h"
 #include "game/particles/BreakingGem.h"
 #include "game/particles/BreakingTile.h"
@@ -139,7 +140,7 @@ void TBoardEffectsGallery::Start(GFX::TCompositeBlitter* parent, const GFX::TMyR
     // The board takes the left three fifths, the particle cells the rest.
     const int32_t boardWidth = area.width * 3 / 5;
     m_boardArea = GFX::TMyRect(area.origin.x, area.origin.y, boardWidth, area.height);
-    m_board.Draw(m_boardArea, m_layer, {.colourSet = 2});
+    TBoardView(m_board).Draw(m_boardArea, m_layer, {.colourSet = 2});
     StartParticles(GFX::TMyRect(area.origin.x + boardWidth, area.origin.y, area.width - boardWidth, area.height));
     m_steps = MakeSteps();
     m_nextStep = 0;
@@ -172,15 +173,15 @@ namespace {
 // The board's fields back in the solution view, unmarked, drawn anew and brought in by the sweep.
 void ShowSolutionAnew(TBoard& board, int32_t sweep)
 {
-    board.RemoveAllVisuals();
+    TBoardView(board).RemoveAllVisuals();
     board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
         field->SetDisplayMode(kDisplaySolution);
         field->SetMark(kMarkNone);
         field->SetTrapRevealed(false);
     });
-    board.CreateFieldBlitters();
-    board.RemoveHintVisuals();
-    board.ChangeFieldStatesAnimated(sweep, GFX::TMyTime::Now(), -1);
+    TBoardView(board).CreateFieldBlitters();
+    TBoardView(board).RemoveHintVisuals();
+    TBoardView(board).ChangeFieldStatesAnimated(sweep, GFX::TMyTime::Now(), -1);
 }
 
 } // namespace
@@ -263,12 +264,12 @@ std::vector<TBoardEffectsGallery::TStep> TBoardEffectsGallery::MakeSteps()
     // The board goes: covered tiles and traps sweep away, gems glitter, then everything falls.
     steps.push_back({8000, [this, &board]() {
                          RemoveOverlays();
-                         board.ChangeFieldStatesAnimated(18, GFX::TMyTime::Now(), -1);
+                         TBoardView(board).ChangeFieldStatesAnimated(18, GFX::TMyTime::Now(), -1);
                      }});
-    steps.push_back({8500, [&board]() { board.ChangeFieldStatesAnimated(19, GFX::TMyTime::Now(), -1); }});
+    steps.push_back({8500, [&board]() { TBoardView(board).ChangeFieldStatesAnimated(19, GFX::TMyTime::Now(), -1); }});
     steps.push_back({9000, [&board]() {
-                         board.RemoveHintVisuals();
-                         board.ChangeFieldStatesAnimated(16, GFX::TMyTime::Now(), -1);
+                         TBoardView(board).RemoveHintVisuals();
+                         TBoardView(board).ChangeFieldStatesAnimated(16, GFX::TMyTime::Now(), -1);
                      }});
     // And falls in again from above, bringing its hints.
     steps.push_back({9900, [&board]() { ShowSolutionAnew(board, 6); }});
@@ -312,7 +313,7 @@ void TBoardEffectsGallery::RemoveOverlays()
 void TBoardEffectsGallery::Stop()
 {
     RemoveOverlays();
-    m_board.RemoveAllVisuals();
+    TBoardView(m_board).RemoveAllVisuals();
     if (m_parent != nullptr && m_layer != nullptr)
         m_parent->RemoveChild(m_layer);
     m_layer = nullptr;

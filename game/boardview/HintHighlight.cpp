@@ -1,4 +1,4 @@
-#include "game/model/HintHighlight.h"
+#include "game/boardview/HintHighlight.h"
 
 #include <algorithm>
 

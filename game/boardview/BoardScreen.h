@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/animation/TIFEventListenerStruct.h"
+#include "engine/foundation/TrackableListener.h"
+#include "game/model/BoardField.h"
+#include "game/model/ViewSlot.h"
+
+namespace GFX {
+class TCompositeBlitter;
+}
+
+namespace NoNo {
+
+class TBoard;
+
+// What the view keeps on a board from one call to the next: where the board is shown, the colours
+// its tiles come in beyond the board's own, and the bindings of the sweep that runs over it (an
+// edge field that has arrived lets its lines' hints appear). It lives in the board's screen slot
+// and goes first when the board goes, taking what shows of the board with it.
+class TBoardScreen : public TViewSlot, public GFX::TTrackableListener
+{
+public:
+    explicit TBoardScreen(TBoard& board) : m_board(board) {}
+    ~TBoardScreen() override;
+
+    // The board's slot, made on first use.
+    static TBoardScreen& Of(TBoard& board);
+    // Null while the board has none.
+    static const TBoardScreen* Find(const TBoard& board);
+
+    // A binding for a sweep's edge field: when its animation ends, the hint of each line whose last
+    // field it is appears. The slot keeps a copy until the next sweep.
+    std::unique_ptr<GFX::TTIFEventListenerStruct> MakeCompletionBinding();
+
+    GFX::TCompositeBlitter* parent = nullptr;
+    int32_t depth = 1000;
+    std::vector<TFieldState> extraColourStates;
+    std::vector<std::shared_ptr<GFX::TTIFEventListenerStruct>> completionBindings;
+
+private:
+    void OnFieldAnimationDone(const GFX::TTIFEvent& event);
+
+    TBoard& m_board;
+};
+
+} // namespace NoNo
