@@ -37,6 +37,7 @@
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/model/Board.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
@@ -59,7 +60,7 @@ void OnFrame()
     if (g_entering == nullptr || g_boardShown)
         return;
     const std::shared_ptr<NoNo::TBoard>& board = g_entering->GetBoard();
-    if (board && board->GetWidth() > 0 && board->GetField(0, 0)->GetBlitter() != nullptr)
+    if (board && board->GetWidth() > 0 && Sprite(*board->GetField(0, 0)).GetBlitter() != nullptr)
         g_boardShown = Clock::now();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/particles/CircleParticleEmitter.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintHighlightBlitter.h"
 #include "game/model/RowHint.h"
@@ -232,7 +233,7 @@ std::vector<TBoardEffectsGallery::TStep> TBoardEffectsGallery::MakeSteps()
                                  m_overlays.push_back(highlight);
                          const auto& column = board.GetLine(1, false)->GetHint();
                          if (column->GetBlockCount() > 1)
-                             ShowTutorialHighlight(*column->GetBlock(1), m_layer, 1300);
+                             ShowTutorialHighlight(Sprite(*column->GetBlock(1)), m_layer, 1300);
                      }});
     // The player's warning mark on a gem; the completed rows' hints fade.
     steps.push_back({5000, [&board, &visuals]() { visuals.ShowWarningMarkOnGem(*board.GetField(2, 5)); }});

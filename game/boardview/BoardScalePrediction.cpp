@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardLayout.h"

@@ -1,5 +1,6 @@
 #include "game/boardview/BoardScreen.h"
 
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardRow.h"
@@ -51,7 +52,7 @@ void TBoardScreen::OnFieldAnimationDone(const GFX::TTIFEvent& event)
     for (int32_t which = 0; which < 2; ++which) {
         const std::shared_ptr<TBoardRow> line = field->GetLine(which);
         if (line && !line->GetFields().empty() && line->GetFields().back() == field)
-            line->RecreateHintVisual(parent);
+            RecreateHintVisual(*line, parent);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/boardview/BoardSprites.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardLayout.h"

@@ -12,8 +12,10 @@
 
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/StringUtils.h"
+#include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "game/boardview/BoardScreen.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/HintLooks.h"
 #include "game/model/Board.h"
 #include "game/model/BoardLooks.h"
@@ -28,10 +30,21 @@ constexpr int32_t kBoardDepth = 1000;
 constexpr int32_t kMeasureDepth = 999;
 constexpr float kColourScaleTolerance = 0.03f;
 
-// Looks that load nothing and run no frames, for a board without looks of its own.
+// Looks that load nothing and run no frames, for a board without looks of its own; they know the
+// screen's scale.
+class TPlainLooks final : public TBoardLooks
+{
+public:
+    float GetSurfaceScale() const override
+    {
+        const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
+        return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+    }
+};
+
 TBoardLooks& Plain()
 {
-    static TBoardLooks looks;
+    static TPlainLooks looks;
     return looks;
 }
 
@@ -228,9 +241,11 @@ GFX::TMyPoint TBoardView::MeasureHintMargins(GFX::TCompositeBlitter* parent, boo
     const int32_t lines = std::max(width, height);
     for (int32_t i = 0; i < lines; ++i) {
         if (i < width)
-            m_board.GetColumnLines()[std::size_t(i)]->GetHint()->Show(measuring, kBoardDepth, GFX::THotspot::Centre);
+            Sprite(*m_board.GetColumnLines()[std::size_t(i)]->GetHint())
+                .Show(measuring, kBoardDepth, GFX::THotspot::Centre);
         if (i < height)
-            m_board.GetRowLines()[std::size_t(i)]->GetHint()->Show(measuring, kBoardDepth, GFX::THotspot::Centre);
+            Sprite(*m_board.GetRowLines()[std::size_t(i)]->GetHint())
+                .Show(measuring, kBoardDepth, GFX::THotspot::Centre);
     }
     measuring->AdvanceTo(GFX::TMyTime::Now(), false);
     int32_t tallest = 0;
@@ -238,13 +253,13 @@ GFX::TMyPoint TBoardView::MeasureHintMargins(GFX::TCompositeBlitter* parent, boo
     for (int32_t i = 0; i < lines; ++i) {
         if (i < width) {
             TRowHint& hint = *m_board.GetColumnLines()[std::size_t(i)]->GetHint();
-            tallest = std::max(tallest, hint.GetRect().height);
-            hint.RemoveVisuals();
+            tallest = std::max(tallest, Sprite(hint).GetRect().height);
+            Sprite(hint).Hide();
         }
         if (i < height) {
             TRowHint& hint = *m_board.GetRowLines()[std::size_t(i)]->GetHint();
-            widest = std::max(widest, hint.GetRect().width);
-            hint.RemoveVisuals();
+            widest = std::max(widest, Sprite(hint).GetRect().width);
+            Sprite(hint).Hide();
         }
     }
     const GFX::TMyPoint margins = HintMarginsFor(m_board.GetCellSize(), widest, tallest);
@@ -345,7 +360,7 @@ void TBoardView::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, 
     if (screen.parent == nullptr)
         return;
     m_board.ForEachField([&screen](const std::shared_ptr<TBoardField>& field) {
-        field->Show(screen.parent, screen.depth, GFX::THotspot::Centre);
+        Sprite(*field).Show(screen.parent, screen.depth, GFX::THotspot::Centre);
     });
 }
 
@@ -367,9 +382,9 @@ void TBoardView::RecreateHintVisuals()
     const int32_t lines = std::max(m_board.GetWidth(), m_board.GetHeight());
     for (int32_t i = 0; i < lines; ++i) {
         if (i < m_board.GetWidth())
-            m_board.GetColumnLines()[std::size_t(i)]->RecreateHintVisual(parent);
+            RecreateHintVisual(*m_board.GetColumnLines()[std::size_t(i)], parent);
         if (i < m_board.GetHeight())
-            m_board.GetRowLines()[std::size_t(i)]->RecreateHintVisual(parent);
+            RecreateHintVisual(*m_board.GetRowLines()[std::size_t(i)], parent);
     }
 }
 
@@ -399,22 +414,22 @@ void TBoardView::CreateFieldBlitters()
     for (int32_t x = 0; x < m_board.GetWidth(); ++x)
         for (int32_t y = 0; y < m_board.GetHeight(); ++y) {
             TBoardField& field = *m_board.GetField(x, y);
-            if (field.GetBlitter() != nullptr)
+            if (Sprite(field).GetBlitter() != nullptr)
                 continue;
             field.SetFieldPosition(layout.GetFieldCentre(x, y));
-            field.Show(screen.parent, screen.depth, GFX::THotspot::Centre);
+            Sprite(field).Show(screen.parent, screen.depth, GFX::THotspot::Centre);
         }
     RecreateHintVisuals();
 }
 
 void TBoardView::RemoveHintVisuals()
 {
-    m_board.ForEachLine([](const std::shared_ptr<TBoardRow>& line, int32_t) { line->RemoveHintVisual(); });
+    m_board.ForEachLine([](const std::shared_ptr<TBoardRow>& line, int32_t) { RemoveHintVisual(*line); });
 }
 
 void TBoardView::RemoveAllVisuals()
 {
-    m_board.ForEachField([](const std::shared_ptr<TBoardField>& field) { field->Hide(); });
+    m_board.ForEachField([](const std::shared_ptr<TBoardField>& field) { Sprite(*field).Hide(); });
     RemoveHintVisuals();
 }
 

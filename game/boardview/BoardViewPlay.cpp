@@ -6,6 +6,7 @@
 #include "engine/animation/BlitMotorContainer.h"
 #include "engine/render/Blitter.h"
 #include "game/boardview/BoardScreen.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardSweep.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
@@ -24,10 +25,10 @@ constexpr int32_t kRevealRowMs = 175;
 
 bool IsFieldBusy(const TBoardField& field)
 {
-    const GFX::TBlitter* blitter = field.GetBlitter();
+    const GFX::TBlitter* blitter = Sprite(field).GetBlitter();
     if (blitter == nullptr)
         return false;
-    if (field.IsAnimating())
+    if (Sprite(field).IsAnimating())
         return true;
     const GFX::TBlitMotorContainer& motors = blitter->GetMotorContainer();
     return motors.GetQueueLength() > 0 && motors.IsBusy();
@@ -95,9 +96,9 @@ void TBoardView::HideHintsStepwise()
     const int32_t lines = std::max(width, height);
     for (int32_t i = 0; i < lines; ++i) {
         if (i < width)
-            m_board.GetColumnLines()[std::size_t(i)]->RemoveHintVisual();
+            RemoveHintVisual(*m_board.GetColumnLines()[std::size_t(i)]);
         if (i < height)
-            m_board.GetRowLines()[std::size_t(i)]->RemoveHintVisual();
+            RemoveHintVisual(*m_board.GetRowLines()[std::size_t(i)]);
         if (m_board.GetLooks() != nullptr)
             m_board.GetLooks()->RunFramesFor(m_board.GetHintRevealDelay());
     }

@@ -10,7 +10,6 @@
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/animation/TIFRepeater.h"
-#include "engine/audio/SoundPlayer.h"
 #include "engine/particles/ConsistentGridParticleEmitter.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/particles/RandomRectParticleEmitter.h"
@@ -20,6 +19,7 @@
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardScreen.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintLooks.h"
 #include "game/boardview/TrapRipple.h"
@@ -42,8 +42,6 @@ constexpr int32_t kOnce = 0;
 constexpr int32_t kOnceBackwards = 1;
 constexpr int32_t kBackAndForth = 3;
 constexpr int32_t kHoverCycleMs = 960;
-constexpr int32_t kBrokenOffDropPx = 800;
-constexpr int32_t kBrokenOffFallMs = 2000;
 
 GFX::TMyTime Later(const GFX::TMyTime& time, int32_t milliseconds)
 {
@@ -113,13 +111,13 @@ void TBoardVisuals::AnimateUncoverGem(TBoardField& field, const GFX::TMyTime& st
 {
     if (m_sound)
         m_sound("whoosh2.ogg", TWhooshSpeed::ForTheRun().Next(GFX::TMyTime::Now()));
-    if (field.GetBlitter() == nullptr)
+    if (Sprite(field).GetBlitter() == nullptr)
         return;
     auto turn = std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kUncoverMs), kEaseOut, kOnce, 0);
     turn->SetExponent(kUncoverExponent);
-    field.AddAnimator(std::move(binding),
-                      std::make_unique<GFX::TDynamicBlitAnimator>(UncoverName(field), std::move(turn)), context);
-    field.GetBlitter()->QueueAnimator(
+    Sprite(field).AddAnimator(
+        std::move(binding), std::make_unique<GFX::TDynamicBlitAnimator>(UncoverName(field), std::move(turn)), context);
+    Sprite(field).GetBlitter()->QueueAnimator(
         std::make_unique<GFX::TDummyBlitAnimator>(TileStillName(field.GetState(), field.IsDisabled(), m_tutorial)));
     if (!m_slowMachine && !m_tutorial)
         Glitter(field, Later(start, kUncoverMs), 180, 0.6f);
@@ -134,19 +132,19 @@ void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
 bool TBoardVisuals::AnimateTrapGlow(TBoardField& field)
 {
     if ((field.IsGem() && !field.IsBroken()) || field.GetMark() == kMarkNone ||
-        field.GetDisplayMode() != kDisplayPlay || field.GetBlitter() == nullptr || field.IsDisabled())
+        field.GetDisplayMode() != kDisplayPlay || Sprite(field).GetBlitter() == nullptr || field.IsDisabled())
         return false;
     const GFX::TMyTime now = GFX::TMyTime::Now();
-    field.GetBlitter()->QueueAnimator(Eased("trap-glow-anim", now, 300, kEaseIn, kOnce));
-    field.GetBlitter()->QueueAnimator(Eased("trap-glow-anim", Later(now, 300), 1800, kEaseIn, kOnceBackwards));
+    Sprite(field).GetBlitter()->QueueAnimator(Eased("trap-glow-anim", now, 300, kEaseIn, kOnce));
+    Sprite(field).GetBlitter()->QueueAnimator(Eased("trap-glow-anim", Later(now, 300), 1800, kEaseIn, kOnceBackwards));
     return true;
 }
 
 void TBoardVisuals::RevealTrap(TBoardField& field)
 {
     field.SetTrapRevealed(true);
-    if (field.GetBlitter() != nullptr)
-        field.GetBlitter()->AddTIFUser(
+    if (Sprite(field).GetBlitter() != nullptr)
+        Sprite(field).GetBlitter()->AddTIFUser(
             Eased("trap-glow-anim", GFX::TMyTime::Now(), m_trapGlowMs, kEaseIn, kOnceBackwards));
 }
 
@@ -165,7 +163,7 @@ void Burst(GFX::TParticleBlitter& blitter)
 
 void TBoardVisuals::BreakTile(TBoardField& field)
 {
-    GFX::TBlitter* tile = field.GetBlitter();
+    GFX::TBlitter* tile = Sprite(field).GetBlitter();
     if (tile == nullptr || tile->GetParent() == nullptr)
         return;
     RevealTrap(field);
@@ -214,7 +212,7 @@ std::unique_ptr<GFX::TTIFEventListenerStruct> CompletionBinding(TBoardField& fie
 void TBoardVisuals::TileIn(TBoardField& field, int32_t variant, const GFX::TMyTime& start, bool notify,
                            uint32_t context)
 {
-    GFX::TBlitter* blitter = field.GetBlitter();
+    GFX::TBlitter* blitter = Sprite(field).GetBlitter();
     if (blitter == nullptr)
         return;
     std::unique_ptr<GFX::TBlitAnimator> appear = Eased(TileInName(variant), start, kTileAnimationMs, kEaseOut, kOnce);
@@ -240,8 +238,8 @@ std::string TBoardVisuals::StillLookName(const TBoardField& field) const
 
 void TBoardVisuals::TileOut(TBoardField& field, int32_t variant, const GFX::TMyTime& start, uint32_t context)
 {
-    GFX::TBlitter* blitter = field.GetBlitter();
-    if (blitter == nullptr || field.GetRect().height < 4)
+    GFX::TBlitter* blitter = Sprite(field).GetBlitter();
+    if (blitter == nullptr || Sprite(field).GetRect().height < 4)
         return;
     if (field.IsTrapRevealed()) {
         if (blitter->IsShown() && blitter->IsAlphaFixed())
@@ -259,11 +257,11 @@ void TBoardVisuals::TileOut(TBoardField& field, int32_t variant, const GFX::TMyT
 
 void TBoardVisuals::FallIn(TBoardField& field, const GFX::TMyTime& start, bool notify, uint32_t context)
 {
-    if (field.GetBlitter() == nullptr)
+    if (Sprite(field).GetBlitter() == nullptr)
         return;
     const GFX::TMyPoint to = field.GetFieldPosition();
-    const GFX::TMyPoint from(to.x, -field.GetRect().height);
-    field.AddMotor(
+    const GFX::TMyPoint from(to.x, -Sprite(field).GetRect().height);
+    Sprite(field).AddMotor(
         CompletionBinding(field, notify),
         std::make_unique<GFX::TStraightMotor>(
             from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseOut, kOnce, 0)),
@@ -272,19 +270,20 @@ void TBoardVisuals::FallIn(TBoardField& field, const GFX::TMyTime& start, bool n
 
 void TBoardVisuals::FallOut(TBoardField& field, const GFX::TMyTime& start, uint32_t context)
 {
-    if (field.GetBlitter() == nullptr)
+    if (Sprite(field).GetBlitter() == nullptr)
         return;
     const GFX::TMyPoint from = field.GetFieldPosition();
-    const GFX::TMyPoint to(from.x, m_screenHeight + field.GetRect().height);
-    field.AddMotor(nullptr,
-                   std::make_unique<GFX::TStraightMotor>(
-                       from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseIn, kOnce, 0)),
-                   context);
+    const GFX::TMyPoint to(from.x, m_screenHeight + Sprite(field).GetRect().height);
+    Sprite(field).AddMotor(
+        nullptr,
+        std::make_unique<GFX::TStraightMotor>(
+            from, to, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, kFallMs), kEaseIn, kOnce, 0)),
+        context);
 }
 
 void TBoardVisuals::Glitter(TBoardField& field, const GFX::TMyTime& start, int32_t durationMs, float alpha)
 {
-    GFX::TBlitter* blitter = field.GetBlitter();
+    GFX::TBlitter* blitter = Sprite(field).GetBlitter();
     if (m_slowMachine || !field.IsGem() || field.GetMark() == kMarkNone || field.GetDisplayMode() != kDisplayPlay ||
         blitter == nullptr || field.IsDisabled() || blitter->GetParent() == nullptr)
         return;
@@ -299,8 +298,8 @@ void TBoardVisuals::Glitter(TBoardField& field, const GFX::TMyTime& start, int32
 
 void TBoardVisuals::FadeOutAt(TBoardField& field, const GFX::TMyTime& start)
 {
-    if (field.GetBlitter() != nullptr && !field.IsDisabled())
-        field.GetBlitter()->FadeOutDelayed(130, std::max(0, MillisecondsFromNow(start)));
+    if (Sprite(field).GetBlitter() != nullptr && !field.IsDisabled())
+        Sprite(field).GetBlitter()->FadeOutDelayed(130, std::max(0, MillisecondsFromNow(start)));
 }
 
 namespace {
@@ -383,9 +382,9 @@ GFX::TBlitter* TBoardVisuals::CreateHintBlitter(TRowHint& hint, GFX::TCompositeB
             continue;
         block->SetNumberPosition(origin);
         block->SetOrientation(line->GetOrientation());
-        block->Show(composite, int32_t(drawn.size()) + 1, anchor);
-        GFX::TMyRect rect = block->GetRect();
-        if (GFX::TBlitter* number = block->GetBlitter()) {
+        Sprite(*block).Show(composite, int32_t(drawn.size()) + 1, anchor);
+        GFX::TMyRect rect = Sprite(*block).GetRect();
+        if (GFX::TBlitter* number = Sprite(*block).GetBlitter()) {
             number->SetUserReference(&*block);
             // The gap between two numbers of a row is a blank, which draws no ink to measure: it
             // takes the width the blank moves the pen, or "1 3" would read "13".
@@ -399,7 +398,7 @@ GFX::TBlitter* TBoardVisuals::CreateHintBlitter(TRowHint& hint, GFX::TCompositeB
     const std::vector<THintNumberPlace> places = LayOutHintNumbers(origin, row, BoardScale(), sizes);
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         drawn[i]->SetNumberPosition(places[i].position);
-        if (GFX::TBlitter* number = drawn[i]->GetBlitter())
+        if (GFX::TBlitter* number = Sprite(*drawn[i]).GetBlitter())
             number->AddMotor(std::make_unique<GFX::TStandingMotor>(places[i].position));
     }
     if (drawn.empty()) {
@@ -415,79 +414,37 @@ GFX::TMyTime TBoardVisuals::AnimateRotate360(TBoardField& field, const GFX::TMyT
                                              int32_t easing, int32_t durationMs)
 {
     const GFX::TMyTime end = Later(start, durationMs);
-    if (field.GetBlitter() == nullptr)
+    if (Sprite(field).GetBlitter() == nullptr)
         return end;
     auto twice =
         std::make_unique<GFX::TTIFRepeater>(std::make_unique<GFX::TEaseInOutTIF>(start, end, easing, kOnce, 0), 2);
-    field.AddAnimator(nullptr,
-                      std::make_unique<GFX::TDynamicBlitAnimator>(RotateName(field, horizontal), std::move(twice)), 0);
+    Sprite(field).AddAnimator(
+        nullptr, std::make_unique<GFX::TDynamicBlitAnimator>(RotateName(field, horizontal), std::move(twice)), 0);
     // The spin ends on its first frame again; the field's own look takes over from there.
     std::unique_ptr<GFX::TTIFUser> look = CreateFieldAnimator(field);
     if (look != nullptr)
-        field.GetBlitter()->QueueAnimator(std::move(look));
+        Sprite(field).GetBlitter()->QueueAnimator(std::move(look));
     return end;
 }
 
 void TBoardVisuals::AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds)
 {
-    if (field.GetBlitter() == nullptr)
+    if (Sprite(field).GetBlitter() == nullptr)
         return;
     const GFX::TMyPoint to = field.GetFieldPosition();
     const GFX::TMyPoint from(to.x - dx, to.y - dy);
     const GFX::TMyTime now = GFX::TMyTime::Now();
-    field.AddMotor(nullptr,
-                   std::make_unique<GFX::TStraightMotor>(
-                       from, to,
-                       std::make_unique<GFX::TLinearTIF>(now, Later(now, milliseconds > 0 ? milliseconds : kMoveEaseMs),
-                                                         kOnce, 0)),
-                   0);
+    Sprite(field).AddMotor(nullptr,
+                           std::make_unique<GFX::TStraightMotor>(
+                               from, to,
+                               std::make_unique<GFX::TLinearTIF>(
+                                   now, Later(now, milliseconds > 0 ? milliseconds : kMoveEaseMs), kOnce, 0)),
+                           0);
 }
 
 void TBoardVisuals::AnimateFall(TBoardField& field)
 {
     FallOut(field, GFX::TMyTime::Now(), 0);
-}
-
-void TBoardVisuals::GridReplacing(TBoard& board)
-{
-    TBoardView(board).RemoveAllVisuals();
-}
-
-void TBoardVisuals::GridReshaped(TBoard& board)
-{
-    TBoardView view(board);
-    view.RemoveAllVisuals();
-    view.CreateFieldBlitters();
-}
-
-void TBoardVisuals::LineCollapsing(TBoard& board)
-{
-    TBoardView(board).RemoveHintVisuals();
-}
-
-void TBoardVisuals::FieldRemoved(TBoardField& field)
-{
-    field.Hide();
-}
-
-void TBoardVisuals::LineCollapsed(int32_t soundVariant)
-{
-    if (TSoundPlayer* player = TSoundPlayer::GetSingleton())
-        player->ScheduleSample("collapse" + std::to_string(soundVariant + 3) + ".ogg", GFX::TMyTime::Now(), 100, 100,
-                               false);
-}
-
-void TBoardVisuals::FieldBrokeOff(TBoardField& field)
-{
-    const GFX::TMyPoint from = field.GetFieldPosition();
-    const GFX::TMyPoint to(from.x, from.y + kBrokenOffDropPx);
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    // Ease in: the piece starts slowly and falls ever faster.
-    field.AddMotor(
-        nullptr,
-        std::make_unique<GFX::TStraightMotor>(
-            from, to, std::make_unique<GFX::TEaseInOutTIF>(now, Later(now, kBrokenOffFallMs), kEaseIn, kOnce, 0)),
-        0);
 }
 
 void TBoardVisuals::ShowWarningMarkOnGem(TBoardField& field)
@@ -556,7 +513,9 @@ void TBoardVisuals::RunFrameTick()
 
 int32_t TBoardVisuals::PlayTrapRipple(TBoard& board, int32_t x, int32_t y)
 {
-    const auto hasVisual = [&board](int32_t fx, int32_t fy) { return board.GetField(fx, fy)->GetBlitter() != nullptr; };
+    const auto hasVisual = [&board](int32_t fx, int32_t fy) {
+        return Sprite(*board.GetField(fx, fy)).GetBlitter() != nullptr;
+    };
     const std::vector<TRippleField> plan = PlanTrapRipple(board.GetWidth(), board.GetHeight(), x, y, hasVisual);
     const GFX::TMyTime now = GFX::TMyTime::Now();
     for (const TRippleField& ripple : plan) {
@@ -564,12 +523,13 @@ int32_t TBoardVisuals::PlayTrapRipple(TBoard& board, int32_t x, int32_t y)
         GFX::TMyPoint at = field.GetFieldPosition();
         for (const TRippleLeg& leg : ripple.legs) {
             const GFX::TMyPoint to(at.x + leg.dx, at.y + leg.dy);
-            field.AddMotor(nullptr,
-                           std::make_unique<GFX::TStraightMotor>(
-                               at, to,
-                               std::make_unique<GFX::TEaseInOutTIF>(Later(now, leg.beginMs), Later(now, leg.endMs),
-                                                                    leg.easeOut ? kEaseOut : kEaseIn, kOnce, 0)),
-                           0);
+            Sprite(field).AddMotor(
+                nullptr,
+                std::make_unique<GFX::TStraightMotor>(
+                    at, to,
+                    std::make_unique<GFX::TEaseInOutTIF>(Later(now, leg.beginMs), Later(now, leg.endMs),
+                                                         leg.easeOut ? kEaseOut : kEaseIn, kOnce, 0)),
+                0);
             at = to;
         }
     }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/animation/TIFUser.h"
+#include "engine/render/CompositeBlitter.h"
 #include "engine/resources/DIBBlitter.h"
 #include "game/boardview/BoardSweep.h"
 #include "game/boardview/FieldLooks.h"
@@ -50,9 +52,20 @@ public:
     // Looks of a board measured ahead, never shown, leave its hints out of the developer log.
     void SetHintsLogged(bool logged) { m_hintsLogged = logged; }
 
-    GFX::TBlitter* CreateFieldBlitter(TBoardField& field, GFX::TCompositeBlitter* parent, int32_t depth,
-                                      GFX::THotspot anchor) override;
-    std::unique_ptr<GFX::TTIFUser> CreateFieldAnimator(TBoardField& field) override;
+    // A field's image blitter under the parent, and the animator of its current look (null keeps the
+    // one it shows); the field's sprite asks for them.
+    virtual GFX::TBlitter* CreateFieldBlitter(TBoardField& field, GFX::TCompositeBlitter* parent, int32_t depth,
+                                              GFX::THotspot anchor);
+    virtual std::unique_ptr<GFX::TTIFUser> CreateFieldAnimator(TBoardField& field);
+    // A shown field takes its new look at once, or (disabled or enabled) after the running one.
+    void FieldLookChanged(TBoardField& field) override;
+    void FieldDisabledChanged(TBoardField& field) override;
+    // A shown hint or block is built again; a shown hint fades out over 350 ms.
+    void HintChanged(TRowHint& hint) override;
+    void HintBlockChanged(THintBlockBase& block) override;
+    void HintFading(TRowHint& hint) override;
+    // The screen's factory's scale, 1.0 without one.
+    float GetSurfaceScale() const override;
     void AnimateUncoverGem(TBoardField& field, const GFX::TMyTime& start,
                            std::unique_ptr<GFX::TTIFEventListenerStruct> binding, uint32_t context) override;
     void AnimateUncoverEmpty(TBoardField& field) override;
@@ -75,10 +88,10 @@ public:
 
     // The hint's numbers, laid out from the line's hint anchor, and one block's number in the
     // hint font of the board scale.
-    GFX::TBlitter* CreateHintBlitter(TRowHint& hint, GFX::TCompositeBlitter* parent, int32_t depth,
-                                     GFX::THotspot anchor) override;
-    GFX::TBlitter* CreateBlockBlitter(THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
-                                      GFX::THotspot anchor) override;
+    virtual GFX::TBlitter* CreateHintBlitter(TRowHint& hint, GFX::TCompositeBlitter* parent, int32_t depth,
+                                             GFX::THotspot anchor);
+    virtual GFX::TBlitter* CreateBlockBlitter(THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
+                                              GFX::THotspot anchor);
     GFX::TMyTime AnimateRotate360(TBoardField& field, const GFX::TMyTime& start, bool horizontal, int32_t easing,
                                   int32_t durationMs) override;
     // The tile slides from where it stood to its new place over the time.

@@ -9,6 +9,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/widgets/OneUseDIBBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintHighlight.h"
 #include "game/model/Board.h"
@@ -85,13 +86,13 @@ GFX::TCompositeBlitter* AnimateRowHighlight(const THintBlockBase& block, GFX::TC
                                             bool connectorDashesMove, bool frameDashesMove, GFX::TLineColour colour,
                                             const std::string& /*tag*/, bool otherSide, bool fadeIn)
 {
-    if (block.GetBlitter() == nullptr || parent == nullptr)
+    if (Sprite(block).GetBlitter() == nullptr || parent == nullptr)
         return nullptr;
     THighlightRequest request;
-    request.number = block.GetRect();
+    request.number = Sprite(block).GetRect();
     for (const std::shared_ptr<TBoardField>& field : block.GetCoveredFields())
-        if (field->GetBlitter() != nullptr)
-            request.covered = GFX::UniteRects(request.covered, field->GetRect());
+        if (Sprite(*field).GetBlitter() != nullptr)
+            request.covered = GFX::UniteRects(request.covered, Sprite(*field).GetRect());
     const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
     request.surfaceScale = factory != nullptr ? factory->GetScaleFactor() : 1.0f;
     const float boardScale = TBoardView::SharedScales().board;

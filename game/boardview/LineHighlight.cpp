@@ -10,6 +10,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LineBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintHighlight.h"
 #include "game/model/Board.h"
@@ -63,9 +64,9 @@ GFX::TCompositeBlitter* AnimateLineHighlight(const TBoardRow& line, GFX::TCompos
         std::clamp(static_cast<int32_t>(static_cast<float>(GFX::ColorAlpha(colour)) * alphaFactor), 0, 255));
     GFX::TMyRect covered;
     for (const std::shared_ptr<TBoardField>& field : line.GetFields())
-        covered = GFX::UniteRects(covered, field->GetRect());
+        covered = GFX::UniteRects(covered, Sprite(*field).GetRect());
     if (line.GetHint())
-        covered = GFX::UniteRects(covered, line.GetHint()->GetRect());
+        covered = GFX::UniteRects(covered, Sprite(*line.GetHint()).GetRect());
     if (GFX::IsRectEmpty(covered))
         return nullptr;
     const auto grow = static_cast<int32_t>(0.3f * static_cast<float>(std::min(covered.width, covered.height)));

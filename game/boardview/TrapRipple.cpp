@@ -1,4 +1,5 @@
 #include "game/boardview/TrapRipple.h"
+#include "game/boardview/BoardSprites.h"
 
 #include <algorithm>
 

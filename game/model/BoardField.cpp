@@ -18,20 +18,9 @@ constexpr std::array<const char*, kFieldStateCount> kColourNames = {
 
 TBoardField::~TBoardField()
 {
+    m_sprite.reset();
     m_rowLine.reset();
     m_columnLine.reset();
-}
-
-GFX::TBlitter* TBoardField::CreateBlitter(GFX::TCompositeBlitter* parent, int32_t depth, GFX::THotspot anchor)
-{
-    TBoardLooks* looks = GetLooks();
-    return looks != nullptr ? looks->CreateFieldBlitter(*this, parent, depth, anchor) : nullptr;
-}
-
-std::unique_ptr<GFX::TTIFUser> TBoardField::CreateAnimator()
-{
-    TBoardLooks* looks = GetLooks();
-    return looks != nullptr ? looks->CreateFieldAnimator(*this) : nullptr;
 }
 
 bool TBoardField::IsGemState(TFieldState state)
@@ -225,8 +214,8 @@ void TBoardField::SetHovered(bool hovered)
 void TBoardField::SetDisabled(bool disabled)
 {
     m_disabled = disabled ? 1 : 0;
-    if (GetBlitter() != nullptr)
-        GetBlitter()->QueueAnimator(CreateAnimator());
+    if (TBoardLooks* looks = GetLooks())
+        looks->FieldDisabledChanged(*this);
 }
 
 void TBoardField::SetFlag(uint32_t mask, bool on)
@@ -239,10 +228,8 @@ void TBoardField::SetFlag(uint32_t mask, bool on)
 
 void TBoardField::RefreshVisual()
 {
-    if (GetBlitter() == nullptr)
-        return;
-    if (std::unique_ptr<GFX::TTIFUser> animator = CreateAnimator())
-        GetBlitter()->AddTIFUser(std::move(animator));
+    if (TBoardLooks* looks = GetLooks())
+        looks->FieldLookChanged(*this);
 }
 
 std::shared_ptr<TBoardRow> TBoardField::GetLine(int32_t which) const
@@ -358,9 +345,8 @@ int32_t TBoardField::CountRegion(int32_t stamp, uint16_t& edgeMask, bool all)
 void TBoardField::MoveBy(int32_t dx, int32_t dy, int32_t milliseconds)
 {
     m_position = GFX::TMyPoint(m_position.x + dx, m_position.y + dy);
-    if (GetBlitter() != nullptr)
-        if (TBoardLooks* looks = GetLooks())
-            looks->AnimateMoveBy(*this, dx, dy, milliseconds);
+    if (TBoardLooks* looks = GetLooks())
+        looks->AnimateMoveBy(*this, dx, dy, milliseconds);
 }
 
 } // namespace NoNo

@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/TIFEventListenerStruct.h"
 #include "engine/foundation/Point.h"
-#include "engine/resources/VisibleGameObject.h"
+#include "game/model/ViewSlot.h"
 
 namespace NoNo {
 
@@ -45,15 +46,15 @@ constexpr int32_t kDisplayTrapHint = 3;
 
 // One cell of the puzzle: its hidden content, the player's mark, what the line solver knows about
 // it, its place in its row and its column, and the flags of play. Lines and the grid hold it by
-// shared pointer; it refers to its lines weakly. Its look comes from the board's looks.
-class TBoardField : public GFX::TVisibleGameObject
+// shared pointer; it refers to its lines weakly. Its look comes from the board's looks, which hear
+// of every change that shows; the view keeps the field's sprite in its slot.
+class TBoardField
 {
 public:
     TBoardField() = default;
-    ~TBoardField() override;
-
-    GFX::TBlitter* CreateBlitter(GFX::TCompositeBlitter* parent, int32_t depth, GFX::THotspot anchor) override;
-    std::unique_ptr<GFX::TTIFUser> CreateAnimator() override;
+    TBoardField(const TBoardField&) = delete;
+    TBoardField& operator=(const TBoardField&) = delete;
+    ~TBoardField();
 
     // Neither -1, 7, 8 nor 14, and not broken.
     bool IsGem() const;
@@ -105,7 +106,7 @@ public:
     void SetBroken(bool broken) { m_broken = broken ? 1 : 0; }
     bool IsTrapRevealed() const { return m_trapRevealed != 0; }
     void SetTrapRevealed(bool revealed) { m_trapRevealed = revealed ? 1 : 0; }
-    // Replaces the running look by a fresh one (kept when the looks give none).
+    // Tells the looks that the field shows another look now (they replace the running one).
     void RefreshVisual();
 
     void SetRowLine(const std::shared_ptr<TBoardRow>& line) { m_rowLine = line; }
@@ -134,8 +135,12 @@ public:
     // The screen position of the tile's centre.
     const GFX::TMyPoint& GetFieldPosition() const { return m_position; }
     void SetFieldPosition(const GFX::TMyPoint& position) { m_position = position; }
-    // Moves the stored position and, when shown, the blitter (linear over the time).
+    // Moves the stored position; the looks slide the tile after it (linear over the time).
     void MoveBy(int32_t dx, int32_t dy, int32_t milliseconds = 500);
+
+    // What the view keeps on the field (its sprite); it goes with the field.
+    std::unique_ptr<TViewSlot>& SpriteSlot() { return m_sprite; }
+    const TViewSlot* GetSpriteSlot() const { return m_sprite.get(); }
 
 private:
     TBoardLooks* GetLooks() const;
@@ -161,6 +166,7 @@ private:
     uint8_t m_disabled = 0;
     uint8_t m_trapRevealed = 0;
     uint8_t m_hovered = 0;
+    std::unique_ptr<TViewSlot> m_sprite;
 };
 
 } // namespace NoNo

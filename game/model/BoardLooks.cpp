@@ -1,28 +1,12 @@
 #include "game/model/BoardLooks.h"
 
-#include "engine/render/BlitSurfaceFactory.h"
-
 namespace NoNo {
 
-GFX::TBlitter* TBoardLooks::CreateFieldBlitter(TBoardField&, GFX::TCompositeBlitter*, int32_t, GFX::THotspot)
-{
-    return nullptr;
-}
-
-std::unique_ptr<GFX::TTIFUser> TBoardLooks::CreateFieldAnimator(TBoardField&)
-{
-    return nullptr;
-}
-
-GFX::TBlitter* TBoardLooks::CreateHintBlitter(TRowHint&, GFX::TCompositeBlitter*, int32_t, GFX::THotspot)
-{
-    return nullptr;
-}
-
-GFX::TBlitter* TBoardLooks::CreateBlockBlitter(THintBlockBase&, GFX::TCompositeBlitter*, int32_t, GFX::THotspot)
-{
-    return nullptr;
-}
+void TBoardLooks::FieldLookChanged(TBoardField&) {}
+void TBoardLooks::FieldDisabledChanged(TBoardField&) {}
+void TBoardLooks::HintChanged(TRowHint&) {}
+void TBoardLooks::HintBlockChanged(THintBlockBase&) {}
+void TBoardLooks::HintFading(TRowHint&) {}
 
 void TBoardLooks::AnimateUncoverGem(TBoardField&, const GFX::TMyTime&, std::unique_ptr<GFX::TTIFEventListenerStruct>,
                                     uint32_t)
@@ -59,8 +43,7 @@ void TBoardLooks::EndBoardLoading() {}
 
 float TBoardLooks::GetSurfaceScale() const
 {
-    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+    return 1.0f;
 }
 
 void TBoardLooks::RunFramesFor(int32_t) {}

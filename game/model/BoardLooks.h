@@ -6,9 +6,7 @@
 #include <string>
 
 #include "engine/animation/TIFEventListenerStruct.h"
-#include "engine/animation/TIFUser.h"
-#include "engine/render/Blitter.h"
-#include "engine/render/CompositeBlitter.h"
+#include "engine/foundation/MyTime.h"
 
 namespace NoNo {
 
@@ -17,25 +15,25 @@ class TBoardField;
 class TRowHint;
 class THintBlockBase;
 
-// The looks and effects of a board: tile images and their animations, the hint numbers, the
-// frame ticks an effect needs to play out. The rules never draw; a board without looks (tools,
-// tests, the solver) runs every rule and simply shows nothing. The game's board visuals derive
-// from this and are handed to the board (TBoard::SetLooks).
+// The looks and effects of a board: what the rules report (a field changed, a gem was uncovered, a
+// line collapsed), the board's resources, the frame ticks an effect needs to play out. The rules
+// never draw; a board without looks (tools, tests, the solver) runs every rule and simply shows
+// nothing. The game's board visuals (game/boardview) derive from this and are handed to the board
+// (TBoard::SetLooks).
 class TBoardLooks
 {
 public:
     virtual ~TBoardLooks() = default;
 
-    // A field's blitter under the parent, or null for none.
-    virtual GFX::TBlitter* CreateFieldBlitter(TBoardField& field, GFX::TCompositeBlitter* parent, int32_t depth,
-                                              GFX::THotspot anchor);
-    // The animator of the field's current look, or null to keep the one it shows.
-    virtual std::unique_ptr<GFX::TTIFUser> CreateFieldAnimator(TBoardField& field);
-    // The hint's composite, and one hint block's number.
-    virtual GFX::TBlitter* CreateHintBlitter(TRowHint& hint, GFX::TCompositeBlitter* parent, int32_t depth,
-                                             GFX::THotspot anchor);
-    virtual GFX::TBlitter* CreateBlockBlitter(THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
-                                              GFX::THotspot anchor);
+    // The field shows another look now: the running one gives way to it.
+    virtual void FieldLookChanged(TBoardField& field);
+    // The field was disabled or enabled: its new look follows the running one.
+    virtual void FieldDisabledChanged(TBoardField& field);
+    // The hint's blocks or their switch changed, or one block's: what shows of them is built anew.
+    virtual void HintChanged(TRowHint& hint);
+    virtual void HintBlockChanged(THintBlockBase& block);
+    // The hint's line is complete: its numbers fade out.
+    virtual void HintFading(TRowHint& hint);
 
     // Uncovers a gem: the turn starts at the start time, its sound plays now; the binding (may be
     // null) hears the turn.
@@ -81,7 +79,7 @@ public:
     // hidden and the cursor given back.
     virtual void BeginBoardLoading();
     virtual void EndBoardLoading();
-    // The surface scale of the screen (1.0, 0.78125 or 0.625): the screen's factory when there is one.
+    // The surface scale of the screen (1.0, 0.78125 or 0.625); 1.0 for looks that know no screen.
     virtual float GetSurfaceScale() const;
 
     // Runs frame ticks for the time, so an effect plays out (input stays queued).

@@ -60,8 +60,7 @@ namespace {
 
 void RefreshHoverLook(TBoardField& field)
 {
-    if (!field.IsDisabled() && field.GetDisplayMode() == kDisplayPlay && field.GetMark() == kMarkNone &&
-        field.GetBlitter() != nullptr)
+    if (!field.IsDisabled() && field.GetDisplayMode() == kDisplayPlay && field.GetMark() == kMarkNone)
         field.RefreshVisual();
 }
 

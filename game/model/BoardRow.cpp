@@ -133,15 +133,4 @@ double TBoardRow::GetSolverScore(bool withFixedCells) const
                                ((static_cast<float>(slack) + 1.0f) * std::sqrt(static_cast<float>(fixedCount))));
 }
 
-void TBoardRow::RemoveHintVisual()
-{
-    m_hint->Hide();
-}
-
-void TBoardRow::RecreateHintVisual(GFX::TCompositeBlitter* parent)
-{
-    m_hint->Hide();
-    m_hint->Show(parent, 1000, GFX::THotspot::Centre);
-}
-
 } // namespace NoNo

@@ -5,10 +5,6 @@
 #include <memory>
 #include <vector>
 
-namespace GFX {
-class TCompositeBlitter;
-}
-
 namespace NoNo {
 
 class TBoard;
@@ -67,10 +63,6 @@ public:
     int32_t GetDecidedCount() const { return m_decidedCount; }
     void RaiseDecidedCount() { ++m_decidedCount; }
     void ResetDecidedCount() { m_decidedCount = 0; }
-
-    void RemoveHintVisual();
-    // Removes the hint's visuals, then shows the hint under the parent at depth 1000, centred.
-    void RecreateHintVisual(GFX::TCompositeBlitter* parent);
 
 private:
     TBoardRow(TBoard* board, int32_t orientation);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/animation/EaseInOutTIF.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardLooks.h"
@@ -25,15 +24,31 @@ THintBlockBase::THintBlockBase(int32_t kind, TRowHint* hint)
 {
 }
 
-THintBlockBase::~THintBlockBase()
+THintBlockBase::THintBlockBase(const THintBlockBase& other)
+    : m_kind(other.m_kind), m_length(other.m_length), m_position(other.m_position), m_orientation(other.m_orientation),
+      m_hint(other.m_hint), m_coveredFields(other.m_coveredFields), m_enabled(other.m_enabled)
 {
-    m_coveredFields.clear();
 }
 
-GFX::TBlitter* THintBlockBase::CreateBlitter(GFX::TCompositeBlitter* parent, int32_t depth, GFX::THotspot anchor)
+THintBlockBase& THintBlockBase::operator=(const THintBlockBase& other)
 {
-    TBoardLooks* looks = LooksOf(m_hint);
-    return looks != nullptr ? looks->CreateBlockBlitter(*this, parent, depth, anchor) : nullptr;
+    if (this == &other)
+        return *this;
+    m_sprite.reset();
+    m_kind = other.m_kind;
+    m_length = other.m_length;
+    m_position = other.m_position;
+    m_orientation = other.m_orientation;
+    m_hint = other.m_hint;
+    m_coveredFields = other.m_coveredFields;
+    m_enabled = other.m_enabled;
+    return *this;
+}
+
+THintBlockBase::~THintBlockBase()
+{
+    m_sprite.reset();
+    m_coveredFields.clear();
 }
 
 void THintBlockBase::AddCoveredField(const std::shared_ptr<TBoardField>& field)
@@ -45,8 +60,8 @@ void THintBlockBase::AddCoveredField(const std::shared_ptr<TBoardField>& field)
 void THintBlockBase::SetEnabled(bool enabled)
 {
     m_enabled = enabled ? 1 : 0;
-    if (GetBlitter() != nullptr)
-        Show(GetParentBlitter(), GetDepth(), GetAnchor());
+    if (TBoardLooks* looks = LooksOf(m_hint))
+        looks->HintBlockChanged(*this);
 }
 
 std::string THintBlockBase::GetText() const
@@ -100,20 +115,9 @@ TRowHint::TRowHint(TBoardRow* line) : m_line(line) {}
 
 TRowHint::~TRowHint()
 {
+    // The blocks' numbers go first, then the composite that holds them.
     m_blocks.clear();
-}
-
-GFX::TBlitter* TRowHint::CreateBlitter(GFX::TCompositeBlitter* parent, int32_t depth, GFX::THotspot anchor)
-{
-    TBoardLooks* looks = LooksOf(this);
-    return looks != nullptr ? looks->CreateHintBlitter(*this, parent, depth, anchor) : nullptr;
-}
-
-bool TRowHint::Hide()
-{
-    for (THintBlockBase& block : m_blocks)
-        block.Hide();
-    return TVisibleGameObject::Hide();
+    m_sprite.reset();
 }
 
 void TRowHint::RebuildBlocks()
@@ -147,8 +151,8 @@ void TRowHint::RebuildBlocks()
     // A block looks along its own line for the fields before and after it.
     for (THintBlockBase& block : m_blocks)
         block.SetOrientation(m_line->GetOrientation());
-    if (GetBlitter() != nullptr)
-        Show(GetParentBlitter(), GetDepth(), GetAnchor());
+    if (TBoardLooks* looks = LooksOf(this))
+        looks->HintChanged(*this);
 }
 
 int32_t TRowHint::GetLongestBlock() const
@@ -201,18 +205,14 @@ void TRowHint::SetVisible(bool enabled)
     }
     if (enabled)
         RebuildBlocks();
-    if (GetBlitter() != nullptr)
-        Show(GetParentBlitter(), GetDepth(), GetAnchor());
+    if (TBoardLooks* looks = LooksOf(this))
+        looks->HintChanged(*this);
 }
 
 void TRowHint::FadeOut()
 {
-    if (GetBlitter() == nullptr)
-        return;
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    // Eased out and played backwards: from opaque to invisible.
-    GetBlitter()->SetAlphaFader(std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 350), 2,
-                                                                     GFX::RepeatMode::PlayOnceBackwards, 0));
+    if (TBoardLooks* looks = LooksOf(this))
+        looks->HintFading(*this);
 }
 
 } // namespace NoNo

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/Point.h"
-#include "engine/resources/VisibleGameObject.h"
+#include "game/model/ViewSlot.h"
 
 namespace NoNo {
 
@@ -24,16 +24,15 @@ constexpr int32_t kBlockWhiteMandatory = 2; // the gap of at least one cell betw
 
 // One block of a hint. Blocks are records of one size, held and copied by value; the kind tells
 // the class. Only black blocks cover fields (shared, in line order).
-class THintBlockBase : public GFX::TVisibleGameObject
+class THintBlockBase
 {
 public:
     // Length 1 for white blocks, 0 for a black one (its fields make its length).
     THintBlockBase(int32_t kind, TRowHint* hint);
-    THintBlockBase(const THintBlockBase&) = default;
-    THintBlockBase& operator=(const THintBlockBase&) = default;
-    ~THintBlockBase() override;
-
-    GFX::TBlitter* CreateBlitter(GFX::TCompositeBlitter* parent, int32_t depth, GFX::THotspot anchor) override;
+    // A copy has no sprite of its own yet: it starts hidden.
+    THintBlockBase(const THintBlockBase& other);
+    THintBlockBase& operator=(const THintBlockBase& other);
+    ~THintBlockBase();
 
     int32_t GetKind() const { return m_kind; }
     void SetKind(int32_t kind) { m_kind = kind; }
@@ -47,7 +46,7 @@ public:
     int32_t GetOrientation() const { return m_orientation; }
     void SetOrientation(int32_t orientation) { m_orientation = orientation; }
     bool IsEnabled() const { return m_enabled != 0; }
-    // When shown, the number is built again in the new look.
+    // The looks build the number again in the new look.
     void SetEnabled(bool enabled);
     // The text of the number: the length of a black block, a blank (" " in a row, "\n" in a column)
     // for a white one.
@@ -60,6 +59,10 @@ public:
     // A partly marked black block whose marked end borders a field declared empty.
     bool HasClosedEnd() const;
 
+    // What the view keeps on the block (its number's sprite); it goes with the block.
+    std::unique_ptr<TViewSlot>& SpriteSlot() { return m_sprite; }
+    const TViewSlot* GetSpriteSlot() const { return m_sprite.get(); }
+
 protected:
     int32_t m_kind;
     int32_t m_length;
@@ -68,6 +71,7 @@ protected:
     TRowHint* m_hint;
     std::vector<std::shared_ptr<TBoardField>> m_coveredFields;
     uint8_t m_enabled = 1;
+    std::unique_ptr<TViewSlot> m_sprite;
 };
 
 class TBlackBlock : public THintBlockBase
@@ -89,20 +93,15 @@ public:
 };
 
 // The hint of a line: the runs of gems in it as black blocks, separated by mandatory white blocks
-// and framed by optional ones. Its visual holds the numbers; the solver walks the blocks with a
-// THintPointer.
-class TRowHint : public GFX::TVisibleGameObject
+// and framed by optional ones. The view's sprite holds the numbers; the solver walks the blocks with
+// a THintPointer.
+class TRowHint
 {
 public:
     explicit TRowHint(TBoardRow* line);
-    ~TRowHint() override;
+    ~TRowHint();
     TRowHint(const TRowHint&) = delete;
     TRowHint& operator=(const TRowHint&) = delete;
-
-    GFX::TBlitter* CreateBlitter(GFX::TCompositeBlitter* parent, int32_t depth, GFX::THotspot anchor) override;
-    // Hides every block's number, then the hint's own visual; true when the hint had one.
-    bool Hide() override;
-    bool RemoveVisuals() { return Hide(); }
 
     // Builds the blocks from the line's fields again (nothing while the hint is disabled).
     void RebuildBlocks();
@@ -123,16 +122,20 @@ public:
     // Enables or disables the hint and its blocks, rebuilding what is shown.
     void SetVisible(bool enabled);
     bool IsEnabled() const { return m_enabled != 0; }
-    // Fades the numbers out over 350 ms.
+    // The looks fade the numbers out.
     void FadeOut();
 
     TBoardRow* GetLine() const { return m_line; }
+    // What the view keeps on the hint (its sprite); it goes with the hint.
+    std::unique_ptr<TViewSlot>& SpriteSlot() { return m_sprite; }
+    const TViewSlot* GetSpriteSlot() const { return m_sprite.get(); }
 
 private:
     TBoardRow* m_line;
     std::deque<THintBlockBase> m_blocks;
     int32_t m_slack = -1;
     uint8_t m_enabled = 1;
+    std::unique_ptr<TViewSlot> m_sprite;
 };
 
 } // namespace NoNo

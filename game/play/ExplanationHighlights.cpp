@@ -10,6 +10,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LineBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintHighlight.h"
 #include "game/boardview/HintHighlightBlitter.h"
@@ -54,7 +55,7 @@ float BoardScale()
 // one, fading in and marching endlessly.
 void FieldFrame(GFX::TCompositeBlitter* parent, const TBoardField& field)
 {
-    const GFX::TMyRect rect = field.GetRect();
+    const GFX::TMyRect rect = Sprite(field).GetRect();
     const float s = SurfaceScale();
     const float g = BoardScale();
     const GFX::TMyTime now = GFX::TMyTime::Now();
@@ -102,7 +103,7 @@ int32_t TExplanationHighlights::Show(GFX::TCompositeBlitter* parent, const TBoar
             ++shown;
             const auto framed = std::size_t(explanation.framedField);
             if (explanation.framedField >= 0 && framed < line.GetFieldCount() &&
-                line.GetFields()[framed]->GetBlitter() != nullptr)
+                Sprite(*line.GetFields()[framed]).GetBlitter() != nullptr)
                 FieldFrame(highlight, *line.GetFields()[framed]);
         }
     const std::shared_ptr<TRowHint>& hint = line.GetHint();

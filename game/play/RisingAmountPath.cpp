@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "game/boardview/BoardSprites.h"
 #include "game/model/Board.h"
 #include "game/model/BoardRow.h"
 #include "game/model/RowHint.h"
@@ -32,10 +33,10 @@ GFX::TMyPoint HintsInnerEdges(TBoard& board)
     constexpr int32_t kAir = 2;
     GFX::TMyPoint edges(INT32_MIN, INT32_MIN);
     for (const auto& line : board.GetRowLines())
-        if (const GFX::TMyRect hint = line->GetHint()->GetRect(); !GFX::IsRectEmpty(hint))
+        if (const GFX::TMyRect hint = Sprite(*line->GetHint()).GetRect(); !GFX::IsRectEmpty(hint))
             edges.x = std::max(edges.x, hint.origin.x + hint.width + kAir);
     for (const auto& line : board.GetColumnLines())
-        if (const GFX::TMyRect hint = line->GetHint()->GetRect(); !GFX::IsRectEmpty(hint))
+        if (const GFX::TMyRect hint = Sprite(*line->GetHint()).GetRect(); !GFX::IsRectEmpty(hint))
             edges.y = std::max(edges.y, hint.origin.y + hint.height + kAir);
     // A hint drawn again with more numbers grows towards the fields, and a hidden one has no rect: the
     // first field's corner bounds them all.

@@ -12,6 +12,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/boardview/HintHighlightBlitter.h"
@@ -529,9 +530,9 @@ void S13_Tutorial_2_Interactive::ShowMistakeHint(const TTutorialOp& op)
     }
     // Below the field, its tail pointing up at it; where the note would leave the screen, above it.
     GFX::TMyRect field;
-    const bool placed = op.field != nullptr && op.field->GetBlitter() != nullptr;
+    const bool placed = op.field != nullptr && Sprite(*op.field).GetBlitter() != nullptr;
     if (placed)
-        field = op.field->GetRect();
+        field = Sprite(*op.field).GetRect();
     const int32_t screenHeight = Scaled(768);
     // The tail reaches into the field, never up to its middle.
     const int32_t overlap = std::min(Scaled(20), field.height / 4);
@@ -664,9 +665,10 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
         break;
     case TTutorialOp::SetLineMask:
         // The hint's blocks were made anew: its numbers are shown anew with them.
-        if (auto changed = line(); changed && changed->GetHint() && changed->GetHint()->GetBlitter() != nullptr &&
+        if (auto changed = line(); changed && changed->GetHint() &&
+                                   Sprite(*changed->GetHint()).GetBlitter() != nullptr &&
                                    TBoardView(GetBoard()).GetParentBlitter() != nullptr)
-            changed->RecreateHintVisual(TBoardView(GetBoard()).GetParentBlitter());
+            RecreateHintVisual(*changed, TBoardView(GetBoard()).GetParentBlitter());
         break;
     case TTutorialOp::AllDisplayMode2:
         GetBoard().SetFieldsDisplayMode(kDisplayPlay);
@@ -693,7 +695,7 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
         break;
     case TTutorialOp::FlashHintBlock:
         if (op.hintBlock != nullptr && GetScreen() != nullptr)
-            ShowTutorialHighlight(*op.hintBlock, GetScreen(), int32_t(op.value));
+            ShowTutorialHighlight(Sprite(*op.hintBlock), GetScreen(), int32_t(op.value));
         break;
     case TTutorialOp::ShowMistakeHint:
         ShowMistakeHint(op);

@@ -35,6 +35,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/model/BoardRow.h"
@@ -597,8 +598,8 @@ GFX::TBlitter* S41_Regular::ShowLevelSolution()
     int32_t hintsTop = top.y;
     for (const auto& column : m_board->GetColumnLines())
         if (const auto& hint = column->GetHint();
-            hint && hint->GetBlitter() != nullptr && hint->GetBlitter()->IsShown())
-            hintsTop = std::min(hintsTop, hint->GetBlitter()->GetCurrentRect().origin.y);
+            hint && Sprite(*hint).GetBlitter() != nullptr && Sprite(*hint).GetBlitter()->IsShown())
+            hintsTop = std::min(hintsTop, Sprite(*hint).GetBlitter()->GetCurrentRect().origin.y);
     // Without music the sweep takes one beat of the game's default tempo.
     GFX::TBlitter* caption = TLevelSolutionCaption::Show(*screen, m_owner->GetLevel()->solution, top, hintsTop,
                                                          m_board->GetCellSize(), GetScreenScale(), 480);
@@ -1357,7 +1358,7 @@ TGameOverBannerRoom S41_Regular::GameOverBannerRoom() const
          {std::pair{&m_board->GetColumnLines(), &room.columnHints}, std::pair{&m_board->GetRowLines(), &room.rowHints}})
         for (const auto& line : *lines)
             if (line->GetHint())
-                rects->push_back(line->GetHint()->GetRect());
+                rects->push_back(Sprite(*line->GetHint()).GetRect());
     return room;
 }
 

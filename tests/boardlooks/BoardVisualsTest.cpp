@@ -19,6 +19,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/VisResource.h"
 #include "engine/widgets/LineBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/LineHighlight.h"
 #include "game/model/Board.h"
@@ -165,11 +166,11 @@ protected:
 
 TEST_F(BoardVisuals, FieldsShowTheirLookTaggedAtTheirCentre)
 {
-    GFX::TBlitter* blitter = board.GetField(2, 1)->GetBlitter();
+    GFX::TBlitter* blitter = Sprite(*board.GetField(2, 1)).GetBlitter();
     ASSERT_NE(blitter, nullptr);
     EXPECT_EQ(blitter->GetTag(), "bf");
     root.AdvanceTo(GFX::TMyTime::Now(), false);
-    EXPECT_EQ(board.GetField(2, 1)->GetPosition(GFX::THotspot::Centre), (GFX::TMyPoint{90, 70}));
+    EXPECT_EQ(Sprite(*board.GetField(2, 1)).GetPosition(GFX::THotspot::Centre), (GFX::TMyPoint{90, 70}));
 }
 
 TEST_F(BoardVisuals, SweepQueuesAppearAnimationsDiagonalByDiagonalWithItsWind)
@@ -340,6 +341,7 @@ void RunTo(GFX::TBlitManager& root, int32_t milliseconds)
 
 TEST_F(BoardVisuals, SpinTurnsTwiceAndRests)
 {
+    AddImage("platte-unsolved-still-disabled.bmp");
     TBoardField& field = *board.GetField(1, 1);
     field.SetState(1);
     visuals->queued.clear();
@@ -348,9 +350,9 @@ TEST_F(BoardVisuals, SpinTurnsTwiceAndRests)
     ASSERT_FALSE(visuals->queued.empty());
     EXPECT_EQ(visuals->queued.front(), "platte-red-rotate360-v 0..600");
     RunTo(root, 300);
-    EXPECT_TRUE(board.GetField(1, 1)->IsAnimating());
+    EXPECT_TRUE(Sprite(*board.GetField(1, 1)).IsAnimating());
     RunTo(root, 700);
-    EXPECT_FALSE(board.GetField(1, 1)->IsAnimating());
+    EXPECT_FALSE(Sprite(*board.GetField(1, 1)).IsAnimating());
 }
 
 TEST_F(BoardVisuals, MovedTileSlidesToItsNewPlace)
@@ -360,10 +362,10 @@ TEST_F(BoardVisuals, MovedTileSlidesToItsNewPlace)
     field.MoveBy(20, 0, 500);
     EXPECT_EQ(field.GetFieldPosition(), (GFX::TMyPoint{from.x + 20, from.y}));
     RunTo(root, 250);
-    EXPECT_EQ(field.GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x + 10, from.y}));
+    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x + 10, from.y}));
     EXPECT_TRUE(TBoardView(board).HasRunningFieldAnimations());
     RunTo(root, 520);
-    EXPECT_EQ(field.GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x + 20, from.y}));
+    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x + 20, from.y}));
     EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
 }
 
@@ -372,8 +374,8 @@ TEST_F(BoardVisuals, BrokenOffTileFallsOffTheScreen)
     TBoardField& field = *board.GetField(2, 2);
     visuals->AnimateFall(field);
     RunTo(root, 760);
-    EXPECT_EQ(field.GetBlitter()->GetMotorPosition().x, field.GetFieldPosition().x);
-    EXPECT_EQ(field.GetBlitter()->GetMotorPosition().y, 768 + 18);
+    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition().x, field.GetFieldPosition().x);
+    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition().y, 768 + 18);
     EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
 }
 
@@ -402,7 +404,7 @@ TEST_F(BoardVisuals, EachHintAppearsWhenTheSweepReachesItsLinesEnd)
     TBoardView(board).RemoveHintVisuals();
     TBoardView(board).ChangeFieldStatesAnimated(0, GFX::TMyTime::Now(), 100);
     const auto shown = [this](int32_t index, bool row) {
-        return board.GetLine(index, row)->GetHint()->GetBlitter() != nullptr;
+        return Sprite(*board.GetLine(index, row)->GetHint()).GetBlitter() != nullptr;
     };
     EXPECT_FALSE(shown(0, true));
     // Diagonal 2 (the top row's right end, the left column's bottom) ends at 200 + 350 ms.
@@ -427,13 +429,13 @@ TEST_F(BoardVisuals, TrapShockPushesTheTilesOfItsLinesAwayAndBack)
     // Two fields each way: 50 and 100 pixels; the farther one swings out for 1.5 × 100 + 150 ms.
     EXPECT_EQ(end, 300 + 300 + 200);
     RunTo(root, 300);
-    EXPECT_EQ(board.GetField(2, 0)->GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{right.x + 100, right.y}));
-    EXPECT_GT(board.GetField(0, 1)->GetBlitter()->GetMotorPosition().y, below.y);
+    EXPECT_EQ(Sprite(*board.GetField(2, 0)).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{right.x + 100, right.y}));
+    EXPECT_GT(Sprite(*board.GetField(0, 1)).GetBlitter()->GetMotorPosition().y, below.y);
     // The triggered field and the one off its lines stay put.
-    EXPECT_EQ(board.GetField(1, 1)->GetBlitter()->GetMotorPosition(), board.GetField(1, 1)->GetFieldPosition());
+    EXPECT_EQ(Sprite(*board.GetField(1, 1)).GetBlitter()->GetMotorPosition(), board.GetField(1, 1)->GetFieldPosition());
     RunTo(root, end + 20);
-    EXPECT_EQ(board.GetField(2, 0)->GetBlitter()->GetMotorPosition(), right);
-    EXPECT_EQ(board.GetField(0, 1)->GetBlitter()->GetMotorPosition(), below);
+    EXPECT_EQ(Sprite(*board.GetField(2, 0)).GetBlitter()->GetMotorPosition(), right);
+    EXPECT_EQ(Sprite(*board.GetField(0, 1)).GetBlitter()->GetMotorPosition(), below);
     EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
 }
 
@@ -493,7 +495,7 @@ TEST_F(BoardVisuals, TheGlitterOverlayIsDrawnAgainWhenItsGlitterEnds)
     visuals->Glitter(field, GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 600), 180, 0.6f);
     GFX::TDIBBlitter* overlay = visuals->lastMade;
     ASSERT_NE(overlay, nullptr);
-    ASSERT_NE(overlay, field.GetBlitter());
+    ASSERT_NE(overlay, Sprite(field).GetBlitter());
     const auto advanceTo = [this](int32_t ms) {
         GFX::SetFrameClockFromTicks(kStartTicks + uint32_t(ms));
         root.AdvanceTo(GFX::TMyTime::Now(), false);
@@ -530,8 +532,8 @@ TEST_F(BoardVisuals, TheLineHighlightOutlinesTheLineAndItsHint)
     TBoardRow& line = *board.GetLine(1, true);
     GFX::TMyRect covered;
     for (const auto& field : line.GetFields())
-        covered = GFX::UniteRects(covered, field->GetRect());
-    covered = GFX::UniteRects(covered, line.GetHint()->GetRect());
+        covered = GFX::UniteRects(covered, Sprite(*field).GetRect());
+    covered = GFX::UniteRects(covered, Sprite(*line.GetHint()).GetRect());
     ASSERT_FALSE(GFX::IsRectEmpty(covered));
     const int32_t grow = int32_t(0.3f * float(std::min(covered.width, covered.height)));
     const double left = covered.origin.x - grow;
@@ -600,6 +602,57 @@ TEST_F(BoardVisuals, TheLineHighlightFadesInAndPulsesWithoutEnd)
     }
     std::sort(offsets.begin(), offsets.end());
     EXPECT_EQ(std::unique(offsets.begin(), offsets.end()) - offsets.begin(), 5) << "the dashes still move a minute on";
+}
+
+} // namespace
+} // namespace NoNo
+
+namespace NoNo {
+namespace {
+
+// A field keeps its tile in its view slot: the tile moves with the field when a collapse slides it,
+// and goes when the field leaves the board or dies.
+TEST_F(BoardVisuals, ATileFollowsItsFieldThroughACollapseAndGoesWithIt)
+{
+    board.GetPalette() = {3, 9};
+    const std::shared_ptr<TBoardField> sliding = board.GetField(0, 2);
+    const std::shared_ptr<TBoardField> removed = board.GetField(0, 1);
+    GFX::TBlitter* tile = Sprite(*sliding).GetBlitter();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(Sprite(*removed).GetBlitter(), nullptr);
+
+    board.CollapseLine(1, true);
+    EXPECT_EQ(board.GetField(0, 1), sliding);
+    EXPECT_EQ(Sprite(*sliding).GetBlitter(), tile) << "the slid field shows the tile it had";
+    EXPECT_EQ(Sprite(*removed).GetBlitter(), nullptr) << "the collapsed line's tiles are gone";
+    EXPECT_EQ(Sprite(*board.GetField(0, 2)).GetBlitter(), nullptr) << "a refilled field shows once drawn";
+
+    // A field that dies takes its tile with it: here the last of its holders, its lines, let it go.
+    GFX::TBlitter* last = Sprite(*board.GetField(2, 0)).GetBlitter();
+    ASSERT_NE(last, nullptr);
+    ASSERT_FALSE(last->IsObsolete());
+    board.GetField(2, 0) = std::make_shared<TBoardField>();
+    board.RebuildLines();
+    EXPECT_TRUE(last->IsObsolete());
+}
+
+// The rules report a change of look; the looks show it on the tile of a shown field.
+TEST_F(BoardVisuals, AFieldsNewLookReachesItsTile)
+{
+    AddImage("platte-unsolved-still-disabled.bmp");
+    TBoardField& field = *board.GetField(1, 1);
+    field.SetState(1);
+    visuals->queued.clear();
+    field.SetDisplayMode(kDisplayPlay);
+    field.SetDisabled(true);
+    EXPECT_EQ(visuals->queued,
+              (std::vector<std::string>{"platte-unsolved-still.bmp", "platte-unsolved-still-disabled.bmp"}));
+    // A field that is not shown has no tile to tell.
+    TBoardView(board).RemoveAllVisuals();
+    visuals->queued.clear();
+    field.SetDisabled(false);
+    field.SetDisplayMode(kDisplaySolution);
+    EXPECT_TRUE(visuals->queued.empty());
 }
 
 } // namespace

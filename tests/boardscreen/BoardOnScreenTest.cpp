@@ -25,6 +25,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LineBlitter.h"
 #include "engine/widgets/TextLayout.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/boardview/HintHighlightBlitter.h"
@@ -175,10 +176,10 @@ TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
             int32_t numbers = 0;
             board.ForEachLine([&](const std::shared_ptr<TBoardRow>& line, int32_t orientation) {
                 for (const THintBlockBase& block : line->GetHint()->GetBlocks()) {
-                    if (block.GetBlitter() == nullptr)
+                    if (Sprite(block).GetBlitter() == nullptr)
                         continue;
                     ++numbers;
-                    const GFX::TMyRect rect = block.GetRect();
+                    const GFX::TMyRect rect = Sprite(block).GetRect();
                     all = Union(all, rect);
                     if (orientation == kRowLine)
                         EXPECT_LE(rect.origin.x + rect.width, first.origin.x);
@@ -264,7 +265,7 @@ TEST(BoardOnScreen, TheNumbersOfARowStandApartByABlank)
                 GFX::TFontBlitter* right = nullptr;
                 // The blocks from the last: the number nearest the board first.
                 for (auto block = hint.GetBlocks().rbegin(); block != hint.GetBlocks().rend(); ++block) {
-                    auto* number = dynamic_cast<GFX::TFontBlitter*>(block->GetBlitter());
+                    auto* number = dynamic_cast<GFX::TFontBlitter*>(Sprite(*block).GetBlitter());
                     if (number == nullptr || block->GetKind() != kBlockBlack)
                         continue;
                     EXPECT_EQ(number->GetUserReference(), &*block);
@@ -296,11 +297,11 @@ TEST(BoardOnScreen, SmallNumbersOnLargeBoardsUseTheLargerHintFont)
     TBoardView(board).Draw(GFX::TMyRect(0, 0, 640, 480), world.parent, {.colourSet = 2, .sample = true});
     TBoardView(board).RecreateHintVisuals();
     const auto* number =
-        dynamic_cast<const GFX::TFontBlitter*>(board.GetLine(3, true)->GetHint()->GetBlock(1)->GetBlitter());
+        dynamic_cast<const GFX::TFontBlitter*>(Sprite(*board.GetLine(3, true)->GetHint()->GetBlock(1)).GetBlitter());
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->GetFontResourceName(), "hints2");
     // The digits keep a readable height on the smallest screen.
-    EXPECT_GE(board.GetLine(3, true)->GetHint()->GetBlock(1)->GetRect().height, 8);
+    EXPECT_GE(Sprite(*board.GetLine(3, true)->GetHint()->GetBlock(1)).GetRect().height, 8);
     TBoardView(board).RemoveAllVisuals();
 }
 
@@ -318,8 +319,9 @@ TEST(BoardOnScreen, HintsAppearAsTheRevealSweepReachesTheirLinesEnd)
     EXPECT_EQ(board.GetLastChangeAnimation(), 0);
     // The sweep has played to its end: every field rests, every hint shows its numbers.
     EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
-    board.ForEachLine(
-        [](const std::shared_ptr<TBoardRow>& line, int32_t) { EXPECT_NE(line->GetHint()->GetBlitter(), nullptr); });
+    board.ForEachLine([](const std::shared_ptr<TBoardRow>& line, int32_t) {
+        EXPECT_NE(Sprite(*line->GetHint()).GetBlitter(), nullptr);
+    });
     // The scripts loaded in the board's order, the board's own first.
     ASSERT_GE(world.loaded.size(), 7u);
     EXPECT_EQ(world.loaded[0], "board-processed.krc");
@@ -341,10 +343,10 @@ TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
     // A one-field board sweeps and reveals without dividing by zero.
     TBoardView(board).ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, {.colourSet = 2, .gaps = false});
     EXPECT_EQ(board.GetHintRevealDelay(), 600);
-    EXPECT_NE(board.GetLine(0, true)->GetHint()->GetBlitter(), nullptr);
+    EXPECT_NE(Sprite(*board.GetLine(0, true)->GetHint()).GetBlitter(), nullptr);
     const uint32_t before = world.ticks;
     TBoardView(board).PlayChangeSequence(10, false, true);
-    EXPECT_EQ(board.GetLine(0, true)->GetHint()->GetBlitter(), nullptr);
+    EXPECT_EQ(Sprite(*board.GetLine(0, true)->GetHint()).GetBlitter(), nullptr);
     EXPECT_GE(world.ticks - before, 600u);
     EXPECT_EQ(board.GetLastChangeAnimation(), 10);
     TBoardView(board).RemoveAllVisuals();
@@ -361,8 +363,8 @@ TEST(BoardOnScreen, CompletedHintsFadeAndHighlightsMarchFromTheirNumbers)
     world.RunFramesFor(kFrameMs);
 
     TRowHint& hint = *board.GetLine(1, true)->GetHint();
-    ASSERT_NE(hint.GetBlitter(), nullptr);
-    const auto* number = dynamic_cast<const GFX::TFontBlitter*>(hint.GetBlock(1)->GetBlitter());
+    ASSERT_NE(Sprite(hint).GetBlitter(), nullptr);
+    const auto* number = dynamic_cast<const GFX::TFontBlitter*>(Sprite(*hint.GetBlock(1)).GetBlitter());
     ASSERT_NE(number, nullptr);
     EXPECT_FLOAT_EQ(number->GetAlpha(), 1.0f);
     hint.FadeOut();

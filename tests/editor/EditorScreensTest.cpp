@@ -26,6 +26,7 @@
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/editor/EditorBoardView.h"
 #include "game/model/Board.h"
 #include "tests/menus/ScreenPictures.h"
@@ -115,8 +116,8 @@ TEST_P(EditorScreensAtScaleTest, TheEditorShowsALevelInTheWellAndTheNewBoardQues
     Frame();
     // Every tile and hint number stays inside the well.
     board->ForEachField([&](const std::shared_ptr<NoNo::TBoardField>& field) {
-        ASSERT_NE(field->GetBlitter(), nullptr);
-        EXPECT_TRUE(Contains(area, field->GetBlitter()->GetCurrentRect()));
+        ASSERT_NE(Sprite(*field).GetBlitter(), nullptr);
+        EXPECT_TRUE(Contains(area, Sprite(*field).GetBlitter()->GetCurrentRect()));
     });
     for (std::size_t i = 0; i < editor->GetChildCount(); ++i)
         if (editor->GetChild(i)->GetTag() == "editorhint") {
@@ -138,7 +139,7 @@ TEST_P(EditorScreensAtScaleTest, TheEditorShowsALevelInTheWellAndTheNewBoardQues
     Frame();
     Frame();
     board->ForEachField([&](const std::shared_ptr<NoNo::TBoardField>& field) {
-        EXPECT_TRUE(Contains(area, field->GetBlitter()->GetCurrentRect()));
+        EXPECT_TRUE(Contains(area, Sprite(*field).GetBlitter()->GetCurrentRect()));
     });
     for (std::size_t i = 0; i < editor->GetChildCount(); ++i)
         if (editor->GetChild(i)->GetTag() == "editorhint") {

@@ -30,6 +30,7 @@
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "game/app/ProgramStateLauncher.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/editor/EditorBoardView.h"
 #include "game/editor/LevelFileDialogs.h"
 #include "game/editor/S32_LevelEditor.h"
@@ -242,7 +243,7 @@ TEST_F(LevelEditorOnHostTest, ANewBoardNeedsASizeFromOneToThirtyTwoAndABadSizeKe
             ASSERT_NE(editor->GetBoard(), nullptr);
             EXPECT_EQ(editor->GetBoard()->GetWidth(), c.columns);
             EXPECT_EQ(editor->GetBoard()->GetHeight(), c.rows);
-            EXPECT_NE(editor->GetBoard()->GetField(0, 0)->GetBlitter(), nullptr);
+            EXPECT_NE(Sprite(*editor->GetBoard()->GetField(0, 0)).GetBlitter(), nullptr);
             EXPECT_EQ(host->ReadSetting("leveleditor_boardwidth"), c.width);
             EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
         }
@@ -311,7 +312,7 @@ TEST_F(LevelEditorOnHostTest, TheGridGrowsAndShrinksAtEachSideAndKeepsThePicture
         EXPECT_EQ(editor->GetBoard()->GetHeight(), c.rows);
         EXPECT_EQ(State(c.markX, c.markY), 4);
         editor->GetBoard()->ForEachField(
-            [](const std::shared_ptr<NoNo::TBoardField>& field) { EXPECT_NE(field->GetBlitter(), nullptr); });
+            [](const std::shared_ptr<NoNo::TBoardField>& field) { EXPECT_NE(Sprite(*field).GetBlitter(), nullptr); });
     }
     // One row is the least.
     Command("delete_row_top");
@@ -509,7 +510,7 @@ TEST_F(LevelEditorOnHostTest, PlayTestingSavesTheTemporaryLevelAndLeavesTheProfi
     EXPECT_EQ(Manager().GetCurrentState(), launcher.game);
     EXPECT_EQ(progress.GetCurrentProfile()->suspendedLevel, 4);
     EXPECT_FALSE(std::filesystem::exists(m_home.Path() + "save/profilesv2"));
-    EXPECT_EQ(editor->GetBoard()->GetField(2, 2)->GetBlitter(), nullptr);
+    EXPECT_EQ(Sprite(*editor->GetBoard()->GetField(2, 2)).GetBlitter(), nullptr);
 
     // The level ends and the game goes back in its history: the editor shows its board again.
     Manager().PopState();
@@ -517,7 +518,7 @@ TEST_F(LevelEditorOnHostTest, PlayTestingSavesTheTemporaryLevelAndLeavesTheProfi
     ASSERT_EQ(Manager().GetCurrentState(), editor);
     EXPECT_FALSE(NoNo::IsEditorPlayTest()) << "the test is over";
     EXPECT_EQ(State(2, 2), 2);
-    EXPECT_NE(editor->GetBoard()->GetField(2, 2)->GetBlitter(), nullptr);
+    EXPECT_NE(Sprite(*editor->GetBoard()->GetField(2, 2)).GetBlitter(), nullptr);
     host->DoFrame(true, false, false);
 }
 

@@ -57,6 +57,7 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "engine/widgets/ListBoxBlitter.h"
 #include "engine/widgets/TextLayout.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
 #include "game/model/RowHint.h"
@@ -1186,7 +1187,7 @@ TEST_F(GameScreensOnHostTest, TheBoardEffectsGalleryPlaysItsLoop)
     NoNo::TBoard& board = gallery->GetGallery()->GetBoard();
     host->RunFramesFor(1500, false);
     board.ForEachLine([](const std::shared_ptr<NoNo::TBoardRow>& line, int32_t) {
-        EXPECT_NE(line->GetHint()->GetBlitter(), nullptr);
+        EXPECT_NE(Sprite(*line->GetHint()).GetBlitter(), nullptr);
     });
     host->RunFramesFor(3400, false);
     ASSERT_NE(gallery->GetScreen(), nullptr);

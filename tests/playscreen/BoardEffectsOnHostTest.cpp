@@ -17,6 +17,7 @@
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LineBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
@@ -119,8 +120,9 @@ TEST_F(BoardEffectsOnHostTest, TheProfessorsLineHighlightPulsesOnTheScreen)
         outline = GFX::UniteRects(outline, stroke->GetLineRect());
     }
     for (const auto& field : column->GetFields())
-        EXPECT_EQ(GFX::IntersectRects(outline, field->GetRect()), field->GetRect()) << "round every field";
-    EXPECT_EQ(GFX::IntersectRects(outline, column->GetHint()->GetRect()), column->GetHint()->GetRect())
+        EXPECT_EQ(GFX::IntersectRects(outline, Sprite(*field).GetRect()), Sprite(*field).GetRect())
+            << "round every field";
+    EXPECT_EQ(GFX::IntersectRects(outline, Sprite(*column->GetHint()).GetRect()), Sprite(*column->GetHint()).GetRect())
         << "and round the numbers";
 
     std::vector<std::vector<uint8_t>> frames;

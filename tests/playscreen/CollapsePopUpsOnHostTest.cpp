@@ -15,6 +15,7 @@
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
 #include "game/model/RowHint.h"
@@ -91,7 +92,7 @@ TEST_F(CollapsePopUpsOnHostTest, RisingPointsStandClearOfEachOtherAndOfTheHints)
                     << "two rising numbers over each other at " << popUps[i].origin.x << "," << popUps[i].origin.y;
             for (const auto* lines : {&shown.GetColumnLines(), &shown.GetRowLines()})
                 for (const auto& line : *lines) {
-                    const GFX::TMyRect hint = line->GetHint()->GetRect();
+                    const GFX::TMyRect hint = Sprite(*line->GetHint()).GetRect();
                     EXPECT_FALSE(!GFX::IsRectEmpty(hint) && GFX::RectsOverlap(popUps[i], hint))
                         << "a rising number at " << popUps[i].origin.x << "," << popUps[i].origin.y << " ("
                         << popUps[i].width << " x " << popUps[i].height << ") over a hint at " << hint.origin.x << ","

@@ -18,6 +18,7 @@
 #include "engine/render/BlitManager.h"
 #include "engine/resources/BlitAnimatorContainer.h"
 #include "engine/resources/DIBBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
@@ -111,7 +112,7 @@ protected:
     static bool HintsGone(NoNo::TBoard& board)
     {
         bool gone = true;
-        board.ForEachLine([&](const auto& line, int32_t) { gone &= line->GetHint()->GetBlitter() == nullptr; });
+        board.ForEachLine([&](const auto& line, int32_t) { gone &= Sprite(*line->GetHint()).GetBlitter() == nullptr; });
         return gone;
     }
 
@@ -142,7 +143,7 @@ protected:
         NoNo::TBoard& board = play.GetBoard();
         const int32_t filledBefore = play.GetGemCounter()->GetFilledCount();
         const char hintDigit = char('0' + FirstHintKind(board));
-        GFX::TBlitter* const firstTile = board.GetField(0, 0)->GetBlitter();
+        GFX::TBlitter* const firstTile = Sprite(*board.GetField(0, 0)).GetBlitter();
         return {
             {'v', "ten gems fly from the top-left field onto the counter", 3000,
              [&play, filledBefore] { return play.GetGemCounter()->GetFilledCount() == filledBefore + 10; }},
@@ -172,8 +173,8 @@ protected:
              [&] { return HintsGone(board) && board.GetLastChangeAnimation() == 6; }},
             {'k', "the board is drawn again with its entry sweep", 0,
              [&board, firstTile] {
-                 return board.GetLastChangeAnimation() == 5 && board.GetField(0, 0)->GetBlitter() != nullptr &&
-                        board.GetField(0, 0)->GetBlitter() != firstTile;
+                 return board.GetLastChangeAnimation() == 5 && Sprite(*board.GetField(0, 0)).GetBlitter() != nullptr &&
+                        Sprite(*board.GetField(0, 0)).GetBlitter() != firstTile;
              }},
             {'l', "the hint demonstration, sweep 15", 0, [&board] { return board.GetLastChangeAnimation() == 15; }},
             {'y', "the solver's report over the solver's view, then the board back in its play view", 0,

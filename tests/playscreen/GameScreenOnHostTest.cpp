@@ -33,6 +33,7 @@
 #include "engine/resources/DIBBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/FieldLooks.h"
 #include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
@@ -176,7 +177,7 @@ TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
             play.DismissProfessor(true);
     };
     const auto shownLook = [&](int32_t x, int32_t y) -> std::string {
-        auto* tile = dynamic_cast<GFX::TDIBBlitter*>(shown.GetField(x, y)->GetBlitter());
+        auto* tile = dynamic_cast<GFX::TDIBBlitter*>(Sprite(*shown.GetField(x, y)).GetBlitter());
         const GFX::TBlitAnimator* front = tile != nullptr ? tile->GetAnimatorContainer().GetFrontAnimator() : nullptr;
         return front != nullptr ? front->GetName() : std::string("(none)");
     };
@@ -438,7 +439,7 @@ TEST_F(CollapseOnHostTest, AStageChangeShowsItsWordsAndTheNextBoardWithEveryTile
     EXPECT_EQ(shown.GetWidth(), 4);
     // Every tile of the next board stands covered on the screen.
     shown.ForEachField([](const auto& field) {
-        EXPECT_NE(field->GetBlitter(), nullptr);
+        EXPECT_NE(Sprite(*field).GetBlitter(), nullptr);
         EXPECT_EQ(field->GetDisplayMode(), NoNo::kDisplayPlay);
     });
     EXPECT_FALSE(play.IsGameOver());
@@ -524,7 +525,7 @@ void GameScreenOnHostTest::ExpectBannerClearOfHints(const std::vector<std::strin
     int32_t hintsTop = host->GetScreenSurface()->GetHeight();
     for (auto* lines : {&shown.GetColumnLines(), &shown.GetRowLines()})
         for (const auto& line : *lines) {
-            const GFX::TMyRect hint = line->GetHint()->GetRect();
+            const GFX::TMyRect hint = Sprite(*line->GetHint()).GetRect();
             hintsTop = std::min(hintsTop, hint.origin.y);
             EXPECT_FALSE(GFX::RectsOverlap(drawn, hint))
                 << "a hint under the banner at " << hint.origin.x << "," << hint.origin.y;

@@ -15,6 +15,7 @@
 
 #include "engine/render/BlitSurface.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/model/GameProgress.h"
 #include "game/model/RowHint.h"
 #include "game/play/S40_GameMain.h"
@@ -63,7 +64,7 @@ protected:
         TNumberLook look;
         for (int32_t y = 0; y < side; ++y)
             for (const NoNo::THintBlockBase& block : play.GetBoard().GetLine(y, true)->GetHint()->GetBlocks()) {
-                auto* number = dynamic_cast<GFX::TFontBlitter*>(block.GetBlitter());
+                auto* number = dynamic_cast<GFX::TFontBlitter*>(Sprite(block).GetBlitter());
                 if (number == nullptr || block.GetKind() != NoNo::kBlockBlack)
                     continue;
                 look.font = number->GetFontResourceName();

@@ -13,6 +13,7 @@
 
 #include "engine/foundation/MyTime.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
@@ -86,12 +87,13 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
     bool clicked = false;
     host->ConnectFrameListener(&m_watch, [&] {
         NoNo::TBoard& shownBoard = play->GetBoard();
-        if (shownBoard.GetWidth() == 0 || shownBoard.GetField(0, 0)->GetBlitter() == nullptr)
+        if (shownBoard.GetWidth() == 0 || Sprite(*shownBoard.GetField(0, 0)).GetBlitter() == nullptr)
             return;
         if (!shown)
             shown = NowMs();
         bool sweeping = false;
-        shownBoard.ForEachField([&sweeping](const auto& field) { sweeping = sweeping || field->IsAnimating(); });
+        shownBoard.ForEachField(
+            [&sweeping](const auto& field) { sweeping = sweeping || Sprite(*field).IsAnimating(); });
         frames.push_back({NowMs(), play->GetPlay().IsGameOver(), sweeping});
         if (sweeping && !clicked) {
             clicked = true;

@@ -23,6 +23,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/TimeLCDBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/play/CursedSmoke.h"
@@ -148,8 +149,8 @@ TEST_F(TrapAndSmashedGemOnHostTest, ATrapShowsItsTimePenaltyAndRipple)
         WatchFrames([&] {
             if (auto* flash = dynamic_cast<GFX::TDIBBlitter*>(play.GetBlitter("blitze", false, true)))
                 lightning |= flash->GetAnimatorContainer().GetFront().IsRunning();
-            rippled |= neighbour.GetBlitter() != nullptr &&
-                       neighbour.GetBlitter()->GetMotorPosition() != neighbour.GetFieldPosition();
+            rippled |= Sprite(neighbour).GetBlitter() != nullptr &&
+                       Sprite(neighbour).GetBlitter()->GetMotorPosition() != neighbour.GetFieldPosition();
             dimmed |= neighbour.IsDisabled();
             smoked |= Find(NoNo::TCursedSmoke::kHoveringTag) != nullptr;
             auto* time = dynamic_cast<GFX::TTimeLCDBlitter*>(Find(NoNo::TTrapPenaltyDisplay::kTimeTag));
@@ -190,7 +191,7 @@ TEST_F(TrapAndSmashedGemOnHostTest, ATrapShowsItsTimePenaltyAndRipple)
         EXPECT_LE(play.GetPlay().GetProgress().secondsLeft, before - penalty + 1);
         EXPECT_GE(play.GetPlay().GetProgress().secondsLeft, before - penalty - 3);
         host->RunFramesFor(3000, false);
-        EXPECT_EQ(neighbour.GetBlitter()->GetMotorPosition(), neighbour.GetFieldPosition()) << "the tiles rest";
+        EXPECT_EQ(Sprite(neighbour).GetBlitter()->GetMotorPosition(), neighbour.GetFieldPosition()) << "the tiles rest";
         EXPECT_EQ(PenaltyDisplays(play), 0) << "the time penalty has faded and gone";
         EXPECT_EQ(Find(NoNo::TCursedSmoke::kHoveringTag), nullptr) << "the smoke has gone round the clock and out";
     }

@@ -25,6 +25,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "game/app/ProgramStateLauncher.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
@@ -106,7 +107,7 @@ protected:
     {
         for (int32_t x = 0; x < board.GetWidth(); ++x)
             for (int32_t y = 0; y < board.GetHeight(); ++y)
-                if (board.GetField(x, y)->GetBlitter() == nullptr)
+                if (Sprite(*board.GetField(x, y)).GetBlitter() == nullptr)
                     return false;
         return true;
     }
@@ -119,7 +120,7 @@ TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizePreparedBesideTheBoardOnShowEnter
     GFX::TResManager& manager = *GFX::TResManager::GetSingleton();
     const std::optional<float> shownScale = manager.GetScriptScale("board-processed.krc");
     ASSERT_TRUE(shownScale);
-    GFX::TBlitter* const field = shown.GetField(0, 0)->GetBlitter();
+    GFX::TBlitter* const field = Sprite(*shown.GetField(0, 0)).GetBlitter();
 
     const std::string next = WriteLevel(25);
     NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, true);
@@ -133,7 +134,7 @@ TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizePreparedBesideTheBoardOnShowEnter
     EXPECT_GT(Builder().GetScalesBuiltAhead(), 0u);
     EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "nothing registered is built again";
     EXPECT_EQ(manager.GetScriptScale("board-processed.krc"), shownScale) << "the board on show keeps its pictures";
-    EXPECT_EQ(shown.GetField(0, 0)->GetBlitter(), field);
+    EXPECT_EQ(Sprite(*shown.GetField(0, 0)).GetBlitter(), field);
     host->RunFramesFor(100, false);
 
     NoNo::TBoard& entered = EnterLevel(next);

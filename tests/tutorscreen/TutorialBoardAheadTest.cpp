@@ -23,6 +23,7 @@
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/BlitManager.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
@@ -71,7 +72,7 @@ protected:
     {
         for (int32_t x = 0; x < board.GetWidth(); ++x)
             for (int32_t y = 0; y < board.GetHeight(); ++y)
-                if (board.GetField(x, y)->GetBlitter() == nullptr)
+                if (Sprite(*board.GetField(x, y)).GetBlitter() == nullptr)
                     return false;
         return true;
     }

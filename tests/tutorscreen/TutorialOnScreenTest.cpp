@@ -29,6 +29,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LineBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
@@ -450,7 +451,7 @@ protected:
         EXPECT_TRUE(menutest::Contains(screen, panelRect));
         EXPECT_TRUE(menutest::Contains(panelRect, textRect)) << "the text fits its note";
         EXPECT_LE(textRect.origin.y + textRect.height, okRect.origin.y) << "the text ends above the OK";
-        const GFX::TMyRect fieldRect = field.GetRect();
+        const GFX::TMyRect fieldRect = Sprite(field).GetRect();
         EXPECT_FALSE(menutest::Contains(panelRect, GFX::TMyRect(fieldRect.origin.x + fieldRect.width / 2,
                                                                 fieldRect.origin.y + fieldRect.height / 2, 1, 1)))
             << "the field stays in sight: note at " << panelRect.origin.x << "," << panelRect.origin.y << " "
@@ -684,16 +685,16 @@ protected:
             for (int32_t index = 0; index < board.GetLineCount(rows); ++index) {
                 const std::shared_ptr<NoNo::TBoardRow>& line = board.GetLine(index, rows);
                 const std::shared_ptr<NoNo::TRowHint>& hint = line->GetHint();
-                if (!hint || hint->GetBlitter() == nullptr || !hint->GetBlitter()->IsShown())
+                if (!hint || Sprite(*hint).GetBlitter() == nullptr || !Sprite(*hint).GetBlitter()->IsShown())
                     continue;
                 GFX::TMyRect fields;
                 for (const auto& field : line->GetFields())
-                    fields = GFX::UniteRects(fields, field->GetRect());
+                    fields = GFX::UniteRects(fields, Sprite(*field).GetRect());
                 for (std::size_t block = 0; block < hint->GetBlockCount(); ++block) {
                     const NoNo::THintBlockBase* number = hint->GetBlock(block);
-                    if (number->GetBlitter() == nullptr || !number->GetBlitter()->IsShown())
+                    if (Sprite(*number).GetBlitter() == nullptr || !Sprite(*number).GetBlitter()->IsShown())
                         continue;
-                    const GFX::TMyRect rect = number->GetRect();
+                    const GFX::TMyRect rect = Sprite(*number).GetRect();
                     if (rect.width > 0 && rect.height > 0)
                         numbers.push_back({(rows ? "row " : "column ") + std::to_string(index), rect, fields});
                 }

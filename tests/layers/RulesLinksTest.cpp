@@ -1,0 +1,71 @@
+// The puzzle's rules stand on the core services: the board's drawing lives above them
+// (game/boardview), so the model, its tools and its tests build and run without the widgets, the
+// particles or the game's effects.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/layers/IncludeDiscipline.h"
+
+namespace {
+
+std::set<std::string> LinkedFrom(const layers::BuildGraph& graph, const std::string& start)
+{
+    std::set<std::string> linked;
+    std::vector<std::string> pending{start};
+    while (!pending.empty()) {
+        const std::string current = pending.back();
+        pending.pop_back();
+        for (const std::string& link : graph.at(current).links)
+            if (linked.insert(link).second)
+                pending.push_back(link);
+    }
+    return linked;
+}
+
+layers::BuildGraph ReadGraph()
+{
+    std::ifstream in(MARROWDALE_BUILD_GRAPH);
+    return layers::ReadBuildGraph(in);
+}
+
+// Widening the model's links is a decision, not a side effect of an include: this list says what the
+// rules may link. The resources stand for the level files' compression and the XML of the indexes;
+// through them the renderer is still linked, never used.
+TEST(RulesLinksTest, TheModelStandsOnTheCoreServicesAlone)
+{
+    const layers::BuildGraph graph = ReadGraph();
+    const std::vector<std::string>& direct = graph.at("model").links;
+    EXPECT_EQ(std::set<std::string>(direct.begin(), direct.end()),
+              (std::set<std::string>{"resources", "motion", "foundation", "platform"}));
+    const std::set<std::string> linked = LinkedFrom(graph, "model");
+    for (const char* drawing : {"widgets", "particles", "gameparticles", "audio", "boardview", "screenscript"})
+        EXPECT_EQ(linked.count(drawing), 0u) << drawing;
+}
+
+TEST(RulesLinksTest, TheBoardsDrawingSitsBetweenTheRulesAndTheScreens)
+{
+    const layers::BuildGraph graph = ReadGraph();
+    const std::set<std::string> view = LinkedFrom(graph, "boardview");
+    for (const char* below : {"model", "render", "resources", "widgets", "particles", "gameparticles"})
+        EXPECT_EQ(view.count(below), 1u) << below;
+    for (const char* above : {"screens", "play", "editor", "host", "menus"})
+        EXPECT_EQ(view.count(above), 0u) << above;
+    for (const char* drawsBoards : {"screens", "play", "editor"})
+        EXPECT_EQ(LinkedFrom(graph, drawsBoards).count("boardview"), 1u) << drawsBoards;
+}
+
+// The model's own tests prove the rules run without the board's drawing: they link none of it.
+TEST(RulesLinksTest, TheModelsTestsLinkNoDrawing)
+{
+    const layers::BuildGraph graph = ReadGraph();
+    const std::set<std::string> linked = LinkedFrom(graph, "model_tests");
+    for (const char* drawing : {"widgets", "particles", "gameparticles", "boardview"})
+        EXPECT_EQ(linked.count(drawing), 0u) << drawing;
+}
+
+} // namespace

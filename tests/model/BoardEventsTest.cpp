@@ -1,0 +1,132 @@
+// What the rules report to the board's looks: the looks (game/boardview) show it, the rules never
+// draw, sound or wait themselves.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Randomizer.h"
+#include "game/model/Board.h"
+#include "game/model/BoardLooks.h"
+#include "game/model/RowHint.h"
+#include "tests/model/BoardPictures.h"
+
+namespace NoNo {
+namespace {
+
+using boardtest::MakeBoard;
+using boardtest::MarkBoard;
+
+std::string Where(const TBoardField& field)
+{
+    return std::to_string(field.GetColumnIndex()) + "," + std::to_string(field.GetRowIndex());
+}
+
+// Records what the rules report, in order.
+class TEventLog : public TBoardLooks
+{
+public:
+    void GridReplacing(TBoard&) override { events.push_back("grid replacing"); }
+    void GridReshaped(TBoard&) override { events.push_back("grid reshaped"); }
+    void LineCollapsing(TBoard&) override { events.push_back("collapsing"); }
+    void FieldRemoved(TBoardField& field) override { events.push_back("removed " + Where(field)); }
+    void LineCollapsed(int32_t soundVariant) override { events.push_back("rumble " + std::to_string(soundVariant)); }
+    void FieldBrokeOff(TBoardField& field) override { events.push_back("off " + Where(field)); }
+    void BreakTile(TBoardField& field) override { events.push_back("break " + Where(field)); }
+    void FieldLookChanged(TBoardField& field) override { events.push_back("look " + Where(field)); }
+    void FieldDisabledChanged(TBoardField& field) override { events.push_back("disabled " + Where(field)); }
+    void HintChanged(TRowHint&) override { events.push_back("hint"); }
+    void HintFading(TRowHint&) override { events.push_back("fade"); }
+    std::vector<std::string> events;
+};
+
+class BoardEventsTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<TBoard> Board(const std::vector<std::string>& rows)
+    {
+        auto board = MakeBoard(rows);
+        board->SetLooks(log);
+        board->GetPalette() = {3, 9};
+        board->GetSettings().MinFillRate = -1;
+        return board;
+    }
+    GFX::TRandomizer randomizer{3};
+    std::shared_ptr<TEventLog> log = std::make_shared<TEventLog>();
+};
+
+// A collapse reports the hints going, each gem of the line breaking, the rumble of a line away
+// from the edge (one of two, as drawn) and each field that leaves; the rest slides.
+TEST_F(BoardEventsTest, ACollapseReportsWhatItBreaksAndRemoves)
+{
+    struct Case
+    {
+        int32_t index;
+        bool row;
+        std::vector<std::string> events;
+    };
+    const std::vector<std::string> picture = {"#..", ".#.", "..#", "###"};
+    const Case cases[] = {
+        {3, true, {"collapsing", "break 0,3", "break 1,3", "break 2,3", "removed 0,3", "removed 1,3", "removed 2,3"}},
+        {1, true, {"collapsing", "break 1,1", "rumble *", "removed 0,1", "removed 1,1", "removed 2,1"}},
+        {0,
+         false,
+         {"collapsing", "break 0,0", "break 0,3", "removed 0,0", "removed 0,1", "removed 0,2", "removed 0,3"}},
+    };
+    for (const Case& c : cases) {
+        auto board = Board(picture);
+        log->events.clear();
+        board->CollapseLine(c.index, c.row);
+        std::vector<std::string> events;
+        for (const std::string& event : log->events)
+            if (event.rfind("look", 0) != 0 && event.rfind("hint", 0) != 0)
+                events.push_back(event.rfind("rumble ", 0) == 0 && (event == "rumble 0" || event == "rumble 1")
+                                     ? "rumble *"
+                                     : event);
+        EXPECT_EQ(events, c.events) << c.index << (c.row ? " row" : " column");
+    }
+}
+
+TEST_F(BoardEventsTest, ThePiecesThatBreakOffAreReported)
+{
+    auto board = Board({".....", ".....", "....."});
+    MarkBoard(*board, {"--e--", "--e--", "--e--"});
+    log->events.clear();
+    board->BreakTheBoard(*board->GetField(2, 1));
+    std::vector<std::string> off;
+    for (const std::string& event : log->events)
+        if (event.rfind("off ", 0) == 0)
+            off.push_back(event);
+    EXPECT_EQ(off, (std::vector<std::string>{"off 0,0", "off 0,1", "off 0,2", "off 1,0", "off 1,1", "off 1,2"}));
+}
+
+TEST_F(BoardEventsTest, TheEditorsGridChangesAreReported)
+{
+    auto board = Board({"#.", ".#"});
+    log->events.clear();
+    board->AddGridEdge(kDirectionRight);
+    board->RemoveGridEdge(kDirectionUp);
+    board->Resize(4, 4);
+    std::erase(log->events, "hint");
+    EXPECT_EQ(log->events, (std::vector<std::string>{"grid reshaped", "removed 0,0", "removed 1,0", "removed 2,0",
+                                                     "grid reshaped", "grid replacing"}));
+}
+
+// Every change a field or hint shows is reported; the looks decide what of it reaches the screen.
+TEST_F(BoardEventsTest, ChangesOfLookAreReported)
+{
+    auto board = Board({"#.", ".#"});
+    TBoardField& field = *board->GetField(1, 0);
+    log->events.clear();
+    field.SetDisplayMode(kDisplayPlay);
+    field.SetDisabled(true);
+    field.MoveBy(0, 0);
+    board->GetLine(0, true)->GetHint()->SetVisible(false);
+    board->GetLine(0, true)->GetHint()->FadeOut();
+    EXPECT_EQ(log->events, (std::vector<std::string>{"look 1,0", "disabled 1,0", "hint", "fade"}));
+}
+
+} // namespace
+} // namespace NoNo
