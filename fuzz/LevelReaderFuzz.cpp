@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/datafiles/Compressor.h"
 #include "engine/foundation/BlowFish.h"
-#include "engine/resources/Compressor.h"
 #include "game/model/Board.h"
 #include "game/model/LevelFile.h"
 #include "game/model/LevelText.h"

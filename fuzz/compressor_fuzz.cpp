@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/datafiles/Compressor.h"
 #include "engine/foundation/Exceptions.h"
-#include "engine/resources/Compressor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

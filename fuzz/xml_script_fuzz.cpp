@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/datafiles/XMLScriptParserBase.h"
 #include "engine/foundation/Exceptions.h"
-#include "engine/resources/XMLScriptParserBase.h"
 #include "fuzz/ScratchFolder.h"
 
 namespace {

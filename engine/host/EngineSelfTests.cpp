@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/animation/MotorSelfTest.h"
+#include "engine/datafiles/Compressor.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
@@ -13,7 +14,6 @@
 #include "engine/render/BlendSelfTest.h"
 #include "engine/render/DirtyTileMap.h"
 #include "engine/render/UnitTestCompositeBlitter.h"
-#include "engine/resources/Compressor.h"
 #include "engine/resources/ResArchiver.h"
 
 namespace GFX {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/audio/SoundPlayer.h"
+#include "engine/datafiles/Compressor.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/DeveloperLog.h"
@@ -31,7 +32,6 @@
 #include "engine/render/FreeImageMessages.h"
 #include "engine/render/ReblitStrategy.h"
 #include "engine/render/VectorCFuncsFactory.h"
-#include "engine/resources/Compressor.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"

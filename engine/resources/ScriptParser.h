@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/datafiles/XMLScriptParserBase.h"
 #include "engine/render/BlitMode.h"
-#include "engine/resources/XMLScriptParserBase.h"
 
 namespace GFX {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/animation/StandingMotor.h"
+#include "engine/datafiles/XMLScriptParserBase.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Point.h"
 #include "engine/foundation/Rect.h"
@@ -15,7 +16,6 @@
 #include "engine/render/Blitter.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/BlitAnimator.h"
-#include "engine/resources/XMLScriptParserBase.h"
 
 namespace GFX {
 

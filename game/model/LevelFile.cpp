@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "engine/datafiles/Compressor.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/StringUtils.h"
-#include "engine/resources/Compressor.h"
 #include "platform/DurableFile.h"
 
 namespace NoNo {

@@ -1,7 +1,7 @@
 #include "game/model/LocalisedAttribute.h"
 
+#include "engine/datafiles/XMLScriptParserBase.h"
 #include "engine/foundation/LogFile.h"
-#include "engine/resources/XMLScriptParserBase.h"
 
 namespace NoNo {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/datafiles/XMLScriptParserBase.h"
 #include "engine/foundation/Singleton.h"
-#include "engine/resources/XMLScriptParserBase.h"
 
 namespace NoNo {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/datafiles/XMLScriptParserBase.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Singleton.h"
-#include "engine/resources/XMLScriptParserBase.h"
 
 namespace NoNo {
 

@@ -234,7 +234,7 @@ std::map<std::string, std::set<std::string>> ComputedTexts()
         for (const std::string& source : list)
             screens.insert(Latin1ToUtf8(source));
     // The scripts' "_(…)" values, scanned from the scripts themselves.
-    texts["engine/resources/XMLScriptParserBase.cpp"] = {};
+    texts["engine/datafiles/XMLScriptParserBase.cpp"] = {};
     return texts;
 }
 

@@ -1,6 +1,5 @@
-// The puzzle's rules stand on the core services: the board's drawing lives above them
-// (game/boardview), so the model, its tools and its tests build and run without the widgets, the
-// particles or the game's effects.
+// The puzzle's rules stand on the core services alone: the board's drawing lives above them
+// (game/boardview), so the model, its tools and its tests build and run without a renderer.
 
 #include <gtest/gtest.h>
 
@@ -34,17 +33,11 @@ layers::BuildGraph ReadGraph()
 }
 
 // Widening the model's links is a decision, not a side effect of an include: this list says what the
-// rules may link. The resources stand for the level files' compression and the XML of the indexes;
-// through them the renderer is still linked, never used.
+// rules may link, directly or through what they link.
 TEST(RulesLinksTest, TheModelStandsOnTheCoreServicesAlone)
 {
     const layers::BuildGraph graph = ReadGraph();
-    const std::vector<std::string>& direct = graph.at("model").links;
-    EXPECT_EQ(std::set<std::string>(direct.begin(), direct.end()),
-              (std::set<std::string>{"resources", "motion", "foundation", "platform"}));
-    const std::set<std::string> linked = LinkedFrom(graph, "model");
-    for (const char* drawing : {"widgets", "particles", "gameparticles", "audio", "boardview", "screenscript"})
-        EXPECT_EQ(linked.count(drawing), 0u) << drawing;
+    EXPECT_EQ(LinkedFrom(graph, "model"), (std::set<std::string>{"datafiles", "motion", "foundation", "platform"}));
 }
 
 TEST(RulesLinksTest, TheBoardsDrawingSitsBetweenTheRulesAndTheScreens)
@@ -59,12 +52,12 @@ TEST(RulesLinksTest, TheBoardsDrawingSitsBetweenTheRulesAndTheScreens)
         EXPECT_EQ(LinkedFrom(graph, drawsBoards).count("boardview"), 1u) << drawsBoards;
 }
 
-// The model's own tests prove the rules run without the board's drawing: they link none of it.
+// The model's own tests prove the rules run without a renderer: they link none.
 TEST(RulesLinksTest, TheModelsTestsLinkNoDrawing)
 {
     const layers::BuildGraph graph = ReadGraph();
     const std::set<std::string> linked = LinkedFrom(graph, "model_tests");
-    for (const char* drawing : {"widgets", "particles", "gameparticles", "boardview"})
+    for (const char* drawing : {"render", "resources", "widgets", "particles", "gameparticles", "boardview"})
         EXPECT_EQ(linked.count(drawing), 0u) << drawing;
 }
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/datafiles/Compressor.h"
 #include "engine/foundation/Base64.h"
 #include "engine/foundation/BlowFish.h"
-#include "engine/resources/Compressor.h"
 #include "game/model/Board.h"
 #include "game/model/LevelText.h"
 #include "tests/model/BoardPictures.h"

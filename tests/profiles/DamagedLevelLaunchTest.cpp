@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/datafiles/Compressor.h"
 #include "engine/foundation/BlowFish.h"
-#include "engine/resources/Compressor.h"
 #include "game/app/ProgramStateLauncher.h"
 #include "game/model/GameProgress.h"
 #include "game/model/LevelFile.h"

@@ -1,4 +1,4 @@
-#include "engine/resources/Compressor.h"
+#include "engine/datafiles/Compressor.h"
 
 #include <gtest/gtest.h>
 

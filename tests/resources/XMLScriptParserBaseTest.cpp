@@ -1,4 +1,4 @@
-#include "engine/resources/XMLScriptParserBase.h"
+#include "engine/datafiles/XMLScriptParserBase.h"
 
 #include <gtest/gtest.h>
 

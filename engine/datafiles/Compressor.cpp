@@ -1,4 +1,4 @@
-#include "engine/resources/Compressor.h"
+#include "engine/datafiles/Compressor.h"
 
 #include <zlib.h>
 
