@@ -46,6 +46,7 @@
 #include "game/screens/ScreenServices.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/LeftClickEvents.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -173,14 +174,8 @@ protected:
     // A click on the middle of the blitter through the host's event pump.
     void ClickOn(GFX::TBlitter& blitter)
     {
-        const GFX::TMyRect rect = blitter.GetCurrentRect();
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = SDL_PRESSED;
-        event.button.x = Uint16(rect.origin.x + rect.width / 2);
-        event.button.y = Uint16(rect.origin.y + rect.height / 2);
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        SDL_Event press = testsupport::LeftPressAtMiddle(blitter.GetCurrentRect());
+        ASSERT_EQ(SDL_PushEvent(&press), 0);
         host->ProcessEvents();
         ApplySwitch();
     }

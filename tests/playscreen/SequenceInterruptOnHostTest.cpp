@@ -27,17 +27,11 @@
 #include "game/play/S44_Collapse.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/playscreen/PlayOnHostSupport.h"
 
 namespace {
 
-const char* const kScripts[] = {"resources-loadingwindow.krc",
-                                "fonts.krc",
-                                "resources-processed.krc",
-                                "development-only.krc",
-                                "resources-frontend.krc",
-                                "game-screen.krc",
-                                "gems.krc",
-                                "numerics.krc"};
 const std::vector<std::string> kPicture = {"#.#.#", ".###.", "#####", ".#.#.", "#...#"};
 const std::vector<std::string> kRunPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."};
 constexpr int32_t kLevel = 41;
@@ -75,11 +69,7 @@ protected:
 
     void SetUp() override
     {
-        for (const char* folder : {"save", "common"})
-            std::filesystem::create_directories(m_home.Path() + folder);
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        progress = playscreentest::PlayerAda(m_home.Path());
         ASSERT_TRUE(progress->SaveProfiles());
         Open();
     }
@@ -96,7 +86,9 @@ protected:
     {
         m_environment.clear();
         StartHost("Software\\velmoor\\sequenceinterrupttest",
-                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)), [this] { return m_frameMs; });
+                  std::vector<const char*>(std::begin(playscreentest::kResourceScripts),
+                                           std::end(playscreentest::kResourceScripts)),
+                  [this] { return m_frameMs; });
     }
 
     // One pass of the main loop, without its wait: input, the pending switch, a frame.
@@ -153,11 +145,8 @@ protected:
     NoNo::S44_Collapse& StartStageChange()
     {
         m_frameMs = kFrameMs;
-        auto board = boardtest::MakeBoard(kRunPicture);
-        board->GetSettings().GameMode = 3;
-        board->GetSettings().TotalTime = 300;
         const std::string file = m_home.Path() + "run.lv";
-        EXPECT_TRUE(board->SaveLevelText(file, false));
+        EXPECT_TRUE(playscreentest::SaveModeLevel(file, kRunPicture, 3));
         Enter(std::make_shared<NoNo::S40_GameMain>(file, true));
         auto& run = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
         NoNo::TCollapsePlay& play = run.GetCollapsePlay();
@@ -165,20 +154,8 @@ protected:
         // Every open field the right way until the goal is full (lines collapse meanwhile); the
         // collapse timer then starts the change.
         for (int32_t clicks = 0; clicks < 2000 && !play.IsStageGoalFull(); ++clicks) {
-            bool clicked = false;
-            for (int32_t y = 0; y < shown.GetHeight() && !clicked; ++y)
-                for (int32_t x = 0; x < shown.GetWidth() && !clicked; ++x) {
-                    NoNo::TBoardField& field = *shown.GetField(x, y);
-                    if (field.GetMark() != NoNo::kMarkNone)
-                        continue;
-                    play.SetGameOver(false);
-                    play.SelectTool(field.IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
-                    const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
-                    play.OnMouseDown({centre.x, centre.y, true, false});
-                    play.OnMouseUp();
-                    clicked = true;
-                }
-            if (!clicked)
+            play.SetGameOver(false);
+            if (!playtest::PlayFirstOpenField(shown, play))
                 break;
         }
         EXPECT_TRUE(play.IsStageGoalFull());
