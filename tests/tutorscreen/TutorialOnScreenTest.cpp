@@ -46,35 +46,12 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/RecordingGameMusic.h"
+#include "tests/tutorscreen/TutorialHostTest.h"
 
 namespace {
 
 using NoNo::TTutorialKind;
 using L = NoNo::TTutorialText;
-
-const char* const kScripts[] = {"resources-loadingwindow.krc", "fonts.krc",
-                                "resources-processed.krc",     "development-only.krc",
-                                "resources-frontend.krc",      "game-screen.krc"};
-
-// The game control as far as the tutorials reach it: the player's log.
-class TRecordingControl : public GFX::IGameControl, public NoNo::IProgressHost
-{
-public:
-    void StartFirstScreens() override {}
-    void RequestQuit() override {}
-    void SetMouseCursorByName(const std::string&) override {}
-    std::string GetPlayerName() const override { return "Ada"; }
-    std::shared_ptr<GFX::TConnection> ConnectSecondListener(GFX::TTrackableListener*, std::function<void()>) override
-    {
-        return nullptr;
-    }
-    bool IsWindowActive() const override { return true; }
-    GFX::TMyTime GetLastInputTime() const override { return GFX::TMyTime::Now(); }
-    void OpenPlayerLog() override {}
-    void WritePlayerLog(const std::string& text) override { logLines.push_back(text); }
-
-    std::vector<std::string> logLines;
-};
 
 // Where a finished tutorial leads, recorded instead of built.
 class TNextScreen : public TAbstractState
@@ -234,26 +211,14 @@ const TWalk kWalks[] = {
      "pages s160_comic_d"},
 };
 
-class TutorialOnScreenTest : public menutest::THostOnFakeClockTest
+class TutorialOnScreenTest : public tutorscreentest::TTutorialHostTest
 {
 protected:
-    TutorialOnScreenTest() : THostOnFakeClockTest("tutorscreen-home") {}
+    TutorialOnScreenTest() : TTutorialHostTest("tutorscreen-home", "Software\\velmoor\\tutorscreentest") {}
 
     void SetUp() override
     {
-        StartHost("Software\\velmoor\\tutorscreentest",
-                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)));
-        // Waits that pump events sleep on the tick count itself: it also moves on with the real time.
-        ticking = std::thread([this] {
-            while (!stopTicking) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                menutest::AdvanceFakeTicks(5);
-            }
-        });
-        GFX::TService<GFX::IGameControl>::Register(control);
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        TTutorialHostTest::SetUp();
         Profile().rightMouseButtonOption = 1;
         Profile().playTime = 123456;
         NoNo::FlowScreenMakers().templeSelection = [](uint32_t mode) {
@@ -266,14 +231,8 @@ protected:
 
     void TearDown() override
     {
-        stopTicking = true;
-        if (ticking.joinable())
-            ticking.join();
-        main.reset();
-        StopHost();
+        TTutorialHostTest::TearDown();
         NoNo::FlowScreenMakers() = {};
-        GFX::TService<GFX::IGameControl>::Withdraw(control);
-        progress.reset();
     }
 
     NoNo::TProfileState& Profile() { return *progress->GetCurrentProfile(); }
@@ -489,11 +448,6 @@ protected:
         return steps;
     }
 
-    TRecordingControl control;
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
-    std::atomic<bool> stopTicking{false};
-    std::thread ticking;
     // Looks at every page as the walk comes to it.
     std::function<void()> onPage;
     bool mistakesBefore = false;
