@@ -17,13 +17,14 @@
 #include "engine/foundation/Settings.h"
 #include "platform/audio/AudioMixer.h"
 #include "tests/audio/AudioTestFiles.h"
+#include "tests/support/SoundPlayerFixture.h"
 
 using platform::audio::AudioMixer;
 using platform::audio::ChannelState;
 using platform::audio::VolumeGroup;
 
 namespace {
-class SoundPlayerTest : public ::testing::Test
+class SoundPlayerTest : public testsupport::TSoundPlayerFixture
 {
 protected:
     void SetUp() override
@@ -46,24 +47,14 @@ protected:
         std::ofstream(m_root / "sound" / "theme.mod", std::ios::binary)
             .write(reinterpret_cast<const char*>(module.data()), std::streamsize(module.size()));
 
-        m_log = std::make_unique<TMainLogFile>(m_root.string() + "/");
-        m_cipher = std::make_unique<TMSVCGlobalBlowFish>();
-        m_settings = std::make_unique<TMyRegistrySettings>("Software\\velmoor\\soundtest");
-        m_mixer.Init(AudioMixer::InitOptions{platform::audio::OutputMode::Offline});
-        GFX::SetFrameClockFromTicks(10000);
         m_ticks = 10000;
-        m_player = std::make_unique<TSoundPlayer>((m_root / "sound").string() + "/", *m_settings, &m_mixer,
-                                                  [this] { return m_ticks.load(); });
+        StartPlayer(m_root.string() + "/", (m_root / "sound").string() + "/", "Software\\velmoor\\soundtest", 10000,
+                    [this] { return m_ticks.load(); });
     }
 
     void TearDown() override
     {
-        m_player.reset();
-        m_settings.reset();
-        m_cipher.reset();
-        m_log.reset();
-        m_mixer.Free();
-        GFX::SetFrameClockFromTicks(0);
+        TSoundPlayerFixture::TearDown();
         std::filesystem::remove_all(m_root);
     }
 
@@ -80,12 +71,7 @@ protected:
     }
 
     std::filesystem::path m_root;
-    std::unique_ptr<TMainLogFile> m_log;
-    std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
-    std::unique_ptr<TMyRegistrySettings> m_settings;
-    AudioMixer m_mixer;
     std::atomic<uint32_t> m_ticks{0};
-    std::unique_ptr<TSoundPlayer> m_player;
 };
 } // namespace
 
