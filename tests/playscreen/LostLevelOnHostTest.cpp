@@ -84,9 +84,7 @@ protected:
         m_temples = std::make_unique<NoNo::TTempleIndex>(kDataFolder);
         m_ranks = std::make_unique<NoNo::TRankIndex>(kDataFolder);
         GFX::TService<GFX::IGameControl>::Register(m_control);
-        m_progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        m_progress->AddProfile("Ada");
+        m_progress = playscreentest::PlayerAda(m_home.Path());
         NoNo::StartNewGameRun();
     }
 
@@ -134,9 +132,7 @@ protected:
         level->index = Profile().currentLevel;
         EXPECT_TRUE(board->SaveLevelText(level->path, false));
         m_main = std::make_shared<NoNo::S40_GameMain>(level);
-        host->GetStateManager().Start(m_main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        StartOnHost(m_main);
         return dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
     }
 
