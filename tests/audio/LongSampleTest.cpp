@@ -26,33 +26,16 @@ class LongSampleTest : public testsupport::TSoundPlayerFixture
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        m_root = fs::temp_directory_path() / "md-long-sample";
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "sound");
-        fs::create_directories(m_root / "config");
-        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        Write("click.wav", audiotest::ConstantStereoWav(22050, 2205, 1000, -1000));
-        Write("jungle.ogg", audiotest::ConstantStereoWav(44100, 2 * 44100, 3000, -3000));
+        MakeHome("md-long-sample");
+        WriteSound("click.wav", audiotest::ConstantStereoWav(22050, 2205, 1000, -1000));
+        WriteSound("jungle.ogg", audiotest::ConstantStereoWav(44100, 2 * 44100, 3000, -3000));
         StartPlayer(m_root.string() + "/", (m_root / "sound").string() + "/", "Software\\velmoor\\longsampletest",
                     10000, [] { return uint32_t(10000); });
-    }
-    void TearDown() override
-    {
-        TSoundPlayerFixture::TearDown();
-        std::filesystem::remove_all(m_root);
-    }
-    void Write(const std::string& name, const audiotest::Bytes& bytes)
-    {
-        std::ofstream(m_root / "sound" / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     ChannelState StateOf(TSoundPlayer::Channel channel)
     {
         return m_mixer.IsChannelActive(static_cast<platform::audio::Handle>(channel));
     }
-
-    std::filesystem::path m_root;
 };
 
 constexpr uint64_t kLoopBytes = 2 * 44100 * 2 * sizeof(int16_t);

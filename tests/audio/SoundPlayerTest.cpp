@@ -29,33 +29,16 @@ class SoundPlayerTest : public testsupport::TSoundPlayerFixture
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        m_root = fs::temp_directory_path() /
-                 ("md-sound-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "sound");
-        fs::create_directories(m_root / "config");
-        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        for (const char* name : {"ticktock.ogg", "gem.wav", "click.wav"}) {
-            // Ogg or not, every name holds a WAV here; the name is only the key.
-            const auto bytes = audiotest::ConstantStereoWav(22050, 22050, 1000, -1000);
-            std::ofstream(m_root / "sound" / name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
+        MakeHome("md-sound-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Ogg or not, every name holds a WAV here; the name is only the key.
+        for (const char* name : {"ticktock.ogg", "gem.wav", "click.wav"})
+            WriteSound(name, audiotest::ConstantStereoWav(22050, 22050, 1000, -1000));
         std::ofstream(m_root / "sound" / "broken.wav") << "not a wave file";
-        const auto module = audiotest::MakeModule();
-        std::ofstream(m_root / "sound" / "theme.mod", std::ios::binary)
-            .write(reinterpret_cast<const char*>(module.data()), std::streamsize(module.size()));
+        WriteSound("theme.mod", audiotest::MakeModule());
 
         m_ticks = 10000;
         StartPlayer(m_root.string() + "/", (m_root / "sound").string() + "/", "Software\\velmoor\\soundtest", 10000,
                     [this] { return m_ticks.load(); });
-    }
-
-    void TearDown() override
-    {
-        TSoundPlayerFixture::TearDown();
-        std::filesystem::remove_all(m_root);
     }
 
     std::string LogText()
@@ -70,7 +53,6 @@ protected:
         return m_mixer.IsChannelActive(static_cast<platform::audio::Handle>(channel));
     }
 
-    std::filesystem::path m_root;
     std::atomic<uint32_t> m_ticks{0};
 };
 } // namespace

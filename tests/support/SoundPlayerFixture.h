@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/BlowFish.h"
@@ -23,6 +27,24 @@ namespace testsupport {
 class TSoundPlayerFixture : public ::testing::Test
 {
 protected:
+    // A fresh folder of the name in the temporary folder, with "sound/" for the test's samples and
+    // "config/" for the settings (XDG_CONFIG_HOME points there); taken away after the test.
+    void MakeHome(const std::string& name)
+    {
+        namespace fs = std::filesystem;
+        m_root = fs::temp_directory_path() / name;
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "sound");
+        fs::create_directories(m_root / "config");
+        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+    }
+
+    void WriteSound(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(m_root / "sound" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
     // The log goes to the log folder and the samples come from the sound folder (both ending in '/');
     // false when the mixer did not start.
     bool StartPlayer(const std::string& logFolder, const std::string& soundFolder, const std::string& settingsKey,
@@ -45,7 +67,11 @@ protected:
         m_log.reset();
         m_mixer.Free();
         GFX::SetFrameClockFromTicks(0);
+        if (!m_root.empty())
+            std::filesystem::remove_all(m_root);
     }
+
+    std::filesystem::path m_root;
 
     std::unique_ptr<TMainLogFile> m_log;
     std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
