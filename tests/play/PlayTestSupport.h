@@ -54,6 +54,7 @@ inline void PlaceBoard(NoNo::TBoard& board)
     board.PlaceFields();
 }
 
+// A board of the picture, placed so.
 inline std::shared_ptr<NoNo::TBoard> PlacedBoard(const std::vector<std::string>& rows)
 {
     std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard(rows);

@@ -40,6 +40,7 @@
 namespace playscreentest {
 
 inline const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
+
 class TGameHostTest : public ::testing::Test
 {
 protected:
