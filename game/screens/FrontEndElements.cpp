@@ -1,6 +1,7 @@
 #include "game/screens/FrontEndElements.h"
 
 #include "engine/resources/DIBBlitter.h"
+#include "engine/resources/ProgressBar.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
@@ -8,6 +9,15 @@
 #include "game/screens/ScreenElements.h"
 
 namespace NoNo {
+
+TLoadingScreenElements TLoadingScreenElements::From(GFX::TCompositeBlitter& screen, const std::string& screenName)
+{
+    TLoadingScreenElements elements;
+    elements.startLogo = &RequireElement(screen, screenName, "logo-tq");
+    elements.publisherLogo = &RequireElement(screen, screenName, "publisherlogo");
+    elements.progress = &RequireElement<GFX::TProgressBar>(screen, screenName, "loadingprogressbar");
+    return elements;
+}
 
 TMainMenuElements TMainMenuElements::From(GFX::TCompositeBlitter& screen, const std::string& screenName)
 {
@@ -62,6 +72,20 @@ TEngineTestElements TEngineTestElements::From(GFX::TCompositeBlitter& screen, co
     TEngineTestElements elements;
     elements.list = &RequireElement<GFX::TListBoxBlitter>(screen, screenName, "testlist");
     elements.field = &RequireElement<GFX::TEditBlitter>(screen, screenName, "testedit");
+    return elements;
+}
+
+THighScoreElements THighScoreElements::From(GFX::TCompositeBlitter& screen, const std::string& screenName)
+{
+    THighScoreElements elements;
+    elements.marker = &RequireElement(screen, screenName, "ownscoremarker");
+    elements.ownScore = &RequireElement<GFX::TFontBlitter>(screen, screenName, "ownscore");
+    for (std::size_t row = 0; row < elements.rows.size(); ++row) {
+        const std::string number = std::to_string(row);
+        elements.rows[row] = {&RequireElement<GFX::TFontBlitter>(screen, screenName, "name" + number),
+                              &RequireElement<GFX::TFontBlitter>(screen, screenName, "score" + number),
+                              &RequireElement<GFX::TFontBlitter>(screen, screenName, "stage" + number)};
+    }
     return elements;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
+
+#include "game/model/HighScore.h"
 
 namespace GFX {
 class TBlitter;
@@ -10,12 +13,24 @@ class TEditBlitter;
 class TFontBlitter;
 class TLCDBlitter;
 class TListBoxBlitter;
+class TProgressBar;
 } // namespace GFX
 
 namespace NoNo {
 
 // The tagged elements of the front end's screens, each looked up once when its screen is built
 // (ScreenElements.h). They belong to the screen: a screen built anew fills its struct anew.
+
+struct TLoadingScreenElements
+{
+    static constexpr const char* kScreen = "s0_loadingscreen";
+
+    GFX::TBlitter* startLogo = nullptr;
+    GFX::TBlitter* publisherLogo = nullptr;
+    GFX::TProgressBar* progress = nullptr;
+
+    static TLoadingScreenElements From(GFX::TCompositeBlitter& screen, const std::string& screenName = kScreen);
+};
 
 struct TMainMenuElements
 {
@@ -81,6 +96,25 @@ struct TEngineTestElements
     GFX::TEditBlitter* field = nullptr;
 
     static TEngineTestElements From(GFX::TCompositeBlitter& screen, const std::string& screenName = kScreen);
+};
+
+struct THighScoreElements
+{
+    static constexpr const char* kScreen = "s71_highscores";
+
+    struct TRow
+    {
+        GFX::TFontBlitter* name = nullptr;
+        GFX::TFontBlitter* score = nullptr;
+        GFX::TFontBlitter* stage = nullptr;
+    };
+    // Points at the player's own new entry.
+    GFX::TBlitter* marker = nullptr;
+    // The player's score when it earns no place.
+    GFX::TFontBlitter* ownScore = nullptr;
+    std::array<TRow, kHighScoreRows> rows{};
+
+    static THighScoreElements From(GFX::TCompositeBlitter& screen, const std::string& screenName = kScreen);
 };
 
 // A story page's elements: only the pages that change something on themselves have any.

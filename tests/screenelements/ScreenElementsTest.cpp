@@ -58,7 +58,7 @@ const std::map<std::string, ScreenCase>& KeyScreens()
         {"s32_leveleditor", {NoNo::TLevelEditorElements::kScreen, Fill<NoNo::TLevelEditorElements>()}},
         {"s41_regular", {"s41_game_in_progress", nullptr}},
         {"s44_collapse", {"s41_game_in_progress", nullptr}},
-        {"s71_highscores", {"s71_highscores", nullptr}},
+        {"s71_highscores", {NoNo::THighScoreElements::kScreen, Fill<NoNo::THighScoreElements>()}},
         {"s2_options", {"s2_options", nullptr}},
         {"S90_ranking", {NoNo::TRankingElements::kScreen, Fill<NoNo::TRankingElements>()}},
         {"test", {NoNo::TEngineTestElements::kScreen, Fill<NoNo::TEngineTestElements>()}},
@@ -78,6 +78,7 @@ const std::map<std::string, ScreenCase>& KeyScreens()
 const std::vector<ScreenCase>& OtherScreens()
 {
     static const std::vector<ScreenCase> screens{
+        {NoNo::TLoadingScreenElements::kScreen, Fill<NoNo::TLoadingScreenElements>()},
         {NoNo::TAddNewPlayerElements::kScreen, Fill<NoNo::TAddNewPlayerElements>()},
         {NoNo::TTutorialNoteElements::kScreen, Fill<NoNo::TTutorialNoteElements>()},
         {NoNo::TTutorialNoteElements::kAboveScreen, Fill<NoNo::TTutorialNoteElements>()},
