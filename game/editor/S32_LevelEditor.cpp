@@ -123,14 +123,13 @@ void S32_LevelEditor::OnScreenBuilt()
     TSimpleMenuState::OnScreenBuilt();
     // Back from a play-test (or never in one): the next level played is the player's own again.
     SetEditorPlayTest(false);
-    PlaceBoard();
     if (GetScreen() == nullptr)
         return;
-    if (auto* slider = dynamic_cast<GFX::TSliderBlitter*>(GetBlitter("tolerance", false, true))) {
-        GFX::TGameBase* host = GetScreenHost();
-        const int value = host != nullptr ? std::atoi(host->ReadSetting("leveleditor_tolerance").c_str()) : 10;
-        slider->SetValue(std::clamp(value, 0, kToleranceMaximum), false);
-    }
+    m_elements = TLevelEditorElements::From(*GetScreen());
+    PlaceBoard();
+    GFX::TGameBase* host = GetScreenHost();
+    const int value = host != nullptr ? std::atoi(host->ReadSetting("leveleditor_tolerance").c_str()) : 10;
+    m_elements.tolerance->SetValue(std::clamp(value, 0, kToleranceMaximum), false);
 }
 
 void S32_LevelEditor::OnLeave(bool& keepScreen)
@@ -169,7 +168,7 @@ void S32_LevelEditor::PlaceBoard()
     if (GetScreen() == nullptr)
         return;
     // The well tells what to do while it is empty.
-    if (GFX::TBlitter* invitation = GetBlitter("emptywell", false, true)) {
+    if (GFX::TBlitter* invitation = m_elements.emptyWell) {
         if (m_board == nullptr)
             invitation->Show(0);
         else
@@ -304,8 +303,8 @@ bool S32_LevelEditor::RunBoardCommand(const GFX::TUserInteractionEvent& event, c
     if (command == "save") {
         SaveLevel();
     } else if (command == "convert") {
-        if (GFX::TBlitter* slider = GetBlitter("tolerance", false, true))
-            slider->Show(0);
+        if (m_elements.tolerance != nullptr)
+            m_elements.tolerance->Show(0);
         GFX::TGameBase* host = GetScreenHost();
         const bool reuse = event.ctrl && host != nullptr && !host->ReadSetting("leveleditor_imagesdir").empty();
         if (!reuse)

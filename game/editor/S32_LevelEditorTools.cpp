@@ -89,8 +89,8 @@ void S32_LevelEditor::ConvertImageToLevel()
     GFX::SaveImageAsBMP(image, path + "converted.bmp");
 
     int32_t tolerance = 0;
-    if (auto* slider = dynamic_cast<GFX::TSliderBlitter*>(GetBlitter("tolerance", false, true)))
-        tolerance = slider->GetValue();
+    if (m_elements.tolerance != nullptr)
+        tolerance = m_elements.tolerance->GetValue();
     const int32_t threshold = tolerance * 255 / 1000;
     for (int32_t y = 0; y < rows; ++y) {
         const BYTE* line = image.getScanLine(unsigned(y));

@@ -55,9 +55,9 @@ void RunFrames(int32_t milliseconds, bool input)
         host->RunFramesFor(milliseconds, input);
 }
 
-std::string RowTag(const char* stem, int32_t row)
+std::array<GFX::TBlitter*, 3> Cells(const THighScoreElements::TRow& row)
 {
-    return stem + std::to_string(row);
+    return {row.name, row.score, row.stage};
 }
 
 } // namespace
@@ -87,22 +87,24 @@ void S71_ArcadeHighscores::BuildScreen()
         return;
     if (TSoundPlayer* sound = Sound())
         sound->SlideChannel(sound->GetMusicChannel(), 50, -1, 3000);
-    GetBlitter("ownscoremarker")->Hide(0);
+    m_elements = THighScoreElements::From(*GetScreen());
+    m_elements.marker->Hide(0);
     TGameProgress* progress = GetProgress();
     const std::vector<THighScore> table = progress != nullptr ? progress->GetHighScores() : std::vector<THighScore>();
     if (m_entry.score != -1 && !WouldBePlaced(table, m_entry.score))
-        GetFontBlitter("ownscore")->SetText(GFX::TranslateText("Your Score: ") + " " + std::to_string(m_entry.score));
+        m_elements.ownScore->SetText(GFX::TranslateText("Your Score: ") + " " + std::to_string(m_entry.score));
     else
-        GetBlitter("ownscore")->Hide(0);
+        m_elements.ownScore->Hide(0);
     for (int32_t row = 0; row < int32_t(kHighScoreRows); ++row) {
         if (progress == nullptr)
             break;
         const THighScore entry = progress->GetHighScore(uint32_t(row));
         if (entry.score == 0)
             continue;
-        GetFontBlitter(RowTag("score", row))->SetText(std::to_string(entry.score));
-        GetFontBlitter(RowTag("name", row))->SetText(entry.name);
-        GetFontBlitter(RowTag("stage", row))->SetText(std::to_string(entry.stage));
+        const THighScoreElements::TRow& shown = m_elements.rows[std::size_t(row)];
+        shown.score->SetText(std::to_string(entry.score));
+        shown.name->SetText(entry.name);
+        shown.stage->SetText(std::to_string(entry.stage));
     }
 }
 
@@ -118,8 +120,8 @@ void S71_ArcadeHighscores::OnEntered()
     const bool fountain = !IsSlowMachine() && HasGemFrames();
     if (fountain)
         StartFountain(m_place);
-    GFX::TBlitter* marker = GetBlitter("ownscoremarker");
-    GFX::TBlitter* name = GetBlitter(RowTag("name", m_place - 1));
+    GFX::TBlitter* marker = m_elements.marker;
+    GFX::TBlitter* name = m_elements.rows[std::size_t(m_place - 1)].name;
     const GFX::TMyRect nameRect = name->GetCurrentRect();
     const GFX::TMyPoint nameCentre =
         marker->GetParent()->GlobalToLocalPoint(GFX::TMyPoint(0, nameRect.origin.y + nameRect.height / 2));
@@ -181,8 +183,7 @@ void S71_ArcadeHighscores::SlideRowsAway(int32_t place)
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const int32_t step = Scaled(kRowStep);
     for (int32_t row = place - 1; row < int32_t(kHighScoreRows); ++row)
-        for (const char* stem : {"name", "score", "stage"}) {
-            GFX::TBlitter* element = GetBlitter(RowTag(stem, row));
+        for (GFX::TBlitter* element : Cells(m_elements.rows[std::size_t(row)])) {
             const GFX::TMyPoint from = element->GetPosition();
             element->AddMotor(std::make_unique<GFX::TStraightMotor>(
                 from, GFX::TMyPoint(from.x, from.y + step),
@@ -196,13 +197,13 @@ void S71_ArcadeHighscores::SlideRowsAway(int32_t place)
 void S71_ArcadeHighscores::ShowEntryInLastRow()
 {
     const int32_t last = int32_t(kHighScoreRows) - 1;
-    GetFontBlitter(RowTag("name", last))->SetText(m_entry.name);
-    GetFontBlitter(RowTag("stage", last))->SetText(std::to_string(m_entry.stage));
-    GetFontBlitter(RowTag("score", last))->SetText(std::to_string(m_entry.score));
-    const int32_t y = GetBlitter("ownscoremarker")->GetPosition().y - Scaled(kNameOffset);
+    const THighScoreElements::TRow& row = m_elements.rows[std::size_t(last)];
+    row.name->SetText(m_entry.name);
+    row.stage->SetText(std::to_string(m_entry.stage));
+    row.score->SetText(std::to_string(m_entry.score));
+    const int32_t y = m_elements.marker->GetPosition().y - Scaled(kNameOffset);
     const GFX::TMyTime now = GFX::TMyTime::Now();
-    for (const char* stem : {"name", "stage", "score"}) {
-        GFX::TBlitter* element = GetBlitter(RowTag(stem, last));
+    for (GFX::TBlitter* element : Cells(row)) {
         element->AddMotor(std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(element->GetPosition().x, y)));
         element->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 0, 1));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/model/HighScore.h"
+#include "game/screens/FrontEndElements.h"
 #include "game/screens/TJungleScreenBase.h"
 
 namespace NoNo {
@@ -40,6 +41,7 @@ private:
 
     THighScore m_entry;
     int32_t m_place = 0;
+    THighScoreElements m_elements;
 };
 
 } // namespace NoNo

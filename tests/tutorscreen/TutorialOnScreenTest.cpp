@@ -29,6 +29,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LineBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
+#include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
@@ -489,6 +490,22 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, TutorialWalkOnScreenTest, ::testing::ValuesIn
 
 // The menu over the board: it stops the tutorial (no next, no moves) until it is resumed; the player's
 // right-button option is theirs again whether the menu restarts the tutorial or leaves it.
+TEST_F(TutorialOnScreenTest, TheMenuButtonStandsPressedWhileItsMenuIsOpen)
+{
+    Start(TTutorialKind::TwoPart);
+    auto* button = dynamic_cast<GFX::TTextAndIconButtonBlitter*>(Find("menu"));
+    ASSERT_NE(button, nullptr);
+    ClickButton(button);
+    ASSERT_TRUE(Tutorial().IsMenuOpen());
+    // Its hover look, which takes no click: a second menu cannot open over the first.
+    EXPECT_EQ(button->GetIconButton().GetButtonState(), GFX::ButtonState::Disabled);
+    ClickButton(
+        static_cast<GFX::TCompositeBlitter*>(Find(NoNo::S13_Tutorial_2_Interactive::kMenuTag))->FindByTag("mr_resume"));
+    host->RunFramesFor(300, false);
+    EXPECT_FALSE(Tutorial().IsMenuOpen());
+    EXPECT_EQ(button->GetIconButton().GetButtonState(), GFX::ButtonState::Normal);
+}
+
 TEST_F(TutorialOnScreenTest, TheTutorialMenuResumesRestartsAndLeaves)
 {
     Start(TTutorialKind::TwoPart);
