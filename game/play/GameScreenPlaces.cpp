@@ -67,6 +67,7 @@ std::optional<TGameScreenPlaces> TGameScreenPlaces::Read(const std::string& scre
         return std::nullopt;
     const TPlaceReader read(*screen, screenId);
     TGameScreenPlaces places;
+    places.boardArea = {read.Point("place-boardarea"), read.Width("place-boardarea"), read.Height("place-boardarea")};
     for (std::size_t i = 0; i < places.sunPath.size(); ++i)
         places.sunPath[i] = read.Point("place-sunpath" + std::to_string(i));
     places.leftDoorFrom = read.Point("place-leftdoor-from");

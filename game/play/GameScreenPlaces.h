@@ -18,6 +18,8 @@ struct TGameScreenPlaces
 {
     static constexpr const char* kScreenId = "s41_game_in_progress";
 
+    // The regular board's area, inside the carved frame.
+    GFX::TMyRect boardArea;
     // The sun's way over the time picture, from dawn to dusk.
     std::array<GFX::TMyPoint, 5> sunPath{};
     // The golden doors slide from outside the time picture to meet over it.

@@ -5,6 +5,7 @@
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/model/CurrentLevelProgress.h"
+#include "game/model/GameProgress.h"
 #include "game/play/LevelTallyRows.h"
 #include "game/play/TempleProgressMeter.h"
 #include "game/screens/ScreenServices.h"
@@ -34,6 +35,18 @@ void HideRows(GFX::TCompositeBlitter& overlay, const std::array<TLevelTallyRow, 
 }
 
 } // namespace
+
+TTallyRecordFacts TLevelTallyOverlay::ReadRecord(TGameProgress* progress, int32_t levelIndex)
+{
+    TTallyRecordFacts record;
+    if (progress == nullptr)
+        return record;
+    const THighScore best = progress->GetBestForLevel(levelIndex);
+    record.previousBest = best.score;
+    record.previousHolder = std::string(best.name);
+    record.playerName = progress->GetPlayerName();
+    return record;
+}
 
 std::optional<TLevelTallySequence::TSetup> TLevelTallyOverlay::Open(GFX::TCompositeBlitter& screen, const TLevel& level,
                                                                     GFX::TBlitter* timeDisplay)

@@ -12,6 +12,7 @@ class TCompositeBlitter;
 
 namespace NoNo {
 
+class TGameProgress;
 struct TCurrentLevelProgress;
 
 // The tally of a solved level laid over the game screen, ready for its sequence: every row waits hidden
@@ -33,6 +34,9 @@ public:
 
     // The overlay and what the sequence needs of it (without the record facts); none when the screen
     // script has no tally. The time display fades as the tally opens.
+    // The level's record and its holder as the table has them, with the player's name; nothing
+    // without the table (a play-test has none).
+    static TTallyRecordFacts ReadRecord(TGameProgress* progress, int32_t levelIndex);
     static std::optional<TLevelTallySequence::TSetup> Open(GFX::TCompositeBlitter& screen, const TLevel& level,
                                                            GFX::TBlitter* timeDisplay);
 };

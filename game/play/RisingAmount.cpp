@@ -10,6 +10,7 @@
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
+#include "engine/foundation/DeveloperLog.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/model/Board.h"
@@ -58,6 +59,15 @@ void ClearTheWay(GFX::TCompositeBlitter& screen, const GFX::TFontBlitter& number
 } // namespace
 
 void TRisingAmount::Show(GFX::TCompositeBlitter& screen, TBoard& board, int32_t amount, const TBoardField& field)
+{
+    try {
+        Rise(screen, board, amount, field);
+    } catch (const std::exception& error) {
+        GFX::WriteMainLogLine("The points scored cannot rise: " + std::string(error.what()));
+    }
+}
+
+void TRisingAmount::Rise(GFX::TCompositeBlitter& screen, TBoard& board, int32_t amount, const TBoardField& field)
 {
     const float boardScale = TBoard::SharedScales().board;
     const GFX::TMyTime now = GFX::TMyTime::Now();

@@ -20,8 +20,11 @@ public:
     static constexpr int32_t kDepth = 9;
     static constexpr const char* kLastTag = "lastbonusblitter";
 
-    // Throws when the numbers' font is missing.
+    // A missing font costs the rising number (written to the log), never the score.
     static void Show(GFX::TCompositeBlitter& screen, TBoard& board, int32_t amount, const TBoardField& field);
+
+private:
+    static void Rise(GFX::TCompositeBlitter& screen, TBoard& board, int32_t amount, const TBoardField& field);
 };
 
 } // namespace NoNo

@@ -247,9 +247,9 @@ GFX::TMyRect S41_Regular::GetBoardArea() const
 
 GFX::TMyRect S41_Regular::QuestBoardArea()
 {
-    // The inside of the carved frame, (25, 45) to (685, 640): a board that fills the area stays off
-    // the frame and the plates below and beside it.
-    return GFX::TMyRect(Scaled(25), Scaled(45), Scaled(660), Scaled(595));
+    // Without the screen script there is no game screen to place a board on.
+    const std::optional<TGameScreenPlaces> places = TGameScreenPlaces::Read();
+    return places ? places->boardArea : GFX::TMyRect{};
 }
 
 GFX::TBlitter* S41_Regular::ShowStageBanner()
@@ -423,14 +423,10 @@ void S41_Regular::OnBoardSolved()
     const int32_t gems = m_gemCounter ? m_gemCounter->GetFilledCount() : m_board->CountGems();
     // A play-test records nothing: its scratch profile and no progress to store into.
     TGameProgress* progress = m_testProfile ? nullptr : GetProgress();
-    TTallyRecordFacts record;
-    if (progress != nullptr && m_owner != nullptr && m_owner->GetLevel()) {
-        // The record to beat is read before this level's score joins the table.
-        const THighScore best = progress->GetBestForLevel(m_owner->GetLevel()->index);
-        record.previousBest = best.score;
-        record.previousHolder = std::string(best.name);
-        record.playerName = progress->GetPlayerName();
-    }
+    // The record to beat is read before this level's score joins the table.
+    const TTallyRecordFacts record = m_owner != nullptr && m_owner->GetLevel()
+                                         ? TLevelTallyOverlay::ReadRecord(progress, m_owner->GetLevel()->index)
+                                         : TTallyRecordFacts{};
     const TLevelTallies tallies = m_play->CompleteLevel(progress, gems);
     GFX::TCompositeBlitter* screen = GetScreen();
     if (screen == nullptr) {
@@ -536,12 +532,7 @@ void S41_Regular::ScoreChanged(int32_t amount, const TBoardField* field)
     m_hud.CountScoreTo(m_play->GetProgress().score);
     if (field == nullptr || amount == 0 || GetScreen() == nullptr || m_play->GetOptions().tutorialRunning)
         return;
-    try {
-        TRisingAmount::Show(*GetScreen(), *m_board, amount, *field);
-    } catch (const std::exception& error) {
-        // A missing font costs the rising number, never the score.
-        GFX::WriteMainLogLine("The points scored cannot rise: " + std::string(error.what()));
-    }
+    TRisingAmount::Show(*GetScreen(), *m_board, amount, *field);
 }
 
 void S41_Regular::CountersChanged()

@@ -100,7 +100,7 @@ public:
     // Places the board on the screen, in its area.
     virtual void CreateBoard();
     virtual GFX::TMyRect GetBoardArea() const;
-    // The regular game's board area at the screen's scale.
+    // The regular game's board area at the screen's scale, as the game screen's script places it.
     static GFX::TMyRect QuestBoardArea();
     // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
     virtual void LeaveToNextScreen(bool toTemple);
