@@ -218,7 +218,13 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorRisesSpeaksInTheBubbleHisWord
     NoNo::S41_Regular& play = StartLevel();
     ASSERT_FALSE(play.IsProfessorUp());
     // Longer words take a bubble at least as large; the longest the largest.
-    const std::string texts[] = {"Gut.", std::string(120, 'm') + " " + std::string(120, 'm'), std::string(900, 'm')};
+    const auto words = [](int count) {
+        std::string text = "Gut";
+        for (int i = 1; i < count; ++i)
+            text += " gemacht";
+        return text;
+    };
+    const std::string texts[] = {words(1), words(12), words(80)};
     int chosenBefore = -1;
     for (const std::string& text : texts) {
         play.ShowProfessorMessage(text, true, true);
