@@ -20,7 +20,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/particles/PreserveColorParticleBlitter.h"
-#include "engine/render/BlendSelfTest.h"
+#include "engine/selftests/BlendSelfTest.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/MyFIPImage.h"
 #include "engine/resources/ResManager.h"
