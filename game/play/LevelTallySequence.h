@@ -5,7 +5,7 @@
 
 #include "game/play/LevelTallies.h"
 #include "game/play/LevelTallyRows.h"
-#include "game/play/StepClock.h"
+#include "game/screens/StepClock.h"
 #include "game/play/TallyRecordText.h"
 #include "game/play/TempleProgressMeter.h"
 

@@ -311,6 +311,10 @@ void S41_Regular::OnLeave(bool& keepScreen)
     m_banner = nullptr;
     if (m_tally && !keepScreen)
         m_tally->Detach();
+    if (m_levelFinish && !keepScreen)
+        m_levelFinish->Detach();
+    if (m_lostEnding && !keepScreen)
+        m_lostEnding->Detach();
 }
 
 void S41_Regular::CreateBoard()
@@ -527,7 +531,7 @@ void S41_Regular::OnSecond()
     // waits for the handler that lost the level, so that the banner stands first.
     if (m_play->GetLevelEnd() == TLevelEnd::TimeOut && !m_endHandled && outermost) {
         m_endHandled = true;
-        TLostLevelEnding::AfterTimeOut(*this);
+        m_lostEnding = TLostLevelEnding::AfterTimeOut(*this);
     }
 }
 
@@ -545,7 +549,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
         if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
             return;
         m_endHandled = true;
-        TLostLevelEnding::AfterGlueUsedUp(*this);
+        m_lostEnding = TLostLevelEnding::AfterGlueUsedUp(*this);
         return;
     }
     if (timerId == kClockTimer && m_finishing && m_tally && m_tally->GetPhase() == TLevelTallyPhase::Done &&
@@ -564,7 +568,8 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     if (!solved || m_board->GetGameMode() != gmS41_Regular || (host != nullptr && host->GetNestingDepth() > 1))
         return;
     m_finishing = true;
-    TLevelFinish(*this).Run();
+    m_levelFinish = std::make_unique<TLevelFinish>(*this);
+    m_levelFinish->Start();
 }
 
 void S41_Regular::OnDecorationTimer(int timerId)
@@ -1268,10 +1273,8 @@ void S41_Regular::TimeLapseMoved(int32_t seconds, int32_t durationMs)
 void S41_Regular::CloseTimeDoors()
 {
     auto* doors = dynamic_cast<GFX::TCompositeBlitter*>(Find("doorcomposite"));
-    if (doors == nullptr) {
-        RunFrames(2500, false);
+    if (doors == nullptr)
         return;
-    }
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->ScheduleSample("goldendoors.ogg", GFX::TMyTime::Now(), 100, 100, false);
     // The doors fade in as they slide, so nothing of them shows beside the time picture.
@@ -1289,7 +1292,6 @@ void S41_Regular::CloseTimeDoors()
         } catch (const std::exception&) {
         }
     }
-    RunFrames(2500, false);
 }
 
 void S41_Regular::TimeWarning(int32_t secondsLeft, int32_t warningSeconds)

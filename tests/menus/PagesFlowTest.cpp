@@ -422,6 +422,8 @@ TEST_F(PagesFlowTest, TheHighScoreTablePlacesAGoodEntryAndNamesAPoorOne)
     EXPECT_EQ(poor->GetFontBlitter("name0")->GetText(), progress->GetHighScore(0).name);
 
     auto good = Enter(std::make_shared<NoNo::S71_ArcadeHighscores>(NoNo::THighScore("Ottilie", 600000, 12)));
+    // The frames lead the entry into its row.
+    host->RunFramesFor(2000, true);
     EXPECT_EQ(good->GetPlace(), 1);
     EXPECT_EQ(progress->GetHighScore(0), NoNo::THighScore("Ottilie", 600000, 12));
     EXPECT_TRUE(good->GetBlitter("ownscoremarker")->IsVisible());
