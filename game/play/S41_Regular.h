@@ -154,6 +154,9 @@ public:
     int32_t GetTallyState() const;
     // Whether the level-complete tally is still counting (not yet done, not left).
     bool IsTallyRunning() const;
+    // Whether the solved level's finish, or the lost level's ending, is under way.
+    bool IsFinishing() const;
+    bool IsEndingLostLevel() const;
 
 protected:
     void OnMouseEvent(GFX::TAbstractMouseEvent& event);
