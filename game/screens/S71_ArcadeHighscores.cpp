@@ -148,24 +148,18 @@ void S71_ArcadeHighscores::StartFountain(int32_t place)
     GFX::TCompositeBlitter* jewels = GetCompositeBlitter("jewels");
     if (jewels == nullptr || jewels->GetSurface() == nullptr)
         return;
-    const float factor = FountainRateFactor(place);
-    GemsParticles::GemParticle::EmissionFactor = factor;
-    GemsParticles::GemParticle2::EmissionFactor = factor;
-    GemsParticles::GemParticle3::EmissionFactor = factor;
-    GemsParticles::GemParticle::GravityFactor = 1.0f;
-    GemsParticles::GemParticle2::GravityFactor = 1.0f;
-    GemsParticles::GemParticle3::GravityFactor = 1.0f;
+    const GameParticles::TKindTuning tuning{.emission = FountainRateFactor(place), .gravity = 1.0f};
     const int32_t width = jewels->GetSurface()->GetWidth();
     const GFX::TMyTime now = GFX::TMyTime::Now();
     std::shared_ptr<GFX::TAbstractParticleLayer> layers[3];
     {
-        auto first = std::make_shared<GemsParticles::GemParticleLayer>();
+        auto first = std::make_shared<GemsParticles::GemParticleLayer>(tuning);
         first->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
         layers[0] = first;
-        auto second = std::make_shared<GemsParticles::GemParticle2Layer>();
+        auto second = std::make_shared<GemsParticles::GemParticle2Layer>(tuning);
         second->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
         layers[1] = second;
-        auto third = std::make_shared<GemsParticles::GemParticle3Layer>();
+        auto third = std::make_shared<GemsParticles::GemParticle3Layer>(tuning);
         third->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
         layers[2] = third;
     }
