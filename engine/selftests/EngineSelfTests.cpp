@@ -2,19 +2,19 @@
 
 #include <memory>
 
-#include "engine/selftests/MotorSelfTest.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/Point.h"
 #include "engine/foundation/Settings.h"
-#include "engine/selftests/StateManagerSelfTest.h"
 #include "engine/foundation/SystemHelpers.h"
-#include "engine/selftests/BlendSelfTest.h"
 #include "engine/render/DirtyTileMap.h"
-#include "engine/selftests/UnitTestCompositeBlitter.h"
 #include "engine/resources/Compressor.h"
 #include "engine/resources/ResArchiver.h"
+#include "engine/selftests/BlendSelfTest.h"
+#include "engine/selftests/MotorSelfTest.h"
+#include "engine/selftests/StateManagerSelfTest.h"
+#include "engine/selftests/UnitTestCompositeBlitter.h"
 
 namespace GFX {
 

@@ -8,10 +8,10 @@
 #include "engine/widgets/IconButtonBlitter.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/GameMusic.h"
-#include "game/screens/OutsideFrameLoop.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {

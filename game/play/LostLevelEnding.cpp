@@ -8,9 +8,9 @@
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
 #include "game/play/LevelPlay.h"
-#include "game/screens/OutsideFrameLoop.h"
 #include "game/play/S41_Regular.h"
 #include "game/play/SolutionReveal.h"
+#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {

@@ -38,6 +38,7 @@
 #include "game/model/BoardRow.h"
 #include "game/model/BoardVisuals.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/RankIndex.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
@@ -358,7 +359,7 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
     const float scale = GetScreenScale();
     auto* banner = new GFX::TCompositeBlitter(GetScreen(), 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
     std::string templeName;
-    if (TTempleIndex* temples = TTempleIndex::GetSingleton(); temples != nullptr && profile != nullptr)
+    if (TTempleIndex* temples = TempleIndex(); temples != nullptr && profile != nullptr)
         try {
             templeName = temples->GetTempleName(profile->GetTempleOfLevel());
         } catch (const std::exception&) {
@@ -448,7 +449,7 @@ void S41_Regular::OnKey(GFX::TKeyEvent& event)
     case TGameKeyAction::JumpToLevel:
         if (profile != nullptr)
             if (auto* field = dynamic_cast<GFX::TEditBlitter*>(Find("jumptolevel"))) {
-                const TTempleIndex* temples = TTempleIndex::GetSingleton();
+                const TTempleIndex* temples = TempleIndex();
                 ApplyJumpToLevel(*profile, field->GetText(), temples != nullptr ? temples->GetLevelCount() : 0);
             }
         break;

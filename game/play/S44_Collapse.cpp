@@ -17,17 +17,18 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/Board.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/NonoSolver.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/AbortedRunEntry.h"
 #include "game/play/EndTallies.h"
 #include "game/play/EndTallyOverlay.h"
-#include "game/screens/OutsideFrameLoop.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/StageChangeSequence.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GemCounter.h"
+#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/ScreenServices.h"
@@ -176,7 +177,7 @@ GFX::TBlitter* S44_Collapse::ShowStageBanner()
     const TProfileState* profile = PlayerProfile();
     const int32_t temple = TCollapseRules::BannerTemple(m_bonus, profile != nullptr ? profile->levelsSolved : 0);
     std::string templeName;
-    if (TTempleIndex* temples = TTempleIndex::GetSingleton())
+    if (TTempleIndex* temples = TempleIndex())
         try {
             templeName = temples->GetTempleName(temple);
         } catch (const std::exception&) {
@@ -418,7 +419,7 @@ bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
     } else {
         const TProfileState* profile = PlayerProfile();
         const TProfileState none;
-        const TRankIndex* ranks = TRankIndex::GetSingleton();
+        const TRankIndex* ranks = RankIndex();
         const std::string highScore =
             TEndTallies::HighScoreText(profile != nullptr ? *profile : none, [ranks](int32_t rank) -> std::string {
                 if (ranks == nullptr || rank < 0 || rank >= ranks->GetRankCount())

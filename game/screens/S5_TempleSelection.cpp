@@ -10,6 +10,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/model/GameRun.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/FlowScreens.h"
@@ -50,7 +51,7 @@ bool LowerPlacement(int32_t placement)
 
 std::string TempleName(int32_t temple)
 {
-    const TTempleIndex* temples = TTempleIndex::GetSingleton();
+    const TTempleIndex* temples = TempleIndex();
     if (temples == nullptr || temple < 0 || temple >= temples->GetTempleCount())
         return std::string();
     return temples->GetTempleName(temple);
@@ -62,7 +63,7 @@ TPanelSources PanelSources()
     sources.translate = [](const std::string& text) { return ScreenText(text); };
     sources.templeName = TempleName;
     sources.rankTitle = [](int32_t rank) {
-        const TRankIndex* ranks = TRankIndex::GetSingleton();
+        const TRankIndex* ranks = RankIndex();
         if (ranks == nullptr || rank < 0 || rank >= ranks->GetRankCount())
             return std::string();
         return ranks->GetRank(rank)->title;
@@ -104,7 +105,7 @@ void S5_TempleSelection::BuildScreen()
     m_entryMode = ResetTempleEntryMode(m_entryMode, profile);
     for (int32_t i = 0; i < kTempleCount; ++i)
         SetTempleState(i, kTempleHidden, 0);
-    const TTempleIndex* temples = TTempleIndex::GetSingleton();
+    const TTempleIndex* temples = TempleIndex();
     if (temples == nullptr || temples->GetTempleCount() != kTempleCount)
         throw TFatalException("The temple map needs a temple index of exactly 15 temples");
     const TTempleMapPlan plan = PlanTempleMap(m_entryMode, profile, IsTempleEndLevel(profile), m_templeClickEnabled);

@@ -22,8 +22,8 @@ TEST(SelfTestsLibraryTest, OnlyTheSelfTestsLibraryHoldsSelfTests)
     ASSERT_TRUE(in) << MARROWDALE_BUILD_GRAPH;
     const layers::BuildGraph graph = layers::ReadBuildGraph(in);
     ASSERT_EQ(graph.count("selftests"), 1u);
-    EXPECT_TRUE(std::any_of(graph.at("selftests").sources.begin(), graph.at("selftests").sources.end(),
-                            IsSelfTestSource));
+    EXPECT_TRUE(
+        std::any_of(graph.at("selftests").sources.begin(), graph.at("selftests").sources.end(), IsSelfTestSource));
     for (const char* library : {"foundation", "motion", "render", "resources", "host"})
         for (const std::string& source : graph.at(library).sources)
             EXPECT_FALSE(IsSelfTestSource(source)) << library << ": " << source;

@@ -193,8 +193,7 @@ TEST_F(GemFlightTest, EachMachineShowsItsShareOfTheFlight)
         ASSERT_NE(parts.trail, nullptr);
         const auto& layers = parts.trail->GetLayers();
         ASSERT_EQ(layers.size(), 3u);
-        EXPECT_FLOAT_EQ(dynamic_cast<MagicTrails::SparkleLayer&>(*layers[0]).GetKindEmissionRate(),
-                        c.emission * 0.05f);
+        EXPECT_FLOAT_EQ(dynamic_cast<MagicTrails::SparkleLayer&>(*layers[0]).GetKindEmissionRate(), c.emission * 0.05f);
         EXPECT_FLOAT_EQ(dynamic_cast<MagicTrails::SmallStarsLayer&>(*layers[1]).GetKindEmissionRate(),
                         c.emission * 0.013f);
         EXPECT_FLOAT_EQ(dynamic_cast<MagicTrails::BigStarsLayer&>(*layers[2]).GetKindEmissionRate(),

@@ -23,9 +23,9 @@
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/EndTallies.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
-#include "game/play/EndTallies.h"
 #include "game/play/S44_Collapse.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/S3_MainMenu.h"
@@ -463,4 +463,3 @@ TEST_F(SequenceInterruptOnHostTest, ClosingTheWindowPartWayThroughEitherSequence
 }
 
 } // namespace
-
