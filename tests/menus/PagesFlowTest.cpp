@@ -438,6 +438,21 @@ TEST_F(PagesFlowTest, TheHighScoreTablePlacesAGoodEntryAndNamesAPoorOne)
     EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
 }
 
+// The player leaves while the new entry is still on its way into its row: the rest of its entry
+// never comes, and nothing waits on the table that has gone.
+TEST_F(PagesFlowTest, LeavingTheHighScoreTableDuringTheEntryEndsIt)
+{
+    const TRealTimeTicker ticker;
+    auto table = Enter(std::make_shared<NoNo::S71_ArcadeHighscores>(NoNo::THighScore("Ottilie", 600000, 12)));
+    EXPECT_EQ(table->GetPlace(), 1);
+    Command("mr_mainmenu");
+    EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
+    // The table's elements go with its screen; the entry's steps must not reach for them.
+    host->RunFramesFor(2000, true);
+    EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+}
+
 } // namespace
 
 // The developer's ways into the quest from the main menu: the story from its start, with the menu
