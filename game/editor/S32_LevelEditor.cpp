@@ -24,6 +24,7 @@
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
+#include "game/model/GameRun.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/FlowScreens.h"
@@ -378,7 +379,7 @@ void S32_LevelEditor::OnCommand(const GFX::TUserInteractionEvent& event, const T
         if (RunBoardCommand(event, command))
             return;
     }
-    const TTempleIndex* index = TTempleIndex::GetSingleton();
+    const TTempleIndex* index = TempleIndex();
     const int32_t levelCount = index != nullptr ? index->GetLevelCount() : 0;
     if (command == "next_puzzle" && m_currentLevelIndex < levelCount - 1)
         SwitchPuzzle(m_currentLevelIndex + 1);
@@ -462,7 +463,7 @@ bool S32_LevelEditor::PlayTest()
 
 void S32_LevelEditor::WriteSortedLevels()
 {
-    const TTempleIndex* index = TTempleIndex::GetSingleton();
+    const TTempleIndex* index = TempleIndex();
     if (index == nullptr) {
         ShowEditorMessage(GFX::TranslateText("The levels cannot be sorted: no temple index is loaded."));
         return;

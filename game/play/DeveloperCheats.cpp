@@ -1,5 +1,6 @@
 #include "game/play/DeveloperCheats.h"
 
+#include "game/model/GameRun.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/S41_Regular.h"
 
@@ -13,7 +14,7 @@ constexpr int32_t kLateGameScore = 1677345;
 void JumpToLevel(S41_Regular& screen, TProfileState& profile)
 {
     if (const std::optional<std::string> text = screen.GetHud().JumpToLevelText()) {
-        const TTempleIndex* temples = TTempleIndex::GetSingleton();
+        const TTempleIndex* temples = TempleIndex();
         ApplyJumpToLevel(profile, *text, temples != nullptr ? temples->GetLevelCount() : 0);
     }
 }

@@ -17,6 +17,7 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/BoardVisuals.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/DeveloperCheats.h"
@@ -218,6 +219,10 @@ void S41_Regular::OnLeave(bool& keepScreen)
     m_banner = nullptr;
     if (m_tally && !keepScreen)
         m_tally->Detach();
+    if (m_levelFinish && !keepScreen)
+        m_levelFinish->Detach();
+    if (m_lostEnding && !keepScreen)
+        m_lostEnding->Detach();
 }
 
 void S41_Regular::CreateBoard()
@@ -259,7 +264,7 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
     TProfileState* profile = PlayerProfile();
     const int32_t solved = profile != nullptr ? profile->levelsSolved : 0;
     std::string templeName;
-    if (TTempleIndex* temples = TTempleIndex::GetSingleton(); temples != nullptr && profile != nullptr)
+    if (TTempleIndex* temples = TempleIndex(); temples != nullptr && profile != nullptr)
         try {
             templeName = temples->GetTempleName(profile->GetTempleOfLevel());
         } catch (const std::exception& error) {
@@ -360,7 +365,7 @@ void S41_Regular::OnSecond()
     // waits for the handler that lost the level, so that the banner stands first.
     if (m_play->GetLevelEnd() == TLevelEnd::TimeOut && !m_endHandled && outermost) {
         m_endHandled = true;
-        TLostLevelEnding::AfterTimeOut(*this);
+        m_lostEnding = TLostLevelEnding::AfterTimeOut(*this);
     }
 }
 
@@ -375,7 +380,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
         if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
             return;
         m_endHandled = true;
-        TLostLevelEnding::AfterGlueUsedUp(*this);
+        m_lostEnding = TLostLevelEnding::AfterGlueUsedUp(*this);
         return;
     }
     if (timerId == kClockTimer && m_finishing && m_tally && m_tally->GetPhase() == TLevelTallyPhase::Done &&
@@ -394,7 +399,8 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     if (!solved || m_board->GetGameMode() != gmS41_Regular || (host != nullptr && host->GetNestingDepth() > 1))
         return;
     m_finishing = true;
-    TLevelFinish(*this).Run();
+    m_levelFinish = std::make_unique<TLevelFinish>(*this);
+    m_levelFinish->Start();
 }
 
 GFX::TBlitter* S41_Regular::ShowLevelSolution()
@@ -461,6 +467,16 @@ int32_t S41_Regular::GetTallyState() const
 bool S41_Regular::IsTallyRunning() const
 {
     return m_tally && m_tally->IsRunning();
+}
+
+bool S41_Regular::IsFinishing() const
+{
+    return m_levelFinish && m_levelFinish->IsRunning();
+}
+
+bool S41_Regular::IsEndingLostLevel() const
+{
+    return m_lostEnding && m_lostEnding->IsRunning();
 }
 
 void S41_Regular::LoseLevelScreens()

@@ -36,6 +36,8 @@ class S40_GameMain;
 class TGemCounter;
 class TBoardVisuals;
 class TLevelTallySequence;
+class TLevelFinish;
+class TLostLevelEnding;
 struct TAfterLevel;
 
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
@@ -149,7 +151,7 @@ public:
     }
     // The time picture: its layers and the sun run through the seconds (at least one).
     void StartTimeLapse(int32_t seconds) { m_time.StartTimeLapse(seconds); }
-    // The golden doors close over the time picture; runs their 2.5 s.
+    // The golden doors close over the time picture, sliding for 2.5 s; the caller waits for them.
     void CloseTimeDoors() { m_time.CloseDoors(); }
     // The plate behind the game-over words, centred on them.
     void ShowGameOverPlate(GFX::TBlitter& banner) { TGameOverBanner::ShowPlate(banner); }
@@ -201,6 +203,9 @@ public:
     int32_t GetTallyState() const;
     // Whether the level-complete tally is still counting (not yet done, not left).
     bool IsTallyRunning() const;
+    // Whether the solved level's finish, or the lost level's ending, is under way.
+    bool IsFinishing() const;
+    bool IsEndingLostLevel() const;
 
 protected:
     void OnMouseEvent(GFX::TAbstractMouseEvent& event);
@@ -247,6 +252,10 @@ private:
     std::vector<GFX::TMyRect> m_professorKeepClear;
     // The level-complete tally, once the level is solved; the frames drive it.
     std::unique_ptr<TLevelTallySequence> m_tally;
+    // The solved level's finish before the tally; the frames drive it.
+    std::unique_ptr<TLevelFinish> m_levelFinish;
+    // What a lost level shows before it leaves; the frames drive it.
+    std::unique_ptr<TLostLevelEnding> m_lostEnding;
     bool m_finishing = false;
     // The next board's pictures are ready, or nothing is to be made ahead for it.
     bool m_boardAheadDone = false;

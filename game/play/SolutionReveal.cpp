@@ -15,11 +15,13 @@ constexpr int32_t kDefaultStep = -1;
 
 } // namespace
 
-void RevealSolution(TBoard& board)
+void LiftCoveredTiles(TBoard& board)
 {
-    board.WaitForFieldAnimations();
     board.ChangeFieldStatesAnimated(kLiftCoveredTiles, GFX::TMyTime::Now(), kDefaultStep);
-    board.WaitForFieldAnimations();
+}
+
+void ShowSolution(TBoard& board)
+{
     board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
         // Lines the professor was guiding through leave the others dimmed; the solution is shown whole.
         if (field->IsDisabled())
@@ -28,12 +30,10 @@ void RevealSolution(TBoard& board)
     });
 }
 
-void LetBoardFallAway(TBoard& board)
+void StartFallingAway(TBoard& board)
 {
-    board.WaitForFieldAnimations();
     board.ChangeFieldStatesAnimated(kFallAway, GFX::TMyTime::Now(), kDefaultStep);
     board.HideHintsStepwise();
-    board.WaitForFieldAnimations();
 }
 
 } // namespace NoNo

@@ -101,10 +101,8 @@ void TTimeDisplay::EndWarning()
 void TTimeDisplay::CloseDoors()
 {
     GFX::TCompositeBlitter* doors = m_elements != nullptr ? m_elements->doors : nullptr;
-    if (doors == nullptr || m_places == nullptr) {
-        m_runFrames(kDoorsMs, false);
+    if (doors == nullptr || m_places == nullptr)
         return;
-    }
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->ScheduleSample("goldendoors.ogg", GFX::TMyTime::Now(), 100, 100, false);
     // The doors fade in as they slide, so nothing of them shows beside the time picture.
@@ -123,7 +121,6 @@ void TTimeDisplay::CloseDoors()
             GFX::WriteMainLogLine(std::string("The golden door ") + image + " is missing: " + error.what());
         }
     }
-    m_runFrames(kDoorsMs, false);
 }
 
 } // namespace NoNo

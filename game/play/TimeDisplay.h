@@ -48,7 +48,7 @@ public:
     void Warn(int32_t secondsLeft, int32_t warningSeconds, const std::function<int32_t()>& secondsNow);
     // The time is no longer short, or the screen is covered.
     void EndWarning();
-    // The golden doors close over the time picture; runs their 2.5 s.
+    // The golden doors close over the time picture, sliding for 2.5 s; the caller waits for them.
     void CloseDoors();
 
     // The time picture's clocks that are still alive.

@@ -49,10 +49,12 @@ bool HasGemFrames()
     return true;
 }
 
-void RunFrames(int32_t milliseconds, bool input)
+void StartGemSound(const char* name)
 {
-    if (GFX::TGameBase* host = GetScreenHost())
-        host->RunFramesFor(milliseconds, input);
+    if (TSoundPlayer* sound = Sound()) {
+        const TSoundPlayer::Channel channel = sound->StartSample(name, 100, 0, true);
+        sound->SlideChannel(channel, 60, -1, 3000);
+    }
 }
 
 std::array<GFX::TBlitter*, 3> Cells(const THighScoreElements::TRow& row)
@@ -127,14 +129,20 @@ void S71_ArcadeHighscores::OnEntered()
         marker->GetParent()->GlobalToLocalPoint(GFX::TMyPoint(0, nameRect.origin.y + nameRect.height / 2));
     marker->SetPosition(GFX::TMyPoint(marker->GetPosition().x, nameCentre.y));
     marker->Show(0);
-    RunFrames(1000, false);
-    SlideRowsAway(m_place);
-    RunFrames(700, true);
-    if (GetScreen() == nullptr)
-        return;
-    ShowEntryInLastRow();
+    m_entering.Clear();
+    m_entering.Wait(1000);
+    m_entering.Do([this] { SlideRowsAway(m_place); });
+    m_entering.Wait(700);
+    m_entering.Do([this] { ShowEntryInLastRow(); });
     if (!IsSlowMachine())
-        StartGemSounds();
+        // The fountain's three sounds come in one after the other.
+        for (const char* name : kGemSounds) {
+            m_entering.Do([name] { StartGemSound(name); });
+            m_entering.Wait(300);
+        }
+    // A click on the table's buttons meanwhile leaves it; the rest of the entry is not shown then.
+    m_entering.StopWhen([this] { return GetScreen() == nullptr || GetScreen()->IsObsolete(); });
+    m_entering.Start();
 }
 
 void S71_ArcadeHighscores::StartFountain(int32_t place)
@@ -142,24 +150,18 @@ void S71_ArcadeHighscores::StartFountain(int32_t place)
     GFX::TCompositeBlitter* jewels = GetCompositeBlitter("jewels");
     if (jewels == nullptr || jewels->GetSurface() == nullptr)
         return;
-    const float factor = FountainRateFactor(place);
-    GemsParticles::GemParticle::EmissionFactor = factor;
-    GemsParticles::GemParticle2::EmissionFactor = factor;
-    GemsParticles::GemParticle3::EmissionFactor = factor;
-    GemsParticles::GemParticle::GravityFactor = 1.0f;
-    GemsParticles::GemParticle2::GravityFactor = 1.0f;
-    GemsParticles::GemParticle3::GravityFactor = 1.0f;
+    const GameParticles::TKindTuning tuning{.emission = FountainRateFactor(place), .gravity = 1.0f};
     const int32_t width = jewels->GetSurface()->GetWidth();
     const GFX::TMyTime now = GFX::TMyTime::Now();
     std::shared_ptr<GFX::TAbstractParticleLayer> layers[3];
     {
-        auto first = std::make_shared<GemsParticles::GemParticleLayer>();
+        auto first = std::make_shared<GemsParticles::GemParticleLayer>(tuning);
         first->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
         layers[0] = first;
-        auto second = std::make_shared<GemsParticles::GemParticle2Layer>();
+        auto second = std::make_shared<GemsParticles::GemParticle2Layer>(tuning);
         second->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
         layers[1] = second;
-        auto third = std::make_shared<GemsParticles::GemParticle3Layer>();
+        auto third = std::make_shared<GemsParticles::GemParticle3Layer>(tuning);
         third->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
         layers[2] = third;
     }
@@ -209,18 +211,6 @@ void S71_ArcadeHighscores::ShowEntryInLastRow()
     }
 }
 
-void S71_ArcadeHighscores::StartGemSounds()
-{
-    for (const char* name : kGemSounds) {
-        TSoundPlayer* sound = Sound();
-        if (sound == nullptr)
-            return;
-        const TSoundPlayer::Channel channel = sound->StartSample(name, 100, 0, true);
-        sound->SlideChannel(channel, 60, -1, 3000);
-        RunFrames(300, false);
-    }
-}
-
 void S71_ArcadeHighscores::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
 {
     if (GetScreen() == nullptr)
@@ -242,6 +232,7 @@ void S71_ArcadeHighscores::OnCommand(const GFX::TUserInteractionEvent& /*event*/
 void S71_ArcadeHighscores::OnLeave(bool& keepScreen)
 {
     TJungleScreenBase::OnLeave(keepScreen);
+    m_entering.Stop();
     if (TSoundPlayer* sound = Sound())
         for (const char* name : kGemSounds)
             sound->FadeOutSample(name, 3000);

@@ -8,6 +8,7 @@
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/model/GameRun.h"
 #include "game/model/RankIndex.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/FrontEndElements.h"
@@ -40,7 +41,7 @@ void S90_Ranking::BuildScreen()
         elements.newRankTitle->Hide(0);
     }
     // A profile from an older table may stand outside it; the picture and texts then show its ends.
-    const TRankIndex* ranks = TRankIndex::GetSingleton();
+    const TRankIndex* ranks = RankIndex();
     const int32_t count = ranks != nullptr ? ranks->GetRankCount() : 0;
     const int32_t shown = std::clamp(profile->rank, 0, std::max(0, count - 1));
     if (count > 0) {

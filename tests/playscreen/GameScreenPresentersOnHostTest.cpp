@@ -206,6 +206,8 @@ TEST_F(GameScreenPresentersOnHostTest, TheSunRunsThePlacesOfTheScriptAndTheDoors
     const std::size_t before = doors->GetChildCount();
     display.CloseDoors();
     ASSERT_EQ(doors->GetChildCount(), before + 2);
+    // The doors slide on their own; the lost level's ending waits the 2.5 s for them.
+    host->RunFramesFor(2500, false);
     std::vector<GFX::TMyPoint> closed;
     for (std::size_t i = before; i < doors->GetChildCount(); ++i)
         closed.push_back(doors->GetChild(i)->GetMotorPosition());
