@@ -1,18 +1,26 @@
 #pragma once
 
-// The spark the frame benchmarks fill their particle layers with.
+// The spark the frame benchmarks fill their particle layers with, its frames and its layer.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/particles/AbstractParticleLayer.h"
+#include "engine/particles/CircleParticleEmitter.h"
 #include "engine/particles/DIBParticle.h"
+#include "engine/particles/MultiEmitterParticleLayer.h"
+#include "engine/particles/ParticleBlitter.h"
 #include "engine/particles/ParticleEmission.h"
+
+#include "bench/FrameScene.h"
 
 namespace benchsupport {
 
-// The name of the spark's frame animation; the benchmark that uses it inserts it.
+// The name of the spark's frame animation (AddSparkFrames inserts it).
 inline constexpr char kSparkFrames[] = "bench-spark";
+constexpr int32_t kSparkParticles = 2000;
+constexpr int32_t kSparkSize = 16;
 
 // Lives a second at two particles a millisecond: a full layer of 2000 in the steady state.
 class TBenchSpark : public GFX::TDIBParticle<kSparkFrames>
@@ -29,5 +37,24 @@ public:
     float GetEmissionRate() const override { return 2.0f; }
     std::string GetName() const override { return "BenchSpark"; }
 };
+
+using TBenchSparkLayer = GFX::TMultiEmitterParticleLayer<TBenchSpark, kSparkParticles>;
+
+// The spark's four 16 x 16 additive frames, each a shade brighter than the one before.
+inline void AddSparkFrames(TFrameScene& scene)
+{
+    scene.AddAnimation(kSparkFrames, 4, kSparkSize, GFX::TBlitMode::Additive,
+                       [](int32_t frame, int32_t, int32_t) { return uint32_t(0x10 + frame * 8) * 0x010101u; });
+}
+
+// A layer of sparks emitted over a circle of 300 pixels around the blitter, prewarmed.
+inline std::shared_ptr<TBenchSparkLayer> AddSparkLayer(GFX::TParticleBlitter& blitter)
+{
+    auto layer = std::make_shared<TBenchSparkLayer>();
+    layer->AddEmitter(std::make_shared<GFX::TCircleParticleEmitter>(300));
+    blitter.AddLayer(layer);
+    GFX::PrewarmBlitter(blitter);
+    return layer;
+}
 
 } // namespace benchsupport

@@ -15,14 +15,13 @@
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/Blitter.h"
-#include "engine/render/PixelLookupTables.h"
 #include "engine/render/RasterOpKind.h"
 #include "engine/render/ReblitStrategy.h"
-#include "engine/render/VectorCFuncsSets.h"
 
 #include <benchmark/benchmark.h>
 
 #include "bench/FrameBenchSupport.h"
+#include "bench/FrameScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +33,7 @@
 
 namespace {
 
-using benchsupport::FullScreenCopy;
+using benchsupport::FrameTiming;
 
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
@@ -103,9 +102,9 @@ private:
     std::vector<uint8_t> m_mask;
 };
 
-struct TScene
+struct TScene : benchsupport::TFrameScene
 {
-    TScene() : surface(kScreenWidth, kScreenHeight), root(&surface)
+    TScene() : TFrameScene(1000, kScreenWidth, kScreenHeight)
     {
         auto* screen = new GFX::TCompositeBlitter(&root, 10000, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
         background = new TImageBlitter(screen, 30000, GFX::TMyPoint(0, 0), kScreenWidth, kScreenHeight, 1, true);
@@ -120,29 +119,15 @@ struct TScene
         Tick();
     }
 
-    ~TScene() { GFX::TBlitter::DeleteObsoleteBlitters(); }
-
-    void Tick()
-    {
-        now += 16;
-        GFX::SetFrameClockFromTicks(now);
-        root.AdvanceTo(GFX::TMyTime::Now(), false);
-        root.Reblit();
-        surface.PresentDirty(0, 0);
-    }
-
     void ForcedFullTick()
     {
-        now += 16;
+        now += benchsupport::kFrameMilliseconds;
         GFX::SetFrameClockFromTicks(now);
         root.AdvanceTo(GFX::TMyTime::Now(), true);
         GFX::FullReblit(root);
         surface.Present(0, 0);
     }
 
-    uint32_t now = 1000;
-    GFX::TMemoryBlitSurface surface;
-    GFX::TBlitManager root;
     TImageBlitter* background = nullptr;
 };
 
@@ -176,31 +161,22 @@ void DirtyFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(FullFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
-BENCHMARK(ForcedFullFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
-BENCHMARK(DirtyFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+BENCHMARK(FullFrame)->Apply(FrameTiming);
+BENCHMARK(ForcedFullFrame)->Apply(FrameTiming);
+BENCHMARK(DirtyFrame)->Apply(FrameTiming);
 
 int main(int argc, char** argv)
 {
-    const char* set = nullptr;
-    const auto best = benchsupport::RunKeepingTheBest(argc, argv, set);
-    if (!best)
-        return 1;
-    const std::map<std::string, double>& bestSeconds = *best;
-
-    const double share = double(kDirtyArea.width) * kDirtyArea.height / (double(kScreenWidth) * kScreenHeight);
-    std::printf("\nFrame tick, best of three (1024 x 768, %s):\n", set);
-    for (const char* name : {"FullFrame", "ForcedFullFrame", "DirtyFrame"}) {
-        const auto found = bestSeconds.find(name);
-        if (found != bestSeconds.end())
-            std::printf("  %-16s %9.3f ms\n", name, found->second * 1000.0);
-    }
-    const auto full = bestSeconds.find("FullFrame");
-    const auto dirty = bestSeconds.find("DirtyFrame");
-    if (full != bestSeconds.end() && dirty != bestSeconds.end() && full->second > 0.0) {
-        const double ratio = dirty->second / full->second;
-        std::printf("  dirty / full: %.3f of the time for %.3f of the pixels (%.2f x its share)\n", ratio, share,
-                    ratio / share);
-    }
-    return 0;
+    return benchsupport::RunFrameBenchmarks(argc, argv, [](const auto& bestSeconds, const char* set) {
+        const double share = double(kDirtyArea.width) * kDirtyArea.height / (double(kScreenWidth) * kScreenHeight);
+        std::printf("\nFrame tick, best of three (1024 x 768, %s):\n", set);
+        benchsupport::PrintAgainstFullScreenCopy(bestSeconds, {"FullFrame", "ForcedFullFrame", "DirtyFrame"}, 16);
+        const auto full = bestSeconds.find("FullFrame");
+        const auto dirty = bestSeconds.find("DirtyFrame");
+        if (full != bestSeconds.end() && dirty != bestSeconds.end() && full->second > 0.0) {
+            const double ratio = dirty->second / full->second;
+            std::printf("  dirty / full: %.3f of the time for %.3f of the pixels (%.2f x its share)\n", ratio, share,
+                        ratio / share);
+        }
+    });
 }

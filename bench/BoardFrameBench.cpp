@@ -11,20 +11,7 @@
 
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
-#include "engine/foundation/MyTime.h"
-#include "engine/foundation/Randomizer.h"
-#include "engine/particles/CircleParticleEmitter.h"
-#include "engine/particles/DIBParticle.h"
-#include "engine/particles/MultiEmitterParticleLayer.h"
 #include "engine/particles/ParticleBlitter.h"
-#include "engine/render/AbstractVectorCFuncsImpl.h"
-#include "engine/render/BlitManager.h"
-#include "engine/render/BlitMode.h"
-#include "engine/render/BlitSurface.h"
-#include "engine/render/PixelLookupTables.h"
-#include "engine/render/RasterOpKind.h"
-#include "engine/render/VectorCFuncsSets.h"
-#include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
@@ -36,35 +23,27 @@
 
 #include "bench/BenchSpark.h"
 #include "bench/FrameBenchSupport.h"
-#include "bench/FrameListResource.h"
+#include "bench/FrameScene.h"
 
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
+using benchsupport::FrameTiming;
 using benchsupport::FullScreenCopy;
-using benchsupport::TFrameAnimation;
+using benchsupport::kFrameHeight;
+using benchsupport::kFrameWidth;
 
-constexpr int32_t kScreenWidth = 1024;
-constexpr int32_t kScreenHeight = 768;
 constexpr int32_t kSide = 32;
-constexpr int32_t kParticles = 2000;
-constexpr int32_t kFrameMilliseconds = 16;
 constexpr int32_t kTileFrames = 8;
-constexpr int32_t kSparkSize = 16;
 constexpr float kBoardScale = 0.25f;
 
 constexpr char kTileAnimation[] = "bench-tile-appear";
 constexpr char kTileStill[] = "bench-tile-still";
 constexpr char kBackdrop[] = "bench-backdrop";
-
-using benchsupport::kSparkFrames;
-using benchsupport::TBenchSpark;
-using TSparkLayer = GFX::TMultiEmitterParticleLayer<TBenchSpark, kParticles>;
 
 std::map<std::string, std::string> g_notes;
 
@@ -75,26 +54,26 @@ enum class TBoardMotion
     Idle
 };
 
-class TScene
+// A colour with a faint 16-pixel pattern, brighter frame by frame.
+benchsupport::TPixelFunction Patterned(uint32_t colour, uint32_t frameStep)
+{
+    return [colour, frameStep](int32_t frame, int32_t x, int32_t y) {
+        return colour + uint32_t(frame) * frameStep + uint32_t((x ^ y) & 15) * 0x010101u;
+    };
+}
+
+class TScene : public benchsupport::TFrameScene
 {
 public:
-    explicit TScene(TBoardMotion motion) : surface(kScreenWidth, kScreenHeight), root(&surface)
+    explicit TScene(TBoardMotion motion)
     {
         const int32_t cell = NoNo::CellSizeFor(kBoardScale, 1.0f);
         const int32_t tile = cell - 1;
-        AddImage(kBackdrop, kScreenWidth, kScreenHeight, 0x203040u, GFX::TBlitMode::Normal);
-        manager.InsertResource(kTileAnimation, std::make_unique<TFrameAnimation>(kTileFrames), false);
-        for (int32_t frame = 0; frame < kTileFrames; ++frame)
-            AddImage(std::string(kTileAnimation) + "#" + std::to_string(frame), tile, tile,
-                     0x404040u + uint32_t(frame) * 0x101008u, GFX::TBlitMode::Normal);
-        AddImage(kTileStill, tile, tile, 0x808070u, GFX::TBlitMode::Normal);
-        manager.InsertResource(kSparkFrames, std::make_unique<TFrameAnimation>(4), false);
-        for (int32_t frame = 0; frame < 4; ++frame)
-            AddImage(std::string(kSparkFrames) + "#" + std::to_string(frame), kSparkSize, kSparkSize,
-                     uint32_t(0x10 + frame * 8) * 0x010101u, GFX::TBlitMode::Additive);
+        AddImage(kBackdrop, kFrameWidth, kFrameHeight, GFX::TBlitMode::Normal, Patterned(0x203040u, 0));
+        AddAnimation(kTileAnimation, kTileFrames, tile, GFX::TBlitMode::Normal, Patterned(0x404040u, 0x101008u));
+        AddImage(kTileStill, tile, tile, GFX::TBlitMode::Normal, Patterned(0x808070u, 0));
+        benchsupport::AddSparkFrames(*this);
 
-        m_now = 100000;
-        GFX::SetFrameClockFromTicks(m_now);
         auto* screen = new GFX::TCompositeBlitter(&root, 10000, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
         new GFX::TDIBBlitter(screen, 30000, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()),
                              std::make_unique<GFX::TDummyBlitAnimator>(kBackdrop), GFX::THotspot::TopLeft);
@@ -102,7 +81,7 @@ public:
         const int32_t boardSide = kSide * cell + 6 * NoNo::GapWidthFor(kSide, 1.0f);
         const NoNo::TBoardLayout layout(
             kSide, kSide, cell, NoNo::GapWidthFor(kSide, 1.0f), true,
-            {(kScreenWidth - boardSide) / 2 + cell / 2, (kScreenHeight - boardSide) / 2 + cell / 2});
+            {(kFrameWidth - boardSide) / 2 + cell / 2, (kFrameHeight - boardSide) / 2 + cell / 2});
         // Every tile loops its appear animation, offset by its diagonal's start as in the sweep.
         const int32_t step = NoNo::DefaultSweepStepMs(kSide, kSide);
         for (const NoNo::TSweepStart& turn : NoNo::PlanSweep(kSide, kSide, step)) {
@@ -121,51 +100,17 @@ public:
         }
         if (motion == TBoardMotion::Sweep) {
             auto* sparks = new GFX::TParticleBlitter(
-                screen, 15, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(kScreenWidth / 2, kScreenHeight / 2)));
-            layer = std::make_shared<TSparkLayer>();
-            layer->AddEmitter(std::make_shared<GFX::TCircleParticleEmitter>(300));
-            sparks->AddLayer(layer);
-            GFX::PrewarmBlitter(*sparks);
+                screen, 15, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(kFrameWidth / 2, kFrameHeight / 2)));
+            layer = benchsupport::AddSparkLayer(*sparks);
         }
         for (int32_t i = 0; i < 3; ++i)
             Tick();
-    }
-    ~TScene() { GFX::TBlitter::DeleteObsoleteBlitters(); }
-
-    // Whether the tick drew anything.
-    bool Tick()
-    {
-        m_now += kFrameMilliseconds;
-        GFX::SetFrameClockFromTicks(m_now);
-        root.AdvanceTo(GFX::TMyTime::Now(), false);
-        root.Reblit();
-        const bool drew = surface.GetDirtyTileMap().IsAnyDirty();
-        surface.PresentDirty(0, 0);
-        return drew;
     }
 
     int32_t LiveParticles() const { return layer ? layer->GetParticleCount() - 1 : 0; }
 
 private:
-    void AddImage(const std::string& name, int32_t width, int32_t height, uint32_t colour, GFX::TBlitMode mode)
-    {
-        auto image = std::make_unique<GFX::TColorDIBRes>();
-        image->SetImageSize(width, height, 32);
-        image->SetBlitMode(mode);
-        for (int32_t y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(image->GetDIB() + std::ptrdiff_t(y) * image->GetPitch());
-            for (int32_t x = 0; x < width; ++x)
-                row[x] = colour + uint32_t((x ^ y) & 15) * 0x010101u;
-        }
-        manager.InsertResource(name, std::move(image), true);
-    }
-
-    GFX::TResManager manager{uint64_t(1) << 30, uint64_t(1) << 29};
-    GFX::TRandomizer randomizer{1};
-    GFX::TMemoryBlitSurface surface;
-    GFX::TBlitManager root;
-    std::shared_ptr<TSparkLayer> layer;
-    uint32_t m_now = 0;
+    std::shared_ptr<benchsupport::TBenchSparkLayer> layer;
 };
 
 void SweepFrame(benchmark::State& state)
@@ -194,21 +139,16 @@ void IdleFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(SweepFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
-BENCHMARK(TilesFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
-BENCHMARK(IdleFrame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
-BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+BENCHMARK(SweepFrame)->Apply(FrameTiming);
+BENCHMARK(TilesFrame)->Apply(FrameTiming);
+BENCHMARK(IdleFrame)->Apply(FrameTiming);
+BENCHMARK(FullScreenCopy)->Apply(FrameTiming);
 
 int main(int argc, char** argv)
 {
-    const char* set = nullptr;
-    const auto best = benchsupport::RunKeepingTheBest(argc, argv, set);
-    if (!best)
-        return 1;
-    const std::map<std::string, double>& bestSeconds = *best;
-
-    std::printf("\nBoard frame tick, 32 x 32 at 1024 x 768, best of three (%s):\n", set);
-    benchsupport::PrintAgainstFullScreenCopy(bestSeconds, {"SweepFrame", "TilesFrame", "IdleFrame", "FullScreenCopy"},
-                                             16, g_notes);
-    return 0;
+    return benchsupport::RunFrameBenchmarks(argc, argv, [](const auto& bestSeconds, const char* set) {
+        std::printf("\nBoard frame tick, 32 x 32 at 1024 x 768, best of three (%s):\n", set);
+        benchsupport::PrintAgainstFullScreenCopy(
+            bestSeconds, {"SweepFrame", "TilesFrame", "IdleFrame", "FullScreenCopy"}, 16, g_notes);
+    });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the frame benchmarks share: the pixel routines the start-up calibration ends with on a
-// present processor, the full-screen copy they are all measured against, and
+// present processor, the full-screen copy they are all measured against, how they are timed, and
 // the run that keeps each benchmark's best time.
 
 #include "engine/render/AbstractVectorCFuncsImpl.h"
@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -58,6 +59,13 @@ inline void FullScreenCopy(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(source.size()) * 4);
 }
 
+// How every frame benchmark is timed: in milliseconds, at least half a second a run, three runs
+// (the best one counts).
+inline void FrameTiming(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+}
+
 // Installs the fastest routines, runs the benchmarks the arguments select and returns the best
 // seconds per iteration of each; nothing when the arguments were not understood.
 inline std::optional<std::map<std::string, double>> RunKeepingTheBest(int& argc, char** argv, const char*& set)
@@ -71,6 +79,20 @@ inline std::optional<std::map<std::string, double>> RunKeepingTheBest(int& argc,
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.BestSeconds();
+}
+
+// A frame benchmark's main: the benchmarks the arguments select, then the table printed from their
+// best seconds and the pixel routines' name; 1 when the arguments were not understood.
+inline int RunFrameBenchmarks(
+    int argc, char** argv,
+    const std::function<void(const std::map<std::string, double>& bestSeconds, const char* set)>& printTable)
+{
+    const char* set = nullptr;
+    const auto best = RunKeepingTheBest(argc, argv, set);
+    if (!best)
+        return 1;
+    printTable(*best, set);
+    return 0;
 }
 
 // One line per named benchmark the best run holds: its milliseconds, what it costs in full-screen copies

@@ -7,23 +7,16 @@
 //   threegems - the frame tick with the three flights;
 //   copy      - the reference: one full-screen copy with the copy routine, the bandwidth limit.
 
-#include "engine/foundation/MyTime.h"
-#include "engine/foundation/Randomizer.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/particles/PreserveColorParticleBlitter.h"
-#include "engine/render/BlitManager.h"
-#include "engine/render/BlitMode.h"
-#include "engine/render/BlitSurface.h"
 #include "engine/render/VectorCFuncsFactory.h"
-#include "engine/resources/ColorDIBRes.h"
-#include "engine/resources/ResManager.h"
 #include "game/particles/MagicTrails.h"
 #include "game/play/GemFlight.h"
 
 #include <benchmark/benchmark.h>
 
 #include "bench/FrameBenchSupport.h"
-#include "bench/FrameListResource.h"
+#include "bench/FrameScene.h"
 
 #include <cstdio>
 #include <map>
@@ -33,10 +26,10 @@
 
 namespace {
 
+using benchsupport::FrameTiming;
 using benchsupport::FullScreenCopy;
-using benchsupport::TFrameAnimation;
+using benchsupport::kFrameMilliseconds;
 
-constexpr int32_t kFrameMilliseconds = 16;
 constexpr int32_t kGems = 3;
 constexpr int32_t kStaggerMs = 300;
 // From the last gem's full trail to the first gem's landing.
@@ -45,27 +38,25 @@ constexpr int32_t kFullUntilMs = NoNo::TGemFlight::kLandingMs;
 
 int32_t g_liveParticles = 0;
 
-class TScene
+class TScene : public benchsupport::TFrameScene
 {
 public:
-    TScene() : surface(benchsupport::kFrameWidth, benchsupport::kFrameHeight), root(&surface)
+    TScene()
     {
         for (GFX::TDIBParticleFrames* frames :
              {&MagicTrails::Sparkle::Frames(), &MagicTrails::SmallStars::Frames(), &MagicTrails::BigStars::Frames()}) {
             std::vector<std::string> names;
             SplitString(frames->GetFrameList(), ',', names);
             for (const std::string& name : names)
-                AddAnimation(name, 8, 48, 0x302010);
+                AddAnimation(name, 8, 48, GFX::TBlitMode::Additive, Shaded(0x302010));
         }
-        AddImage(NoNo::TGemFlight::StillImageName("red"), 0, 80, 0x602020);
-        AddAnimation(NoNo::TGemFlight::TurningImageName("red"), 12, 80, 0x602020);
+        AddImage(NoNo::TGemFlight::StillImageName("red"), 80, 80, GFX::TBlitMode::Additive, Shaded(0x602020));
+        AddAnimation(NoNo::TGemFlight::TurningImageName("red"), 12, 80, GFX::TBlitMode::Additive, Shaded(0x602020));
         for (const char* glow : {"big-orangeglow-rotating.png", "big-blueglow-rotating.png"})
-            AddAnimation(glow, 16, 256, 0x201008);
+            AddAnimation(glow, 16, 256, GFX::TBlitMode::Additive, Shaded(0x201008));
         for (GFX::TDIBParticleFrames* frames :
              {&MagicTrails::Sparkle::Frames(), &MagicTrails::SmallStars::Frames(), &MagicTrails::BigStars::Frames()})
             frames->Load(surface);
-        m_now = 100000;
-        GFX::SetFrameClockFromTicks(m_now);
     }
     ~TScene() { Clear(); }
 
@@ -74,7 +65,7 @@ public:
     void Launch()
     {
         Clear();
-        m_start = m_now;
+        m_start = now;
         for (int32_t i = 0; i < kGems; ++i) {
             NoNo::TGemFlight::TSetup setup;
             setup.field = {120 + 160 * i, 560 - 120 * i};
@@ -91,15 +82,12 @@ public:
             Tick();
     }
 
+    // The frame loop's tick after the flights that ended have gone.
     void Tick()
     {
         GFX::TBlitter::DeleteObsoleteBlitters();
-        m_now += kFrameMilliseconds;
-        GFX::SetFrameClockFromTicks(m_now);
         surface.ForgetPresentedRects();
-        root.AdvanceTo(GFX::TMyTime::Now(), false);
-        root.Reblit();
-        surface.PresentDirty(0, 0);
+        TFrameScene::Tick();
     }
 
     bool InFullStretch() const { return Elapsed() < kFullUntilMs; }
@@ -115,7 +103,13 @@ public:
     }
 
 private:
-    int32_t Elapsed() const { return int32_t(m_now - m_start); }
+    // One colour, a shade brighter frame by frame.
+    static benchsupport::TPixelFunction Shaded(uint32_t colour)
+    {
+        return [colour](int32_t frame, int32_t, int32_t) { return colour + uint32_t(frame) * 0x040404u; };
+    }
+
+    int32_t Elapsed() const { return int32_t(now - m_start); }
 
     void Clear()
     {
@@ -126,31 +120,6 @@ private:
         GFX::TBlitter::DeleteObsoleteBlitters();
     }
 
-    void AddImage(const std::string& name, int32_t frame, int32_t size, uint32_t colour)
-    {
-        auto image = std::make_unique<GFX::TColorDIBRes>();
-        image->SetImageSize(size, size, 32);
-        image->SetBlitMode(GFX::TBlitMode::Additive);
-        for (int32_t y = 0; y < size; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(image->GetDIB() + std::ptrdiff_t(y) * image->GetPitch());
-            for (int32_t x = 0; x < size; ++x)
-                row[x] = colour + uint32_t(frame) * 0x040404u;
-        }
-        manager.InsertResource(name, std::move(image), true);
-    }
-
-    void AddAnimation(const std::string& name, int32_t frames, int32_t size, uint32_t colour)
-    {
-        manager.InsertResource(name, std::make_unique<TFrameAnimation>(frames), false);
-        for (int32_t frame = 0; frame < frames; ++frame)
-            AddImage(name + "#" + std::to_string(frame), frame, size, colour);
-    }
-
-    GFX::TResManager manager{uint64_t(1) << 30, uint64_t(1) << 29};
-    GFX::TRandomizer randomizer{1};
-    GFX::TMemoryBlitSurface surface;
-    GFX::TBlitManager root;
-    uint32_t m_now = 0;
     uint32_t m_start = 0;
 };
 
@@ -172,17 +141,14 @@ void ThreeGemsInFlight(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ThreeGemsInFlight)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
-BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+BENCHMARK(ThreeGemsInFlight)->Apply(FrameTiming);
+BENCHMARK(FullScreenCopy)->Apply(FrameTiming);
 
 int main(int argc, char** argv)
 {
-    const char* set = nullptr;
-    const auto best = benchsupport::RunKeepingTheBest(argc, argv, set);
-    if (!best)
-        return 1;
-    std::printf("\nFrame tick with %d gems in flight, best of three (1024 x 768, %s; %d live particles):\n", kGems, set,
-                g_liveParticles);
-    benchsupport::PrintAgainstFullScreenCopy(*best, {"ThreeGemsInFlight", "FullScreenCopy"}, 20);
-    return 0;
+    return benchsupport::RunFrameBenchmarks(argc, argv, [](const auto& bestSeconds, const char* set) {
+        std::printf("\nFrame tick with %d gems in flight, best of three (1024 x 768, %s; %d live particles):\n", kGems,
+                    set, g_liveParticles);
+        benchsupport::PrintAgainstFullScreenCopy(bestSeconds, {"ThreeGemsInFlight", "FullScreenCopy"}, 20);
+    });
 }

@@ -1,9 +1,9 @@
 #include "engine/host/GameBase.h"
 
 #include "engine/host/ControlsReport.h"
-#include "engine/host/EngineSelfTests.h"
 #include "engine/host/FramePacer.h"
 #include "engine/host/MemoryByOwner.h"
+#include "engine/selftests/EngineSelfTests.h"
 
 #include <SDL/SDL.h>
 #include <algorithm>

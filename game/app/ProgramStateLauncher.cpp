@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/foundation/LogFile.h"
+#include "game/model/GameRun.h"
 #include "game/model/LevelLoadError.h"
 
 #include "game/model/BoardRow.h"
@@ -34,12 +35,12 @@ constexpr std::size_t kBoardsAheadKept = 4;
 // Where the boards will be drawn, in turn, for the current player; none when that is not known.
 std::vector<TBoardPlacement> PlacementsOf(TUpcomingBoard board)
 {
-    TGameProgress* progress = TGameProgress::GetSingleton();
+    TGameProgress* progress = GameProgress();
     const TProfileState* profile = progress != nullptr ? progress->GetCurrentProfile() : nullptr;
     if (profile == nullptr)
         return {};
     if (board == TUpcomingBoard::QuestLevel) {
-        TTempleIndex* temples = TTempleIndex::GetSingleton();
+        TTempleIndex* temples = TempleIndex();
         if (temples == nullptr || profile->currentLevel < 0 || profile->currentLevel >= temples->GetLevelCount())
             return {};
         const std::shared_ptr<TLevel> level = temples->GetLevel(profile->currentLevel);
@@ -95,7 +96,7 @@ std::string TProgramStateLauncher::TakeDamagedLevel()
 
 std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateQuestLevel(std::shared_ptr<TLevel> level)
 {
-    TGameProgress* progress = TGameProgress::GetSingleton();
+    TGameProgress* progress = GameProgress();
     if (!level || progress == nullptr || progress->GetCurrentProfile() == nullptr)
         return nullptr;
     return CatchingDamagedLevel([&] { return std::make_shared<S40_GameMain>(std::move(level)); });
@@ -109,7 +110,7 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateLevelFromFile(const
 // A tutorial teaches a player: without one, or without its board, the screen stays where it is.
 std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateTutorial()
 {
-    TGameProgress* progress = TGameProgress::GetSingleton();
+    TGameProgress* progress = GameProgress();
     if (progress == nullptr || progress->GetCurrentProfile() == nullptr)
         return nullptr;
     try {
@@ -121,7 +122,7 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateTutorial()
 
 std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateRealTutorial(int replay)
 {
-    TGameProgress* progress = TGameProgress::GetSingleton();
+    TGameProgress* progress = GameProgress();
     if (progress == nullptr || progress->GetCurrentProfile() == nullptr)
         return nullptr;
     try {
@@ -133,7 +134,7 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateRealTutorial(int re
 
 bool TProgramStateLauncher::PrepareRealTutorial(GFX::TCompositeBlitter& parent)
 {
-    TGameProgress* progress = TGameProgress::GetSingleton();
+    TGameProgress* progress = GameProgress();
     const TProfileState* profile = progress != nullptr ? progress->GetCurrentProfile() : nullptr;
     if (profile == nullptr ||
         TTutorialStepMachine::FirstStep(TTutorialKind::TwoPart, profile->levelsSolved) != kFirstPartFirstStep)
@@ -181,8 +182,8 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateByKey(const std::st
 {
     if (key == "s41_regular") {
         // The current player's current level of the quest; nothing without a player.
-        TGameProgress* progress = TGameProgress::GetSingleton();
-        TTempleIndex* temples = TTempleIndex::GetSingleton();
+        TGameProgress* progress = GameProgress();
+        TTempleIndex* temples = TempleIndex();
         TProfileState* profile = progress != nullptr ? progress->GetCurrentProfile() : nullptr;
         if (profile == nullptr || temples == nullptr || profile->currentLevel < 0 ||
             profile->currentLevel >= temples->GetLevelCount())

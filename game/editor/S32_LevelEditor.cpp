@@ -25,6 +25,7 @@
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
+#include "game/model/GameRun.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/FlowScreens.h"
@@ -124,14 +125,13 @@ void S32_LevelEditor::OnScreenBuilt()
     TSimpleMenuState::OnScreenBuilt();
     // Back from a play-test (or never in one): the next level played is the player's own again.
     SetEditorPlayTest(false);
-    PlaceBoard();
     if (GetScreen() == nullptr)
         return;
-    if (auto* slider = dynamic_cast<GFX::TSliderBlitter*>(GetBlitter("tolerance", false, true))) {
-        GFX::TGameBase* host = GetScreenHost();
-        const int value = host != nullptr ? std::atoi(host->ReadSetting("leveleditor_tolerance").c_str()) : 10;
-        slider->SetValue(std::clamp(value, 0, kToleranceMaximum), false);
-    }
+    m_elements = TLevelEditorElements::From(*GetScreen());
+    PlaceBoard();
+    GFX::TGameBase* host = GetScreenHost();
+    const int value = host != nullptr ? std::atoi(host->ReadSetting("leveleditor_tolerance").c_str()) : 10;
+    m_elements.tolerance->SetValue(std::clamp(value, 0, kToleranceMaximum), false);
 }
 
 void S32_LevelEditor::OnLeave(bool& keepScreen)
@@ -170,7 +170,7 @@ void S32_LevelEditor::PlaceBoard()
     if (GetScreen() == nullptr)
         return;
     // The well tells what to do while it is empty.
-    if (GFX::TBlitter* invitation = GetBlitter("emptywell", false, true)) {
+    if (GFX::TBlitter* invitation = m_elements.emptyWell) {
         if (m_board == nullptr)
             invitation->Show(0);
         else
@@ -305,8 +305,8 @@ bool S32_LevelEditor::RunBoardCommand(const GFX::TUserInteractionEvent& event, c
     if (command == "save") {
         SaveLevel();
     } else if (command == "convert") {
-        if (GFX::TBlitter* slider = GetBlitter("tolerance", false, true))
-            slider->Show(0);
+        if (m_elements.tolerance != nullptr)
+            m_elements.tolerance->Show(0);
         GFX::TGameBase* host = GetScreenHost();
         const bool reuse = event.ctrl && host != nullptr && !host->ReadSetting("leveleditor_imagesdir").empty();
         if (!reuse)
@@ -380,7 +380,7 @@ void S32_LevelEditor::OnCommand(const GFX::TUserInteractionEvent& event, const T
         if (RunBoardCommand(event, command))
             return;
     }
-    const TTempleIndex* index = TTempleIndex::GetSingleton();
+    const TTempleIndex* index = TempleIndex();
     const int32_t levelCount = index != nullptr ? index->GetLevelCount() : 0;
     if (command == "next_puzzle" && m_currentLevelIndex < levelCount - 1)
         SwitchPuzzle(m_currentLevelIndex + 1);
@@ -464,7 +464,7 @@ bool S32_LevelEditor::PlayTest()
 
 void S32_LevelEditor::WriteSortedLevels()
 {
-    const TTempleIndex* index = TTempleIndex::GetSingleton();
+    const TTempleIndex* index = TempleIndex();
     if (index == nullptr) {
         ShowEditorMessage(GFX::TranslateText("The levels cannot be sorted: no temple index is loaded."));
         return;

@@ -8,6 +8,7 @@
 #include "engine/foundation/Rect.h"
 #include "engine/menus/SimpleMenuState.h"
 #include "game/editor/EditorBoardView.h"
+#include "game/editor/LevelEditorElements.h"
 
 class TGameSettingsDialog;
 
@@ -90,6 +91,7 @@ private:
     int32_t m_brush = 1;
     std::shared_ptr<TBoard> m_board;
     TEditorBoardView m_view;
+    TLevelEditorElements m_elements;
 };
 
 // Whether a brush command's number names a field state a board can hold.

@@ -20,10 +20,10 @@
 #include "engine/host/GameBase.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/particles/PreserveColorParticleBlitter.h"
-#include "engine/render/BlendSelfTest.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/MyFIPImage.h"
 #include "engine/resources/ResManager.h"
+#include "engine/selftests/BlendSelfTest.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
@@ -32,6 +32,7 @@
 #include "game/editor/S32_LevelEditor.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
+#include "game/model/GameRun.h"
 #include "game/model/NonoSolver.h"
 #include "game/model/TempleIndex.h"
 #include "game/particles/CursedTileParticles.h"
@@ -89,8 +90,8 @@ void S32_LevelEditor::ConvertImageToLevel()
     GFX::SaveImageAsBMP(image, path + "converted.bmp");
 
     int32_t tolerance = 0;
-    if (auto* slider = dynamic_cast<GFX::TSliderBlitter*>(GetBlitter("tolerance", false, true)))
-        tolerance = slider->GetValue();
+    if (m_elements.tolerance != nullptr)
+        tolerance = m_elements.tolerance->GetValue();
     const int32_t threshold = tolerance * 255 / 1000;
     for (int32_t y = 0; y < rows; ++y) {
         const BYTE* line = image.getScanLine(unsigned(y));
@@ -146,7 +147,7 @@ void S32_LevelEditor::SwitchPuzzle(int32_t index)
         }
         return;
     }
-    const TTempleIndex* templeIndex = TTempleIndex::GetSingleton();
+    const TTempleIndex* templeIndex = TempleIndex();
     if (templeIndex == nullptr)
         return;
     const std::string path = templeIndex->GetLevel(index)->path;

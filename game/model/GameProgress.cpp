@@ -1,5 +1,7 @@
 #include "game/model/GameProgress.h"
 
+#include "game/model/GameRun.h"
+
 #include <algorithm>
 
 #include "engine/foundation/DataFolders.h"
@@ -15,10 +17,12 @@ TGameProgress::TGameProgress(IProgressHost* host, TProfileStore store) : m_host(
 {
     if (m_host != nullptr)
         m_host->ConnectSecondListener(this, [this] { OnSecondTick(); });
+    EnterGameData(CurrentGameRun().data.progress, *this);
 }
 
 TGameProgress::~TGameProgress()
 {
+    LeaveGameData(CurrentGameRun().data.progress, *this);
     DisconnectAll(false);
 }
 
@@ -36,9 +40,9 @@ TProfileState* TGameProgress::GetCurrentProfile()
 void TGameProgress::AddProfile(const TMyAnsiString& name)
 {
     TProfileState profile;
-    if (const TTempleIndex* temples = TTempleIndex::GetSingleton())
+    if (const TTempleIndex* temples = TempleIndex())
         profile.bestScores.assign(std::size_t(temples->GetLevelCount()), 0);
-    if (const TRankIndex* ranks = TRankIndex::GetSingleton())
+    if (const TRankIndex* ranks = RankIndex())
         profile.nextRankScore = ranks->GetRank(0)->requiredPoints;
     profile.AppendZeroTallies();
     m_record.profiles.emplace(name, std::move(profile));

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/foundation/MyTime.h"
-#include "engine/foundation/Singleton.h"
 #include "engine/foundation/TrackableListener.h"
 #include "game/model/HighScore.h"
 #include "game/model/ProfileState.h"
@@ -19,7 +18,7 @@ namespace NoNo {
 // Everything the game remembers about its players: one profile per name, the current player, the
 // arcade high-score table and the edition text, kept in the profile files. It also counts the
 // current player's play time once a second. The game control makes the one instance.
-class TGameProgress : public Singleton<TGameProgress>, public GFX::TTrackableListener
+class TGameProgress : public GFX::TTrackableListener
 {
 public:
     using TProfileState = NoNo::TProfileState;

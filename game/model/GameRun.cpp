@@ -16,7 +16,24 @@ TDemonstrationCounters& TDemonstrationCounters::ProgramWide()
 
 void StartNewGameRun()
 {
+    const TGameData data = CurrentGameRun().data;
     CurrentGameRun() = TGameRun();
+    CurrentGameRun().data = data;
+}
+
+TGameProgress* GameProgress()
+{
+    return CurrentGameRun().data.progress;
+}
+
+TTempleIndex* TempleIndex()
+{
+    return CurrentGameRun().data.temples;
+}
+
+TRankIndex* RankIndex()
+{
+    return CurrentGameRun().data.ranks;
 }
 
 } // namespace NoNo

@@ -6,10 +6,25 @@
 #include <vector>
 
 #include "engine/foundation/MyTime.h"
+#include "engine/foundation/Singleton.h"
 #include "game/model/BoardScales.h"
 #include "game/model/WhooshSpeed.h"
 
 namespace NoNo {
+
+class TGameProgress;
+class TTempleIndex;
+class TRankIndex;
+
+// The game's data the program loaded: the players' progress and the temple and rank indexes. The
+// game control makes and owns them (a test makes its own); each enters itself here once it is
+// loaded and leaves when it goes. A new run keeps them.
+struct TGameData
+{
+    TGameProgress* progress = nullptr;
+    TTempleIndex* temples = nullptr;
+    TRankIndex* ranks = nullptr;
+};
 
 // Frames between two tries at a trap glow; the count runs on from one level to the next.
 constexpr int32_t kTrapGlowPeriod = 8;
@@ -61,11 +76,31 @@ struct TGameRun
     // The flying gems' chimes take turns.
     uint32_t gemChimes = 0;
     TDemonstrationCounters tutorialDemonstrations;
+    TGameData data;
 };
 
 // The current run's state.
 TGameRun& CurrentGameRun();
-// Everything the run remembers goes back to how a program start finds it.
+// Everything the run remembers goes back to how a program start finds it; the loaded data stays.
 void StartNewGameRun();
+
+// The game's data of the run; null while none is loaded.
+TGameProgress* GameProgress();
+TTempleIndex* TempleIndex();
+TRankIndex* RankIndex();
+
+// An object of the game's data enters its place (a second one while the first lives is a fault,
+// reported) and leaves it again.
+template <class T> void EnterGameData(T*& place, T& object)
+{
+    if (place != nullptr && place != &object)
+        ReportSingletonClash();
+    place = &object;
+}
+template <class T> void LeaveGameData(T*& place, const T& object)
+{
+    if (place == &object)
+        place = nullptr;
+}
 
 } // namespace NoNo

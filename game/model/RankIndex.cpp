@@ -1,5 +1,7 @@
 #include "game/model/RankIndex.h"
 
+#include "game/model/GameRun.h"
+
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "game/model/LocalisedAttribute.h"
@@ -23,9 +25,13 @@ void CollectRanks(const TiXmlElement& parent, std::vector<const TiXmlElement*>& 
 TRankIndex::TRankIndex(const std::string& dataFolder)
 {
     Load(dataFolder);
+    EnterGameData(CurrentGameRun().data.ranks, *this);
 }
 
-TRankIndex::~TRankIndex() = default;
+TRankIndex::~TRankIndex()
+{
+    LeaveGameData(CurrentGameRun().data.ranks, *this);
+}
 
 void TRankIndex::Load(const std::string& dataFolder)
 {

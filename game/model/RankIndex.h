@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/datafiles/XMLScriptParserBase.h"
-#include "engine/foundation/Singleton.h"
 
 namespace NoNo {
 
@@ -23,7 +22,7 @@ struct TRank
 };
 
 // "raenge.xml": every "rang" element anywhere in the file, in document order, is one rank.
-class TRankIndex : public GFX::TXMLScriptParserBase, public Singleton<TRankIndex>
+class TRankIndex : public GFX::TXMLScriptParserBase
 {
 public:
     // Reads dataFolder + "raenge.xml" (dataFolder ends with "/").

@@ -1,5 +1,7 @@
 #include "game/model/TempleIndex.h"
 
+#include "game/model/GameRun.h"
+
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/SystemHelpers.h"
@@ -28,9 +30,13 @@ std::string GetLevelsDirectory()
 TTempleIndex::TTempleIndex(const std::string& dataFolder)
 {
     Load(dataFolder);
+    EnterGameData(CurrentGameRun().data.temples, *this);
 }
 
-TTempleIndex::~TTempleIndex() = default;
+TTempleIndex::~TTempleIndex()
+{
+    LeaveGameData(CurrentGameRun().data.temples, *this);
+}
 
 void TTempleIndex::Load(const std::string& dataFolder)
 {

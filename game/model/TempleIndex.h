@@ -7,7 +7,6 @@
 
 #include "engine/datafiles/XMLScriptParserBase.h"
 #include "engine/foundation/MyTime.h"
-#include "engine/foundation/Singleton.h"
 
 namespace NoNo {
 
@@ -40,7 +39,7 @@ struct TLevel
 
 // "levels.xml": the temples and the levels in playing order. The root's first child lists the
 // temples, its second child the levels; element names are not looked at, only the order counts.
-class TTempleIndex : public GFX::TXMLScriptParserBase, public Singleton<TTempleIndex>
+class TTempleIndex : public GFX::TXMLScriptParserBase
 {
 public:
     // Reads dataFolder + "levels.xml" (dataFolder ends with "/"). A missing required attribute, or

@@ -1,7 +1,7 @@
 #pragma once
 
-// Gems raining over the arcade high-score screen, in three sizes. The screen sets the emission and
-// gravity factors for the place of the new entry; they hold for every layer of the kind.
+// Gems raining over the arcade high-score screen, in three sizes. The screen gives each layer the
+// emission and gravity factors for the place of the new entry.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/particles/MultiEmitterParticleLayer.h"
 #include "engine/particles/ParticleEmission.h"
 #include "game/particles/KindMotion.h"
+#include "game/particles/KindTuning.h"
 
 namespace GemsParticles {
 
@@ -41,41 +42,32 @@ protected:
     float m_gravity = 0.0f;
 };
 
-class GemParticle : public TFallingGem<GemsParticles_HANDLE, 40, 120>
+class GemParticle : public TFallingGem<GemsParticles_HANDLE, 40, 120>, public GameParticles::TTunableParticle
 {
 public:
-    void Init() override { StartFalling(GravityFactor); }
-    float GetEmissionRate() const override { return 0.02f * EmissionFactor; }
+    void Init() override { StartFalling(m_tuning.gravity); }
+    float GetEmissionRate() const override { return 0.02f * m_tuning.emission; }
     std::string GetName() const override { return "GemParticle"; }
-
-    static inline float EmissionFactor = 1.0f;
-    static inline float GravityFactor = 1.0f;
 };
 
-class GemParticle2 : public TFallingGem<GemsParticles_HANDLE2, 30, 90>
+class GemParticle2 : public TFallingGem<GemsParticles_HANDLE2, 30, 90>, public GameParticles::TTunableParticle
 {
 public:
-    void Init() override { StartFalling(GravityFactor); }
-    float GetEmissionRate() const override { return 0.05f * EmissionFactor; }
+    void Init() override { StartFalling(m_tuning.gravity); }
+    float GetEmissionRate() const override { return 0.05f * m_tuning.emission; }
     std::string GetName() const override { return "GemParticle2"; }
-
-    static inline float EmissionFactor = 1.0f;
-    static inline float GravityFactor = 1.0f;
 };
 
-class GemParticle3 : public TFallingGem<GemsParticles_HANDLE3, 20, 60>
+class GemParticle3 : public TFallingGem<GemsParticles_HANDLE3, 20, 60>, public GameParticles::TTunableParticle
 {
 public:
-    void Init() override { StartFalling(GravityFactor); }
-    float GetEmissionRate() const override { return 0.1f * EmissionFactor; }
+    void Init() override { StartFalling(m_tuning.gravity); }
+    float GetEmissionRate() const override { return 0.1f * m_tuning.emission; }
     std::string GetName() const override { return "GemParticle3"; }
-
-    static inline float EmissionFactor = 1.0f;
-    static inline float GravityFactor = 1.0f;
 };
 
-using GemParticleLayer = GFX::TMultiEmitterParticleLayer<GemParticle, 80>;
-using GemParticle2Layer = GFX::TMultiEmitterParticleLayer<GemParticle2, 200>;
-using GemParticle3Layer = GFX::TMultiEmitterParticleLayer<GemParticle3, 400>;
+using GemParticleLayer = GameParticles::TTunedLayer<GemParticle, 80>;
+using GemParticle2Layer = GameParticles::TTunedLayer<GemParticle2, 200>;
+using GemParticle3Layer = GameParticles::TTunedLayer<GemParticle3, 400>;
 
 } // namespace GemsParticles

@@ -1,7 +1,7 @@
 #pragma once
 
 // The sparkles and stars around an uncovered gem, and the slower, longer-lived "pyramid" variants
-// that follow a gem flying up. The gem effects set one value for all three emission factors; the
+// that follow a gem flying up. A gem's flight gives its three layers one emission factor; the
 // pyramid kinds share the frames and names of their plain kinds but keep fixed rates.
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "engine/particles/MultiEmitterParticleLayer.h"
 #include "engine/particles/ParticleEmission.h"
 #include "game/particles/KindMotion.h"
+#include "game/particles/KindTuning.h"
 
 inline constexpr char Sparkle_RHANDLE[] = "particle-sparkle-animation";
 inline constexpr char SmallStars_RHANDLE[] =
@@ -34,20 +35,18 @@ protected:
     void Sink(int32_t ms) { this->m_velocity.y += 0.007f * static_cast<float>(ms); }
 };
 
-class Sparkle : public TTrailParticle<Sparkle_RHANDLE>
+class Sparkle : public TTrailParticle<Sparkle_RHANDLE>, public GameParticles::TTunableParticle
 {
 public:
     void Init() override { StartDrifting(); }
     // 698 … 802 ms.
     int32_t GetLifetimeMs() override { return GFX::NextParticleRandom() % 105 + 698; }
     void Update(int32_t /*ms*/) override {}
-    float GetEmissionRate() const override { return EmissionFactor * 0.05f; }
+    float GetEmissionRate() const override { return m_tuning.emission * 0.05f; }
     std::string GetName() const override { return "Sparkle"; }
-
-    static inline float EmissionFactor = 1.0f;
 };
 
-class SmallStars : public TTrailParticle<SmallStars_RHANDLE>
+class SmallStars : public TTrailParticle<SmallStars_RHANDLE>, public GameParticles::TTunableParticle
 {
 public:
     // Slows to 80 % of its start speed over its life.
@@ -55,27 +54,23 @@ public:
     // 1279 … 1470 ms.
     int32_t GetLifetimeMs() override { return GFX::NextParticleRandom() % 192 + 1279; }
     void Update(int32_t ms) override;
-    float GetEmissionRate() const override { return EmissionFactor * 0.013f; }
+    float GetEmissionRate() const override { return m_tuning.emission * 0.013f; }
     std::string GetName() const override { return "Smallstars"; }
     const GFX::TMyFloatPoint& GetAcceleration() const { return m_acceleration; }
-
-    static inline float EmissionFactor = 1.0f;
 
 private:
     GFX::TMyFloatPoint m_acceleration;
 };
 
-class BigStars : public TTrailParticle<BigStars_RHANDLE>
+class BigStars : public TTrailParticle<BigStars_RHANDLE>, public GameParticles::TTunableParticle
 {
 public:
     void Init() override { StartDrifting(); }
     // 837 … 962 ms.
     int32_t GetLifetimeMs() override { return GFX::NextParticleRandom() % 126 + 837; }
     void Update(int32_t /*ms*/) override {}
-    float GetEmissionRate() const override { return EmissionFactor * 0.011f; }
+    float GetEmissionRate() const override { return m_tuning.emission * 0.011f; }
     std::string GetName() const override { return "BigStars"; }
-
-    static inline float EmissionFactor = 1.0f;
 };
 
 class Pyramid_Sparkle : public TTrailParticle<Sparkle_RHANDLE>
@@ -100,9 +95,9 @@ public:
     std::string GetName() const override { return "Smallstars"; }
 };
 
-using SparkleLayer = GFX::TMultiEmitterParticleLayer<Sparkle, 150>;
-using SmallStarsLayer = GFX::TMultiEmitterParticleLayer<SmallStars, 75>;
-using BigStarsLayer = GFX::TMultiEmitterParticleLayer<BigStars, 40>;
+using SparkleLayer = GameParticles::TTunedLayer<Sparkle, 150>;
+using SmallStarsLayer = GameParticles::TTunedLayer<SmallStars, 75>;
+using BigStarsLayer = GameParticles::TTunedLayer<BigStars, 40>;
 using Pyramid_SparkleLayer = GFX::TMultiEmitterParticleLayer<Pyramid_Sparkle, 100>;
 using Pyramid_SmallStarsLayer = GFX::TMultiEmitterParticleLayer<Pyramid_SmallStars, 50>;
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "game/screens/TimedSteps.h"
+
 namespace NoNo {
 
 struct TProfileState;
@@ -25,7 +27,6 @@ enum class TTallyAction
     SlideInMeter,     // the temple progress meter slides in and fills
     BonusGlows,       // the three rotating glows behind the temple progress
     FastForwardTime,  // the time display runs down value seconds over ms
-    WaitMusicSync,    // frames run without input until the music's next sync point
     PlaceAt,          // tag stands at (x, y), unscaled
 };
 
@@ -42,19 +43,23 @@ struct TTallyStep
     int32_t y = 0;
 };
 
-// The screen the tallies play on. RunFrames pumps input, so the overlay's buttons reach the
-// tallies' click handler meanwhile; it returns early when a click raised the abort flag.
+// The screen the tallies play on. The waits between the steps pass frame by frame, with input, so
+// the overlay's buttons reach the tallies' click handler meanwhile.
 class ITallyStage
 {
 public:
     virtual ~ITallyStage() = default;
     virtual void Perform(const TTallyStep& step) = 0;
-    virtual void RunFrames(int32_t milliseconds) = 0;
+    // A wait of so many milliseconds begins.
+    virtual void OnWait(int32_t /*milliseconds*/) {}
+    // How long until the music's next sync point (0 without music).
+    virtual int32_t UntilMusicSync() const { return 0; }
 };
 
 // The end of a run of the collapse arcade and of a bonus level: the level score counts up, then
 // the stage multiplier (arcade) or the time-left bonus (bonus level), then the final score. The
-// pacing follows the music period; a first click hurries, a second leaves.
+// pacing follows the music period; a first click hurries, a second leaves. The game screen's frames
+// drive the steps (Advance); RunArcade and RunBonus run them at once for a caller without frames.
 class TEndTallies
 {
 public:
@@ -67,8 +72,8 @@ public:
     };
     enum class TClick
     {
-        Hurry, // the waits shorten; the abort flag ends the current one
-        Leave, // the abort flag, then leave for the next screen
+        Hurry, // the waits shorten; the current one ends
+        Leave, // nothing more happens; the caller leaves for the next screen
     };
 
     static constexpr int32_t kDefaultMusicPeriod = 480;
@@ -98,26 +103,44 @@ public:
     int32_t GetStepTime() const;
     int32_t GetPauseLength() const;
 
-    // Both return false when the player left during the tallies.
-    bool RunArcade(int32_t levelScore, int32_t stage);
+    // Start the tallies; the first steps run at once, the rest as the frames call Advance.
+    void StartArcade(int32_t levelScore, int32_t stage);
     // raise: how far (in pixels, negative upwards) the final rows move to close the gap of the
     // rows a bonus level has not.
+    void StartBonus(int32_t levelScore, int32_t timeBonus, const std::string& highScoreText, bool showRank,
+                    int32_t raise);
+    // The frame clock's call.
+    void Advance() { m_steps.Advance(); }
+    // The rest at once, waits skipped.
+    void RunToEnd() { m_steps.RunToEnd(); }
+    // The screen goes: nothing more happens.
+    void Detach() { m_steps.Stop(); }
+    bool IsRunning() const { return m_steps.IsRunning(); }
+
+    // The whole tallies at once; both return false when the player left during them.
+    bool RunArcade(int32_t levelScore, int32_t stage);
     bool RunBonus(int32_t levelScore, int32_t timeBonus, const std::string& highScoreText, bool showRank,
                   int32_t raise);
 
 private:
     void Do(TTallyAction action, const std::string& tag = {}, int64_t value = 0, int32_t ms = 0,
             const std::string& text = {}, const std::string& other = {}, float rate = 0.0f);
+    // A step that does this when its turn comes.
+    void Then(TTallyAction action, const std::string& tag = {}, int64_t value = 0, int32_t ms = 0,
+              const std::string& text = {}, const std::string& other = {}, float rate = 0.0f);
     void Glow(const std::string& label, const std::string& lcd);
-    // A pause followed by the leave test: true when the player left.
-    bool PauseAndLeft();
-    bool WaitAndLeft(int32_t milliseconds);
-    bool Opening();
-    bool LevelScoreRow(int32_t levelScore);
+    void Pause();
+    void Begin();
+    void Opening();
+    void LevelScoreRow(int32_t levelScore);
+    void AddArcade(int32_t levelScore, int32_t stage);
+    void AddBonus(int32_t levelScore, int32_t timeBonus, const std::string& highScoreText, bool showRank,
+                  int32_t raise);
 
     ITallyStage& m_stage;
     int32_t m_musicPeriod;
     int32_t m_phase = kNormal;
+    TTimedSteps m_steps;
 };
 
 } // namespace NoNo

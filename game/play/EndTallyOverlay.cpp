@@ -1,6 +1,7 @@
 #include "game/play/EndTallyOverlay.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
@@ -130,10 +131,13 @@ void TEndTallyOverlay::FadeIn(GFX::TBlitter& element, int32_t milliseconds)
     element.SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, Later(now, std::max(milliseconds, 1)), 0, 0));
 }
 
-void TEndTallyOverlay::RunFrames(int32_t milliseconds)
+int32_t TEndTallyOverlay::UntilMusicSync() const
 {
-    if (GFX::TGameBase* host = GetScreenHost())
-        host->RunFramesFor(milliseconds, true);
+    TSoundPlayer* sound = TSoundPlayer::GetSingleton();
+    if (sound == nullptr)
+        return 0;
+    const int64_t wait = sound->GetMusicSyncTime().ToMilliseconds() - GFX::TMyTime::Now().ToMilliseconds();
+    return int32_t(std::clamp<int64_t>(wait, 0, std::numeric_limits<int32_t>::max()));
 }
 
 void TEndTallyOverlay::Perform(const TTallyStep& step)
@@ -191,13 +195,6 @@ void TEndTallyOverlay::Perform(const TTallyStep& step)
     case TTallyAction::FastForwardTime:
         if (m_hooks.fastForwardTime)
             m_hooks.fastForwardTime(step.ms);
-        break;
-    case TTallyAction::WaitMusicSync:
-        if (TSoundPlayer* sound = TSoundPlayer::GetSingleton()) {
-            const int64_t wait = sound->GetMusicSyncTime().ToMilliseconds() - GFX::TMyTime::Now().ToMilliseconds();
-            if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && wait > 0)
-                host->RunFramesFor(int32_t(wait), false);
-        }
         break;
     case TTallyAction::PlaceAt:
         // In design units like every position of the screens: unscaled, the button would stand below

@@ -47,8 +47,7 @@ public:
     ~TEndTallyOverlay() override;
 
     void Perform(const TTallyStep& step) override;
-    // Runs frames with input, so that the buttons work; a click that hurries or leaves ends it early.
-    void RunFrames(int32_t milliseconds) override;
+    int32_t UntilMusicSync() const override;
 
     GFX::TCompositeBlitter& GetOverlay() const { return *m_overlay; }
     // The elements of the overlay and of the game screen, found by tag; a missing one is fatal.

@@ -114,10 +114,7 @@ TGemFlight::TParts TGemFlight::Launch(GFX::TCompositeBlitter& screen, GFX::TComp
     const std::array<GFX::TMyPoint, 3> path = FlightPath(setup.field, setup.slot);
     const std::string still = StillImageName(setup.colour);
     const float k = TrailFactor(TGemCounter::GetImageWidth(still), setup.scale);
-    const float emission = EmissionFactor(k, setup.performance);
-    MagicTrails::Sparkle::EmissionFactor = emission;
-    MagicTrails::SmallStars::EmissionFactor = emission;
-    MagicTrails::BigStars::EmissionFactor = emission;
+    const GameParticles::TKindTuning trailTuning{.emission = EmissionFactor(k, setup.performance)};
 
     TParts parts;
     // The trail swings out to the lower left alone, then leads the gem along the path.
@@ -133,11 +130,11 @@ TGemFlight::TParts TGemFlight::Launch(GFX::TCompositeBlitter& screen, GFX::TComp
     trail->GetMotorContainer().Enqueue(std::move(follow));
     trail->SetSpread(360);
     const int32_t radius = int32_t(11.0f * k);
-    auto sparkles = std::make_shared<MagicTrails::SparkleLayer>();
+    auto sparkles = std::make_shared<MagicTrails::SparkleLayer>(trailTuning);
     sparkles->AddEmitter(std::make_shared<GFX::TCircleParticleEmitter>(radius));
-    auto smallStars = std::make_shared<MagicTrails::SmallStarsLayer>();
+    auto smallStars = std::make_shared<MagicTrails::SmallStarsLayer>(trailTuning);
     smallStars->AddEmitter(std::make_shared<GFX::TCircleParticleEmitter>(radius));
-    auto bigStars = std::make_shared<MagicTrails::BigStarsLayer>();
+    auto bigStars = std::make_shared<MagicTrails::BigStarsLayer>(trailTuning);
     bigStars->AddEmitter(std::make_shared<GFX::TCircleParticleEmitter>(radius));
     trail->AddLayer(sparkles);
     trail->AddLayer(smallStars);

@@ -12,6 +12,7 @@
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -27,12 +28,6 @@ int32_t TLevelFinish::CommentMs(const std::string& comment)
     return (int32_t(comment.size()) + 10) * 80 + 2900;
 }
 
-void TLevelFinish::RunFrames(int32_t milliseconds)
-{
-    if (GFX::TGameBase* host = GetScreenHost())
-        host->RunFramesFor(milliseconds, true);
-}
-
 void TLevelFinish::HighlightMenu(bool on)
 {
     if (auto* menu = dynamic_cast<GFX::TIconButtonBlitter*>(m_screen.GetBlitter("menu", false, true))) {
@@ -43,7 +38,30 @@ void TLevelFinish::HighlightMenu(bool on)
     }
 }
 
-void TLevelFinish::Run()
+bool TLevelFinish::BoardSweeps()
+{
+    return TBoardView(m_screen.GetBoard()).HasRunningFieldAnimations();
+}
+
+void TLevelFinish::Start()
+{
+    m_steps.Clear();
+    m_steps.Do([this] { Begin(); })
+        .WaitWhile([this] { return BoardSweeps(); }, kSweepLimitMs)
+        .Do([this] { Watch(); })
+        // The title stands, or the professor reads the comment until the player closes him.
+        .WaitWhile([this] { return !m_speaks || m_screen.IsProfessorUp(); }, [this] { return m_watchMs; })
+        .Do([this] { Farewell(); })
+        .WaitWhile([this] { return BoardSweeps(); }, kSweepLimitMs)
+        .Do([this] { Tune(); })
+        .Do([this] { GoOn(); });
+    m_steps.Start();
+    TOutsideFrameLoop::SeeThrough(
+        GetScreenHost(), [this] { m_steps.Advance(); }, [this] { return m_steps.IsRunning(); },
+        [this] { m_steps.RunToEnd(); }, true);
+}
+
+void TLevelFinish::Begin()
 {
     TBoard& board = m_screen.GetBoard();
     TLevelPlay& play = m_screen.GetPlay();
@@ -61,11 +79,14 @@ void TLevelFinish::Run()
             time->SetAlpha(1.0f);
     }
     m_screen.PlaySound("levelover.ogg");
-
     TBoardView(board).ChangeFieldStatesAnimated(kSolvedLookAnimation, GFX::TMyTime::Now(),
-                                                SweepStepMs(board.GetWidth(), board.GetHeight()));
-    TBoardView(board).WaitForFieldAnimations();
+                                    SweepStepMs(board.GetWidth(), board.GetHeight()));
+}
 
+void TLevelFinish::Watch()
+{
+    TBoard& board = m_screen.GetBoard();
+    TLevelPlay& play = m_screen.GetPlay();
     if (TProfileState* profile = play.GetProfile()) {
         if (play.GetProgress().painted == 0)
             ++profile->solvedWithoutDragging;
@@ -78,35 +99,42 @@ void TLevelFinish::Run()
     play.SetGameOver(true);
     board.SetHoveredField(nullptr, false);
 
-    GFX::TMyTime deadline = GFX::TMyTime::Now();
-    GFX::TBlitter* title = m_screen.ShowLevelSolution();
-    if (title != nullptr)
-        deadline = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), kTitleMs);
+    m_title = m_screen.ShowLevelSolution();
+    int32_t watchMs = m_title != nullptr ? kTitleMs : 0;
     const S40_GameMain* owner = m_screen.GetOwner();
     const std::string comment = owner != nullptr && owner->GetLevel() ? owner->GetLevel()->comment : std::string();
-    const bool speaks = !comment.empty();
-    if (speaks) {
+    m_speaks = !comment.empty();
+    if (m_speaks) {
         m_screen.ShowProfessor(comment, true, false, nullptr, false);
-        deadline = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), CommentMs(comment));
+        watchMs = CommentMs(comment);
     }
     HighlightMenu(true);
-    while (GFX::TMyTime::Now() < deadline && (!speaks || m_screen.IsProfessorUp()))
-        RunFrames(50);
-    m_screen.DismissProfessor(false);
-    if (title != nullptr) {
-        title->FadeOutDelayed(300, 0);
-        title->DisposeAfter(500);
-    }
+    m_watchMs = watchMs;
+}
 
-    IGameMusicOutput& music = GameMusicOutput();
-    music.SlideVolume(0, kMusicFadeMs);
-    TBoardView(board).ChangeFieldStatesAnimated(
+void TLevelFinish::Farewell()
+{
+    m_screen.DismissProfessor(false);
+    if (m_title != nullptr) {
+        m_title->FadeOutDelayed(300, 0);
+        m_title->DisposeAfter(500);
+        m_title = nullptr;
+    }
+    GameMusicOutput().SlideVolume(0, kMusicFadeMs);
+    TBoardView(m_screen.GetBoard()).ChangeFieldStatesAnimated(
         kFirstFinishAnimation + int32_t(uint32_t(DrawRandomNumber()) % kFinishAnimations), GFX::TMyTime::Now(), -1);
-    TBoardView(board).WaitForFieldAnimations();
+}
+
+void TLevelFinish::Tune()
+{
+    IGameMusicOutput& music = GameMusicOutput();
     if (music.Load(kWinTune, 4, true))
         music.Play();
     HighlightMenu(false);
+}
 
+void TLevelFinish::GoOn()
+{
     if (IsEditorPlayTest())
         m_screen.LeaveToNextScreen(false);
     else

@@ -3,6 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "game/screens/TimedSteps.h"
+
+namespace GFX {
+class TBlitter;
+}
+
 namespace NoNo {
 
 class S41_Regular;
@@ -10,7 +16,7 @@ class S41_Regular;
 // The finish of a solved regular level, before its tallies: the board turns to its solved look row
 // by row, the picture's title shows, the professor reads the level's comment (the player may close
 // him early), the music fades, the board plays a finishing animation and the level-complete tune
-// starts.
+// starts. The frames drive it, step by step.
 class TLevelFinish
 {
 public:
@@ -28,15 +34,31 @@ public:
     // How long the professor's words stay: the reading time of the comment and a pause after it.
     static int32_t CommentMs(const std::string& comment);
 
+    // The longest the board's sweeps are waited for.
+    static constexpr int32_t kSweepLimitMs = 2000;
+
     explicit TLevelFinish(S41_Regular& screen) : m_screen(screen) {}
-    // Runs frames until the level goes on to its tallies (or back to the level editor).
-    void Run();
+    // Begins the finish; the frames lead it on until the level goes on to its tallies (or back to
+    // the level editor). A caller outside the frame loop sees it through.
+    void Start();
+    bool IsRunning() const { return m_steps.IsRunning(); }
+    // The screen goes: nothing more happens.
+    void Detach() { m_steps.Stop(); }
 
 private:
-    void RunFrames(int32_t milliseconds);
+    void Begin();
+    void Watch();
+    void Farewell();
+    void Tune();
+    void GoOn();
     void HighlightMenu(bool on);
+    bool BoardSweeps();
 
     S41_Regular& m_screen;
+    TTimedSteps m_steps;
+    GFX::TBlitter* m_title = nullptr;
+    int32_t m_watchMs = 0;
+    bool m_speaks = false;
 };
 
 } // namespace NoNo

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/animation/TIFEventListenerStruct.h"
-#include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/Translation.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/GameProgress.h"
@@ -18,30 +16,8 @@ namespace NoNo {
 
 namespace {
 
-constexpr int32_t kAutoSolveStepMs = 250;
 constexpr int32_t kComboInfoSeconds = 3;
-constexpr int32_t kProfessorOwlSeconds = 4;
 constexpr int32_t kProfessorNoOwlSeconds = 10;
-constexpr int32_t kProfessorNoGlueSeconds = 20;
-
-// Which line of the field decides the first-field explanation: the field is that line's first one
-// and the line holds gems.
-bool FirstOfLineWithGems(const TBoardField& field, int32_t which)
-{
-    const std::shared_ptr<TBoardRow> line = field.GetLine(which);
-    return line && line->IndexOfField(field) == 0 && line->GetGemMask() != 0;
-}
-
-bool LineHasGem(const TBoardField& field, int32_t which)
-{
-    const std::shared_ptr<TBoardRow> line = field.GetLine(which);
-    if (!line)
-        return false;
-    for (const auto& other : line->GetFields())
-        if (other->IsGem())
-            return true;
-    return false;
-}
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
 {
@@ -240,33 +216,9 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
         else if (event.right && m_board->GetCurrentTool() == kToolHand)
             SelectTool(kToolHammer, false);
     }
-    int32_t x = event.x;
-    int32_t y = event.y;
-    if (m_anchorX != -1 || m_anchorY != -1) {
-        if (std::abs(x - m_anchorX) < std::abs(y - m_anchorY))
-            x = m_anchorX;
-        else
-            y = m_anchorY;
-    }
-    std::shared_ptr<TBoardField> field = m_board->GetFieldAt(x, y);
-    if (!field || field->IsDisabled() || m_gameOver)
+    const std::shared_ptr<TBoardField> field = FieldToActOn(event);
+    if (!field)
         return false;
-    if (m_guidedLine) {
-        const bool inLine = field->GetLine(0) == m_guidedLine || field->GetLine(1) == m_guidedLine;
-        if (!inLine || (field->GetFlags() & 1u) == 0)
-            return false;
-    }
-    if (m_anchorX == -1 && m_anchorY == -1 && field->GetMark() == kMarkNone) {
-        m_anchorX = event.x;
-        m_anchorY = event.y;
-    }
-    if (field == m_lastHandledField)
-        return false;
-    m_lastHandledField = field;
-    if (field->GetMark() == kMarkEmpty || field->GetMark() == kMarkGem) {
-        OnSolvedFieldClicked(*field);
-        return false;
-    }
     if (m_professorCountdown > 0)
         m_professorCountdown = 1;
     m_view.SetComboInfo(GFX::TranslateText("Combos:"));
@@ -280,96 +232,52 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
         if (m_board->GetCurrentTool() == kToolHammer && field->IsGem())
             SelectTool(kToolHand, false);
     }
+    const std::optional<TToolUse> use = UseTool(m_board->GetCurrentTool(), *field);
+    if (!use)
+        return false;
+    FinishToolUse(field, *use, guess);
+    return true;
+}
 
-    const int32_t index = m_board->GetFieldIndex(*field);
-    bool uncoverCallback = true;
-    auto mark = [&](TFieldMark value) {
-        // A scripted player checks that every click of its reached the board.
-        if (GFX::WritesDeveloperLogLines())
-            GFX::WriteMainLogLine("Field marked: " + std::to_string(index / m_board->GetHeight()) + " " +
-                                  std::to_string(index % m_board->GetHeight()) + " " + std::to_string(value));
-        if (value == kMarkGem && m_board->GetLooks() != nullptr && field->IsGem()) {
-            // The automatic solving waits for the gem's uncover animation.
-            auto binding = std::make_unique<GFX::TTIFEventListenerStruct>();
-            binding->listener = this;
-            binding->handler = [this, index](const GFX::TTIFEvent&) { OnFieldUncovered(index); };
-            uncoverCallback = false;
-            return field->SetMark(value, std::move(binding), uint32_t(index));
-        }
-        return field->SetMark(value);
-    };
-
-    TFieldOutcome outcome;
-    bool correct = true;
-    const int32_t tool = m_board->GetCurrentTool();
-    if (tool == kToolHand) {
-        if (m_guidedLine) {
-            if (!field->IsGem()) {
-                WarnCursedField();
-                return false;
-            }
-            SayProfessor(GFX::TranslateText("Sehr gut, nur weiter so!"));
-        }
-        if (mark(kMarkGem)) {
-            outcome = TFieldOutcome::GemUncovered;
-            ++m_progress.gemsDugByHand;
-            m_professorPatience = m_professorPatienceRefill;
-        } else {
-            outcome = TFieldOutcome::TrapTriggered;
-            correct = false;
-        }
-    } else if (tool == kToolHammer) {
-        if (!m_guidedLine)
-            m_progress.hammerUsed = 1;
-        if (m_board->GetSettings().ScorePerTrap > 0) {
-            if (m_guidedLine) {
-                if (field->IsGem()) {
-                    WarnGemField();
-                    return false;
-                }
-                SayProfessor(GFX::TranslateText("Sehr gut, nur weiter so!"));
-            }
-            if (mark(kMarkEmpty)) {
-                outcome = TFieldOutcome::TrapSmashed;
-                m_professorPatience = m_professorPatienceRefill;
-            } else {
-                if (m_developerAutoTool)
-                    return false;
-                ++m_progress.gemsSmashed;
-                outcome = TFieldOutcome::GemSmashed;
-                correct = false;
-            }
-        } else if (field->GetMark() == kMarkWarning) {
-            field->SetMark(kMarkNone);
-            outcome = TFieldOutcome::WarningRemoved;
-            uncoverCallback = false;
-        } else {
-            field->SetMark(kMarkWarning);
-            outcome = TFieldOutcome::WarningSet;
-            uncoverCallback = false;
-        }
-    } else {
-        // The owl costs one owl; none left, it does nothing.
-        if (m_progress.owlsLeft <= 0)
-            return false;
-        const bool gem = field->IsGem();
-        mark(gem ? kMarkGem : kMarkEmpty);
-        outcome = gem ? TFieldOutcome::GemUncovered : TFieldOutcome::TrapSmashed;
-        SayProfessor(gem ? GFX::TranslateText("Hinter diesem Feld war ein Edelstein.")
-                         : GFX::TranslateText("Hinter diesem Feld war eine Falle."));
-        m_view.OwlRevealed(*field);
-        m_view.PlaySound("owl.ogg");
-        m_professorCountdown = kProfessorOwlSeconds;
-        SelectTool(kToolHand, false);
-        --m_progress.owlsLeft;
-        m_view.OwlsChanged(m_progress.owlsLeft);
-        m_owlUsedInPress = true;
+std::shared_ptr<TBoardField> TLevelPlay::FieldToActOn(const TPointerEvent& event)
+{
+    int32_t x = event.x;
+    int32_t y = event.y;
+    if (m_anchorX != -1 || m_anchorY != -1) {
+        if (std::abs(x - m_anchorX) < std::abs(y - m_anchorY))
+            x = m_anchorX;
+        else
+            y = m_anchorY;
     }
+    std::shared_ptr<TBoardField> field = m_board->GetFieldAt(x, y);
+    if (!field || field->IsDisabled() || m_gameOver)
+        return nullptr;
+    if (m_guidedLine) {
+        const bool inLine = field->GetLine(0) == m_guidedLine || field->GetLine(1) == m_guidedLine;
+        if (!inLine || (field->GetFlags() & 1u) == 0)
+            return nullptr;
+    }
+    if (m_anchorX == -1 && m_anchorY == -1 && field->GetMark() == kMarkNone) {
+        m_anchorX = event.x;
+        m_anchorY = event.y;
+    }
+    if (field == m_lastHandledField)
+        return nullptr;
+    m_lastHandledField = field;
+    if (field->GetMark() == kMarkEmpty || field->GetMark() == kMarkGem) {
+        OnSolvedFieldClicked(*field);
+        return nullptr;
+    }
+    return field;
+}
 
+void TLevelPlay::FinishToolUse(const std::shared_ptr<TBoardField>& used, const TToolUse& use, bool guess)
+{
+    TBoardField& field = *used;
     m_board->SetHoveredField(nullptr, false);
 
     if (m_board->GetGameMode() == gmS41_Regular && !m_options.tutorialRunning && m_profile != nullptr) {
-        if (outcome == TFieldOutcome::TrapTriggered || outcome == TFieldOutcome::GemSmashed) {
+        if (use.outcome == TFieldOutcome::TrapTriggered || use.outcome == TFieldOutcome::GemSmashed) {
             ++m_profile->mistakeCounter;
             m_view.CountersChanged();
         }
@@ -379,68 +287,39 @@ bool TLevelPlay::OnFieldMouseEvent(const TPointerEvent& event)
         }
     }
 
-    const bool recorded = static_cast<int32_t>(outcome) <= 3;
+    const bool recorded = static_cast<int32_t>(use.outcome) <= 3;
     if (recorded) {
-        m_history.push_front({field, GFX::TMyTime::Now(), correct});
+        m_history.push_front({used, GFX::TMyTime::Now(), use.correct});
         TComboRules combos(*m_board, m_history, m_progress, m_lastRelease, &m_placementMemo);
         for (int32_t amount : combos.EvaluateAll())
             AddScore(amount, nullptr);
     }
 
-    switch (outcome) {
+    switch (use.outcome) {
     case TFieldOutcome::GemUncovered:
-        OnGemUncovered(*field);
+        OnGemUncovered(field);
         break;
     case TFieldOutcome::TrapTriggered:
-        OnTrapTriggered(*field);
+        OnTrapTriggered(field);
         m_progress.clean = 0;
         break;
     case TFieldOutcome::GemSmashed:
-        OnGemSmashed(*field);
+        OnGemSmashed(field);
         m_progress.clean = 0;
         break;
     case TFieldOutcome::TrapSmashed:
-        OnTrapSmashed(*field);
+        OnTrapSmashed(field);
         break;
     default:
         break;
     }
-    if (recorded && correct && uncoverCallback)
-        OnFieldUncovered(index);
+    if (recorded && use.correct && use.uncoverCallback)
+        OnFieldUncovered(m_board->GetFieldIndex(field));
 
     if (recorded && m_guidedLine && IsGuidedLineDone())
         m_view.DismissProfessor(true);
     if (m_end == TLevelEnd::Running && m_board->IsSolved())
         m_end = TLevelEnd::Solved;
-    return true;
-}
-
-void TLevelPlay::WarnGemField()
-{
-    if (UsesRightButton()) {
-        SayProfessor(GFX::TranslateText(
-            "Hinter diesem Feld ist ein Edelstein.\nDu musst das Feld daher mit dem <STRONG>linken</STRONG> "
-            "Mausknopf ausgraben!"));
-        return;
-    }
-    SayProfessor(GFX::TranslateText("Nicht mit dem Hammer, Du w\xFCrdest den Edelstein hinter dem Feld besch\xE4"
-                                    "digen!\nKlicke erst auf den "
-                                    "Hand-Knopf und dann auf das Feld, um den Edelstein auszugraben."));
-    m_view.PulseHandButton();
-}
-
-void TLevelPlay::WarnCursedField()
-{
-    if (UsesRightButton()) {
-        SayProfessor(GFX::TranslateText(
-            "Vorsicht, dieses Feld ist verflucht!\nKlicke es mit dem <STRONG>rechten</STRONG> mausknopf an, "
-            "um es zu zerschlagen."));
-        return;
-    }
-    SayProfessor(GFX::TranslateText(
-        "Vorsicht, dieses Feld ist verflucht!\nKlicke zuerst auf den Hammer-Knopf und dann auf das Feld, "
-        "um es zu zerschlagen."));
-    m_view.PulseHammerButton();
 }
 
 void TLevelPlay::SetGuidedLine(std::shared_ptr<TBoardRow> line)
@@ -517,85 +396,6 @@ void TLevelPlay::OnTrapSmashed(TBoardField& field)
 }
 
 void TLevelPlay::OnSolvedFieldClicked(TBoardField&) {}
-
-void TLevelPlay::OnTrapTriggered(TBoardField& field)
-{
-    m_view.PlaySound("traptriggeredfinal.ogg");
-    AddScore(GetMistakePenalty(), &field);
-    const bool suppressed = m_explanationsSuppressed;
-    m_explanationsSuppressed = true;
-    m_gameOver = true;
-    m_progress.finds = 0;
-    const int32_t penalty = m_progress.timePenalty;
-    m_view.TrapTriggered(field, penalty);
-    if (m_progress.secondsLeft > penalty)
-        m_progress.timePenalty = GetNextTimePenalty(penalty, m_board->GetSettings().TimePenaltyMultiplicator);
-    FastForwardTime(penalty, 1000);
-    m_explanationsSuppressed = suppressed;
-    if (m_progress.secondsLeft > 10 && !m_board->IsSolved()) {
-        const std::string opening = GFX::TranslateText("Das war leider ein verfluchtes Feld.\n\n");
-        bool shown = false;
-        if (FirstOfLineWithGems(field, 1) && LineHasGem(field, 1))
-            shown = ShowExplanationOnce(
-                0,
-                opening + GFX::TranslateText("Denke daran, dass auch links vom dem ersten Edelstein jeder Zeile "
-                                             "beliebig viele Fallen sein k\xF6nnen!"),
-                &field);
-        else if (FirstOfLineWithGems(field, 0) && LineHasGem(field, 0))
-            shown = ShowExplanationOnce(0,
-                                        opening + GFX::TranslateText("Denke daran, dass auch \xFC"
-                                                                     "ber dem ersten Edelstein einer Spalte beliebig "
-                                                                     "viele Fallen sein k\xF6nnen!"),
-                                        &field);
-        if (!shown)
-            ShowExplanationOnce(1,
-                                GFX::TranslateText("Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, "
-                                                   "und Dir bleibt weniger Zeit zum L\xF6sen des R\xE4tsels \xFC"
-                                                   "brig."),
-                                &field);
-    }
-    ++m_progress.trapsTriggered;
-    m_gameOver = false;
-}
-
-void TLevelPlay::OnGemSmashed(TBoardField& field)
-{
-    const bool suppressed = m_explanationsSuppressed;
-    m_explanationsSuppressed = true;
-    m_view.PlaySound("shards2.ogg");
-    AddScore(GetMistakePenalty(), &field);
-    m_progress.finds = 0;
-    m_view.GemBroken(field, m_progress.glueLeft);
-    if (m_progress.glueLeft <= 0) {
-        m_explanationsSuppressed = suppressed;
-        LoseLevel(TLevelEnd::GlueUsedUp);
-        return;
-    }
-    m_view.PlaySound("glue1.ogg");
-    --m_progress.glueLeft;
-    m_view.GlueUsed(m_progress.glueLeft);
-    m_view.GemFound(field);
-    m_explanationsSuppressed = suppressed;
-    if (m_board->IsSolved())
-        return;
-    if (m_progress.glueLeft == 0) {
-        ShowExplanationOnce(5,
-                            GFX::TranslateText("Vorsicht, du hast keinen magischen Kleber mehr \xFC"
-                                               "brig. Wenn noch ein "
-                                               "Edelstein unter dem Hammer zerbricht, ist das Spiel vorbei!"),
-                            &field);
-        m_professorCountdown = kProfessorNoGlueSeconds;
-    } else if (m_progress.glueLeft == m_startGlue - 1) {
-        ShowExplanationOnce(4,
-                            GFX::TranslateText("Hinter diesem Feld war ein Edelstein, und er ist durch den Hammer "
-                                               "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengef\xFCgt, "
-                                               "aber du hast nur noch ") +
-                                std::to_string(m_startGlue - 1) +
-                                GFX::TranslateText(" Portionen Kleber \xFC"
-                                                   "brig!"),
-                            &field);
-    }
-}
 
 bool TLevelPlay::ShowExplanationOnce(int32_t kind, const std::string& text, TBoardField* field)
 {
@@ -787,96 +587,6 @@ TLevelTallies TLevelPlay::CompleteLevel(TGameProgress* progress, int32_t gemsSho
         progress->StoreLevelScore(m_options.levelIndex, tallies.finalScore);
     }
     return tallies;
-}
-
-// Trap autosolve -----------------------------------------------------------------------------------
-
-void TLevelPlay::OnFieldUncovered(int32_t index)
-{
-    if (m_board->GetLineCount(true) == 0 || m_board->GetLineCount(false) == 0 || m_autoSolving)
-        return;
-    if (index < 0 || index >= m_board->GetCellCount())
-        return;
-    AutoSolveAround(*m_board->GetFieldByIndex(index));
-}
-
-void TLevelPlay::AutoSolveAround(TBoardField& field)
-{
-    m_autoSolving = true;
-    switch (m_board->GetSettings().TrapAutosolveMode) {
-    case taAutosolveFinishedRows:
-        if (const auto column = field.GetLine(0); column && column->IsComplete(true)) {
-            AutoSolveLine(field, kDirectionUp);
-            AutoSolveLine(field, kDirectionDown);
-        }
-        if (const auto row = field.GetLine(1); row && row->IsComplete(true)) {
-            AutoSolveLine(field, kDirectionLeft);
-            AutoSolveLine(field, kDirectionRight);
-        }
-        break;
-    case taAutosolveSurroundedBlocks:
-        for (int32_t direction : {kDirectionUp, kDirectionDown, kDirectionLeft, kDirectionRight})
-            AutoSolveTrapRun(field, direction);
-        break;
-    case taAutoSolveNextField:
-        for (int32_t direction : {kDirectionUp, kDirectionDown, kDirectionLeft, kDirectionRight})
-            AutoSolveNeighbour(direction, field);
-        break;
-    default:
-        break;
-    }
-    m_autoSolving = false;
-}
-
-void TLevelPlay::AutoSolveLine(TBoardField& field, int32_t direction)
-{
-    GFX::TMyTime due = GFX::TMyTime::Now();
-    bool first = true;
-    for (auto next = field.GetNeighbour(direction); next; next = next->GetNeighbour(direction)) {
-        if (next->GetMark() != kMarkNone)
-            continue;
-        if (!first)
-            due = GFX::TMyTime::PlusMilliseconds(due, kAutoSolveStepMs);
-        first = false;
-        QueueAutoSolve(next, due);
-    }
-}
-
-void TLevelPlay::AutoSolveTrapRun(TBoardField& field, int32_t direction)
-{
-    GFX::TMyTime due = GFX::TMyTime::Now();
-    for (auto next = field.GetNeighbour(direction); next && next->GetMark() == kMarkNone && !next->IsGem();
-         next = next->GetNeighbour(direction)) {
-        QueueAutoSolve(next, due);
-        due = GFX::TMyTime::PlusMilliseconds(due, kAutoSolveStepMs);
-    }
-}
-
-void TLevelPlay::AutoSolveNeighbour(int32_t direction, TBoardField& field)
-{
-    const auto next = field.GetNeighbour(direction);
-    if (next && next->GetMark() == kMarkNone && !next->IsGem())
-        QueueAutoSolve(next, GFX::TMyTime::Now());
-}
-
-void TLevelPlay::QueueAutoSolve(const std::shared_ptr<TBoardField>& field, const GFX::TMyTime& due)
-{
-    m_pendingAutoSolves.push_back({due, field});
-    field->SetAutoSolvePending();
-}
-
-void TLevelPlay::ApplyDueAutoSolves(const GFX::TMyTime& now)
-{
-    for (auto it = m_pendingAutoSolves.begin(); it != m_pendingAutoSolves.end();) {
-        if (it->due < now) {
-            it->field->SetMark(it->field->IsGem() ? kMarkGem : kMarkEmpty);
-            it = m_pendingAutoSolves.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (m_end == TLevelEnd::Running && m_board->IsSolved())
-        m_end = TLevelEnd::Solved;
 }
 
 } // namespace NoNo

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/foundation/MyTime.h"
@@ -191,8 +192,30 @@ protected:
     }
 
 private:
+    // One use of a tool on a field: what it came to, whether it was the right one, and whether the
+    // automatic marks around the field follow at once (a gem's uncover animation calls them when it ends).
+    struct TToolUse
+    {
+        TFieldOutcome outcome = TFieldOutcome::GemUncovered;
+        bool correct = true;
+        bool uncoverCallback = true;
+    };
+
     // Room for the moves and the solver's search of the board at hand, made before its first click.
     void ReserveClickMemory();
+    // The field the press acts on, or null: none there, off the guided line, handled already in this
+    // press, or solved (its click is reported).
+    std::shared_ptr<TBoardField> FieldToActOn(const TPointerEvent& event);
+    // One handler per tool, chosen by the tool; none when the tool left the field alone.
+    std::optional<TToolUse> UseTool(int32_t tool, TBoardField& field);
+    std::optional<TToolUse> UseHand(TBoardField& field);
+    std::optional<TToolUse> UseHammer(TBoardField& field);
+    std::optional<TToolUse> UseOwl(TBoardField& field);
+    // Sets the tool's mark; true when it was the field's own.
+    bool MarkField(TBoardField& field, TFieldMark value, TToolUse& use);
+    // What follows every use: the counters, the move history with its combos, the outcome's rules, the
+    // automatic marks, the guidance and the level's end.
+    void FinishToolUse(const std::shared_ptr<TBoardField>& field, const TToolUse& use, bool guess);
 
     std::shared_ptr<TBoard> m_board;
     TProfileState* m_profile;

@@ -11,6 +11,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/model/GameRun.h"
 #include "game/model/RankIndex.h"
 #include "game/play/GluePotFade.h"
 #include "game/play/PerfectBadge.h"
@@ -188,7 +189,7 @@ void TLevelTallySequence::ShowRecordText()
 {
     const TProfileState* player = m_screen.PlayerProfile();
     std::string rankTitle;
-    if (const TRankIndex* ranks = TRankIndex::GetSingleton(); ranks != nullptr && player != nullptr)
+    if (const TRankIndex* ranks = RankIndex(); ranks != nullptr && player != nullptr)
         try {
             rankTitle = ranks->GetRank(player->rank)->title;
             if (player->rank + 1 < ranks->GetRankCount())

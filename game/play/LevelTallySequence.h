@@ -5,9 +5,9 @@
 
 #include "game/play/LevelTallies.h"
 #include "game/play/LevelTallyRows.h"
-#include "game/play/StepClock.h"
 #include "game/play/TallyRecordText.h"
 #include "game/play/TempleProgressMeter.h"
+#include "game/screens/StepClock.h"
 
 namespace GFX {
 class TBlitter;

@@ -11,6 +11,7 @@
 #include "game/play/LevelPlay.h"
 #include "game/play/S41_Regular.h"
 #include "game/play/SolutionReveal.h"
+#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -39,37 +40,71 @@ TLevelLoss TLostLevelEnding::LossOf(const TLevelPlay& play)
     return play.GetProgress().secondsLeft == -1 ? TLevelLoss::CursedTiles : TLevelLoss::TimeOut;
 }
 
-void TLostLevelEnding::AfterTimeOut(S41_Regular& screen)
+void TLostLevelEnding::WaitForBoard()
 {
-    TBoard& board = screen.GetBoard();
-    // Nothing the player does reaches the level any more.
-    screen.DisconnectAll(false);
-    TBoardView(board).WaitForFieldAnimations();
-    if (GFX::TBlitter* clock = screen.Find("timelcd"))
-        clock->SetAlpha(0.0f);
-    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
-        sound->FadeOutSample("ticktock.ogg", 10);
-    if (auto* smoke = dynamic_cast<GFX::TParticleBlitter*>(screen.Find("hoveringsmokeblitter")))
-        smoke->Stop();
-    screen.CloseTimeDoors();
-    // The banner stood while the doors closed; the solution needs the whole board.
-    FadeOutBanner(screen);
-    RevealSolution(board);
-    screen.RunFrames(kSolutionShownMs, false);
-    LetBoardFallAway(board);
-    screen.LoseLevelScreens();
+    m_steps.WaitWhile([this] { return TBoardView(m_screen.GetBoard()).HasRunningFieldAnimations(); }, kSweepLimitMs);
 }
 
-void TLostLevelEnding::AfterGlueUsedUp(S41_Regular& screen)
+void TLostLevelEnding::FallAway()
 {
-    TBoard& board = screen.GetBoard();
+    WaitForBoard();
+    m_steps.Do([this] { StartFallingAway(m_screen.GetBoard()); });
+    WaitForBoard();
+}
+
+void TLostLevelEnding::Run()
+{
+    m_steps.Start();
+    TOutsideFrameLoop::SeeThrough(
+        GetScreenHost(), [this] { m_steps.Advance(); }, [this] { return m_steps.IsRunning(); },
+        [this] { m_steps.RunToEnd(); });
+}
+
+std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(S41_Regular& screen)
+{
+    auto ending = std::make_unique<TLostLevelEnding>(screen);
+    TTimedSteps& steps = ending->m_steps;
+    // Nothing the player does reaches the level any more.
     screen.DisconnectAll(false);
-    screen.RunFrames(kGlueBannerMs, false);
-    FadeOutBanner(screen);
-    LetBoardFallAway(board);
-    if (GFX::TGameBase* host = GetScreenHost())
-        host->DoFrame(false, true, false);
-    screen.LoseLevelScreens();
+    ending->WaitForBoard();
+    steps.Do([&screen] {
+        if (GFX::TBlitter* clock = screen.Find("timelcd"))
+            clock->SetAlpha(0.0f);
+        if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+            sound->FadeOutSample("ticktock.ogg", 10);
+        if (auto* smoke = dynamic_cast<GFX::TParticleBlitter*>(screen.Find("hoveringsmokeblitter")))
+            smoke->Stop();
+        screen.CloseTimeDoors();
+    });
+    steps.Wait(kDoorsMs);
+    steps.Do([&screen] {
+        // The banner stood while the doors closed; the solution needs the whole board.
+        FadeOutBanner(screen);
+    });
+    ending->WaitForBoard();
+    steps.Do([&screen] { LiftCoveredTiles(screen.GetBoard()); });
+    ending->WaitForBoard();
+    steps.Do([&screen] { ShowSolution(screen.GetBoard()); });
+    steps.Wait(kSolutionShownMs);
+    ending->FallAway();
+    steps.Do([&screen] { screen.LoseLevelScreens(); });
+    ending->Run();
+    return ending;
+}
+
+std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterGlueUsedUp(S41_Regular& screen)
+{
+    auto ending = std::make_unique<TLostLevelEnding>(screen);
+    TTimedSteps& steps = ending->m_steps;
+    screen.DisconnectAll(false);
+    steps.Wait(kGlueBannerMs);
+    steps.Do([&screen] { FadeOutBanner(screen); });
+    ending->FallAway();
+    // One frame shows the empty board before the screen goes.
+    steps.Wait(1);
+    steps.Do([&screen] { screen.LoseLevelScreens(); });
+    ending->Run();
+    return ending;
 }
 
 } // namespace NoNo

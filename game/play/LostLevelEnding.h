@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "game/screens/ScreenFlow.h"
+#include "game/screens/TimedSteps.h"
 
 namespace NoNo {
 
@@ -9,15 +13,15 @@ class TLevelPlay;
 
 // What the game screen shows once the rules have lost the level, until it leaves: for the
 // tutorial when the rules offer it again, else for the temple screen, which asks the player to
-// try again. Each runs frames without input and ends by asking for the next screen.
+// try again. The frames drive it, without the player's input; it ends by asking for the next screen.
 class TLostLevelEnding
 {
 public:
     // The time is up: the clock goes dark, the golden doors close over the time picture under the
     // banner, then the banner fades, the board shows its solution for a while and falls away.
-    static void AfterTimeOut(S41_Regular& screen);
+    static std::unique_ptr<TLostLevelEnding> AfterTimeOut(S41_Regular& screen);
     // The glue is used up: the banner stands, fades, and the board falls away.
-    static void AfterGlueUsedUp(S41_Regular& screen);
+    static std::unique_ptr<TLostLevelEnding> AfterGlueUsedUp(S41_Regular& screen);
 
     // The loss the rules decided, as the screen flow names it.
     static TLevelLoss LossOf(const TLevelPlay& play);
@@ -26,6 +30,23 @@ public:
     static constexpr int32_t kSolutionShownMs = 2500;
     static constexpr int32_t kGlueBannerMs = 2000;
     static constexpr int32_t kBannerFadeMs = 700;
+    // The golden doors' slide over the time picture.
+    static constexpr int32_t kDoorsMs = 2500;
+    // The longest a sweep of the board is waited for.
+    static constexpr int32_t kSweepLimitMs = 2000;
+
+    explicit TLostLevelEnding(S41_Regular& screen) : m_screen(screen) {}
+    bool IsRunning() const { return m_steps.IsRunning(); }
+    // The screen goes: nothing more happens.
+    void Detach() { m_steps.Stop(); }
+
+private:
+    void Run();
+    void WaitForBoard();
+    void FallAway();
+
+    S41_Regular& m_screen;
+    TTimedSteps m_steps;
 };
 
 } // namespace NoNo

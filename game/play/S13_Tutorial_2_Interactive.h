@@ -11,6 +11,7 @@
 #include "game/play/RightButtonOptionGuard.h"
 #include "game/play/S41_Regular.h"
 #include "game/play/TutorialFinish.h"
+#include "game/play/TutorialScreenElements.h"
 #include "game/play/TutorialStepMachine.h"
 
 namespace NoNo {
@@ -22,10 +23,10 @@ class S13_Tutorial_2_Interactive : public S41_Regular, public ITutorialStage
 {
 public:
     static constexpr const char* kTutorialScreen = "s13_tutorial";
-    static constexpr const char* kMenuScreen = "s76_tutorialmenu";
+    static constexpr const char* kMenuScreen = TTutorialMenuElements::kScreen;
     static constexpr const char* kMenuTag = "tutorialmenu";
-    static constexpr const char* kHintScreen = "s13_tutorial_hint";
-    static constexpr const char* kHintAboveScreen = "s13_tutorial_hint_above";
+    static constexpr const char* kHintScreen = TTutorialNoteElements::kScreen;
+    static constexpr const char* kHintAboveScreen = TTutorialNoteElements::kAboveScreen;
     // The note's size in design units.
     static constexpr int32_t kHintWidth = 540;
     static constexpr int32_t kHintHeight = 372;
@@ -94,29 +95,68 @@ private:
     void ReadBoard(const std::string& file);
     void NewBoard(const std::string& file, int32_t closing, int32_t entry);
     void SetManualText(const std::string& text);
-    void ShowPage(const TTutorialOp& op);
-    void ShowElement(const char* tag, bool shown, int32_t milliseconds = 0);
-    void ShowMistakeHint(const TTutorialOp& op);
+    void ShowElement(GFX::TBlitter* element, bool shown, int32_t milliseconds = 0);
     void CloseMistakeHint();
     void HighlightNextButton();
     void RemoveNextHighlight();
     void HighlightElement(GFX::TBlitter* element, const std::string& tag);
-    GFX::TCompositeBlitter* Layer() const;
     void FinishTutorial(TTutorialFinish::TWhich which);
     // The tutorial's menu: opened from the "menu" button, ended by its three buttons.
     bool OpenTutorialMenu();
     void ResumeFromMenu();
-    void LeaveTutorial(std::shared_ptr<TAbstractState> next);
+    // To the main menu, or into the same tutorial from its start.
+    void LeaveTutorial(bool restart);
+    // The menu button shows whether its menu is open.
+    void ShowMenuButtonOpen(bool open);
     // The buttons and sliders of a part added to the screen (a note, the menu) reach the handlers.
     void ConnectWidgetsUnder(GFX::TCompositeBlitter& composite);
     // The notes whose fade is over leave the screen.
     void DropClosedHints();
     int32_t NestingDepth() const;
+    // The task line greys out, or lights up, field by field.
+    void RippleLine(const std::shared_ptr<TBoardRow>& row, bool disabled);
+
+    // One handler for each kind of operation of the step script (S13_Tutorial_2_Operations.cpp).
+    void LockBoard(const TTutorialOp& op);
+    void ShowPage(const TTutorialOp& op);
+    void EmptyText(const TTutorialOp& op);
+    void ShowManual(const TTutorialOp& op);
+    void ShowNext(const TTutorialOp& op);
+    void ShowTools(const TTutorialOp& op);
+    void LoadNewBoard(const TTutorialOp& op);
+    void ReadBoardFile(const TTutorialOp& op);
+    void SetTaskLine(const TTutorialOp& op);
+    void MoveTaskTo(const TTutorialOp& op);
+    void SelectHandSilently(const TTutorialOp& op);
+    void FocusLine(const TTutorialOp& op);
+    void OutlineLine(const TTutorialOp& op);
+    void OutlineBlock(const TTutorialOp& op);
+    void ClearHighlights(const TTutorialOp& op);
+    void ShowLineContent(const TTutorialOp& op);
+    void RedrawLineHint(const TTutorialOp& op);
+    void ShowAllInPlay(const TTutorialOp& op);
+    void ShowLineInPlay(const TTutorialOp& op);
+    void EnableLineFields(const TTutorialOp& op);
+    void PlayClosing(const TTutorialOp& op);
+    void RetagMenuAsNext(const TTutorialOp& op);
+    void StopDrag(const TTutorialOp& op);
+    void FlashHintBlock(const TTutorialOp& op);
+    void ShowMistakeHint(const TTutorialOp& op);
+    void CloseMistakeHintOp(const TTutorialOp& op);
+    void SetStepLabel(const TTutorialOp& op);
+    void FadeNextHighlight(const TTutorialOp& op);
+    void HighlightToolButton(const TTutorialOp& op);
+    void Finish(const TTutorialOp& op);
 
     TRightButtonOptionGuard m_rightButton;
     std::unique_ptr<TTutorialStepMachine> m_machine;
     std::shared_ptr<TBoardRow> m_shownTaskLine;
+    // The screen's elements, filled when it is built; the layer of the pages' outlines.
+    TTutorialScreenElements m_elements;
+    GFX::TCompositeBlitter* m_layer = nullptr;
     GFX::TBlitter* m_mistakeHint = nullptr;
+    TTutorialNoteElements m_note;
+    GFX::TCompositeBlitter* m_menu = nullptr;
     // Notes fading out, with the time they are gone.
     std::vector<std::pair<GFX::TBlitter*, int64_t>> m_closingHints;
     std::string m_mistakeText;

@@ -3,17 +3,27 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/Rect.h"
 #include "engine/menus/SimpleMenuState.h"
 #include "game/model/Board.h"
+#include "game/play/GameMenuPresenter.h"
+#include "game/play/GameOverBanner.h"
 #include "game/play/GameOverBannerRoom.h"
+#include "game/play/GameScreenPlaces.h"
+#include "game/play/HudCounters.h"
 #include "game/play/LevelPlay.h"
+#include "game/play/MishapPresenter.h"
+#include "game/play/ProfessorPresenter.h"
+#include "game/play/RegularScreenElements.h"
+#include "game/play/ScreenDecorations.h"
+#include "game/play/TimeDisplay.h"
+#include "game/play/ToolButtonsPresenter.h"
 
 namespace GFX {
-class TBoostableLinearTIF;
 class TBlitter;
 class TCompositeBlitter;
 class TAbstractMouseEvent;
@@ -26,6 +36,8 @@ class S40_GameMain;
 class TGemCounter;
 class TBoardVisuals;
 class TLevelTallySequence;
+class TLevelFinish;
+class TLostLevelEnding;
 struct TAfterLevel;
 
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
@@ -35,6 +47,10 @@ class S41_Regular : public GFX::TSimpleMenuState, public ILevelPlayView
 {
     friend class TLostLevelEnding;
     friend class TLevelTallySequence;
+    friend class TProfessorPresenter;
+    friend class TMishapPresenter;
+    friend class TGameMenuPresenter;
+    friend class TScreenDecorations;
 
 public:
     static constexpr const char* kScreenName = "s41_game_in_progress";
@@ -52,6 +68,13 @@ public:
     TLevelPlay& GetPlay() { return *m_play; }
     S40_GameMain* GetOwner() const { return m_owner; }
     TBoard& GetBoard() { return *m_board; }
+    // The counters of the head-up display.
+    THudCounters& GetHud() { return m_hud; }
+    // The screen's elements as looked up at entry; empty while the state has no screen.
+    const TRegularScreenElements& GetScreenElements() const { return m_elements; }
+    // The current player's profile; during a play-test of the level editor a scratch copy of it,
+    // so that the test changes nothing of the player's.
+    TProfileState* PlayerProfile() const;
 
     // The menu-state hooks.
     void BuildScreen() override;
@@ -64,6 +87,8 @@ public:
 
     // Game keys of every mode.
     virtual void OnKey(GFX::TKeyEvent& event);
+    // One of the wall's animations now, as its timer would play it.
+    void PlayAmbientAnimation();
     virtual void Pause();
     virtual void OpenGameMenu();
     // The in-game menu's result; false in `resume` ends the box.
@@ -77,7 +102,7 @@ public:
     // Places the board on the screen, in its area.
     virtual void CreateBoard();
     virtual GFX::TMyRect GetBoardArea() const;
-    // The regular game's board area at the screen's scale.
+    // The regular game's board area at the screen's scale, as the game screen's script places it.
     static GFX::TMyRect QuestBoardArea();
     // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
     virtual void LeaveToNextScreen(bool toTemple);
@@ -85,35 +110,52 @@ public:
     // ILevelPlayView: the game screen's answers.
     void PlaySound(const std::string& name) override;
     // The professor rises (at the field, holding the board, with the focus) and speaks.
-    void ShowProfessor(const std::string& text, bool closeButtons, bool focus, TBoardField* field,
-                       bool professorButton);
-    void ShowProfessorMessage(const std::string& text, bool closeButtons, bool professorButton) override;
-    void DismissProfessor(bool wait) override;
-    bool IsProfessorUp() const override;
-    void ShowExplanation(int32_t kind, const std::string& text, TBoardField* field) override;
+    void ShowProfessor(const std::string& text, bool closeButtons, bool focus, TBoardField* field, bool professorButton)
+    {
+        m_professor.Show(text, closeButtons, focus, field, professorButton);
+    }
+    void ShowProfessorMessage(const std::string& text, bool closeButtons, bool professorButton) override
+    {
+        m_professor.Say(text, closeButtons, professorButton);
+    }
+    void DismissProfessor(bool wait) override { m_professor.Dismiss(wait); }
+    bool IsProfessorUp() const override { return m_professor.IsUp(); }
+    void ShowExplanation(int32_t /*kind*/, const std::string& text, TBoardField* field) override
+    {
+        ShowProfessor(text, true, true, field, false);
+    }
     // The idle help: the first line the professor can explain (kinds first to last), else once a
     // level the advice to use an owl.
-    void OfferHelp(int32_t firstKind, int32_t lastKind, int32_t owlTip) override;
+    void OfferHelp(int32_t firstKind, int32_t lastKind, int32_t owlTip) override
+    {
+        m_professor.OfferHelp(firstKind, lastKind, owlTip != 0);
+    }
     // The professor explains the line by the kind's deduction and guides the player through it.
-    bool ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t kind);
-    bool WasHelpOffered() const { return m_helpOffered; }
+    bool ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t kind)
+    {
+        return m_professor.ExplainLine(line, kind);
+    }
+    bool WasHelpOffered() const { return m_professor.WasHelpOffered(); }
     void ScoreChanged(int32_t amount, const TBoardField* field) override;
     void CountersChanged() override;
-    void OwlsChanged(int32_t owlsLeft) override;
-    void GlueUsed(int32_t glueLeft) override;
+    void OwlsChanged(int32_t owlsLeft) override { m_hud.ShowOwls(owlsLeft); }
+    void GlueUsed(int32_t glueLeft) override { m_mishaps.GlueUsed(glueLeft); }
     void ToolChanged(int32_t tool, bool quiet) override;
-    bool IsToolSliderShown() const override;
-    void SetComboInfo(const std::string& text) override;
-    void TimeChanged(int32_t secondsLeft, int32_t durationMs) override;
+    bool IsToolSliderShown() const override { return m_hud.IsToolSliderShown(); }
+    void SetComboInfo(const std::string& text) override { m_hud.ShowComboInfo(text); }
+    void TimeChanged(int32_t secondsLeft, int32_t /*durationMs*/) override { m_time.ShowSeconds(secondsLeft); }
     void TimeLapseMoved(int32_t seconds, int32_t durationMs) override;
-    void TimeWarning(int32_t secondsLeft, int32_t warningSeconds) override;
+    void TimeWarning(int32_t secondsLeft, int32_t warningSeconds) override
+    {
+        m_time.Warn(secondsLeft, warningSeconds, [this] { return m_play->GetProgress().secondsLeft; });
+    }
     // The time picture: its layers and the sun run through the seconds (at least one).
-    void StartTimeLapse(int32_t seconds);
-    // The golden doors close over the time picture; runs their 2.5 s.
-    void CloseTimeDoors();
+    void StartTimeLapse(int32_t seconds) { m_time.StartTimeLapse(seconds); }
+    // The golden doors close over the time picture, sliding for 2.5 s; the caller waits for them.
+    void CloseTimeDoors() { m_time.CloseDoors(); }
     // The plate behind the game-over words, centred on them.
-    void ShowGameOverPlate(GFX::TBlitter& banner);
-    static constexpr const char* kGameOverPlate = "gameover-plate";
+    void ShowGameOverPlate(GFX::TBlitter& banner) { TGameOverBanner::ShowPlate(banner); }
+    static constexpr const char* kGameOverPlate = TGameOverBanner::kPlateImage;
     void ShowGameOver(const std::string& text) override;
     // The board's place on the screen as the game-over banner sees it.
     TGameOverBannerRoom GameOverBannerRoom() const;
@@ -121,17 +163,26 @@ public:
     // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
     // Before that the trap goes off with its shock, time penalty and smoke (runs frames), and the
     // smashed gem rises broken while the glue flies to it from the last pot (GlueUsed waits for it).
-    void TrapTriggered(TBoardField& field, int32_t penaltySeconds) override;
-    void GemBroken(TBoardField& field, int32_t glueLeft) override;
+    void TrapTriggered(TBoardField& field, int32_t penaltySeconds) override
+    {
+        m_mishaps.TrapTriggered(field, penaltySeconds);
+    }
+    void GemBroken(TBoardField& field, int32_t glueLeft) override { m_mishaps.GemBroken(field, glueLeft); }
     // A found gem flies from its field onto the gem counter.
-    void GemFound(TBoardField& field) override;
+    void GemFound(TBoardField& field) override { PlayGemEffects(field); }
     // The gem's flight with its trail, sounds and glows, onto the counter's next slot.
     void PlayGemEffects(TBoardField& field);
     // A ring pulses over the tool's button until the tool is chosen or the next pulse comes.
-    void PulseHandButton() override;
-    void PulseHammerButton() override;
-    static constexpr const char* kHandPulseTag = "handbuttonpulse";
-    static constexpr const char* kHammerPulseTag = "hammerbuttonpulse";
+    void PulseHandButton() override
+    {
+        PulseToolButton(m_elements.handButton, kHandPulseTag, &TGameScreenPlaces::handPulse);
+    }
+    void PulseHammerButton() override
+    {
+        PulseToolButton(m_elements.hammerButton, kHammerPulseTag, &TGameScreenPlaces::hammerPulse);
+    }
+    static constexpr const char* kHandPulseTag = TToolButtonsPresenter::kHandPulseTag;
+    static constexpr const char* kHammerPulseTag = TToolButtonsPresenter::kHammerPulseTag;
     // The counter beside the board, laid out for the board's gems and filled with those found
     // (withFound false: filled only once the board is drawn, whose scale may paint the gems anew).
     void CreateGemCounter(bool withFound = true);
@@ -152,64 +203,63 @@ public:
     int32_t GetTallyState() const;
     // Whether the level-complete tally is still counting (not yet done, not left).
     bool IsTallyRunning() const;
+    // Whether the solved level's finish, or the lost level's ending, is under way.
+    bool IsFinishing() const;
+    bool IsEndingLostLevel() const;
 
 protected:
     void OnMouseEvent(GFX::TAbstractMouseEvent& event);
     void OnSecond();
-    // The gem counter's glows and the wall's ambient animations.
-    void OnDecorationTimer(int timerId);
-    // The glows over the gem counter tick once it holds a gem.
-    void StartGemGlows();
     void OnActivation(bool active);
-    void UpdateGlueDisplay();
-    void UpdateOwlDisplay();
-    void UpdateScoreDisplay();
+    void UpdateGlueDisplay() { m_hud.ShowGlue(m_play->GetProgress().glueLeft); }
+    void UpdateOwlDisplay() { OwlsChanged(m_play->GetProgress().owlsLeft); }
+    void UpdateScoreDisplay() { m_hud.ShowScore(m_play->GetProgress().score); }
     // The lost level leaves: for the tutorial when the rules offer it again, else for the temple screen.
     void LoseLevelScreens();
     // Goes where the flow decided after the level.
     void FollowAfterLevel(const TAfterLevel& after);
     GFX::TBlitter* Find(const std::string& tag) const;
-    // The current player's profile; during a play-test of the level editor a scratch copy of it,
-    // so that the test changes nothing of the player's.
-    TProfileState* PlayerProfile() const;
-    void ShowPlainBubble(const std::string& text);
     void RunFrames(int32_t milliseconds, bool pumpEvents);
     // The board's looks on this screen, made once.
     void EnsureBoardLooks();
-    // Removes the pulse over the tool's button, if one is running.
-    void ForgetButtonPulse(const char* tag);
-    void PulseButton(const char* button, const char* tag, const GFX::TMyPoint& fallback);
 
 private:
     void ReleaseFinishedGuidance();
-    void ShowRisingAmount(int32_t amount, const TBoardField& field);
+    // The screen's elements and places, once per entry: on the game screen a missing one ends the entry
+    // with the factory's fatal error. Of the two glue-pot layouts the one in use stays.
+    void LookUpScreen(bool threePots);
+    // The ring over a tool's button, at the screen's place for it without one.
+    void PulseToolButton(GFX::TBlitter* button, const char* tag, GFX::TMyPoint TGameScreenPlaces::*fallback);
+
     S40_GameMain* m_owner;
     std::shared_ptr<TBoard> m_board;
     std::unique_ptr<TProfileState> m_testProfile;
     std::unique_ptr<TGemCounter> m_gemCounter;
-    // The time picture's clocks (background, foreground, window glow, clouds, sun path, sun
-    // animation), owned by the animators and motors of the screen; empty without the screen.
-    // The clocks of the time-lapse picture that are still alive (each takes itself off when it goes).
-    std::shared_ptr<std::vector<GFX::TBoostableLinearTIF*>> m_timeLapse =
-        std::make_shared<std::vector<GFX::TBoostableLinearTIF*>>();
     std::unique_ptr<TLevelPlay> m_play;
     std::shared_ptr<TBoardVisuals> m_visuals;
     GFX::TCompositeBlitter* m_jewels = nullptr;
-    GFX::TBlitter* m_professorBubble = nullptr;
+    // Empty while the state has no screen.
+    TRegularScreenElements m_elements;
+    std::optional<TGameScreenPlaces> m_places;
+    THudCounters m_hud;
+    TTimeDisplay m_time;
+    TProfessorPresenter m_professor{*this};
+    TMishapPresenter m_mishaps{*this};
+    TGameMenuPresenter m_menu{*this};
+    TScreenDecorations m_decorations{*this};
     GFX::TBlitter* m_banner = nullptr;
     // While set, the professor and his bubbles stand clear of these (the level-complete tally).
     std::vector<GFX::TMyRect> m_professorKeepClear;
     // The level-complete tally, once the level is solved; the frames drive it.
     std::unique_ptr<TLevelTallySequence> m_tally;
+    // The solved level's finish before the tally; the frames drive it.
+    std::unique_ptr<TLevelFinish> m_levelFinish;
+    // What a lost level shows before it leaves; the frames drive it.
+    std::unique_ptr<TLostLevelEnding> m_lostEnding;
     bool m_finishing = false;
     // The next board's pictures are ready, or nothing is to be made ahead for it.
     bool m_boardAheadDone = false;
     bool m_endHandled = false;
-    bool m_professorFocus = false;
-    bool m_dismissing = false;
-    bool m_helpOffered = false;
-    // A smashed gem's glue is on its way; the pot's use waits for it.
-    bool m_mending = false;
 };
 
 } // namespace NoNo

@@ -5,7 +5,7 @@
 #include "engine/host/GameBase.h"
 #include "game/model/Board.h"
 #include "game/play/BoardChangeSequence.h"
-#include "game/play/OutsideFrameLoop.h"
+#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {

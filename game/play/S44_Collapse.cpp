@@ -18,17 +18,18 @@
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/NonoSolver.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/AbortedRunEntry.h"
 #include "game/play/EndTallies.h"
 #include "game/play/EndTallyOverlay.h"
-#include "game/play/OutsideFrameLoop.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/StageChangeSequence.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GemCounter.h"
+#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/ScreenServices.h"
@@ -82,6 +83,8 @@ void S44_Collapse::OnLeave(bool& keepScreen)
     S41_Regular::OnLeave(keepScreen);
     if (m_stageChange && !keepScreen)
         m_stageChange->Detach();
+    if (m_endTallies && !keepScreen)
+        m_endTallies->Detach();
 }
 
 bool S44_Collapse::IsStageChanging() const
@@ -175,7 +178,7 @@ GFX::TBlitter* S44_Collapse::ShowStageBanner()
     const TProfileState* profile = PlayerProfile();
     const int32_t temple = TCollapseRules::BannerTemple(m_bonus, profile != nullptr ? profile->levelsSolved : 0);
     std::string templeName;
-    if (TTempleIndex* temples = TTempleIndex::GetSingleton())
+    if (TTempleIndex* temples = TempleIndex())
         try {
             templeName = temples->GetTempleName(temple);
         } catch (const std::exception&) {
@@ -413,21 +416,26 @@ bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
     if (!m_tallyOverlay)
         return false;
     m_endTallies = std::make_unique<TEndTallies>(*m_tallyOverlay, musicPeriod);
+    GFX::TGameBase* host = GetScreenHost();
     if (!m_bonus) {
-        m_endTallies->RunArcade(levelScore, play.GetStage());
-        return true;
+        m_endTallies->StartArcade(levelScore, play.GetStage());
+    } else {
+        const TProfileState* profile = PlayerProfile();
+        const TProfileState none;
+        const TRankIndex* ranks = RankIndex();
+        const std::string highScore =
+            TEndTallies::HighScoreText(profile != nullptr ? *profile : none, [ranks](int32_t rank) -> std::string {
+                if (ranks == nullptr || rank < 0 || rank >= ranks->GetRankCount())
+                    return std::string();
+                return ranks->GetRank(rank)->title;
+            });
+        m_endTallies->StartBonus(levelScore, m_finalScore - levelScore, highScore,
+                                 profile != nullptr && profile->rank >= 0, -int32_t(120.0f * GetScreenScale()));
     }
-    const TProfileState* profile = PlayerProfile();
-    const TProfileState none;
-    const TRankIndex* ranks = TRankIndex::GetSingleton();
-    const std::string highScore =
-        TEndTallies::HighScoreText(profile != nullptr ? *profile : none, [ranks](int32_t rank) -> std::string {
-            if (ranks == nullptr || rank < 0 || rank >= ranks->GetRankCount())
-                return std::string();
-            return ranks->GetRank(rank)->title;
-        });
-    m_endTallies->RunBonus(levelScore, m_finalScore - levelScore, highScore, profile != nullptr && profile->rank >= 0,
-                           -int32_t(120.0f * GetScreenScale()));
+    // A caller outside the frame loop sees the tallies through; its frames take the player's clicks.
+    TOutsideFrameLoop::SeeThrough(
+        host, [this] { m_endTallies->Advance(); }, [this] { return m_endTallies->IsRunning(); },
+        [this] { m_endTallies->RunToEnd(); }, true);
     return true;
 }
 
@@ -435,13 +443,10 @@ void S44_Collapse::OnTallyClick(const GFX::TUserInteractionEvent& event, const s
 {
     if (m_leftTallies || !m_endTallies)
         return;
-    GFX::TGameBase* host = GetScreenHost();
     if (command == "additionabort" || command == "additionabort-menu") {
         const auto click = m_endTallies->OnAbortClick();
         if (!click)
             return;
-        if (host != nullptr)
-            host->AbortWait();
         if (*click == TEndTallies::TClick::Leave) {
             m_leftTallies = true;
             LeaveAfterTallies();

@@ -16,11 +16,13 @@ constexpr int32_t kDefaultStep = -1;
 
 } // namespace
 
-void RevealSolution(TBoard& board)
+void LiftCoveredTiles(TBoard& board)
 {
-    TBoardView(board).WaitForFieldAnimations();
     TBoardView(board).ChangeFieldStatesAnimated(kLiftCoveredTiles, GFX::TMyTime::Now(), kDefaultStep);
-    TBoardView(board).WaitForFieldAnimations();
+}
+
+void ShowSolution(TBoard& board)
+{
     board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
         // Lines the professor was guiding through leave the others dimmed; the solution is shown whole.
         if (field->IsDisabled())
@@ -29,12 +31,10 @@ void RevealSolution(TBoard& board)
     });
 }
 
-void LetBoardFallAway(TBoard& board)
+void StartFallingAway(TBoard& board)
 {
-    TBoardView(board).WaitForFieldAnimations();
     TBoardView(board).ChangeFieldStatesAnimated(kFallAway, GFX::TMyTime::Now(), kDefaultStep);
     TBoardView(board).HideHintsStepwise();
-    TBoardView(board).WaitForFieldAnimations();
 }
 
 } // namespace NoNo

@@ -4,7 +4,7 @@
 
 #include "engine/foundation/MyTime.h"
 #include "game/play/CollapseRules.h"
-#include "game/play/StepClock.h"
+#include "game/screens/StepClock.h"
 
 namespace GFX {
 class TCompositeBlitter;

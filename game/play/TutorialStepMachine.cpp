@@ -10,7 +10,6 @@ namespace NoNo {
 namespace {
 
 using Op = TTutorialOp;
-using L = TTutorialText;
 
 constexpr TExplainColour kColourA{179, 115, 3, 255};
 constexpr TExplainColour kColourB{115, 179, 3, 255};
@@ -18,11 +17,6 @@ constexpr TExplainColour kColourB{115, 179, 3, 255};
 TTutorialLine Row(int32_t index)
 {
     return {TTutorialLine::kRow, index};
-}
-
-TTutorialLine Column(int32_t index)
-{
-    return {TTutorialLine::kColumn, index};
 }
 
 Op Make(Op::TKind kind, TTutorialLine line = {})
@@ -40,15 +34,6 @@ Op Value(Op::TKind kind, int64_t value, TTutorialLine line = {})
     return op;
 }
 
-Op Text(Op::TTextAnimation animation, std::initializer_list<L> labels)
-{
-    Op op = Make(Op::SetText);
-    op.animation = animation;
-    for (const L label : labels)
-        op.text += TTutorialTexts::Get(label);
-    return op;
-}
-
 Op Block(TTutorialLine line, int32_t block, TExplainColour colour, int32_t depth, const char* tag,
          std::array<bool, 4> options = {})
 {
@@ -59,25 +44,6 @@ Op Block(TTutorialLine line, int32_t block, TExplainColour colour, int32_t depth
     op.tag = tag;
     op.options = options;
     return op;
-}
-
-Op Board(Op::TKind kind, const char* file, int32_t closing = 0, int32_t entry = 0)
-{
-    Op op = Make(kind);
-    op.tag = file;
-    op.value = closing;
-    op.depth = entry;
-    return op;
-}
-
-// Moving the task: the page's own steps around it.
-std::vector<Op> Task(TTutorialLine line, std::initializer_list<Op> between, Op text, int32_t task)
-{
-    std::vector<Op> ops{Make(Op::MoveTaskTo, line)};
-    ops.insert(ops.end(), between);
-    ops.push_back(std::move(text));
-    ops.push_back(Value(Op::SetTask, task));
-    return ops;
 }
 
 struct TDemonstration
@@ -97,78 +63,6 @@ const std::vector<TDemonstration>& Demonstrations()
         {18, 16, {22, 19, 11}, true},
     };
     return table;
-}
-
-// Two-part tutorial pages 15 to 22, shared with the full tutorial's 13 to 20.
-std::vector<Op> HintOrderPage(L first, bool withDash)
-{
-    (void)withDash;
-    return {Value(Op::SetLineMask, 29, Row(1)),
-            Make(Op::RevealLine, Row(1)),
-            Make(Op::MarkLineTraps, Row(1)),
-            Text(Op::Replace, {first, L::K}),
-            Block(Row(1), 1, kColourA, 304, "hintanim1"),
-            Block(Row(1), 3, kColourA, 305, "hintanim2", {false, false, true, false}),
-            Make(Op::ShowNext)};
-}
-
-std::vector<Op> SecondRowPage(std::initializer_list<L> text)
-{
-    Op page = Make(Op::SetText);
-    page.animation = Op::Extend;
-    for (const L label : text)
-        page.text += TTutorialTexts::Get(label);
-    return {Make(Op::SetSecondLine, Row(4)),
-            Make(Op::EnableLineFields, Row(4)),
-            Make(Op::RevealLine, Row(4)),
-            Make(Op::MarkLineTraps, Row(4)),
-            page,
-            Block(Row(1), 1, kColourA, 304, "hintanim1"),
-            Block(Row(1), 3, kColourA, 305, "hintanim2", {false, false, true, false}),
-            Block(Row(4), 1, kColourB, 304, "hintanim1", {false, false, false, true}),
-            Block(Row(4), 3, kColourB, 305, "hintanim2", {false, false, true, true}),
-            Make(Op::ShowNext)};
-}
-
-std::vector<Op> LastPuzzlePage()
-{
-    return {Make(Op::EmptyText),
-            Make(Op::HideNext),
-            Make(Op::Unfocus),
-            Board(Op::NewBoard, "tutorial2.lv", 13, 3),
-            Make(Op::ShowManual),
-            Make(Op::SetTaskLine, Row(0)),
-            Make(Op::Focus, Row(0)),
-            Make(Op::SelectHandSilently),
-            Make(Op::Unlock),
-            Make(Op::ShowTools),
-            Text(Op::Replace, {L::G17}),
-            Make(Op::SetTaskLine, Row(0)),
-            Make(Op::Outline, Row(0)),
-            Value(Op::SetTask, ttSolveLine)};
-}
-
-std::vector<Op> FirstColumnPage(bool taskIsRowOne)
-{
-    std::vector<Op> ops{Make(Op::HideNext), Make(Op::ShowTools)};
-    if (taskIsRowOne) {
-        // After the demonstration the row shows its true content again.
-        ops.push_back(Value(Op::SetLineMask, 19, Row(1)));
-        ops.push_back(Make(Op::LineDisplayMode2, Row(1)));
-    }
-    ops.push_back(Make(Op::Unlock));
-    ops.push_back(Make(Op::MoveTaskTo, Column(0)));
-    ops.push_back(Make(Op::Outline, Column(0)));
-    ops.push_back(Text(Op::Replace, {L::G19}));
-    ops.push_back(Value(Op::SetTask, ttSolveLine));
-    return ops;
-}
-
-std::vector<Op> SolvePage(TTutorialLine line, L text, bool outlineFirst = true)
-{
-    if (outlineFirst)
-        return Task(line, {Make(Op::Outline, line), Make(Op::Unlock)}, Text(Op::Replace, {text}), ttSolveLine);
-    return Task(line, {Make(Op::Unlock), Make(Op::Outline, line)}, Text(Op::Replace, {text}), ttSolveLine);
 }
 
 } // namespace
@@ -230,174 +124,34 @@ bool TTutorialStepMachine::EndsTutorial(TTutorialKind kind, int32_t step)
 
 std::vector<TTutorialOp> TTutorialStepMachine::Page(int32_t step) const
 {
-    const bool taskIsRowOne = m_taskLine == Row(1);
-    if (m_kind == TTutorialKind::TwoPart) {
-        switch (step) {
-        case 1:
-            return {Text(Op::AtOnce, {L::S1}), Make(Op::HideTools), Make(Op::HideNext)};
-        case 4:
-            return {Make(Op::SetTaskLine, Row(1)), Make(Op::Focus, Row(1)), Text(Op::Extend, {L::E4, L::K}),
-                    Make(Op::MarkLineTraps, Row(1)), Make(Op::ShowNext)};
-        case 5:
-            return {Make(Op::HideNext),           Make(Op::EmptyText),
-                    Make(Op::AllDisplayMode2),    Value(Op::SetLineMask, 6, Row(1)),
-                    Make(Op::MoveTaskTo, Row(4)), Make(Op::Unlock),
-                    Make(Op::Outline, Row(4)),    Make(Op::ShowManual),
-                    Text(Op::Replace, {L::E5}),   Value(Op::SetTask, ttUncoverGems)};
-        case 6:
-            return Task(Column(3), {Make(Op::Outline, Column(3)), Make(Op::Unlock)}, Text(Op::Replace, {L::E6}),
-                        ttUncoverGems);
-        case 8:
-            return {Value(Op::SetTask, ttTakeHammer),
-                    Make(Op::Lock),
-                    Make(Op::HideNext),
-                    Make(Op::MoveTaskTo, Column(4)),
-                    Make(Op::Outline, Column(4)),
-                    Text(Op::Replace, {L::E8}),
-                    Make(Op::ShowTools),
-                    Make(Op::Unlock)};
-        case 9:
-            return {Text(Op::Replace, {L::E9}), Value(Op::SetTask, ttSmashTraps), Make(Op::Unlock)};
-        case 10:
-            return Task(Row(1), {Make(Op::Outline, Row(1)), Make(Op::Unlock)}, Text(Op::Replace, {L::H10}),
-                        ttUncoverGems);
-        case 12: {
-            // The rest of this page runs once the board is on screen (Entered).
-            Op empty = Make(Op::SetText);
-            return {Make(Op::Lock), Make(Op::HideTools), Board(Op::ReadBoard, kSecondPartBoard), empty,
-                    Make(Op::HideNext)};
-        }
-        case 14:
-            return {Text(Op::Extend, {L::E14, L::K}), Make(Op::ShowNext)};
-        case 15:
-            return HintOrderPage(L::G15, false);
-        case 16:
-            return SecondRowPage({L::E16, L::K});
-        case 17:
-            return LastPuzzlePage();
-        case 19:
-            return FirstColumnPage(taskIsRowOne);
-        case 20:
-            return SolvePage(Row(2), L::G20);
-        case 21:
-            return SolvePage(Column(1), L::G21);
-        case 22:
-            return SolvePage(Column(4), L::G22, false);
-        case 25:
-            return {Make(Op::Lock),
-                    [] {
-                        Op closing = Value(Op::Closing, 14);
-                        closing.depth = 1;
-                        return closing;
-                    }(),
-                    Make(Op::RetagMenuAsNext), Value(Op::Finish, int64_t(TTutorialFinish::TWhich::SecondPart)),
-                    Make(Op::DragStop)};
-        default:
-            return {};
-        }
+    return Ops(TTutorialPages::Page(m_kind, step));
+}
+
+std::vector<TTutorialOp> TTutorialStepMachine::Ops(const TTutorialPage& page) const
+{
+    std::vector<TTutorialOp> ops;
+    for (const TPageEntry& entry : page) {
+        const bool applies = entry.when == TPageEntry::Always || (entry.when == TPageEntry::Replayed && m_replay) ||
+                             (entry.when == TPageEntry::NotReplayed && !m_replay) ||
+                             (entry.when == TPageEntry::AfterRowOneTask && m_taskLine == Row(1));
+        if (applies)
+            ops.push_back(ToOp(entry));
     }
-    switch (step) {
-    case 0:
-        return {Text(Op::AtOnce, {m_replay ? L::S0R : L::S0}), Make(Op::HideTools)};
-    case 1:
-        return {Text(Op::Replace, {L::G1})};
-    case 2:
-        return {Make(Op::Lock),
-                Make(Op::SetTaskLine, Row(0)),
-                Make(Op::Focus, Row(0)),
-                Make(Op::RevealLine, Row(0)),
-                Text(Op::Replace, {L::G2, L::K}),
-                Block(Row(0), 1, kColourA, 304, "hintanim1", {true, false, false, true})};
-    case 3:
-        return {Text(Op::Extend, {L::G2, L::G3, L::K}),
-                Block(Row(0), 1, kColourA, 304, "hintanim1", {false, true, false, false})};
-    case 4:
-        return {Text(Op::Extend, {L::G2, L::G3, L::G4}), Make(Op::MarkLineTraps, Row(0))};
-    case 5:
-        return {Make(Op::HideNext),
-                Make(Op::EmptyText),
-                Make(Op::Unfocus),
-                Board(Op::NewBoard, "tutorial3.lv", 11, 1),
-                Make(Op::SetTaskLine, Row(4)),
-                Make(Op::Focus, Row(4)),
-                Make(Op::Unlock),
-                Make(Op::Outline, Row(4)),
-                Make(Op::ShowManual),
-                Text(Op::Replace, {L::G5}),
-                Value(Op::SetTask, ttUncoverGems)};
-    case 6:
-        return Task(Column(3), {Make(Op::Outline, Column(3)), Make(Op::Unlock)}, Text(Op::Replace, {L::G6}),
-                    ttUncoverGems);
-    case 7:
-        return {Make(Op::Lock), Make(Op::MoveTaskTo, Row(1)), Make(Op::ShowNext), Text(Op::Replace, {L::G7, L::K})};
-    case 8:
-        return {Make(Op::HideNext),
-                Value(Op::SetLineMask, 6, Row(1)),
-                Make(Op::LineDisplayMode2, Row(1)),
-                Make(Op::MoveTaskTo, Column(4)),
-                Make(Op::Outline, Column(4)),
-                Text(Op::Replace, {L::G8}),
-                Make(Op::ShowTools),
-                Make(Op::Unlock),
-                Value(Op::SetTask, ttSmashTraps)};
-    case 9:
-        return Task(Row(1), {Make(Op::Outline, Row(1)), Make(Op::Unlock)}, Text(Op::Replace, {L::G9}), ttUncoverGems);
-    case 10:
-        // The page waits for "next": the button hidden at step 8 comes back, or the player is stuck.
-        return {Make(Op::HideTools),
-                Make(Op::Lock),
-                Make(Op::EmptyText),
-                Board(Op::NewBoard, "tutorial4.lv", 12, 2),
-                Make(Op::ShowManual),
-                Make(Op::SetTaskLine, Row(1)),
-                Make(Op::Focus, Row(1)),
-                Text(Op::Replace, {L::G10, L::K}),
-                Block(Row(1), 1, kColourA, 304, "hintanim1", {true, false, false, true}),
-                Block(Row(1), 3, kColourB, 305, "hintanim2", {true, false, true, true}),
-                Make(Op::RevealLine, Row(1)),
-                Make(Op::MarkLineTraps, Row(1)),
-                Make(Op::ShowNext)};
-    case 11:
-        return {Text(Op::Extend, {L::G10, L::G11, L::K}),
-                Block(Row(1), 1, kColourA, 304, "hintanim1", {false, true, false, false}),
-                Block(Row(1), 3, kColourB, 305, "hintanim2", {false, false, true, false})};
-    case 12:
-        return {Text(Op::Extend, {L::G10, L::G11, L::G12})};
-    case 13:
-        return HintOrderPage(L::G13, true);
-    case 14:
-        return SecondRowPage({L::G13, L::G14, L::K});
-    case 15:
-        return LastPuzzlePage();
-    case 16:
-        return {Make(Op::HideTools), Make(Op::Lock), Make(Op::MoveTaskTo, Row(1)), Text(Op::Replace, {L::G18}),
-                Make(Op::ShowNext)};
-    case 17:
-        return FirstColumnPage(taskIsRowOne);
-    case 18:
-        return SolvePage(Row(2), L::G20);
-    case 19:
-        return SolvePage(Column(1), L::G21);
-    case 20:
-        return SolvePage(Column(4), L::G22, false);
-    case 21:
-        return SolvePage(Row(1), L::G23);
-    case 22:
-        return SolvePage(Row(4), L::G24);
-    case 23:
-        return {Make(Op::Lock),
-                [] {
-                    Op closing = Value(Op::Closing, 14);
-                    closing.depth = 1;
-                    return closing;
-                }(),
-                Text(Op::Replace, {L::G25}),
-                Make(Op::RetagMenuAsNext),
-                Make(Op::ShowNext),
-                Make(Op::DragStop)};
-    default:
-        return {};
-    }
+    return ops;
+}
+
+TTutorialOp TTutorialStepMachine::ToOp(const TPageEntry& entry) const
+{
+    Op op = Make(entry.kind, entry.line);
+    op.block = entry.block;
+    op.value = entry.value;
+    op.depth = entry.depth;
+    op.colour = entry.colour;
+    op.tag = entry.tag;
+    op.options = entry.options;
+    op.animation = entry.animation;
+    op.text = TTutorialTexts::Join(entry.texts);
+    return op;
 }
 
 std::shared_ptr<TBoardRow> TTutorialStepMachine::ResolveLine(const TTutorialLine& line) const
@@ -467,16 +221,10 @@ void TTutorialStepMachine::Entered()
 {
     if (m_kind != TTutorialKind::TwoPart)
         return;
-    if (m_step == 12) {
-        Do(Make(Op::AllDisplayMode2));
-        Do(Make(Op::SetTaskLine, Row(1)));
-        Do(Make(Op::Focus, Row(1)));
-        Do(Block(Row(1), 1, kColourA, 304, "hintanim1", {true, false, false, true}));
-        Do(Block(Row(1), 3, kColourB, 305, "hintanim2", {true, false, true, true}));
-        Do(Make(Op::RevealLine, Row(1)));
-        Do(Make(Op::MarkLineTraps, Row(1)));
-        Do(Text(Op::Replace, {L::E12, L::K}));
-    }
+    // The first page of the second part ends once its board is on screen.
+    if (m_step == 12)
+        for (const TTutorialOp& op : Ops(TTutorialPages::SecondPartOnScreen()))
+            Do(op);
     Do(Make(Op::ShowNext));
 }
 

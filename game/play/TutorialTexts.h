@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace NoNo {
 
@@ -70,10 +72,18 @@ enum class TTutorialText : int32_t
     SOLVEDTRAP,
 };
 
+// The texts are a table (TutorialTexts.cpp): a label's source text is its key in the catalogs.
 class TTutorialTexts
 {
 public:
+    static constexpr std::size_t kCount = std::size_t(TTutorialText::SOLVEDTRAP) + 1;
+
+    // The text as the catalogs know it, untranslated.
+    static const char* Source(TTutorialText label);
+    // The text in the player's language.
     static std::string Get(TTutorialText label);
+    // The texts one after the other, each in the player's language.
+    static std::string Join(const std::vector<TTutorialText>& labels);
 };
 
 } // namespace NoNo

@@ -1,4 +1,5 @@
 #include "game/screens/EngineTestScreen.h"
+#include "game/screens/FrontEndElements.h"
 
 #include "engine/foundation/LogFile.h"
 #include "engine/render/CompositeBlitter.h"
@@ -22,14 +23,12 @@ const std::string& TEngineTestScreen::GetDefaultName()
 
 void TEngineTestScreen::FillScreen(GFX::TCompositeBlitter& screen)
 {
-    if (auto* list = dynamic_cast<GFX::TListBoxBlitter*>(screen.FindByTag("testlist"))) {
-        list->ClearRows();
-        for (const std::string& row : GetListRows())
-            list->AddRow(row);
-        list->SelectRow(1);
-    }
-    if (auto* field = dynamic_cast<GFX::TEditBlitter*>(screen.FindByTag("testedit")))
-        field->SetText(GetDefaultName());
+    const TEngineTestElements elements = TEngineTestElements::From(screen);
+    elements.list->ClearRows();
+    for (const std::string& row : GetListRows())
+        elements.list->AddRow(row);
+    elements.list->SelectRow(1);
+    elements.field->SetText(GetDefaultName());
 }
 
 void TEngineTestScreen::OnScreenBuilt()

@@ -67,7 +67,7 @@ std::shared_ptr<TAbstractState> MakeCredits()
 std::shared_ptr<TAbstractState> MakeQuestLevel()
 {
     const TProfileState* profile = GetCurrentProfileState();
-    TTempleIndex* index = TTempleIndex::GetSingleton();
+    TTempleIndex* index = TempleIndex();
     IGameStateLauncher* launcher = Launcher();
     if (profile == nullptr || index == nullptr || launcher == nullptr)
         return nullptr;

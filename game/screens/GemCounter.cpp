@@ -33,7 +33,6 @@ constexpr int32_t kFillSpreadMs = 2000;
 constexpr int32_t kDropMs = 800;
 constexpr int32_t kLongestFlightMs = 1000;
 constexpr int32_t kManyGems = 5;
-constexpr float kCountOutRate = 14.0f;
 
 // The next number of the engine's shared random table; 0 while there is none.
 int32_t NextShared()
@@ -268,10 +267,6 @@ void TGemCounter::FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait)
         blitter->AddMotor(std::move(motor));
         start = GFX::TMyTime::PlusMilliseconds(start, gap);
     }
-
-    MagicTrails::Sparkle::EmissionFactor = kCountOutRate;
-    MagicTrails::SmallStars::EmissionFactor = kCountOutRate;
-    MagicTrails::BigStars::EmissionFactor = kCountOutRate;
 
     if (!gems.empty()) {
         if (GFX::TBlitter* target = gems.front()->GetParent())

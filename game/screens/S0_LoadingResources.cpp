@@ -11,6 +11,8 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/ProgressBar.h"
 #include "engine/resources/ResManager.h"
+#include "game/screens/FrontEndElements.h"
+#include "game/screens/ScreenElements.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -43,12 +45,15 @@ void S0_LoadingResources::OnEnter()
 
     BuildScreen();
     GFX::StartupTimeline::Mark("loading screen script");
-    for (const char* tag : {"logo-tq", "publisherlogo"})
-        GetBlitter(tag)->MarkObsolete();
+    if (GetScreen() == nullptr)
+        GFX::ReportMissingBlitter("loadingprogressbar", GetScreenName());
+    const TLoadingScreenElements elements = TLoadingScreenElements::From(*GetScreen());
+    elements.startLogo->MarkObsolete();
+    elements.publisherLogo->MarkObsolete();
     KeepLanguageElement(*this, "logo");
 
     const GFX::TMyTime start = GFX::TMyTime::Now();
-    auto* bar = GetTypedBlitter<GFX::TProgressBar>("loadingprogressbar");
+    GFX::TProgressBar* bar = elements.progress;
     bar->SetValue(0);
     host->DoFrame(false, false, false);
     bar->SetMaximum(kProgressMaximum);

@@ -76,13 +76,14 @@ void S3_MainMenu::BuildScreen()
         TJungleScreenBase::BuildScreen();
         if (GetScreen() == nullptr)
             return;
-        GetBlitter("logo-tq")->MarkObsolete();
+        m_elements = TMainMenuElements::From(*GetScreen());
+        m_elements.startLogo->MarkObsolete();
         KeepLanguageElement(*this, "logo");
-        GetFontBlitter("versionsnummer")->SetText(ScreenText("Version ") + GetVersionString());
+        m_elements.version->SetText(ScreenText("Version ") + GetVersionString());
         if (!anyProfile)
-            GetBlitter("mainmenu")->Hide(0);
+            m_elements.menu->Hide(0);
     } else {
-        GetBlitter("mainmenu")->Show(150);
+        m_elements.menu->Show(150);
         if (m_afterModalChosen) {
             m_afterModalChosen = false;
             LeaveForGoodOrTell(std::exchange(m_afterModal, nullptr));
@@ -91,15 +92,15 @@ void S3_MainMenu::BuildScreen()
     }
 
     if (!anyProfile) {
-        GetBlitter("mainmenu")->SetAlpha(0.0f);
-        GetBlitter("prof")->SetAlpha(0.0f);
+        m_elements.menu->SetAlpha(0.0f);
+        m_elements.professor->SetAlpha(0.0f);
         OpenModal(std::make_shared<S4_AddNewPlayer>(false), true);
         return;
     }
     UpdateGreeting();
     if (CurrentGameRun().firstMainMenuVisit) {
         CurrentGameRun().firstMainMenuVisit = false;
-        GFX::TFontBlitter* message = GetFontBlitter("professormessage0");
+        GFX::TFontBlitter* message = m_elements.professorMessage;
         if (message->GetText().empty() || message->GetText() == " ")
             ShowProfessorMessage(ScreenText("Glad to have you back on our expedition, <PLAYERNAME>!"));
         return;
@@ -108,13 +109,13 @@ void S3_MainMenu::BuildScreen()
         m_keepProfessor = false;
         return;
     }
-    GetBlitter("prof")->SetAlpha(0.0f);
+    m_elements.professor->SetAlpha(0.0f);
 }
 
 void S3_MainMenu::UpdateGreeting()
 {
-    GetFontBlitter("greeting")->SetText(ScreenText("Welcome to Marrowdale, <PLAYERNAME>!"));
-    GetFontBlitter("chooseplayer")->SetText(ScreenText("Click here if you are not <PLAYERNAME>"));
+    m_elements.greeting->SetText(ScreenText("Welcome to Marrowdale, <PLAYERNAME>!"));
+    m_elements.choosePlayer->SetText(ScreenText("Click here if you are not <PLAYERNAME>"));
 }
 
 void S3_MainMenu::ConnectCallbacks()
@@ -122,9 +123,8 @@ void S3_MainMenu::ConnectCallbacks()
     // Only the sky and the volcano's smoke move here until the player does.
     if (GFX::TGameBase* host = GFX::GetMenuHost())
         host->SetAmbiencePace(true);
-    GetBlitter("chooseplayer")
-        ->ConnectInteraction(
-            this, 0, [this](GFX::TUserInteractionEvent&) { OnChoosePlayerClicked(); }, 15000);
+    m_elements.choosePlayer->ConnectInteraction(
+        this, 0, [this](GFX::TUserInteractionEvent&) { OnChoosePlayerClicked(); }, 15000);
     // The tutorial entry starts the full tutorial at once, and the quest leads to a board mostly: their
     // boards are made ready while the player chooses.
     if (GetCurrentProfileState() != nullptr)
@@ -165,11 +165,11 @@ void S3_MainMenu::OnPlayerChosen()
 
 void S3_MainMenu::ShowProfessorMessage(const std::string& text)
 {
-    GetFontBlitter("professormessage0")->SetText(text);
-    GFX::TBlitter* professor = GetBlitter("prof");
+    m_elements.professorMessage->SetText(text);
+    GFX::TBlitter* professor = m_elements.professor;
     professor->SetAlpha(1.0f);
     professor->Show(0);
-    GetBlitter("profbubble")->FadeInDelayed(300, 1500);
+    m_elements.professorBubble->FadeInDelayed(300, 1500);
     const GFX::TMyTime now = GFX::TMyTime::Now();
     professor->AddMotor(std::make_unique<GFX::TStraightMotor>(
         GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorDownY)),
@@ -360,14 +360,14 @@ void S3_MainMenu::OnLeave(bool& keepScreen)
     GFX::TGameBase* host = GetScreenHost();
     if (screen != nullptr && !screen->IsObsolete()) {
         keepScreen = true;
-        GetBlitter("mainmenu")->FadeOutDelayed(150, 0);
-        GFX::TBlitter* picture = GetBlitter("professordib");
+        m_elements.menu->FadeOutDelayed(150, 0);
+        GFX::TBlitter* picture = m_elements.professorPicture;
         if (picture->IsVisible() && !picture->IsObsolete() && picture->GetAlpha() != 0.0f) {
             // The words go with their bubble, or they would float alone while he walks off.
-            GetBlitter("profbubble")->FadeOutDelayed(300, 0);
-            GetBlitter("professormessage0")->FadeOutDelayed(300, 0);
+            m_elements.professorBubble->FadeOutDelayed(300, 0);
+            m_elements.professorMessage->FadeOutDelayed(300, 0);
             const GFX::TMyTime now = GFX::TMyTime::Now();
-            GetBlitter("prof")->AddMotor(std::make_unique<GFX::TStraightMotor>(
+            m_elements.professor->AddMotor(std::make_unique<GFX::TStraightMotor>(
                 GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorUpY)),
                 GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorDownY)),
                 std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 1, 0, 1)));

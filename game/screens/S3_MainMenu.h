@@ -4,6 +4,7 @@
 
 #include "engine/foundation/StringUtils.h"
 #include "game/model/ProfileState.h"
+#include "game/screens/FrontEndElements.h"
 #include "game/screens/TJungleScreenBase.h"
 
 namespace NoNo {
@@ -58,6 +59,7 @@ private:
     // The temple screen opens in its first-visit mode before any level is solved.
     static uint32_t TempleModeForQuest();
 
+    TMainMenuElements m_elements;
     bool m_keepProfessor = false;
     bool m_creditsChosen = false;
     // The resume box's answer, acted on when the box has closed.

@@ -22,19 +22,20 @@ void S4_AddNewPlayer::BuildScreen()
     TModalSimpleMenuState::BuildScreen();
     if (GetScreen() == nullptr)
         return;
+    m_elements = TAddNewPlayerElements::From(*GetScreen());
     if (!m_fromPlayerSelection) {
         // A first start needs a player: there is nothing to go back to, so OK stands alone, in the
         // middle of the two buttons' places.
-        GetBlitter("backgroundblur")->Hide(0);
-        GFX::TBlitter* cancel = GetBlitter("mr_cancel");
-        GFX::TBlitter* ok = GetBlitter("mr_ok");
+        m_elements.backgroundBlur->Hide(0);
+        GFX::TBlitter* cancel = m_elements.cancel;
+        GFX::TBlitter* ok = m_elements.ok;
         const GFX::TMyPoint left = ok->GetMotorPosition();
         const GFX::TMyPoint right = cancel->GetMotorPosition();
         ok->SetPosition({(left.x + right.x) / 2, left.y});
         cancel->Hide(0);
     }
-    GetBlitter("fehlermeldung")->Hide(0);
-    GetTypedBlitter<GFX::TEditBlitter>("namefield")->BeginEditing();
+    m_elements.error->Hide(0);
+    m_elements.nameField->BeginEditing();
 }
 
 void S4_AddNewPlayer::ConnectCallbacks()
@@ -61,8 +62,7 @@ void S4_AddNewPlayer::OnLeave(bool& keepScreen)
 
 std::string S4_AddNewPlayer::GetTypedName() const
 {
-    auto* self = const_cast<S4_AddNewPlayer*>(this);
-    return self->GetTypedBlitter<GFX::TEditBlitter>("namefield")->GetText();
+    return m_elements.nameField != nullptr ? m_elements.nameField->GetText() : std::string();
 }
 
 bool S4_AddNewPlayer::ProfileNameExists() const
@@ -74,7 +74,7 @@ bool S4_AddNewPlayer::ProfileNameExists() const
 
 void S4_AddNewPlayer::OnEditChanged()
 {
-    GFX::TFontBlitter* error = GetFontBlitter("fehlermeldung");
+    GFX::TFontBlitter* error = m_elements.error;
     if (ProfileNameExists()) {
         error->SetText(ScreenText("That player profile already exists"));
         error->SetAlpha(1.0f);
@@ -86,7 +86,7 @@ void S4_AddNewPlayer::OnEditChanged()
 
 void S4_AddNewPlayer::ShowError(const std::string& text)
 {
-    GFX::TFontBlitter* error = GetFontBlitter("fehlermeldung");
+    GFX::TFontBlitter* error = m_elements.error;
     error->Show(0);
     error->SetText(ScreenText(text));
     error->SetAlphaFader(std::make_unique<GFX::TEaseInOutTIF>(200, GFX::TEaseInOutTIF::kEaseInOut, 2, 3));

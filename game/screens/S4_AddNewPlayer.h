@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/menus/ModalSimpleMenuState.h"
+#include "game/screens/FrontEndElements.h"
 
 namespace NoNo {
 
@@ -32,6 +33,7 @@ private:
     void ShowError(const std::string& text);
 
     bool m_fromPlayerSelection;
+    TAddNewPlayerElements m_elements;
     std::string m_lastSeenText;
 };
 

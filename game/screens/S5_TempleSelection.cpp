@@ -10,6 +10,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/model/GameRun.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/FlowScreens.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int32_t kLabelFadeMilliseconds = 300;
 constexpr int32_t kCaptionFadeMilliseconds = 1500;
 constexpr int32_t kCaptionDepth = 14;
+// The celebration: the sparkles over the completed temple, then its renovation's fade.
+constexpr int32_t kSparklesMilliseconds = 6450;
+constexpr int32_t kRenovationMilliseconds = 1200;
 
 // A player-less map (a developer's start) shows a fresh profile.
 const TProfileState kNoProfile{};
@@ -47,7 +51,7 @@ bool LowerPlacement(int32_t placement)
 
 std::string TempleName(int32_t temple)
 {
-    const TTempleIndex* temples = TTempleIndex::GetSingleton();
+    const TTempleIndex* temples = TempleIndex();
     if (temples == nullptr || temple < 0 || temple >= temples->GetTempleCount())
         return std::string();
     return temples->GetTempleName(temple);
@@ -59,7 +63,7 @@ TPanelSources PanelSources()
     sources.translate = [](const std::string& text) { return ScreenText(text); };
     sources.templeName = TempleName;
     sources.rankTitle = [](int32_t rank) {
-        const TRankIndex* ranks = TRankIndex::GetSingleton();
+        const TRankIndex* ranks = RankIndex();
         if (ranks == nullptr || rank < 0 || rank >= ranks->GetRankCount())
             return std::string();
         return ranks->GetRank(rank)->title;
@@ -101,7 +105,7 @@ void S5_TempleSelection::BuildScreen()
     m_entryMode = ResetTempleEntryMode(m_entryMode, profile);
     for (int32_t i = 0; i < kTempleCount; ++i)
         SetTempleState(i, kTempleHidden, 0);
-    const TTempleIndex* temples = TTempleIndex::GetSingleton();
+    const TTempleIndex* temples = TempleIndex();
     if (temples == nullptr || temples->GetTempleCount() != kTempleCount)
         throw TFatalException("The temple map needs a temple index of exactly 15 temples");
     const TTempleMapPlan plan = PlanTempleMap(m_entryMode, profile, IsTempleEndLevel(profile), m_templeClickEnabled);
@@ -188,26 +192,34 @@ void S5_TempleSelection::OnEntered()
 
 void S5_TempleSelection::Celebrate()
 {
-    GFX::TGameBase* host = GetScreenHost();
-    const int32_t t = CurrentTempleOf(Profile());
-    const int32_t k = t - 1;
-    ITempleAudio& audio = TempleAudio();
-    if (host != nullptr) {
-        const GFX::TMyTime sync = audio.GetMusicSyncTime();
+    m_celebration.Clear();
+    // The temple's tune starts on the music's beat.
+    m_celebration.Wait([] {
+        const GFX::TMyTime sync = TempleAudio().GetMusicSyncTime();
         const GFX::TMyTime now = GFX::TMyTime::Now();
-        if (sync > now)
-            host->RunFramesFor(int32_t(GFX::TMyTime::Minus(sync, now).ToMilliseconds()), false);
-    }
-    audio.PlaySample("templesolved.ogg", 100, 100, false);
-    StartRenovationSparkles(k);
-    if (host != nullptr && !host->RunFramesFor(6450, true))
-        return;
-    SetTempleState(k, kTempleRenovated, 1000);
-    if (host != nullptr && !host->RunFramesFor(1200, true))
-        return;
+        return sync > now ? int32_t(GFX::TMyTime::Minus(sync, now).ToMilliseconds()) : 0;
+    });
+    m_celebration.Do([this] {
+        TempleAudio().PlaySample("templesolved.ogg", 100, 100, false);
+        StartRenovationSparkles(CurrentTempleOf(Profile()) - 1);
+    });
+    m_celebration.Wait(kSparklesMilliseconds);
+    m_celebration.Do([this] { RenovateCompletedTemple(); });
+    m_celebration.Wait(kRenovationMilliseconds);
+    m_celebration.Do([this] { OpenNextTemple(); });
+    m_celebration.Start();
+}
+
+void S5_TempleSelection::RenovateCompletedTemple()
+{
+    SetTempleState(CurrentTempleOf(Profile()) - 1, kTempleRenovated, 1000);
+}
+
+void S5_TempleSelection::OpenNextTemple()
+{
     HideCaptionLines();
     StartPlayerPanel();
-    SetTempleState(t, kTempleCurrent, 3000);
+    SetTempleState(CurrentTempleOf(Profile()), kTempleCurrent, 3000);
     m_statue->ChooseExpression(false);
     LaunchFlyingObject();
     m_templeClickEnabled = true;
@@ -253,8 +265,8 @@ void S5_TempleSelection::OnFailureChoice(const std::string& result, bool& closeW
 void S5_TempleSelection::LeaveFor(const std::shared_ptr<TAbstractState>& next, bool forGood)
 {
     ChangeState(next);
-    if (GFX::TGameBase* host = GetScreenHost())
-        host->AbortWait();
+    // The celebration under way ends with the screen.
+    m_celebration.Stop();
     if (forGood)
         if (GFX::TCompositeBlitter* screen = GetScreen())
             screen->MarkObsolete();
@@ -362,6 +374,7 @@ void S5_TempleSelection::HideCaptionLines()
 
 void S5_TempleSelection::OnLeave(bool& /*keepScreen*/)
 {
+    m_celebration.Stop();
     m_statue.reset();
     ITempleAudio& audio = TempleAudio();
     audio.SlideChannel(m_ambienceChannel, 0, -1, 3000);

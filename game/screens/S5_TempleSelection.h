@@ -8,6 +8,7 @@
 #include "engine/menus/SimpleMenuState.h"
 #include "game/screens/TempleAudio.h"
 #include "game/screens/TempleMapRules.h"
+#include "game/screens/TimedSteps.h"
 
 namespace GFX {
 class TCompositeBlitter;
@@ -73,7 +74,10 @@ private:
     void LeaveFor(const std::shared_ptr<TAbstractState>& next, bool forGood);
     void ShowNotYetOpen();
     void OpenFailureDialog();
+    // The completed temple's celebration, led on by the frames.
     void Celebrate();
+    void RenovateCompletedTemple();
+    void OpenNextTemple();
     void PlaceTempleClick();
     const TProfileState& Profile() const;
 
@@ -86,6 +90,7 @@ private:
     int32_t m_entryMode = 0;
     int32_t m_smallGlows = 0;
     bool m_panelConnected = false;
+    TTimedSteps m_celebration;
 };
 
 } // namespace NoNo

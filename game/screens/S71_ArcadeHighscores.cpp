@@ -49,15 +49,17 @@ bool HasGemFrames()
     return true;
 }
 
-void RunFrames(int32_t milliseconds, bool input)
+void StartGemSound(const char* name)
 {
-    if (GFX::TGameBase* host = GetScreenHost())
-        host->RunFramesFor(milliseconds, input);
+    if (TSoundPlayer* sound = Sound()) {
+        const TSoundPlayer::Channel channel = sound->StartSample(name, 100, 0, true);
+        sound->SlideChannel(channel, 60, -1, 3000);
+    }
 }
 
-std::string RowTag(const char* stem, int32_t row)
+std::array<GFX::TBlitter*, 3> Cells(const THighScoreElements::TRow& row)
 {
-    return stem + std::to_string(row);
+    return {row.name, row.score, row.stage};
 }
 
 } // namespace
@@ -87,22 +89,24 @@ void S71_ArcadeHighscores::BuildScreen()
         return;
     if (TSoundPlayer* sound = Sound())
         sound->SlideChannel(sound->GetMusicChannel(), 50, -1, 3000);
-    GetBlitter("ownscoremarker")->Hide(0);
+    m_elements = THighScoreElements::From(*GetScreen());
+    m_elements.marker->Hide(0);
     TGameProgress* progress = GetProgress();
     const std::vector<THighScore> table = progress != nullptr ? progress->GetHighScores() : std::vector<THighScore>();
     if (m_entry.score != -1 && !WouldBePlaced(table, m_entry.score))
-        GetFontBlitter("ownscore")->SetText(GFX::TranslateText("Your Score: ") + " " + std::to_string(m_entry.score));
+        m_elements.ownScore->SetText(GFX::TranslateText("Your Score: ") + " " + std::to_string(m_entry.score));
     else
-        GetBlitter("ownscore")->Hide(0);
+        m_elements.ownScore->Hide(0);
     for (int32_t row = 0; row < int32_t(kHighScoreRows); ++row) {
         if (progress == nullptr)
             break;
         const THighScore entry = progress->GetHighScore(uint32_t(row));
         if (entry.score == 0)
             continue;
-        GetFontBlitter(RowTag("score", row))->SetText(std::to_string(entry.score));
-        GetFontBlitter(RowTag("name", row))->SetText(entry.name);
-        GetFontBlitter(RowTag("stage", row))->SetText(std::to_string(entry.stage));
+        const THighScoreElements::TRow& shown = m_elements.rows[std::size_t(row)];
+        shown.score->SetText(std::to_string(entry.score));
+        shown.name->SetText(entry.name);
+        shown.stage->SetText(std::to_string(entry.stage));
     }
 }
 
@@ -118,21 +122,27 @@ void S71_ArcadeHighscores::OnEntered()
     const bool fountain = !IsSlowMachine() && HasGemFrames();
     if (fountain)
         StartFountain(m_place);
-    GFX::TBlitter* marker = GetBlitter("ownscoremarker");
-    GFX::TBlitter* name = GetBlitter(RowTag("name", m_place - 1));
+    GFX::TBlitter* marker = m_elements.marker;
+    GFX::TBlitter* name = m_elements.rows[std::size_t(m_place - 1)].name;
     const GFX::TMyRect nameRect = name->GetCurrentRect();
     const GFX::TMyPoint nameCentre =
         marker->GetParent()->GlobalToLocalPoint(GFX::TMyPoint(0, nameRect.origin.y + nameRect.height / 2));
     marker->SetPosition(GFX::TMyPoint(marker->GetPosition().x, nameCentre.y));
     marker->Show(0);
-    RunFrames(1000, false);
-    SlideRowsAway(m_place);
-    RunFrames(700, true);
-    if (GetScreen() == nullptr)
-        return;
-    ShowEntryInLastRow();
+    m_entering.Clear();
+    m_entering.Wait(1000);
+    m_entering.Do([this] { SlideRowsAway(m_place); });
+    m_entering.Wait(700);
+    m_entering.Do([this] { ShowEntryInLastRow(); });
     if (!IsSlowMachine())
-        StartGemSounds();
+        // The fountain's three sounds come in one after the other.
+        for (const char* name : kGemSounds) {
+            m_entering.Do([name] { StartGemSound(name); });
+            m_entering.Wait(300);
+        }
+    // A click on the table's buttons meanwhile leaves it; the rest of the entry is not shown then.
+    m_entering.StopWhen([this] { return GetScreen() == nullptr || GetScreen()->IsObsolete(); });
+    m_entering.Start();
 }
 
 void S71_ArcadeHighscores::StartFountain(int32_t place)
@@ -140,24 +150,18 @@ void S71_ArcadeHighscores::StartFountain(int32_t place)
     GFX::TCompositeBlitter* jewels = GetCompositeBlitter("jewels");
     if (jewels == nullptr || jewels->GetSurface() == nullptr)
         return;
-    const float factor = FountainRateFactor(place);
-    GemsParticles::GemParticle::EmissionFactor = factor;
-    GemsParticles::GemParticle2::EmissionFactor = factor;
-    GemsParticles::GemParticle3::EmissionFactor = factor;
-    GemsParticles::GemParticle::GravityFactor = 1.0f;
-    GemsParticles::GemParticle2::GravityFactor = 1.0f;
-    GemsParticles::GemParticle3::GravityFactor = 1.0f;
+    const GameParticles::TKindTuning tuning{.emission = FountainRateFactor(place), .gravity = 1.0f};
     const int32_t width = jewels->GetSurface()->GetWidth();
     const GFX::TMyTime now = GFX::TMyTime::Now();
     std::shared_ptr<GFX::TAbstractParticleLayer> layers[3];
     {
-        auto first = std::make_shared<GemsParticles::GemParticleLayer>();
+        auto first = std::make_shared<GemsParticles::GemParticleLayer>(tuning);
         first->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
         layers[0] = first;
-        auto second = std::make_shared<GemsParticles::GemParticle2Layer>();
+        auto second = std::make_shared<GemsParticles::GemParticle2Layer>(tuning);
         second->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
         layers[1] = second;
-        auto third = std::make_shared<GemsParticles::GemParticle3Layer>();
+        auto third = std::make_shared<GemsParticles::GemParticle3Layer>(tuning);
         third->AddEmitter(std::make_shared<GFX::TLineParticleEmitter>(width, 180.0f, 0.0f));
         layers[2] = third;
     }
@@ -181,8 +185,7 @@ void S71_ArcadeHighscores::SlideRowsAway(int32_t place)
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const int32_t step = Scaled(kRowStep);
     for (int32_t row = place - 1; row < int32_t(kHighScoreRows); ++row)
-        for (const char* stem : {"name", "score", "stage"}) {
-            GFX::TBlitter* element = GetBlitter(RowTag(stem, row));
+        for (GFX::TBlitter* element : Cells(m_elements.rows[std::size_t(row)])) {
             const GFX::TMyPoint from = element->GetPosition();
             element->AddMotor(std::make_unique<GFX::TStraightMotor>(
                 from, GFX::TMyPoint(from.x, from.y + step),
@@ -196,27 +199,15 @@ void S71_ArcadeHighscores::SlideRowsAway(int32_t place)
 void S71_ArcadeHighscores::ShowEntryInLastRow()
 {
     const int32_t last = int32_t(kHighScoreRows) - 1;
-    GetFontBlitter(RowTag("name", last))->SetText(m_entry.name);
-    GetFontBlitter(RowTag("stage", last))->SetText(std::to_string(m_entry.stage));
-    GetFontBlitter(RowTag("score", last))->SetText(std::to_string(m_entry.score));
-    const int32_t y = GetBlitter("ownscoremarker")->GetPosition().y - Scaled(kNameOffset);
+    const THighScoreElements::TRow& row = m_elements.rows[std::size_t(last)];
+    row.name->SetText(m_entry.name);
+    row.stage->SetText(std::to_string(m_entry.stage));
+    row.score->SetText(std::to_string(m_entry.score));
+    const int32_t y = m_elements.marker->GetPosition().y - Scaled(kNameOffset);
     const GFX::TMyTime now = GFX::TMyTime::Now();
-    for (const char* stem : {"name", "stage", "score"}) {
-        GFX::TBlitter* element = GetBlitter(RowTag(stem, last));
+    for (GFX::TBlitter* element : Cells(row)) {
         element->AddMotor(std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(element->GetPosition().x, y)));
         element->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 0, 1));
-    }
-}
-
-void S71_ArcadeHighscores::StartGemSounds()
-{
-    for (const char* name : kGemSounds) {
-        TSoundPlayer* sound = Sound();
-        if (sound == nullptr)
-            return;
-        const TSoundPlayer::Channel channel = sound->StartSample(name, 100, 0, true);
-        sound->SlideChannel(channel, 60, -1, 3000);
-        RunFrames(300, false);
     }
 }
 
@@ -241,6 +232,7 @@ void S71_ArcadeHighscores::OnCommand(const GFX::TUserInteractionEvent& /*event*/
 void S71_ArcadeHighscores::OnLeave(bool& keepScreen)
 {
     TJungleScreenBase::OnLeave(keepScreen);
+    m_entering.Stop();
     if (TSoundPlayer* sound = Sound())
         for (const char* name : kGemSounds)
             sound->FadeOutSample(name, 3000);

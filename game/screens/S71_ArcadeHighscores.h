@@ -1,13 +1,16 @@
 #pragma once
 
 #include "game/model/HighScore.h"
+#include "game/screens/FrontEndElements.h"
 #include "game/screens/TJungleScreenBase.h"
+#include "game/screens/TimedSteps.h"
 
 namespace NoNo {
 
 // The arcade's high-score table over the jungle. Given a finished game's entry it places the entry,
 // marks its row, lets the rows below slide away, shows the entry in its place and celebrates with a
-// gem fountain as strong as the place is good. From here a new arcade game or the main menu.
+// gem fountain as strong as the place is good (the frames lead the entry in, the player may leave
+// meanwhile). From here a new arcade game or the main menu.
 class S71_ArcadeHighscores : public TJungleScreenBase
 {
 public:
@@ -36,10 +39,12 @@ private:
     void StartFountain(int32_t place);
     void SlideRowsAway(int32_t place);
     void ShowEntryInLastRow();
-    void StartGemSounds();
 
     THighScore m_entry;
     int32_t m_place = 0;
+    THighScoreElements m_elements;
+    // The entry's way into its row.
+    TTimedSteps m_entering;
 };
 
 } // namespace NoNo

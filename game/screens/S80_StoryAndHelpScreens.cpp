@@ -51,6 +51,8 @@ void S80_StoryAndHelpScreens::BuildScreen()
 {
     EnsurePagesResources();
     TSimpleMenuState::BuildScreen();
+    if (GetScreen() != nullptr)
+        m_elements = TStoryPageElements::From(*GetScreen(), m_page);
 }
 
 void S80_StoryAndHelpScreens::OnScreenBuilt()
@@ -83,13 +85,13 @@ void S80_StoryAndHelpScreens::OnEntered()
         SetSharedTransition(0, 2600);
     } else if (m_page == "s160_comic_b") {
         SetSharedTransition(3, 800);
-        GetBlitter("speechbubble")->FadeInDelayed(300, 0);
+        m_elements.speechBubble->FadeInDelayed(300, 0);
     } else if (m_page == "s170_comic") {
         if (m_presses == 1) {
-            GetBlitter("scoretext")->FadeOutDelayed(200, 0);
+            m_elements.scoreText->FadeOutDelayed(200, 0);
         } else if (const TProfileState* profile = GetCurrentProfileState()) {
-            GetFontBlitter("scoretext")
-                ->SetText(GFX::TranslateText("Total Score:") + "\n" + std::to_string(uint32_t(profile->totalScore)));
+            m_elements.scoreText->SetText(GFX::TranslateText("Total Score:") + "\n" +
+                                          std::to_string(uint32_t(profile->totalScore)));
         }
     }
 }
@@ -117,11 +119,11 @@ void S80_StoryAndHelpScreens::OnTimer(const GFX::TMyTime& /*time*/, int timerId)
 
 void S80_StoryAndHelpScreens::ShowTreasureMap()
 {
-    GetBlitter("treasuremap")->FadeInDelayed(500, 0);
-    GetBlitter("scoretext")->FadeOutDelayed(200, 0);
+    m_elements.treasureMap->FadeInDelayed(500, 0);
+    m_elements.scoreText->FadeOutDelayed(200, 0);
     const TGameProgress* progress = GetProgress();
-    GetFontBlitter("statuetext")
-        ->SetText(InsertPlayerName(StatueThanks(), progress != nullptr ? progress->GetPlayerName() : std::string()));
+    m_elements.statueText->SetText(
+        InsertPlayerName(StatueThanks(), progress != nullptr ? progress->GetPlayerName() : std::string()));
 }
 
 void S80_StoryAndHelpScreens::LeaveFor(const std::shared_ptr<TAbstractState>& next)
@@ -145,7 +147,7 @@ void S80_StoryAndHelpScreens::OnCommand(const GFX::TUserInteractionEvent& /*even
     case TPageStepKind::NextPage:
         if (m_page == "s160_comic_a") {
             PlayScreenSample("stageup.ogg");
-            GetBlitter("speechbubble")->Hide(0);
+            m_elements.speechBubble->Hide(0);
             if (GFX::TGameBase* host = GetScreenHost())
                 host->RunFramesFor(5, false);
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/menus/SimpleMenuState.h"
+#include "game/screens/FrontEndElements.h"
 
 namespace NoNo {
 
@@ -40,6 +41,7 @@ private:
     void ShowTreasureMap();
 
     std::string m_page;
+    TStoryPageElements m_elements;
     int32_t m_presses = 0;
 };
 

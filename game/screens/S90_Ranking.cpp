@@ -8,8 +8,10 @@
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/model/GameRun.h"
 #include "game/model/RankIndex.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/FrontEndElements.h"
 #include "game/screens/PagesResources.h"
 #include "game/screens/RankRules.h"
 #include "game/screens/S80_StoryAndHelpScreens.h"
@@ -25,35 +27,35 @@ void S90_Ranking::BuildScreen()
     TSimpleMenuState::BuildScreen();
     if (GetScreen() == nullptr)
         return;
+    const TRankingElements elements = TRankingElements::From(*GetScreen());
     TProfileState* profile = GetCurrentProfileState();
     if (profile == nullptr)
         return;
     m_promotion = IsPromotionDue(uint32_t(profile->totalScore), uint32_t(profile->nextRankScore), profile->rank);
     if (m_promotion) {
         WritePlayerLog("level up! New Rank: " + std::to_string(profile->rank + 1));
-        GetBlitter("sameranktitle")->Hide(0);
+        elements.sameRankTitle->Hide(0);
         profile->rank += 1;
         profile->nextRankScore = int32_t(NextRankScore(uint32_t(profile->totalScore)));
     } else {
-        GetBlitter("newranktitle")->Hide(0);
+        elements.newRankTitle->Hide(0);
     }
     // A profile from an older table may stand outside it; the picture and texts then show its ends.
-    const TRankIndex* ranks = TRankIndex::GetSingleton();
+    const TRankIndex* ranks = RankIndex();
     const int32_t count = ranks != nullptr ? ranks->GetRankCount() : 0;
     const int32_t shown = std::clamp(profile->rank, 0, std::max(0, count - 1));
     if (count > 0) {
         const std::shared_ptr<TRank> rank = ranks->GetRank(shown);
-        GetFontBlitter("ranktitle")->SetText(ToUpper(rank->title));
-        GetFontBlitter("imagecaption")->SetText(rank->caption);
+        elements.rankTitle->SetText(ToUpper(rank->title));
+        elements.imageCaption->SetText(rank->caption);
     }
-    GetLCDBlitter("currentscore")->SetValue(profile->totalScore);
-    GetLCDBlitter("nextrankscore")->SetValue(profile->nextRankScore);
-    GetDIBBlitter("rangbild")
-        ->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(
-            "rang" + std::to_string(std::clamp(profile->rank, 0, kHighestRankIndex) + 1) + ".bmp"));
+    elements.currentScore->SetValue(profile->totalScore);
+    elements.nextRankScore->SetValue(profile->nextRankScore);
+    elements.rankPicture->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(
+        "rang" + std::to_string(std::clamp(profile->rank, 0, kHighestRankIndex) + 1) + ".bmp"));
     if (profile->rank >= kHighestRankIndex) {
-        GetBlitter("nextrankannounce")->Hide(0);
-        GetBlitter("nextrankscore")->Hide(0);
+        elements.nextRankAnnounce->Hide(0);
+        elements.nextRankScore->Hide(0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/screens/FrontEndElements.h"
 #include "game/screens/PagesResources.h"
 #include "game/screens/S200_Credits.h"
 #include "game/screens/ScreenServices.h"
@@ -47,7 +48,8 @@ void S95_EndScreen::BuildScreen()
         profile->levelsSolved = 0;
         profile->cycle += 1;
     }
-    GetFontBlitter("text")->SetText(FirstText());
+    m_elements = TEndScreenElements::From(*GetScreen());
+    m_elements.text->SetText(FirstText());
 }
 
 void S95_EndScreen::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
@@ -59,8 +61,8 @@ void S95_EndScreen::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const
         GetScreen()->MarkObsolete();
         return;
     }
-    GetFontBlitter("text")->SetText(SecondText());
-    GetBlitter("continue")->SetTag("close");
+    m_elements.text->SetText(SecondText());
+    m_elements.proceed->SetTag("close");
 }
 
 } // namespace NoNo

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/menus/SimpleMenuState.h"
+#include "game/screens/FrontEndElements.h"
 
 namespace NoNo {
 
@@ -19,6 +20,9 @@ public:
     // The two closing texts, translated.
     static std::string FirstText();
     static std::string SecondText();
+
+private:
+    TEndScreenElements m_elements;
 };
 
 } // namespace NoNo

@@ -11,13 +11,14 @@
 #include "engine/menus/MenuStateBase.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/Blitter.h"
+#include "game/model/GameRun.h"
 #include "game/model/ProgressHost.h"
 
 namespace NoNo {
 
 TGameProgress* GetProgress()
 {
-    return TGameProgress::GetSingleton();
+    return GameProgress();
 }
 
 TProfileState* GetCurrentProfileState()

@@ -20,6 +20,7 @@
 #include "engine/foundation/Settings.h"
 #include "tests/crashreport/support/LoopbackHttpServer.h"
 #include "tests/crashreport/support/ZipContents.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/SharedGraphicsCache.h"
 
 extern char** environ;
@@ -38,27 +39,8 @@ protected:
                  ("md-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                   std::to_string(::getpid()));
         fs::remove_all(m_root);
-        fs::create_directories(m_root / "runtime");
-        fs::permissions(m_root / "runtime", fs::perms::owner_all);
-        // Every log line reaches the file at once, so the test can follow the game while it runs.
-        fs::create_directories(m_root / "data" / "marrowdale");
-        std::ofstream(m_root / "data" / "marrowdale" / "flushnow.txt") << "";
-        m_environment = {"HOME=" + m_root.string(),
-                         "XDG_CONFIG_HOME=" + (m_root / "config").string(),
-                         "XDG_DATA_HOME=" + (m_root / "data").string(),
-                         "XDG_CACHE_HOME=" + (m_root / "cache").string(),
-                         "XDG_RUNTIME_DIR=" + (m_root / "runtime").string(),
-                         "MARROWDALE_HEADLESS=1",
-                         "SDL_AUDIODRIVER=dummy",
-                         "NO_AT_BRIDGE=1"};
-        if (const char* display = std::getenv("DISPLAY"))
-            m_environment.push_back(std::string("DISPLAY=") + display);
-        if (const char* authority = std::getenv("XAUTHORITY"))
-            m_environment.push_back(std::string("XAUTHORITY=") + authority);
-        // A sanitized run's settings (the suppressions of the toolkit's own leaks) reach the game too.
-        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-            if (const char* value = std::getenv(name))
-                m_environment.push_back(std::string(name) + "=" + value);
+        m_environment = testsupport::PrepareGameHome(m_root);
+        m_environment.push_back("MARROWDALE_HEADLESS=1");
     }
 
     void TearDown() override
@@ -86,23 +68,9 @@ protected:
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
         std::vector<std::string> words = {MARROWDALE_PROGRAM};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
         const std::string output = (m_root / ("output-" + std::to_string(m_started.size()) + ".txt")).string();
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
         pid_t pid = 0;
-        const int error = posix_spawn(&pid, MARROWDALE_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
+        const int error = testsupport::SpawnWithOutput(words, environment, output, pid);
         EXPECT_EQ(error, 0);
         m_started.push_back(pid);
         return pid;

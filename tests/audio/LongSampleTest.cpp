@@ -12,6 +12,7 @@
 #include "engine/foundation/Settings.h"
 #include "platform/audio/AudioMixer.h"
 #include "tests/audio/AudioTestFiles.h"
+#include "tests/support/SoundPlayerFixture.h"
 
 using platform::audio::AudioMixer;
 using platform::audio::ChannelState;
@@ -20,53 +21,21 @@ namespace {
 
 // A sound folder with a short effect and a long loop (two seconds of stereo, above the size from which
 // samples are decoded only while they play).
-class LongSampleTest : public ::testing::Test
+class LongSampleTest : public testsupport::TSoundPlayerFixture
 {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        m_root = fs::temp_directory_path() / "md-long-sample";
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "sound");
-        fs::create_directories(m_root / "config");
-        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        Write("click.wav", audiotest::ConstantStereoWav(22050, 2205, 1000, -1000));
-        Write("jungle.ogg", audiotest::ConstantStereoWav(44100, 2 * 44100, 3000, -3000));
-        m_log = std::make_unique<TMainLogFile>(m_root.string() + "/");
-        m_cipher = std::make_unique<TMSVCGlobalBlowFish>();
-        m_settings = std::make_unique<TMyRegistrySettings>("Software\\velmoor\\longsampletest");
-        m_mixer.Init(AudioMixer::InitOptions{platform::audio::OutputMode::Offline});
-        GFX::SetFrameClockFromTicks(10000);
-        m_player = std::make_unique<TSoundPlayer>((m_root / "sound").string() + "/", *m_settings, &m_mixer,
-                                                  [] { return uint32_t(10000); });
-    }
-    void TearDown() override
-    {
-        m_player.reset();
-        m_settings.reset();
-        m_cipher.reset();
-        m_log.reset();
-        m_mixer.Free();
-        GFX::SetFrameClockFromTicks(0);
-        std::filesystem::remove_all(m_root);
-    }
-    void Write(const std::string& name, const audiotest::Bytes& bytes)
-    {
-        std::ofstream(m_root / "sound" / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        MakeHome("md-long-sample");
+        WriteSound("click.wav", audiotest::ConstantStereoWav(22050, 2205, 1000, -1000));
+        WriteSound("jungle.ogg", audiotest::ConstantStereoWav(44100, 2 * 44100, 3000, -3000));
+        StartPlayer(m_root.string() + "/", (m_root / "sound").string() + "/", "Software\\velmoor\\longsampletest",
+                    10000, [] { return uint32_t(10000); });
     }
     ChannelState StateOf(TSoundPlayer::Channel channel)
     {
         return m_mixer.IsChannelActive(static_cast<platform::audio::Handle>(channel));
     }
-
-    std::filesystem::path m_root;
-    std::unique_ptr<TMainLogFile> m_log;
-    std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
-    std::unique_ptr<TMyRegistrySettings> m_settings;
-    AudioMixer m_mixer;
-    std::unique_ptr<TSoundPlayer> m_player;
 };
 
 constexpr uint64_t kLoopBytes = 2 * 44100 * 2 * sizeof(int16_t);

@@ -17,54 +17,28 @@
 #include "engine/foundation/Settings.h"
 #include "platform/audio/AudioMixer.h"
 #include "tests/audio/AudioTestFiles.h"
+#include "tests/support/SoundPlayerFixture.h"
 
 using platform::audio::AudioMixer;
 using platform::audio::ChannelState;
 using platform::audio::VolumeGroup;
 
 namespace {
-class SoundPlayerTest : public ::testing::Test
+class SoundPlayerTest : public testsupport::TSoundPlayerFixture
 {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        m_root = fs::temp_directory_path() /
-                 ("md-sound-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "sound");
-        fs::create_directories(m_root / "config");
-        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        for (const char* name : {"ticktock.ogg", "gem.wav", "click.wav"}) {
-            // Ogg or not, every name holds a WAV here; the name is only the key.
-            const auto bytes = audiotest::ConstantStereoWav(22050, 22050, 1000, -1000);
-            std::ofstream(m_root / "sound" / name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
+        MakeHome("md-sound-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // Ogg or not, every name holds a WAV here; the name is only the key.
+        for (const char* name : {"ticktock.ogg", "gem.wav", "click.wav"})
+            WriteSound(name, audiotest::ConstantStereoWav(22050, 22050, 1000, -1000));
         std::ofstream(m_root / "sound" / "broken.wav") << "not a wave file";
-        const auto module = audiotest::MakeModule();
-        std::ofstream(m_root / "sound" / "theme.mod", std::ios::binary)
-            .write(reinterpret_cast<const char*>(module.data()), std::streamsize(module.size()));
+        WriteSound("theme.mod", audiotest::MakeModule());
 
-        m_log = std::make_unique<TMainLogFile>(m_root.string() + "/");
-        m_cipher = std::make_unique<TMSVCGlobalBlowFish>();
-        m_settings = std::make_unique<TMyRegistrySettings>("Software\\velmoor\\soundtest");
-        m_mixer.Init(AudioMixer::InitOptions{platform::audio::OutputMode::Offline});
-        GFX::SetFrameClockFromTicks(10000);
         m_ticks = 10000;
-        m_player = std::make_unique<TSoundPlayer>((m_root / "sound").string() + "/", *m_settings, &m_mixer,
-                                                  [this] { return m_ticks.load(); });
-    }
-
-    void TearDown() override
-    {
-        m_player.reset();
-        m_settings.reset();
-        m_cipher.reset();
-        m_log.reset();
-        m_mixer.Free();
-        GFX::SetFrameClockFromTicks(0);
-        std::filesystem::remove_all(m_root);
+        StartPlayer(m_root.string() + "/", (m_root / "sound").string() + "/", "Software\\velmoor\\soundtest", 10000,
+                    [this] { return m_ticks.load(); });
     }
 
     std::string LogText()
@@ -79,13 +53,7 @@ protected:
         return m_mixer.IsChannelActive(static_cast<platform::audio::Handle>(channel));
     }
 
-    std::filesystem::path m_root;
-    std::unique_ptr<TMainLogFile> m_log;
-    std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
-    std::unique_ptr<TMyRegistrySettings> m_settings;
-    AudioMixer m_mixer;
     std::atomic<uint32_t> m_ticks{0};
-    std::unique_ptr<TSoundPlayer> m_player;
 };
 } // namespace
 

@@ -104,13 +104,6 @@ protected:
     // The kinds' tunables are shared by every test of the program: each test leaves them as found.
     void TearDown() override
     {
-        GemsParticles::GemParticle::EmissionFactor = 1.0f;
-        GemsParticles::GemParticle::GravityFactor = 1.0f;
-        GemsParticles::GemParticle2::EmissionFactor = 1.0f;
-        GemsParticles::GemParticle3::EmissionFactor = 1.0f;
-        MagicTrails::Sparkle::EmissionFactor = 1.0f;
-        MagicTrails::SmallStars::EmissionFactor = 1.0f;
-        MagicTrails::BigStars::EmissionFactor = 1.0f;
         BreakingTile::TileFragments::EmissionRate = 100.0f;
         BreakingTile::Dust::EmissionRate = 100.0f;
         ParticleFixture::TearDown();
@@ -120,6 +113,15 @@ protected:
     template <class Kind> std::unique_ptr<Kind> Start()
     {
         auto particle = std::make_unique<Kind>();
+        particle->SetLayer(&fixedLayer);
+        particle->Restart();
+        return particle;
+    }
+    // A tunable kind's particle with the tuning its layer would give it.
+    template <class Kind> std::unique_ptr<Kind> Start(const GameParticles::TKindTuning& tuning)
+    {
+        auto particle = std::make_unique<Kind>();
+        particle->SetTuning(tuning);
         particle->SetLayer(&fixedLayer);
         particle->Restart();
         return particle;

@@ -88,9 +88,7 @@ TEST_F(ParticleMotionTest, FallingKindsGainTheirGravity)
     const int32_t r2b = Next(2);
     auto gem2 = Start<GemsParticles::GemParticle2>();
     const int32_t r2c = Next(2);
-    GemsParticles::GemParticle3::GravityFactor = 0.5f;
-    auto gem3 = Start<GemsParticles::GemParticle3>();
-    GemsParticles::GemParticle3::GravityFactor = 1.0f;
+    auto gem3 = Start<GemsParticles::GemParticle3>({.gravity = 0.5f});
     Case cases[] = {
         {"GemParticle", std::move(gem), float(r2 % 40 + 120) * 0.001f},
         {"GemParticle2", std::move(gem2), float(r2b % 30 + 90) * 0.001f},
@@ -217,18 +215,37 @@ TEST_F(ParticleMotionTest, SmoothGlowTrailBendsByItsRowInTheSecondHalf)
     }
 }
 
-TEST_F(ParticleMotionTest, ClassWideFactorsScaleTheRates)
+TEST_F(ParticleMotionTest, TheLayersFactorScalesItsParticlesRates)
 {
-    GemsParticles::GemParticle::EmissionFactor = 0.1f;
-    MagicTrails::Sparkle::EmissionFactor = 2.0f;
-    MagicTrails::SmallStars::EmissionFactor = 2.0f;
-    MagicTrails::BigStars::EmissionFactor = 2.0f;
     BreakingTile::TileFragments::EmissionRate = 16.0f;
     BreakingTile::Dust::EmissionRate = 9.0f;
-    EXPECT_FLOAT_EQ(GemsParticles::GemParticle().GetEmissionRate(), 0.002f);
-    EXPECT_FLOAT_EQ(MagicTrails::Sparkle().GetEmissionRate(), 0.1f);
-    EXPECT_FLOAT_EQ(MagicTrails::SmallStars().GetEmissionRate(), 0.026f);
-    EXPECT_FLOAT_EQ(MagicTrails::BigStars().GetEmissionRate(), 0.022f);
+    const GameParticles::TKindTuning tenth{.emission = 0.1f};
+    const struct
+    {
+        const char* kind;
+        float tuned;
+        float plain;
+        float rate;
+    } cases[] = {
+        {"GemParticle", GemsParticles::GemParticleLayer(tenth).GetKindEmissionRate(),
+         GemsParticles::GemParticleLayer().GetKindEmissionRate(), 0.02f},
+        {"GemParticle3", GemsParticles::GemParticle3Layer(tenth).GetKindEmissionRate(),
+         GemsParticles::GemParticle3Layer().GetKindEmissionRate(), 0.1f},
+        {"Sparkle", MagicTrails::SparkleLayer(tenth).GetKindEmissionRate(),
+         MagicTrails::SparkleLayer().GetKindEmissionRate(), 0.05f},
+        {"SmallStars", MagicTrails::SmallStarsLayer(tenth).GetKindEmissionRate(),
+         MagicTrails::SmallStarsLayer().GetKindEmissionRate(), 0.013f},
+        {"BigStars", MagicTrails::BigStarsLayer(tenth).GetKindEmissionRate(),
+         MagicTrails::BigStarsLayer().GetKindEmissionRate(), 0.011f},
+    };
+    // Two layers of one kind made one after the other: each keeps its own rate.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_FLOAT_EQ(c.tuned, c.rate * 0.1f);
+        EXPECT_FLOAT_EQ(c.plain, c.rate);
+    }
+    // A particle made on its own has the plain rate.
+    EXPECT_FLOAT_EQ(GemsParticles::GemParticle().GetEmissionRate(), 0.02f);
     // The pyramid kinds keep their fixed rates.
     EXPECT_FLOAT_EQ(MagicTrails::Pyramid_Sparkle().GetEmissionRate(), 0.05f);
     EXPECT_FLOAT_EQ(MagicTrails::Pyramid_SmallStars().GetEmissionRate(), 0.013f);

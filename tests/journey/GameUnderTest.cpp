@@ -1,5 +1,7 @@
 #include "tests/journey/GameUnderTest.h"
 
+#include "tests/support/GameProcess.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -48,23 +50,8 @@ TBoardPlacement ReadBoardPlacement(const std::string& text)
 TGameUnderTest::TGameUnderTest(std::filesystem::path root, std::string program)
     : m_root(std::move(root)), m_program(std::move(program)), m_outputFolder(m_root)
 {
-    namespace fs = std::filesystem;
-    fs::create_directories(m_root / "runtime");
-    fs::permissions(m_root / "runtime", fs::perms::owner_all);
-    fs::create_directories(SaveFolder());
-    // Every log line reaches the file at once, so the test follows the game as it goes.
-    std::ofstream(SaveFolder() / "flushnow.txt") << "";
     // The message boxes must show as a player would see them: no headless switch here.
-    m_environment = {"HOME=" + m_root.string(),
-                     "XDG_CONFIG_HOME=" + (m_root / "config").string(),
-                     "XDG_DATA_HOME=" + (m_root / "data").string(),
-                     "XDG_CACHE_HOME=" + (m_root / "cache").string(),
-                     "XDG_RUNTIME_DIR=" + (m_root / "runtime").string(),
-                     "SDL_AUDIODRIVER=dummy",
-                     "NO_AT_BRIDGE=1"};
-    for (const char* name : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = std::getenv(name))
-            m_environment.push_back(std::string(name) + "=" + value);
+    m_environment = testsupport::PrepareGameHome(m_root);
 }
 
 TGameUnderTest::~TGameUnderTest()
@@ -85,21 +72,8 @@ void TGameUnderTest::Start(const std::vector<std::string>& arguments)
 
     std::vector<std::string> words = {m_program, "--verbose"};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : m_environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     const std::string output = (m_root / ("output-" + std::to_string(m_runs) + ".txt")).string();
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const int error = posix_spawn(&m_pid, m_program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const int error = testsupport::SpawnWithOutput(words, m_environment, output, m_pid);
     if (error != 0) {
         m_pid = -1;
         throw TJourneyFailure("the game could not be started: " + m_program);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -78,6 +79,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/menus/ScriptedScreens.h"
 #include "tests/render/BlitterTestHelpers.h"
+#include "tests/support/LeftClickEvents.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
@@ -295,6 +297,41 @@ protected:
         box.AdvanceTo(GFX::TMyTime::Now(), false);
     }
 
+    // The size the pictures of the loaded scale are named by.
+    std::string Suffix() const
+    {
+        return std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+    }
+
+    // Two frames drawn, then the picture saved under the name and the size.
+    void Picture(const std::string& name)
+    {
+        Frame();
+        Frame();
+        SaveScreenshot(*surface, name + "-" + Suffix());
+    }
+
+    static void SetText(GFX::TCompositeBlitter& screen, const std::string& tag, const std::string& text)
+    {
+        auto* label = dynamic_cast<GFX::TFontBlitter*>(screen.FindByTag(tag));
+        ASSERT_NE(label, nullptr) << tag;
+        label->SetText(text);
+    }
+
+    // A box's screen over what stands, filled in, centred as a modal state centres it, pictured (under
+    // its id unless named) and taken away again.
+    void PictureOfBox(const char* id, int32_t depth, const std::function<void(GFX::TCompositeBlitter&)>& fill = {},
+                      const std::string& name = {})
+    {
+        GFX::TCompositeBlitter* box = screens->CreateScreen(id, *root, depth, true);
+        ASSERT_NE(box, nullptr) << id;
+        if (fill)
+            fill(*box);
+        Centre(*box);
+        Picture(name.empty() ? id : name);
+        box->GetParent()->RemoveChild(box);
+    }
+
     testsupport::TempFolder folder{"gamescreens"};
     testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
     testsupport::TSharedGraphicsCache sharedCache{folder.Path() + "cache"};
@@ -363,31 +400,19 @@ TEST_F(GameScreensAtScaleTest, TheTestScreenAndABoxOverItAreDrawnAtEveryScale)
         // The rows fit the list's frame.
         list->AdvanceTo(GFX::TMyTime::Now(), false);
         EXPECT_TRUE(Contains(list->GetBackground().GetCurrentRect(), list->GetTextBlitter().GetCurrentRect()));
-        Frame();
-        Frame();
-        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
-        SaveScreenshot(*surface, "s0_test-" + suffix);
+        Picture("s0_test");
 
-        GFX::TCompositeBlitter* box =
-            screens->CreateScreen("500_messsageboxokcancel", *root, GFX::kInitialScreenDepth - 1, true);
-        ASSERT_NE(box, nullptr);
-        dynamic_cast<GFX::TFontBlitter&>(*box->FindByTag("title")).SetText("Leave the temple?");
-        dynamic_cast<GFX::TFontBlitter&>(*box->FindByTag("message")).SetText(kLongMessage);
-        Centre(*box);
-        Frame();
-        Frame();
-        SaveScreenshot(*surface, "messagebox-" + suffix);
-
-        GFX::TCompositeBlitter* choice =
-            screens->CreateScreen("503_messsageboxchoice", *root, GFX::kInitialScreenDepth - 2, true);
-        ASSERT_NE(choice, nullptr);
-        box->GetParent()->RemoveChild(box);
-        dynamic_cast<GFX::TFontBlitter&>(*choice->FindByTag("message"))
-            .SetText("Which way do you take through the ruins?");
-        Centre(*choice);
-        Frame();
-        Frame();
-        SaveScreenshot(*surface, "choicebox-" + suffix);
+        PictureOfBox(
+            "500_messsageboxokcancel", GFX::kInitialScreenDepth - 1,
+            [](GFX::TCompositeBlitter& box) {
+                SetText(box, "title", "Leave the temple?");
+                SetText(box, "message", kLongMessage);
+            },
+            "messagebox");
+        PictureOfBox(
+            "503_messsageboxchoice", GFX::kInitialScreenDepth - 2,
+            [](GFX::TCompositeBlitter& box) { SetText(box, "message", "Which way do you take through the ruins?"); },
+            "choicebox");
     }
 }
 
@@ -395,13 +420,9 @@ TEST_F(GameScreensAtScaleTest, TheTestScreenAndABoxOverItAreDrawnAtEveryScale)
 // over the jungle with its clouds, the three dialogs over it and the farewell picture.
 TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
 {
-    const auto setText = [](GFX::TCompositeBlitter& screen, const char* tag, const std::string& text) {
-        dynamic_cast<GFX::TFontBlitter&>(*screen.FindByTag(tag)).SetText(text);
-    };
     for (const float scale : kScales) {
         SCOPED_TRACE(scale);
         LoadAt(scale);
-        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
 
         GFX::TCompositeBlitter* loading = screens->CreateScreen("s0_loadingscreen", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(loading, nullptr);
@@ -411,19 +432,17 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
         ASSERT_NE(bar, nullptr);
         bar->SetMaximum(1183);
         bar->SetValue(700);
-        Frame();
-        Frame();
-        SaveScreenshot(*surface, "s0_loadingscreen-" + suffix);
+        Picture("s0_loadingscreen");
         loading->GetParent()->RemoveChild(loading);
 
         GFX::TCompositeBlitter* menu = screens->CreateScreen("s3_mainmenu", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(menu, nullptr);
         for (const char* tag : {"logo-tq", "logo-de"})
             menu->FindByTag(tag)->MarkObsolete();
-        setText(*menu, "versionsnummer", "Version 1.402");
-        setText(*menu, "greeting", "Welcome to Marrowdale, Ottilie!");
-        setText(*menu, "chooseplayer", "Click here if you are not Ottilie");
-        setText(*menu, "professormessage0", "Glad to have you back on our expedition, Ottilie!");
+        SetText(*menu, "versionsnummer", "Version 1.402");
+        SetText(*menu, "greeting", "Welcome to Marrowdale, Ottilie!");
+        SetText(*menu, "chooseplayer", "Click here if you are not Ottilie");
+        SetText(*menu, "professormessage0", "Glad to have you back on our expedition, Ottilie!");
         menu->FindByTag("profbubble")->Show(0);
         // The clouds where they stand a few seconds into their drift.
         auto* sky = dynamic_cast<GFX::TCompositeBlitter*>(menu->FindByTag("animatedsky"));
@@ -435,28 +454,20 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
                 std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(x, int32_t(float(layer.designY) * scale))),
                 std::make_unique<GFX::TDummyBlitAnimator>(layer.image), GFX::THotspot::TopLeft);
         }
-        Frame();
-        Frame();
-        SaveScreenshot(*surface, "s3_mainmenu-" + suffix);
+        Picture("s3_mainmenu");
 
         int32_t depth = GFX::kInitialScreenDepth - 1;
-        for (const char* id : {"s4_addnewplayer", "s6_playerselection", "s2_options"}) {
-            GFX::TCompositeBlitter* dialog = screens->CreateScreen(id, *root, depth--, true);
-            ASSERT_NE(dialog, nullptr) << id;
-            if (auto* list = dynamic_cast<GFX::TListBoxBlitter*>(dialog->FindByTag("accounts"))) {
-                for (const char* name : {"Bartholomew", "Ottilie", "Quentin"})
-                    list->AddRow(name);
-                list->RebuildText();
-                list->SelectRow(1);
-            }
-            if (auto* error = dynamic_cast<GFX::TFontBlitter*>(dialog->FindByTag("fehlermeldung")))
-                error->SetText("That player profile already exists");
-            Centre(*dialog);
-            Frame();
-            Frame();
-            SaveScreenshot(*surface, std::string(id) + "-" + suffix);
-            dialog->GetParent()->RemoveChild(dialog);
-        }
+        for (const char* id : {"s4_addnewplayer", "s6_playerselection", "s2_options"})
+            PictureOfBox(id, depth--, [](GFX::TCompositeBlitter& dialog) {
+                if (auto* list = dynamic_cast<GFX::TListBoxBlitter*>(dialog.FindByTag("accounts"))) {
+                    for (const char* name : {"Bartholomew", "Ottilie", "Quentin"})
+                        list->AddRow(name);
+                    list->RebuildText();
+                    list->SelectRow(1);
+                }
+                if (auto* error = dynamic_cast<GFX::TFontBlitter*>(dialog.FindByTag("fehlermeldung")))
+                    error->SetText("That player profile already exists");
+            });
         menu->GetParent()->RemoveChild(menu);
 
         GFX::TCompositeBlitter* beta = screens->CreateScreen("s600_betatest", *root, GFX::kInitialScreenDepth);
@@ -465,9 +476,7 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
         beta->AdvanceTo(GFX::TMyTime::Now(), false);
         EXPECT_TRUE(
             Contains(beta->FindByTag("betapanel")->GetCurrentRect(), beta->FindByTag("betatext")->GetCurrentRect()));
-        Frame();
-        Frame();
-        SaveScreenshot(*surface, "s600_betatest-" + suffix);
+        Picture("s600_betatest");
         beta->GetParent()->RemoveChild(beta);
 
         for (const char* picture : {"shutdown-vantorel1", "shutdown-vantorel2"}) {
@@ -475,9 +484,7 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
                 screens->CreateScreen("s110_shutdownscreen", *root, GFX::kInitialScreenDepth);
             ASSERT_NE(farewell, nullptr);
             farewell->FindByTag(picture)->Show(0);
-            Frame();
-            Frame();
-            SaveScreenshot(*surface, std::string("s110_") + picture + "-" + suffix);
+            Picture(std::string("s110_") + picture);
             farewell->GetParent()->RemoveChild(farewell);
         }
         GFX::TBlitter::DeleteObsoleteBlitters();
@@ -488,13 +495,9 @@ TEST_F(GameScreensAtScaleTest, TheFrontEndScreensAreDrawnAtEveryScale)
 // talking, the tally of a solved level, the game menu and the pause over it, at every scale.
 TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
 {
-    const auto setText = [](GFX::TCompositeBlitter& screen, const char* tag, const std::string& text) {
-        dynamic_cast<GFX::TFontBlitter&>(*screen.FindByTag(tag)).SetText(text);
-    };
     for (const float scale : kScales) {
         SCOPED_TRACE(scale);
         LoadAt(scale);
-        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
 
         GFX::TCompositeBlitter* game = screens->CreateScreen("s41_game_in_progress", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(game, nullptr);
@@ -508,10 +511,8 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
         game->FindByTag("carving")->Hide(0);
         dynamic_cast<GFX::TLCDBlitter&>(*game->FindByTag("scorelcd")).DisplayValue(12480);
         dynamic_cast<GFX::TLCDBlitter&>(*game->FindByTag("timelcd")).DisplayValue(287);
-        setText(*game, "leveldimensions", "Dim: 15x10");
-        Frame();
-        Frame();
-        SaveScreenshot(*surface, "s41_game_in_progress-" + suffix);
+        SetText(*game, "leveldimensions", "Dim: 15x10");
+        Picture("s41_game_in_progress");
 
         // A player who switches tools with the right mouse button sees the slider's note.
         game->FindByTag("slidertop")->Show(0);
@@ -519,41 +520,30 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
         ASSERT_NE(professor, nullptr);
         for (const char* tag : {"profspeechbubble0", "profspeechbubble2"})
             professor->FindByTag(tag)->Hide(0);
-        setText(*professor, "professormessage1",
+        SetText(*professor, "professormessage1",
                 "Careful, this field is cursed!\nFirst click the hammer button, then the field, to smash it.");
-        Frame();
-        Frame();
-        SaveScreenshot(*surface, "s70_professor-" + suffix);
+        Picture("s70_professor");
         professor->GetParent()->RemoveChild(professor);
 
         game->FindByTag("carving")->Show(0);
         GFX::TCompositeBlitter* tally = screens->CreateScreen("s62_s41complete", *game, 14);
         ASSERT_NE(tally, nullptr);
-        setText(*tally, "levelcompletelabel", "Level Solved!");
+        SetText(*tally, "levelcompletelabel", "Level Solved!");
         for (const auto& [tag, value] : std::vector<std::pair<const char*, int32_t>>{{"tilessolvedlcd", 4200},
                                                                                      {"timeleftlcd", 1870},
                                                                                      {"glueleftlcd", 600},
                                                                                      {"perfectgamelcd", 2500},
                                                                                      {"finalscorelcd", 9170}})
             dynamic_cast<GFX::TLCDBlitter&>(*tally->FindByTag(tag)).DisplayValue(value);
-        setText(*tally, "highscore", "New Highscore!");
+        SetText(*tally, "highscore", "New Highscore!");
         dynamic_cast<GFX::TProgressBar&>(*tally->FindByTag("templeprogress")).SetValue(500);
-        Frame();
-        Frame();
-        SaveScreenshot(*surface, "s62_s41complete-" + suffix);
+        Picture("s62_s41complete");
         tally->GetParent()->RemoveChild(tally);
         game->FindByTag("carving")->Hide(0);
 
         int32_t depth = GFX::kInitialScreenDepth - 1;
-        for (const char* id : {"s75_maingamemenu", "s78_bonuslevelmenu", "s60_break"}) {
-            GFX::TCompositeBlitter* box = screens->CreateScreen(id, *root, depth--, true);
-            ASSERT_NE(box, nullptr) << id;
-            Centre(*box);
-            Frame();
-            Frame();
-            SaveScreenshot(*surface, std::string(id) + "-" + suffix);
-            box->GetParent()->RemoveChild(box);
-        }
+        for (const char* id : {"s75_maingamemenu", "s78_bonuslevelmenu", "s60_break"})
+            PictureOfBox(id, depth--);
         game->GetParent()->RemoveChild(game);
         GFX::TBlitter::DeleteObsoleteBlitters();
     }
@@ -564,11 +554,6 @@ TEST_F(GameScreensAtScaleTest, TheGameScreensAreDrawnAtEveryScale)
 // and the credits' first lines over the jungle.
 TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
 {
-    const auto setText = [](GFX::TCompositeBlitter& screen, const std::string& tag, const std::string& text) {
-        auto* label = dynamic_cast<GFX::TFontBlitter*>(screen.FindByTag(tag));
-        ASSERT_NE(label, nullptr) << tag;
-        label->SetText(text);
-    };
     const char* const pages[] = {"s150_comic_a",    "s150_comic_b",    "s160_comic_a",    "s160_comic_b",
                                  "s160_comic_c",    "s160_comic_d",    "s165_story",      "s170_comic",
                                  "s86_endlosmodus", "s87_bonuslevel",  "s80_overlapping", "s81_gegenstaende",
@@ -576,11 +561,8 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
     for (const float scale : kScales) {
         SCOPED_TRACE(scale);
         LoadAt(scale);
-        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
         const auto shoot = [&](GFX::TCompositeBlitter& screen, const std::string& name) {
-            Frame();
-            Frame();
-            SaveScreenshot(*surface, name + "-" + suffix);
+            Picture(name);
             screen.GetParent()->RemoveChild(&screen);
             GFX::TBlitter::DeleteObsoleteBlitters();
         };
@@ -591,9 +573,9 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
                                "Steinfinder", "Sand Fox",  "Lichtbringer", "Moss Hunter", "River Rat"};
         const int scores[] = {500000, 300000, 240000, 100000, 50000, 30000, 25000, 20000, 15000, 10000};
         for (int row = 0; row < 10; ++row) {
-            setText(*table, "name" + std::to_string(row), names[row]);
-            setText(*table, "score" + std::to_string(row), std::to_string(scores[row]));
-            setText(*table, "stage" + std::to_string(row), std::to_string(6 - row / 2));
+            SetText(*table, "name" + std::to_string(row), names[row]);
+            SetText(*table, "score" + std::to_string(row), std::to_string(scores[row]));
+            SetText(*table, "stage" + std::to_string(row), std::to_string(6 - row / 2));
         }
         table->FindByTag("ownscore")->Hide(0);
         table->AdvanceTo(GFX::TMyTime::Now(), false);
@@ -605,8 +587,8 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
         GFX::TCompositeBlitter* rank = screens->CreateScreen("S90_ranking", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(rank, nullptr);
         rank->FindByTag("sameranktitle")->Hide(0);
-        setText(*rank, "ranktitle", "TEMPLE SCHOLAR");
-        setText(*rank, "imagecaption", "Reads the old walls like a letter from home, and the walls answer.");
+        SetText(*rank, "ranktitle", "TEMPLE SCHOLAR");
+        SetText(*rank, "imagecaption", "Reads the old walls like a letter from home, and the walls answer.");
         dynamic_cast<GFX::TDIBBlitter&>(*rank->FindByTag("rangbild"))
             .AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>("rang17.bmp"));
         dynamic_cast<GFX::TLCDBlitter&>(*rank->FindByTag("currentscore")).SetValue(61250);
@@ -617,7 +599,7 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
             GFX::TCompositeBlitter* built = screens->CreateScreen(page, *root, GFX::kInitialScreenDepth);
             ASSERT_NE(built, nullptr) << page;
             if (std::string(page) == "s170_comic") {
-                setText(*built, "scoretext", "Total Score:\n123456");
+                SetText(*built, "scoretext", "Total Score:\n123456");
                 built->FindByTag("treasuremap")->Show(0);
             }
             shoot(*built, page);
@@ -625,14 +607,14 @@ TEST_F(GameScreensAtScaleTest, ThePagesAreDrawnAtEveryScale)
         GFX::TCompositeBlitter* finale = screens->CreateScreen("s170_comic", *root, GFX::kInitialScreenDepth);
         finale->FindByTag("treasuremap")->Show(0);
         finale->FindByTag("scoretext")->Hide(0);
-        setText(*finale, "statuetext",
+        SetText(*finale, "statuetext",
                 "Ottilie, I thank so much for all your help! Follow the map to the place it marks: one last reward "
                 "waits there for the one who brought my city back to life.");
         shoot(*finale, "s170_comic-map");
 
         GFX::TCompositeBlitter* end = screens->CreateScreen("s95_endscreen", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(end, nullptr);
-        setText(*end, "text",
+        SetText(*end, "text",
                 "You did it! After many adventures you have found the legendary diamond. Hard puzzles and mean traps "
                 "could not stop you.");
         shoot(*end, "s95_endscreen");
@@ -706,10 +688,7 @@ TEST_F(GameScreensAtScaleTest, EveryFontKeepsOneBaselineAndItsAdvancesAtEverySca
             text->AdvanceTo(GFX::TMyTime::Now(), false);
             y += font->GetLineHeight() + 8;
         }
-        Frame();
-        Frame();
-        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
-        SaveScreenshot(*surface, "fonts-" + suffix);
+        Picture("fonts");
         FIBITMAP* raw = FreeImage_ConvertFromRawBits(surface->GetBits(), surface->GetWidth(), surface->GetHeight(),
                                                      surface->GetPitch(), 32, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK,
                                                      FI_RGBA_BLUE_MASK, TRUE);
@@ -734,7 +713,6 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
     for (const float scale : {1.0f, 0.625f}) {
         SCOPED_TRACE(scale);
         LoadAt(scale);
-        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
         const auto scaled = [scale](int32_t x, int32_t y) {
             return GFX::TMyPoint(int32_t(float(x) * scale), int32_t(float(y) * scale));
         };
@@ -774,9 +752,7 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
                                  std::make_unique<GFX::TDummyBlitAnimator>("tempelglow-small.bmp"),
                                  GFX::THotspot::Centre);
         }
-        Frame();
-        Frame();
-        SaveScreenshot(*surface, "s5_templemap-mode0-" + suffix);
+        Picture("s5_templemap-mode0");
         map->GetParent()->RemoveChild(map);
         GFX::TBlitter::DeleteObsoleteBlitters();
 
@@ -798,9 +774,7 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
         for (const auto& [x, y] : {std::pair<int32_t, int32_t>{820, 250}, std::pair<int32_t, int32_t>{905, 110}})
             new GFX::TDIBBlitter(map, 9, std::make_unique<GFX::TStandingMotor>(scaled(x, y)),
                                  std::make_unique<GFX::TDummyBlitAnimator>("sleeping-2"), GFX::THotspot::Centre);
-        Frame();
-        Frame();
-        SaveScreenshot(*surface, "s5_templemap-mode2-" + suffix);
+        Picture("s5_templemap-mode2");
         map->GetParent()->RemoveChild(map);
         GFX::TBlitter::DeleteObsoleteBlitters();
     }
@@ -819,7 +793,7 @@ TEST_F(GameScreensAtScaleTest, TheTutorialScreensAreDrawnAtEveryScale)
     for (const float scale : kScales) {
         SCOPED_TRACE(scale);
         LoadAt(scale);
-        const std::string suffix = std::to_string(surface->GetWidth()) + "x" + std::to_string(surface->GetHeight());
+        const std::string suffix = Suffix();
         GFX::TCompositeBlitter* tutorial = screens->CreateScreen("s13_tutorial", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(tutorial, nullptr);
         tutorial->FindByTag("step")->Hide(0);
@@ -879,14 +853,8 @@ protected:
 
     void ClickOn(GFX::TBlitter& blitter)
     {
-        const GFX::TMyRect rect = blitter.GetCurrentRect();
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = SDL_PRESSED;
-        event.button.x = Uint16(rect.origin.x + rect.width / 2);
-        event.button.y = Uint16(rect.origin.y + rect.height / 2);
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        SDL_Event press = testsupport::LeftPressAtMiddle(blitter.GetCurrentRect());
+        ASSERT_EQ(SDL_PushEvent(&press), 0);
         host->ProcessEvents();
     }
 

@@ -33,6 +33,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/support/LeftClickEvents.h"
 #include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/TempFolder.h"
 
@@ -145,14 +146,8 @@ protected:
     // Queues a left click at the centre of the blitter; the next event pump delivers it.
     static void QueueClickOn(GFX::TBlitter& blitter)
     {
-        const GFX::TMyRect rect = blitter.GetCurrentRect();
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = SDL_PRESSED;
-        event.button.x = Uint16(rect.origin.x + rect.width / 2);
-        event.button.y = Uint16(rect.origin.y + rect.height / 2);
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        SDL_Event press = testsupport::LeftPressAtMiddle(blitter.GetCurrentRect());
+        ASSERT_EQ(SDL_PushEvent(&press), 0);
     }
 
     void ClickOn(GFX::TBlitter& blitter)

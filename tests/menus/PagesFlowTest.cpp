@@ -46,6 +46,7 @@
 #include "game/screens/ScreenServices.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/LeftClickEvents.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -173,14 +174,8 @@ protected:
     // A click on the middle of the blitter through the host's event pump.
     void ClickOn(GFX::TBlitter& blitter)
     {
-        const GFX::TMyRect rect = blitter.GetCurrentRect();
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = SDL_PRESSED;
-        event.button.x = Uint16(rect.origin.x + rect.width / 2);
-        event.button.y = Uint16(rect.origin.y + rect.height / 2);
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        SDL_Event press = testsupport::LeftPressAtMiddle(blitter.GetCurrentRect());
+        ASSERT_EQ(SDL_PushEvent(&press), 0);
         host->ProcessEvents();
         ApplySwitch();
     }
@@ -422,6 +417,8 @@ TEST_F(PagesFlowTest, TheHighScoreTablePlacesAGoodEntryAndNamesAPoorOne)
     EXPECT_EQ(poor->GetFontBlitter("name0")->GetText(), progress->GetHighScore(0).name);
 
     auto good = Enter(std::make_shared<NoNo::S71_ArcadeHighscores>(NoNo::THighScore("Ottilie", 600000, 12)));
+    // The frames lead the entry into its row.
+    host->RunFramesFor(2000, true);
     EXPECT_EQ(good->GetPlace(), 1);
     EXPECT_EQ(progress->GetHighScore(0), NoNo::THighScore("Ottilie", 600000, 12));
     EXPECT_TRUE(good->GetBlitter("ownscoremarker")->IsVisible());
@@ -434,6 +431,21 @@ TEST_F(PagesFlowTest, TheHighScoreTablePlacesAGoodEntryAndNamesAPoorOne)
     Enter(std::make_shared<NoNo::S71_ArcadeHighscores>());
     Command("mr_mainmenu");
     EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
+}
+
+// The player leaves while the new entry is still on its way into its row: the rest of its entry
+// never comes, and nothing waits on the table that has gone.
+TEST_F(PagesFlowTest, LeavingTheHighScoreTableDuringTheEntryEndsIt)
+{
+    const TRealTimeTicker ticker;
+    auto table = Enter(std::make_shared<NoNo::S71_ArcadeHighscores>(NoNo::THighScore("Ottilie", 600000, 12)));
+    EXPECT_EQ(table->GetPlace(), 1);
+    Command("mr_mainmenu");
+    EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
+    // The table's elements go with its screen; the entry's steps must not reach for them.
+    host->RunFramesFor(2000, true);
+    EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
 }
 
 } // namespace

@@ -15,7 +15,7 @@ class RecordingStage : public ITallyStage
 {
 public:
     void Perform(const TTallyStep& step) override { steps.push_back(step); }
-    void RunFrames(int32_t milliseconds) override
+    void OnWait(int32_t milliseconds) override
     {
         waits.push_back(milliseconds);
         if (onWait)

@@ -18,7 +18,7 @@
 #include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/S78_BonusLevelMenu.h"
 #include "tests/play/PlayTestSupport.h"
-#include "tests/support/TempFolder.h"
+#include "tests/play/QuestLevelFixture.h"
 
 using namespace NoNo;
 using namespace playtest;
@@ -40,23 +40,15 @@ public:
 
 const std::vector<std::string> kPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."};
 
-class CollapseRunTest : public ::testing::Test
+class CollapseRunTest : public TQuestLevelFixture
 {
 protected:
-    CollapseRunTest()
+    CollapseRunTest() : TQuestLevelFixture(kPicture, "arcade.lv")
     {
-        SetClockMs(5000);
-        progress = std::make_unique<TGameProgress>(nullptr, TProfileStore(user.Path(), common.Path()));
-        progress->AddProfile(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(GetSaveDataPath());
         Profile().currentLevel = 7;
         Profile().levelsSolved = 7;
     }
-    ~CollapseRunTest() override
-    {
-        main.reset();
-        std::filesystem::remove(progress->GetSuspendedGamePath());
-    }
+    ~CollapseRunTest() override { main.reset(); }
 
     TProfileState& Profile() { return *progress->GetCurrentProfile(); }
 
@@ -74,24 +66,11 @@ protected:
         return dynamic_cast<S44_Collapse&>(*main->GetPlaySubState());
     }
 
-    // The first open field: a gem dug out with the hand, a cursed field smashed with the hammer.
     // Collapses bring in new fields, so the board is placed anew before each click.
     static bool PlayOneField(S44_Collapse& state)
     {
-        TBoard& board = state.GetBoard();
-        board.SetCellSize(20);
-        board.SetPosition({110, 110});
-        board.PlaceFields();
-        for (int32_t y = 0; y < board.GetHeight(); ++y)
-            for (int32_t x = 0; x < board.GetWidth(); ++x) {
-                TBoardField& field = *board.GetField(x, y);
-                if (field.GetMark() != kMarkNone)
-                    continue;
-                state.GetPlay().SelectTool(field.IsGem() ? kToolHand : kToolHammer, true);
-                Click(state.GetPlay(), x, y);
-                return true;
-            }
-        return false;
+        PlaceBoard(state.GetBoard());
+        return PlayFirstOpenField(state.GetBoard(), state.GetPlay());
     }
     static void FillStage(S44_Collapse& state)
     {
@@ -103,10 +82,6 @@ protected:
         ASSERT_TRUE(play.IsStageGoalFull());
     }
 
-    testsupport::TempFolder user{"user"};
-    testsupport::TempFolder common{"common"};
-    testsupport::TempFolder levels{"levels"};
-    std::unique_ptr<TGameProgress> progress;
     std::unique_ptr<S40_GameMain> main;
 };
 

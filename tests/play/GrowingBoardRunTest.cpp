@@ -17,7 +17,7 @@
 #include "game/play/S43_UnterlevelMania.h"
 #include "game/play/S47_Breaking_The_Board.h"
 #include "tests/play/PlayTestSupport.h"
-#include "tests/support/TempFolder.h"
+#include "tests/play/QuestLevelFixture.h"
 
 using namespace NoNo;
 using namespace playtest;
@@ -45,27 +45,18 @@ std::vector<std::string> States(const TBoard& board)
     return rows;
 }
 
-class GrowingBoardRunTest : public ::testing::Test
+class GrowingBoardRunTest : public TQuestLevelFixture
 {
 protected:
-    GrowingBoardRunTest()
+    GrowingBoardRunTest() : TQuestLevelFixture(kPicture, "growing.lv")
     {
-        SetClockMs(5000);
-        progress = std::make_unique<TGameProgress>(nullptr, TProfileStore(user.Path(), common.Path()));
-        progress->AddProfile(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(GetSaveDataPath());
-        std::filesystem::remove(progress->GetSuspendedGamePath());
         Profile().currentLevel = 7;
         Profile().levelsSolved = 7;
         Profile().failedLevels = 2;
         Profile().failedRegularLevels = 1;
         Profile().lastFailedLevel = 5;
     }
-    ~GrowingBoardRunTest() override
-    {
-        main.reset();
-        std::filesystem::remove(progress->GetSuspendedGamePath());
-    }
+    ~GrowingBoardRunTest() override { main.reset(); }
 
     TProfileState& Profile() { return *progress->GetCurrentProfile(); }
 
@@ -76,32 +67,19 @@ protected:
         board->GetSettings().GameMode = gameMode;
         board->GetSettings().TotalTime = 300;
         board->GetSettings().ScorePerTrap = 10;
-        auto level = std::make_shared<TLevel>();
-        level->path = levels.Path() + "growing.lv";
-        level->index = 7;
-        EXPECT_TRUE(board->SaveLevelText(level->path, false));
-        main = std::make_unique<S40_GameMain>(level);
+        auto quest = std::make_shared<TLevel>();
+        quest->path = levelFile;
+        quest->index = 7;
+        EXPECT_TRUE(board->SaveLevelText(quest->path, false));
+        main = std::make_unique<S40_GameMain>(quest);
         return dynamic_cast<TGrowingBoardState&>(*main->GetPlaySubState());
     }
 
-    // The first open field: a gem dug out with the hand, a cursed field smashed with the hammer.
     // Boards change under the clicks, so the board is placed anew before each one.
     static bool PlayOneField(TGrowingBoardState& state, bool right = true)
     {
-        TBoard& board = state.GetBoard();
-        board.SetCellSize(20);
-        board.SetPosition({110, 110});
-        board.PlaceFields();
-        for (int32_t y = 0; y < board.GetHeight(); ++y)
-            for (int32_t x = 0; x < board.GetWidth(); ++x) {
-                TBoardField& field = *board.GetField(x, y);
-                if (field.GetMark() != kMarkNone || (!right && !field.IsGem()))
-                    continue;
-                state.GetPlay().SelectTool(field.IsGem() == right ? kToolHand : kToolHammer, true);
-                Click(state.GetPlay(), x, y);
-                return true;
-            }
-        return false;
+        PlaceBoard(state.GetBoard());
+        return PlayFirstOpenField(state.GetBoard(), state.GetPlay(), right);
     }
     static void SolveBoard(TGrowingBoardState& state)
     {
@@ -114,10 +92,6 @@ protected:
     }
 
     GFX::TRandomizer randomizer{20261215};
-    testsupport::TempFolder user{"user"};
-    testsupport::TempFolder common{"common"};
-    testsupport::TempFolder levels{"levels"};
-    std::unique_ptr<TGameProgress> progress;
     std::unique_ptr<S40_GameMain> main;
 };
 

@@ -88,25 +88,12 @@ protected:
     }
     static TGrowingBoardState& Growing(S41_Regular& state) { return dynamic_cast<TGrowingBoardState&>(state); }
 
-    // The first open field: a gem dug out with the hand, a cursed field smashed with the hammer; with
-    // `right` false a gem smashed with the hammer.
+    // Boards change under the clicks, so the board is placed anew before each one.
     static bool PlayOneField(S41_Regular& state, bool right = true)
     {
-        TBoard& board = state.GetBoard();
-        board.SetCellSize(20);
-        board.SetPosition({110, 110});
-        board.PlaceFields();
-        for (int32_t y = 0; y < board.GetHeight(); ++y)
-            for (int32_t x = 0; x < board.GetWidth(); ++x) {
-                TBoardField& field = *board.GetField(x, y);
-                if (field.GetMark() != kMarkNone || (!right && !field.IsGem()))
-                    continue;
-                state.GetPlay().SetGameOver(false);
-                state.GetPlay().SelectTool(field.IsGem() == right ? kToolHand : kToolHammer, true);
-                Click(state.GetPlay(), x, y);
-                return true;
-            }
-        return false;
+        PlaceBoard(state.GetBoard());
+        state.GetPlay().SetGameOver(false);
+        return PlayFirstOpenField(state.GetBoard(), state.GetPlay(), right);
     }
     static void SolveBoard(S41_Regular& state)
     {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/MyTime.h"
+#include "game/model/BoardField.h"
 #include "game/model/BoardLayout.h"
 #include "game/play/LevelPlay.h"
 #include "tests/model/BoardPictures.h"
@@ -46,12 +47,18 @@ public:
 };
 
 // 20-pixel cells with field (0, 0) centred at (110, 110).
+inline void PlaceBoard(NoNo::TBoard& board)
+{
+    board.SetCellSize(20);
+    board.SetPosition({110, 110});
+    board.PlaceFields();
+}
+
+// A board of the picture, placed so.
 inline std::shared_ptr<NoNo::TBoard> PlacedBoard(const std::vector<std::string>& rows)
 {
     std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard(rows);
-    board->SetCellSize(20);
-    board->SetPosition({110, 110});
-    board->PlaceFields();
+    PlaceBoard(*board);
     return board;
 }
 
@@ -66,11 +73,48 @@ inline void SetClockMs(int64_t milliseconds)
     GFX::SetFrameClockFromTicks(uint32_t(milliseconds));
 }
 
-// A click with the current tool: press, release.
+// A click with the current tool at the field's centre on the board as placed: press, release.
+inline void ClickField(NoNo::TLevelPlay& play, const NoNo::TBoard& board, int32_t x, int32_t y)
+{
+    play.OnMouseDown(At(board, x, y));
+    play.OnMouseUp();
+}
+
 inline void Click(NoNo::TLevelPlay& play, int32_t x, int32_t y)
 {
-    play.OnMouseDown(At(play.GetBoard(), x, y));
-    play.OnMouseUp();
+    ClickField(play, play.GetBoard(), x, y);
+}
+
+// The field played the right way: a gem dug out with the hand, a cursed field smashed with the
+// hammer; with `right` false, the other tool.
+inline void PlayField(NoNo::TLevelPlay& play, const NoNo::TBoard& board, int32_t x, int32_t y, bool right = true)
+{
+    play.SelectTool(board.GetField(x, y)->IsGem() == right ? NoNo::kToolHand : NoNo::kToolHammer, true);
+    ClickField(play, board, x, y);
+}
+
+// The first open field of the board, row by row, played the right way; with `right` false the
+// first open gem, smashed with the hammer. False when no such field is open.
+inline bool PlayFirstOpenField(const NoNo::TBoard& board, NoNo::TLevelPlay& play, bool right = true)
+{
+    for (int32_t y = 0; y < board.GetHeight(); ++y)
+        for (int32_t x = 0; x < board.GetWidth(); ++x) {
+            const NoNo::TBoardField& field = *board.GetField(x, y);
+            if (field.GetMark() != NoNo::kMarkNone || (!right && !field.IsGem()))
+                continue;
+            PlayField(play, board, x, y, right);
+            return true;
+        }
+    return false;
+}
+
+// Calls `visit(x, y)` for each field still covered when its turn comes, column by column.
+template <class TVisit> void ForEachOpenField(const NoNo::TBoard& board, TVisit&& visit)
+{
+    for (int32_t x = 0; x < board.GetWidth(); ++x)
+        for (int32_t y = 0; y < board.GetHeight(); ++y)
+            if (board.GetField(x, y)->GetMark() == NoNo::kMarkNone)
+                visit(x, y);
 }
 
 } // namespace playtest

@@ -189,9 +189,16 @@ TEST_F(GemFlightTest, EachMachineShowsItsShareOfTheFlight)
                       "big-blueglow-rotating.png")
                 << "an odd number picks the blue glow";
         }
-        EXPECT_FLOAT_EQ(MagicTrails::Sparkle::EmissionFactor, c.emission);
-        EXPECT_FLOAT_EQ(MagicTrails::SmallStars::EmissionFactor, c.emission);
-        EXPECT_FLOAT_EQ(MagicTrails::BigStars::EmissionFactor, c.emission);
+        // The trail's three layers were given the factor; no other layer of their kinds sees it.
+        ASSERT_NE(parts.trail, nullptr);
+        const auto& layers = parts.trail->GetLayers();
+        ASSERT_EQ(layers.size(), 3u);
+        EXPECT_FLOAT_EQ(dynamic_cast<MagicTrails::SparkleLayer&>(*layers[0]).GetKindEmissionRate(), c.emission * 0.05f);
+        EXPECT_FLOAT_EQ(dynamic_cast<MagicTrails::SmallStarsLayer&>(*layers[1]).GetKindEmissionRate(),
+                        c.emission * 0.013f);
+        EXPECT_FLOAT_EQ(dynamic_cast<MagicTrails::BigStarsLayer&>(*layers[2]).GetKindEmissionRate(),
+                        c.emission * 0.011f);
+        EXPECT_FLOAT_EQ(MagicTrails::SparkleLayer().GetKindEmissionRate(), 0.05f);
         RunFor(4500);
         GFX::TBlitter::DeleteObsoleteBlitters();
         EXPECT_EQ(root->GetChildCount(), 1u) << "only the landed gem stays";

@@ -36,6 +36,9 @@
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/playscreen/PlayOnHostSupport.h"
+#include "tests/support/LeftClickEvents.h"
 
 namespace NoNo {
 
@@ -51,14 +54,6 @@ namespace {
 
 using menutest::SaveScreenshot;
 
-const char* const kScripts[] = {"resources-loadingwindow.krc",
-                                "fonts.krc",
-                                "resources-processed.krc",
-                                "development-only.krc",
-                                "resources-frontend.krc",
-                                "game-screen.krc",
-                                "gems.krc",
-                                "numerics.krc"};
 const std::vector<std::string> kPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."};
 
 class ArcadeTalliesOnHostTest : public menutest::THostOnFakeClockTest
@@ -76,12 +71,10 @@ protected:
         // A frame moves the clock by more than a frame period: the host never sleeps, and the run's
         // time is the frames' time alone.
         StartHost("Software\\velmoor\\arcadetalliestest",
-                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)), [] { return uint32_t(20); });
-        for (const char* folder : {"save", "common"})
-            std::filesystem::create_directories(m_home.Path() + folder);
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+                  std::vector<const char*>(std::begin(playscreentest::kResourceScripts),
+                                           std::end(playscreentest::kResourceScripts)),
+                  [] { return uint32_t(20); });
+        progress = playscreentest::PlayerAda(m_home.Path());
         progress->ResetHighScores();
         host->ConnectFrameListener(&m_frames, [this] {
             if (onFrame)
@@ -101,12 +94,9 @@ protected:
 
     NoNo::S44_Collapse& Start(int32_t gameMode, int32_t goal)
     {
-        auto board = boardtest::MakeBoard(kPicture);
-        board->GetSettings().GameMode = gameMode;
-        board->GetSettings().TotalTime = 300;
-        board->GetSettings().Goal = goal;
         const std::string file = m_home.Path() + "run.lv";
-        EXPECT_TRUE(board->SaveLevelText(file, false));
+        EXPECT_TRUE(
+            playscreentest::SaveModeLevel(file, kPicture, gameMode, [&](auto& settings) { settings.Goal = goal; }));
         main = std::make_shared<NoNo::S40_GameMain>(file, true);
         Manager().Start(main);
         ApplySwitch();
@@ -130,14 +120,8 @@ protected:
     // A click as the main loop hands it over, on the middle of the element.
     void ClickOn(GFX::TBlitter& element)
     {
-        const GFX::TMyRect rect = element.GetCurrentRect();
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = SDL_PRESSED;
-        event.button.x = Uint16(rect.origin.x + rect.width / 2);
-        event.button.y = Uint16(rect.origin.y + rect.height / 2);
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        SDL_Event press = testsupport::LeftPressAtMiddle(element.GetCurrentRect());
+        ASSERT_EQ(SDL_PushEvent(&press), 0);
     }
 
     // Digs out gems with the hand until the stage's goal is full; a collapse moves the fields, so the
@@ -154,10 +138,7 @@ protected:
                     if (!field.IsGem() || field.GetMark() != NoNo::kMarkNone)
                         continue;
                     play.SetGameOver(false);
-                    play.SelectTool(NoNo::kToolHand, true);
-                    const GFX::TMyPoint centre = board.GetLayout().GetFieldCentre(x, y);
-                    play.OnMouseDown({centre.x, centre.y, true, false});
-                    play.OnMouseUp();
+                    playtest::PlayField(play, board, x, y);
                     clicked = true;
                 }
             ASSERT_TRUE(clicked);

@@ -37,21 +37,10 @@ using menutest::SaveScreenshot;
 const std::vector<std::string> kPicture = {"##..##.#", "#.#..#..", "..###...", "#...#.##",
                                            ".##..#..", "#..#..##", "##.#.#..", ".#..##.#"};
 
-class BoardEffectsOnHostTest : public playscreentest::TGameHostTest
+class BoardEffectsOnHostTest : public playscreentest::TQuestLevelOnHostTest
 {
 protected:
-    NoNo::S41_Regular& StartLevel()
-    {
-        m_progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        m_progress->AddProfile("Ada");
-        m_progress->GetCurrentProfile()->currentLevel = 3;
-        m_main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, 3));
-        host->GetStateManager().Start(m_main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
-        return dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
-    }
+    NoNo::S41_Regular& StartLevel() { return StartQuestLevel(kPicture); }
 
     // The screen's pixels inside the rectangle, row by row.
     std::vector<uint8_t> Pixels(const GFX::TMyRect& rect) const
@@ -67,9 +56,6 @@ protected:
         }
         return pixels;
     }
-
-    std::unique_ptr<NoNo::TGameProgress> m_progress;
-    std::shared_ptr<NoNo::S40_GameMain> m_main;
 };
 
 // A game control that keeps the cursor it was last given, as the real one does.

@@ -24,6 +24,7 @@
 #include "game/play/S44_Collapse.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/playscreen/GameHostTest.h"
 #include "tests/support/TempFolder.h"
 
@@ -62,17 +63,11 @@ protected:
 
 TEST_F(CollapsePopUpsOnHostTest, RisingPointsStandClearOfEachOtherAndOfTheHints)
 {
-    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress.AddProfile("Ada");
-    auto board = boardtest::MakeBoard({"##.###", "####.#", "#.####", "######", ".#####", "###.##"});
-    board->GetSettings().GameMode = 3;
-    board->GetSettings().TotalTime = 300;
+    const auto progress = playscreentest::PlayerAda(m_home.Path());
     const std::string file = m_home.Path() + "arcade.lv";
-    ASSERT_TRUE(board->SaveLevelText(file, false));
+    ASSERT_TRUE(playscreentest::SaveModeLevel(file, {"##.###", "####.#", "#.####", "######", ".#####", "###.##"}, 3));
     auto main = std::make_shared<NoNo::S40_GameMain>(file, true);
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
+    StartOnHost(main);
     ASSERT_EQ(host->GetScreenSurface()->GetWidth(), 640);
     auto& collapse = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
     NoNo::TCollapsePlay& play = collapse.GetCollapsePlay();
@@ -111,10 +106,7 @@ TEST_F(CollapsePopUpsOnHostTest, RisingPointsStandClearOfEachOtherAndOfTheHints)
             if (field.GetMark() != NoNo::kMarkNone)
                 continue;
             play.SetGameOver(false);
-            play.SelectTool(field.IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
-            const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
-            play.OnMouseDown({centre.x, centre.y, true, false});
-            play.OnMouseUp();
+            playtest::PlayField(play, shown, x, y);
             host->RunFramesFor(120, false);
             if (++clicks == 4)
                 menutest::SaveScreenshot(*host->GetScreenSurface(), "s44_popups-640");

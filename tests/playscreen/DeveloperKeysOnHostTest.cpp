@@ -81,9 +81,7 @@ protected:
             for (const char letter : std::string("plumtreegold"))
                 Press(letter);
         EXPECT_EQ(host->WasTypedWordFound(), developer);
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->currentLevel = 41;
         progress->GetCurrentProfile()->levelsSolved = 41;
         std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
@@ -91,9 +89,7 @@ protected:
         auto screen = std::make_shared<TAmbientProbe>(nullptr, board, false);
         main = std::make_shared<NoNo::S40_GameMain>(screen);
         screen->AttachOwner(main.get());
-        host->GetStateManager().Start(main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        StartOnHost(main);
         return *screen;
     }
 

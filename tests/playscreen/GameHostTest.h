@@ -28,9 +28,11 @@
 #include "engine/screenscript/ScreenFactory.h"
 #include "game/model/GameRun.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/playscreen/PlayOnHostSupport.h"
 #include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
@@ -38,14 +40,6 @@
 namespace playscreentest {
 
 inline const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
-inline const char* const kResourceScripts[] = {"resources-loadingwindow.krc",
-                                               "fonts.krc",
-                                               "resources-processed.krc",
-                                               "development-only.krc",
-                                               "resources-frontend.krc",
-                                               "game-screen.krc",
-                                               "gems.krc",
-                                               "numerics.krc"};
 
 class TGameHostTest : public ::testing::Test
 {
@@ -118,6 +112,14 @@ protected:
 
     void ApplySwitch() { host->ApplyPendingStateSwitch(host->GetStateManager()); }
 
+    // The state started on the host and played for `ms` (a level's opening takes 3 s).
+    void StartOnHost(const std::shared_ptr<TAbstractState>& state, int32_t ms = 3000)
+    {
+        host->GetStateManager().Start(state);
+        ApplySwitch();
+        host->RunFramesFor(ms, false);
+    }
+
     // The picture saved in the test's home as the quest level of the index, with its total time.
     std::shared_ptr<NoNo::TLevel> SaveQuestLevel(const std::vector<std::string>& picture, int32_t index,
                                                  int32_t totalTime = 300)
@@ -145,6 +147,24 @@ protected:
     bool m_boardPicturesFromScratch = false;
     std::atomic<bool> m_stopTicking{false};
     std::thread m_ticking;
+};
+
+// The player Ada playing a picture as a quest level on the game screen.
+class TQuestLevelOnHostTest : public TGameHostTest
+{
+protected:
+    // The level started as the player's current quest level, past its opening.
+    NoNo::S41_Regular& StartQuestLevel(const std::vector<std::string>& picture, int32_t index = 3)
+    {
+        m_progress = PlayerAda(m_home.Path());
+        m_progress->GetCurrentProfile()->currentLevel = index;
+        m_main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, index));
+        StartOnHost(m_main);
+        return dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
+    }
+
+    std::unique_ptr<NoNo::TGameProgress> m_progress;
+    std::shared_ptr<NoNo::S40_GameMain> m_main;
 };
 
 } // namespace playscreentest

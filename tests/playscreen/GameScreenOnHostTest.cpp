@@ -50,6 +50,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/modes/ModeBoards.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/playscreen/GameHostTest.h"
 #include "tests/support/TempFolder.h"
 #include <set>
@@ -73,9 +74,7 @@ protected:
                                                         bool dismissOpeningWord)
     {
         main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3));
-        host->GetStateManager().Start(main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        StartOnHost(main);
         auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
         if (dismissOpeningWord && play.IsProfessorUp())
             play.DismissProfessor(false);
@@ -91,16 +90,13 @@ protected:
 
 TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
 {
-    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress.AddProfile("Ada");
-    progress.GetCurrentProfile()->currentLevel = 3;
-    progress.GetCurrentProfile()->levelsSolved = 3;
+    const auto progress = playscreentest::PlayerAda(m_home.Path());
+    progress->GetCurrentProfile()->currentLevel = 3;
+    progress->GetCurrentProfile()->levelsSolved = 3;
     auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3);
 
     auto main = std::make_shared<NoNo::S40_GameMain>(level);
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
+    StartOnHost(main);
     const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
     SaveScreenshot(*host->GetScreenSurface(), "s41_start-" + size);
 
@@ -157,15 +153,12 @@ class MistakeLooksOnHostTest : public playscreentest::TGameHostTest
 
 TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
 {
-    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress.AddProfile("Ada");
-    progress.GetCurrentProfile()->currentLevel = 3;
-    progress.GetCurrentProfile()->levelsSolved = 3;
+    const auto progress = playscreentest::PlayerAda(m_home.Path());
+    progress->GetCurrentProfile()->currentLevel = 3;
+    progress->GetCurrentProfile()->levelsSolved = 3;
     auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3);
     auto main = std::make_shared<NoNo::S40_GameMain>(level);
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
+    StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     NoNo::TBoard& shown = play.GetBoard();
     const auto click = [&](int32_t x, int32_t y) {
@@ -199,16 +192,13 @@ TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
 
 TEST_F(GameScreenOnHostTest, TheGoldenDoorsCloseWhenTheTimeRunsOut)
 {
-    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress.AddProfile("Ada");
-    progress.GetCurrentProfile()->currentLevel = 3;
-    progress.GetCurrentProfile()->levelsSolved = 3;
+    const auto progress = playscreentest::PlayerAda(m_home.Path());
+    progress->GetCurrentProfile()->currentLevel = 3;
+    progress->GetCurrentProfile()->levelsSolved = 3;
     auto level = SaveQuestLevel({"#.#", ".#.", "#.#"}, 3, 60);
 
     auto main = std::make_shared<NoNo::S40_GameMain>(level);
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(2000, false);
+    StartOnHost(main, 2000);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     // Most of the minute passes at once; the picture races ahead with it.
     play.GetPlay().FastForwardTime(55, 1000);
@@ -222,9 +212,8 @@ TEST_F(GameScreenOnHostTest, TheGoldenDoorsCloseWhenTheTimeRunsOut)
 
 TEST_F(GameScreenOnHostTest, TheProfessorExplainsALineWithItsFrame)
 {
-    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress.AddProfile("Ada");
-    progress.GetCurrentProfile()->currentLevel = 3;
+    const auto progress = playscreentest::PlayerAda(m_home.Path());
+    progress->GetCurrentProfile()->currentLevel = 3;
     std::shared_ptr<NoNo::S40_GameMain> main;
     NoNo::S41_Regular& play = StartAndDigTheBottomRowsFirstGem(main, false);
     ASSERT_TRUE(play.ExplainLine(play.GetBoard().GetRowLines()[4], 4));
@@ -238,9 +227,8 @@ TEST_F(GameScreenOnHostTest, TheProfessorExplainsALineWithItsFrame)
 // instead, he leaves and the whole board takes clicks again.
 TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoardBack)
 {
-    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress.AddProfile("Ada");
-    progress.GetCurrentProfile()->currentLevel = 3;
+    const auto progress = playscreentest::PlayerAda(m_home.Path());
+    progress->GetCurrentProfile()->currentLevel = 3;
     std::shared_ptr<NoNo::S40_GameMain> main;
     NoNo::S41_Regular& play = StartAndDigTheBottomRowsFirstGem(main, true);
     NoNo::TBoard& shown = play.GetBoard();
@@ -268,38 +256,20 @@ TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoard
 
 TEST_F(GameScreenOnHostTest, ACollapseStageChangesToALargerBoard)
 {
-    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress.AddProfile("Ada");
-    auto board = boardtest::MakeBoard({"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."});
-    board->GetSettings().GameMode = 3;
-    board->GetSettings().TotalTime = 300;
+    const auto progress = playscreentest::PlayerAda(m_home.Path());
     const std::string file = m_home.Path() + "arcade.lv";
-    ASSERT_TRUE(board->SaveLevelText(file, false));
+    ASSERT_TRUE(playscreentest::SaveModeLevel(file, {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."}, 3));
 
     auto main = std::make_shared<NoNo::S40_GameMain>(file, true);
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
+    StartOnHost(main);
     auto& collapse = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
     NoNo::TCollapsePlay& play = collapse.GetCollapsePlay();
     NoNo::TBoard& shown = collapse.GetBoard();
     const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
     // Every open field the right way, until the stage's goal is full (lines collapse meanwhile).
     for (int32_t clicks = 0; clicks < 2000 && !play.IsStageGoalFull(); ++clicks) {
-        bool clicked = false;
-        for (int32_t y = 0; y < shown.GetHeight() && !clicked; ++y)
-            for (int32_t x = 0; x < shown.GetWidth() && !clicked; ++x) {
-                NoNo::TBoardField& field = *shown.GetField(x, y);
-                if (field.GetMark() != NoNo::kMarkNone)
-                    continue;
-                play.SetGameOver(false);
-                play.SelectTool(field.IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
-                const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
-                play.OnMouseDown({centre.x, centre.y, true, false});
-                play.OnMouseUp();
-                clicked = true;
-            }
-        ASSERT_TRUE(clicked);
+        play.SetGameOver(false);
+        ASSERT_TRUE(playtest::PlayFirstOpenField(shown, play));
         if (clicks == 20) {
             host->RunFramesFor(600, false);
             SaveScreenshot(*host->GetScreenSurface(), "s44_collapse-" + size);
@@ -339,16 +309,11 @@ protected:
     // A collapse run of the mode on a small picture, started from its file as the arcade starts it.
     NoNo::S44_Collapse& StartRun(int32_t gameMode, const std::vector<std::string>& picture, int32_t goal)
     {
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->levelsSolved = 14;
-        auto board = boardtest::MakeBoard(picture);
-        board->GetSettings().GameMode = gameMode;
-        board->GetSettings().TotalTime = 300;
-        board->GetSettings().Goal = goal;
         const std::string file = m_home.Path() + "run.lv";
-        EXPECT_TRUE(board->SaveLevelText(file, false));
+        EXPECT_TRUE(
+            playscreentest::SaveModeLevel(file, picture, gameMode, [&](auto& settings) { settings.Goal = goal; }));
         main = std::make_shared<NoNo::S40_GameMain>(file, true);
         // The run's banner comes and goes while the run is entered: whatever watches it must be there first.
         host->ConnectFrameListener(&m_watch, [this] {
@@ -447,12 +412,9 @@ TEST_F(CollapseOnHostTest, AStageChangeShowsItsWordsAndTheNextBoardWithEveryTile
 
 TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
 {
-    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress.AddProfile("Ada");
+    const auto progress = playscreentest::PlayerAda(m_home.Path());
     auto main = std::make_shared<NoNo::S14_RealTutorial>(0, modetest::MakeBoard(modetest::LevelPicture("tutorial3")));
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(2500, false);
+    StartOnHost(main, 2500);
     auto& tutorial = dynamic_cast<NoNo::S13_Tutorial_2_Interactive&>(*main->GetPlaySubState());
     NoNo::TBoard& shown = tutorial.GetBoard();
     const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
@@ -504,17 +466,14 @@ std::vector<std::string> LargePicture()
 
 void GameScreenOnHostTest::ExpectBannerClearOfHints(const std::vector<std::string>& picture, const std::string& name)
 {
-    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress.AddProfile("Ada");
-    progress.GetCurrentProfile()->currentLevel = 3;
+    const auto progress = playscreentest::PlayerAda(m_home.Path());
+    progress->GetCurrentProfile()->currentLevel = 3;
     auto board = boardtest::MakeBoard(picture);
     board->GetSettings().TotalTime = 300;
     const std::string file = m_home.Path() + name + ".lv";
     ASSERT_TRUE(board->SaveLevelText(file, false));
     auto main = std::make_shared<NoNo::S40_GameMain>(file, true);
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
+    StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.ShowGameOver(GFX::TranslateText("Zu viele verfluchte\nFelder ausgel\xF6st!"));
     host->RunFramesFor(1500, false);
@@ -553,9 +512,8 @@ TEST_F(GameScreenOnHostTest, TheGameOverBannerLeavesTheHintsOfALargeBoardFree)
 // perfect-game seal, fills the temple meter and the professor asks for the rank picture.
 TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
 {
-    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress.AddProfile("Ada");
-    NoNo::TProfileState& player = *progress.GetCurrentProfile();
+    const auto progress = playscreentest::PlayerAda(m_home.Path());
+    NoNo::TProfileState& player = *progress->GetCurrentProfile();
     player.currentLevel = 5;
     player.levelsSolved = 5;
     player.rank = 1;
@@ -566,9 +524,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     level->solution = "Lantern";
 
     auto main = std::make_shared<NoNo::S40_GameMain>(level);
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
+    StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     NoNo::TBoard& shown = play.GetBoard();
     // The owl shows one field; its light is caught mid-burst.

@@ -45,15 +45,11 @@ protected:
     // A quest level of the picture on the game screen, its board settled.
     NoNo::S41_Regular& StartLevel(const std::vector<std::string>& picture)
     {
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->currentLevel = 3;
         progress->GetCurrentProfile()->levelsSolved = 3;
         main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, 3));
-        host->GetStateManager().Start(main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        StartOnHost(main);
         return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     }
 

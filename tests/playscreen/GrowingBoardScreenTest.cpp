@@ -32,6 +32,7 @@
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/playscreen/GameHostTest.h"
 #include "tests/support/TempFolder.h"
 
@@ -49,45 +50,29 @@ protected:
     // The mode's level as a quest level of a player in the first temple.
     std::shared_ptr<NoNo::S40_GameMain> StartMode(int32_t gameMode, const std::vector<std::string>& picture)
     {
-        m_progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        m_progress->AddProfile("Ada");
+        m_progress = playscreentest::PlayerAda(m_home.Path());
         m_progress->GetCurrentProfile()->currentLevel = 3;
         m_progress->GetCurrentProfile()->levelsSolved = 3;
-        auto board = boardtest::MakeBoard(picture);
-        board->GetSettings().GameMode = gameMode;
-        board->GetSettings().TotalTime = 300;
-        board->GetSettings().ScorePerTrap = 10;
         const std::string file = m_home.Path() + "growing.lv";
-        EXPECT_TRUE(board->SaveLevelText(file, false));
+        EXPECT_TRUE(
+            playscreentest::SaveModeLevel(file, picture, gameMode, [](auto& settings) { settings.ScorePerTrap = 10; }));
         auto level = std::make_shared<NoNo::TLevel>();
         level->path = file;
         level->index = 3;
         auto main = std::make_shared<NoNo::S40_GameMain>(level);
-        host->GetStateManager().Start(main);
-        host->ApplyPendingStateSwitch(host->GetStateManager());
-        host->RunFramesFor(3000, false);
+        StartOnHost(main);
         return main;
     }
 
     // Finds a field the right way: the hand for a gem, the hammer for a cursed field.
     void Find(NoNo::TGrowingBoardState& state, int32_t x, int32_t y)
     {
-        NoNo::TBoard& shown = state.GetBoard();
-        NoNo::TGrowingPlay& play = state.GetGrowingPlay();
-        play.SetGameOver(false);
-        play.SelectTool(shown.GetField(x, y)->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
-        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
-        play.OnMouseDown({centre.x, centre.y, true, false});
-        play.OnMouseUp();
+        state.GetGrowingPlay().SetGameOver(false);
+        playtest::PlayField(state.GetGrowingPlay(), state.GetBoard(), x, y);
     }
     void SolveBoard(NoNo::TGrowingBoardState& state)
     {
-        NoNo::TBoard& shown = state.GetBoard();
-        for (int32_t x = 0; x < shown.GetWidth(); ++x)
-            for (int32_t y = 0; y < shown.GetHeight(); ++y)
-                if (shown.GetField(x, y)->GetMark() == NoNo::kMarkNone)
-                    Find(state, x, y);
+        playtest::ForEachOpenField(state.GetBoard(), [&](int32_t x, int32_t y) { Find(state, x, y); });
     }
     std::string Size() const { return std::to_string(host->GetScreenSurface()->GetWidth()); }
 

@@ -26,6 +26,7 @@
 #include "game/play/GrowingBoardState.h"
 #include "game/play/S40_GameMain.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/play/PlayTestSupport.h"
 #include "tests/playscreen/GameHostTest.h"
 
 namespace {
@@ -86,9 +87,7 @@ protected:
         if (!m_started || HasFatalFailure())
             return;
         ConnectControl();
-        m_progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        m_progress->AddProfile("Ada");
+        m_progress = playscreentest::PlayerAda(m_home.Path());
         Profile().currentLevel = kLevel;
         Profile().levelsSolved = kLevel;
     }
@@ -124,14 +123,11 @@ protected:
 
     void WriteLevel(int32_t gameMode)
     {
-        auto board = boardtest::MakeBoard(kPicture);
-        board->GetSettings().GameMode = gameMode;
-        board->GetSettings().TotalTime = 300;
-        board->GetSettings().ScorePerTrap = 10;
         m_level = std::make_shared<NoNo::TLevel>();
         m_level->path = m_home.Path() + "growing.lv";
         m_level->index = kLevel;
-        ASSERT_TRUE(board->SaveLevelText(m_level->path, false));
+        ASSERT_TRUE(playscreentest::SaveModeLevel(m_level->path, kPicture, gameMode,
+                                                  [](auto& settings) { settings.ScorePerTrap = 10; }));
     }
     // The quest level as the player starts it, in place of whatever screen is shown.
     std::shared_ptr<NoNo::S40_GameMain> Enter()
@@ -153,20 +149,11 @@ protected:
     // Finds a field the right way: the hand for a gem, the hammer for a cursed field.
     void Find(NoNo::TGrowingBoardState& state, int32_t x, int32_t y)
     {
-        NoNo::TBoard& shown = state.GetBoard();
-        NoNo::TGrowingPlay& play = state.GetGrowingPlay();
-        play.SelectTool(shown.GetField(x, y)->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
-        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
-        play.OnMouseDown({centre.x, centre.y, true, false});
-        play.OnMouseUp();
+        playtest::PlayField(state.GetGrowingPlay(), state.GetBoard(), x, y);
     }
     void SolveBoard(NoNo::TGrowingBoardState& state)
     {
-        NoNo::TBoard& shown = state.GetBoard();
-        for (int32_t x = 0; x < shown.GetWidth(); ++x)
-            for (int32_t y = 0; y < shown.GetHeight(); ++y)
-                if (shown.GetField(x, y)->GetMark() == NoNo::kMarkNone)
-                    Find(state, x, y);
+        playtest::ForEachOpenField(state.GetBoard(), [&](int32_t x, int32_t y) { Find(state, x, y); });
     }
 
     void Push(SDL_Event event)

@@ -53,9 +53,7 @@ void LargeBoardHintsOnHostTest::PictureIn(const std::string& language)
     progress.GetCurrentProfile()->levelsSolved = 3;
     auto level = SaveQuestLevel(TwentyFiveByTwenty(), 3);
     auto main = std::make_shared<NoNo::S40_GameMain>(level);
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
+    StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     ASSERT_EQ(play.GetBoard().GetWidth(), 25);
     menutest::SaveScreenshot(*host->GetScreenSurface(),

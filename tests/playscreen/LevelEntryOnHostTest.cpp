@@ -44,9 +44,7 @@ protected:
     // A player who has come as far as quest level 40.
     void StartPlayerAtLevel40()
     {
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->currentLevel = 40;
         progress->GetCurrentProfile()->levelsSolved = 40;
     }

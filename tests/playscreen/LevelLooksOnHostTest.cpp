@@ -52,17 +52,13 @@ protected:
     // A level of the quest in the temple of the solved count, entered on the game screen.
     NoNo::S41_Regular& EnterLevel(int32_t levelsSolved = 3)
     {
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->currentLevel = levelsSolved;
         progress->GetCurrentProfile()->levelsSolved = levelsSolved;
         // Every explanation was read before: the professor stays away.
         progress->GetCurrentProfile()->helpCounts.assign(16, 1);
         main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, levelsSolved, 900));
-        host->GetStateManager().Start(main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        StartOnHost(main);
         return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     }
 
@@ -198,16 +194,12 @@ TEST_F(LevelLooksOnHostTest, TheChosenToolsButtonWearsItsHighlightedLookWhicheve
 
 TEST_F(LevelLooksOnHostTest, TheChosenToolsButtonIsLeftAloneWhileTheRightButtonSwitchesTheTools)
 {
-    progress = std::make_unique<NoNo::TGameProgress>(
-        nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-    progress->AddProfile("Ada");
+    progress = playscreentest::PlayerAda(m_home.Path());
     progress->GetCurrentProfile()->currentLevel = 3;
     progress->GetCurrentProfile()->levelsSolved = 3;
     progress->GetCurrentProfile()->rightMouseButtonOption = 1;
     main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, 3, 900));
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
+    StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.GetPlay().SelectTool(NoNo::kToolHammer, false);
     host->RunFramesFor(400, false);

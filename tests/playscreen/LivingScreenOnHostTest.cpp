@@ -61,9 +61,7 @@ protected:
     // A level of the quest entered on the game screen; the profile stands in the temple given.
     NoNo::S41_Regular& EnterLevel(const std::string& comment = "", int32_t levelsSolved = 3)
     {
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->currentLevel = levelsSolved;
         progress->GetCurrentProfile()->levelsSolved = levelsSolved;
         auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, levelsSolved);

@@ -34,6 +34,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/playscreen/GameHostTest.h"
+#include "tests/support/RecordingGameControl.h"
 #include "tests/support/ScopedHooks.h"
 
 namespace {
@@ -44,36 +45,6 @@ using playscreentest::kDataFolder;
 constexpr int32_t kLevel = 5;
 // Seven gems: enough for the four portions of glue and the smash that finds none left.
 const std::vector<std::string> kPicture = {"#.#..", ".#.#.", "#...#", "..#..", "....."};
-
-// The game control as far as a level reaches it: the player's log.
-class TRecordingControl : public GFX::IGameControl, public NoNo::IProgressHost
-{
-public:
-    void StartFirstScreens() override {}
-    void RequestQuit() override {}
-    void SetMouseCursorByName(const std::string&) override {}
-    std::string GetPlayerName() const override { return "Ada"; }
-    std::shared_ptr<GFX::TConnection> ConnectSecondListener(GFX::TTrackableListener*, std::function<void()>) override
-    {
-        return nullptr;
-    }
-    bool IsWindowActive() const override { return true; }
-    GFX::TMyTime GetLastInputTime() const override { return GFX::TMyTime::Now(); }
-    void OpenPlayerLog() override {}
-    void WritePlayerLog(const std::string& text) override { logLines.push_back(text); }
-
-    // The log lines that begin with the prefix.
-    std::vector<std::string> LinesStartingWith(const std::string& prefix) const
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : logLines)
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
-        return found;
-    }
-
-    std::vector<std::string> logLines;
-};
 
 // The states above the screens, recorded instead of built.
 class TRecordingLauncher final : public testsupport::ScopedRegistration<NoNo::IGameStateLauncher>
@@ -113,9 +84,7 @@ protected:
         m_temples = std::make_unique<NoNo::TTempleIndex>(kDataFolder);
         m_ranks = std::make_unique<NoNo::TRankIndex>(kDataFolder);
         GFX::TService<GFX::IGameControl>::Register(m_control);
-        m_progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        m_progress->AddProfile("Ada");
+        m_progress = playscreentest::PlayerAda(m_home.Path());
         NoNo::StartNewGameRun();
     }
 
@@ -163,9 +132,7 @@ protected:
         level->index = Profile().currentLevel;
         EXPECT_TRUE(board->SaveLevelText(level->path, false));
         m_main = std::make_shared<NoNo::S40_GameMain>(level);
-        host->GetStateManager().Start(m_main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        StartOnHost(m_main);
         return dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
     }
 
@@ -258,7 +225,7 @@ protected:
     std::unique_ptr<NoNo::TTempleIndex> m_temples;
     std::unique_ptr<NoNo::TRankIndex> m_ranks;
     std::unique_ptr<NoNo::TGameProgress> m_progress;
-    TRecordingControl m_control;
+    testsupport::TRecordingGameControl m_control;
     TRecordingLauncher m_launcher;
     std::shared_ptr<NoNo::S40_GameMain> m_main;
     GFX::TTrackableListener m_shots;

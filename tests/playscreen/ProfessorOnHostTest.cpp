@@ -28,21 +28,10 @@ using menutest::SaveScreenshot;
 const std::vector<std::string> kPicture = {"##..##.#", "#.#..#..", "..###...", "#...#.##",
                                            ".##..#..", "#..#..##", "##.#.#..", ".#..##.#"};
 
-class GameScreenOnHostProfessorTest : public playscreentest::TGameHostTest
+class GameScreenOnHostProfessorTest : public playscreentest::TQuestLevelOnHostTest
 {
 protected:
-    NoNo::S41_Regular& StartLevel()
-    {
-        m_progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        m_progress->AddProfile("Ada");
-        m_progress->GetCurrentProfile()->currentLevel = 3;
-        m_main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, 3));
-        host->GetStateManager().Start(m_main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
-        return dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
-    }
+    NoNo::S41_Regular& StartLevel() { return StartQuestLevel(kPicture); }
 
     GFX::TMyRect Screen() const
     {
@@ -65,9 +54,6 @@ protected:
         }
         return shown;
     }
-
-    std::unique_ptr<NoNo::TGameProgress> m_progress;
-    std::shared_ptr<NoNo::S40_GameMain> m_main;
 };
 
 bool Inside(const GFX::TMyRect& rect, const GFX::TMyRect& screen)

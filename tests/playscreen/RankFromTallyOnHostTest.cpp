@@ -43,9 +43,7 @@ TEST_F(RankFromTallyOnHostTest, TheTallysRankButtonOpensTheRankScreen)
     player.totalScore = ranks.GetRank(3)->requiredPoints + 10;
     player.nextRankScore = ranks.GetRank(4)->requiredPoints;
     auto main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
-    host->GetStateManager().Start(main);
-    ApplySwitch();
-    host->RunFramesFor(3000, false);
+    StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(17000, false);

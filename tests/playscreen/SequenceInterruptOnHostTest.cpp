@@ -1,5 +1,6 @@
 // On the real game host: the level-complete tally of a solved level and the change to the next
-// collapse stage run frame by frame in the main loop. At every frame of either sequence the player
+// collapse stage run frame by frame in the main loop, as do the solved level's finish before its
+// tally, a lost level's ending and a collapse run's end tallies. At every frame of either sequence the player
 // may close the window, press Escape or leave for the main menu; each case starts afresh, acts at
 // its frame and lets the host go on (or end); nothing fails and the profile stays whole.
 #include <wx/init.h>
@@ -22,22 +23,19 @@
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/EndTallies.h"
 #include "game/play/S40_GameMain.h"
 #include "game/play/S41_Regular.h"
 #include "game/play/S44_Collapse.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/S3_MainMenu.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/play/PlayTestSupport.h"
+#include "tests/playscreen/PlayOnHostSupport.h"
 
 namespace {
 
-const char* const kScripts[] = {"resources-loadingwindow.krc",
-                                "fonts.krc",
-                                "resources-processed.krc",
-                                "development-only.krc",
-                                "resources-frontend.krc",
-                                "game-screen.krc",
-                                "gems.krc",
-                                "numerics.krc"};
 const std::vector<std::string> kPicture = {"#.#.#", ".###.", "#####", ".#.#.", "#...#"};
 const std::vector<std::string> kRunPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."};
 constexpr int32_t kLevel = 41;
@@ -75,17 +73,17 @@ protected:
 
     void SetUp() override
     {
-        for (const char* folder : {"save", "common"})
-            std::filesystem::create_directories(m_home.Path() + folder);
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        progress = playscreentest::PlayerAda(m_home.Path());
         ASSERT_TRUE(progress->SaveProfiles());
+        // A lost level leads to the temple map, whose pictures this host does not load: the main
+        // menu stands in for it.
+        NoNo::FlowScreenMakers().templeSelection = [](uint32_t) { return std::make_shared<NoNo::S3_MainMenu>(); };
         Open();
     }
 
     void TearDown() override
     {
+        NoNo::FlowScreenMakers().templeSelection = nullptr;
         main.reset();
         if (host)
             StopHost();
@@ -96,7 +94,9 @@ protected:
     {
         m_environment.clear();
         StartHost("Software\\velmoor\\sequenceinterrupttest",
-                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)), [this] { return m_frameMs; });
+                  std::vector<const char*>(std::begin(playscreentest::kResourceScripts),
+                                           std::end(playscreentest::kResourceScripts)),
+                  [this] { return m_frameMs; });
     }
 
     // One pass of the main loop, without its wait: input, the pending switch, a frame.
@@ -149,8 +149,56 @@ protected:
         return play;
     }
 
-    // An arcade run whose first stage's goal is full; returns once the change to stage 2 has begun.
-    NoNo::S44_Collapse& StartStageChange()
+    // A quest level on the screen, not yet touched.
+    NoNo::S41_Regular& StartLevel()
+    {
+        Player().currentLevel = kLevel;
+        Player().levelsSolved = kLevel;
+        Player().suspendedLevel = -1;
+        m_frameMs = kFrameMs;
+        auto board = boardtest::MakeBoard(kPicture);
+        board->GetSettings().TotalTime = 300;
+        auto level = std::make_shared<NoNo::TLevel>();
+        level->path = m_home.Path() + "level.lv";
+        level->index = kLevel;
+        EXPECT_TRUE(board->SaveLevelText(level->path, false));
+        Enter(std::make_shared<NoNo::S40_GameMain>(level));
+        return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    }
+
+    // Frames until the sequence has begun.
+    void PassUntil(const std::function<bool()>& begun, const char* what)
+    {
+        for (int32_t i = 0; i < kFrameLimit && !begun(); ++i)
+            Pass();
+        EXPECT_TRUE(begun()) << what << " never began";
+    }
+
+    // A quest level solved on the board; returns once its finish (the sweep, the title, the
+    // finishing animation, before the tally) has begun.
+    NoNo::S41_Regular& StartFinish()
+    {
+        NoNo::S41_Regular& play = StartLevel();
+        play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+        PassUntil([&] { return play.IsFinishing(); }, "the solved level's finish");
+        m_frameMs = kStageFrameMs;
+        return play;
+    }
+
+    // A quest level whose time runs out; returns once its ending (the doors, the solution, the
+    // board falling away) has begun.
+    NoNo::S41_Regular& StartLostEnding()
+    {
+        NoNo::S41_Regular& play = StartLevel();
+        const int32_t left = play.GetPlay().GetProgress().secondsLeft;
+        play.GetPlay().FastForwardTime(left, 1000);
+        PassUntil([&] { return play.IsEndingLostLevel(); }, "the lost level's ending");
+        m_frameMs = kStageFrameMs;
+        return play;
+    }
+
+    // An arcade run in its third stage whose time runs out; returns once its end tallies have begun.
+    NoNo::S44_Collapse& StartEndTallies()
     {
         m_frameMs = kFrameMs;
         auto board = boardtest::MakeBoard(kRunPicture);
@@ -160,25 +208,31 @@ protected:
         EXPECT_TRUE(board->SaveLevelText(file, false));
         Enter(std::make_shared<NoNo::S40_GameMain>(file, true));
         auto& run = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
+        run.GetCollapsePlay().RaiseStage();
+        run.GetCollapsePlay().RaiseStage();
+        run.GetCollapsePlay().GetProgress().score = 1200;
+        run.GetCollapsePlay().OnTimeUp();
+        PassUntil([&] { return run.GetEndTallies() != nullptr && run.GetEndTallies()->IsRunning(); },
+                  "the run's end tallies");
+        m_frameMs = kTallyFrameMs;
+        return run;
+    }
+
+    // An arcade run whose first stage's goal is full; returns once the change to stage 2 has begun.
+    NoNo::S44_Collapse& StartStageChange()
+    {
+        m_frameMs = kFrameMs;
+        const std::string file = m_home.Path() + "run.lv";
+        EXPECT_TRUE(playscreentest::SaveModeLevel(file, kRunPicture, 3));
+        Enter(std::make_shared<NoNo::S40_GameMain>(file, true));
+        auto& run = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
         NoNo::TCollapsePlay& play = run.GetCollapsePlay();
         NoNo::TBoard& shown = run.GetBoard();
         // Every open field the right way until the goal is full (lines collapse meanwhile); the
         // collapse timer then starts the change.
         for (int32_t clicks = 0; clicks < 2000 && !play.IsStageGoalFull(); ++clicks) {
-            bool clicked = false;
-            for (int32_t y = 0; y < shown.GetHeight() && !clicked; ++y)
-                for (int32_t x = 0; x < shown.GetWidth() && !clicked; ++x) {
-                    NoNo::TBoardField& field = *shown.GetField(x, y);
-                    if (field.GetMark() != NoNo::kMarkNone)
-                        continue;
-                    play.SetGameOver(false);
-                    play.SelectTool(field.IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
-                    const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
-                    play.OnMouseDown({centre.x, centre.y, true, false});
-                    play.OnMouseUp();
-                    clicked = true;
-                }
-            if (!clicked)
+            play.SetGameOver(false);
+            if (!playtest::PlayFirstOpenField(shown, play))
                 break;
         }
         EXPECT_TRUE(play.IsStageGoalFull());
@@ -309,6 +363,52 @@ TEST_F(SequenceInterruptOnHostTest, TheChangeOfACollapseStageCanBeLeftAtEveryFra
             Act(action, *run, "mr_quit_mainmenu_collapse");
             ExpectProfileWhole();
         }
+}
+
+// The level's finish before its tally, a lost level's ending and a collapse run's end tallies, left
+// at sampled frames as above.
+TEST_F(SequenceInterruptOnHostTest, TheEndingsOfALevelAndOfARunCanBeLeftAtEveryFrame)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<NoNo::S41_Regular&()> start;
+        std::function<bool(NoNo::S41_Regular&)> running;
+        const char* menuResult;
+    };
+    const Case cases[] = {
+        {"the solved level's finish", [this]() -> NoNo::S41_Regular& { return StartFinish(); },
+         [](NoNo::S41_Regular& play) { return play.IsFinishing(); }, "mr_quit_mainmenu"},
+        {"the lost level's ending", [this]() -> NoNo::S41_Regular& { return StartLostEnding(); },
+         [](NoNo::S41_Regular& play) { return play.IsEndingLostLevel(); }, "mr_quit_mainmenu"},
+        {"the run's end tallies", [this]() -> NoNo::S41_Regular& { return StartEndTallies(); },
+         [](NoNo::S41_Regular& play) {
+             const NoNo::TEndTallies* tallies = dynamic_cast<NoNo::S44_Collapse&>(play).GetEndTallies();
+             return tallies != nullptr && tallies->IsRunning();
+         },
+         "mr_quit_mainmenu_collapse"},
+    };
+    for (const Case& c : cases) {
+        NoNo::S41_Regular* play = &c.start();
+        const int32_t frames = FramesUntil([&] { return !c.running(*play); });
+        EXPECT_GT(frames, 5) << c.name << " runs over frames";
+        for (int32_t frame : FramesToTry(frames))
+            for (TAction action : kActions) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ": " << Name(action) << " at frame " << frame << " of " << frames);
+                play = &c.start();
+                Passes(frame);
+                Act(action, *play, c.menuResult);
+                ExpectProfileWhole();
+                if (action == TAction::CloseWindow) {
+                    // The program would end here. The left screen still stands in the host's tree
+                    // with its glitter running, and the next case's board rebuilds the pictures at
+                    // another scale: it gets a host of its own.
+                    StopHost();
+                    Open();
+                }
+            }
+    }
 }
 
 TEST_F(SequenceInterruptOnHostTest, ClosingTheWindowPartWayThroughEitherSequenceEndsTheHostCleanly)

@@ -69,16 +69,12 @@ protected:
     // A level of five minutes (a warning of 30 seconds) on the game screen.
     NoNo::S41_Regular& StartLevel()
     {
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->currentLevel = 41;
         progress->GetCurrentProfile()->levelsSolved = 41;
         main = std::make_shared<NoNo::S40_GameMain>(
             SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41, 300));
-        host->GetStateManager().Start(main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        StartOnHost(main);
         return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     }
 

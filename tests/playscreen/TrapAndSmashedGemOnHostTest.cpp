@@ -66,17 +66,13 @@ protected:
 
     NoNo::S41_Regular& StartLevel()
     {
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->currentLevel = 3;
         progress->GetCurrentProfile()->levelsSolved = 3;
         // Every explanation was read before: the professor stays away from the effects.
         progress->GetCurrentProfile()->helpCounts.assign(16, 1);
         main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, 3, 900));
-        host->GetStateManager().Start(main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        StartOnHost(main);
         return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     }
 

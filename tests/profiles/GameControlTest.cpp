@@ -49,7 +49,7 @@ TEST_F(GameControlTest, AFirstStartHasNoPlayerLogAndSavesTheProfilesAtTheEnd)
 {
     auto control = Start();
     EXPECT_EQ(GFX::TService<GFX::IGameControl>::Get(), control.get());
-    EXPECT_EQ(TGameProgress::GetSingleton(), &control->GetProgress());
+    EXPECT_EQ(GameProgress(), &control->GetProgress());
     EXPECT_EQ(control->GetTempleIndex().GetLevelCount(), 5);
     EXPECT_EQ(control->GetRankIndex().GetRankCount(), 30);
     EXPECT_FALSE(control->HasPlayerLog());
@@ -57,8 +57,8 @@ TEST_F(GameControlTest, AFirstStartHasNoPlayerLogAndSavesTheProfilesAtTheEnd)
     EXPECT_EQ(control->GetPlayerName(), "");
     EXPECT_EQ(control->GetProgress().GetHighScores().size(), 10u);
     control.reset();
-    EXPECT_EQ(TGameProgress::GetSingleton(), nullptr);
-    EXPECT_EQ(TTempleIndex::GetSingleton(), nullptr);
+    EXPECT_EQ(GameProgress(), nullptr);
+    EXPECT_EQ(TempleIndex(), nullptr);
     EXPECT_EQ(GFX::TService<GFX::IGameControl>::Get(), nullptr);
     const TProgressRecord saved = ProfileArchive::Read(ReadWholeFile(SaveFolder() + "profilesv2"));
     EXPECT_TRUE(saved.profiles.empty());
@@ -115,8 +115,8 @@ TEST_F(GameControlTest, ABrokenIndexStopsTheStartAndLeavesNothingBehind)
     WriteText(data.Path() + "raenge.xml", "<raenge><rang Titel-en='A' bildunterschrift-en='a'/></raenge>");
     EXPECT_THROW(Start(), ParseException);
     EXPECT_EQ(GFX::TService<GFX::IGameControl>::Get(), nullptr);
-    EXPECT_EQ(TTempleIndex::GetSingleton(), nullptr);
-    EXPECT_EQ(TGameProgress::GetSingleton(), nullptr);
+    EXPECT_EQ(TempleIndex(), nullptr);
+    EXPECT_EQ(GameProgress(), nullptr);
 }
 
 // A start forgets what an earlier game control's run left behind (a test process starts many).

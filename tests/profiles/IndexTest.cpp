@@ -4,6 +4,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "game/editor/SortedLevelsWriter.h"
+#include "game/model/GameRun.h"
 #include "game/model/ProfileState.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
@@ -74,9 +75,9 @@ TEST_F(IndexTest, TheLevelIndexReadsTemplesAndLevelsInTheCurrentLanguage)
         EXPECT_EQ(index.GetLevel(3)->comment, c.fourthComment);
         EXPECT_EQ(index.GetLevel(4)->comment, "");
         EXPECT_EQ(index.GetLevel(4)->index, 4);
-        EXPECT_EQ(TTempleIndex::GetSingleton(), &index);
+        EXPECT_EQ(TempleIndex(), &index);
     }
-    EXPECT_EQ(TTempleIndex::GetSingleton(), nullptr);
+    EXPECT_EQ(TempleIndex(), nullptr);
 }
 
 TEST_F(IndexTest, BrokenLevelIndexesNameTheFile)

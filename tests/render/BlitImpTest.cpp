@@ -1,5 +1,4 @@
 #include "engine/render/BlendBlitImp.h"
-#include "engine/render/BlendSelfTest.h"
 #include "engine/render/BlitMode.h"
 #include "engine/render/BlitRows.h"
 #include "engine/render/BlitSource.h"
@@ -373,25 +372,6 @@ TEST(BlitModeTest, WordsAndValues)
     for (const char* bad : {"Normal", "", "add", "hardlight "})
         EXPECT_FALSE(GFX::ParseBlitMode(bad).has_value()) << bad;
     EXPECT_STREQ(GFX::GetBlitModeWord(static_cast<TBlitMode>(3)), "");
-}
-
-TEST_F(BlitImpTest, BlendSelfTestWritesItsPicturesIntoTheGivenFolder)
-{
-    const std::filesystem::path folder =
-        std::filesystem::path(MARROWDALE_TEST_BINARY_DIR) / "blend-self-test" / std::to_string(::getpid());
-    std::filesystem::remove_all(folder);
-    EXPECT_TRUE(GFX::TestBlendRoutines(folder.string()));
-    fipImage whiteOnBlack;
-    ASSERT_TRUE(whiteOnBlack.load((folder / "testwhiteonblack.bmp").c_str()));
-    EXPECT_EQ(whiteOnBlack.getBitsPerPixel(), 24u);
-    EXPECT_EQ(whiteOnBlack.getWidth(), 256u);
-    // Pixel i is 255 blended over 0 with weight i: (255 × i) >> 8.
-    EXPECT_EQ(whiteOnBlack.accessPixels()[3 * 255], (255 * 255) >> 8);
-    EXPECT_EQ(whiteOnBlack.accessPixels()[3 * 128], (255 * 128) >> 8);
-    fipImage greyOnGrey;
-    ASSERT_TRUE(greyOnGrey.load((folder / "test200on100.bmp").c_str()));
-    EXPECT_EQ(greyOnGrey.accessPixels()[4 * 200], 100 + ((100 * 200) >> 8));
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(BlitImpTest, CrossFadeMixesByTheFactor)

@@ -1,4 +1,4 @@
-#include "engine/render/UnitTestCompositeBlitter.h"
+#include "engine/selftests/UnitTestCompositeBlitter.h"
 
 #include <gtest/gtest.h>
 

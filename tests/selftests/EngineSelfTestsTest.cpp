@@ -1,4 +1,4 @@
-#include "engine/host/EngineSelfTests.h"
+#include "engine/selftests/EngineSelfTests.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

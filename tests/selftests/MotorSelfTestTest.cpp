@@ -1,4 +1,4 @@
-#include "engine/animation/MotorSelfTest.h"
+#include "engine/selftests/MotorSelfTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/foundation/StateManagerSelfTest.h"
+#include "engine/selftests/StateManagerSelfTest.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "game/model/SoundCatalog.h"
 #include "platform/audio/AudioMixer.h"
 #include "tests/sounds/SoundFiles.h"
+#include "tests/support/SoundPlayerFixture.h"
 #include "tests/support/TempFolder.h"
 
 using namespace platform::audio;
@@ -14,36 +15,17 @@ using namespace platform::audio;
 namespace {
 
 // The game's sound player on the built sound folder, mixing offline on a clock the test holds still.
-class SoundPlayerOnTheData : public ::testing::Test
+class SoundPlayerOnTheData : public testsupport::TSoundPlayerFixture
 {
 protected:
     void SetUp() override
     {
-        m_log = std::make_unique<TMainLogFile>(m_folder.Path());
-        m_cipher = std::make_unique<TMSVCGlobalBlowFish>();
-        m_settings = std::make_unique<TMyRegistrySettings>("Software\\velmoor\\sounddatatest");
-        ASSERT_TRUE(m_mixer.Init({OutputMode::Offline}));
-        GFX::SetFrameClockFromTicks(kNow);
-        m_player = std::make_unique<TSoundPlayer>(soundtest::kSoundFolder.string() + "/", *m_settings, &m_mixer,
-                                                  [] { return kNow; });
-    }
-    void TearDown() override
-    {
-        m_player.reset();
-        m_settings.reset();
-        m_cipher.reset();
-        m_log.reset();
-        m_mixer.Free();
-        GFX::SetFrameClockFromTicks(0);
+        ASSERT_TRUE(StartPlayer(m_folder.Path(), soundtest::kSoundFolder.string() + "/",
+                                "Software\\velmoor\\sounddatatest", kNow, [] { return kNow; }));
     }
 
     static constexpr std::uint32_t kNow = 20000;
     testsupport::TempFolder m_folder{"sounddata"};
-    std::unique_ptr<TMainLogFile> m_log;
-    std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
-    std::unique_ptr<TMyRegistrySettings> m_settings;
-    AudioMixer m_mixer;
-    std::unique_ptr<TSoundPlayer> m_player;
 };
 
 TEST_F(SoundPlayerOnTheData, HasEverySampleTheGameStarts)

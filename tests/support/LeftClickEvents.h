@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/foundation/Rect.h"
+
 namespace testsupport {
 
 inline std::array<SDL_Event, 2> LeftClickEvents(int32_t x, int32_t y)
@@ -20,6 +22,12 @@ inline std::array<SDL_Event, 2> LeftClickEvents(int32_t x, int32_t y)
         event.button.y = Uint16(y);
     }
     return events;
+}
+
+// The press alone, at the middle of the rectangle: what the screens' buttons act on.
+inline SDL_Event LeftPressAtMiddle(const GFX::TMyRect& rect)
+{
+    return LeftClickEvents(rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2)[0];
 }
 
 } // namespace testsupport

@@ -276,7 +276,11 @@ TEST_F(TempleScreenTest, ACompletedTempleIsCelebratedInOrder)
     SetProgress(28, 2);
     step = 50;
     auto map = Enter(2);
-    // The celebration ran inside the entry: sparkles need the board's particles, the rest is here.
+    // The frames lead the celebration on: the entry only begins it.
+    EXPECT_FALSE(map->IsTempleClickEnabled());
+    for (int32_t frame = 0; frame < 400 && !map->IsTempleClickEnabled(); ++frame)
+        host->DoFrame(false, false, false);
+    // Sparkles need the board's particles, the rest is here.
     EXPECT_EQ(Picture(*map), "RRC............");
     EXPECT_TRUE(map->IsTempleClickEnabled());
     EXPECT_EQ(map->GetPanelCounter(), NoNo::kPanelStartCounter);
@@ -291,6 +295,24 @@ TEST_F(TempleScreenTest, ACompletedTempleIsCelebratedInOrder)
     EXPECT_EQ(NoNo::S5_TempleSelection::GetFlyingObjectCounter(), 1);
     // Back from a box, the map is a plain visit.
     EXPECT_EQ(map->GetEntryMode(), NoNo::kTempleVisit);
+}
+
+TEST_F(TempleScreenTest, LeavingDuringTheCelebrationEndsIt)
+{
+    SetProgress(28, 2);
+    step = 50;
+    auto map = Enter(2);
+    for (int32_t frame = 0; frame < 20; ++frame)
+        host->DoFrame(false, false, false);
+    const std::string during = Picture(*map);
+    ClickOn(*map->GetBlitter("play"));
+    EXPECT_FALSE(launcher.asked.empty()) << "the play button leads on";
+    // The rest of the celebration never comes: nothing waits on the map that is leaving.
+    for (int32_t frame = 0; frame < 400; ++frame)
+        host->DoFrame(false, false, false);
+    EXPECT_EQ(Picture(*map), during);
+    EXPECT_FALSE(map->IsTempleClickEnabled());
+    EXPECT_EQ(NoNo::S5_TempleSelection::GetFlyingObjectCounter(), 0);
 }
 
 TEST_F(TempleScreenTest, TheFirstTempleHasNothingToCelebrate)

@@ -20,32 +20,13 @@
 #include "game/model/ProgressHost.h"
 #include "game/play/S40_GameMain.h"
 #include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/RecordingGameControl.h"
 
 namespace tutorscreentest {
 
 inline const char* const kTutorialHostScripts[] = {"resources-loadingwindow.krc", "fonts.krc",
                                                    "resources-processed.krc",     "development-only.krc",
                                                    "resources-frontend.krc",      "game-screen.krc"};
-
-// The game control as far as these screens reach it: the cursors they ask for.
-class TQuietControl : public GFX::IGameControl, public NoNo::IProgressHost
-{
-public:
-    void StartFirstScreens() override {}
-    void RequestQuit() override {}
-    void SetMouseCursorByName(const std::string& name) override { cursors.push_back(name); }
-    std::string GetPlayerName() const override { return "Ada"; }
-    std::shared_ptr<GFX::TConnection> ConnectSecondListener(GFX::TTrackableListener*, std::function<void()>) override
-    {
-        return nullptr;
-    }
-    bool IsWindowActive() const override { return true; }
-    GFX::TMyTime GetLastInputTime() const override { return GFX::TMyTime::Now(); }
-    void OpenPlayerLog() override {}
-    void WritePlayerLog(const std::string&) override {}
-
-    std::vector<std::string> cursors;
-};
 
 class TTutorialHostTest : public menutest::THostOnFakeClockTest
 {
@@ -87,7 +68,7 @@ protected:
 
     GFX::TResourceBuilder& Builder() { return *GFX::TResourceBuilder::GetSingleton(); }
 
-    TQuietControl control;
+    testsupport::TRecordingGameControl control;
     std::unique_ptr<NoNo::TGameProgress> progress;
     std::shared_ptr<NoNo::S40_GameMain> main;
     std::atomic<bool> stopTicking{false};

@@ -29,6 +29,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LineBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
+#include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
@@ -47,35 +48,12 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/RecordingGameMusic.h"
+#include "tests/tutorscreen/TutorialHostTest.h"
 
 namespace {
 
 using NoNo::TTutorialKind;
 using L = NoNo::TTutorialText;
-
-const char* const kScripts[] = {"resources-loadingwindow.krc", "fonts.krc",
-                                "resources-processed.krc",     "development-only.krc",
-                                "resources-frontend.krc",      "game-screen.krc"};
-
-// The game control as far as the tutorials reach it: the player's log.
-class TRecordingControl : public GFX::IGameControl, public NoNo::IProgressHost
-{
-public:
-    void StartFirstScreens() override {}
-    void RequestQuit() override {}
-    void SetMouseCursorByName(const std::string&) override {}
-    std::string GetPlayerName() const override { return "Ada"; }
-    std::shared_ptr<GFX::TConnection> ConnectSecondListener(GFX::TTrackableListener*, std::function<void()>) override
-    {
-        return nullptr;
-    }
-    bool IsWindowActive() const override { return true; }
-    GFX::TMyTime GetLastInputTime() const override { return GFX::TMyTime::Now(); }
-    void OpenPlayerLog() override {}
-    void WritePlayerLog(const std::string& text) override { logLines.push_back(text); }
-
-    std::vector<std::string> logLines;
-};
 
 // Where a finished tutorial leads, recorded instead of built.
 class TNextScreen : public TAbstractState
@@ -235,26 +213,14 @@ const TWalk kWalks[] = {
      "pages s160_comic_d"},
 };
 
-class TutorialOnScreenTest : public menutest::THostOnFakeClockTest
+class TutorialOnScreenTest : public tutorscreentest::TTutorialHostTest
 {
 protected:
-    TutorialOnScreenTest() : THostOnFakeClockTest("tutorscreen-home") {}
+    TutorialOnScreenTest() : TTutorialHostTest("tutorscreen-home", "Software\\velmoor\\tutorscreentest") {}
 
     void SetUp() override
     {
-        StartHost("Software\\velmoor\\tutorscreentest",
-                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)));
-        // Waits that pump events sleep on the tick count itself: it also moves on with the real time.
-        ticking = std::thread([this] {
-            while (!stopTicking) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                menutest::AdvanceFakeTicks(5);
-            }
-        });
-        GFX::TService<GFX::IGameControl>::Register(control);
-        progress = std::make_unique<NoNo::TGameProgress>(
-            nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
-        progress->AddProfile("Ada");
+        TTutorialHostTest::SetUp();
         Profile().rightMouseButtonOption = 1;
         Profile().playTime = 123456;
         NoNo::FlowScreenMakers().templeSelection = [](uint32_t mode) {
@@ -267,14 +233,8 @@ protected:
 
     void TearDown() override
     {
-        stopTicking = true;
-        if (ticking.joinable())
-            ticking.join();
-        main.reset();
-        StopHost();
+        TTutorialHostTest::TearDown();
         NoNo::FlowScreenMakers() = {};
-        GFX::TService<GFX::IGameControl>::Withdraw(control);
-        progress.reset();
     }
 
     NoNo::TProfileState& Profile() { return *progress->GetCurrentProfile(); }
@@ -490,11 +450,6 @@ protected:
         return steps;
     }
 
-    TRecordingControl control;
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
-    std::atomic<bool> stopTicking{false};
-    std::thread ticking;
     // Looks at every page as the walk comes to it.
     std::function<void()> onPage;
     bool mistakesBefore = false;
@@ -536,6 +491,22 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, TutorialWalkOnScreenTest, ::testing::ValuesIn
 
 // The menu over the board: it stops the tutorial (no next, no moves) until it is resumed; the player's
 // right-button option is theirs again whether the menu restarts the tutorial or leaves it.
+TEST_F(TutorialOnScreenTest, TheMenuButtonStandsPressedWhileItsMenuIsOpen)
+{
+    Start(TTutorialKind::TwoPart);
+    auto* button = dynamic_cast<GFX::TTextAndIconButtonBlitter*>(Find("menu"));
+    ASSERT_NE(button, nullptr);
+    ClickButton(button);
+    ASSERT_TRUE(Tutorial().IsMenuOpen());
+    // Its hover look, which takes no click: a second menu cannot open over the first.
+    EXPECT_EQ(button->GetIconButton().GetButtonState(), GFX::ButtonState::Disabled);
+    ClickButton(
+        static_cast<GFX::TCompositeBlitter*>(Find(NoNo::S13_Tutorial_2_Interactive::kMenuTag))->FindByTag("mr_resume"));
+    host->RunFramesFor(300, false);
+    EXPECT_FALSE(Tutorial().IsMenuOpen());
+    EXPECT_EQ(button->GetIconButton().GetButtonState(), GFX::ButtonState::Normal);
+}
+
 TEST_F(TutorialOnScreenTest, TheTutorialMenuResumesRestartsAndLeaves)
 {
     Start(TTutorialKind::TwoPart);

@@ -1,4 +1,4 @@
-#include "engine/render/UnitTestCompositeBlitter.h"
+#include "engine/selftests/UnitTestCompositeBlitter.h"
 
 #include "engine/animation/StandingMotor.h"
 #include "engine/render/DummyBlitter.h"

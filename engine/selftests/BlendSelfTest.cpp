@@ -1,4 +1,4 @@
-#include "engine/render/BlendSelfTest.h"
+#include "engine/selftests/BlendSelfTest.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,20 +1,20 @@
-#include "engine/host/EngineSelfTests.h"
+#include "engine/selftests/EngineSelfTests.h"
 
 #include <memory>
 
-#include "engine/animation/MotorSelfTest.h"
 #include "engine/datafiles/Compressor.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/Point.h"
 #include "engine/foundation/Settings.h"
-#include "engine/foundation/StateManagerSelfTest.h"
 #include "engine/foundation/SystemHelpers.h"
-#include "engine/render/BlendSelfTest.h"
 #include "engine/render/DirtyTileMap.h"
-#include "engine/render/UnitTestCompositeBlitter.h"
 #include "engine/resources/ResArchiver.h"
+#include "engine/selftests/BlendSelfTest.h"
+#include "engine/selftests/MotorSelfTest.h"
+#include "engine/selftests/StateManagerSelfTest.h"
+#include "engine/selftests/UnitTestCompositeBlitter.h"
 
 namespace GFX {
 

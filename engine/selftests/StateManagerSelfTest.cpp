@@ -1,4 +1,4 @@
-#include "engine/foundation/StateManagerSelfTest.h"
+#include "engine/selftests/StateManagerSelfTest.h"
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/StateManager.h"

@@ -1,4 +1,4 @@
-#include "game/play/OutsideFrameLoop.h"
+#include "game/screens/OutsideFrameLoop.h"
 
 #include "engine/foundation/MyTime.h"
 #include "engine/host/GameBase.h"
@@ -11,7 +11,8 @@ bool TOutsideFrameLoop::IsOutside(const GFX::TGameBase* host)
 }
 
 void TOutsideFrameLoop::SeeThrough(GFX::TGameBase* host, const std::function<void()>& advance,
-                                   const std::function<bool()>& running, const std::function<void()>& runToEnd)
+                                   const std::function<bool()>& running, const std::function<void()>& runToEnd,
+                                   bool input)
 {
     if (!IsOutside(host))
         return;
@@ -21,7 +22,7 @@ void TOutsideFrameLoop::SeeThrough(GFX::TGameBase* host, const std::function<voi
     }
     const GFX::TMyTime limit = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), kLimitMs);
     while (running() && GFX::TMyTime::Now() < limit) {
-        host->RunFramesFor(kFrameMs, false);
+        host->RunFramesFor(kFrameMs, input);
         advance();
     }
 }

@@ -20,9 +20,11 @@ struct TOutsideFrameLoop
 
     static bool IsOutside(const GFX::TGameBase* host);
     // advance: one frame's call of the sequence; running: whether it is still under way;
-    // runToEnd: all remaining steps at once, for a caller without a host.
+    // runToEnd: all remaining steps at once, for a caller without a host; input: whether the frames
+    // take the player's input (a sequence with buttons of its own).
     static void SeeThrough(GFX::TGameBase* host, const std::function<void()>& advance,
-                           const std::function<bool()>& running, const std::function<void()>& runToEnd);
+                           const std::function<bool()>& running, const std::function<void()>& runToEnd,
+                           bool input = false);
 };
 
 } // namespace NoNo

@@ -1,0 +1,194 @@
+// Each screen looks its tagged elements up once, when it is built, into a struct of its own. Here every
+// screen the state factory's keys lead to, and every part a screen lays over itself, is built from
+// the game's script and fills its struct: a tag renamed or given to an element of another kind in a
+// script fails here, naming the screen and the tag.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/screenscript/ScreenFactory.h"
+#include "game/editor/LevelEditorElements.h"
+#include "game/play/TutorialScreenElements.h"
+#include "game/screens/FrontEndElements.h"
+#include "game/screens/NoNoStateFactory.h"
+#include "tests/menus/HostOnFakeClockTest.h"
+
+namespace {
+
+using TFill = std::function<void(GFX::TCompositeBlitter&, const std::string&)>;
+
+template <class TElements> TFill Fill()
+{
+    return [](GFX::TCompositeBlitter& screen, const std::string& name) { TElements::From(screen, name); };
+}
+
+const char* const kScripts[] = {
+    "resources-loadingwindow.krc", "fonts.krc",           "resources-processed.krc", "development-only.krc",
+    "resources-frontend.krc",      "board-particles.krc", "game-screen.krc",         "resources-pages.krc",
+    "resources-temple.krc",        "leveleditor.krc",     "editorfonts.krc"};
+
+struct ScreenCase
+{
+    const char* screen;
+    TFill fill;
+};
+
+// The screens the factory's keys make (the level-play states: their play screen), with the struct each
+// fills when it is built; a screen without a struct of its own is still built.
+const std::map<std::string, ScreenCase>& KeyScreens()
+{
+    static const std::map<std::string, ScreenCase> screens{
+        {"s3_mainmenu", {NoNo::TMainMenuElements::kScreen, Fill<NoNo::TMainMenuElements>()}},
+        {"s6_playerselection", {"s6_playerselection", nullptr}},
+        {"s5_templeselection", {"s5_tempelauswahlscreen", nullptr}},
+        {"s5_tempelauswahlscreen", {"s5_tempelauswahlscreen", nullptr}},
+        {"s13_tutorial", {NoNo::TTutorialScreenElements::kScreen, Fill<NoNo::TTutorialScreenElements>()}},
+        {"s14_realtutorial", {NoNo::TTutorialScreenElements::kScreen, Fill<NoNo::TTutorialScreenElements>()}},
+        {"s600_betatestscreen", {"s600_betatest", nullptr}},
+        {"s32_leveleditor", {NoNo::TLevelEditorElements::kScreen, Fill<NoNo::TLevelEditorElements>()}},
+        {"s41_regular", {"s41_game_in_progress", nullptr}},
+        {"s44_collapse", {"s41_game_in_progress", nullptr}},
+        {"s71_highscores", {NoNo::THighScoreElements::kScreen, Fill<NoNo::THighScoreElements>()}},
+        {"s2_options", {"s2_options", nullptr}},
+        {"S90_ranking", {NoNo::TRankingElements::kScreen, Fill<NoNo::TRankingElements>()}},
+        {"test", {NoNo::TEngineTestElements::kScreen, Fill<NoNo::TEngineTestElements>()}},
+        // Draws without a script.
+        {"T1000_Blittertest", {nullptr, nullptr}},
+        {"S600_Betatest", {"s600_betatest", nullptr}},
+        {"S95_EndScreen", {NoNo::TEndScreenElements::kScreen, Fill<NoNo::TEndScreenElements>()}},
+        {"S80_StoryAndHelpScreens", {"s84_maus", Fill<NoNo::TStoryPageElements>()}},
+        {"s200_credits", {"200_credits", nullptr}},
+        {"s400_SplashScreen", {"s400_splashscreen", nullptr}},
+        {"T1001_BoardEffects", {"t1001_boardeffects", nullptr}},
+    };
+    return screens;
+}
+
+// What the screens lay over themselves or open as boxes, and the story pages that change themselves.
+const std::vector<ScreenCase>& OtherScreens()
+{
+    static const std::vector<ScreenCase> screens{
+        {NoNo::TLoadingScreenElements::kScreen, Fill<NoNo::TLoadingScreenElements>()},
+        {NoNo::TAddNewPlayerElements::kScreen, Fill<NoNo::TAddNewPlayerElements>()},
+        {NoNo::TTutorialNoteElements::kScreen, Fill<NoNo::TTutorialNoteElements>()},
+        {NoNo::TTutorialNoteElements::kAboveScreen, Fill<NoNo::TTutorialNoteElements>()},
+        {NoNo::TTutorialMenuElements::kScreen, Fill<NoNo::TTutorialMenuElements>()},
+        {"s160_comic_a", Fill<NoNo::TStoryPageElements>()},
+        {"s160_comic_b", Fill<NoNo::TStoryPageElements>()},
+        {"s170_comic", Fill<NoNo::TStoryPageElements>()},
+    };
+    return screens;
+}
+
+class ScreenElementsTest : public menutest::THostOnFakeClockTest
+{
+protected:
+    ScreenElementsTest() : THostOnFakeClockTest("screenelements-home") {}
+
+    void SetUp() override
+    {
+        StartHost("Software\\velmoor\\screenelementstest",
+                  std::vector<const char*>(std::begin(kScripts), std::end(kScripts)));
+        screens = GFX::TScreenFactory::GetSingleton();
+        ASSERT_NE(screens, nullptr);
+    }
+
+    void TearDown() override { StopHost(); }
+
+    std::unique_ptr<GFX::TCompositeBlitter> Build(const std::string& id) { return screens->CreateScreen(id, 1, false); }
+
+    // The fatal message of filling the struct, empty when it fills.
+    std::string FailureOf(const ScreenCase& entry, GFX::TCompositeBlitter& screen)
+    {
+        try {
+            entry.fill(screen, entry.screen);
+        } catch (const TFatalException& exception) {
+            return exception.GetMessage();
+        }
+        return {};
+    }
+
+    GFX::TScreenFactory* screens = nullptr;
+};
+
+TEST_F(ScreenElementsTest, EveryKeyOfTheStateFactoryHasItsScreenHere)
+{
+    std::set<std::string> keys;
+    for (const NoNo::TNoNoStateFactory::TKey& entry : NoNo::TNoNoStateFactory::GetKeys())
+        if (entry.available)
+            keys.insert(entry.key);
+    std::set<std::string> listed;
+    for (const auto& [key, entry] : KeyScreens())
+        listed.insert(key);
+    EXPECT_EQ(listed, keys);
+}
+
+TEST_F(ScreenElementsTest, EveryScreenBuildsAndFillsItsElements)
+{
+    std::vector<ScreenCase> cases;
+    for (const auto& [key, entry] : KeyScreens())
+        cases.push_back(entry);
+    cases.insert(cases.end(), OtherScreens().begin(), OtherScreens().end());
+    for (const ScreenCase& entry : cases) {
+        if (entry.screen == nullptr)
+            continue;
+        SCOPED_TRACE(entry.screen);
+        std::unique_ptr<GFX::TCompositeBlitter> screen = Build(entry.screen);
+        ASSERT_NE(screen, nullptr);
+        if (entry.fill) {
+            EXPECT_EQ(FailureOf(entry, *screen), "");
+        }
+        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    }
+}
+
+TEST_F(ScreenElementsTest, ATagLostFromAScriptStopsTheScreenNamingScreenAndTag)
+{
+    struct Case
+    {
+        ScreenCase screen;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {{NoNo::TTutorialScreenElements::kScreen, Fill<NoNo::TTutorialScreenElements>()}, "manual"},
+        {{NoNo::TTutorialMenuElements::kScreen, Fill<NoNo::TTutorialMenuElements>()}, "music"},
+        {{NoNo::TMainMenuElements::kScreen, Fill<NoNo::TMainMenuElements>()}, "greeting"},
+        {{NoNo::TLevelEditorElements::kScreen, Fill<NoNo::TLevelEditorElements>()}, "tolerance"},
+        {{"s170_comic", Fill<NoNo::TStoryPageElements>()}, "treasuremap"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.tag);
+        GFX::ClearShownMessageBoxes();
+        std::unique_ptr<GFX::TCompositeBlitter> screen = Build(entry.screen.screen);
+        ASSERT_NE(screen, nullptr);
+        GFX::TBlitter* element = screen->FindByTag(entry.tag);
+        ASSERT_NE(element, nullptr);
+        element->SetTag(std::string(entry.tag) + "-renamed");
+        EXPECT_EQ(FailureOf(entry.screen, *screen),
+                  std::string("could not find blitter with tag ") + entry.tag + " in screen " + entry.screen.screen);
+        ASSERT_FALSE(GFX::GetShownMessageBoxes().empty());
+    }
+}
+
+TEST_F(ScreenElementsTest, AnElementOfAnotherKindStopsTheScreenToo)
+{
+    // The tutorial's text box given to a picture: no text could be set on it.
+    std::unique_ptr<GFX::TCompositeBlitter> screen = Build(NoNo::TTutorialScreenElements::kScreen);
+    ASSERT_NE(screen, nullptr);
+    screen->FindByTag("manual")->SetTag("manual-old");
+    screen->FindByTag("textpanel")->SetTag("manual");
+    const ScreenCase tutorial{NoNo::TTutorialScreenElements::kScreen, Fill<NoNo::TTutorialScreenElements>()};
+    EXPECT_EQ(FailureOf(tutorial, *screen), "could not find blitter with tag manual in screen s13_tutorial");
+}
+
+} // namespace
