@@ -80,7 +80,7 @@ void TLevelFinish::Begin()
     }
     m_screen.PlaySound("levelover.ogg");
     TBoardView(board).ChangeFieldStatesAnimated(kSolvedLookAnimation, GFX::TMyTime::Now(),
-                                    SweepStepMs(board.GetWidth(), board.GetHeight()));
+                                                SweepStepMs(board.GetWidth(), board.GetHeight()));
 }
 
 void TLevelFinish::Watch()
@@ -121,8 +121,9 @@ void TLevelFinish::Farewell()
         m_title = nullptr;
     }
     GameMusicOutput().SlideVolume(0, kMusicFadeMs);
-    TBoardView(m_screen.GetBoard()).ChangeFieldStatesAnimated(
-        kFirstFinishAnimation + int32_t(uint32_t(DrawRandomNumber()) % kFinishAnimations), GFX::TMyTime::Now(), -1);
+    TBoardView(m_screen.GetBoard())
+        .ChangeFieldStatesAnimated(kFirstFinishAnimation + int32_t(uint32_t(DrawRandomNumber()) % kFinishAnimations),
+                                   GFX::TMyTime::Now(), -1);
 }
 
 void TLevelFinish::Tune()

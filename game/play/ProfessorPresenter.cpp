@@ -1,5 +1,5 @@
-#include "game/boardview/BoardView.h"
 #include "game/play/ProfessorPresenter.h"
+#include "game/boardview/BoardView.h"
 
 #include <algorithm>
 #include <memory>

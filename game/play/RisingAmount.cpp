@@ -1,5 +1,5 @@
-#include "game/boardview/BoardView.h"
 #include "game/play/RisingAmount.h"
+#include "game/boardview/BoardView.h"
 
 #include <algorithm>
 #include <charconv>
