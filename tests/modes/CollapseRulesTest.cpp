@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/play/CollapseQueue.h"
-#include "game/play/CollapseRules.h"
+#include "game/play/rules/CollapseQueue.h"
+#include "game/play/rules/CollapseRules.h"
 #include "tests/modes/ModeBoards.h"
 
 using namespace NoNo;

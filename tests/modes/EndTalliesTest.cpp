@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/model/ProfileState.h"
-#include "game/play/EndTallies.h"
+#include "game/play/tally/EndTallies.h"
 
 using namespace NoNo;
 

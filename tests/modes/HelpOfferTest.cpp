@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/play/HelpOffer.h"
+#include "game/play/rules/HelpOffer.h"
 #include "tests/modes/ModeBoards.h"
 
 using namespace NoNo;

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "game/play/HelpOffer.h"
-#include "game/play/LineExplainer.h"
+#include "game/play/rules/HelpOffer.h"
+#include "game/play/rules/LineExplainer.h"
 #include "tests/modes/ModeBoards.h"
 
 using namespace NoNo;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/play/TutorialMistakes.h"
-#include "game/play/TutorialTexts.h"
+#include "game/play/tutorial/TutorialMistakes.h"
+#include "game/play/tutorial/TutorialTexts.h"
 #include "tests/modes/ModeBoards.h"
 
 using namespace NoNo;

@@ -2,10 +2,10 @@
 
 #include "game/model/ProfileState.h"
 #include "game/model/RowHint.h"
-#include "game/play/RightButtonOptionGuard.h"
-#include "game/play/TutorialFinish.h"
-#include "game/play/TutorialProgress.h"
-#include "game/play/TutorialStepMachine.h"
+#include "game/play/rules/RightButtonOptionGuard.h"
+#include "game/play/tutorial/TutorialFinish.h"
+#include "game/play/tutorial/TutorialProgress.h"
+#include "game/play/tutorial/TutorialStepMachine.h"
 #include "tests/modes/TutorialTestStage.h"
 
 using namespace NoNo;

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "game/model/Board.h"
-#include "game/play/TutorialPages.h"
-#include "game/play/TutorialStepMachine.h"
-#include "game/play/TutorialTexts.h"
+#include "game/play/tutorial/TutorialPages.h"
+#include "game/play/tutorial/TutorialStepMachine.h"
+#include "game/play/tutorial/TutorialTexts.h"
 #include "tests/modes/TutorialTestStage.h"
 #include "tests/support/PoCatalog.h"
 #include "tests/support/ScopedHooks.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/model/Board.h"
-#include "game/play/TutorialStepMachine.h"
+#include "game/play/tutorial/TutorialStepMachine.h"
 #include "tests/modes/ModeBoards.h"
 
 // A tutorial screen for the tests: records every operation, loads the boards the script asks for

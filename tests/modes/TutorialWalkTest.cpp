@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/play/TutorialFinish.h"
-#include "game/play/TutorialStepMachine.h"
+#include "game/play/tutorial/TutorialFinish.h"
+#include "game/play/tutorial/TutorialStepMachine.h"
 #include "tests/modes/TutorialTestStage.h"
 
 using namespace NoNo;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/model/BoardLayout.h"
-#include "game/play/CarvingPlacement.h"
+#include "game/play/tally/CarvingPlacement.h"
 
 namespace NoNo {
 namespace {

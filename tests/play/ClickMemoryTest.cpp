@@ -1,11 +1,11 @@
-#include "game/play/LevelPlay.h"
+#include "game/play/rules/LevelPlay.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/play/MoveRecord.h"
+#include "game/play/rules/MoveRecord.h"
 #include "tests/play/PlayTestSupport.h"
 
 using namespace NoNo;

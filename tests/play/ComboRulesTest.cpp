@@ -1,4 +1,4 @@
-#include "game/play/ComboRules.h"
+#include "game/play/rules/ComboRules.h"
 
 #include <gtest/gtest.h>
 

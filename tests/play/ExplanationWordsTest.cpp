@@ -10,7 +10,7 @@
 
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/play/LineExplainer.h"
+#include "game/play/rules/LineExplainer.h"
 #include "tests/play/CatalogTranslator.h"
 
 using namespace NoNo;

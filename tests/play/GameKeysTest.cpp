@@ -1,4 +1,4 @@
-#include "game/play/GameKeys.h"
+#include "game/play/rules/GameKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/play/S40_GameMain.h"
+#include "game/play/states/S40_GameMain.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "engine/foundation/StateManager.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
-#include "game/play/S41_Regular.h"
-#include "game/play/SuspendedGame.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/play/rules/SuspendedGame.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "tests/play/PlayTestSupport.h"

@@ -1,5 +1,5 @@
 // Where each choice of the in-game menu leads, and what it keeps of the level on the way.
-#include "game/play/GameMenuExit.h"
+#include "game/play/rules/GameMenuExit.h"
 
 #include <gtest/gtest.h>
 

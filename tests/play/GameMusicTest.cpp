@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play/GameMusic.h"
+#include "game/play/states/GameMusic.h"
 #include "tests/support/RecordingGameMusic.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/play/GameOverBannerRoom.h"
+#include "game/play/effects/GameOverBannerRoom.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/Randomizer.h"
 #include "game/model/BoardField.h"
-#include "game/play/GrowingBoardState.h"
-#include "game/play/S40_GameMain.h"
+#include "game/play/states/GrowingBoardState.h"
+#include "game/play/states/S40_GameMain.h"
 #include "tests/play/QuestLevelFixture.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,8 +1,8 @@
-#include "game/play/LevelPlay.h"
+#include "game/play/rules/LevelPlay.h"
 
 #include <gtest/gtest.h>
 
-#include "game/play/PlayRules.h"
+#include "game/play/rules/PlayRules.h"
 #include "tests/play/PlayTestSupport.h"
 
 using namespace NoNo;

@@ -1,12 +1,12 @@
-#include "game/play/PlayRules.h"
+#include "game/play/rules/PlayRules.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "game/model/Board.h"
-#include "game/play/LevelTallies.h"
-#include "game/play/TallyRecordText.h"
+#include "game/play/tally/LevelTallies.h"
+#include "game/play/tally/TallyRecordText.h"
 
 using namespace NoNo;
 

@@ -10,7 +10,7 @@
 #include "engine/foundation/MyTime.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardLayout.h"
-#include "game/play/LevelPlay.h"
+#include "game/play/rules/LevelPlay.h"
 #include "tests/model/BoardPictures.h"
 
 namespace playtest {

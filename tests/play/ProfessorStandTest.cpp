@@ -1,4 +1,4 @@
-#include "game/play/ProfessorStand.h"
+#include "game/play/professor/ProfessorStand.h"
 
 #include <gtest/gtest.h>
 

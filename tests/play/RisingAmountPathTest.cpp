@@ -2,7 +2,7 @@
 // below the column hints over the top row and right of the row hints beside the first column.
 #include <gtest/gtest.h>
 
-#include "game/play/RisingAmountPath.h"
+#include "game/play/effects/RisingAmountPath.h"
 
 namespace NoNo {
 namespace {

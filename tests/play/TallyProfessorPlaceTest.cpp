@@ -1,4 +1,4 @@
-#include "game/play/TallyProfessorPlace.h"
+#include "game/play/professor/TallyProfessorPlace.h"
 
 #include <gtest/gtest.h>
 

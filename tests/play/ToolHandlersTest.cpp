@@ -2,7 +2,7 @@
 // counts (mistakes, the move history, owls, glue) and when a tool leaves a field alone.
 #include <gtest/gtest.h>
 
-#include "game/play/LevelPlay.h"
+#include "game/play/rules/LevelPlay.h"
 #include "tests/play/PlayTestSupport.h"
 
 using namespace NoNo;

@@ -15,7 +15,7 @@
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "game/particles/MagicTrails.h"
-#include "game/play/GemFlight.h"
+#include "game/play/effects/GemFlight.h"
 #include "tests/gameparticles/ParticleKindsFixture.h"
 
 using namespace NoNo;

@@ -14,10 +14,10 @@
 #include "engine/resources/ProgressBar.h"
 #include "game/particles/OwlParticles.h"
 #include "game/particles/SwipeGlow.h"
-#include "game/play/OwlBurst.h"
-#include "game/play/PerfectBadge.h"
-#include "game/play/SwipeGlowSweep.h"
-#include "game/play/TempleProgressMeter.h"
+#include "game/play/effects/OwlBurst.h"
+#include "game/play/tally/PerfectBadge.h"
+#include "game/play/effects/SwipeGlowSweep.h"
+#include "game/play/tally/TempleProgressMeter.h"
 #include "tests/gameparticles/ParticleKindsFixture.h"
 
 using namespace NoNo;

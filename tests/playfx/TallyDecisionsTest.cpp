@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "game/model/ProfileState.h"
-#include "game/play/LevelPlay.h"
-#include "game/play/LevelTallyRows.h"
-#include "game/play/TallyRemarks.h"
+#include "game/play/rules/LevelPlay.h"
+#include "game/play/tally/LevelTallyRows.h"
+#include "game/play/tally/TallyRemarks.h"
 #include "tests/play/PlayTestSupport.h"
 
 using namespace NoNo;

@@ -19,12 +19,12 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/GameProgress.h"
-#include "game/play/GameScreenPlaces.h"
-#include "game/play/ProfessorPresenter.h"
-#include "game/play/RegularScreenElements.h"
-#include "game/play/S40_GameMain.h"
-#include "game/play/S41_Regular.h"
-#include "game/play/TimeDisplay.h"
+#include "game/play/states/GameScreenPlaces.h"
+#include "game/play/professor/ProfessorPresenter.h"
+#include "game/play/states/RegularScreenElements.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/play/hud/TimeDisplay.h"
 #include "tests/playscreen/GameHostTest.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "engine/render/BlitSurface.h"
 #include "game/model/GameProgress.h"
-#include "game/play/S40_GameMain.h"
-#include "game/play/S41_Regular.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/states/S41_Regular.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/CatalogTranslator.h"

@@ -28,9 +28,9 @@
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
 #include "game/model/ProgressHost.h"
-#include "game/play/S13_Tutorial_2_Interactive.h"
-#include "game/play/S14_RealTutorial.h"
-#include "game/play/TutorialBoardPreparation.h"
+#include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
+#include "game/play/tutorial/S14_RealTutorial.h"
+#include "game/play/tutorial/TutorialBoardPreparation.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/tutorscreen/TutorialHostTest.h"
 

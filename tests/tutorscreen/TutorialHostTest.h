@@ -18,7 +18,7 @@
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
 #include "game/model/ProgressHost.h"
-#include "game/play/S40_GameMain.h"
+#include "game/play/states/S40_GameMain.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/support/RecordingGameControl.h"
 
