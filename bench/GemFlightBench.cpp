@@ -11,7 +11,7 @@
 #include "engine/particles/PreserveColorParticleBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "game/particles/MagicTrails.h"
-#include "game/play/GemFlight.h"
+#include "game/play/effects/GemFlight.h"
 
 #include <benchmark/benchmark.h>
 

@@ -41,9 +41,9 @@
 #include "game/model/Board.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
-#include "game/play/BoardAhead.h"
-#include "game/play/S40_GameMain.h"
-#include "game/play/S41_Regular.h"
+#include "game/play/states/BoardAhead.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/states/S41_Regular.h"
 
 namespace {
 

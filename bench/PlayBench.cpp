@@ -23,8 +23,8 @@
 
 #include "engine/foundation/MyTime.h"
 #include "game/model/Board.h"
-#include "game/play/LevelPlay.h"
-#include "game/play/S40_GameMain.h"
+#include "game/play/rules/LevelPlay.h"
+#include "game/play/states/S40_GameMain.h"
 
 namespace {
 

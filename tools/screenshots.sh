@@ -47,8 +47,8 @@ tests_matching() {
     "$1" --gtest_list_tests --gtest_filter="$2" |
         awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'
 }
-playscreen="$build/tests/playscreen/playscreen_tests"
-# The game screen of a level (tests/playscreen), at the smallest and the largest screen size
+playscreen="$build/tests/play/onhost/playscreen_tests"
+# The game screen of a level (tests/play/onhost), at the smallest and the largest screen size
 # (GAME_SCREEN_SIZES="640x480 800x600 ..." to choose):
 # - start, mid-level, the professor, the game menu, the tallies, the evening sky and the golden doors of a
 #   time-out, the explanations, the collapse, the tutorial, the owl's burst, a perfect level's seal with
@@ -102,10 +102,10 @@ if [ -x "$playscreen" ]; then
     done
 fi
 # The tutorials' pointer arrows on every page that draws one, at the smallest and the largest screen
-# (tests/tutorscreen): the row of several numbers the page explains beside the plain rows of several numbers.
-if [ -x "$build/tests/tutorscreen/tutorscreen_tests" ]; then
-    for name in $(tests_matching "$build/tests/tutorscreen/tutorscreen_tests" '*Arrows*'); do
-        picture_test "$build/tests/tutorscreen/tutorscreen_tests" "$name"
+# (tests/play/tutorial): the row of several numbers the page explains beside the plain rows of several numbers.
+if [ -x "$build/tests/play/tutorial/tutorscreen_tests" ]; then
+    for name in $(tests_matching "$build/tests/play/tutorial/tutorscreen_tests" '*Arrows*'); do
+        picture_test "$build/tests/play/tutorial/tutorscreen_tests" "$name"
     done
 fi
 # The temple map and its statue on the game host (speaking, asleep, the after-failure dialog).

@@ -10,7 +10,7 @@
 #include "game/app/ProgramStateLauncher.h"
 #include "game/app/SaveNotices.h"
 #include "game/model/ProgressHost.h"
-#include "game/play/GameMusic.h"
+#include "game/play/states/GameMusic.h"
 #include "game/screens/LevelEditorFlag.h"
 
 class TLogFile;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/play/BoardAhead.h"
-#include "game/play/TutorialBoardPreparation.h"
+#include "game/play/states/BoardAhead.h"
+#include "game/play/tutorial/TutorialBoardPreparation.h"
 #include "game/screens/GameStateLauncher.h"
 
 namespace NoNo {

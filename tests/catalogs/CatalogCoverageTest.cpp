@@ -12,7 +12,7 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Translation.h"
 #include "engine/resources/ResManager.h"
-#include "game/play/TutorialTexts.h"
+#include "game/play/tutorial/TutorialTexts.h"
 #include "game/screens/StatueRules.h"
 #include "game/screens/TempleMapRules.h"
 #include "tests/support/ReadWholeFile.h"
@@ -235,7 +235,7 @@ std::map<std::string, std::set<std::string>> ComputedTexts()
         for (const std::string& source : list)
             screens.insert(Latin1ToUtf8(source));
     // The tutorials' texts are a table of their own.
-    std::set<std::string>& tutorial = texts["game/play/TutorialTexts.cpp"];
+    std::set<std::string>& tutorial = texts["game/play/tutorial/TutorialTexts.cpp"];
     for (std::size_t index = 0; index < NoNo::TTutorialTexts::kCount; ++index)
         tutorial.insert(Latin1ToUtf8(NoNo::TTutorialTexts::Source(NoNo::TTutorialText(index))));
     // The scripts' "_(…)" values, scanned from the scripts themselves.

@@ -18,7 +18,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "game/editor/LevelEditorElements.h"
-#include "game/play/TutorialScreenElements.h"
+#include "game/play/tutorial/TutorialScreenElements.h"
 #include "game/screens/FrontEndElements.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "tests/menus/HostOnFakeClockTest.h"

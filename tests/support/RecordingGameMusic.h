@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play/GameMusic.h"
+#include "game/play/states/GameMusic.h"
 #include "tests/support/ScopedHooks.h"
 
 namespace testsupport {

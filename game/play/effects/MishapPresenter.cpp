@@ -1,0 +1,85 @@
+#include "game/play/effects/MishapPresenter.h"
+
+#include <utility>
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/host/GameBase.h"
+#include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/BoardVisuals.h"
+#include "game/play/effects/SmashedGem.h"
+#include "game/play/effects/TrapEffects.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+namespace {
+
+// Clicks made meanwhile are dropped.
+void DropClicks()
+{
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->PumpEventsWithoutDispatch();
+}
+
+} // namespace
+
+void TMishapPresenter::TrapTriggered(TBoardField& field, int32_t penaltySeconds)
+{
+    TBoardVisuals* visuals = m_screen.m_visuals.get();
+    if (visuals == nullptr)
+        return;
+    if (visuals->IsTutorialRunning() || m_screen.GetScreen() == nullptr) {
+        visuals->RevealTrap(field);
+        return;
+    }
+    TTrapEffects::Spring({*m_screen.GetScreen(), *m_screen.m_board, *visuals, GetScreenScale(),
+                          [this](int32_t milliseconds) { m_screen.RunFrames(milliseconds, false); }},
+                         field, penaltySeconds);
+    ReleaseBoard();
+    DropClicks();
+}
+
+void TMishapPresenter::GemBroken(TBoardField& field, int32_t glueLeft)
+{
+    // With glue left the gem is mended at once; without, the level is lost and the board stays.
+    if (glueLeft > 0)
+        field.RefreshVisual();
+    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
+    TBoardVisuals* visuals = m_screen.m_visuals.get();
+    if (screen == nullptr || visuals == nullptr)
+        return;
+    TBoard& board = *m_screen.m_board;
+    visuals->AnimateRotate360(field, GFX::TMyTime::Now(), true, GFX::TEaseInOutTIF::kEaseOut, kGemSpinMs);
+    TSmashedGem::Break(*screen, field.GetFieldPosition(), field.GetState(), board.GetCellSize(), GetScreenScale());
+    GFX::TBlitter* pot = glueLeft > 0 ? m_screen.m_hud.GluePot(glueLeft - 1) : nullptr;
+    if (pot == nullptr)
+        return;
+    TSmashedGem::StreamGlue(*screen, pot->GetHotspotPoint(GFX::THotspot::TopMiddle), field.GetFieldPosition(),
+                            GetScreenScale());
+    // The tutorials mend without holding the board.
+    if (visuals->IsTutorialRunning())
+        return;
+    TBoardView(board).SetHintsVisible(true, nullptr, &field);
+    m_mending = true;
+}
+
+void TMishapPresenter::GlueUsed(int32_t glueLeft)
+{
+    m_screen.m_hud.FadeGluePot(glueLeft);
+    if (!std::exchange(m_mending, false))
+        return;
+    // The glue flies to the gem while the board waits.
+    m_screen.RunFrames(kMendMs, false);
+    DropClicks();
+    ReleaseBoard();
+}
+
+void TMishapPresenter::ReleaseBoard()
+{
+    if (!m_screen.m_professor.HasFocus())
+        TBoardView(*m_screen.m_board).SetHintsVisible(false, nullptr, nullptr);
+}
+
+} // namespace NoNo

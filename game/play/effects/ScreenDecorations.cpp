@@ -1,0 +1,62 @@
+#include "game/play/effects/ScreenDecorations.h"
+
+#include "engine/foundation/MyTime.h"
+#include "engine/host/GameBase.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/render/VectorCFuncsFactory.h"
+#include "game/play/effects/AmbientAnimations.h"
+#include "game/play/effects/GemCounterGlows.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/screens/GemCounter.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+namespace {
+
+// The wall waits this long, and up to the spread more, before its first animation.
+constexpr int32_t kFirstAmbientMs = 9000;
+constexpr int32_t kFirstAmbientSpreadMs = 6000;
+
+} // namespace
+
+void TScreenDecorations::Connect()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (host != nullptr && host->GetPerformanceLevel() != GFX::TPerformanceLevel::Slow)
+        m_screen.AddTimer(kAmbientTimer,
+                          GFX::TMyTime::FromMilliseconds(kFirstAmbientMs + DrawRandomNumber() % kFirstAmbientSpreadMs),
+                          false);
+    StartGemGlows();
+}
+
+bool TScreenDecorations::OnTimer(int timerId)
+{
+    if (timerId != kAmbientTimer && timerId != kGlowTimer)
+        return false;
+    GFX::TGameBase* host = GetScreenHost();
+    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
+    if (host == nullptr || screen == nullptr || host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow)
+        return true;
+    if (timerId == kGlowTimer) {
+        if (TGemCounter* pile = m_screen.GetGemCounter())
+            TGemCounterGlows::Tick(*pile, m_screen.m_jewels != nullptr ? *m_screen.m_jewels : *screen);
+        return true;
+    }
+    // A tutorial keeps its wall still and the timer as it is.
+    if (m_screen.GetPlay().GetOptions().tutorialRunning)
+        return true;
+    TAmbientAnimations::Play(*screen, true);
+    if (std::shared_ptr<GFX::TTimer> timer = m_screen.FindTimer(kAmbientTimer))
+        timer->SetPeriod(GFX::TMyTime::FromMilliseconds(TAmbientAnimations::NextWaitMs()));
+    return true;
+}
+
+void TScreenDecorations::StartGemGlows()
+{
+    const TGemCounter* pile = m_screen.GetGemCounter();
+    if (pile != nullptr && pile->GetCount() > 0 && m_screen.GetScreen() != nullptr && !m_screen.FindTimer(kGlowTimer))
+        m_screen.AddTimer(kGlowTimer, GFX::TMyTime::FromMilliseconds(TGemCounterGlows::kTickMs), false);
+}
+
+} // namespace NoNo

@@ -1,0 +1,297 @@
+#include "game/play/professor/ProfessorPresenter.h"
+#include "game/boardview/BoardView.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/animation/StraightMotor.h"
+#include "engine/foundation/DeveloperLog.h"
+#include "engine/foundation/Translation.h"
+#include "engine/host/GameBase.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/screenscript/ScreenFactory.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/IconButtonBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
+#include "game/model/BoardRow.h"
+#include "game/play/effects/ExplanationHighlights.h"
+#include "game/play/professor/ProfessorStand.h"
+#include "game/play/professor/TallyProfessorPlace.h"
+#include "game/play/rules/HelpOffer.h"
+#include "game/play/rules/LineExplainer.h"
+#include "game/play/states/GameScreenPlaces.h"
+#include "game/play/states/RegularScreenElements.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+namespace {
+
+constexpr const char* kProfessorScreen = "s70_professor";
+constexpr const char* kBubbleTags[] = {"profspeechbubble0", "profspeechbubble1", "profspeechbubble2"};
+constexpr const char* kCloseTags[] = {"hintclose0", "hintclose1", "hintclose2"};
+constexpr int32_t kProfessorDepth = 10;
+constexpr int32_t kPlainCaptionDepth = 6000;
+constexpr int32_t kRiseMs = 500;
+constexpr int32_t kGreetingSeconds = 10;
+
+void HideBubbles(GFX::TCompositeBlitter& professor)
+{
+    for (const char* tag : kBubbleTags)
+        if (GFX::TBlitter* bubble = professor.FindByTag(tag))
+            bubble->Hide(0);
+}
+
+} // namespace
+
+void TProfessorPresenter::Show(const std::string& text, bool closeButtons, bool focus, TBoardField* field,
+                               bool professorButton)
+{
+    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
+    GFX::TScreenFactory* screens = GFX::TScreenFactory::GetSingleton();
+    if (IsUp() || screen == nullptr)
+        return;
+    if (screens == nullptr || screens->FindIndexedElement(kProfessorScreen) == nullptr) {
+        ShowPlainCaption(text);
+        return;
+    }
+    m_focus = focus;
+    m_screen.PlaySound("professor-appear.ogg");
+    GFX::TCompositeBlitter* professor = screens->CreateScreen(kProfessorScreen, *screen, kProfessorDepth);
+    if (professor == nullptr)
+        return;
+    m_professor = professor;
+    HideBubbles(*professor);
+    GFX::TGameBase* host = GetScreenHost();
+    const bool onScreen = host != nullptr && host->GetScreenSurface() != nullptr;
+    const GFX::TMyRect whole =
+        onScreen ? GFX::TMyRect{0, 0, host->GetScreenSurface()->GetWidth(), host->GetScreenSurface()->GetHeight()}
+                 : GFX::TMyRect{0, 0, Scaled(1024), Scaled(768)};
+    TBoard& board = *m_screen.m_board;
+    TBoardField* explained = nullptr;
+    if (focus && board.GetWidth() > 0 && board.GetHeight() > 0) {
+        m_screen.m_play->PauseClock();
+        closeButtons = true;
+        explained = field != nullptr ? field : board.GetField(board.GetWidth() / 2, board.GetHeight() / 2).get();
+        TBoardView(board).SetHintsVisible(true, nullptr, nullptr);
+    }
+    const GFX::TMyPoint home = ChooseStand(*professor, explained, whole);
+    if (GFX::TBlitter* body = professor->FindByTag("professorcomposite")) {
+        body->AddMotor(std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{home.x, whole.height}, home,
+                                                             std::make_unique<GFX::TEaseInOutTIF>(kRiseMs, 2, 0, 0)));
+        m_screen.RunFrames(kRiseMs, false);
+        if (auto* button = dynamic_cast<GFX::TIconButtonBlitter*>(professor->FindByTag("professorbutton")))
+            button->SetHitRect(body->GetCurrentRect());
+    }
+    Say(text, closeButtons, professorButton);
+    professor->SetTag(kFullyAppearedTag);
+}
+
+GFX::TMyPoint TProfessorPresenter::ChooseStand(GFX::TCompositeBlitter& professor, TBoardField* explained,
+                                               const GFX::TMyRect& whole)
+{
+    const std::optional<TGameScreenPlaces>& places = m_screen.m_places;
+    const GFX::TMyPoint placeHome = places ? places->professorHome : GFX::TMyPoint{};
+    GFX::TMyPoint home = placeHome;
+    TBoard& board = *m_screen.m_board;
+    // Beside the board's lower right corner, never left of his place.
+    if (board.GetWidth() > 0 && board.GetHeight() > 0) {
+        const GFX::TMyPoint corner = board.GetField(board.GetWidth() - 1, board.GetHeight() - 1)->GetFieldPosition();
+        home.x = std::max(corner.x + board.GetCellSize() / 2, placeHome.x);
+    }
+    if (!m_screen.m_professorKeepClear.empty())
+        return StandProfessorClearOf(professor, home, m_screen.m_professorKeepClear, whole, Scaled(8));
+    const int32_t cell = board.GetCellSize();
+    const auto cellOf = [cell](const TBoardField& at) {
+        const GFX::TMyPoint centre = at.GetFieldPosition();
+        return GFX::TMyRect{centre.x - cell / 2, centre.y - cell / 2, cell, cell};
+    };
+    std::optional<GFX::TMyRect> fieldRect;
+    std::optional<GFX::TMyRect> lineRect;
+    std::vector<GFX::TMyRect> keepClear;
+    if (explained != nullptr) {
+        fieldRect = cellOf(*explained);
+    } else {
+        // While the clock runs the player keeps it in sight, and the line he is led along.
+        if (GFX::TBlitter* time = m_screen.m_elements.time)
+            keepClear.push_back(time->GetCurrentRect());
+        if (const auto& line = m_screen.m_play->GetGuidedLine(); line && !line->GetFields().empty())
+            lineRect = GFX::UniteRects(cellOf(*line->GetFields().front()), cellOf(*line->GetFields().back()));
+    }
+    return StandProfessorOnScreen(professor, home, fieldRect, lineRect, keepClear, whole, GetScreenScale());
+}
+
+void TProfessorPresenter::ShowPlainCaption(const std::string& text)
+{
+    const std::optional<TGameScreenPlaces>& places = m_screen.m_places;
+    if (!places)
+        return;
+    try {
+        auto* caption = new GFX::TFontBlitter(m_screen.GetScreen(), kPlainCaptionDepth, "mediumrio", text,
+                                              std::make_unique<GFX::TStandingMotor>(places->plainBubble),
+                                              GFX::THotspot::BottomMiddle);
+        caption->SetMaxWidth(places->plainBubbleWidth);
+        caption->SetTag(kFullyAppearedTag);
+        m_professor = caption;
+    } catch (const std::exception& error) {
+        GFX::WriteMainLogLine(std::string("The professor's words cannot be shown: ") + error.what());
+        m_professor = nullptr;
+    }
+}
+
+void TProfessorPresenter::Say(const std::string& text, bool closeButtons, bool professorButton)
+{
+    if (m_screen.GetScreen() == nullptr)
+        return;
+    if (!IsUp()) {
+        Show(text, closeButtons, false, nullptr, professorButton);
+        return;
+    }
+    if (auto* professor = dynamic_cast<GFX::TCompositeBlitter*>(m_professor)) {
+        SpeakInBubble(*professor, text, closeButtons, professorButton);
+        return;
+    }
+    if (auto* plain = dynamic_cast<GFX::TFontBlitter*>(m_professor))
+        plain->SetText(text);
+}
+
+void TProfessorPresenter::SpeakInBubble(GFX::TCompositeBlitter& professor, const std::string& text, bool closeButtons,
+                                        bool professorButton)
+{
+    GFX::TFontBlitter* messages[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        messages[i] = dynamic_cast<GFX::TFontBlitter*>(professor.FindByTag("professormessage" + std::to_string(i)));
+        if (messages[i] != nullptr)
+            messages[i]->SetText(text);
+    }
+    HideBubbles(professor);
+    // The smallest bubble the words fit: the first holds a line less when the close buttons take room.
+    const int32_t small = Scaled(closeButtons ? 60 : 90);
+    const int32_t step = Scaled(61);
+    int chosen = 2;
+    if (messages[0] != nullptr && messages[0]->GetCurrentRect().height <= small)
+        chosen = 0;
+    else if (messages[1] != nullptr && messages[1]->GetCurrentRect().height <= small + step)
+        chosen = 1;
+    if (GFX::TBlitter* bubble = professor.FindByTag(kBubbleTags[chosen]))
+        bubble->Show(0);
+    if (!professorButton)
+        if (auto* button = dynamic_cast<GFX::TIconButtonBlitter*>(professor.FindByTag("professorbutton")))
+            button->ShowHoverState();
+    if (!closeButtons)
+        for (const char* tag : kCloseTags)
+            if (GFX::TBlitter* close = professor.FindByTag(tag))
+                close->Hide(0);
+    m_screen.ConnectWidgets();
+}
+
+void TProfessorPresenter::Dismiss(bool wait)
+{
+    if (m_dismissing || m_professor == nullptr || m_professor->GetTag() != kFullyAppearedTag)
+        return;
+    m_dismissing = true;
+    GFX::TBlitter* professor = std::exchange(m_professor, nullptr);
+    TBoard& board = *m_screen.m_board;
+    TLevelPlay& play = *m_screen.m_play;
+    if (m_focus)
+        TBoardView(board).SetHintsVisible(false, nullptr, nullptr);
+    if (auto* composite = dynamic_cast<GFX::TCompositeBlitter*>(professor)) {
+        HideBubbles(*composite);
+        if (GFX::TBlitter* body = composite->FindByTag("professorcomposite")) {
+            const GFX::TMyPoint from = body->GetMotorPosition();
+            body->AddMotor(std::make_unique<GFX::TStraightMotor>(from, GFX::TMyPoint{from.x, Scaled(768)},
+                                                                 std::make_unique<GFX::TEaseInOutTIF>(500, 1, 0, 0)));
+        }
+        m_screen.PlaySound("professor-disappear.ogg");
+        professor->FadeOutDelayed(100, 500);
+        // Gone once faded: every appearance makes a new screen, and none may stay behind unseen.
+        professor->DisposeAfter(700);
+    } else {
+        professor->MarkObsolete();
+    }
+    play.SetGuidedLine(nullptr);
+    TExplanationHighlights::Remove(m_screen.GetScreen());
+    if (wait)
+        m_screen.RunFrames(1200, false);
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->PumpEventsWithoutDispatch();
+    if (play.GetLevelEnd() == TLevelEnd::Running && !m_screen.m_finishing)
+        play.SetGameOver(false);
+    if (std::exchange(m_focus, false))
+        play.ResumeClock();
+    m_dismissing = false;
+}
+
+void TProfessorPresenter::GreetAtEntry(bool suspensionUnreadable)
+{
+    const TProfileState* profile = m_screen.PlayerProfile();
+    TBoard& board = *m_screen.m_board;
+    TLevelPlay& play = *m_screen.m_play;
+    if (profile != nullptr && profile->currentLevel == 0 && !board.HasMarkedFields() &&
+        board.GetGameMode() == gmS41_Regular) {
+        Say(profile->cycle != 0
+                ? GFX::TranslateText("Diesmal steht dir viel weniger Zeit zum L\xF6sen der R\xE4tsel zur Verf\xFCgung!")
+                : GFX::TranslateText("Ich glaube, Du kannst nun alleine weitermachen. Viel Gl\xFC"
+                                     "ck bei der Schatzsuche!"),
+            true, true);
+        play.SetProfessorCountdown(kGreetingSeconds);
+    }
+    if (suspensionUnreadable) {
+        Say(GFX::TranslateText("Dein gespeichertes Spiel konnte nicht gelesen werden. Wir fangen "
+                               "dieses Spiel neu an."),
+            true, true);
+        play.SetProfessorCountdown(kGreetingSeconds);
+    }
+}
+
+void TProfessorPresenter::OfferHelp(int32_t firstKind, int32_t lastKind, bool owlTip)
+{
+    TLevelPlay& play = *m_screen.m_play;
+    TBoard& board = *m_screen.m_board;
+    THelpOffer::TSituation situation;
+    situation.guidedLineSet = play.GetGuidedLine() != nullptr;
+    situation.professorUp = IsUp();
+    situation.secondsLeft = play.GetProgress().secondsLeft;
+    situation.owlsLeft = play.GetProgress().owlsLeft;
+    situation.gameMode = board.GetGameMode();
+    const TProfileState* profile = play.GetProfile();
+    situation.currentLevel = profile != nullptr ? profile->currentLevel : 0;
+    situation.helpOffered = m_helpOffered;
+    situation.currentTool = board.GetCurrentTool();
+    const THelpOffer::TDecision decision = THelpOffer::Decide(board, situation, firstKind, lastKind, owlTip);
+    if (decision.line && decision.explanation) {
+        ExplainLine(decision.line, decision.explanation->kind);
+        return;
+    }
+    if (!decision.giveOwlTip)
+        return;
+    Show(THelpOffer::OwlTipText(), true, false, nullptr, true);
+    play.SetProfessorCountdown(THelpOffer::kOwlTipCountdown);
+    m_helpOffered = true;
+}
+
+bool TProfessorPresenter::ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t kind)
+{
+    if (!line)
+        return false;
+    const std::optional<TLineExplanation> explanation =
+        TLineExplainer::Explain(*line, kind, m_screen.m_board->GetCurrentTool());
+    if (!explanation)
+        return false;
+    // Guided first: his bubble keeps clear of the line he is about to explain.
+    TLineExplainer::ApplyGuidance(*line, *explanation);
+    if (explanation->setsGuidedLine)
+        m_screen.m_play->SetGuidedLine(line);
+    Show(explanation->text, false, false, nullptr, false);
+    TExplanationHighlights::Show(m_screen.GetScreen(), *line, *explanation);
+    return true;
+}
+
+} // namespace NoNo

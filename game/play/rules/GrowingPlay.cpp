@@ -1,0 +1,81 @@
+#include "game/play/rules/GrowingPlay.h"
+
+#include "game/boardview/BoardView.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
+#include "game/model/NonoSolver.h"
+
+namespace NoNo {
+
+namespace {
+
+bool Generate(TBoard& board)
+{
+    TSolverStatistics statistics;
+    return board.GenerateRandomPuzzle(statistics, true, 0);
+}
+
+} // namespace
+
+std::shared_ptr<TBoard> GenerateModeBoard(std::shared_ptr<TBoard> board)
+{
+    // Settings the generator refuses leave the file's own picture to play.
+    if (board && board->GetWidth() > 0 && board->GetHeight() > 0)
+        Generate(*board);
+    return board;
+}
+
+TGrowingPlay::TGrowingPlay(std::shared_ptr<TBoard> board, TProfileState* profile, ILevelPlayView& view,
+                           TLevelPlayOptions options, bool breaksBoard)
+    : TLevelPlay(std::move(board), profile, view, std::move(options)), m_breaksBoard(breaksBoard)
+{
+}
+
+bool TGrowingPlay::IsBoardDone() const
+{
+    return GetLevelEnd() == TLevelEnd::Solved || (GetLevelEnd() == TLevelEnd::Running && GetSharedBoard()->IsSolved());
+}
+
+bool TGrowingPlay::GrowBoard()
+{
+    TBoard& board = GetBoard();
+    ForgetBoardMoves();
+    TBoardView(board).RemoveAllVisuals();
+    const int32_t width = board.GetWidth();
+    const int32_t height = board.GetHeight();
+    board.Resize(uint32_t(width + 1), uint32_t(height + 1));
+    bool generated = Generate(board);
+    if (!generated) {
+        // Past the generator's largest board the run goes on at the size it reached.
+        board.Resize(uint32_t(width), uint32_t(height));
+        generated = Generate(board);
+    }
+    board.SetFieldsDisplayMode(kDisplayPlay);
+    ++m_boardsSolved;
+    ContinueRunning();
+    return generated;
+}
+
+bool TGrowingPlay::HasGameToSuspend() const
+{
+    // A solved board only waits for the next one; time and glue end the run.
+    if (GetLevelEnd() == TLevelEnd::TimeOut || GetLevelEnd() == TLevelEnd::GlueUsedUp)
+        return false;
+    return IsBoardDone() || m_boardsSolved > 0 || GetOptions().resumed || GetSharedBoard()->HasMarkedFields();
+}
+
+void TGrowingPlay::OnGemUncovered(TBoardField& field)
+{
+    TLevelPlay::OnGemUncovered(field);
+    if (m_breaksBoard)
+        GetBoard().BreakTheBoard(field);
+}
+
+void TGrowingPlay::OnTrapSmashed(TBoardField& field)
+{
+    TLevelPlay::OnTrapSmashed(field);
+    if (m_breaksBoard)
+        GetBoard().BreakTheBoard(field);
+}
+
+} // namespace NoNo

@@ -1,0 +1,160 @@
+#include "game/play/states/BoardAhead.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "engine/foundation/DeveloperLog.h"
+#include "engine/resources/ResArchiver.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceBuilder.h"
+#include "engine/resources/ScratchRegistry.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/HintLooks.h"
+#include "game/model/BoardLayout.h"
+#include "game/screens/ScreenBoardVisuals.h"
+
+namespace NoNo {
+
+namespace {
+
+// The board's own script, which the cell size comes from; measuring needs it and the hint fonts.
+constexpr const char* kMeasuredScript = "board-processed.krc";
+constexpr const char* kHintFontScript = "boardfonts.krc";
+// Draw's fit shrinks a board that still does not fit at most this many times.
+constexpr int32_t kMaxShrinks = 8;
+
+} // namespace
+
+TBoardAhead::TBoardAhead(TBoardPlacement placement, bool screenShowsBoard)
+    : m_placement(std::move(placement)), m_screenShowsBoard(screenShowsBoard)
+{
+}
+
+bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
+{
+    if (m_done)
+        return false;
+    switch (m_stage) {
+    case TStage::Read:
+        if (!Read()) {
+            m_done = true;
+            return false;
+        }
+        m_stage = TStage::Tell;
+        // Before any board: what measuring needs comes first, a script a piece.
+        if (TBoardView::SharedScales().board < 0.0f && !m_screenShowsBoard) {
+            m_board->GetLooks()->LoadBoardScript(kMeasuredScript, -1.0f);
+            return true;
+        }
+        [[fallthrough]];
+    case TStage::Tell:
+        m_candidate =
+            TBoardView(*m_board).PredictScale(m_placement.area, &parent, m_placement.sample, !m_screenShowsBoard);
+        if (!m_candidate) {
+            m_done = true;
+            return false;
+        }
+        if (*m_candidate == TBoardView::SharedScales().board)
+            return Settle(*m_candidate);
+        m_stage = TStage::Fit;
+        return true;
+    case TStage::Fit:
+        return Fit(parent);
+    case TStage::Build:
+        break;
+    }
+    GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
+    while (builder != nullptr && !m_pending.empty()) {
+        const TBoardScriptLoad load = m_pending.front();
+        m_pending.erase(m_pending.begin());
+        if (IsReady(load))
+            continue;
+        GFX::WriteMainLogLine("Board prepared ahead: " + load.script);
+        builder->BuildScaleAhead(load.script, load.scale);
+        break;
+    }
+    m_done = builder == nullptr || m_pending.empty();
+    return !m_done;
+}
+
+bool TBoardAhead::IsReady(const TBoardScriptLoad& load) const
+{
+    // Something else may have made it ready meanwhile (another board, the board itself).
+    GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
+    return TBoardView(*m_board).HasLoaded(load) ||
+           (builder != nullptr && builder->HasScaleReady(load.script, load.scale));
+}
+
+bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
+{
+    GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
+    GFX::TResManager* manager = GFX::TResManager::GetSingleton();
+    if (builder == nullptr || manager == nullptr || !m_candidate) {
+        m_done = true;
+        return false;
+    }
+    const float candidate = *m_candidate;
+    const TBoardScriptLoad measuring[] = {{kMeasuredScript, candidate}, {kHintFontScript, HintFontScale(candidate)}};
+    // What measuring at the candidate needs, built first, a script a piece.
+    for (const TBoardScriptLoad& load : measuring) {
+        if (IsReady(load))
+            continue;
+        GFX::WriteMainLogLine("Board prepared ahead: " + load.script);
+        if (!builder->BuildScaleAhead(load.script, load.scale)) {
+            m_done = true;
+            return false;
+        }
+        return true;
+    }
+    // Measured as Draw will measure it, in a registry of its own: the screen's pictures stay registered.
+    GFX::TMyPoint size;
+    {
+        std::vector<std::shared_ptr<GFX::TResArchiver>> archives;
+        const GFX::TScratchRegistry scratch(*manager, std::string());
+        for (const TBoardScriptLoad& load : measuring) {
+            if (TBoardView(*m_board).HasLoaded(load))
+                continue;
+            archives.push_back(builder->LoadKeptScaleIntoScratch(load.script, load.scale));
+            if (!archives.back()) {
+                m_done = true;
+                return false;
+            }
+        }
+        size = TBoardView(*m_board).MeasureAtScale(candidate, &parent, m_placement.sample);
+    }
+    const GFX::TMyRect& area = m_placement.area;
+    if ((size.x < area.width && size.y < area.height) || ++m_shrinks > kMaxShrinks)
+        return Settle(candidate);
+    // As Draw's fit goes on: smaller again, by at least 5 %.
+    const int32_t largerSide = std::max(m_board->GetWidth(), m_board->GetHeight());
+    m_candidate = std::min(ChooseBoardScale(candidate, size, area, largerSide), candidate * 0.95f);
+    return true;
+}
+
+bool TBoardAhead::Settle(float scale)
+{
+    m_scale = scale;
+    m_stage = TStage::Build;
+    m_pending = TBoardView(*m_board).VisualScripts(scale, m_placement.colourSet);
+    std::erase_if(m_pending, [this](const TBoardScriptLoad& load) { return IsReady(load); });
+    m_done = m_pending.empty();
+    return !m_done;
+}
+
+bool TBoardAhead::Read()
+{
+    try {
+        m_board = std::make_shared<TBoard>();
+        m_board->LoadLevelText(m_placement.levelFile, false);
+    } catch (const std::exception&) {
+        // The level meets the damaged file itself and tells the player; nothing is made ahead.
+        m_board.reset();
+        return false;
+    }
+    m_board->SetLooks(MakeScreenBoardVisuals(TBoardLoadingDisplay::Unseen));
+    TBoardView(*m_board).SetExtraColourStates(m_placement.extraColourStates);
+    return true;
+}
+
+} // namespace NoNo

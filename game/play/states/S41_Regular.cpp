@@ -1,0 +1,677 @@
+#include "game/play/states/S41_Regular.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/animation/LinearTIF.h"
+#include "engine/audio/SoundPlayer.h"
+#include "engine/foundation/DataFolders.h"
+#include "engine/foundation/DeveloperLog.h"
+#include "engine/foundation/InputEvents.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Translation.h"
+#include "engine/host/GameBase.h"
+#include "engine/particles/ParticleBlitter.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/render/VectorCFuncsFactory.h"
+#include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardSprites.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/BoardVisuals.h"
+#include "game/model/BoardRow.h"
+#include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
+#include "game/model/RowHint.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/effects/GameOverBanner.h"
+#include "game/play/effects/GemPile.h"
+#include "game/play/effects/OwlBurst.h"
+#include "game/play/effects/RisingAmount.h"
+#include "game/play/effects/StageBanner.h"
+#include "game/play/effects/SwipeGlowSweep.h"
+#include "game/play/hud/ToolButtonsPresenter.h"
+#include "game/play/rules/GameKeys.h"
+#include "game/play/rules/LevelExits.h"
+#include "game/play/rules/PlayRules.h"
+#include "game/play/rules/SuspendedGame.h"
+#include "game/play/states/DeveloperCheats.h"
+#include "game/play/states/DeveloperKeys.h"
+#include "game/play/states/GameMusic.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/tally/LevelFinish.h"
+#include "game/play/tally/LevelSolutionCaption.h"
+#include "game/play/tally/LevelTallyOverlay.h"
+#include "game/play/tally/LevelTallySequence.h"
+#include "game/play/tally/LostLevelEnding.h"
+#include "game/play/tally/TempleCarving.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/GemCounter.h"
+#include "game/screens/ScreenBoardVisuals.h"
+#include "game/screens/ScreenFlow.h"
+#include "game/screens/ScreenServices.h"
+#include "game/screens/UpcomingBoard.h"
+
+namespace NoNo {
+
+namespace {
+
+constexpr int32_t kClockTimer = 0;
+constexpr int32_t kMessageBoxOk = 0;
+
+TLevelPlayOptions OptionsFor(const S40_GameMain* owner, bool resumed)
+{
+    TLevelPlayOptions options;
+    options.levelIndex = owner != nullptr && owner->GetLevel() ? owner->GetLevel()->index : -1;
+    options.languageCode = GetLanguageCode();
+    options.resumed = resumed;
+    return options;
+}
+
+} // namespace
+
+S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed)
+    : S41_Regular(
+          owner, std::move(board), resumed,
+          [](std::shared_ptr<TBoard> b, TProfileState* profile, ILevelPlayView& view, TLevelPlayOptions options) {
+              return std::make_unique<TLevelPlay>(std::move(b), profile, view, std::move(options));
+          })
+{
+}
+
+S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay,
+                         const char* screenName)
+    : TSimpleMenuState(screenName), m_owner(owner), m_board(std::move(board)),
+      m_time([this](int32_t milliseconds, bool pumpEvents) { RunFrames(milliseconds, pumpEvents); })
+{
+    // A play-test of the editor plays on a copy of the player: nothing of the real profile changes.
+    if (IsEditorPlayTest()) {
+        TProfileState* player = GetCurrentProfileState();
+        m_testProfile =
+            player != nullptr ? std::make_unique<TProfileState>(*player) : std::make_unique<TProfileState>();
+    }
+    m_play = makePlay(m_board, PlayerProfile(), *this, OptionsFor(owner, resumed));
+    if (m_play->AllInfoComboWasSwitchedOff())
+        ShowMessageBox("Cannot use all info combo together with ScorePerTrap==0. All info combo deactiavated.", "",
+                       kMessageBoxOk);
+}
+
+S41_Regular::~S41_Regular() = default;
+
+TProfileState* S41_Regular::PlayerProfile() const
+{
+    return m_testProfile ? m_testProfile.get() : GetCurrentProfileState();
+}
+
+GFX::TBlitter* S41_Regular::Find(const std::string& tag) const
+{
+    if (GetScreen() == nullptr)
+        return nullptr;
+    return const_cast<S41_Regular*>(this)->GetBlitter(tag, false, true);
+}
+
+void S41_Regular::RunFrames(int32_t milliseconds, bool pumpEvents)
+{
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->RunFramesFor(milliseconds, pumpEvents);
+}
+
+// Screen ------------------------------------------------------------------------------------------
+
+void S41_Regular::BuildScreen()
+{
+    TSimpleMenuState::BuildScreen();
+    if (GetScreen() == nullptr)
+        return;
+    TProfileState* profile = PlayerProfile();
+    const int32_t cycle = profile != nullptr ? profile->cycle : 0;
+    LookUpScreen(m_board->GetGameMode() == gmS41_Regular && cycle == 1);
+    GFX::TGameBase* host = GetScreenHost();
+    m_hud.PrepareEntry({.level = profile != nullptr ? profile->currentLevel : 0,
+                        .developer = host != nullptr && host->WasTypedWordFound(),
+                        .mouseButtonsAreTools = profile != nullptr && profile->rightMouseButtonOption != 0});
+    UpdateGlueDisplay();
+    // A tutorial chooses its own music.
+    if (!m_play->GetOptions().tutorialRunning)
+        StartLevelMusic(GameMusicOutput());
+
+    // A fresh regular level gets less time in each later cycle of the quest.
+    TCurrentLevelProgress& progress = m_play->GetProgress();
+    TLevelSettings& settings = m_board->GetSettings();
+    if (progress.secondsLeft == settings.TotalTime && m_board->GetGameMode() == gmS41_Regular) {
+        settings.TotalTime /= (cycle + 1);
+        progress.secondsLeft = settings.TotalTime;
+    }
+    TimeChanged(std::max(progress.secondsLeft, 0), 0);
+    StartTimeLapse(settings.TotalTime);
+    // A resumed level's picture catches up with the time already used.
+    if (const int32_t used = settings.TotalTime - std::max(progress.secondsLeft, 0); used > 0)
+        TimeLapseMoved(used, 3000);
+    UpdateScoreDisplay();
+    m_hud.ShowBoardSize(m_board->GetWidth(), m_board->GetHeight());
+    m_play->SelectTool(kToolHand, true);
+    // A gem already on the counter would keep the picture of the scale the board drawing replaces.
+    CreateGemCounter(false);
+    UpdateOwlDisplay();
+    CountersChanged();
+    if (host != nullptr)
+        AddConnection(host->ConnectSecondListener(this, [this] { OnSecond(); }));
+    if (m_owner != nullptr && m_owner->GetLevel())
+        m_hud.ShowLevelNumber(m_owner->GetLevel()->index);
+    TTempleCarving::Prepare(*GetScreen(), profile != nullptr ? profile->GetTempleOfLevel() : 0);
+}
+
+void S41_Regular::LookUpScreen(bool threePots)
+{
+    // The game screen must hold every element; the tutorial's own screen holds what it shows.
+    const bool gameScreen = GetScreenName() == kScreenName;
+    m_elements = TRegularScreenElements::Look(
+        *GetScreen(), GetScreenName(),
+        gameScreen ? TRegularScreenElements::TNeed::Every : TRegularScreenElements::TNeed::WhatIsThere, threePots);
+    m_jewels = m_elements.jewels;
+    m_places = TGameScreenPlaces::Read();
+    m_hud.Attach(&m_elements);
+    m_time.Attach(&m_elements, m_places ? &*m_places : nullptr);
+}
+
+void S41_Regular::ConnectCallbacks()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (host == nullptr)
+        return;
+    for (int kind : {GFX::MouseDown, GFX::MouseUp, GFX::MouseMove, GFX::MouseWheel})
+        AddConnection(host->ConnectMouseListener(
+            this, [this](GFX::TAbstractMouseEvent& event) { OnMouseEvent(event); }, kind));
+    AddConnection(host->ConnectActivationListener(this, [this](bool active) { OnActivation(active); }));
+    AddConnection(host->ConnectKeyListener(
+        this, [this](GFX::TKeyEvent& event) { OnKey(event); }, 1));
+    AddTimer(kClockTimer, GFX::TMyTime::FromMilliseconds(200), true);
+    m_decorations.Connect();
+}
+
+void S41_Regular::OnEntered()
+{
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->StopSample("ticktock.ogg");
+    m_play->SetGameOver(true);
+    m_banner = ShowStageBanner();
+    CreateBoard();
+    if (m_banner != nullptr)
+        m_banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 1, 0));
+    m_play->ResumeClock();
+    m_professor.GreetAtEntry(m_owner != nullptr && m_owner->TakeUnreadableSuspensionNotice());
+    if (GFX::TGameBase* host = GetScreenHost())
+        host->PumpEventsWithoutDispatch();
+    m_play->SetGameOver(false);
+}
+
+void S41_Regular::OnLeave(bool& keepScreen)
+{
+    TSimpleMenuState::OnLeave(keepScreen);
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->StopSample("ticktock.ogg");
+    if (!keepScreen) {
+        TBoardView(*m_board).RemoveAllVisuals();
+        m_time.Forget();
+        // The screen goes with its elements.
+        m_hud.Attach(nullptr);
+        m_time.Attach(nullptr, nullptr);
+        m_elements = {};
+        m_jewels = nullptr;
+    }
+    m_professor.Forget();
+    m_banner = nullptr;
+    if (m_tally && !keepScreen)
+        m_tally->Detach();
+    if (m_levelFinish && !keepScreen)
+        m_levelFinish->Detach();
+    if (m_lostEnding && !keepScreen)
+        m_lostEnding->Detach();
+}
+
+void S41_Regular::CreateBoard()
+{
+    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    if (parent == nullptr)
+        return;
+    EnsureBoardLooks();
+    const GFX::TMyRect area = GetBoardArea();
+    TBoardView(*m_board).ShowOnScreen(area, parent, DrawRandomNumber() % 6, {.colourSet = GetBoardKind()});
+    RestoreFoundGems();
+}
+
+void S41_Regular::EnsureBoardLooks()
+{
+    if (m_visuals)
+        return;
+    m_visuals = MakeScreenBoardVisuals();
+    m_visuals->SetTrapGlowDuration(2200);
+    m_board->SetLooks(m_visuals);
+}
+
+GFX::TMyRect S41_Regular::GetBoardArea() const
+{
+    return QuestBoardArea();
+}
+
+GFX::TMyRect S41_Regular::QuestBoardArea()
+{
+    // Without the screen script there is no game screen to place a board on.
+    const std::optional<TGameScreenPlaces> places = TGameScreenPlaces::Read();
+    return places ? places->boardArea : GFX::TMyRect{};
+}
+
+GFX::TBlitter* S41_Regular::ShowStageBanner()
+{
+    if (m_owner == nullptr || !m_owner->GetLevel() || GetScreen() == nullptr || !m_places)
+        return nullptr;
+    TProfileState* profile = PlayerProfile();
+    const int32_t solved = profile != nullptr ? profile->levelsSolved : 0;
+    std::string templeName;
+    if (TTempleIndex* temples = TempleIndex(); temples != nullptr && profile != nullptr)
+        try {
+            templeName = temples->GetTempleName(profile->GetTempleOfLevel());
+        } catch (const std::exception& error) {
+            // A temple index without this temple: the banner shows the stage alone.
+            GFX::WriteMainLogLine("The stage banner has no temple name: " + std::string(error.what()));
+            templeName.clear();
+        }
+    return TStageBanner::Show(*GetScreen(), *m_places, templeName, GetStageNumber(solved));
+}
+
+// Input -------------------------------------------------------------------------------------------
+
+void S41_Regular::OnMouseEvent(GFX::TAbstractMouseEvent& event)
+{
+    const TPointerEvent pointer{event.position.x, event.position.y, event.left, event.right};
+    switch (event.kind) {
+    case GFX::MouseDown:
+        m_play->OnMouseDown(pointer);
+        break;
+    case GFX::MouseMove:
+        m_play->OnMouseMove(pointer);
+        break;
+    case GFX::MouseUp:
+        m_play->OnMouseUp();
+        break;
+    case GFX::MouseWheel:
+        m_play->OnMouseWheel();
+        break;
+    default:
+        break;
+    }
+}
+
+void S41_Regular::OnActivation(bool active)
+{
+    if (!active)
+        Pause();
+}
+
+void S41_Regular::OnKey(GFX::TKeyEvent& event)
+{
+    GFX::TGameBase* host = GetScreenHost();
+    TGameKeyContext context;
+    context.developer = host != nullptr && host->WasTypedWordFound();
+    context.gameMode = m_board->GetGameMode();
+    context.tutorialRunning = m_play->GetOptions().tutorialRunning;
+    context.frameDepth = host != nullptr ? host->GetNestingDepth() : 1;
+    const TGameKey key = ClassifyGameKey(event.keyCode, context);
+    if (key.action == TGameKeyAction::OpenMenu)
+        OpenGameMenu();
+    else if (key.action == TGameKeyAction::Pause)
+        Pause();
+    else if (!TDeveloperCheats::Apply(*this, key))
+        TDeveloperKeys::Play(*this, key);
+}
+
+void S41_Regular::PlayAmbientAnimation()
+{
+    OnTimer(GFX::TMyTime::Now(), TScreenDecorations::kAmbientTimer);
+}
+
+void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiString& tag)
+{
+    const std::string command = tag;
+    GFX::TGameBase* host = GetScreenHost();
+    const int32_t depth = host != nullptr ? host->GetNestingDepth() : 1;
+    if (command == "menu") {
+        OpenGameMenu();
+    } else if (command == "hintbutton" || command == "hammer" || command == "hand") {
+        m_play->OnToolCommand(command);
+    } else if (command == "hintclose0" || command == "hintclose1" || command == "hintclose2" ||
+               command == "professorbutton") {
+        DismissProfessor(false);
+    } else if (command == "additionabort" || command == "additionabort-menu") {
+        if (m_tally)
+            m_tally->OnAbortClick();
+    } else if (command == "backtomainmenu" || command == "showrank") {
+        // While the tally counts, the relabelled menu button waits for it.
+        if (depth == 1 && !IsTallyRunning())
+            m_menu.LeaveAfterTally(command);
+    } else if (command == "skip" || command == "skip10") {
+        TDeveloperCheats::SkipLevels(*this, command == "skip" ? 1 : 10);
+    } else if (command == "restartsun") {
+        m_play->RewindTime(1000, 100);
+    } else if (command == "fforward-sun") {
+        m_play->FastForwardTime(100, 1000);
+    }
+}
+
+// Clock and ends ----------------------------------------------------------------------------------
+
+void S41_Regular::OnSecond()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    const bool outermost = host == nullptr || host->GetNestingDepth() <= 1;
+    m_play->OnSecond(outermost);
+    // The loss itself runs frames (the professor leaving) that bring further seconds: the ending
+    // waits for the handler that lost the level, so that the banner stands first.
+    if (m_play->GetLevelEnd() == TLevelEnd::TimeOut && !m_endHandled && outermost) {
+        m_endHandled = true;
+        m_lostEnding = TLostLevelEnding::AfterTimeOut(*this);
+    }
+}
+
+void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
+{
+    if (m_decorations.OnTimer(timerId))
+        return;
+    // The picture stands while the clock does (the professor, a menu, the level's end).
+    m_time.SetPaused(m_play->IsClockPaused() || m_play->IsGameOver());
+    if (timerId == kClockTimer && m_play->GetLevelEnd() == TLevelEnd::GlueUsedUp && !m_endHandled) {
+        // Not inside frames that another handler runs (the smashed gem's own effects among them).
+        if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
+            return;
+        m_endHandled = true;
+        m_lostEnding = TLostLevelEnding::AfterGlueUsedUp(*this);
+        return;
+    }
+    if (timerId == kClockTimer && m_finishing && m_tally && m_tally->GetPhase() == TLevelTallyPhase::Done &&
+        !m_boardAheadDone) {
+        // While the tally waits for its click, the next board's pictures are built beside this one's.
+        if (GFX::TGameBase* host = GetScreenHost(); host == nullptr || host->GetNestingDepth() <= 1)
+            m_boardAheadDone = !PrepareUpcomingBoard(UpcomingBoardAfterLevel(), GetScreen(), true);
+    }
+    if (timerId != kClockTimer || m_finishing)
+        return;
+    ReleaseFinishedGuidance();
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    const bool solved = m_board->IsSolved();
+    m_play->ApplyDueAutoSolves(now);
+    GFX::TGameBase* host = GetScreenHost();
+    if (!solved || m_board->GetGameMode() != gmS41_Regular || (host != nullptr && host->GetNestingDepth() > 1))
+        return;
+    m_finishing = true;
+    m_levelFinish = std::make_unique<TLevelFinish>(*this);
+    m_levelFinish->Start();
+}
+
+GFX::TBlitter* S41_Regular::ShowLevelSolution()
+{
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr || m_owner == nullptr || !m_owner->GetLevel() || m_board->GetWidth() <= 0 ||
+        m_board->GetHeight() <= 0)
+        return nullptr;
+    const GFX::TMyPoint top = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
+    int32_t hintsTop = top.y;
+    for (const auto& column : m_board->GetColumnLines())
+        if (const auto& hint = column->GetHint();
+            hint && Sprite(*hint).GetBlitter() != nullptr && Sprite(*hint).GetBlitter()->IsShown())
+            hintsTop = std::min(hintsTop, Sprite(*hint).GetBlitter()->GetCurrentRect().origin.y);
+    // Without music the sweep takes one beat of the game's default tempo.
+    GFX::TBlitter* caption = TLevelSolutionCaption::Show(*screen, m_owner->GetLevel()->solution, top, hintsTop,
+                                                         m_board->GetCellSize(), GetScreenScale(), 480);
+    if (caption != nullptr)
+        PlaySound("appear2.ogg");
+    return caption;
+}
+
+void S41_Regular::OnBoardSolved()
+{
+    // The gems the counter shows go into the profile's gem total.
+    const int32_t gems = m_gemCounter ? m_gemCounter->GetFilledCount() : m_board->CountGems();
+    // A play-test records nothing: its scratch profile and no progress to store into.
+    TGameProgress* progress = m_testProfile ? nullptr : GetProgress();
+    // The record to beat is read before this level's score joins the table.
+    const TTallyRecordFacts record = m_owner != nullptr && m_owner->GetLevel()
+                                         ? TLevelTallyOverlay::ReadRecord(progress, m_owner->GetLevel()->index)
+                                         : TTallyRecordFacts{};
+    const TLevelTallies tallies = m_play->CompleteLevel(progress, gems);
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr) {
+        LeaveToNextScreen(false);
+        return;
+    }
+    TTempleCarving::Reveal(*screen, m_board->GetLayout());
+    TLevelTallyOverlay::TLevel level{.progress = &m_play->GetProgress(), .tallies = tallies, .levelsSolved = {}};
+    if (const TProfileState* solver = PlayerProfile())
+        level.levelsSolved = solver->levelsSolved;
+    std::optional<TLevelTallySequence::TSetup> setup = TLevelTallyOverlay::Open(*screen, level, m_elements.time);
+    if (!setup) {
+        LeaveToNextScreen(false);
+        return;
+    }
+    ConnectWidgets();
+    setup->record = record;
+    m_tally = std::make_unique<TLevelTallySequence>(*this, std::move(*setup));
+    if (GFX::TGameBase* host = GetScreenHost())
+        AddConnection(host->ConnectFrameListener(this, [this] {
+            if (m_tally)
+                m_tally->Advance();
+        }));
+    m_tally->Start();
+}
+
+int32_t S41_Regular::GetTallyState() const
+{
+    return m_tally ? int32_t(m_tally->GetPhase()) : 0;
+}
+
+bool S41_Regular::IsTallyRunning() const
+{
+    return m_tally && m_tally->IsRunning();
+}
+
+bool S41_Regular::IsFinishing() const
+{
+    return m_levelFinish && m_levelFinish->IsRunning();
+}
+
+bool S41_Regular::IsEndingLostLevel() const
+{
+    return m_lostEnding && m_lostEnding->IsRunning();
+}
+
+void S41_Regular::LoseLevelScreens()
+{
+    if (m_owner == nullptr)
+        return;
+    FollowAfterLevel(
+        LeaveLostLevel(TLostLevelEnding::LossOf(*m_play), !m_testProfile && m_play->ShouldOfferTutorialAgain()));
+}
+
+void S41_Regular::LeaveToNextScreen(bool toTemple)
+{
+    if (m_owner == nullptr)
+        return;
+    FollowAfterLevel(LeaveLevel(toTemple));
+}
+
+void S41_Regular::FollowAfterLevel(const TAfterLevel& after)
+{
+    NoNo::FollowAfterLevel(*m_owner, after);
+}
+
+void S41_Regular::SaveSuspendedGame()
+{
+    TGameProgress* progress = GetProgress();
+    if (m_testProfile || progress == nullptr || m_owner == nullptr || !m_owner->GetLevel())
+        return;
+    StoreSuspendedGame(*progress, *m_play, m_owner->GetLevel()->index);
+}
+
+// Pause and the in-game menu ----------------------------------------------------------------------
+
+void S41_Regular::Pause()
+{
+    m_menu.Pause();
+}
+
+void S41_Regular::OpenGameMenu()
+{
+    m_menu.Open();
+}
+
+void S41_Regular::OnGameMenuResult(const std::string& result, bool& resume)
+{
+    m_menu.OnResult(result, resume);
+}
+
+// What the rules report ---------------------------------------------------------------------------
+
+void S41_Regular::PlaySound(const std::string& name)
+{
+    PlayScreenSample(name);
+}
+
+// The professor guides the player through a line's fields and holds the rest of the board meanwhile; the
+// automatic marks may finish those fields instead of a click, and then he leaves as after the last click.
+void S41_Regular::ReleaseFinishedGuidance()
+{
+    if (!m_play->GetGuidedLine() || m_professor.IsLeaving() || !IsProfessorUp() || !m_play->IsGuidedLineDone())
+        return;
+    // Not inside the frames another handler runs: the guidance may be on its way in or out.
+    if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
+        return;
+    DismissProfessor(false);
+}
+
+void S41_Regular::ScoreChanged(int32_t amount, const TBoardField* field)
+{
+    m_hud.CountScoreTo(m_play->GetProgress().score);
+    if (field == nullptr || amount == 0 || GetScreen() == nullptr || m_play->GetOptions().tutorialRunning)
+        return;
+    TRisingAmount::Show(*GetScreen(), *m_board, amount, *field);
+}
+
+void S41_Regular::CountersChanged()
+{
+    if (const TProfileState* profile = PlayerProfile())
+        m_hud.ShowMistakesAndGuesses(profile->mistakeCounter, profile->guessCounter);
+}
+
+void S41_Regular::ToolChanged(int32_t tool, bool quiet)
+{
+    if (m_visuals)
+        m_visuals->SetTool(tool);
+    // With the right button switching the tools the buttons play no part.
+    const TProfileState* profile = PlayerProfile();
+    TToolButtonsPresenter::Chosen(GetScreen(), tool, quiet, profile == nullptr || profile->rightMouseButtonOption == 0);
+}
+
+void S41_Regular::TimeLapseMoved(int32_t seconds, int32_t durationMs)
+{
+    if (seconds < 0 && m_play->GetProgress().secondsLeft > m_play->GetTimeWarningSeconds())
+        m_time.EndWarning();
+    m_time.MoveTimeLapse(seconds, durationMs);
+}
+
+void S41_Regular::ShowGameOver(const std::string& text)
+{
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton()) {
+        sound->FadeOutSample("ticktock.ogg", 10);
+        sound->ScheduleSample("gameover.ogg", sound->GetMusicSyncTime(), 100, 100, false);
+    }
+    DismissProfessor(true);
+    m_play->SetGameOver(true);
+    if (GetScreen() == nullptr || !m_places)
+        return;
+    const bool hasBoard = m_board->GetWidth() > 0 && m_board->GetHeight() > 0;
+    const TGameOverBannerRoom room = hasBoard ? GameOverBannerRoom() : TGameOverBannerRoom{};
+    TGameOverBanner::Show(*GetScreen(), text, m_places->gameOver, hasBoard ? &room : nullptr);
+}
+
+TGameOverBannerRoom S41_Regular::GameOverBannerRoom() const
+{
+    TGameOverBannerRoom room;
+    room.area = GetBoardArea();
+    room.topMiddleField = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
+    room.cell = m_board->GetCellSize();
+    room.scale = GetScreenScale();
+    for (const auto& [lines, rects] :
+         {std::pair{&m_board->GetColumnLines(), &room.columnHints}, std::pair{&m_board->GetRowLines(), &room.rowHints}})
+        for (const auto& line : *lines)
+            if (line->GetHint())
+                rects->push_back(Sprite(*line->GetHint()).GetRect());
+    return room;
+}
+
+void S41_Regular::CreateGemCounter(bool withFound)
+{
+    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    if (parent == nullptr || !m_places)
+        return;
+    m_gemCounter = TGemPile::Make(*m_places, m_board->CountGems());
+    if (withFound)
+        RestoreFoundGems();
+}
+
+void S41_Regular::RestoreFoundGems()
+{
+    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    if (!m_gemCounter || parent == nullptr)
+        return;
+    if (TGemPile::Restore(*m_gemCounter, *m_board, *parent))
+        m_decorations.StartGemGlows();
+}
+
+void S41_Regular::PlayGemEffects(TBoardField& field)
+{
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (!m_gemCounter || screen == nullptr)
+        return;
+    TGemPile::Fly(*m_gemCounter, field, *m_board, *screen, m_jewels != nullptr ? *m_jewels : *screen);
+    m_decorations.StartGemGlows();
+}
+
+void S41_Regular::PulseToolButton(GFX::TBlitter* button, const char* tag, GFX::TMyPoint TGameScreenPlaces::*fallback)
+{
+    if (GetScreen() != nullptr && m_places)
+        TToolButtonsPresenter::Pulse(*GetScreen(), button, tag, (*m_places).*fallback);
+}
+
+void S41_Regular::TrapBroken(TBoardField& field)
+{
+    if (m_visuals)
+        m_visuals->BreakTile(field);
+}
+
+void S41_Regular::TrapGlow(TBoardField& field)
+{
+    if (m_visuals)
+        m_visuals->AnimateTrapGlow(field);
+}
+
+void S41_Regular::OwlRevealed(TBoardField& field)
+{
+    if (GFX::TCompositeBlitter* screen = GetScreen())
+        TOwlBurst::Start(*screen, field.GetFieldPosition(), m_board->GetCellSize(), GetScreenScale());
+}
+
+GFX::TBlitter* S41_Regular::PlaySwipeGlow(const GFX::TMyPoint& from, const GFX::TMyPoint& to, int32_t durationMs,
+                                          int32_t lineLength, float rate)
+{
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr)
+        return nullptr;
+    return TSwipeGlowSweep::Play(*screen, from, to, durationMs, lineLength, rate);
+}
+
+void S41_Regular::WritePlayerLog(const std::string& line)
+{
+    if (m_testProfile)
+        return;
+    NoNo::WritePlayerLog(line);
+}
+
+} // namespace NoNo

@@ -1,0 +1,265 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/Rect.h"
+#include "engine/menus/SimpleMenuState.h"
+#include "game/model/Board.h"
+#include "game/play/effects/GameOverBanner.h"
+#include "game/play/effects/GameOverBannerRoom.h"
+#include "game/play/effects/MishapPresenter.h"
+#include "game/play/effects/ScreenDecorations.h"
+#include "game/play/hud/HudCounters.h"
+#include "game/play/hud/TimeDisplay.h"
+#include "game/play/hud/ToolButtonsPresenter.h"
+#include "game/play/professor/ProfessorPresenter.h"
+#include "game/play/rules/LevelPlay.h"
+#include "game/play/states/GameMenuPresenter.h"
+#include "game/play/states/GameScreenPlaces.h"
+#include "game/play/states/RegularScreenElements.h"
+
+namespace GFX {
+class TBlitter;
+class TCompositeBlitter;
+class TAbstractMouseEvent;
+class TKeyEvent;
+} // namespace GFX
+
+namespace NoNo {
+
+class S40_GameMain;
+class TGemCounter;
+class TBoardVisuals;
+class TLevelTallySequence;
+class TLevelFinish;
+class TLostLevelEnding;
+struct TAfterLevel;
+
+// The game screen of a regular level: it turns the player's mouse, keys and the clock into the
+// level's rules (TLevelPlay) and shows what they report. The mode and tutorial sub-states derive
+// from it and override its hooks.
+class S41_Regular : public GFX::TSimpleMenuState, public ILevelPlayView
+{
+    friend class TLostLevelEnding;
+    friend class TLevelTallySequence;
+    friend class TProfessorPresenter;
+    friend class TMishapPresenter;
+    friend class TGameMenuPresenter;
+    friend class TScreenDecorations;
+
+public:
+    static constexpr const char* kScreenName = "s41_game_in_progress";
+
+    S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed);
+    // The modes bring rules of their own.
+    using TPlayMaker = std::function<std::unique_ptr<TLevelPlay>(std::shared_ptr<TBoard>, TProfileState*,
+                                                                 ILevelPlayView&, TLevelPlayOptions)>;
+    S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay,
+                const char* screenName = kScreenName);
+    // A sub-state made before its level-play state learns its owner afterwards.
+    void AttachOwner(S40_GameMain* owner) { m_owner = owner; }
+    ~S41_Regular() override;
+
+    TLevelPlay& GetPlay() { return *m_play; }
+    S40_GameMain* GetOwner() const { return m_owner; }
+    TBoard& GetBoard() { return *m_board; }
+    // The counters of the head-up display.
+    THudCounters& GetHud() { return m_hud; }
+    // The screen's elements as looked up at entry; empty while the state has no screen.
+    const TRegularScreenElements& GetScreenElements() const { return m_elements; }
+    // The current player's profile; during a play-test of the level editor a scratch copy of it,
+    // so that the test changes nothing of the player's.
+    TProfileState* PlayerProfile() const;
+
+    // The menu-state hooks.
+    void BuildScreen() override;
+    void ConnectCallbacks() override;
+    void OnEntered() override;
+    void OnLeave(bool& keepScreen) override;
+    void OnTimer(const GFX::TMyTime& time, int timerId) override;
+    void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
+    void SaveSuspendedGame() override;
+
+    // Game keys of every mode.
+    virtual void OnKey(GFX::TKeyEvent& event);
+    // One of the wall's animations now, as its timer would play it.
+    void PlayAmbientAnimation();
+    virtual void Pause();
+    virtual void OpenGameMenu();
+    // The in-game menu's result; false in `resume` ends the box.
+    virtual void OnGameMenuResult(const std::string& result, bool& resume);
+    // The level was won: tallies, profile record, then on to the next screen.
+    virtual void OnBoardSolved();
+    // The stage banner of a quest level; null without a level.
+    virtual GFX::TBlitter* ShowStageBanner();
+    // Colour set of the board's visuals: 2 only the colours on the board, 1 all.
+    virtual int32_t GetBoardKind() const { return 2; }
+    // Places the board on the screen, in its area.
+    virtual void CreateBoard();
+    virtual GFX::TMyRect GetBoardArea() const;
+    // The regular game's board area at the screen's scale, as the game screen's script places it.
+    static GFX::TMyRect QuestBoardArea();
+    // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
+    virtual void LeaveToNextScreen(bool toTemple);
+
+    // ILevelPlayView: the game screen's answers.
+    void PlaySound(const std::string& name) override;
+    // The professor rises (at the field, holding the board, with the focus) and speaks.
+    void ShowProfessor(const std::string& text, bool closeButtons, bool focus, TBoardField* field, bool professorButton)
+    {
+        m_professor.Show(text, closeButtons, focus, field, professorButton);
+    }
+    void ShowProfessorMessage(const std::string& text, bool closeButtons, bool professorButton) override
+    {
+        m_professor.Say(text, closeButtons, professorButton);
+    }
+    void DismissProfessor(bool wait) override { m_professor.Dismiss(wait); }
+    bool IsProfessorUp() const override { return m_professor.IsUp(); }
+    void ShowExplanation(int32_t /*kind*/, const std::string& text, TBoardField* field) override
+    {
+        ShowProfessor(text, true, true, field, false);
+    }
+    // The idle help: the first line the professor can explain (kinds first to last), else once a
+    // level the advice to use an owl.
+    void OfferHelp(int32_t firstKind, int32_t lastKind, int32_t owlTip) override
+    {
+        m_professor.OfferHelp(firstKind, lastKind, owlTip != 0);
+    }
+    // The professor explains the line by the kind's deduction and guides the player through it.
+    bool ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t kind)
+    {
+        return m_professor.ExplainLine(line, kind);
+    }
+    bool WasHelpOffered() const { return m_professor.WasHelpOffered(); }
+    void ScoreChanged(int32_t amount, const TBoardField* field) override;
+    void CountersChanged() override;
+    void OwlsChanged(int32_t owlsLeft) override { m_hud.ShowOwls(owlsLeft); }
+    void GlueUsed(int32_t glueLeft) override { m_mishaps.GlueUsed(glueLeft); }
+    void ToolChanged(int32_t tool, bool quiet) override;
+    bool IsToolSliderShown() const override { return m_hud.IsToolSliderShown(); }
+    void SetComboInfo(const std::string& text) override { m_hud.ShowComboInfo(text); }
+    void TimeChanged(int32_t secondsLeft, int32_t /*durationMs*/) override { m_time.ShowSeconds(secondsLeft); }
+    void TimeLapseMoved(int32_t seconds, int32_t durationMs) override;
+    void TimeWarning(int32_t secondsLeft, int32_t warningSeconds) override
+    {
+        m_time.Warn(secondsLeft, warningSeconds, [this] { return m_play->GetProgress().secondsLeft; });
+    }
+    // The time picture: its layers and the sun run through the seconds (at least one).
+    void StartTimeLapse(int32_t seconds) { m_time.StartTimeLapse(seconds); }
+    // The golden doors close over the time picture, sliding for 2.5 s; the caller waits for them.
+    void CloseTimeDoors() { m_time.CloseDoors(); }
+    // The plate behind the game-over words, centred on them.
+    void ShowGameOverPlate(GFX::TBlitter& banner) { TGameOverBanner::ShowPlate(banner); }
+    static constexpr const char* kGameOverPlate = TGameOverBanner::kPlateImage;
+    void ShowGameOver(const std::string& text) override;
+    // The board's place on the screen as the game-over banner sees it.
+    TGameOverBannerRoom GameOverBannerRoom() const;
+    void TrapBroken(TBoardField& field) override;
+    // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
+    // Before that the trap goes off with its shock, time penalty and smoke (runs frames), and the
+    // smashed gem rises broken while the glue flies to it from the last pot (GlueUsed waits for it).
+    void TrapTriggered(TBoardField& field, int32_t penaltySeconds) override
+    {
+        m_mishaps.TrapTriggered(field, penaltySeconds);
+    }
+    void GemBroken(TBoardField& field, int32_t glueLeft) override { m_mishaps.GemBroken(field, glueLeft); }
+    // A found gem flies from its field onto the gem counter.
+    void GemFound(TBoardField& field) override { PlayGemEffects(field); }
+    // The gem's flight with its trail, sounds and glows, onto the counter's next slot.
+    void PlayGemEffects(TBoardField& field);
+    // A ring pulses over the tool's button until the tool is chosen or the next pulse comes.
+    void PulseHandButton() override
+    {
+        PulseToolButton(m_elements.handButton, kHandPulseTag, &TGameScreenPlaces::handPulse);
+    }
+    void PulseHammerButton() override
+    {
+        PulseToolButton(m_elements.hammerButton, kHammerPulseTag, &TGameScreenPlaces::hammerPulse);
+    }
+    static constexpr const char* kHandPulseTag = TToolButtonsPresenter::kHandPulseTag;
+    static constexpr const char* kHammerPulseTag = TToolButtonsPresenter::kHammerPulseTag;
+    // The counter beside the board, laid out for the board's gems and filled with those found
+    // (withFound false: filled only once the board is drawn, whose scale may paint the gems anew).
+    void CreateGemCounter(bool withFound = true);
+    // Fills the counter with the gems already found, once their pictures are loaded.
+    void RestoreFoundGems();
+    TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }
+    void TrapGlow(TBoardField& field) override;
+    void WritePlayerLog(const std::string& line) override;
+    // The solved picture's title over the board, under a sweep of light; null without a title.
+    GFX::TBlitter* ShowLevelSolution();
+    // The owl's burst of light on the field it revealed.
+    void OwlRevealed(TBoardField& field) override;
+    // A glowing band sweeping from one point to the other on the game screen (null without one).
+    GFX::TBlitter* PlaySwipeGlow(const GFX::TMyPoint& from, const GFX::TMyPoint& to, int32_t durationMs,
+                                 int32_t lineLength, float rate);
+
+    // The tally state of the level-end count: 0 running (or none yet), 1 hurried, 2 left, 3 done.
+    int32_t GetTallyState() const;
+    // Whether the level-complete tally is still counting (not yet done, not left).
+    bool IsTallyRunning() const;
+    // Whether the solved level's finish, or the lost level's ending, is under way.
+    bool IsFinishing() const;
+    bool IsEndingLostLevel() const;
+
+protected:
+    void OnMouseEvent(GFX::TAbstractMouseEvent& event);
+    void OnSecond();
+    void OnActivation(bool active);
+    void UpdateGlueDisplay() { m_hud.ShowGlue(m_play->GetProgress().glueLeft); }
+    void UpdateOwlDisplay() { OwlsChanged(m_play->GetProgress().owlsLeft); }
+    void UpdateScoreDisplay() { m_hud.ShowScore(m_play->GetProgress().score); }
+    // The lost level leaves: for the tutorial when the rules offer it again, else for the temple screen.
+    void LoseLevelScreens();
+    // Goes where the flow decided after the level.
+    void FollowAfterLevel(const TAfterLevel& after);
+    GFX::TBlitter* Find(const std::string& tag) const;
+    void RunFrames(int32_t milliseconds, bool pumpEvents);
+    // The board's looks on this screen, made once.
+    void EnsureBoardLooks();
+
+private:
+    void ReleaseFinishedGuidance();
+    // The screen's elements and places, once per entry: on the game screen a missing one ends the entry
+    // with the factory's fatal error. Of the two glue-pot layouts the one in use stays.
+    void LookUpScreen(bool threePots);
+    // The ring over a tool's button, at the screen's place for it without one.
+    void PulseToolButton(GFX::TBlitter* button, const char* tag, GFX::TMyPoint TGameScreenPlaces::*fallback);
+
+    S40_GameMain* m_owner;
+    std::shared_ptr<TBoard> m_board;
+    std::unique_ptr<TProfileState> m_testProfile;
+    std::unique_ptr<TGemCounter> m_gemCounter;
+    std::unique_ptr<TLevelPlay> m_play;
+    std::shared_ptr<TBoardVisuals> m_visuals;
+    GFX::TCompositeBlitter* m_jewels = nullptr;
+    // Empty while the state has no screen.
+    TRegularScreenElements m_elements;
+    std::optional<TGameScreenPlaces> m_places;
+    THudCounters m_hud;
+    TTimeDisplay m_time;
+    TProfessorPresenter m_professor{*this};
+    TMishapPresenter m_mishaps{*this};
+    TGameMenuPresenter m_menu{*this};
+    TScreenDecorations m_decorations{*this};
+    GFX::TBlitter* m_banner = nullptr;
+    // While set, the professor and his bubbles stand clear of these (the level-complete tally).
+    std::vector<GFX::TMyRect> m_professorKeepClear;
+    // The level-complete tally, once the level is solved; the frames drive it.
+    std::unique_ptr<TLevelTallySequence> m_tally;
+    // The solved level's finish before the tally; the frames drive it.
+    std::unique_ptr<TLevelFinish> m_levelFinish;
+    // What a lost level shows before it leaves; the frames drive it.
+    std::unique_ptr<TLostLevelEnding> m_lostEnding;
+    bool m_finishing = false;
+    // The next board's pictures are ready, or nothing is to be made ahead for it.
+    bool m_boardAheadDone = false;
+    bool m_endHandled = false;
+};
+
+} // namespace NoNo

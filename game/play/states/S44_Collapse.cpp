@@ -1,0 +1,480 @@
+#include "game/play/states/S44_Collapse.h"
+
+#include <optional>
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/animation/LinearTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/audio/SoundPlayer.h"
+#include "engine/foundation/InputEvents.h"
+#include "engine/foundation/MessageBox.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/foundation/ReentryGuard.h"
+#include "engine/foundation/Translation.h"
+#include "engine/host/GameBase.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/model/Board.h"
+#include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
+#include "game/model/NonoSolver.h"
+#include "game/model/RankIndex.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/rules/AbortedRunEntry.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/states/StageChangeSequence.h"
+#include "game/play/tally/EndTallies.h"
+#include "game/play/tally/EndTallyOverlay.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/GemCounter.h"
+#include "game/screens/OutsideFrameLoop.h"
+#include "game/screens/S71_ArcadeHighscores.h"
+#include "game/screens/S77_CollapseMenu.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+namespace {
+
+// A run whose board could not be generated tells the player and goes back to the main menu, the
+// way the collapse menu's own way out does; nothing of the board is shown.
+void LeaveWithoutBoard(S44_Collapse& state)
+{
+    ShowMessageBox(TCollapsePlay::NoBoardText(), GFX::TranslateText("Marrowdale"),
+                   GFX::MessageBoxButtons::Ok | GFX::MessageBoxIcon::Warning);
+    bool resume = false;
+    state.OnGameMenuResult("mr_quit_mainmenu_collapse", resume);
+}
+
+S41_Regular::TPlayMaker CollapseRulesMaker(bool bonus)
+{
+    return [bonus](std::shared_ptr<TBoard> board, TProfileState* profile, ILevelPlayView& view,
+                   TLevelPlayOptions options) {
+        return std::make_unique<TCollapsePlay>(std::move(board), profile, view, std::move(options), bonus);
+    };
+}
+
+} // namespace
+
+S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed)
+    : S44_Collapse(owner, std::move(board), resumed, false)
+{
+}
+
+S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool bonus)
+    : S41_Regular(owner, std::move(board), resumed, CollapseRulesMaker(bonus)), m_bonus(bonus)
+{
+}
+
+S44_Collapse::~S44_Collapse() = default;
+
+void S44_Collapse::ConnectCallbacks()
+{
+    S41_Regular::ConnectCallbacks();
+    AddTimer(kCollapseTimer, GFX::TMyTime::FromMilliseconds(100), false);
+    if (GFX::TGameBase* host = GetScreenHost())
+        AddConnection(host->ConnectFrameListener(this, [this] { AdvanceStageChange(); }));
+}
+
+void S44_Collapse::OnLeave(bool& keepScreen)
+{
+    S41_Regular::OnLeave(keepScreen);
+    if (m_stageChange && !keepScreen)
+        m_stageChange->Detach();
+    if (m_endTallies && !keepScreen)
+        m_endTallies->Detach();
+}
+
+bool S44_Collapse::IsStageChanging() const
+{
+    return m_endingStage || (m_stageChange && m_stageChange->IsRunning());
+}
+
+void S44_Collapse::AdvanceStageChange()
+{
+    if (m_stageChange && m_stageChange->Advance())
+        FinishStageChange();
+}
+
+void S44_Collapse::FinishStageChange()
+{
+    TCollapsePlay& play = GetCollapsePlay();
+    if (!play.HasBoard()) {
+        CheckRunEnd();
+        return;
+    }
+    play.SetGameOver(false);
+    play.ResumeClock();
+}
+
+void S44_Collapse::Pause()
+{
+    // The stage change holds the clock itself; the player may pause once the next board stands.
+    if (IsStageChanging())
+        return;
+    S41_Regular::Pause();
+}
+
+void S44_Collapse::OnTimer(const GFX::TMyTime& time, int timerId)
+{
+    if (IsStageChanging())
+        return;
+    if (timerId == kCollapseTimer && !CheckRunEnd())
+        CheckStageEnd();
+    S41_Regular::OnTimer(time, timerId);
+}
+
+bool S44_Collapse::CheckStageEnd()
+{
+    TCollapsePlay& play = GetCollapsePlay();
+    if (IsStageChanging() || play.IsRunOver() || !play.IsStageGoalFull())
+        return false;
+    GFX::TGameBase* host = GetScreenHost();
+    if (host != nullptr && host->GetNestingDepth() > 1)
+        return false;
+    uint32_t randomValue = 0;
+    std::optional<TCollapseRules::TStageEnd> plan;
+    {
+        // The last animations of the stage run frames, whose timer ticks must not end the stage again.
+        const GFX::TReentryGuard ending(m_endingStage);
+        DismissProfessor(false);
+        play.SetGameOver(true);
+        play.PauseClock();
+        if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+            sound->FadeOutSample("ticktock.ogg", 10);
+        TBoardView(GetBoard()).WaitForFieldAnimations();
+        randomValue = uint32_t(DrawRandomNumber());
+        plan = TCollapseRules::PlanStageEnd(IsBonus(), play.GetStage(), GetBoard().GetHeight(), GetBoard().GetWidth(),
+                                            randomValue);
+        if (!plan->runWon) {
+            // The stage's words over the board while the old board sweeps away and the next, larger
+            // one comes in: "Stage N Completed" with the extra time counting down, then "Stage N+1".
+            // The frames drive it; a caller outside the frame loop sees it through to its end.
+            m_stageChange = std::make_unique<TStageChangeSequence>(*this, *plan, randomValue);
+            m_stageChange->Start();
+        }
+    }
+    if (plan->runWon) {
+        play.EndStage(randomValue);
+        ShowEndTallies(GetWinText());
+        return true;
+    }
+    TOutsideFrameLoop::SeeThrough(
+        host, [this] { AdvanceStageChange(); }, [this] { return IsStageChanging(); },
+        [this] {
+            m_stageChange->RunToEnd();
+            FinishStageChange();
+        });
+    return true;
+}
+
+GFX::TBlitter* S44_Collapse::ShowStageBanner()
+{
+    // An arcade run started from its file alone belongs to no temple; the bonus run always names one.
+    if (GetScreen() == nullptr || (!m_bonus && (GetOwner() == nullptr || !GetOwner()->GetLevel())))
+        return nullptr;
+    const TProfileState* profile = PlayerProfile();
+    const int32_t temple = TCollapseRules::BannerTemple(m_bonus, profile != nullptr ? profile->levelsSolved : 0);
+    std::string templeName;
+    if (TTempleIndex* temples = TempleIndex())
+        try {
+            templeName = temples->GetTempleName(temple);
+        } catch (const std::exception&) {
+            templeName.clear();
+        }
+    const float scale = GetScreenScale();
+    auto* banner = new GFX::TCompositeBlitter(GetScreen(), 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
+    banner->SetTag("stagebanner");
+    try {
+        const std::pair<std::string, int32_t> lines[] = {{templeName, 200}, {TCollapseRules::BannerText(m_bonus), 300}};
+        for (const auto& [text, y] : lines) {
+            new GFX::TFontBlitter(
+                banner, 1, "bigrio", text,
+                std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{int32_t(383 * scale), int32_t(y * scale)}),
+                GFX::THotspot::TopMiddle);
+        }
+    } catch (const std::exception&) {
+        banner->MarkObsolete();
+        return nullptr;
+    }
+    banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 0, 0));
+    return banner;
+}
+
+void S44_Collapse::CreateBoard()
+{
+    if (!GetCollapsePlay().HasBoard())
+        return;
+    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
+    if (parent == nullptr)
+        parent = GetScreen();
+    if (parent == nullptr)
+        return;
+    EnsureBoardLooks();
+    TBoard& board = GetBoard();
+    TBoardView(board).CreateVisuals(TCollapseRules::FieldScale(GetCollapsePlay().GetStage()) * GetScreenScale(),
+                                    GetBoardKind());
+    board.SetFadeCompletedHints(false);
+    // The scale stays for the stages to come: the boards grow into the area instead of shrinking.
+    TBoardView(board).ShowOnScreen(GetBoardArea(), parent, int32_t(uint32_t(DrawRandomNumber()) % 6),
+                                   {.colourSet = GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
+}
+
+std::shared_ptr<GFX::TModalSimpleMenuState> S44_Collapse::MakeGameMenu() const
+{
+    return std::make_shared<S77_CollapseMenu>();
+}
+
+void S44_Collapse::OpenGameMenu()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if ((host != nullptr && host->GetNestingDepth() != 1) || GetManager() == nullptr || IsStageChanging() ||
+        m_boardAwayForMenu || GetCollapsePlay().IsRunOver())
+        return;
+    TCollapsePlay& play = GetCollapsePlay();
+    play.PauseClock();
+    play.SetGameOver(true);
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->FadeOutSample("ticktock.ogg", 10);
+    if (IsProfessorUp())
+        DismissProfessor(true);
+    if (TGemCounter* counter = GetGemCounter())
+        counter->FlyUp(1100, false, true);
+    TBoard& board = GetBoard();
+    TBoardView(board).ChangeFieldStatesAnimated(10 + int32_t(uint32_t(DrawRandomNumber()) % 6), GFX::TMyTime::Now(),
+                                                -1);
+    TBoardView(board).HideHintsStepwise();
+    TBoardView(board).WaitForFieldAnimations();
+    if (host != nullptr)
+        host->DoFrame(false, true, false);
+    m_boardAwayForMenu = true;
+    std::shared_ptr<GFX::TModalSimpleMenuState> menu = MakeGameMenu();
+    menu->ConnectResultListener(
+        this, [this](const TMyAnsiString& result, bool& resume) { OnGameMenuResult(std::string(result), resume); });
+    GetManager()->ChangeState(menu);
+}
+
+void S44_Collapse::OnGameMenuResult(const std::string& result, bool& resume)
+{
+    if (result == "mr_abort_collapse") {
+        // The table shows the run's own score when it earns a place, never another one.
+        DisconnectAll(false);
+        resume = false;
+        TGameProgress* progress = GetProgress();
+        const THighScore entry = progress == nullptr || m_bonus
+                                     ? THighScore()
+                                     : AbortedRunEntry(progress->GetPlayerName(), GetCollapsePlay().GetProgress().score,
+                                                       GetCollapsePlay().GetStage(), progress->GetHighScores());
+        if (GetOwner() != nullptr)
+            GetOwner()->ChangeState(std::make_shared<S71_ArcadeHighscores>(entry));
+        return;
+    }
+    S41_Regular::OnGameMenuResult(result, resume);
+    if (!resume || !std::exchange(m_boardAwayForMenu, false))
+        return;
+    // The board comes back the way it went (each sweep out has its way in, ten below it); the
+    // hints follow the sweep line by line. The counter shows the gems this stage has found.
+    TBoard& board = GetBoard();
+    const int32_t away = board.GetLastChangeAnimation();
+    TBoardView(board).ChangeFieldStatesAnimated(away >= 10 && away <= 15 ? away - 10 : 0, GFX::TMyTime::Now(), -1);
+    CreateGemCounter();
+}
+
+void S44_Collapse::SaveSuspendedGame()
+{
+    // A run's boards are generated anew at every start: a stored board could never be continued.
+}
+
+void S44_Collapse::OnBoardSolved()
+{
+    // A collapse board is never finished like a quest level: a solved board ends the stage.
+    CheckStageEnd();
+}
+
+void S44_Collapse::ShowGameOver(const std::string&)
+{
+    // The run's end shows its own text in the tallies.
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->FadeOutSample("ticktock.ogg", 10);
+}
+
+bool S44_Collapse::CheckRunEnd()
+{
+    if (!GetCollapsePlay().HasBoard()) {
+        if (std::exchange(m_tallied, true))
+            return false;
+        LeaveWithoutBoard(*this);
+        return true;
+    }
+    const auto& end = GetCollapsePlay().GetRunEnd();
+    if (!end || m_tallied)
+        return false;
+    ShowEndTallies(end->text);
+    return true;
+}
+
+void S44_Collapse::OnKey(GFX::TKeyEvent& event)
+{
+    // The keys wait while the stage changes.
+    if (IsStageChanging())
+        return;
+    TCollapsePlay& play = GetCollapsePlay();
+    if (event.keyKind == 1) {
+        const int32_t rows = GetBoard().GetHeight();
+        const int32_t columns = GetBoard().GetWidth();
+        switch (event.keyCode) {
+        case 'u':
+            play.QueueLine(true, rows - 3);
+            play.ProcessCollapseQueue();
+            return;
+        case 'i':
+            play.QueueLine(false, columns - 3);
+            play.ProcessCollapseQueue();
+            return;
+        case 'o':
+            play.QueueLine(true, rows - 3);
+            play.QueueLine(false, columns - 3);
+            play.ProcessCollapseQueue();
+            return;
+        case 'q':
+            play.RaiseStage();
+            play.AddScore(1000, nullptr);
+            break;
+        default:
+            break;
+        }
+    }
+    S41_Regular::OnKey(event);
+}
+
+void S44_Collapse::ShowEndTallies(const std::string& text)
+{
+    if (m_tallied)
+        return;
+    const auto& end = GetCollapsePlay().GetRunEnd();
+    if (!end)
+        return;
+    m_tallied = true;
+    TCollapsePlay& play = GetCollapsePlay();
+    if (m_bonus) {
+        const int32_t bonus = TEndTallies::BonusTimeBonus(end->won, play.GetProgress().secondsLeft,
+                                                          GetBoard().GetSettings().TotalTime, end->levelScore);
+        m_finalScore = TEndTallies::BonusFinalScore(end->levelScore, bonus);
+        // The score is the player's before the tallies show it: leaving them early loses nothing.
+        if (TProfileState* profile = PlayerProfile()) {
+            TEndTallies::AddToTotalScore(*profile, m_finalScore);
+            if (TGameProgress* progress = GetProgress(); progress != nullptr && !IsEditorPlayTest())
+                progress->SaveProfiles();
+        }
+    } else {
+        m_finalScore = TEndTallies::ArcadeFinalScore(end->levelScore, end->stage);
+    }
+    m_endText = text;
+    TGameProgress* progress = GetProgress();
+    m_highScoreEntry =
+        THighScore(progress != nullptr ? progress->GetPlayerName() : std::string(), m_finalScore, play.GetStage());
+    if (!PlayEndTallies(text, end->levelScore))
+        LeaveAfterTallies();
+}
+
+bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
+{
+    if (GetScreen() == nullptr)
+        return false;
+    TCollapsePlay& play = GetCollapsePlay();
+    play.PauseClock();
+    TSoundPlayer* sound = TSoundPlayer::GetSingleton();
+    if (sound != nullptr && sound->LoadMusic("win3.mo3", 4, true))
+        sound->PlayMusic();
+    const int32_t musicPeriod = sound != nullptr ? sound->GetMusicPeriod() : 0;
+    // From here on only the tallies' buttons speak to the run.
+    DisconnectAll(false);
+    if (play.GetProgress().secondsLeft <= play.GetTimeWarningSeconds()) {
+        if (GFX::TBlitter* clock = Find("timelcd"))
+            clock->SetAlpha(1.0f);
+        if (sound != nullptr)
+            sound->FadeOutSample("ticktock.ogg", 10);
+    }
+    SetGameCursor("gem");
+
+    TEndTallyOverlay::THooks hooks;
+    hooks.playSample = [this](const std::string& sample) { PlaySound(sample); };
+    hooks.flyGemsUp = [this](int32_t milliseconds) {
+        if (TGemCounter* counter = GetGemCounter())
+            counter->FlyUp(milliseconds, false, false);
+    };
+    hooks.fastForwardTime = [this](int32_t milliseconds) {
+        TCollapsePlay& run = GetCollapsePlay();
+        run.FastForwardTime(run.GetProgress().secondsLeft, milliseconds);
+    };
+    hooks.onClick = [this](const GFX::TUserInteractionEvent& event, const std::string& command) {
+        OnTallyClick(event, command);
+    };
+    m_tallyOverlay = TEndTallyOverlay::Open(*this, text, musicPeriod, !m_bonus, std::move(hooks));
+    if (!m_tallyOverlay)
+        return false;
+    m_endTallies = std::make_unique<TEndTallies>(*m_tallyOverlay, musicPeriod);
+    GFX::TGameBase* host = GetScreenHost();
+    if (!m_bonus) {
+        m_endTallies->StartArcade(levelScore, play.GetStage());
+    } else {
+        const TProfileState* profile = PlayerProfile();
+        const TProfileState none;
+        const TRankIndex* ranks = RankIndex();
+        const std::string highScore =
+            TEndTallies::HighScoreText(profile != nullptr ? *profile : none, [ranks](int32_t rank) -> std::string {
+                if (ranks == nullptr || rank < 0 || rank >= ranks->GetRankCount())
+                    return std::string();
+                return ranks->GetRank(rank)->title;
+            });
+        m_endTallies->StartBonus(levelScore, m_finalScore - levelScore, highScore,
+                                 profile != nullptr && profile->rank >= 0, -int32_t(120.0f * GetScreenScale()));
+    }
+    // A caller outside the frame loop sees the tallies through; its frames take the player's clicks.
+    TOutsideFrameLoop::SeeThrough(
+        host, [this] { m_endTallies->Advance(); }, [this] { return m_endTallies->IsRunning(); },
+        [this] { m_endTallies->RunToEnd(); }, true);
+    return true;
+}
+
+void S44_Collapse::OnTallyClick(const GFX::TUserInteractionEvent& event, const std::string& command)
+{
+    if (m_leftTallies || !m_endTallies)
+        return;
+    if (command == "additionabort" || command == "additionabort-menu") {
+        const auto click = m_endTallies->OnAbortClick();
+        if (!click)
+            return;
+        if (*click == TEndTallies::TClick::Leave) {
+            m_leftTallies = true;
+            LeaveAfterTallies();
+        }
+        return;
+    }
+    // The buttons below only show once the tallies have finished.
+    if (m_endTallies->GetPhase() != TEndTallies::kFinished)
+        return;
+    if (command == "showrank" && m_bonus) {
+        if (auto ranking = MakeRanking(); ranking && GetOwner() != nullptr) {
+            m_leftTallies = true;
+            GetOwner()->ChangeState(ranking);
+        }
+    } else if (command == "backtomainmenu") {
+        m_leftTallies = true;
+        // An arcade run's place in the high-score table must not be lost on the way to the menu.
+        if (m_bonus)
+            S41_Regular::OnCommand(event, TMyAnsiString(command));
+        else
+            LeaveAfterTallies();
+    }
+}
+
+void S44_Collapse::LeaveAfterTallies()
+{
+    if (GetOwner() != nullptr)
+        GetOwner()->ChangeState(std::make_shared<S71_ArcadeHighscores>(m_highScoreEntry));
+}
+
+} // namespace NoNo

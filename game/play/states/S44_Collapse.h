@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/model/HighScore.h"
+#include "game/play/rules/CollapsePlay.h"
+#include "game/play/states/S41_Regular.h"
+
+namespace GFX {
+class TModalSimpleMenuState;
+} // namespace GFX
+
+namespace NoNo {
+
+class TEndTallies;
+class TEndTallyOverlay;
+class TStageChangeSequence;
+
+// The collapse arcade (game mode 3): ten stages on generated boards, completed lines collapse, a
+// full gem goal ends the stage, and the run ends in its tallies and the arcade's high-score table.
+// It never finishes like a quest level and never moves the quest on.
+class S44_Collapse : public S41_Regular
+{
+    friend class TStageChangeSequence;
+
+public:
+    static constexpr int32_t kCollapseTimer = 3;
+    // The stage change's words on the screen: "Stage N Completed" with the extra time, then "Stage N+1".
+    static constexpr const char* kStageTextsTag = "stagechange";
+    static constexpr const char* kNextStageTag = "nextstage";
+
+    S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed);
+    ~S44_Collapse() override;
+
+    TCollapsePlay& GetCollapsePlay() { return static_cast<TCollapsePlay&>(GetPlay()); }
+    int32_t GetStageCount() const { return TCollapseRules::StageCount(IsBonus()); }
+    virtual std::string GetWinText() const { return TCollapseRules::WinText(IsBonus()); }
+    // The final score of the finished run (-1 while it runs).
+    int32_t GetFinalScore() const { return m_finalScore; }
+    // The arcade run's row for the high-score table, once the run is over.
+    const THighScore& GetHighScoreEntry() const { return m_highScoreEntry; }
+
+    void ConnectCallbacks() override;
+    void OnLeave(bool& keepScreen) override;
+    void Pause() override;
+    void OnTimer(const GFX::TMyTime& time, int timerId) override;
+    void OnKey(GFX::TKeyEvent& event) override;
+    void OnBoardSolved() override;
+    int32_t GetBoardKind() const override { return 1; }
+    void ShowGameOver(const std::string& text) override;
+    void SaveSuspendedGame() override;
+    // The collapse menu (the bonus level's in the bonus run): the gems count out and the board
+    // sweeps away first, so the menu never shows a board the player could study at leisure.
+    void OpenGameMenu() override;
+    // Back to play: the board and the stage's gems return.
+    void OnGameMenuResult(const std::string& result, bool& resume) override;
+    // The run's opening banner: the temple and "Bonus Level" (arcade) or "Bonus Stage" (bonus run).
+    GFX::TBlitter* ShowStageBanner() override;
+    // The stage's board at the stage's field scale, with room for the longest hints and no gaps.
+    void CreateBoard() override;
+
+    // The stage end once the stage's goal is full (the collapse timer's work); true when it began.
+    bool CheckStageEnd();
+    // Whether the change to the next stage is under way.
+    bool IsStageChanging() const;
+    // A run lost by time or glue goes to its tallies; true when it did now.
+    bool CheckRunEnd();
+    const std::string& GetEndText() const { return m_endText; }
+    // Whether the board swept away for the game menu and waits to come back.
+    bool IsBoardAwayForMenu() const { return m_boardAwayForMenu; }
+    // The run is over: the final score, then the high-score table (arcade) or the next screen (bonus).
+    virtual void ShowEndTallies(const std::string& text);
+    // The tallies on screen; null before the run's end and on a run without a screen.
+    const TEndTallies* GetEndTallies() const { return m_endTallies.get(); }
+    const TEndTallyOverlay* GetEndTallyOverlay() const { return m_tallyOverlay.get(); }
+    // A click on the tallies' buttons: the first hurries them, the next leaves.
+    void OnTallyClick(const GFX::TUserInteractionEvent& event, const std::string& command);
+
+protected:
+    S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool bonus);
+    bool IsBonus() const { return m_bonus; }
+    // The game menu of the mode: the collapse menu, or the bonus level's.
+    virtual std::shared_ptr<GFX::TModalSimpleMenuState> MakeGameMenu() const;
+    // Where the run leads after its tallies.
+    virtual void LeaveAfterTallies();
+
+private:
+    void AdvanceStageChange();
+    // The run goes on on the next board, or ends when none could be made.
+    void FinishStageChange();
+    // Counts the run's end on the game screen; false when there is no screen to count on.
+    bool PlayEndTallies(const std::string& text, int32_t levelScore);
+
+    std::unique_ptr<TEndTallyOverlay> m_tallyOverlay;
+    std::unique_ptr<TEndTallies> m_endTallies;
+    std::unique_ptr<TStageChangeSequence> m_stageChange;
+    // From the full goal until the change (or the run's end) has begun.
+    bool m_endingStage = false;
+    bool m_leftTallies = false;
+
+    bool m_bonus;
+    int32_t m_finalScore = -1;
+    bool m_tallied = false;
+    bool m_boardAwayForMenu = false;
+    std::string m_endText;
+    THighScore m_highScoreEntry;
+};
+
+} // namespace NoNo

@@ -1,0 +1,145 @@
+#include "game/play/tally/LevelFinish.h"
+
+#include <algorithm>
+
+#include "engine/audio/SoundPlayer.h"
+#include "engine/foundation/MyTime.h"
+#include "engine/host/GameBase.h"
+#include "engine/widgets/IconButtonBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/states/GameMusic.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/OutsideFrameLoop.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+int32_t TLevelFinish::SweepStepMs(int32_t columns, int32_t rows)
+{
+    const uint32_t lines = uint32_t(std::max({columns, rows, 1}));
+    return int32_t(uint32_t(kSweepMs) / (2u * lines));
+}
+
+int32_t TLevelFinish::CommentMs(const std::string& comment)
+{
+    return (int32_t(comment.size()) + 10) * 80 + 2900;
+}
+
+void TLevelFinish::HighlightMenu(bool on)
+{
+    if (auto* menu = dynamic_cast<GFX::TIconButtonBlitter*>(m_screen.GetBlitter("menu", false, true))) {
+        if (on)
+            menu->ShowHoverState();
+        else
+            menu->ShowNormalState();
+    }
+}
+
+bool TLevelFinish::BoardSweeps()
+{
+    return TBoardView(m_screen.GetBoard()).HasRunningFieldAnimations();
+}
+
+void TLevelFinish::Start()
+{
+    m_steps.Clear();
+    m_steps.Do([this] { Begin(); })
+        .WaitWhile([this] { return BoardSweeps(); }, kSweepLimitMs)
+        .Do([this] { Watch(); })
+        // The title stands, or the professor reads the comment until the player closes him.
+        .WaitWhile([this] { return !m_speaks || m_screen.IsProfessorUp(); }, [this] { return m_watchMs; })
+        .Do([this] { Farewell(); })
+        .WaitWhile([this] { return BoardSweeps(); }, kSweepLimitMs)
+        .Do([this] { Tune(); })
+        .Do([this] { GoOn(); });
+    m_steps.Start();
+    TOutsideFrameLoop::SeeThrough(
+        GetScreenHost(), [this] { m_steps.Advance(); }, [this] { return m_steps.IsRunning(); },
+        [this] { m_steps.RunToEnd(); }, true);
+}
+
+void TLevelFinish::Begin()
+{
+    TBoard& board = m_screen.GetBoard();
+    TLevelPlay& play = m_screen.GetPlay();
+    if (TProfileState* profile = play.GetProfile())
+        profile->failedRegularLevels = 0;
+    play.PauseClock();
+    board.SetHoveredField(nullptr, false);
+    if (GFX::TBlitter* hint = m_screen.GetBlitter("hintbutton", false, true))
+        hint->Hide(300);
+    TSoundPlayer* sound = GetScreenHost() != nullptr ? GetScreenHost()->GetSoundPlayer() : nullptr;
+    if (play.GetProgress().secondsLeft <= play.GetTimeWarningSeconds()) {
+        if (sound != nullptr)
+            sound->FadeOutSample("ticktock.ogg", 10);
+        if (GFX::TBlitter* time = m_screen.GetBlitter("timelcd", false, true))
+            time->SetAlpha(1.0f);
+    }
+    m_screen.PlaySound("levelover.ogg");
+    TBoardView(board).ChangeFieldStatesAnimated(kSolvedLookAnimation, GFX::TMyTime::Now(),
+                                                SweepStepMs(board.GetWidth(), board.GetHeight()));
+}
+
+void TLevelFinish::Watch()
+{
+    TBoard& board = m_screen.GetBoard();
+    TLevelPlay& play = m_screen.GetPlay();
+    if (TProfileState* profile = play.GetProfile()) {
+        if (play.GetProgress().painted == 0)
+            ++profile->solvedWithoutDragging;
+        if (!play.IsToolSwitchedByMouse() && play.GetProgress().hammerUsed != 0)
+            ++profile->solvedWithoutRightButton;
+    }
+    HighlightMenu(true);
+    // From here on the player only watches (and may close the professor).
+    m_screen.DisconnectAll(false);
+    play.SetGameOver(true);
+    board.SetHoveredField(nullptr, false);
+
+    m_title = m_screen.ShowLevelSolution();
+    int32_t watchMs = m_title != nullptr ? kTitleMs : 0;
+    const S40_GameMain* owner = m_screen.GetOwner();
+    const std::string comment = owner != nullptr && owner->GetLevel() ? owner->GetLevel()->comment : std::string();
+    m_speaks = !comment.empty();
+    if (m_speaks) {
+        m_screen.ShowProfessor(comment, true, false, nullptr, false);
+        watchMs = CommentMs(comment);
+    }
+    HighlightMenu(true);
+    m_watchMs = watchMs;
+}
+
+void TLevelFinish::Farewell()
+{
+    m_screen.DismissProfessor(false);
+    if (m_title != nullptr) {
+        m_title->FadeOutDelayed(300, 0);
+        m_title->DisposeAfter(500);
+        m_title = nullptr;
+    }
+    GameMusicOutput().SlideVolume(0, kMusicFadeMs);
+    TBoardView(m_screen.GetBoard())
+        .ChangeFieldStatesAnimated(kFirstFinishAnimation + int32_t(uint32_t(DrawRandomNumber()) % kFinishAnimations),
+                                   GFX::TMyTime::Now(), -1);
+}
+
+void TLevelFinish::Tune()
+{
+    IGameMusicOutput& music = GameMusicOutput();
+    if (music.Load(kWinTune, 4, true))
+        music.Play();
+    HighlightMenu(false);
+}
+
+void TLevelFinish::GoOn()
+{
+    if (IsEditorPlayTest())
+        m_screen.LeaveToNextScreen(false);
+    else
+        m_screen.OnBoardSolved();
+}
+
+} // namespace NoNo

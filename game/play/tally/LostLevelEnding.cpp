@@ -1,0 +1,110 @@
+#include "game/play/tally/LostLevelEnding.h"
+
+#include <memory>
+
+#include "engine/animation/EaseInOutTIF.h"
+#include "engine/audio/SoundPlayer.h"
+#include "engine/host/GameBase.h"
+#include "engine/particles/ParticleBlitter.h"
+#include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardView.h"
+#include "game/play/rules/LevelPlay.h"
+#include "game/play/rules/SolutionReveal.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/screens/OutsideFrameLoop.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+namespace {
+
+constexpr int32_t kEaseOut = 2;
+constexpr int32_t kOnceBackwards = 1;
+
+void FadeOutBanner(S41_Regular& screen)
+{
+    GFX::TCompositeBlitter* root = screen.GetScreen();
+    for (const char* tag : {"gameoverblitter", "gameoverplate"})
+        if (GFX::TBlitter* banner = root != nullptr ? root->FindByTag(tag) : nullptr)
+            banner->SetAlphaFader(
+                std::make_unique<GFX::TEaseInOutTIF>(TLostLevelEnding::kBannerFadeMs, kEaseOut, kOnceBackwards, 0));
+}
+
+} // namespace
+
+TLevelLoss TLostLevelEnding::LossOf(const TLevelPlay& play)
+{
+    if (play.GetLevelEnd() == TLevelEnd::GlueUsedUp)
+        return TLevelLoss::GlueUsedUp;
+    // A cursed field's penalty took more than the time that was left.
+    return play.GetProgress().secondsLeft == -1 ? TLevelLoss::CursedTiles : TLevelLoss::TimeOut;
+}
+
+void TLostLevelEnding::WaitForBoard()
+{
+    m_steps.WaitWhile([this] { return TBoardView(m_screen.GetBoard()).HasRunningFieldAnimations(); }, kSweepLimitMs);
+}
+
+void TLostLevelEnding::FallAway()
+{
+    WaitForBoard();
+    m_steps.Do([this] { StartFallingAway(m_screen.GetBoard()); });
+    WaitForBoard();
+}
+
+void TLostLevelEnding::Run()
+{
+    m_steps.Start();
+    TOutsideFrameLoop::SeeThrough(
+        GetScreenHost(), [this] { m_steps.Advance(); }, [this] { return m_steps.IsRunning(); },
+        [this] { m_steps.RunToEnd(); });
+}
+
+std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(S41_Regular& screen)
+{
+    auto ending = std::make_unique<TLostLevelEnding>(screen);
+    TTimedSteps& steps = ending->m_steps;
+    // Nothing the player does reaches the level any more.
+    screen.DisconnectAll(false);
+    ending->WaitForBoard();
+    steps.Do([&screen] {
+        if (GFX::TBlitter* clock = screen.Find("timelcd"))
+            clock->SetAlpha(0.0f);
+        if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+            sound->FadeOutSample("ticktock.ogg", 10);
+        if (auto* smoke = dynamic_cast<GFX::TParticleBlitter*>(screen.Find("hoveringsmokeblitter")))
+            smoke->Stop();
+        screen.CloseTimeDoors();
+    });
+    steps.Wait(kDoorsMs);
+    steps.Do([&screen] {
+        // The banner stood while the doors closed; the solution needs the whole board.
+        FadeOutBanner(screen);
+    });
+    ending->WaitForBoard();
+    steps.Do([&screen] { LiftCoveredTiles(screen.GetBoard()); });
+    ending->WaitForBoard();
+    steps.Do([&screen] { ShowSolution(screen.GetBoard()); });
+    steps.Wait(kSolutionShownMs);
+    ending->FallAway();
+    steps.Do([&screen] { screen.LoseLevelScreens(); });
+    ending->Run();
+    return ending;
+}
+
+std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterGlueUsedUp(S41_Regular& screen)
+{
+    auto ending = std::make_unique<TLostLevelEnding>(screen);
+    TTimedSteps& steps = ending->m_steps;
+    screen.DisconnectAll(false);
+    steps.Wait(kGlueBannerMs);
+    steps.Do([&screen] { FadeOutBanner(screen); });
+    ending->FallAway();
+    // One frame shows the empty board before the screen goes.
+    steps.Wait(1);
+    steps.Do([&screen] { screen.LoseLevelScreens(); });
+    ending->Run();
+    return ending;
+}
+
+} // namespace NoNo

@@ -1,0 +1,332 @@
+#include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
+
+#include <exception>
+
+#include "engine/audio/SoundPlayer.h"
+#include "engine/foundation/DeveloperLog.h"
+#include "engine/foundation/Translation.h"
+#include "engine/host/GameBase.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/screenscript/ScreenFactory.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardSprites.h"
+#include "game/boardview/BoardView.h"
+#include "game/boardview/BoardVisuals.h"
+#include "game/boardview/HintHighlightBlitter.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
+#include "game/model/BoardRow.h"
+#include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
+#include "game/model/RowHint.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/effects/ExplanationHighlights.h"
+#include "game/play/states/GameMusic.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/tutorial/S13_Tutorial.h"
+#include "game/play/tutorial/S14_RealTutorial.h"
+#include "game/play/tutorial/TutorialScreenEffects.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/ScreenServices.h"
+
+namespace NoNo {
+
+namespace {
+
+std::shared_ptr<TBoard> TutorialBoard(std::shared_ptr<TBoard> board, TTutorialKind kind)
+{
+    if (board)
+        return board;
+    board = std::make_shared<TBoard>();
+    const std::string file = GetLevelsDirectory() + S13_Tutorial_2_Interactive::FirstBoardFile(kind);
+    board->LoadLevelText(file, false);
+    GFX::WriteMainLogLine("Tutorial board: " + file);
+    return board;
+}
+
+// In a tutorial a wrong move costs nothing: the step script explains it and takes the mark back.
+// A found gem scores nothing either; a click on the locked board may point out the next button.
+class TTutorialRules : public TLevelPlay
+{
+public:
+    TTutorialRules(std::shared_ptr<TBoard> board, TProfileState* profile, S13_Tutorial_2_Interactive& tutorial,
+                   TLevelPlayOptions options)
+        : TLevelPlay(std::move(board), profile, tutorial, std::move(options)), m_tutorial(tutorial)
+    {
+    }
+    void OnGemUncovered(TBoardField& field) override { GetView().GemFound(field); }
+    void OnGemSmashed(TBoardField& field) override { GetView().GemBroken(field, GetProgress().glueLeft); }
+    void OnTrapTriggered(TBoardField& field) override { GetView().TrapTriggered(field, 0); }
+    void OnSolvedFieldClicked(TBoardField& field) override { m_tutorial.SolvedFieldClicked(field); }
+    bool OnFieldMouseEvent(const TPointerEvent& event) override
+    {
+        // A note lies over the board: a click on it (its OK) is no move on the field below.
+        if (m_tutorial.IsUnderNote(event.x, event.y))
+            return false;
+        if (IsGameOver()) {
+            if (GetBoard().GetFieldAt(event.x, event.y))
+                m_tutorial.LockedBoardClicked();
+            return false;
+        }
+        return TLevelPlay::OnFieldMouseEvent(event);
+    }
+
+private:
+    S13_Tutorial_2_Interactive& m_tutorial;
+};
+
+// The rules of play of the tutorial, told which tutorial they answer to.
+S41_Regular::TPlayMaker TutorialRules(S13_Tutorial_2_Interactive& tutorial)
+{
+    return
+        [&tutorial](std::shared_ptr<TBoard> board, TProfileState* profile, ILevelPlayView&, TLevelPlayOptions options) {
+            options.tutorialRunning = true;
+            options.levelIndex = -1;
+            return std::make_unique<TTutorialRules>(std::move(board), profile, tutorial, std::move(options));
+        };
+}
+
+} // namespace
+
+S13_Tutorial_2_Interactive::S13_Tutorial_2_Interactive(TTutorialKind kind, int32_t firstStep, bool replay,
+                                                       std::shared_ptr<TBoard> board,
+                                                       std::optional<uint8_t> takenOverRightButton)
+    : S41_Regular(nullptr, TutorialBoard(std::move(board), kind), false, TutorialRules(*this), kTutorialScreen),
+      m_rightButton([] { return GetCurrentProfileState(); }, takenOverRightButton)
+{
+    GetPlay().SetExplanationsSuppressed(true);
+    GetBoard().SetCurrentTool(kToolHand);
+    m_startMs = GFX::TMyTime::Now().ToMilliseconds();
+    m_machine = std::make_unique<TTutorialStepMachine>(kind, *this, GetPlay().GetSharedBoard(), firstStep, replay);
+}
+
+// The guard gives the player's option back whatever way the tutorial ends.
+S13_Tutorial_2_Interactive::~S13_Tutorial_2_Interactive() = default;
+
+std::string S13_Tutorial_2_Interactive::FirstBoardFile(TTutorialKind kind)
+{
+    return kind == TTutorialKind::Full ? "tutorial1.lv" : "tutorial3.lv";
+}
+
+GFX::TMyRect S13_Tutorial_2_Interactive::BoardArea()
+{
+    return GFX::TMyRect(Scaled(60), Scaled(109), Scaled(420), Scaled(374));
+}
+
+GFX::TMyRect S13_Tutorial_2_Interactive::GetBoardArea() const
+{
+    return BoardArea();
+}
+
+void S13_Tutorial_2_Interactive::BuildScreen()
+{
+    S41_Regular::BuildScreen();
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr)
+        return;
+    m_elements = TTutorialScreenElements::From(*screen, GetScreenName());
+    // The developers' skip and the step label stay out of the player's sight.
+    ShowElement(m_elements.skip, false);
+    ShowElement(m_elements.step, false);
+    m_layer = TTutorialScreenEffects::CreateLayer(*screen);
+    ShowElement(m_elements.tools, false);
+    GetPlay().SelectTool(kToolHand, true);
+    StartTutorialMusic(GameMusicOutput());
+    m_menuOpen = false;
+    m_menu = nullptr;
+    m_mistakeHint = nullptr;
+    m_note = {};
+}
+
+void S13_Tutorial_2_Interactive::ConnectCallbacks()
+{
+    S41_Regular::ConnectCallbacks();
+    AddTimer(kStepTimer, GFX::TMyTime::FromMilliseconds(300), false);
+    AddTimer(kDemonstrationTimer, GFX::TMyTime::FromMilliseconds(900), false);
+}
+
+void S13_Tutorial_2_Interactive::OnEntered()
+{
+    CreateBoard();
+    m_machine->Start();
+    m_machine->Entered();
+}
+
+void S13_Tutorial_2_Interactive::CreateBoard()
+{
+    GFX::TCompositeBlitter* screen = GetScreen();
+    if (screen == nullptr)
+        return;
+    // The demonstrations write plain gems into lines of any colour.
+    TBoardView(GetBoard()).SetExtraColourStates({TBoardRow::kMaskGemState});
+    S41_Regular::CreateBoard();
+    // The demonstrations write plain gems into a line: the tutorial shows them with their own tile.
+    if (auto* visuals = dynamic_cast<TBoardVisuals*>(GetBoard().GetLooks())) {
+        visuals->SetTrapGlowDuration(1300);
+        visuals->SetTutorialRunning(true);
+    }
+    // Every field shows what the player has found so far, nothing of the picture.
+    GetBoard().SetFieldsDisplayMode(kDisplayPlay);
+}
+
+void S13_Tutorial_2_Interactive::OnTimer(const GFX::TMyTime& time, int timerId)
+{
+    if (timerId == kStepTimer)
+        DropClosedHints();
+    if ((timerId == kStepTimer || timerId == kDemonstrationTimer) && !m_machine->OnTimer(timerId))
+        return;
+    S41_Regular::OnTimer(time, timerId);
+}
+
+int32_t S13_Tutorial_2_Interactive::NestingDepth() const
+{
+    const GFX::TGameBase* host = GetScreenHost();
+    return host != nullptr ? host->GetNestingDepth() : 1;
+}
+
+void S13_Tutorial_2_Interactive::OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag)
+{
+    const std::string command = tag;
+    if (command == "mr_resume" || command == "mr_abort" || command == "mr_restart") {
+        if (!m_menuOpen)
+            return;
+        if (command == "mr_resume")
+            ResumeFromMenu();
+        else if (command == "mr_abort")
+            LeaveTutorial(false);
+        else
+            LeaveTutorial(true);
+        return;
+    }
+    if (m_menuOpen) {
+        // Under its menu the tutorial stands still; only a note may still be closed.
+        if (command.rfind("hintclose", 0) == 0 && m_mistakeHint != nullptr) {
+            CloseMistakeHint();
+            m_machine->OnHintClose();
+            m_machine->OpenMenu();
+            GetPlay().SetGameOver(true);
+            m_savedInputLock = false;
+        }
+        return;
+    }
+    if (command == "menu") {
+        if (OpenTutorialMenu())
+            return;
+    } else if (command == "next" || command == "nextbutton") {
+        if (m_machine->OnNext())
+            return;
+    } else if (command == "skip") {
+        m_machine->OnSkip();
+        return;
+    } else if (command.rfind("hintclose", 0) == 0 && m_mistakeHint != nullptr) {
+        m_machine->OnHintClose();
+        return;
+    }
+    S41_Regular::OnCommand(event, tag);
+}
+
+void S13_Tutorial_2_Interactive::LockedBoardClicked()
+{
+    if (m_menuOpen)
+        return;
+    GFX::TBlitter* next = m_elements.next;
+    const bool nextFullyShown = next != nullptr && next->IsVisible() && !next->IsObsolete() && next->GetAlpha() == 1.0f;
+    if (m_machine->ShouldHighlightNext(GFX::TMyTime::Now().ToMilliseconds() - m_startMs, nextFullyShown))
+        HighlightNextButton();
+}
+
+bool S13_Tutorial_2_Interactive::IsUnderNote(int32_t x, int32_t y) const
+{
+    if (m_mistakeHint == nullptr || m_note.panel == nullptr)
+        return false;
+    const GFX::TMyRect rect = m_note.panel->GetCurrentRect();
+    return x >= rect.origin.x && y >= rect.origin.y && x < rect.origin.x + rect.width &&
+           y < rect.origin.y + rect.height;
+}
+
+void S13_Tutorial_2_Interactive::SolvedFieldClicked(TBoardField& field)
+{
+    m_machine->OnSolvedFieldClicked(field);
+}
+
+void S13_Tutorial_2_Interactive::GemFound(TBoardField& field)
+{
+    // No gem flies to a counter: the tutorial counts nothing.
+    m_machine->OnGemUncovered(field);
+}
+
+void S13_Tutorial_2_Interactive::TrapBroken(TBoardField& field)
+{
+    S41_Regular::TrapBroken(field);
+    m_machine->OnTrapSmashed(field);
+}
+
+void S13_Tutorial_2_Interactive::TrapTriggered(TBoardField& field, int32_t penaltySeconds)
+{
+    S41_Regular::TrapTriggered(field, penaltySeconds);
+    m_machine->OnTrapTriggered(field);
+}
+
+void S13_Tutorial_2_Interactive::GemBroken(TBoardField& field, int32_t glueLeft)
+{
+    S41_Regular::GemBroken(field, glueLeft);
+    m_machine->OnGemSmashed(field);
+}
+
+void S13_Tutorial_2_Interactive::ReadBoard(const std::string& file)
+{
+    TBoard& board = GetBoard();
+    try {
+        // Read into a board of its own first: a file that fails leaves the shown board untouched.
+        TBoard fresh;
+        fresh.LoadLevelText(GetLevelsDirectory() + file, false);
+        TBoardView(board).RemoveAllVisuals();
+        board.LoadLevelText(GetLevelsDirectory() + file, false);
+        GFX::WriteMainLogLine("Tutorial board: " + GetLevelsDirectory() + file);
+    } catch (const std::exception& error) {
+        // A tutorial board that does not read keeps the board there is: the page still teaches.
+        GFX::WriteMainLogLine("Tutorial board not read: " + GetLevelsDirectory() + file + ": " + error.what());
+        return;
+    }
+    if (GetScreen() != nullptr && TBoardView(board).GetParentBlitter() != nullptr)
+        CreateBoard();
+}
+
+void S13_Tutorial_2_Interactive::NewBoard(const std::string& file, int32_t closing, int32_t entry)
+{
+    TBoard& board = GetBoard();
+    if (GetScreen() != nullptr && TBoardView(board).GetParentBlitter() != nullptr) {
+        // The old board sweeps away before the new one comes in.
+        TBoardView(board).PlayChangeSequence(closing, false, true);
+    }
+    m_entryAnimation = entry;
+    ReadBoard(file);
+    m_entryAnimation = 0;
+}
+
+void S13_Tutorial_2_Interactive::FinishTutorial(TTutorialFinish::TWhich which)
+{
+    if (std::exchange(m_finishing, true))
+        return;
+    m_rightButton.Restore();
+    TProfileState* profile = GetCurrentProfileState();
+    if (profile == nullptr)
+        return;
+    const TTutorialFinish::TResult result = TTutorialFinish::Apply(*profile, which);
+    WritePlayerLog(result.logLine);
+    if (TGameProgress* progress = GetProgress())
+        progress->SaveProfiles();
+    // Made here with the entry mode the finish chose (the factory's key would jump a developer ahead).
+    std::shared_ptr<TAbstractState> next;
+    if (result.next == TTutorialFinish::TNext::StoryPage) {
+        m_nextScreen = result.storyPage;
+        next = MakePages(result.storyPage);
+    } else {
+        m_nextScreen = "s5_templeselection";
+        next = MakeTempleSelection(uint32_t(result.templeMode));
+    }
+    if (GetOwner() != nullptr && next)
+        GetOwner()->ChangeState(next);
+}
+
+} // namespace NoNo

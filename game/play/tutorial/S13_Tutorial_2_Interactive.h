@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/foundation/State.h"
+#include "game/play/rules/RightButtonOptionGuard.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/play/tutorial/TutorialFinish.h"
+#include "game/play/tutorial/TutorialScreenElements.h"
+#include "game/play/tutorial/TutorialStepMachine.h"
+
+namespace NoNo {
+
+// The interactive tutorial on the tutorial screen: the ordinary board rules under the step script,
+// which locks and unlocks the board, shows the pages and answers each mistake with its explanation.
+// The player's right-button option is off while it runs and is theirs again however it is left.
+class S13_Tutorial_2_Interactive : public S41_Regular, public ITutorialStage
+{
+public:
+    static constexpr const char* kTutorialScreen = "s13_tutorial";
+    static constexpr const char* kMenuScreen = TTutorialMenuElements::kScreen;
+    static constexpr const char* kMenuTag = "tutorialmenu";
+    static constexpr const char* kHintScreen = TTutorialNoteElements::kScreen;
+    static constexpr const char* kHintAboveScreen = TTutorialNoteElements::kAboveScreen;
+    // The note's size in design units.
+    static constexpr int32_t kHintWidth = 540;
+    static constexpr int32_t kHintHeight = 372;
+    static constexpr int32_t kStepTimer = 1;
+    static constexpr int32_t kDemonstrationTimer = 2;
+    static constexpr int32_t kMenuFadeMs = 400;
+    static constexpr int32_t kHintFadeMs = 300;
+    static constexpr int32_t kNextFadeMs = 250;
+    static constexpr int32_t kTextFadeMs = 300;
+    static constexpr int32_t kTextSweepMs = 200;
+
+    // board: the first tutorial board (null: read from the level file the kind starts with).
+    S13_Tutorial_2_Interactive(TTutorialKind kind, int32_t firstStep, bool replay, std::shared_ptr<TBoard> board,
+                               std::optional<uint8_t> takenOverRightButton = std::nullopt);
+    ~S13_Tutorial_2_Interactive() override;
+
+    TTutorialStepMachine& GetMachine() { return *m_machine; }
+    // The open mistake explanation, empty without one.
+    const std::string& GetMistakeText() const { return m_mistakeText; }
+    // Where the finished tutorial leads: the factory key of the next screen, empty while it runs.
+    const std::string& GetNextScreen() const { return m_nextScreen; }
+    // Whether the tutorial's own menu lies over the board.
+    bool IsMenuOpen() const { return m_menuOpen; }
+    // The open explanation note, null without one.
+    GFX::TBlitter* GetMistakeHint() const { return m_mistakeHint; }
+    // A click on the locked board: after a while the next button is pointed out.
+    void LockedBoardClicked();
+    // Whether the open explanation note covers the screen point.
+    bool IsUnderNote(int32_t x, int32_t y) const;
+    // The board's answer to a click on a field that is already solved.
+    void SolvedFieldClicked(TBoardField& field);
+    // The level file the kind starts with.
+    static std::string FirstBoardFile(TTutorialKind kind);
+
+    // ITutorialStage.
+    void Perform(const TTutorialOp& op) override;
+
+    void BuildScreen() override;
+    void ConnectCallbacks() override;
+    void OnEntered() override;
+    void OnSliderChanged(const TMyAnsiString& tag, int value) override;
+    void CreateBoard() override;
+    void PulseHandButton() override;
+    void PulseHammerButton() override;
+    void OnTimer(const GFX::TMyTime& time, int timerId) override;
+    void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
+    // Losing the window focus does not pause a tutorial; a finished board ends nothing by itself.
+    void Pause() override {}
+    void OnBoardSolved() override {}
+    void SaveSuspendedGame() override {}
+    // The tutorial's board sits in its frame left of the text panel.
+    GFX::TMyRect GetBoardArea() const override;
+    // The colours on the board; the demonstrations' gems come as extra colour states (CreateBoard).
+    int32_t GetBoardKind() const override { return kBoardColourSet; }
+    static constexpr int32_t kBoardColourSet = 2;
+    // The tutorial's board area at the screen's scale.
+    static GFX::TMyRect BoardArea();
+
+    // The board's outcomes go to the step script.
+    void GemFound(TBoardField& field) override;
+    void TrapBroken(TBoardField& field) override;
+    void TrapTriggered(TBoardField& field, int32_t penaltySeconds) override;
+    void GemBroken(TBoardField& field, int32_t glueLeft) override;
+
+private:
+    void ReadBoard(const std::string& file);
+    void NewBoard(const std::string& file, int32_t closing, int32_t entry);
+    void SetManualText(const std::string& text);
+    void ShowElement(GFX::TBlitter* element, bool shown, int32_t milliseconds = 0);
+    void CloseMistakeHint();
+    void HighlightNextButton();
+    void RemoveNextHighlight();
+    void HighlightElement(GFX::TBlitter* element, const std::string& tag);
+    void FinishTutorial(TTutorialFinish::TWhich which);
+    // The tutorial's menu: opened from the "menu" button, ended by its three buttons.
+    bool OpenTutorialMenu();
+    void ResumeFromMenu();
+    // To the main menu, or into the same tutorial from its start.
+    void LeaveTutorial(bool restart);
+    // The menu button shows whether its menu is open.
+    void ShowMenuButtonOpen(bool open);
+    // The buttons and sliders of a part added to the screen (a note, the menu) reach the handlers.
+    void ConnectWidgetsUnder(GFX::TCompositeBlitter& composite);
+    // The notes whose fade is over leave the screen.
+    void DropClosedHints();
+    int32_t NestingDepth() const;
+    // The task line greys out, or lights up, field by field.
+    void RippleLine(const std::shared_ptr<TBoardRow>& row, bool disabled);
+
+    // One handler for each kind of operation of the step script (S13_Tutorial_2_Operations.cpp).
+    void LockBoard(const TTutorialOp& op);
+    void ShowPage(const TTutorialOp& op);
+    void EmptyText(const TTutorialOp& op);
+    void ShowManual(const TTutorialOp& op);
+    void ShowNext(const TTutorialOp& op);
+    void ShowTools(const TTutorialOp& op);
+    void LoadNewBoard(const TTutorialOp& op);
+    void ReadBoardFile(const TTutorialOp& op);
+    void SetTaskLine(const TTutorialOp& op);
+    void MoveTaskTo(const TTutorialOp& op);
+    void SelectHandSilently(const TTutorialOp& op);
+    void FocusLine(const TTutorialOp& op);
+    void OutlineLine(const TTutorialOp& op);
+    void OutlineBlock(const TTutorialOp& op);
+    void ClearHighlights(const TTutorialOp& op);
+    void ShowLineContent(const TTutorialOp& op);
+    void RedrawLineHint(const TTutorialOp& op);
+    void ShowAllInPlay(const TTutorialOp& op);
+    void ShowLineInPlay(const TTutorialOp& op);
+    void EnableLineFields(const TTutorialOp& op);
+    void PlayClosing(const TTutorialOp& op);
+    void RetagMenuAsNext(const TTutorialOp& op);
+    void StopDrag(const TTutorialOp& op);
+    void FlashHintBlock(const TTutorialOp& op);
+    void ShowMistakeHint(const TTutorialOp& op);
+    void CloseMistakeHintOp(const TTutorialOp& op);
+    void SetStepLabel(const TTutorialOp& op);
+    void FadeNextHighlight(const TTutorialOp& op);
+    void HighlightToolButton(const TTutorialOp& op);
+    void Finish(const TTutorialOp& op);
+
+    TRightButtonOptionGuard m_rightButton;
+    std::unique_ptr<TTutorialStepMachine> m_machine;
+    std::shared_ptr<TBoardRow> m_shownTaskLine;
+    // The screen's elements, filled when it is built; the layer of the pages' outlines.
+    TTutorialScreenElements m_elements;
+    GFX::TCompositeBlitter* m_layer = nullptr;
+    GFX::TBlitter* m_mistakeHint = nullptr;
+    TTutorialNoteElements m_note;
+    GFX::TCompositeBlitter* m_menu = nullptr;
+    // Notes fading out, with the time they are gone.
+    std::vector<std::pair<GFX::TBlitter*, int64_t>> m_closingHints;
+    std::string m_mistakeText;
+    std::string m_nextScreen;
+    int64_t m_startMs = 0;
+    int32_t m_entryAnimation = 0;
+    bool m_finishing = false;
+    bool m_menuOpen = false;
+    bool m_savedInputLock = true;
+};
+
+} // namespace NoNo

@@ -1,0 +1,164 @@
+// The professor on the real game screen: his bubble and its close button on the screen wherever the
+// field he explains lies, he beside that field rather than on it, the clock standing still while he
+// holds the board, and a German line explanation with its numbers in words.
+#include <wx/init.h>
+// Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/foundation/Rect.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/CompositeBlitter.h"
+#include "game/model/BoardField.h"
+#include "game/model/BoardRow.h"
+#include "game/model/GameProgress.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/states/S41_Regular.h"
+#include "tests/menus/ScreenPictures.h"
+#include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/rules/CatalogTranslator.h"
+
+namespace {
+
+using menutest::SaveScreenshot;
+
+// An 8 x 8 board: large enough that its corners lie far apart on the court.
+const std::vector<std::string> kPicture = {"##..##.#", "#.#..#..", "..###...", "#...#.##",
+                                           ".##..#..", "#..#..##", "##.#.#..", ".#..##.#"};
+
+class GameScreenOnHostProfessorTest : public playscreentest::TQuestLevelOnHostTest
+{
+protected:
+    NoNo::S41_Regular& StartLevel() { return StartQuestLevel(kPicture); }
+
+    GFX::TMyRect Screen() const
+    {
+        return {0, 0, host->GetScreenSurface()->GetWidth(), host->GetScreenSurface()->GetHeight()};
+    }
+
+    std::string Size() const { return std::to_string(host->GetScreenSurface()->GetWidth()); }
+
+    // The bubble that shows, with its close button when that shows too.
+    static std::vector<GFX::TMyRect> ShownBubble(GFX::TCompositeBlitter& screen)
+    {
+        std::vector<GFX::TMyRect> shown;
+        for (int i = 0; i < 3; ++i) {
+            GFX::TBlitter* bubble = screen.FindByTag("profspeechbubble" + std::to_string(i));
+            if (bubble == nullptr || !bubble->IsVisible())
+                continue;
+            shown.push_back(bubble->GetCurrentRect());
+            if (GFX::TBlitter* close = screen.FindByTag("hintclose" + std::to_string(i)); close && close->IsVisible())
+                shown.push_back(close->GetCurrentRect());
+        }
+        return shown;
+    }
+};
+
+bool Inside(const GFX::TMyRect& rect, const GFX::TMyRect& screen)
+{
+    return rect.width > 0 && rect.origin.x >= screen.origin.x && rect.origin.y >= screen.origin.y &&
+           rect.origin.x + rect.width <= screen.origin.x + screen.width &&
+           rect.origin.y + rect.height <= screen.origin.y + screen.height;
+}
+
+} // namespace
+
+TEST_F(GameScreenOnHostProfessorTest, HisBubbleLiesOnTheScreenForAFieldAtEveryCornerOfTheBoard)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    NoNo::TBoard& board = play.GetBoard();
+    GFX::TCompositeBlitter& screen = *play.GetScreen();
+    const struct
+    {
+        const char* name;
+        int32_t x, y;
+    } corners[] = {{"topleft", 0, 0}, {"topright", 7, 0}, {"bottomleft", 0, 7}, {"bottomright", 7, 7}};
+    for (const auto& corner : corners) {
+        SCOPED_TRACE(corner.name);
+        NoNo::TBoardField& field = *board.GetField(corner.x, corner.y);
+        const int32_t secondsLeft = play.GetPlay().GetProgress().secondsLeft;
+        play.ShowExplanation(1,
+                             "Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, und Dir bleibt "
+                             "weniger Zeit zum L\xF6sen des R\xE4tsels \xFC"
+                             "brig.",
+                             &field);
+        host->RunFramesFor(2500, false);
+        ASSERT_TRUE(play.IsProfessorUp());
+        SaveScreenshot(*host->GetScreenSurface(), std::string("s41_professor_") + corner.name + "-" + Size());
+
+        const std::vector<GFX::TMyRect> bubble = ShownBubble(screen);
+        ASSERT_EQ(bubble.size(), 2u) << "one bubble with its close button";
+        for (const GFX::TMyRect& part : bubble)
+            EXPECT_TRUE(Inside(part, Screen()))
+                << part.origin.x << "," << part.origin.y << " " << part.width << "x" << part.height;
+        const GFX::TMyPoint centre = field.GetFieldPosition();
+        const int32_t half = board.GetCellSize() / 2;
+        const GFX::TMyRect fieldRect{centre.x - half, centre.y - half, 2 * half, 2 * half};
+        GFX::TBlitter* figure = screen.FindByTag("professordib");
+        ASSERT_NE(figure, nullptr);
+        EXPECT_FALSE(GFX::RectsOverlap(figure->GetCurrentRect(), fieldRect)) << "he stands beside the field";
+        EXPECT_FALSE(GFX::RectsOverlap(bubble.front(), fieldRect)) << "his bubble leaves the field free";
+        EXPECT_TRUE(play.GetPlay().IsClockPaused());
+        EXPECT_EQ(play.GetPlay().GetProgress().secondsLeft, secondsLeft) << "the clock stands while he holds the board";
+
+        play.DismissProfessor(true);
+        EXPECT_FALSE(play.GetPlay().IsClockPaused());
+    }
+}
+
+TEST_F(GameScreenOnHostProfessorTest, WhileTheClockRunsHeLeavesTheTimeDisplayFree)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    GFX::TCompositeBlitter& screen = *play.GetScreen();
+    NoNo::TBoard& board = play.GetBoard();
+    // Column 0 with its cursed fields smashed: only its gems are left.
+    for (int32_t y = 0; y < 8; ++y)
+        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::kMarkNone : NoNo::kMarkEmpty);
+    play.GetPlay().GetProgress().secondsLeft = 200;
+    play.OfferHelp(0, 8, 0);
+    host->RunFramesFor(1500, false);
+    ASSERT_TRUE(play.IsProfessorUp());
+    ASSERT_EQ(play.GetPlay().GetGuidedLine(), board.GetColumnLines()[0]);
+    EXPECT_FALSE(play.GetPlay().IsClockPaused());
+    GFX::TBlitter* time = screen.FindByTag("timelcd");
+    GFX::TBlitter* figure = screen.FindByTag("professordib");
+    ASSERT_NE(time, nullptr);
+    ASSERT_NE(figure, nullptr);
+    EXPECT_FALSE(GFX::RectsOverlap(figure->GetCurrentRect(), time->GetCurrentRect()));
+    const int32_t half = board.GetCellSize() / 2;
+    const GFX::TMyPoint top = board.GetField(0, 0)->GetFieldPosition();
+    const GFX::TMyPoint bottom = board.GetField(0, 7)->GetFieldPosition();
+    const GFX::TMyRect column{top.x - half, top.y - half, 2 * half, bottom.y - top.y + 2 * half};
+    for (const GFX::TMyRect& part : ShownBubble(screen)) {
+        EXPECT_TRUE(Inside(part, Screen()));
+        EXPECT_FALSE(GFX::RectsOverlap(part, column)) << "the bubble leaves the explained column free";
+    }
+    SaveScreenshot(*host->GetScreenSurface(), "s41_professor_line-" + Size());
+}
+
+TEST_F(GameScreenOnHostProfessorTest, PictureOfAGermanExplanationWithItsNumbers)
+{
+    if (std::getenv("MARROWDALE_SCREENSHOT_DIR") == nullptr)
+        GTEST_SKIP() << "a picture only";
+    NoNo::S41_Regular& play = StartLevel();
+    const playtest::TCatalogTranslator german("de");
+    NoNo::TBoard& board = play.GetBoard();
+    // Column 0 (2 1 2) with its cursed fields smashed: five gems are left, as many as open fields.
+    for (int32_t y = 0; y < 8; ++y)
+        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::kMarkNone : NoNo::kMarkEmpty);
+    play.GetPlay().GetProgress().secondsLeft = 200;
+    ASSERT_TRUE(play.ExplainLine(board.GetColumnLines()[0], 3));
+    host->RunFramesFor(1500, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s41_explanation_de_column-" + Size());
+    play.DismissProfessor(true);
+    // Row 2 (3) with two of its three gems dug out: one gem and one field are left.
+    for (int32_t x = 0; x < 8; ++x)
+        board.GetField(x, 2)->SetMark(!board.GetField(x, 2)->IsGem() ? NoNo::kMarkEmpty
+                                      : x < 4                        ? NoNo::kMarkGem
+                                                                     : NoNo::kMarkNone);
+    ASSERT_TRUE(play.ExplainLine(board.GetRowLines()[2], 3));
+    host->RunFramesFor(1500, false);
+    SaveScreenshot(*host->GetScreenSurface(), "s41_explanation_de_row-" + Size());
+}

@@ -1,0 +1,286 @@
+// On the real game screen: a sprung trap spins, sends its shock along its lines, shows the time it
+// costs and smokes; a gem smashed by the hammer rises broken, shatters and is mended by the glue
+// flying from the last pot; a smashed trap's tile breaks. All are heard.
+#include <wx/init.h>
+// Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
+#include <FreeImage.h>
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/SampleListener.h"
+#include "engine/render/BlitManager.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/resources/BlitAnimator.h"
+#include "engine/resources/DIBBlitter.h"
+#include "engine/resources/ResManager.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/TimeLCDBlitter.h"
+#include "game/boardview/BoardSprites.h"
+#include "game/model/BoardField.h"
+#include "game/model/GameProgress.h"
+#include "game/play/effects/CursedSmoke.h"
+#include "game/play/effects/SmashedGem.h"
+#include "game/play/hud/TrapPenaltyDisplay.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/screens/GemCounter.h"
+#include "tests/menus/ScreenPictures.h"
+#include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/rules/CatalogTranslator.h"
+#include "tests/support/ScopedHooks.h"
+
+namespace {
+
+using menutest::SaveScreenshot;
+
+// Every sample the screen asks the sound player for, by name.
+class TSampleRecorder final : public testsupport::ScopedRegistration<GFX::ISampleListener>
+{
+public:
+    void SampleScheduled(const std::string& name, int, int, bool) override { names.push_back(name); }
+    bool Heard(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
+    std::vector<std::string> names;
+};
+
+// A field is a gem where the picture has '#'; (1, 0) is a trap, (0, 0) a gem.
+const std::vector<std::string> kPicture = {"#.#.#", ".###.", "#####", ".#.#.", "#...#"};
+
+class TrapAndSmashedGemOnHostTest : public playscreentest::TGameHostTest
+{
+protected:
+    void TearDown() override
+    {
+        m_watch.reset();
+        main.reset();
+        TGameHostTest::TearDown();
+        progress.reset();
+    }
+
+    NoNo::S41_Regular& StartLevel()
+    {
+        progress = playscreentest::PlayerAda(m_home.Path());
+        progress->GetCurrentProfile()->currentLevel = 3;
+        progress->GetCurrentProfile()->levelsSolved = 3;
+        // Every explanation was read before: the professor stays away from the effects.
+        progress->GetCurrentProfile()->helpCounts.assign(16, 1);
+        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, 3, 900));
+        StartOnHost(main);
+        return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    }
+
+    // Looks at the screen after every frame while the effects run inside the click.
+    void WatchFrames(std::function<void()> look)
+    {
+        m_watch = std::make_unique<GFX::TTrackableListener>();
+        host->ConnectFrameListener(m_watch.get(), std::move(look));
+    }
+
+    static void Click(NoNo::S41_Regular& play, int32_t x, int32_t y)
+    {
+        const GFX::TMyPoint at = play.GetBoard().GetLayout().GetFieldCentre(x, y);
+        play.GetPlay().OnMouseDown({at.x, at.y, true, false});
+        play.GetPlay().OnMouseUp();
+    }
+
+    GFX::TBlitter* Find(const char* tag) const { return host->GetBlitManager()->FindByTag(tag); }
+    // The time penalty's displays on the screen (the clock's own stands far back).
+    static int32_t PenaltyDisplays(NoNo::S41_Regular& play)
+    {
+        int32_t count = 0;
+        for (std::size_t i = 0; i < play.GetScreen()->GetChildCount(); ++i)
+            if (GFX::TBlitter* child = play.GetScreen()->GetChild(i);
+                child->GetDepth() == NoNo::TTrapPenaltyDisplay::kDepth &&
+                dynamic_cast<GFX::TTimeLCDBlitter*>(child) != nullptr)
+                ++count;
+        return count;
+    }
+    std::string Size() const { return std::to_string(host->GetScreenSurface()->GetWidth()); }
+
+    std::unique_ptr<NoNo::TGameProgress> progress;
+    std::shared_ptr<NoNo::S40_GameMain> main;
+    std::unique_ptr<GFX::TTrackableListener> m_watch;
+};
+
+} // namespace
+
+TEST_F(TrapAndSmashedGemOnHostTest, ATrapShowsItsTimePenaltyAndRipple)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    NoNo::TBoard& board = play.GetBoard();
+    const float scale = host->GetSurfaceFactory()->GetScaleFactor();
+    const GFX::TMyRect boardArea = play.GetBoardArea();
+
+    struct Case
+    {
+        const char* language;
+        // Two traps in the same level: the English one first, then the German one.
+        const char* caption;
+        GFX::TMyPoint trap;
+        GFX::TMyPoint neighbour;
+    };
+    const Case cases[] = {
+        {"en", "Time Penalty:", {1, 0}, {1, 2}},
+        {"de", "Zeitstrafe:", {3, 0}, {3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::unique_ptr<playtest::TCatalogTranslator> german;
+        if (std::string(c.language) == "de")
+            german = std::make_unique<playtest::TCatalogTranslator>("de");
+        TSampleRecorder sounds;
+        const int32_t penalty = play.GetPlay().GetProgress().timePenalty;
+        const int32_t before = play.GetPlay().GetProgress().secondsLeft;
+        ASSERT_GT(penalty, 0);
+        NoNo::TBoardField& neighbour = *board.GetField(c.neighbour.x, c.neighbour.y);
+        bool rippled = false, dimmed = false, smoked = false, pictured = false, lightning = false;
+        std::string shownTime, shownCaption;
+        WatchFrames([&] {
+            if (auto* flash = dynamic_cast<GFX::TDIBBlitter*>(play.GetBlitter("blitze", false, true)))
+                lightning |= flash->GetAnimatorContainer().GetFront().IsRunning();
+            rippled |= Sprite(neighbour).GetBlitter() != nullptr &&
+                       Sprite(neighbour).GetBlitter()->GetMotorPosition() != neighbour.GetFieldPosition();
+            dimmed |= neighbour.IsDisabled();
+            smoked |= Find(NoNo::TCursedSmoke::kHoveringTag) != nullptr;
+            auto* time = dynamic_cast<GFX::TTimeLCDBlitter*>(Find(NoNo::TTrapPenaltyDisplay::kTimeTag));
+            auto* caption = dynamic_cast<GFX::TFontBlitter*>(Find(NoNo::TTrapPenaltyDisplay::kCaptionTag));
+            if (time == nullptr || caption == nullptr)
+                return;
+            shownTime = time->GetText();
+            shownCaption = caption->GetText();
+            const GFX::TMyRect captionRect = caption->GetCurrentRect();
+            const GFX::TMyRect timeRect = time->GetCurrentRect();
+            EXPECT_GE(captionRect.origin.x, boardArea.origin.x) << "the caption stays over the board";
+            EXPECT_LE(captionRect.origin.x + captionRect.width, timeRect.origin.x) << "and left of the time";
+            // The time stands on the board's right frame, short of the plates of the right column.
+            EXPECT_LE(timeRect.origin.x + timeRect.width, int32_t(714 * scale));
+            EXPECT_NEAR(timeRect.origin.y + timeRect.height / 2, int32_t(334 * scale), 2);
+            // Pictured once the board has dimmed down to its last field.
+            if (!pictured && caption->GetAlpha() >= 1.0f && board.GetField(4, 4)->IsDisabled()) {
+                pictured = true;
+                SaveScreenshot(*host->GetScreenSurface(),
+                               std::string("s41_trappenalty") + (german ? "_de-" : "-") + Size());
+            }
+        });
+        Click(play, c.trap.x, c.trap.y);
+        m_watch.reset();
+
+        EXPECT_EQ(shownTime, GFX::FormatMinutesSeconds(penalty));
+        EXPECT_EQ(shownCaption, c.caption);
+        EXPECT_TRUE(pictured) << "the display came in full";
+        EXPECT_TRUE(rippled) << "the shock moved the tiles of the trap's column";
+        EXPECT_TRUE(dimmed) << "the board dimmed round the trap";
+        EXPECT_TRUE(smoked);
+        EXPECT_TRUE(lightning) << "the whole wall answers the trap, lightning included";
+        EXPECT_TRUE(sounds.Heard("traptriggeredfinal.ogg"));
+        EXPECT_TRUE(board.GetField(c.trap.x, c.trap.y)->IsTrapRevealed());
+        EXPECT_FALSE(neighbour.IsDisabled()) << "the board is lit again";
+        // The clock counts the penalty off within a second, which it gives back, and runs on by a
+        // second or two while the trap goes off.
+        EXPECT_LE(play.GetPlay().GetProgress().secondsLeft, before - penalty + 1);
+        EXPECT_GE(play.GetPlay().GetProgress().secondsLeft, before - penalty - 3);
+        host->RunFramesFor(3000, false);
+        EXPECT_EQ(Sprite(neighbour).GetBlitter()->GetMotorPosition(), neighbour.GetFieldPosition()) << "the tiles rest";
+        EXPECT_EQ(PenaltyDisplays(play), 0) << "the time penalty has faded and gone";
+        EXPECT_EQ(Find(NoNo::TCursedSmoke::kHoveringTag), nullptr) << "the smoke has gone round the clock and out";
+    }
+}
+
+TEST_F(TrapAndSmashedGemOnHostTest, ASmashedGemRisesShattersAndSpendsGlue)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    NoNo::TBoard& board = play.GetBoard();
+    const int32_t glue = play.GetPlay().GetProgress().glueLeft;
+    ASSERT_GT(glue, 0);
+    GFX::TBlitter* pot = Find(("glue" + std::to_string(glue - 1)).c_str());
+    ASSERT_NE(pot, nullptr);
+    const GFX::TMyPoint field = board.GetField(0, 0)->GetFieldPosition();
+    play.GetPlay().SelectTool(NoNo::kToolHammer, true);
+
+    TSampleRecorder sounds;
+    int32_t highest = field.y, streams = 0;
+    bool shards = false, pictured = false;
+    GFX::TMyTime broke;
+    WatchFrames([&] {
+        GFX::TBlitter* gem = Find(NoNo::TSmashedGem::kBrokenGemTag);
+        if (gem == nullptr)
+            return;
+        if (broke == GFX::TMyTime())
+            broke = GFX::TMyTime::Now();
+        highest = std::min(highest, gem->GetMotorPosition().y);
+        shards |= Find(NoNo::TSmashedGem::kShardsTag) != nullptr;
+        int32_t flying = 0;
+        for (std::size_t i = 0; i < play.GetScreen()->GetChildCount(); ++i)
+            flying += play.GetScreen()->GetChild(i)->GetTag() == NoNo::TSmashedGem::kGlueStreamTag ? 1 : 0;
+        streams = std::max(streams, flying);
+        if (!pictured && GFX::TMyTime::Minus(GFX::TMyTime::Now(), broke).ToMilliseconds() >= 500) {
+            pictured = true;
+            SaveScreenshot(*host->GetScreenSurface(), "s41_smashedgem-" + Size());
+        }
+    });
+    Click(play, 0, 0);
+    m_watch.reset();
+
+    const float scale = host->GetSurfaceFactory()->GetScaleFactor();
+    EXPECT_EQ(highest, field.y - int32_t(90 * scale)) << "the broken gem rose above its field";
+    EXPECT_TRUE(shards);
+    EXPECT_EQ(streams, NoNo::TSmashedGem::kStreamCount);
+    EXPECT_TRUE(pictured);
+    EXPECT_EQ(play.GetPlay().GetProgress().glueLeft, glue - 1);
+    ASSERT_NE(play.GetGemCounter(), nullptr);
+    EXPECT_EQ(play.GetGemCounter()->GetFilledCount(), 1) << "the mended gem counts as found";
+    for (const char* sample : {"shards2.ogg", "glue1.ogg"})
+        EXPECT_TRUE(sounds.Heard(sample)) << sample;
+    EXPECT_FALSE(board.GetField(1, 1)->IsDisabled()) << "the board is lit again";
+    host->RunFramesFor(4000, false);
+    EXPECT_EQ(Find(NoNo::TSmashedGem::kBrokenGemTag), nullptr) << "broken apart, it has gone";
+    EXPECT_EQ(Find(NoNo::TSmashedGem::kGlueStreamTag), nullptr);
+    EXPECT_EQ(Find(NoNo::TSmashedGem::kShardsTag), nullptr);
+
+    // The hammer on a trap: its tile shatters with a crack of rock.
+    TSampleRecorder rock;
+    Click(play, 1, 0);
+    EXPECT_TRUE(board.GetField(1, 0)->IsTrapRevealed());
+    EXPECT_TRUE(rock.Heard("rock1.ogg") || rock.Heard("rock2.ogg"));
+}
+
+TEST(SmashedGemStreams, TheArcWidensWithTheDistanceAndTheStream)
+{
+    struct Case
+    {
+        int32_t stream;
+        GFX::TMyPoint pot;
+        GFX::TMyPoint field;
+        float scale;
+        int32_t bulge;
+    };
+    const Case cases[] = {
+        {0, {0, 0}, {700, 0}, 1.0f, 30},       {1, {0, 0}, {700, 0}, 1.0f, 50},     {2, {0, 0}, {700, 0}, 1.0f, 70},
+        {0, {100, 600}, {100, 250}, 1.0f, 15}, {2, {0, 0}, {300, 400}, 0.625f, 31}, {0, {5, 5}, {5, 5}, 1.0f, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NoNo::TSmashedGem::StreamBulge(c.stream, c.pot, c.field, c.scale), c.bulge) << c.stream;
+}
+
+TEST_F(TrapAndSmashedGemOnHostTest, EveryHiddenGemBreaksAsOneOfTheSixCutGemsTheScreenHolds)
+{
+    StartLevel();
+    GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    ASSERT_NE(resources, nullptr);
+    std::set<std::string> breakings;
+    for (NoNo::TFieldState state = 0; state < NoNo::kFieldStateCount; ++state) {
+        if (!NoNo::TBoardField::IsGemState(state))
+            continue;
+        const std::string name = NoNo::TSmashedGem::BrokenGemAnimation(state);
+        EXPECT_TRUE(resources->HasResource(name)) << name << " for state " << state;
+        breakings.insert(name);
+    }
+    EXPECT_EQ(breakings.size(), std::size_t(NoNo::TGemCounter::kColourCount)) << "every cut breaks on some field";
+}

@@ -1,0 +1,183 @@
+// The next board's pictures built ahead while another board is on the screen (the tally of a level):
+// the board on show keeps its pictures, and the board that comes next, a level of a new size or a
+// tutorial, enters without building anything. On the real game host with the generated data set.
+#include <wx/init.h>
+// Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
+#include <FreeImage.h>
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/foundation/GameControl.h"
+#include "engine/foundation/Service.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/host/SDLGameBase.h"
+#include "engine/menus/MenuStateBase.h"
+#include "engine/render/BlitManager.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceBuilder.h"
+#include "game/app/ProgramStateLauncher.h"
+#include "game/boardview/BoardSprites.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
+#include "game/model/GameProgress.h"
+#include "game/model/ProgressHost.h"
+#include "game/model/TempleIndex.h"
+#include "game/play/states/BoardAhead.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/play/tutorial/S13_Tutorial.h"
+#include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
+#include "game/play/tutorial/S14_RealTutorial.h"
+#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/play/tutorial/TutorialHostTest.h"
+
+namespace {
+
+class BoardAheadOnScreenTest : public tutorscreentest::TTutorialHostTest
+{
+protected:
+    BoardAheadOnScreenTest() : TTutorialHostTest("boardahead-home", "Software\\velmoor\\boardaheadtest") {}
+
+    void SetUp() override
+    {
+        TTutorialHostTest::SetUp();
+        // Scales kept by earlier tests of the shared cache would make every size here one met before.
+        std::error_code error;
+        const std::filesystem::path cache = m_home.Path() + "XDG_CACHE_HOME/marrowdaleextractedgfx";
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(cache, error))
+            if (entry.path().filename().string().find('@') != std::string::npos)
+                kept.push_back(entry.path());
+        for (const std::filesystem::path& folder : kept)
+            std::filesystem::remove_all(folder, error);
+    }
+
+    // A level of the size with hints of many lengths, written into the test's home.
+    std::string WriteLevel(int32_t size)
+    {
+        NoNo::TBoard board;
+        board.Resize(uint32_t(size), uint32_t(size));
+        for (int32_t x = 0; x < size; ++x)
+            for (int32_t y = 0; y < size; ++y)
+                board.GetField(x, y)->SetState((x + 2 * y) % 7 < 3 || (x * y) % 5 == 1 ? 1 : NoNo::kBlankState);
+        board.RefreshAllLines();
+        board.GetSettings().TotalTime = 600;
+        const std::string file = m_home.Path() + "level" + std::to_string(size) + ".lv";
+        board.SaveLevelText(file, false);
+        return file;
+    }
+
+    // The level entered and run until its board has come in.
+    NoNo::TBoard& EnterLevel(const std::string& file)
+    {
+        auto level = std::make_shared<NoNo::TLevel>();
+        level->path = file;
+        level->index = 20;
+        Enter(std::make_shared<NoNo::S40_GameMain>(level));
+        return *main->GetBoard();
+    }
+
+    void Enter(std::shared_ptr<NoNo::S40_GameMain> state)
+    {
+        main = std::move(state);
+        Manager().Start(main);
+        ApplySwitch();
+        host->RunFramesFor(2500, false);
+    }
+
+    // The screen of the level on show.
+    GFX::TCompositeBlitter& Screen()
+    {
+        auto* play = dynamic_cast<GFX::TMenuStateBase*>(main->GetPlaySubState().get());
+        EXPECT_NE(play, nullptr);
+        EXPECT_NE(play->GetScreen(), nullptr);
+        return *play->GetScreen();
+    }
+
+    static bool EveryFieldShown(const NoNo::TBoard& board)
+    {
+        for (int32_t x = 0; x < board.GetWidth(); ++x)
+            for (int32_t y = 0; y < board.GetHeight(); ++y)
+                if (Sprite(*board.GetField(x, y)).GetBlitter() == nullptr)
+                    return false;
+        return true;
+    }
+};
+
+TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizePreparedBesideTheBoardOnShowEntersWithoutBuilding)
+{
+    NoNo::TBoard& shown = EnterLevel(WriteLevel(5));
+    ASSERT_TRUE(EveryFieldShown(shown));
+    GFX::TResManager& manager = *GFX::TResManager::GetSingleton();
+    const std::optional<float> shownScale = manager.GetScriptScale("board-processed.krc");
+    ASSERT_TRUE(shownScale);
+    GFX::TBlitter* const field = Sprite(*shown.GetField(0, 0)).GetBlitter();
+
+    const std::string next = WriteLevel(25);
+    NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, true);
+    const uint64_t built = Builder().GetBuiltScriptCount();
+    int steps = 0;
+    while (ahead.Step(Screen()))
+        ++steps;
+    ASSERT_TRUE(ahead.GetScale());
+    EXPECT_NE(*ahead.GetScale(), *shownScale) << "a new size, a new scale";
+    EXPECT_GT(steps, 0);
+    EXPECT_GT(Builder().GetScalesBuiltAhead(), 0u);
+    EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "nothing registered is built again";
+    EXPECT_EQ(manager.GetScriptScale("board-processed.krc"), shownScale) << "the board on show keeps its pictures";
+    EXPECT_EQ(Sprite(*shown.GetField(0, 0)).GetBlitter(), field);
+    host->RunFramesFor(100, false);
+
+    NoNo::TBoard& entered = EnterLevel(next);
+    EXPECT_TRUE(EveryFieldShown(entered));
+    EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "the level takes the pictures built ahead";
+    EXPECT_EQ(FloatToString(manager.GetScriptScale("board-processed.krc").value_or(0.0f), 7),
+              FloatToString(*ahead.GetScale(), 7));
+}
+
+TEST_F(BoardAheadOnScreenTest, ATutorialPreparedFromTheScreenBeforeFindsItsBoardReady)
+{
+    struct Case
+    {
+        const char* what;
+        NoNo::TUpcomingBoard board;
+        int32_t levelsSolved;
+        std::function<std::shared_ptr<NoNo::S40_GameMain>()> make;
+    };
+    const Case cases[] = {
+        {"the two-part tutorial's second part, after the third level's tally", NoNo::TUpcomingBoard::TwoPartTutorial, 3,
+         [] { return std::make_shared<NoNo::S14_RealTutorial>(0); }},
+        {"the full tutorial from the main menu", NoNo::TUpcomingBoard::FullTutorial, 8,
+         [] { return std::make_shared<NoNo::S13_Tutorial>(); }},
+    };
+    for (const Case& c : cases) {
+        NoNo::TProfileState& profile = *progress->GetCurrentProfile();
+        profile.levelsSolved = c.levelsSolved;
+        profile.firstTutorialDone = 1;
+        // A level of another size is on the screen, as at the tally.
+        EnterLevel(WriteLevel(c.levelsSolved == 3 ? 12 : 30));
+        NoNo::TProgramStateLauncher launcher;
+        const uint64_t built = Builder().GetBuiltScriptCount();
+        int steps = 0;
+        while (launcher.PrepareBoardAhead(c.board, Screen(), true) && steps < 100)
+            ++steps;
+        EXPECT_GT(steps, 0) << c.what;
+        EXPECT_FALSE(launcher.PrepareBoardAhead(c.board, Screen(), true)) << c.what << ": once ready, nothing more";
+
+        Enter(c.make());
+        auto& tutorial = dynamic_cast<NoNo::S13_Tutorial_2_Interactive&>(*main->GetPlaySubState());
+        EXPECT_TRUE(EveryFieldShown(tutorial.GetBoard())) << c.what;
+        EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << c.what << ": its board builds nothing";
+    }
+}
+
+} // namespace

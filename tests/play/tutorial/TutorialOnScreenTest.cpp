@@ -1,0 +1,770 @@
+// Both tutorials played on the real game host by clicks, as a player makes them: on the fields of the
+// task line with the tool the field needs, on the tool buttons, the next button, the OK of every
+// explanation note and the buttons of the tutorial menu. Each walk checks the pages it passes, every
+// explanation the tutorial gives for a wrong move, and what the finished tutorial leaves in the
+// profile, the player's log and the next screen.
+#include <wx/init.h>
+// Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
+#include <FreeImage.h>
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/SoundPlayer.h"
+#include "engine/foundation/GameControl.h"
+#include "engine/foundation/Service.h"
+#include "engine/host/SDLGameBase.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/render/ScreenMode.h"
+#include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/LineBlitter.h"
+#include "engine/widgets/SliderBlitter.h"
+#include "engine/widgets/TextAndIconButtonBlitter.h"
+#include "game/boardview/BoardSprites.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
+#include "game/model/BoardRow.h"
+#include "game/model/GameProgress.h"
+#include "game/model/ProgressHost.h"
+#include "game/model/RowHint.h"
+#include "game/play/tutorial/S13_Tutorial.h"
+#include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
+#include "game/play/tutorial/S14_RealTutorial.h"
+#include "game/play/tutorial/TutorialScreenEffects.h"
+#include "game/play/tutorial/TutorialTexts.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/S3_MainMenu.h"
+#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/menus/ScreenPictures.h"
+#include "tests/play/tutorial/TutorialHostTest.h"
+#include "tests/support/LeftClickEvents.h"
+#include "tests/support/RecordingGameMusic.h"
+
+namespace {
+
+using NoNo::TTutorialKind;
+using L = NoNo::TTutorialText;
+
+// Where a finished tutorial leads, recorded instead of built.
+class TNextScreen : public TAbstractState
+{
+public:
+    explicit TNextScreen(std::string name) : name(std::move(name)) {}
+    std::string name;
+};
+
+// A wrong move and the explanation it gets. The move is made on the task line: on its first open gem
+// or cursed field (after uncovering its gems with gemsFirst), or on its first solved gem or trap.
+enum class TMove
+{
+    SmashGem,
+    UncoverTrap,
+    ClickSolvedGem,
+    ClickSolvedTrap,
+};
+enum class TPointsAt
+{
+    Nothing,
+    HandButton,
+    HammerButton,
+};
+struct TMistakeCase
+{
+    TTutorialKind kind;
+    int32_t step;
+    TMove move;
+    std::vector<L> text;
+    TPointsAt pointsAt = TPointsAt::Nothing;
+    bool gemsFirst = false;
+};
+
+// Every explanation a player can get on the way through the tutorials.
+const std::vector<TMistakeCase>& MistakeCases()
+{
+    constexpr TTutorialKind T = TTutorialKind::TwoPart;
+    constexpr TTutorialKind F = TTutorialKind::Full;
+    using M = TMove;
+    static const std::vector<TMistakeCase> cases{
+        {T, 6, M::UncoverTrap, {L::TRAP, L::XC4}},
+        {T, 8, M::UncoverTrap, {L::DONE, L::HAMMER}, TPointsAt::HammerButton},
+        {T, 9, M::UncoverTrap, {L::DONE, L::HAMMER}, TPointsAt::HammerButton},
+        {T, 10, M::SmashGem, {L::GEM, L::HAND}, TPointsAt::HandButton},
+        {T, 10, M::UncoverTrap, {L::TRAPH, L::XR2}},
+        {T, 17, M::SmashGem, {L::GEM, L::X22}},
+        {T, 17, M::UncoverTrap, {L::TRAPH, L::X22}},
+        {T, 19, M::SmashGem, {L::GEM, L::XC2}},
+        {T, 19, M::UncoverTrap, {L::TRAPH, L::XC2R}},
+        {T, 19, M::ClickSolvedGem, {L::SOLVEDGEM}},
+        {T, 20, M::SmashGem, {L::GEM, L::X12}},
+        {T, 20, M::UncoverTrap, {L::TRAPH, L::X12}},
+        {T, 20, M::ClickSolvedTrap, {L::SOLVEDTRAP}},
+        {T, 21, M::SmashGem, {L::GEM, L::X111}},
+        {T, 21, M::UncoverTrap, {L::TRAPH, L::X111}},
+        {T, 22, M::SmashGem, {L::GEM, L::X31}},
+        {T, 22, M::UncoverTrap, {L::TRAPH, L::X31}},
+        {F, 6, M::UncoverTrap, {L::TRAP, L::XC4}},
+        {F, 8, M::UncoverTrap, {L::DONE, L::HAMMER}, TPointsAt::HammerButton},
+        {F, 9, M::SmashGem, {L::GEM, L::HAND}, TPointsAt::HandButton},
+        {F, 9, M::UncoverTrap, {L::TRAP, L::XR2}},
+        {F, 15, M::SmashGem, {L::GEM, L::X22}},
+        {F, 15, M::UncoverTrap, {L::TRAP, L::X22}},
+        {F, 17, M::SmashGem, {L::GEM, L::XC2}},
+        {F, 17, M::UncoverTrap, {L::TRAP, L::XC2R}},
+        {F, 18, M::SmashGem, {L::GEM, L::X12}},
+        {F, 18, M::UncoverTrap, {L::TRAP, L::X12}},
+        {F, 19, M::SmashGem, {L::GEM, L::X111}},
+        {F, 19, M::UncoverTrap, {L::TRAP, L::X111}},
+        {F, 20, M::SmashGem, {L::GEM, L::X31}},
+        {F, 20, M::UncoverTrap, {L::TRAP, L::X31}},
+        {F, 21, M::SmashGem, {L::GEM, L::X12S}},
+        {F, 21, M::UncoverTrap, {L::TRAP, L::X12S}},
+        {F, 22, M::SmashGem, {L::GEM, L::XLEFT1}},
+        {F, 22, M::UncoverTrap, {L::TRAP, L::XONE}},
+        {F, 22, M::UncoverTrap, {L::TRAP, L::XLEFT2}, TPointsAt::Nothing, true},
+    };
+    return cases;
+}
+
+// The text as written, without the line breaks the text box put in to wrap it.
+std::string Unwrapped(std::string text)
+{
+    for (std::size_t at = text.find(" \n"); at != std::string::npos; at = text.find(" \n", at + 1))
+        text.erase(at + 1, 1);
+    return text;
+}
+
+std::string Joined(const std::vector<L>& labels)
+{
+    std::string text;
+    for (const L label : labels)
+        text += NoNo::TTutorialTexts::Get(label);
+    return text;
+}
+
+// One way through a tutorial and where it ends.
+struct TWalk
+{
+    const char* name;
+    TTutorialKind kind;
+    int32_t levelsSolved;
+    bool withMistakes;
+    std::vector<int32_t> steps;
+    const char* logTag;
+    std::string nextScreen;
+};
+
+std::ostream& operator<<(std::ostream& out, const TWalk& walk)
+{
+    return out << walk.name;
+}
+
+const TWalk kWalks[] = {
+    {"FullWithoutAMistake",
+     TTutorialKind::Full,
+     0,
+     false,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 23},
+     "TU:\t",
+     "temples 1"},
+    {"FullWithEveryMistake",
+     TTutorialKind::Full,
+     0,
+     true,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
+     "TU:\t",
+     "temples 1"},
+    {"FirstPartWithoutAMistake",
+     TTutorialKind::TwoPart,
+     0,
+     false,
+     {1, 4, 5, 6, 8, 9, 10},
+     "TU1:\t",
+     "pages s160_comic_c"},
+    {"FirstPartWithEveryMistake",
+     TTutorialKind::TwoPart,
+     0,
+     true,
+     {1, 4, 5, 6, 8, 9, 10},
+     "TU1:\t",
+     "pages s160_comic_c"},
+    {"SecondPartWithoutAMistake",
+     TTutorialKind::TwoPart,
+     3,
+     false,
+     {12, 14, 15, 16, 17, 19, 20, 21, 22},
+     "TU2:\t",
+     "pages s160_comic_d"},
+    {"SecondPartWithEveryMistake",
+     TTutorialKind::TwoPart,
+     3,
+     true,
+     {12, 14, 15, 16, 17, 19, 20, 21, 22},
+     "TU2:\t",
+     "pages s160_comic_d"},
+};
+
+class TutorialOnScreenTest : public tutorscreentest::TTutorialHostTest
+{
+protected:
+    TutorialOnScreenTest() : TTutorialHostTest("tutorscreen-home", "Software\\velmoor\\tutorscreentest") {}
+
+    void SetUp() override
+    {
+        TTutorialHostTest::SetUp();
+        Profile().rightMouseButtonOption = 1;
+        Profile().playTime = 123456;
+        NoNo::FlowScreenMakers().templeSelection = [](uint32_t mode) {
+            return std::make_shared<TNextScreen>("temples " + std::to_string(mode));
+        };
+        NoNo::FlowScreenMakers().pages = [](const std::string& page) {
+            return std::make_shared<TNextScreen>("pages " + page);
+        };
+    }
+
+    void TearDown() override
+    {
+        TTutorialHostTest::TearDown();
+        NoNo::FlowScreenMakers() = {};
+    }
+
+    NoNo::TProfileState& Profile() { return *progress->GetCurrentProfile(); }
+
+    NoNo::S13_Tutorial_2_Interactive& Start(TTutorialKind kind)
+    {
+        if (kind == TTutorialKind::Full)
+            main = std::make_shared<NoNo::S13_Tutorial>();
+        else
+            main = std::make_shared<NoNo::S14_RealTutorial>(0);
+        Manager().Start(main);
+        ApplySwitch();
+        host->RunFramesFor(2500, false);
+        return Tutorial();
+    }
+    NoNo::S13_Tutorial_2_Interactive& Tutorial()
+    {
+        return dynamic_cast<NoNo::S13_Tutorial_2_Interactive&>(*main->GetPlaySubState());
+    }
+    NoNo::TTutorialStepMachine& Machine() { return Tutorial().GetMachine(); }
+    GFX::TBlitter* Find(const std::string& tag) { return Tutorial().GetScreen()->FindByTag(tag); }
+
+    // A left click at the point, as the main loop hands it over.
+    void ClickAt(const GFX::TMyPoint& point)
+    {
+        for (SDL_Event& event : testsupport::LeftClickEvents(point.x, point.y)) {
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+            host->ProcessEvents();
+        }
+        host->RunFramesFor(120, false);
+    }
+    static GFX::TMyPoint Centre(GFX::TBlitter& blitter)
+    {
+        blitter.AdvanceTo(GFX::TMyTime::Now(), false);
+        const GFX::TMyRect rect = blitter.GetCurrentRect();
+        return {rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2};
+    }
+    // The button once its fade-in is over.
+    void ClickButton(GFX::TBlitter* button)
+    {
+        ASSERT_NE(button, nullptr);
+        host->RunFramesFor(400, false);
+        ASSERT_TRUE(button->IsVisible()) << button->GetTag();
+        ClickAt(Centre(*button));
+    }
+    void ChooseTool(int32_t tool)
+    {
+        if (Tutorial().GetBoard().GetCurrentTool() == tool)
+            return;
+        GFX::TBlitter* tools = Find("tools");
+        ASSERT_TRUE(tools != nullptr && tools->IsVisible()) << "the tools are put away at step " << Machine().GetStep();
+        ClickButton(Find(tool == NoNo::kToolHammer ? "hammer" : "hand"));
+        ASSERT_EQ(Tutorial().GetBoard().GetCurrentTool(), tool);
+    }
+    void PlayField(NoNo::TBoardField& field, int32_t tool)
+    {
+        ChooseTool(tool);
+        ClickAt(Tutorial().GetBoard().GetLayout().GetFieldCentre(field.GetColumnIndex(), field.GetRowIndex()));
+    }
+    std::shared_ptr<NoNo::TBoardRow> TaskLine() { return Machine().ResolveLine(Machine().GetTaskLine()); }
+    NoNo::TBoardField* FirstOnTaskLine(bool marked, bool gem)
+    {
+        for (const auto& field : TaskLine()->GetFields())
+            if ((field->GetMark() != NoNo::kMarkNone) == marked && field->IsGem() == gem)
+                return field.get();
+        return nullptr;
+    }
+
+    // The task of the page done the right way.
+    void SolveTask()
+    {
+        const int32_t step = Machine().GetStep();
+        if (Machine().GetTaskKind() == NoNo::ttTakeHammer) {
+            ClickButton(Find("hammer"));
+            host->RunFramesFor(700, false);
+            return;
+        }
+        const bool gems = Machine().GetTaskKind() != NoNo::ttSmashTraps;
+        const bool traps = Machine().GetTaskKind() != NoNo::ttUncoverGems;
+        for (int32_t moves = 0; moves < 12 && Machine().GetStep() == step && !Machine().IsFinished(); ++moves) {
+            NoNo::TBoardField* gem = gems ? FirstOnTaskLine(false, true) : nullptr;
+            NoNo::TBoardField* trap = traps ? FirstOnTaskLine(false, false) : nullptr;
+            if (gem == nullptr && trap == nullptr)
+                break;
+            if (gem != nullptr)
+                PlayField(*gem, NoNo::kToolHand);
+            else
+                PlayField(*trap, NoNo::kToolHammer);
+        }
+        host->RunFramesFor(700, false);
+    }
+
+    // The wrong move, its explanation next to the field, and the note closed by its OK.
+    void MakeMistake(const TMistakeCase& mistake)
+    {
+        SCOPED_TRACE("step " + std::to_string(mistake.step) + ": " + Joined(mistake.text));
+        if (mistake.gemsFirst)
+            while (NoNo::TBoardField* gem = FirstOnTaskLine(false, true))
+                PlayField(*gem, NoNo::kToolHand);
+        const bool solved = mistake.move == TMove::ClickSolvedGem || mistake.move == TMove::ClickSolvedTrap;
+        const bool gem = mistake.move == TMove::SmashGem || mistake.move == TMove::ClickSolvedGem;
+        NoNo::TBoardField* field = FirstOnTaskLine(solved, gem);
+        ASSERT_NE(field, nullptr);
+        const int32_t markBefore = field->GetMark();
+        PlayField(*field, mistake.move == TMove::SmashGem      ? NoNo::kToolHammer
+                          : mistake.move == TMove::UncoverTrap ? NoNo::kToolHand
+                                                               : Tutorial().GetBoard().GetCurrentTool());
+        host->RunFramesFor(500, false);
+        EXPECT_EQ(Machine().GetStep(), mistake.step);
+        EXPECT_EQ(field->GetMark(), markBefore) << "the move is taken back";
+        EXPECT_EQ(Machine().IsMistakeMade(), !solved || mistakesBefore);
+        mistakesBefore = Machine().IsMistakeMade();
+
+        GFX::TBlitter* note = Tutorial().GetMistakeHint();
+        ASSERT_NE(note, nullptr);
+        auto* text = dynamic_cast<GFX::TFontBlitter*>(static_cast<GFX::TCompositeBlitter*>(note)->FindByTag("hint"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(Unwrapped(text->GetText()), Joined(mistake.text));
+        ExpectNoteReadable(*static_cast<GFX::TCompositeBlitter*>(note), *field);
+        if (mistake.pointsAt != TPointsAt::Nothing) {
+            GFX::TBlitter* ring = Find("toolhighlight");
+            ASSERT_NE(ring, nullptr) << "the tool button is pointed out";
+            GFX::TBlitter* button = Find(mistake.pointsAt == TPointsAt::HandButton ? "hand" : "hammer");
+            EXPECT_TRUE(menutest::Contains(ring->GetCurrentRect(), button->GetCurrentRect()) ||
+                        menutest::Contains(button->GetCurrentRect(), GFX::TMyRect(Centre(*ring), 1, 1)));
+            EXPECT_FALSE(RectsMeet(note->GetCurrentRect(), button->GetCurrentRect()))
+                << "the note leaves the button it speaks of in sight";
+        }
+        if (!shotTaken) {
+            menutest::SaveScreenshot(*host->GetScreenSurface(),
+                                     std::string("s13_tutorial_note-") + shotName + "-" +
+                                         std::to_string(host->GetScreenSurface()->GetWidth()));
+            shotTaken = true;
+        }
+        const bool locked = Tutorial().GetPlay().IsGameOver();
+        ClickButton(static_cast<GFX::TCompositeBlitter*>(note)->FindByTag("hintclose"));
+        EXPECT_EQ(Tutorial().GetMistakeHint(), nullptr);
+        EXPECT_TRUE(Tutorial().GetMistakeText().empty());
+        EXPECT_FALSE(Tutorial().GetPlay().IsGameOver() && !locked);
+        EXPECT_EQ(Machine().GetStep(), mistake.step) << "the OK of the note moves nothing on";
+    }
+
+    // The outlines the pages show on their layer.
+    int32_t OutlineCount()
+    {
+        GFX::TCompositeBlitter* layer = NoNo::TTutorialScreenEffects::FindLayer(Tutorial().GetScreen());
+        int32_t count = 0;
+        for (std::size_t index = 0; layer != nullptr && index < layer->GetChildCount(); ++index)
+            count += layer->GetChild(index)->IsObsolete() ? 0 : 1;
+        return count;
+    }
+
+    static bool RectsMeet(const GFX::TMyRect& a, const GFX::TMyRect& b)
+    {
+        return a.origin.x < b.origin.x + b.width && b.origin.x < a.origin.x + a.width &&
+               a.origin.y < b.origin.y + b.height && b.origin.y < a.origin.y + a.height;
+    }
+
+    // The note lies on the screen, its text inside its panel and above its OK, and the field it
+    // speaks of stays in sight.
+    void ExpectNoteReadable(GFX::TCompositeBlitter& note, NoNo::TBoardField& field)
+    {
+        host->RunFramesFor(400, false);
+        GFX::TBlitter* panel = note.FindByTag("hintpanel");
+        GFX::TBlitter* text = note.FindByTag("hint");
+        GFX::TBlitter* ok = note.FindByTag("hintclose");
+        ASSERT_TRUE(panel != nullptr && text != nullptr && ok != nullptr);
+        for (GFX::TBlitter* part : {panel, text, ok})
+            part->AdvanceTo(GFX::TMyTime::Now(), false);
+        const GFX::TMyRect screen(0, 0, host->GetScreenSurface()->GetWidth(), host->GetScreenSurface()->GetHeight());
+        const GFX::TMyRect panelRect = panel->GetCurrentRect();
+        const GFX::TMyRect textRect = text->GetCurrentRect();
+        const GFX::TMyRect okRect = ok->GetCurrentRect();
+        EXPECT_TRUE(menutest::Contains(screen, panelRect));
+        EXPECT_TRUE(menutest::Contains(panelRect, textRect)) << "the text fits its note";
+        EXPECT_LE(textRect.origin.y + textRect.height, okRect.origin.y) << "the text ends above the OK";
+        const GFX::TMyRect fieldRect = Sprite(field).GetRect();
+        EXPECT_FALSE(menutest::Contains(panelRect, GFX::TMyRect(fieldRect.origin.x + fieldRect.width / 2,
+                                                                fieldRect.origin.y + fieldRect.height / 2, 1, 1)))
+            << "the field stays in sight: note at " << panelRect.origin.x << "," << panelRect.origin.y << " "
+            << panelRect.width << "x" << panelRect.height << ", field at " << fieldRect.origin.x << ","
+            << fieldRect.origin.y;
+    }
+
+    // Plays the whole tutorial, making the listed mistakes on the way; the steps it passed.
+    std::vector<int32_t> Walk(bool withMistakes)
+    {
+        std::vector<int32_t> steps;
+        for (int32_t pages = 0; pages < 40 && !Machine().IsFinished(); ++pages) {
+            const int32_t step = Machine().GetStep();
+            steps.push_back(step);
+            SCOPED_TRACE("step " + std::to_string(step));
+            if (onPage)
+                onPage();
+            if (Machine().IsLocked()) {
+                // A page to read: its next button takes the player on.
+                EXPECT_EQ(Tutorial().GetPlay().IsGameOver(), true);
+                ClickButton(Find("next"));
+            } else {
+                // A task: the task line is outlined, the board takes moves.
+                EXPECT_GT(OutlineCount(), 0) << "the task line is outlined";
+                if (withMistakes)
+                    for (const TMistakeCase& mistake : MistakeCases())
+                        if (mistake.kind == Machine().GetKind() && mistake.step == step)
+                            MakeMistake(mistake);
+                SolveTask();
+            }
+            if (Machine().GetStep() == step && !Machine().IsFinished()) {
+                ADD_FAILURE() << "the tutorial stays at step " << step;
+                break;
+            }
+        }
+        return steps;
+    }
+
+    // Looks at every page as the walk comes to it.
+    std::function<void()> onPage;
+    bool mistakesBefore = false;
+    bool shotTaken = false;
+    std::string shotName;
+};
+
+class TutorialWalkOnScreenTest : public TutorialOnScreenTest, public ::testing::WithParamInterface<TWalk>
+{
+};
+
+TEST_P(TutorialWalkOnScreenTest, ThePagesFollowTheClicksAndTheFinishIsRecorded)
+{
+    const TWalk& walk = GetParam();
+    Profile().levelsSolved = walk.levelsSolved;
+    Profile().currentLevel = walk.levelsSolved;
+    shotName = walk.name;
+    Start(walk.kind);
+    EXPECT_EQ(Profile().rightMouseButtonOption, 0) << "the tool switch of the right button is off";
+
+    EXPECT_EQ(Walk(walk.withMistakes), walk.steps);
+    ASSERT_TRUE(Machine().IsFinished());
+    EXPECT_EQ(Machine().IsMistakeMade(), walk.withMistakes);
+    const bool second = walk.levelsSolved >= 3;
+    EXPECT_EQ(Profile().firstTutorialDone != 0, !second);
+    EXPECT_EQ(Profile().secondTutorialPartDone != 0, second);
+    EXPECT_EQ(Profile().suspendedLevel, -1);
+    EXPECT_EQ(Profile().rightMouseButtonOption, 1) << "the player's own option is back";
+    ASSERT_EQ(control.logLines.size(), 1u);
+    EXPECT_EQ(control.logLines[0], std::string(walk.logTag) + "123456");
+    ASSERT_TRUE(Manager().HasPendingSwitch());
+    auto next = std::dynamic_pointer_cast<TNextScreen>(Manager().TakePendingState());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->name, walk.nextScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, TutorialWalkOnScreenTest, ::testing::ValuesIn(kWalks),
+                         [](const ::testing::TestParamInfo<TWalk>& info) { return std::string(info.param.name); });
+
+// The menu over the board: it stops the tutorial (no next, no moves) until it is resumed; the player's
+// right-button option is theirs again whether the menu restarts the tutorial or leaves it.
+TEST_F(TutorialOnScreenTest, TheMenuButtonStandsPressedWhileItsMenuIsOpen)
+{
+    Start(TTutorialKind::TwoPart);
+    auto* button = dynamic_cast<GFX::TTextAndIconButtonBlitter*>(Find("menu"));
+    ASSERT_NE(button, nullptr);
+    ClickButton(button);
+    ASSERT_TRUE(Tutorial().IsMenuOpen());
+    // Its hover look, which takes no click: a second menu cannot open over the first.
+    EXPECT_EQ(button->GetIconButton().GetButtonState(), GFX::ButtonState::Disabled);
+    ClickButton(
+        static_cast<GFX::TCompositeBlitter*>(Find(NoNo::S13_Tutorial_2_Interactive::kMenuTag))->FindByTag("mr_resume"));
+    host->RunFramesFor(300, false);
+    EXPECT_FALSE(Tutorial().IsMenuOpen());
+    EXPECT_EQ(button->GetIconButton().GetButtonState(), GFX::ButtonState::Normal);
+}
+
+TEST_F(TutorialOnScreenTest, TheTutorialMenuResumesRestartsAndLeaves)
+{
+    Start(TTutorialKind::TwoPart);
+    ClickButton(Find("next"));
+    ClickButton(Find("next"));
+    ASSERT_EQ(Machine().GetStep(), 5);
+    ASSERT_FALSE(Tutorial().GetPlay().IsGameOver());
+
+    ClickButton(Find("menu"));
+    ASSERT_TRUE(Tutorial().IsMenuOpen());
+    GFX::TBlitter* menu = Find(NoNo::S13_Tutorial_2_Interactive::kMenuTag);
+    ASSERT_NE(menu, nullptr);
+    host->RunFramesFor(500, false);
+    menutest::SaveScreenshot(*host->GetScreenSurface(),
+                             "s76_tutorialmenu-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+    EXPECT_TRUE(Tutorial().GetPlay().IsGameOver()) << "no moves under the menu";
+    // The sliders stand at the stored volumes and set them.
+    auto* sfx = dynamic_cast<GFX::TSliderBlitter*>(static_cast<GFX::TCompositeBlitter*>(menu)->FindByTag("sfx"));
+    ASSERT_NE(sfx, nullptr);
+    TSoundPlayer* sound = TSoundPlayer::GetSingleton();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sfx->GetValue(), sound->GetSfxVolume() * 10);
+    sfx->SetValue(420, true);
+    EXPECT_EQ(sound->GetSfxVolume(), 42);
+
+    ClickButton(static_cast<GFX::TCompositeBlitter*>(menu)->FindByTag("mr_resume"));
+    host->RunFramesFor(300, false);
+    EXPECT_FALSE(Tutorial().IsMenuOpen());
+    EXPECT_EQ(Find(NoNo::S13_Tutorial_2_Interactive::kMenuTag), nullptr);
+    EXPECT_FALSE(Tutorial().GetPlay().IsGameOver()) << "the task goes on";
+    EXPECT_EQ(Machine().GetStep(), 5);
+
+    // Restarted: a new two-part tutorial, which switches the option off for itself.
+    ClickButton(Find("menu"));
+    ClickButton(static_cast<GFX::TCompositeBlitter*>(Find(NoNo::S13_Tutorial_2_Interactive::kMenuTag))
+                    ->FindByTag("mr_restart"));
+    ASSERT_TRUE(Manager().HasPendingSwitch());
+    {
+        auto restarted = std::dynamic_pointer_cast<NoNo::S14_RealTutorial>(Manager().TakePendingState());
+        ASSERT_NE(restarted, nullptr);
+        EXPECT_EQ(Profile().rightMouseButtonOption, 0);
+    }
+    EXPECT_EQ(Profile().rightMouseButtonOption, 1) << "the restarted tutorial gives it back too";
+    EXPECT_FALSE(Machine().IsFinished());
+    EXPECT_EQ(Profile().firstTutorialDone, 0);
+    EXPECT_TRUE(control.logLines.empty());
+}
+
+TEST_F(TutorialOnScreenTest, TheMenusMainMenuGivesTheOptionBackAtOnce)
+{
+    Start(TTutorialKind::Full);
+    ClickButton(Find("menu"));
+    ASSERT_TRUE(Tutorial().IsMenuOpen());
+    // Nothing of the tutorial moves under its menu.
+    ClickButton(Find("next"));
+    EXPECT_EQ(Machine().GetStep(), 0);
+    ClickButton(
+        static_cast<GFX::TCompositeBlitter*>(Find(NoNo::S13_Tutorial_2_Interactive::kMenuTag))->FindByTag("mr_abort"));
+    EXPECT_EQ(Profile().rightMouseButtonOption, 1);
+    ASSERT_TRUE(Manager().HasPendingSwitch());
+    EXPECT_NE(std::dynamic_pointer_cast<NoNo::S3_MainMenu>(Manager().TakePendingState()), nullptr);
+    EXPECT_EQ(Profile().firstTutorialDone, 0);
+}
+
+// The story's tune gives way to the welcome tune as the tutorial starts (both tutorials build their
+// screen alike); the level's own music choice stays out of it.
+TEST_F(TutorialOnScreenTest, TheTutorialFollowsTheStoryWithTheWelcomeTune)
+{
+    testsupport::TRecordingGameMusic music;
+    music.module = "story.mo3";
+    music.state = NoNo::IGameMusicOutput::kPlaying;
+    music.active = true;
+    Start(TTutorialKind::TwoPart);
+    EXPECT_EQ(music.calls, (std::vector<std::string>{"load welcome.mo3 4 loop", "state 2", "play", "volume"}));
+    EXPECT_EQ(music.module, "welcome.mo3");
+}
+
+// The pointer arrows of the pages, at the smallest and the largest screen: every arrow that runs from
+// a hint number to the fields it speaks of misses the numbers of every other line, on every page of
+// both tutorials.
+struct TArrowWalk
+{
+    const char* name;
+    const char* screenSize;
+    TTutorialKind kind;
+    int32_t levelsSolved;
+};
+
+std::ostream& operator<<(std::ostream& out, const TArrowWalk& walk)
+{
+    return out << walk.name;
+}
+
+const TArrowWalk kArrowWalks[] = {
+    {"Full640", "640x480", TTutorialKind::Full, 0},          {"Full1024", "1024x768", TTutorialKind::Full, 0},
+    {"FirstPart640", "640x480", TTutorialKind::TwoPart, 0},  {"FirstPart1024", "1024x768", TTutorialKind::TwoPart, 0},
+    {"SecondPart640", "640x480", TTutorialKind::TwoPart, 3}, {"SecondPart1024", "1024x768", TTutorialKind::TwoPart, 3},
+};
+
+// Whether the segment from a to b, drawn as wide as the margin on either side, meets the rectangle.
+bool SegmentMeetsRect(const GFX::TMyFloatPoint& a, const GFX::TMyFloatPoint& b, const GFX::TMyRect& rect, float margin)
+{
+    const float left = float(rect.origin.x) - margin;
+    const float top = float(rect.origin.y) - margin;
+    const float right = float(rect.origin.x + rect.width) + margin;
+    const float bottom = float(rect.origin.y + rect.height) + margin;
+    // Clips the segment's parameter range to the rectangle's four sides.
+    float from = 0.0f;
+    float to = 1.0f;
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float p[] = {-dx, dx, -dy, dy};
+    const float q[] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0f) {
+            if (q[i] < 0.0f)
+                return false;
+            continue;
+        }
+        const float t = q[i] / p[i];
+        if (p[i] < 0.0f)
+            from = std::max(from, t);
+        else
+            to = std::min(to, t);
+        if (from > to)
+            return false;
+    }
+    return true;
+}
+
+class TutorialArrowsOnScreenTest : public TutorialOnScreenTest, public ::testing::WithParamInterface<TArrowWalk>
+{
+protected:
+    struct TNumber
+    {
+        std::string line;
+        GFX::TMyRect rect;
+        GFX::TMyRect fields;
+    };
+
+    // The numbers a player sees now, each with the fields of its line.
+    std::vector<TNumber> ShownNumbers()
+    {
+        std::vector<TNumber> numbers;
+        const NoNo::TBoard& board = Tutorial().GetBoard();
+        for (const bool rows : {true, false})
+            for (int32_t index = 0; index < board.GetLineCount(rows); ++index) {
+                const std::shared_ptr<NoNo::TBoardRow>& line = board.GetLine(index, rows);
+                const std::shared_ptr<NoNo::TRowHint>& hint = line->GetHint();
+                if (!hint || Sprite(*hint).GetBlitter() == nullptr || !Sprite(*hint).GetBlitter()->IsShown())
+                    continue;
+                GFX::TMyRect fields;
+                for (const auto& field : line->GetFields())
+                    fields = GFX::UniteRects(fields, Sprite(*field).GetRect());
+                for (std::size_t block = 0; block < hint->GetBlockCount(); ++block) {
+                    const NoNo::THintBlockBase* number = hint->GetBlock(block);
+                    if (Sprite(*number).GetBlitter() == nullptr || !Sprite(*number).GetBlitter()->IsShown())
+                        continue;
+                    const GFX::TMyRect rect = Sprite(*number).GetRect();
+                    if (rect.width > 0 && rect.height > 0)
+                        numbers.push_back({(rows ? "row " : "column ") + std::to_string(index), rect, fields});
+                }
+            }
+        return numbers;
+    }
+
+    // Every arrow of the page against every number that is not its own line's.
+    void ExpectArrowsMissOtherNumbers()
+    {
+        host->RunFramesFor(800, false);
+        GFX::TCompositeBlitter* layer = NoNo::TTutorialScreenEffects::FindLayer(Tutorial().GetScreen());
+        if (layer == nullptr)
+            return;
+        const std::vector<TNumber> numbers = ShownNumbers();
+        if (layer->GetChildCount() > 0)
+            menutest::SaveScreenshot(*host->GetScreenSurface(), std::string("s13_tutorial_arrows-") + GetParam().name +
+                                                                    "-step" + std::to_string(Machine().GetStep()));
+        for (std::size_t index = 0; index < layer->GetChildCount(); ++index) {
+            auto* highlight = dynamic_cast<GFX::TCompositeBlitter*>(layer->GetChild(index));
+            if (highlight == nullptr || highlight->IsObsolete())
+                continue;
+            std::vector<GFX::TMyFloatPoint> arrow;
+            GFX::TMyRect frame;
+            float width = 0.0f;
+            for (std::size_t part = 0; part < highlight->GetChildCount(); ++part) {
+                auto* line = dynamic_cast<GFX::TLineBlitter*>(highlight->GetChild(part));
+                if (line == nullptr)
+                    continue;
+                if (line->GetArrowFactor() > 0.0) {
+                    width = std::max(width, float(line->GetWidth()));
+                    arrow.clear();
+                    for (const GFX::TLineVertex& vertex : line->GetPath().GetVertices())
+                        arrow.push_back({float(vertex.x), float(vertex.y)});
+                } else {
+                    for (const GFX::TLineVertex& vertex : line->GetPath().GetVertices())
+                        frame = GFX::UniteRects(frame, GFX::TMyRect(int32_t(vertex.x), int32_t(vertex.y), 1, 1));
+                }
+            }
+            // A whole line's outline has no arrow: it points at nothing.
+            if (arrow.size() < 2u)
+                continue;
+            ++arrowsSeen;
+            for (const TNumber& number : numbers) {
+                // The numbers of the line the arrow speaks of: the line whose fields hold the frame
+                // and whose number the arrow leaves from.
+                const GFX::TMyRect around(number.fields.origin.x - 2, number.fields.origin.y - 2,
+                                          number.fields.width + 4, number.fields.height + 4);
+                if (menutest::Contains(around, frame) && OwnLine(number, arrow.front(), numbers))
+                    continue;
+                for (std::size_t at = 1; at < arrow.size(); ++at)
+                    EXPECT_FALSE(SegmentMeetsRect(arrow[at - 1], arrow[at], number.rect, width / 2.0f))
+                        << "step " << Machine().GetStep() << ": the arrow from (" << arrow.front().x << ","
+                        << arrow.front().y << ") to (" << arrow.back().x << "," << arrow.back().y
+                        << ") crosses the number of " << number.line << " at " << number.rect.origin.x << ","
+                        << number.rect.origin.y << " " << number.rect.width << "x" << number.rect.height << " (segment "
+                        << at << ": " << arrow[at - 1].x << "," << arrow[at - 1].y << " - " << arrow[at].x << ","
+                        << arrow[at].y << ")";
+            }
+        }
+    }
+
+    // The arrow leaves from a number of this line: its start is nearer to this line's numbers than
+    // to any other's.
+    static bool OwnLine(const TNumber& candidate, const GFX::TMyFloatPoint& start, const std::vector<TNumber>& numbers)
+    {
+        const auto distance = [&start](const GFX::TMyRect& rect) {
+            const float dx =
+                std::max({float(rect.origin.x) - start.x, 0.0f, start.x - float(rect.origin.x + rect.width)});
+            const float dy =
+                std::max({float(rect.origin.y) - start.y, 0.0f, start.y - float(rect.origin.y + rect.height)});
+            return dx * dx + dy * dy;
+        };
+        float own = std::numeric_limits<float>::max();
+        float others = std::numeric_limits<float>::max();
+        for (const TNumber& number : numbers)
+            (number.line == candidate.line ? own : others) =
+                std::min(number.line == candidate.line ? own : others, distance(number.rect));
+        return own <= others;
+    }
+
+    testsupport::ScopedEnvironment screenSize{GFX::kScreenSizeVariable, GetParam().screenSize};
+    int32_t arrowsSeen = 0;
+};
+
+TEST_P(TutorialArrowsOnScreenTest, EveryArrowMissesTheOtherLinesNumbers)
+{
+    const TArrowWalk& walk = GetParam();
+    Profile().levelsSolved = walk.levelsSolved;
+    Profile().currentLevel = walk.levelsSolved;
+    Start(walk.kind);
+    ASSERT_EQ(host->GetScreenSurface()->GetWidth(), std::stoi(walk.screenSize));
+    onPage = [this] { ExpectArrowsMissOtherNumbers(); };
+    Walk(false);
+    EXPECT_TRUE(Machine().IsFinished());
+    EXPECT_GT(arrowsSeen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, TutorialArrowsOnScreenTest, ::testing::ValuesIn(kArrowWalks),
+                         [](const ::testing::TestParamInfo<TArrowWalk>& info) { return std::string(info.param.name); });
+
+} // namespace
