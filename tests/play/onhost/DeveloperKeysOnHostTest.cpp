@@ -60,17 +60,6 @@ protected:
         progress.reset();
     }
 
-    void Press(int32_t key)
-    {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = static_cast<SDLKey>(key);
-        event.key.keysym.unicode = key < 128 ? uint16_t(key) : 0;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-        host->ProcessEvents();
-    }
-
     // A level of a player past the professor's idle help, on the game screen; with the developer
     // switch on when the hidden word was typed first.
     TAmbientProbe& StartLevel(bool developer)

@@ -112,6 +112,18 @@ protected:
 
     void ApplySwitch() { host->ApplyPendingStateSwitch(host->GetStateManager()); }
 
+    // A key pressed on the host, as SDL delivers it.
+    void Press(int32_t key)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = static_cast<SDLKey>(key);
+        event.key.keysym.unicode = key < 128 ? uint16_t(key) : 0;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        host->ProcessEvents();
+    }
+
     // The state started on the host and played for `ms` (a level's opening takes 3 s).
     void StartOnHost(const std::shared_ptr<TAbstractState>& state, int32_t ms = 3000)
     {

@@ -41,17 +41,6 @@ protected:
         progress.reset();
     }
 
-    void Press(int32_t key)
-    {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = static_cast<SDLKey>(key);
-        event.key.keysym.unicode = key < 128 ? uint16_t(key) : 0;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-        host->ProcessEvents();
-    }
-
     // A level of five minutes on the game screen for a player past the professor's idle help; with the
     // developer switch on when asked.
     NoNo::S41_Regular& StartLevel(bool developer = false)
