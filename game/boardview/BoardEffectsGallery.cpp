@@ -58,6 +58,14 @@ template <class Layer> std::shared_ptr<GFX::TAbstractParticleLayer> Emitting(int
     return layer;
 }
 
+// A kind whose layer is tuned to emit the rate (particles per millisecond and emitter).
+template <class Layer, float Rate> std::shared_ptr<GFX::TAbstractParticleLayer> EmittingAt(int32_t radius)
+{
+    auto layer = std::make_shared<Layer>(GameParticles::TKindTuning{.emission = Rate});
+    layer->AddEmitter(std::make_shared<GFX::TCircleParticleEmitter>(radius));
+    return layer;
+}
+
 template <class Layer> std::shared_ptr<GFX::TAbstractParticleLayer> Alone(int32_t)
 {
     return std::make_shared<Layer>();
@@ -82,8 +90,8 @@ const std::vector<TParticleKind>& ParticleKinds()
         {Alone<MagicGlueParticles::SmoothGlowTrailLayer>, false},
         {Emitting<OwlParticles::OwlparticleLayer>, true},
         {Emitting<BreakingGem::GemFragmentsLayer>, true},
-        {Emitting<BreakingTile::TileFragmentsLayer>, true},
-        {Emitting<BreakingTile::DustLayer>, true},
+        {EmittingAt<BreakingTile::TileFragmentsLayer, 4.0f>, true},
+        {EmittingAt<BreakingTile::DustLayer, 0.3f>, true},
         {Emitting<SwipeGlowLayer>, false},
         {Alone<StarTrailLayer>, false},
     };
@@ -157,8 +165,6 @@ void TBoardEffectsGallery::StartParticles(const GFX::TMyRect& area)
     const int32_t cellWidth = area.width / kColumns;
     const int32_t cellHeight = area.height / rows;
     const int32_t radius = std::max(2, static_cast<int32_t>(8.0f * SurfaceScale()));
-    BreakingTile::TileFragments::EmissionRate = 4.0f;
-    BreakingTile::Dust::EmissionRate = 0.3f;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const GFX::TMyPoint centre(area.origin.x + cellWidth * (int32_t(i) % kColumns) + cellWidth / 2,
                                    area.origin.y + cellHeight * (int32_t(i) / kColumns) + cellHeight / 3);

@@ -175,18 +175,18 @@ void TBoardVisuals::BreakTile(TBoardField& field)
 
     auto* fragments = new GFX::TParticleBlitter(tile->GetParent(), 16,
                                                 std::make_unique<GFX::TStandingMotor>(field.GetFieldPosition()));
-    auto fragmentLayer = std::make_shared<BreakingTile::TileFragmentsLayer>();
+    auto fragmentLayer = std::make_shared<BreakingTile::TileFragmentsLayer>(
+        GameParticles::TKindTuning{.emission = static_cast<float>(setup.fragmentRate)});
     fragmentLayer->AddEmitter(std::make_shared<GFX::TRandomRectParticleEmitter>(cell, cell));
-    BreakingTile::TileFragments::EmissionRate = static_cast<float>(setup.fragmentRate);
     fragments->AddLayer(fragmentLayer);
     Burst(*fragments);
 
     auto* dust = new GFX::TParticleBlitter(tile->GetParent(), 15,
                                            std::make_unique<GFX::TStandingMotor>(field.GetFieldPosition()));
-    auto dustLayer = std::make_shared<BreakingTile::DustLayer>();
+    auto dustLayer = std::make_shared<BreakingTile::DustLayer>(
+        GameParticles::TKindTuning{.emission = static_cast<float>(setup.dustRate)});
     dustLayer->AddEmitter(std::make_shared<GFX::TConsistentGridParticleEmitter>(
         setup.gridCount, setup.gridSpacing, GFX::TMyPoint(setup.gridCentre, setup.gridCentre)));
-    BreakingTile::Dust::EmissionRate = static_cast<float>(setup.dustRate);
     dust->AddLayer(dustLayer);
     Burst(*dust);
 }

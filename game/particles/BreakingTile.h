@@ -8,6 +8,7 @@
 #include "engine/particles/MultiEmitterParticleLayer.h"
 #include "game/particles/DecelerationKinds.h"
 #include "game/particles/FallingFragment.h"
+#include "game/particles/KindTuning.h"
 
 namespace BreakingTile {
 
@@ -15,30 +16,27 @@ inline constexpr char TileFragments_HANDLE[] =
     "zerspringendeplatte01,zerspringendeplatte02,zerspringendeplatte03,zerspringendeplatte04,zerspringendeplatte05";
 inline constexpr char HeavySmoke_HANDLE[] = "heavy-smoke1,heavy-smoke2,heavy-smoke3";
 
-class TileFragments : public GameParticles::TFallingFragment<TileFragments_HANDLE>
+class TileFragments : public GameParticles::TFallingFragment<TileFragments_HANDLE>,
+                      public GameParticles::TTunableParticle
 {
 public:
-    float GetEmissionRate() const override { return EmissionRate; }
+    // Particles per millisecond of one emitter: the layer's tuning (the burst's size sets it).
+    float GetEmissionRate() const override { return m_tuning.emission; }
     std::string GetName() const override { return "Tilefrag"; }
-
-    // Particles per millisecond of one emitter, for every layer of this kind.
-    static inline float EmissionRate = 100.0f;
 };
 
-class Dust : public GameParticles::TBrakingParticle<HeavySmoke_HANDLE>
+class Dust : public GameParticles::TBrakingParticle<HeavySmoke_HANDLE>, public GameParticles::TTunableParticle
 {
 public:
     void Init() override;
     int32_t GetLifetimeMs() override { return BurstLifetime(); }
     void Update(int32_t ms) override { Brake(ms); }
-    float GetEmissionRate() const override { return EmissionRate; }
+    // Particles per millisecond of one emitter: the layer's tuning (the burst's size sets it).
+    float GetEmissionRate() const override { return m_tuning.emission; }
     std::string GetName() const override { return "TileSmoke"; }
-
-    // Particles per millisecond of one emitter, for every layer of this kind.
-    static inline float EmissionRate = 100.0f;
 };
 
-using TileFragmentsLayer = GFX::TMultiEmitterParticleLayer<TileFragments, 15>;
-using DustLayer = GFX::TMultiEmitterParticleLayer<Dust, 40>;
+using TileFragmentsLayer = GameParticles::TTunedLayer<TileFragments, 15>;
+using DustLayer = GameParticles::TTunedLayer<Dust, 40>;
 
 } // namespace BreakingTile

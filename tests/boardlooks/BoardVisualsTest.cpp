@@ -316,14 +316,21 @@ TEST_F(BoardVisuals, ShatteredTileBurstsIntoFragmentsAndDust)
     EXPECT_TRUE(sounds[0] == "rock1.ogg@100" || sounds[0] == "rock2.ogg@100") << sounds[0];
     EXPECT_TRUE(field.IsTrapRevealed());
     EXPECT_EQ(visuals->queued, (std::vector<std::string>{"trap-glow-anim 0..2200"}));
-    EXPECT_FLOAT_EQ(BreakingTile::TileFragments::EmissionRate, 16.0f);
-    EXPECT_FLOAT_EQ(BreakingTile::Dust::EmissionRate, 16.0f);
     std::vector<int32_t> depths;
+    std::vector<float> rates;
     for (std::size_t i = 0; i < parent->GetChildCount(); ++i)
         if (auto* particles = dynamic_cast<GFX::TParticleBlitter*>(parent->GetChild(i))) {
             depths.push_back(particles->GetDepth());
             EXPECT_FLOAT_EQ(particles->GetEmissionRateFactor(), 0.0f);
+            for (const auto& layer : particles->GetLayers()) {
+                if (auto* fragments = dynamic_cast<const BreakingTile::TileFragmentsLayer*>(layer.get()))
+                    rates.push_back(fragments->GetKindEmissionRate());
+                if (auto* dust = dynamic_cast<const BreakingTile::DustLayer*>(layer.get()))
+                    rates.push_back(dust->GetKindEmissionRate());
+            }
         }
+    // Each burst's layer carries the rate for the tile's size.
+    EXPECT_EQ(rates, (std::vector<float>{16.0f, 16.0f}));
     std::sort(depths.begin(), depths.end());
     EXPECT_EQ(depths, (std::vector<int32_t>{15, 16}));
 }

@@ -101,14 +101,6 @@ protected:
             frames->Load(*surface);
     }
 
-    // The kinds' tunables are shared by every test of the program: each test leaves them as found.
-    void TearDown() override
-    {
-        BreakingTile::TileFragments::EmissionRate = 100.0f;
-        BreakingTile::Dust::EmissionRate = 100.0f;
-        ParticleFixture::TearDown();
-    }
-
     // A kind's particle started from the fixed emission.
     template <class Kind> std::unique_ptr<Kind> Start()
     {

@@ -217,8 +217,6 @@ TEST_F(ParticleMotionTest, SmoothGlowTrailBendsByItsRowInTheSecondHalf)
 
 TEST_F(ParticleMotionTest, TheLayersFactorScalesItsParticlesRates)
 {
-    BreakingTile::TileFragments::EmissionRate = 16.0f;
-    BreakingTile::Dust::EmissionRate = 9.0f;
     const GameParticles::TKindTuning tenth{.emission = 0.1f};
     const struct
     {
@@ -249,8 +247,12 @@ TEST_F(ParticleMotionTest, TheLayersFactorScalesItsParticlesRates)
     // The pyramid kinds keep their fixed rates.
     EXPECT_FLOAT_EQ(MagicTrails::Pyramid_Sparkle().GetEmissionRate(), 0.05f);
     EXPECT_FLOAT_EQ(MagicTrails::Pyramid_SmallStars().GetEmissionRate(), 0.013f);
-    EXPECT_FLOAT_EQ(BreakingTile::TileFragments().GetEmissionRate(), 16.0f);
-    EXPECT_FLOAT_EQ(BreakingTile::Dust().GetEmissionRate(), 9.0f);
+    // A broken tile's fragments and dust emit what their burst's layer is given, each layer its own.
+    const BreakingTile::TileFragmentsLayer fragments({.emission = 16.0f});
+    const BreakingTile::DustLayer dust({.emission = 9.0f});
+    EXPECT_FLOAT_EQ(BreakingTile::TileFragmentsLayer({.emission = 4.0f}).GetKindEmissionRate(), 4.0f);
+    EXPECT_FLOAT_EQ(fragments.GetKindEmissionRate(), 16.0f);
+    EXPECT_FLOAT_EQ(dust.GetKindEmissionRate(), 9.0f);
 }
 
 TEST_F(ParticleMotionTest, PyramidSparkleSharesSparklesFramesAndNameButLivesTwiceAsLong)
