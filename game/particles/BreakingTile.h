@@ -16,10 +16,14 @@ inline constexpr char TileFragments_HANDLE[] =
     "zerspringendeplatte01,zerspringendeplatte02,zerspringendeplatte03,zerspringendeplatte04,zerspringendeplatte05";
 inline constexpr char HeavySmoke_HANDLE[] = "heavy-smoke1,heavy-smoke2,heavy-smoke3";
 
+// A burst's layer is always given its rate; a particle made on its own emits this many a millisecond.
+constexpr float kPlainBurstRate = 100.0f;
+
 class TileFragments : public GameParticles::TFallingFragment<TileFragments_HANDLE>,
                       public GameParticles::TTunableParticle
 {
 public:
+    TileFragments() { m_tuning.emission = kPlainBurstRate; }
     // Particles per millisecond of one emitter: the layer's tuning (the burst's size sets it).
     float GetEmissionRate() const override { return m_tuning.emission; }
     std::string GetName() const override { return "Tilefrag"; }
@@ -28,6 +32,7 @@ public:
 class Dust : public GameParticles::TBrakingParticle<HeavySmoke_HANDLE>, public GameParticles::TTunableParticle
 {
 public:
+    Dust() { m_tuning.emission = kPlainBurstRate; }
     void Init() override;
     int32_t GetLifetimeMs() override { return BurstLifetime(); }
     void Update(int32_t ms) override { Brake(ms); }
