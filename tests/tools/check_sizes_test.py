@@ -2,19 +2,19 @@
 """The size guard (tools/check-sizes.py) on made-up game folders."""
 
 import contextlib
-import importlib.util
 import io
 import os
+import runpy
 import sys
 import tempfile
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "tools", "check-sizes.py")
 
-spec = importlib.util.spec_from_file_location("check_sizes", SCRIPT)
-check_sizes = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_sizes)
+# The script's functions, read without running its command line.
+check_sizes = types.SimpleNamespace(**runpy.run_path(SCRIPT, run_name="check_sizes"))
 
 
 def function(signature, body_lines, indent=""):

@@ -129,18 +129,7 @@ protected:
     // A quest level solved on the board; returns once its tally has begun.
     NoNo::S41_Regular& StartTally()
     {
-        Player().currentLevel = kLevel;
-        Player().levelsSolved = kLevel;
-        Player().suspendedLevel = -1;
-        m_frameMs = kFrameMs;
-        auto board = boardtest::MakeBoard(kPicture);
-        board->GetSettings().TotalTime = 300;
-        auto level = std::make_shared<NoNo::TLevel>();
-        level->path = m_home.Path() + "level.lv";
-        level->index = kLevel;
-        EXPECT_TRUE(board->SaveLevelText(level->path, false));
-        Enter(std::make_shared<NoNo::S40_GameMain>(level));
-        auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+        NoNo::S41_Regular& play = StartLevel();
         play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
         for (int32_t i = 0; i < kFrameLimit && !play.IsTallyRunning(); ++i)
             Pass();
