@@ -7,6 +7,7 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -340,10 +341,15 @@ TEST_F(LostLevelOnHostTest, GrowingModesCountAFailureOnTimeOutAndGlueOut)
         SCOPED_TRACE(std::to_string(test.gameMode) + (test.glue ? " glue" : " time"));
         SetPlayer(0);
         NoNo::S41_Regular& screen = Start(test.gameMode, 120);
-        // A breaking board drops the pieces its smashed gems cut off, other gems among them, and may run
-        // out of gems before its glue: there, the last portion is left.
+        // Both modes play a generated board, which may hold fewer gems than the glue lasts for: there,
+        // one gem more than portions is left. A breaking board drops the pieces its smashed gems cut
+        // off, other gems among them, and may run out of gems before its glue: there, the last
+        // portion is left.
+        int32_t& glueLeft = screen.GetPlay().GetProgress().glueLeft;
+        if (test.glue)
+            glueLeft = std::min(glueLeft, std::max(0, screen.GetBoard().CountGems() - 1));
         if (test.glue && test.gameMode == 6)
-            screen.GetPlay().GetProgress().glueLeft = 1;
+            glueLeft = std::min(glueLeft, 1);
         if (test.glue)
             SmashGemsUntilLost(screen);
         else
