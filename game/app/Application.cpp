@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <wx/evtloop.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 
 #include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/Exceptions.h"
@@ -17,6 +16,7 @@
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/ScreenMode.h"
 #include "game/app/NonoGameControl.h"
+#include "game/app/WxMessageBoxPresenter.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "platform/Watchdog.h"
 #include "platform/wx/SingleInstance.h"
@@ -28,56 +28,17 @@ namespace {
 const char* const kSettingsKeyPath = "Software\\velmoor\\non";
 const char* const kGameName = "Marrowdale";
 
-class TWxMessageBoxPresenter final : public GFX::IMessageBoxPresenter
-{
-public:
-    int Present(const std::string& text, const std::string& caption, unsigned type) override;
-};
-TWxMessageBoxPresenter g_messageBoxPresenter;
-
-int TWxMessageBoxPresenter::Present(const std::string& text, const std::string& caption, unsigned type)
-{
-    long style = wxOK;
-    if ((type & 0xF) == GFX::MessageBoxButtons::OkCancel)
-        style = wxOK | wxCANCEL;
-    else if ((type & 0xF) == GFX::MessageBoxButtons::YesNo)
-        style = wxYES_NO;
-    switch (type & 0xF0) {
-    case GFX::MessageBoxIcon::Error:
-        style |= wxICON_ERROR;
-        break;
-    case GFX::MessageBoxIcon::Warning:
-        style |= wxICON_WARNING;
-        break;
-    case GFX::MessageBoxIcon::Question:
-        style |= wxICON_QUESTION;
-        break;
-    case GFX::MessageBoxIcon::Information:
-        style |= wxICON_INFORMATION;
-        break;
-    default:
-        break;
-    }
-    // The game's texts are Windows-1252 bytes.
-    const wxCSConv charset(wxFONTENCODING_CP1252);
-    switch (wxMessageBox(wxString(text.c_str(), charset), wxString(caption.c_str(), charset), style)) {
-    case wxCANCEL:
-        return GFX::MessageBoxResultCancel;
-    case wxYES:
-        return GFX::MessageBoxResultYes;
-    case wxNO:
-        return GFX::MessageBoxResultNo;
-    default:
-        return GFX::MessageBoxResultOk;
-    }
-}
 } // namespace
 
-CMyWxApp3_wxstaticApp::CMyWxApp3_wxstaticApp() = default;
+CMyWxApp3_wxstaticApp::CMyWxApp3_wxstaticApp() : m_messageBoxPresenter(std::make_unique<NoNo::TWxMessageBoxPresenter>())
+{
+}
 
 CMyWxApp3_wxstaticApp::~CMyWxApp3_wxstaticApp()
 {
     m_instanceLink.reset();
+    // A start that ended in OnInit never reaches OnExit.
+    GFX::TService<GFX::IMessageBoxPresenter>::Withdraw(*m_messageBoxPresenter);
 }
 
 void CMyWxApp3_wxstaticApp::DescribeCommandLine(wxCmdLineParser& parser)
@@ -159,7 +120,7 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     m_instanceLink->StartServer([this] { BringWindowForward(); });
 
     GFX::InstallFatalErrorRoad();
-    GFX::TService<GFX::IMessageBoxPresenter>::Register(g_messageBoxPresenter);
+    GFX::TService<GFX::IMessageBoxPresenter>::Register(*m_messageBoxPresenter);
 
     if (!wxApp::OnInit())
         return false;
@@ -216,7 +177,7 @@ int CMyWxApp3_wxstaticApp::OnRun()
 
 int CMyWxApp3_wxstaticApp::OnExit()
 {
-    GFX::TService<GFX::IMessageBoxPresenter>::Withdraw(g_messageBoxPresenter);
+    GFX::TService<GFX::IMessageBoxPresenter>::Withdraw(*m_messageBoxPresenter);
     return wxApp::OnExit();
 }
 

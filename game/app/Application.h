@@ -11,7 +11,8 @@ class SingleInstanceLink;
 
 namespace NoNo {
 class TNonoGameControl;
-}
+class TWxMessageBoxPresenter;
+} // namespace NoNo
 
 // The game program: one copy per user, the command line, SDL video, the game host and the game
 // control; the SDL main loop runs inside OnRun.
@@ -35,6 +36,7 @@ public:
 private:
     void BringWindowForward();
 
+    std::unique_ptr<NoNo::TWxMessageBoxPresenter> m_messageBoxPresenter;
     std::unique_ptr<platform::SingleInstanceLink> m_instanceLink;
     std::unique_ptr<NoNo::TNonoGameControl> m_gameControl;
     std::string m_startScreen;

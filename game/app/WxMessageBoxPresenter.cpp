@@ -1,0 +1,45 @@
+#include "game/app/WxMessageBoxPresenter.h"
+
+#include <wx/msgdlg.h>
+#include <wx/strconv.h>
+
+namespace NoNo {
+
+int TWxMessageBoxPresenter::Present(const std::string& text, const std::string& caption, unsigned type)
+{
+    long style = wxOK;
+    if ((type & 0xF) == GFX::MessageBoxButtons::OkCancel)
+        style = wxOK | wxCANCEL;
+    else if ((type & 0xF) == GFX::MessageBoxButtons::YesNo)
+        style = wxYES_NO;
+    switch (type & 0xF0) {
+    case GFX::MessageBoxIcon::Error:
+        style |= wxICON_ERROR;
+        break;
+    case GFX::MessageBoxIcon::Warning:
+        style |= wxICON_WARNING;
+        break;
+    case GFX::MessageBoxIcon::Question:
+        style |= wxICON_QUESTION;
+        break;
+    case GFX::MessageBoxIcon::Information:
+        style |= wxICON_INFORMATION;
+        break;
+    default:
+        break;
+    }
+    // The game's texts are Windows-1252 bytes.
+    const wxCSConv charset(wxFONTENCODING_CP1252);
+    switch (wxMessageBox(wxString(text.c_str(), charset), wxString(caption.c_str(), charset), style)) {
+    case wxCANCEL:
+        return GFX::MessageBoxResultCancel;
+    case wxYES:
+        return GFX::MessageBoxResultYes;
+    case wxNO:
+        return GFX::MessageBoxResultNo;
+    default:
+        return GFX::MessageBoxResultOk;
+    }
+}
+
+} // namespace NoNo
