@@ -58,11 +58,8 @@ bool TGrowingBoardState::PlaceGrownBoard()
     // the rest of the screen it keeps its scale.
     auto* jewels = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
     const bool ownLayer = jewels != nullptr && jewels == parent;
-    if (ownLayer) {
-        jewels->RemoveAllChildren();
-        if (GFX::TGameBase* host = GetScreenHost())
-            host->DoFrame(false, true, false);
-    }
+    if (ownLayer)
+        ClearBoardLayer();
     TBoardView(board).Draw(GetBoardArea(), parent, {.colourSet = GetBoardKind(), .keepScale = !ownLayer});
     CreateGemCounter();
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))

@@ -477,6 +477,15 @@ void S41_Regular::CreateGemCounter(bool withFound)
         RestoreFoundGems();
 }
 
+void S41_Regular::ClearBoardLayer()
+{
+    m_gemCounter.reset();
+    if (m_jewels == nullptr)
+        return;
+    m_jewels->RemoveAllChildren();
+    m_jewels->DeleteObsoleteChildren();
+}
+
 void S41_Regular::RestoreFoundGems()
 {
     GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();

@@ -189,6 +189,9 @@ public:
     // Fills the counter with the gems already found, once their pictures are loaded.
     void RestoreFoundGems();
     TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }
+    // Empties the board's layer at once, before its pictures are painted anew at another scale: the
+    // pile goes with it, so that no glow lights it again before the old pictures are released.
+    void ClearBoardLayer();
     void TrapGlow(TBoardField& field) override;
     void WritePlayerLog(const std::string& line) override;
     // The solved picture's title over the board, under a sweep of light; null without a title.

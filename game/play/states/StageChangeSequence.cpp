@@ -169,8 +169,7 @@ void TStageChangeSequence::PlaceNewBoard()
     // From the stage of small fields on, the tiles are painted once more at their smaller size;
     // nothing under the board's element may still draw from the larger pictures.
     if (m_plan.switchToSmallFields) {
-        if (auto* jewels = dynamic_cast<GFX::TCompositeBlitter*>(m_screen.Find("jewels")))
-            jewels->RemoveAllChildren();
+        m_screen.ClearBoardLayer();
         TBoardView(board).CreateVisuals(TCollapseRules::FieldScale(m_plan.newStage) * GetScreenScale(),
                                         m_screen.GetBoardKind());
     }

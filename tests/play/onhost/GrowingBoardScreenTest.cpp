@@ -22,13 +22,16 @@
 #include "engine/menus/ScreenDepth.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/CompositeBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/effects/ScreenDecorations.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S43_UnterlevelMania.h"
 #include "game/play/states/S47_Breaking_The_Board.h"
+#include "game/screens/GemCounter.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
@@ -100,6 +103,42 @@ TEST_F(GrowingBoardScreenTest, TheGrowingBoardComesBackLargerAfterASolve)
         Find(state, 0, y);
     host->RunFramesFor(1500, false);
     SaveScreenshot(*host->GetScreenSurface(), "s43_playing-" + Size());
+}
+
+// A grown board repaints its pictures at a new scale. Its layer empties at once, the pile with it,
+// so the pile's glows, which light on a timer, find nothing to light before the old pictures go.
+TEST_F(GrowingBoardScreenTest, TheBoardsLayerEmptiesAtOnceAndItsPileGlowsNoMore)
+{
+    auto main = StartMode(2, kPicture);
+    auto& state = dynamic_cast<NoNo::S43_UnterlevelMania&>(*main->GetPlaySubState());
+    NoNo::TBoard& board = state.GetBoard();
+    // Two gems found: a generated board holds at least three, so it is not yet solved.
+    int32_t found = 0;
+    for (int32_t y = 0; y < board.GetHeight() && found < 2; ++y)
+        for (int32_t x = 0; x < board.GetWidth() && found < 2; ++x)
+            if (board.GetField(x, y)->IsGem()) {
+                Find(state, x, y);
+                ++found;
+            }
+    host->RunFramesFor(3000, false);
+    ASSERT_NE(state.GetGemCounter(), nullptr);
+    ASSERT_GT(state.GetGemCounter()->GetCount(), 0u);
+    auto* layer = dynamic_cast<GFX::TCompositeBlitter*>(state.GetScreen()->FindByTag("jewels"));
+    ASSERT_NE(layer, nullptr);
+    const auto glowTicks = [&] {
+        for (int32_t tick = 0; tick < 200; ++tick)
+            state.OnTimer(GFX::TMyTime::Now(), NoNo::TScreenDecorations::kGlowTimer);
+    };
+    // The pile glows while it stands.
+    const std::size_t before = layer->GetChildCount();
+    glowTicks();
+    ASSERT_GT(layer->GetChildCount(), before);
+
+    state.ClearBoardLayer();
+    EXPECT_EQ(layer->GetChildCount(), 0u);
+    EXPECT_EQ(state.GetGemCounter(), nullptr);
+    glowTicks();
+    EXPECT_EQ(layer->GetChildCount(), 0u);
 }
 
 TEST_F(GrowingBoardScreenTest, BreakingTheBoardLetsTheCutOffPieceFall)
