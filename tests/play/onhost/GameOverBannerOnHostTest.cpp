@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/CompositeBlitter.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/play/effects/GameOverBanner.h"
 #include "game/play/effects/GameOverBannerRoom.h"
@@ -46,8 +46,8 @@ protected:
         room.scale = Scale();
         room.cell = int32_t(40 * Scale());
         room.topMiddleField = {room.area.origin.x + room.area.width / 2, room.area.origin.y + int32_t(300 * Scale())};
-        for (int32_t x = room.area.origin.x; hintsFrom > hintsTo && x + room.cell <= room.area.origin.x + room.area.width;
-             x += room.cell)
+        for (int32_t x = room.area.origin.x;
+             hintsFrom > hintsTo && x + room.cell <= room.area.origin.x + room.area.width; x += room.cell)
             room.columnHints.push_back({x + room.cell / 5, room.topMiddleField.y - hintsFrom * room.cell,
                                         room.cell * 3 / 5, (hintsFrom - hintsTo) * room.cell});
         return room;

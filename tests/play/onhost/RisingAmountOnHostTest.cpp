@@ -63,7 +63,8 @@ protected:
         std::vector<GFX::TMyRect> seen;
         m_watch = std::make_unique<GFX::TTrackableListener>();
         host->ConnectFrameListener(m_watch.get(), [&seen, &play] {
-            if (GFX::TBlitter* number = play.GetScreen()->FindByTag(TRisingAmount::kLastTag); number && number->IsShown())
+            if (GFX::TBlitter* number = play.GetScreen()->FindByTag(TRisingAmount::kLastTag);
+                number && number->IsShown())
                 seen.push_back(number->GetCurrentRect());
         });
         host->RunFramesFor(ms, false);

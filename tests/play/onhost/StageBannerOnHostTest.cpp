@@ -19,6 +19,7 @@
 #include "game/model/Board.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/effects/StageBanner.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/PresenterOnHostTest.h"
 
 namespace {
@@ -103,10 +104,14 @@ TEST_F(StageBannerOnHostTest, TheTempleNameStandsAtItsPlaceAndTheStageOneStepBel
             EXPECT_LE(std::abs(Centre(stage).x - Centre(title).x), 1) << "the stage centred under the name";
             EXPECT_LE(title.width, places.stageTitleWidth) << "kept to its width";
             EXPECT_LE(title.origin.y + title.height, stage.origin.y) << "the name clear of the stage";
-            const int32_t lineCount = int32_t(std::count(lines[0]->GetText().begin(), lines[0]->GetText().end(), '\n')) + 1;
+            const int32_t lineCount =
+                int32_t(std::count(lines[0]->GetText().begin(), lines[0]->GetText().end(), '\n')) + 1;
             EXPECT_EQ(lines[1]->GetMotorPosition().y, places.stageTitle.y + lineCount * places.stageLineStep)
                 << "one step below the name's last line";
         }
+        if (c.temple == longest)
+            menutest::SaveScreenshot(*host->GetScreenSurface(),
+                                     "s41_stagebanner_long-" + std::to_string(host->GetScreenSurface()->GetWidth()));
         banner->MarkObsolete();
         host->RunFramesFor(50, false);
     }

@@ -43,8 +43,8 @@ protected:
         int32_t rings = 0;
         for (std::size_t i = 0; i < screen.GetChildCount(); ++i)
             if (const GFX::TBlitter* child = screen.GetChild(i);
-                !child->IsObsolete() && (child->GetTag() == Presenter::kHandPulseTag ||
-                                         child->GetTag() == Presenter::kHammerPulseTag))
+                !child->IsObsolete() &&
+                (child->GetTag() == Presenter::kHandPulseTag || child->GetTag() == Presenter::kHammerPulseTag))
                 ++rings;
         return rings;
     }
@@ -125,8 +125,7 @@ TEST_F(ToolButtonsPresenterOnHostTest, ARingPulsesOverTheButtonOrAtItsPlaceWitho
         {"over the hand", &hand, Presenter::kHandPulseTag, places.handPulse, Centre(hand.GetCurrentRect())},
         {"over the hammer", &hammer, Presenter::kHammerPulseTag, places.hammerPulse, Centre(hammer.GetCurrentRect())},
         {"no hand button", nullptr, Presenter::kHandPulseTag, places.handPulse, places.handPulse},
-        {"a hammer button not laid out", &unplaced, Presenter::kHammerPulseTag, places.hammerPulse,
-         places.hammerPulse},
+        {"a hammer button not laid out", &unplaced, Presenter::kHammerPulseTag, places.hammerPulse, places.hammerPulse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
