@@ -11,6 +11,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/play/effects/GameOverBannerRoom.h"
+#include "game/play/effects/HasFont.h"
 
 namespace NoNo {
 
@@ -19,15 +20,20 @@ namespace {
 constexpr int32_t kBannerDepth = 14;
 constexpr int32_t kPlateDepth = 15;
 constexpr int32_t kFadeInMs = 1200;
+constexpr const char* kFont = "bigrio";
 
 } // namespace
 
 GFX::TBlitter* TGameOverBanner::Show(GFX::TCompositeBlitter& screen, const std::string& text,
                                      const GFX::TMyPoint& anchor, const TGameOverBannerRoom* room)
 {
+    if (!HasFont(kFont)) {
+        GFX::WriteMainLogLine("The game-over words cannot be shown: their font " + std::string(kFont) + " is missing");
+        return nullptr;
+    }
     try {
         auto* banner =
-            new GFX::TFontBlitter(&screen, kBannerDepth, "bigrio", text, std::make_unique<GFX::TStandingMotor>(anchor),
+            new GFX::TFontBlitter(&screen, kBannerDepth, kFont, text, std::make_unique<GFX::TStandingMotor>(anchor),
                                   GFX::THotspot::BottomMiddle);
         banner->SetTag(kBannerTag);
         // Placed once its size is known, so that it covers none of the hints the player may still

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/animation/CompositeTIF.h"
 #include "engine/animation/EaseInOutTIF.h"
@@ -17,6 +20,7 @@
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
+#include "engine/resources/ResManager.h"
 #include "game/model/GameRun.h"
 #include "game/particles/MagicTrails.h"
 #include "game/screens/GemCounter.h"
@@ -24,6 +28,19 @@
 namespace NoNo {
 
 namespace {
+
+constexpr const char* kOrangeGlow = "big-orangeglow-rotating.png";
+constexpr const char* kBlueGlow = "big-blueglow-rotating.png";
+constexpr const char* kTurquoiseGlow = "big-turqoiseglow-rotating.png";
+
+// The pictures a flight of the setup shows: the gem, and its glows on fast machines.
+std::vector<std::string> Pictures(const TGemFlight::TSetup& setup)
+{
+    if (setup.performance != GFX::TPerformanceLevel::Fast)
+        return {TGemFlight::StillImageName(setup.colour)};
+    return {setup.smallBoard ? TGemFlight::StillImageName(setup.colour) : TGemFlight::TurningImageName(setup.colour),
+            kOrangeGlow, setup.glowChoice % 2 != 0 ? kBlueGlow : kTurquoiseGlow};
+}
 
 std::unique_ptr<GFX::TPathMotor> AlongPath(const std::array<GFX::TMyPoint, 3>& path, const GFX::TMyTime& now)
 {
@@ -102,6 +119,11 @@ float TGemFlight::EmissionFactor(float trailFactor, GFX::TPerformanceLevel perfo
 TGemFlight::TParts TGemFlight::Launch(GFX::TCompositeBlitter& screen, GFX::TCompositeBlitter& board,
                                       const TSetup& setup, TSoundPlayer* sounds)
 {
+    // A picture the resources lack would end the game halfway through the flight: none of it starts.
+    const GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    for (const std::string& picture : Pictures(setup))
+        if (resources == nullptr || !resources->HasResource(picture))
+            throw std::runtime_error("the picture " + picture + " is missing");
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const std::string chime = NextChimeName();
     if (sounds != nullptr) {
@@ -165,9 +187,9 @@ TGemFlight::TParts TGemFlight::Launch(GFX::TCompositeBlitter& screen, GFX::TComp
 
     if (fast) {
         const int32_t depth = setup.slotDepth + kGlowDepthOffset;
-        parts.orangeGlow = AddGlow(board, "big-orangeglow-rotating.png", kOrangeGlowPeriodMs, depth, path, now);
+        parts.orangeGlow = AddGlow(board, kOrangeGlow, kOrangeGlowPeriodMs, depth, path, now);
         const bool blue = setup.glowChoice % 2 != 0;
-        parts.secondGlow = AddGlow(board, blue ? "big-blueglow-rotating.png" : "big-turqoiseglow-rotating.png",
+        parts.secondGlow = AddGlow(board, blue ? kBlueGlow : kTurquoiseGlow,
                                    blue ? kBlueGlowPeriodMs : kTurquoiseGlowPeriodMs, depth, path, now);
     }
     return parts;

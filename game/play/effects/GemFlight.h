@@ -90,7 +90,7 @@ public:
     static std::string TurningImageName(const std::string& colour) { return "gem-" + colour + "-rotating-noglow.bmp"; }
 
     // Sounds (when there is a player), trail under the screen, gem and glows under the board's
-    // layer. Needs the gem images.
+    // layer. A picture it needs that the resources lack: std::runtime_error before any of it starts.
     static TParts Launch(GFX::TCompositeBlitter& screen, GFX::TCompositeBlitter& board, const TSetup& setup,
                          TSoundPlayer* sounds);
 };

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/animation/EaseInOutTIF.h"
@@ -15,6 +16,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/model/Board.h"
+#include "game/play/effects/HasFont.h"
 #include "game/play/effects/RisingAmountPath.h"
 
 namespace NoNo {
@@ -80,9 +82,12 @@ void TRisingAmount::Rise(GFX::TCompositeBlitter& screen, TBoard& board, int32_t 
             last->SetTag("");
             last->MarkObsolete();
         }
+    const char* font = value < 0 ? kLossFont : kGainFont;
+    if (!HasFont(font))
+        throw std::runtime_error("its font " + std::string(font) + " is missing");
     const GFX::TMyPoint centre = field.GetFieldPosition();
     const int32_t cell = board.GetCellSize();
-    auto* number = new GFX::TFontBlitter(&screen, kDepth, value < 0 ? kLossFont : kGainFont, std::to_string(value),
+    auto* number = new GFX::TFontBlitter(&screen, kDepth, font, std::to_string(value),
                                          std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(
                                              centre.x + dx, centre.y + static_cast<int32_t>(std::lrint(-cell * 1.1f)))),
                                          GFX::THotspot::Centre);
