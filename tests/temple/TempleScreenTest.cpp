@@ -312,7 +312,8 @@ TEST_F(TempleScreenTest, TheCelebrationsLinesStandHighOnTheMap)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->GetAlpha(), 1.0f);
-    // The script places them; the first line, too long to stand centred there, moves right to the map's margin.
+    // Where the script places them; a long first line moves right to keep off the map's edge, so only its
+    // height is the place's.
     const std::optional<NoNo::TTempleScreenPlaces> places = NoNo::TTempleScreenPlaces::Read(NoNo::GetScreenScale());
     ASSERT_TRUE(places.has_value());
     EXPECT_EQ(first->GetMotorPosition().y, places->upperCaption[0].y);
