@@ -108,7 +108,8 @@ if [ -x "$build/tests/play/tutorial/tutorscreen_tests" ]; then
         picture_test "$build/tests/play/tutorial/tutorscreen_tests" "$name"
     done
 fi
-# The temple map and its statue on the game host (speaking, asleep, the after-failure dialog).
+# The temple map and its statue on the game host (speaking, asleep, the after-failure dialog, the lines that
+# celebrate a completed temple).
 temple="$build/tests/temple/temple_tests"
 if [ -x "$temple" ]; then
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \

@@ -8,7 +8,9 @@
 #include "engine/menus/S500_MessageBox.h"
 #include "engine/menus/S503_ChoiceBox.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/resources/DIBBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/GameRun.h"
 #include "game/model/RankIndex.h"
@@ -96,11 +98,13 @@ void S5_TempleSelection::ConnectCallbacks() {}
 
 void S5_TempleSelection::BuildScreen()
 {
+    m_elements.reset();
     TSimpleMenuState::BuildScreen();
     if (GetScreen() == nullptr)
         return;
-    if (GFX::TBlitter* cursor = GetBlitter("templecursor", false, true))
-        cursor->Hide(0);
+    m_elements.emplace(TTempleScreenElements::From(*GetScreen(), GetScreenName()));
+    m_places = TTempleScreenPlaces::Read(GetScreenScale(), GetScreenName());
+    m_elements->cursor.Hide(0);
     const TProfileState& profile = Profile();
     m_entryMode = ResetTempleEntryMode(m_entryMode, profile);
     for (int32_t i = 0; i < kTempleCount; ++i)
@@ -123,12 +127,11 @@ void S5_TempleSelection::BuildScreen()
 // The click area lies over the temple the player plays in.
 void S5_TempleSelection::PlaceTempleClick()
 {
-    GFX::TBlitter* click = GetBlitter("tempel-selection-click", false, true);
+    GFX::TBlitter* click = m_elements->templeClick;
     if (click == nullptr)
         return;
     const int32_t temple = GlowingTempleOf(Profile(), IsTempleEndLevel(Profile()));
-    GFX::TBlitter* ruin = GetBlitter("tempel" + std::to_string(temple));
-    const GFX::TMyPoint centre = ruin->GetHotspotPoint(GFX::THotspot::Centre);
+    const GFX::TMyPoint centre = m_elements->ruins[std::size_t(temple)]->GetHotspotPoint(GFX::THotspot::Centre);
     click->AdvanceTo(GFX::TMyTime::Now(), false);
     const GFX::TMyRect area = click->GetCurrentRect();
     click->SetPosition(GFX::TMyPoint(centre.x - area.width / 2, centre.y - area.height / 2));
@@ -137,22 +140,24 @@ void S5_TempleSelection::PlaceTempleClick()
 void S5_TempleSelection::OnScreenBuilt()
 {
     m_statue.reset();
-    m_statue = std::make_unique<TStatueController>(*this);
+    if (!m_elements)
+        return;
+    m_statue = std::make_unique<TStatueController>(*this, m_elements->statue);
     ITempleAudio& audio = TempleAudio();
     m_ambienceChannel = audio.StartSample(kAmbience, 100, 0, true);
     audio.SlideChannel(m_ambienceChannel, 45, -1, 3000);
     audio.RaiseMusic(50, 3000);
     InitTempleCursor();
-    for (const char* tag : {"plane", "banner", "balloon"})
-        GetBlitter(tag)->Hide(0);
+    m_elements->plane.Hide(0);
+    m_elements->banner.Hide(0);
+    m_elements->balloon.Hide(0);
     if (GFX::TGameBase* host = GetScreenHost())
         host->RegisterSetting("FlyingObjectsCounter", "0");
 }
 
 void S5_TempleSelection::InitTempleCursor()
 {
-    if (auto* cursor = dynamic_cast<GFX::TFontBlitter*>(GetBlitter("templecursor")))
-        cursor->SetText("TempleCursor " + std::to_string(0));
+    m_elements->cursor.SetText("TempleCursor " + std::to_string(0));
 }
 
 void S5_TempleSelection::OnEntered()
@@ -298,11 +303,9 @@ void S5_TempleSelection::OnCommand(const GFX::TUserInteractionEvent& /*event*/, 
 
 void S5_TempleSelection::StartPlayerPanel()
 {
-    auto* label = dynamic_cast<GFX::TFontBlitter*>(GetBlitter("bigheadsockel1"));
-    if (label != nullptr) {
-        label->SetText(PanelScoreText(Profile(), PanelSources()));
-        label->FadeInDelayed(kLabelFadeMilliseconds, 0);
-    }
+    GFX::TFontBlitter& label = *m_elements->shownPanelLabel;
+    label.SetText(PanelScoreText(Profile(), PanelSources()));
+    label.FadeInDelayed(kLabelFadeMilliseconds, 0);
     if (!m_panelConnected)
         if (GFX::TGameBase* host = GetScreenHost())
             host->ConnectSecondListener(this, [this] { OnPanelTick(); });
@@ -315,16 +318,16 @@ void S5_TempleSelection::OnPanelTick()
     const TProfileState& profile = Profile();
     const TPanelStep step = PanelTick(m_panelCounter, profile, IsTempleEndLevel(profile), PanelSources());
     m_panelCounter = step.nextCounter;
-    if (!step.changes)
+    // The screen gone, there is no panel to change.
+    if (!step.changes || GetScreen() == nullptr || !m_elements)
         return;
-    GFX::TBlitter* shown = GetBlitter("bigheadsockel1");
-    GFX::TBlitter* hidden = GetBlitter("bigheadsockel2");
-    if (auto* label = dynamic_cast<GFX::TFontBlitter*>(hidden); label != nullptr && step.hasText)
-        label->SetText(step.text);
-    hidden->FadeInDelayed(kLabelFadeMilliseconds, 0);
+    GFX::TFontBlitter*& shown = m_elements->shownPanelLabel;
+    GFX::TFontBlitter*& waiting = m_elements->waitingPanelLabel;
+    if (step.hasText)
+        waiting->SetText(step.text);
+    waiting->FadeInDelayed(kLabelFadeMilliseconds, 0);
     shown->FadeOutDelayed(kLabelFadeMilliseconds, 0);
-    hidden->SetTag("bigheadsockel1");
-    shown->SetTag("bigheadsockel2");
+    std::swap(shown, waiting);
 }
 
 void S5_TempleSelection::ShowCaptionLines(const std::string& first, const std::string& second, int32_t placement)
@@ -336,24 +339,24 @@ void S5_TempleSelection::ShowCaptionLines(const std::string& first, const std::s
             old->DisposeAfter(kLabelFadeMilliseconds);
         }
     GFX::TCompositeBlitter* screen = GetScreen();
-    if (screen == nullptr)
+    if (screen == nullptr || !m_places)
         return;
-    const bool lower = LowerPlacement(placement);
-    const auto line = [&](const std::string& text, int32_t y, const char* tag) {
-        GFX::TFontBlitter* font = CreateCaptionLine(*screen, text, y, GetScreenScale());
+    const std::array<GFX::TMyPoint, 2>& places =
+        LowerPlacement(placement) ? m_places->lowerCaption : m_places->upperCaption;
+    const auto line = [&](const std::string& text, const GFX::TMyPoint& at, const char* tag) {
+        GFX::TFontBlitter* font = CreateCaptionLine(*screen, text, at, GetScreenScale());
         font->SetTag(tag);
         font->SetAlpha(0.0f);
         font->FadeInDelayed(kCaptionFadeMilliseconds, 0);
     };
-    line(first, lower ? 465 : 165, "firstline");
+    line(first, places[0], "firstline");
     if (!second.empty())
-        line(second, lower ? 565 : 265, "secondline");
+        line(second, places[1], "secondline");
 }
 
 GFX::TFontBlitter* S5_TempleSelection::CreateCaptionLine(GFX::TCompositeBlitter& screen, const std::string& text,
-                                                         int32_t designY, float scale)
+                                                         const GFX::TMyPoint& at, float scale)
 {
-    const GFX::TMyPoint at(int32_t(383.0f * scale), int32_t(float(designY) * scale));
     auto* font = new GFX::TFontBlitter(&screen, kCaptionDepth, "bigrio-glowing", text,
                                        std::make_unique<GFX::TStandingMotor>(at), GFX::THotspot::TopMiddle);
     // A long line would reach past the left edge of the map: it moves right just as far as it must.

@@ -3,11 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/menus/SimpleMenuState.h"
 #include "game/screens/TempleAudio.h"
 #include "game/screens/TempleMapRules.h"
+#include "game/screens/TempleScreenElements.h"
+#include "game/screens/TempleScreenPlaces.h"
 #include "game/screens/TimedSteps.h"
 
 namespace GFX {
@@ -45,9 +48,9 @@ public:
     void OnPanelTick();
     void ShowCaptionLines(const std::string& first, const std::string& second, int32_t placement);
     void HideCaptionLines();
-    // One caption line of the map at its design height, kept on the screen.
+    // One caption line of the map with its top middle at the place (in pixels), kept on the screen.
     static GFX::TFontBlitter* CreateCaptionLine(GFX::TCompositeBlitter& screen, const std::string& text,
-                                                int32_t designY, float scale);
+                                                const GFX::TMyPoint& at, float scale);
     void InitTempleCursor();
     void OnFailureChoice(const std::string& result, bool& closeWithFade);
 
@@ -65,6 +68,8 @@ public:
     int32_t GetPanelCounter() const { return m_panelCounter; }
     TStatueController* GetStatue() const { return m_statue.get(); }
     int32_t GetSmallGlowCount() const { return m_smallGlows; }
+    // The elements of the screen built last; only while it has one.
+    const TTempleScreenElements& GetElements() const { return *m_elements; }
 
     // The flights of this run.
     static int32_t GetFlyingObjectCounter();
@@ -81,6 +86,8 @@ private:
     void PlaceTempleClick();
     const TProfileState& Profile() const;
 
+    std::optional<TTempleScreenElements> m_elements;
+    std::optional<TTempleScreenPlaces> m_places;
     std::array<int32_t, kTempleCount> m_templeStates{};
     bool m_templeClickEnabled = true;
     std::unique_ptr<TStatueController> m_statue;

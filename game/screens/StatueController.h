@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/TempleScreenElements.h"
+
 class TAbstractState;
 class TSimpleStateManager;
 
@@ -15,13 +17,14 @@ class TMenuStateBase;
 namespace NoNo {
 
 // The talking statue of the temple map: it holds the statue's current mood and the sayings of the
-// game's language, and picks the first mood of a visit.
+// game's language, and picks the first mood of a visit. Its moods work on the statue's elements the map
+// looked up when its screen was built.
 class TStatueController
 {
 public:
     static constexpr const char* kTimesShownSetting = "timesshownstatue";
 
-    explicit TStatueController(GFX::TMenuStateBase& host);
+    TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements);
     ~TStatueController();
     TStatueController(const TStatueController&) = delete;
     TStatueController& operator=(const TStatueController&) = delete;
@@ -38,6 +41,7 @@ public:
 private:
     std::unique_ptr<TSimpleStateManager> m_states;
     GFX::TMenuStateBase* m_host;
+    TStatueElements m_elements;
     std::vector<std::string> m_sayings;
 };
 

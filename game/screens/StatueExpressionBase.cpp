@@ -10,6 +10,8 @@
 #include "engine/menus/MenuStateBase.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/Blitter.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
@@ -21,14 +23,13 @@
 #include "game/screens/TempleAudio.h"
 
 namespace NoNo {
-TStatueExpressionBase::TStatueExpressionBase(GFX::TMenuStateBase& host, const std::string& text)
-    : m_bubbleEndTime(GFX::TMyTime::Now()), m_host(&host)
+TStatueExpressionBase::TStatueExpressionBase(GFX::TMenuStateBase& host, const TStatueElements& elements,
+                                             const std::string& text)
+    : m_bubbleEndTime(GFX::TMyTime::Now()), m_host(&host), m_elements(elements)
 {
     ShowSaying(text);
-    auto* nose = host.GetTypedBlitter<GFX::TIconButtonBlitter>("nose-button");
-    if (nose != nullptr)
-        nose->ConnectClicked(this,
-                             [this](const GFX::TUserInteractionEvent&, const TMyAnsiString&) { OnNoseClicked(); });
+    m_elements.nose.ConnectClicked(
+        this, [this](const GFX::TUserInteractionEvent&, const TMyAnsiString&) { OnNoseClicked(); });
     if (GFX::TGameBase* game = GetScreenHost())
         game->ConnectSecondListener(this, [this] { OnSecondTick(); });
 }
@@ -46,29 +47,25 @@ int32_t TStatueExpressionBase::GetNoseClickCount()
 
 void TStatueExpressionBase::ShowSaying(const std::string& text)
 {
-    GFX::TBlitter* bubble = m_host->GetBlitter("statuebubble");
-    if (bubble == nullptr)
-        return;
     if (!ShowsBubble(text)) {
-        bubble->SetAlpha(0.0f);
+        m_elements.bubble.SetAlpha(0.0f);
         return;
     }
     m_bubbleEndTime = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), BubbleMilliseconds(text));
-    bubble->SetAlpha(1.0f);
-    m_host->GetFontBlitter("statuetext")->SetText(text);
+    m_elements.bubble.SetAlpha(1.0f);
+    m_elements.text.SetText(text);
 }
 
 void TStatueExpressionBase::OnSecondTick()
 {
     const GFX::TMyTime now = GFX::TMyTime::Now();
-    GFX::TBlitter* text = m_host->GetBlitter("statuetext", false, true);
-    if (m_bubbleEndTime <= now && text != nullptr && text->GetAlpha() == 1.0f)
-        m_host->GetBlitter("statuebubble")
-            ->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 400), 1, 0));
+    if (m_bubbleEndTime <= now && m_elements.text.GetAlpha() == 1.0f)
+        m_elements.bubble.SetAlphaFader(
+            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 400), 1, 0));
     m_secondsTicked += 1;
     if (m_secondsTicked > kStatueAwakeSeconds) {
         DisconnectAll(false);
-        ChangeState(std::make_shared<TStatueSleepingState>(*m_host, std::string()));
+        ChangeState(std::make_shared<TStatueSleepingState>(*m_host, m_elements, std::string()));
     }
 }
 
@@ -83,7 +80,7 @@ void TStatueExpressionBase::OnNoseClicked()
     CurrentGameRun().statueNoseClicks = before + 1;
     DisconnectAll(false);
     ChangeState(std::make_shared<TStatueMouseStareState>(
-        *m_host, CurrentGameRun().statueNoseTexts[std::size_t(reaction.textIndex)], reaction.frown));
+        *m_host, m_elements, CurrentGameRun().statueNoseTexts[std::size_t(reaction.textIndex)], reaction.frown));
 }
 
 void TStatueExpressionBase::OnMouseMove(int32_t x, int32_t y)
@@ -95,34 +92,32 @@ void TStatueExpressionBase::OnMouseMove(int32_t x, int32_t y)
     const float scale = GetScreenScale();
     const GFX::TMyTime now = GFX::TMyTime::Now();
     for (const TPupil pupil : {TPupil::Left, TPupil::Right}) {
-        GFX::TBlitter* element = m_host->GetBlitter(pupil == TPupil::Left ? "pupil-left" : "pupil-right", false, true);
-        if (element == nullptr)
-            continue;
+        GFX::TBlitter& element = pupil == TPupil::Left ? m_elements.leftPupil : m_elements.rightPupil;
         const GFX::TMyPoint target = PupilTarget(pupil, x, y, scale, width, height);
-        element->AddMotor(std::make_unique<GFX::TStraightMotor>(
-            element->GetMotorPosition(), target,
+        element.AddMotor(std::make_unique<GFX::TStraightMotor>(
+            element.GetMotorPosition(), target,
             std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 150), 0, 0)));
     }
 }
 
 void TStatueExpressionBase::SetEyes(const std::string& kind)
 {
-    for (const char* side : {"left", "right"})
-        m_host->GetBlitter(std::string(side) + "eye")
-            ->AddTIFUser(
-                std::make_unique<GFX::TDummyBlitAnimator>("s5-animation-gianthead-eyes-" + kind + "-" + side + ".jpg"));
+    m_elements.leftEye.AddTIFUser(
+        std::make_unique<GFX::TDummyBlitAnimator>("s5-animation-gianthead-eyes-" + kind + "-left.jpg"));
+    m_elements.rightEye.AddTIFUser(
+        std::make_unique<GFX::TDummyBlitAnimator>("s5-animation-gianthead-eyes-" + kind + "-right.jpg"));
 }
 
 void TStatueExpressionBase::SetMouth(const std::string& expression)
 {
-    m_host->GetBlitter("mouth")->AddTIFUser(
+    m_elements.mouth.AddTIFUser(
         std::make_unique<GFX::TDummyBlitAnimator>("s5-animation-gianthead-mouth-" + expression + ".jpg"));
 }
 
 void TStatueExpressionBase::SetPupils(const GFX::TMyPoint& right, const GFX::TMyPoint& left)
 {
-    m_host->GetBlitter("pupil-right")->AddMotor(std::make_unique<GFX::TStandingMotor>(right));
-    m_host->GetBlitter("pupil-left")->AddMotor(std::make_unique<GFX::TStandingMotor>(left));
+    m_elements.rightPupil.AddMotor(std::make_unique<GFX::TStandingMotor>(right));
+    m_elements.leftPupil.AddMotor(std::make_unique<GFX::TStandingMotor>(left));
 }
 
 void TStatueExpressionBase::ShowAwakeFace(const std::string& mouth, bool hungryPupils)

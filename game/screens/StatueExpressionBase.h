@@ -7,6 +7,7 @@
 #include "engine/foundation/Point.h"
 #include "engine/foundation/State.h"
 #include "engine/foundation/TrackableListener.h"
+#include "game/screens/TempleScreenElements.h"
 
 namespace GFX {
 class TMenuStateBase;
@@ -16,11 +17,12 @@ namespace NoNo {
 
 // One mood of the talking statue. Every mood speaks its text when it is made, protests when its
 // nose is clicked, fades its bubble when the text has been read and falls asleep after 501 quiet
-// seconds. Its connections end with it.
+// seconds. Its connections end with it. It works on the statue's elements the map looked up when its
+// screen was built.
 class TStatueExpressionBase : public TAbstractState, public GFX::TTrackableListener
 {
 public:
-    TStatueExpressionBase(GFX::TMenuStateBase& host, const std::string& text);
+    TStatueExpressionBase(GFX::TMenuStateBase& host, const TStatueElements& elements, const std::string& text);
     ~TStatueExpressionBase() override;
 
     void OnSecondTick();
@@ -40,6 +42,7 @@ public:
 
 protected:
     GFX::TMenuStateBase& Host() const { return *m_host; }
+    const TStatueElements& Elements() const { return m_elements; }
     // The awake pupils, the eyes open.
     void ShowAwakeFace(const std::string& mouth, bool hungryPupils);
 
@@ -47,6 +50,7 @@ private:
     int32_t m_secondsTicked = 0;
     GFX::TMyTime m_bubbleEndTime;
     GFX::TMenuStateBase* m_host;
+    TStatueElements m_elements;
 };
 
 } // namespace NoNo

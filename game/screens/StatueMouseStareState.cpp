@@ -6,8 +6,9 @@
 
 namespace NoNo {
 
-TStatueMouseStareState::TStatueMouseStareState(GFX::TMenuStateBase& host, const std::string& text, bool frown)
-    : TStatueExpressionBase(host, text), m_frown(frown)
+TStatueMouseStareState::TStatueMouseStareState(GFX::TMenuStateBase& host, const TStatueElements& elements,
+                                               const std::string& text, bool frown)
+    : TStatueExpressionBase(host, elements, text), m_frown(frown)
 {
 }
 

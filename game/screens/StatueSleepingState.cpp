@@ -13,6 +13,7 @@
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
+#include "engine/widgets/FontBlitter.h"
 #include "game/screens/ScreenServices.h"
 #include "game/screens/StatueRules.h"
 #include "game/screens/TempleAudio.h"
@@ -41,9 +42,8 @@ void TStatueSleepingState::OnEnter()
     m_asleepSince = GFX::TMyTime::Now();
     m_eyeStep = 0;
     SetEyes(kEyeSequence[0].first);
-    GFX::TBlitter* text = Host().GetBlitter("statuetext", false, true);
-    if (text != nullptr && text->GetAlpha() > 0.0f)
-        Host().GetBlitter("statuebubble")->FadeOutDelayed(300, 3000);
+    if (Elements().text.GetAlpha() > 0.0f)
+        Elements().bubble.FadeOutDelayed(300, 3000);
     m_nextSnore = GFX::TMyTime::PlusMilliseconds(m_asleepSince, kSnoreStartMilliseconds);
     if (GFX::TGameBase* game = GetScreenHost())
         game->ConnectFrameListener(this, [this] { OnFrame(); });

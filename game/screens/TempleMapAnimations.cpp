@@ -64,10 +64,9 @@ int32_t S5_TempleSelection::GetBannerCaptionCounter()
 
 void S5_TempleSelection::SetTempleState(int32_t temple, int32_t state, int32_t fadeMilliseconds)
 {
-    const std::string number = std::to_string(temple);
-    GFX::TBlitter* ruin = GetBlitter("tempel" + number);
-    GFX::TBlitter* renovated = GetBlitter("tempel-renoviert-" + number);
-    GFX::TBlitter* glow = GetBlitter("tempel-selection-" + number);
+    GFX::TBlitter* ruin = m_elements->ruins[std::size_t(temple)];
+    GFX::TBlitter* renovated = m_elements->renovated[std::size_t(temple)];
+    GFX::TBlitter* glow = m_elements->glows[std::size_t(temple)];
     if (state == kTempleHidden) {
         ruin->SetAlpha(0.0f);
         renovated->SetAlpha(0.0f);
@@ -100,7 +99,7 @@ void S5_TempleSelection::StartTempleGlow()
     const int32_t n = GlowingTempleOf(profile, templeEnd);
     ITempleAudio& audio = TempleAudio();
     const GFX::TMyTime sync = audio.GetMusicSyncTime();
-    GFX::TBlitter* glow = GetBlitter("tempel-selection-" + std::to_string(n));
+    GFX::TBlitter* glow = m_elements->glows[std::size_t(n)];
     glow->SetAlphaFader(Pulse(sync));
     audio.ScheduleSample(kGlowSound, GFX::TMyTime::PlusMilliseconds(sync, -kGlowLeadMilliseconds), 100, 100, true);
 
@@ -126,7 +125,7 @@ void S5_TempleSelection::StartTempleGlow()
 void S5_TempleSelection::StartRenovationSparkles(int32_t temple)
 {
     const GFX::TResManager* resources = GFX::TResManager::GetSingleton();
-    GFX::TBlitter* renovated = GetBlitter("tempel-renoviert-" + std::to_string(temple));
+    GFX::TBlitter* renovated = m_elements->renovated[std::size_t(temple)];
     // The stars come with the board's particle pictures; without them the temple renovates quietly.
     if (resources == nullptr || !resources->HasResource(StarTrail_RHANDLE))
         return;
@@ -152,9 +151,9 @@ void S5_TempleSelection::StartRenovationSparkles(int32_t temple)
 
 void S5_TempleSelection::LaunchFlyingObject()
 {
-    GFX::TBlitter* plane = GetBlitter("plane");
-    GFX::TBlitter* banner = GetBlitter("banner");
-    GFX::TBlitter* balloon = GetBlitter("balloon");
+    GFX::TBlitter* plane = &m_elements->plane;
+    GFX::TBlitter* banner = &m_elements->banner;
+    GFX::TBlitter* balloon = &m_elements->balloon;
     for (GFX::TBlitter* flyer : {plane, banner, balloon})
         flyer->Hide(0);
     const int32_t launch = CurrentGameRun().templeMapFlights++;
@@ -193,7 +192,7 @@ void S5_TempleSelection::LaunchFlyingObject()
         flight->ConnectEvent(
             GFX::kTIFEventFinished, this, [this](const GFX::TTIFEvent&) { OnPlaneFlightEnded(); }, 10);
         banner->Show(0);
-        GFX::TBlitter* caption = GetBlitter("banner-caption-0");
+        GFX::TBlitter* caption = &m_elements->bannerCaption;
         caption->Show(0);
         caption->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(
             BannerCaptionAnimation(GetLanguageCode(), CurrentGameRun().templeMapBannerCaptions)));
@@ -219,7 +218,7 @@ void S5_TempleSelection::OnPlaneFlightEnded()
 
 void S5_TempleSelection::StartFern()
 {
-    GFX::TBlitter* fern = GetBlitter("fern", false, true);
+    GFX::TBlitter* fern = m_elements->fern;
     if (fern == nullptr)
         return;
     GFX::TMyTime t = GFX::TMyTime::Now();

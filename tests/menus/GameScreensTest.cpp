@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tinyxml.h>
@@ -74,6 +75,7 @@
 #include "game/screens/StatueRules.h"
 #include "game/screens/T1001_BoardEffects.h"
 #include "game/screens/TJungleScreenBase.h"
+#include "game/screens/TempleScreenPlaces.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
@@ -762,9 +764,11 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
         hideFlyers(*map);
         map->FindByTag("bigheadsockel1")->SetAlpha(0.0f);
         map->FindByTag("bigheadsockel2")->SetAlpha(0.0f);
-        for (const auto& [line, y] : {std::pair<const char*, int32_t>{"Congratulations! You completed the ", 165},
-                                      std::pair<const char*, int32_t>{"Temple of the Jade Serpent", 265}})
-            NoNo::S5_TempleSelection::CreateCaptionLine(*map, line, y, scale);
+        const std::optional<NoNo::TTempleScreenPlaces> places = NoNo::TTempleScreenPlaces::Read(scale);
+        ASSERT_TRUE(places.has_value());
+        const char* const lines[] = {"Congratulations! You completed the ", "Temple of the Jade Serpent"};
+        for (std::size_t i = 0; i < places->upperCaption.size(); ++i)
+            NoNo::S5_TempleSelection::CreateCaptionLine(*map, lines[i], places->upperCaption[i], scale);
         for (const char* side : {"left", "right"})
             map->FindByTag(std::string(side) + "eye")
                 ->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(

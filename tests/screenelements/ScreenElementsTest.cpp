@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tinyxml.h>
 #include <vector>
 
 #include "engine/foundation/Exceptions.h"
@@ -21,11 +22,24 @@
 #include "game/play/tutorial/TutorialScreenElements.h"
 #include "game/screens/FrontEndElements.h"
 #include "game/screens/NoNoStateFactory.h"
+#include "game/screens/TempleScreenElements.h"
+#include "game/screens/TempleScreenPlaces.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 
 namespace {
 
 using TFill = std::function<void(GFX::TCompositeBlitter&, const std::string&)>;
+
+TiXmlElement* FindTagged(TiXmlElement& parent, const std::string& tag)
+{
+    for (TiXmlElement* child = parent.FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+        if (const char* own = child->Attribute("tag"); own != nullptr && tag == own)
+            return child;
+        if (TiXmlElement* inner = FindTagged(*child, tag))
+            return inner;
+    }
+    return nullptr;
+}
 
 template <class TElements> TFill Fill()
 {
@@ -50,8 +64,8 @@ const std::map<std::string, ScreenCase>& KeyScreens()
     static const std::map<std::string, ScreenCase> screens{
         {"s3_mainmenu", {NoNo::TMainMenuElements::kScreen, Fill<NoNo::TMainMenuElements>()}},
         {"s6_playerselection", {"s6_playerselection", nullptr}},
-        {"s5_templeselection", {"s5_tempelauswahlscreen", nullptr}},
-        {"s5_tempelauswahlscreen", {"s5_tempelauswahlscreen", nullptr}},
+        {"s5_templeselection", {NoNo::TTempleScreenElements::kScreen, Fill<NoNo::TTempleScreenElements>()}},
+        {"s5_tempelauswahlscreen", {NoNo::TTempleScreenElements::kScreen, Fill<NoNo::TTempleScreenElements>()}},
         {"s13_tutorial", {NoNo::TTutorialScreenElements::kScreen, Fill<NoNo::TTutorialScreenElements>()}},
         {"s14_realtutorial", {NoNo::TTutorialScreenElements::kScreen, Fill<NoNo::TTutorialScreenElements>()}},
         {"s600_betatestscreen", {"s600_betatest", nullptr}},
@@ -165,6 +179,10 @@ TEST_F(ScreenElementsTest, ATagLostFromAScriptStopsTheScreenNamingScreenAndTag)
         {{NoNo::TMainMenuElements::kScreen, Fill<NoNo::TMainMenuElements>()}, "greeting"},
         {{NoNo::TLevelEditorElements::kScreen, Fill<NoNo::TLevelEditorElements>()}, "tolerance"},
         {{"s170_comic", Fill<NoNo::TStoryPageElements>()}, "treasuremap"},
+        // The temple map: one of a temple's pictures, the statue's face and the pedestal's waiting text.
+        {{NoNo::TTempleScreenElements::kScreen, Fill<NoNo::TTempleScreenElements>()}, "tempel-renoviert-14"},
+        {{NoNo::TTempleScreenElements::kScreen, Fill<NoNo::TTempleScreenElements>()}, "nose-button"},
+        {{NoNo::TTempleScreenElements::kScreen, Fill<NoNo::TTempleScreenElements>()}, "bigheadsockel2"},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.tag);
@@ -182,13 +200,56 @@ TEST_F(ScreenElementsTest, ATagLostFromAScriptStopsTheScreenNamingScreenAndTag)
 
 TEST_F(ScreenElementsTest, AnElementOfAnotherKindStopsTheScreenToo)
 {
-    // The tutorial's text box given to a picture: no text could be set on it.
-    std::unique_ptr<GFX::TCompositeBlitter> screen = Build(NoNo::TTutorialScreenElements::kScreen);
-    ASSERT_NE(screen, nullptr);
-    screen->FindByTag("manual")->SetTag("manual-old");
-    screen->FindByTag("textpanel")->SetTag("manual");
-    const ScreenCase tutorial{NoNo::TTutorialScreenElements::kScreen, Fill<NoNo::TTutorialScreenElements>()};
-    EXPECT_EQ(FailureOf(tutorial, *screen), "could not find blitter with tag manual in screen s13_tutorial");
+    struct Case
+    {
+        ScreenCase screen;
+        const char* tag;
+        // The element of another kind that takes the tag.
+        const char* stranger;
+    };
+    const Case cases[] = {
+        // The tutorial's text box given to a picture: no text could be set on it.
+        {{NoNo::TTutorialScreenElements::kScreen, Fill<NoNo::TTutorialScreenElements>()}, "manual", "textpanel"},
+        // The statue's words given to the menu button, the nose's button to the pedestal's plain picture.
+        {{NoNo::TTempleScreenElements::kScreen, Fill<NoNo::TTempleScreenElements>()}, "statuetext", "menu"},
+        {{NoNo::TTempleScreenElements::kScreen, Fill<NoNo::TTempleScreenElements>()}, "nose-button", "pedestal"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.tag);
+        std::unique_ptr<GFX::TCompositeBlitter> screen = Build(entry.screen.screen);
+        ASSERT_NE(screen, nullptr);
+        screen->FindByTag(entry.tag)->SetTag(std::string(entry.tag) + "-old");
+        screen->FindByTag(entry.stranger)->SetTag(entry.tag);
+        EXPECT_EQ(FailureOf(entry.screen, *screen),
+                  std::string("could not find blitter with tag ") + entry.tag + " in screen " + entry.screen.screen);
+    }
+}
+
+// The temple map lays its captions over itself at places its script keeps; a script without one of them
+// stops the map, naming the place and the screen.
+TEST_F(ScreenElementsTest, TheTempleMapsPlacesAreInItsScriptAndALostOneIsNamed)
+{
+    // The factory reads its script when it first builds a screen.
+    ASSERT_NE(Build(NoNo::TTempleScreenElements::kScreen), nullptr);
+    ASSERT_TRUE(NoNo::TTempleScreenPlaces::Read(1.0f).has_value());
+    const TiXmlElement* script = screens->FindIndexedElement(NoNo::TTempleScreenPlaces::kScreenId);
+    ASSERT_NE(script, nullptr);
+    const char* const places[] = {"place-caption-upper-first", "place-caption-upper-second",
+                                  "place-caption-lower-first", "place-caption-lower-second"};
+    for (const char* place : places) {
+        SCOPED_TRACE(place);
+        const std::unique_ptr<TiXmlNode> copy(script->Clone());
+        TiXmlElement* tagged = FindTagged(*copy->ToElement(), place);
+        ASSERT_NE(tagged, nullptr);
+        tagged->SetAttribute("tag", std::string(place) + "-renamed");
+        std::string failure;
+        try {
+            NoNo::TTempleScreenPlaces::From(*copy->ToElement(), NoNo::TTempleScreenPlaces::kScreenId, 1.0f);
+        } catch (const TFatalException& exception) {
+            failure = exception.GetMessage();
+        }
+        EXPECT_EQ(failure, std::string("the screen s5_tempelauswahlscreen has no place ") + place);
+    }
 }
 
 } // namespace

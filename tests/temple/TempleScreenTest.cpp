@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "game/screens/StatueRules.h"
 #include "game/screens/StatueSleepingState.h"
 #include "game/screens/TempleAudio.h"
+#include "game/screens/TempleScreenPlaces.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
@@ -247,7 +249,7 @@ TEST_F(TempleScreenTest, AVisitShowsTheTemplesTheGlowThePanelAndTheFirstFlight)
     EXPECT_TRUE(map->IsTempleClickEnabled());
     EXPECT_EQ(map->GetSmallGlowCount(), 3);
     EXPECT_EQ(map->GetPanelCounter(), NoNo::kPanelStartCounter);
-    EXPECT_EQ(map->GetFontBlitter("bigheadsockel1")->GetText(), NoNo::ScreenText("Total score:") + "\n12,345");
+    EXPECT_EQ(map->GetElements().shownPanelLabel->GetText(), NoNo::ScreenText("Total score:") + "\n12,345");
     EXPECT_EQ(NoNo::S5_TempleSelection::GetFlyingObjectCounter(), 1);
     EXPECT_EQ(NoNo::S5_TempleSelection::GetBannerCaptionCounter(), 1);
     ASSERT_NE(map->GetStatue(), nullptr);
@@ -263,7 +265,7 @@ TEST_F(TempleScreenTest, AVisitShowsTheTemplesTheGlowThePanelAndTheFirstFlight)
     std::string level;
     for (int second = 0; second < 6 && level.find(" 14") == std::string::npos; ++second) {
         host->DoFrame(false, false, false);
-        level = map->GetFontBlitter("bigheadsockel1")->GetText();
+        level = map->GetElements().shownPanelLabel->GetText();
     }
     EXPECT_NE(level.find(NoNo::ScreenText("Level") + " 4 " + NoNo::ScreenText("of") + " 14"), std::string::npos)
         << level;
@@ -295,6 +297,29 @@ TEST_F(TempleScreenTest, ACompletedTempleIsCelebratedInOrder)
     EXPECT_EQ(NoNo::S5_TempleSelection::GetFlyingObjectCounter(), 1);
     // Back from a box, the map is a plain visit.
     EXPECT_EQ(map->GetEntryMode(), NoNo::kTempleVisit);
+}
+
+// The two lines that celebrate a completed temple, faded in over the map while its sparkles turn.
+TEST_F(TempleScreenTest, TheCelebrationsLinesStandHighOnTheMap)
+{
+    SetProgress(28, 2);
+    step = 50;
+    auto map = Enter(2);
+    for (int32_t frame = 0; frame < 40; ++frame)
+        host->DoFrame(false, false, false);
+    GFX::TBlitter* first = map->GetBlitter("firstline", false, true);
+    GFX::TBlitter* second = map->GetBlitter("secondline", false, true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetAlpha(), 1.0f);
+    // Where the script places them; a long first line moves right to keep off the map's edge, so only its
+    // height is the place's.
+    const std::optional<NoNo::TTempleScreenPlaces> places = NoNo::TTempleScreenPlaces::Read(NoNo::GetScreenScale());
+    ASSERT_TRUE(places.has_value());
+    EXPECT_EQ(first->GetMotorPosition().y, places->upperCaption[0].y);
+    EXPECT_EQ(second->GetMotorPosition(), places->upperCaption[1]);
+    host->DoFrame(true, false, false);
+    SaveScreenshot(*host->GetScreenSurface(), "host-s5_celebration");
 }
 
 TEST_F(TempleScreenTest, LeavingDuringTheCelebrationEndsIt)
