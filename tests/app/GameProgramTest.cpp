@@ -130,6 +130,9 @@ const std::vector<std::string> kDummyVideo = {"SDL_VIDEODRIVER=dummy"};
 // A first start builds the graphics cache; with the whole suite running beside it on a busy machine
 // that can take a good while.
 constexpr auto kStartLimit = 120s;
+// The game's own end: the farewell, saving, and, in the sanitized build, the leak check over the whole heap,
+// which a machine busy with the whole suite can stretch well past what a player would notice.
+constexpr auto kExitLimit = 60s;
 // The game has passed its single-instance check, opened its window and shown the loading screen. A quit from
 // here on still ends in order, through the farewell, without waiting out the loading screen's minimum time.
 const std::string kRunning = "First screen drawn";
@@ -152,7 +155,7 @@ TEST_F(GameProgramTest, HelpNeedsNoDisplay)
 TEST_F(GameProgramTest, AnUnknownStartScreenIsRefusedWithTheKeysThatExist)
 {
     const pid_t game = Start({"--start-screen", "s99_nowhere"}, kDummyVideo);
-    EXPECT_NE(WaitForExit(game, 20s), 0);
+    EXPECT_NE(WaitForExit(game, kExitLimit), 0);
     EXPECT_NE(Output(0).find("unknown start screen \"s99_nowhere\""), std::string::npos) << Output(0);
     EXPECT_NE(Output(0).find("test"), std::string::npos) << Output(0);
 }
@@ -170,14 +173,14 @@ TEST_F(GameProgramTest, ColdAndWarmStartsReachTheMainMenuAndQuitThroughTheFarewe
         SCOPED_TRACE(run);
         const std::string before = LogText();
         const pid_t game = Start({}, kDummyVideo);
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
         while (LogText().find("Loading screen done", before.size()) == std::string::npos &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         ASSERT_NE(LogText().find("Loading screen done", before.size()), std::string::npos) << LogText() << Output(run);
         std::this_thread::sleep_for(1500ms);
         ::kill(game, SIGTERM);
-        EXPECT_EQ(WaitForExit(game, 20s), 0) << Output(run);
+        EXPECT_EQ(WaitForExit(game, kExitLimit), 0) << Output(run);
         const std::string log = LogText().substr(before.size());
         const std::size_t quit = log.find("Quit requested");
         ASSERT_NE(quit, std::string::npos) << log;
@@ -229,7 +232,7 @@ TEST_F(GameProgramTest, RunsTheTestScreenAndShutsDownInOrderOnRequest)
     // Let the statistics run at least one step with the window active.
     std::this_thread::sleep_for(1500ms);
     ::kill(game, SIGTERM); // SDL turns it into a quit request, as closing the window does
-    EXPECT_EQ(WaitForExit(game, 20s), 0) << Output(0);
+    EXPECT_EQ(WaitForExit(game, kExitLimit), 0) << Output(0);
 
     const std::string log = LogText();
     const char* const order[] = {"Marrowdale Logfile",
@@ -276,7 +279,7 @@ TEST_F(GameProgramTest, ASecondCopyEndsAtOnceWhileTheFirstRuns)
     const std::string log = LogText();
     EXPECT_EQ(log.find("Marrowdale Logfile"), log.rfind("Marrowdale Logfile"));
     ::kill(first, SIGTERM);
-    EXPECT_EQ(WaitForExit(first, 20s), 0);
+    EXPECT_EQ(WaitForExit(first, kExitLimit), 0);
 }
 
 TEST_F(GameProgramTest, ALockLeftByAKilledCopyNeverKeepsTheGameFromStarting)
@@ -291,7 +294,7 @@ TEST_F(GameProgramTest, ALockLeftByAKilledCopyNeverKeepsTheGameFromStarting)
     const pid_t game = Start({}, kDummyVideo);
     EXPECT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
     ::kill(game, SIGTERM);
-    EXPECT_EQ(WaitForExit(game, 20s), 0);
+    EXPECT_EQ(WaitForExit(game, kExitLimit), 0);
 }
 
 // A lock that cannot be taken cannot tell this copy from a second one: one line says why, and the
@@ -324,7 +327,7 @@ TEST_F(GameProgramTest, ACopyThatHoldsTheLockButDoesNotAnswerNeverKeepsTheGameFr
     const pid_t game = Start({}, kDummyVideo);
     EXPECT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
     ::kill(game, SIGTERM);
-    EXPECT_EQ(WaitForExit(game, 20s), 0);
+    EXPECT_EQ(WaitForExit(game, kExitLimit), 0);
     ::close(held);
 }
 
@@ -342,7 +345,7 @@ TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)
     EXPECT_NE(text.find("WM_NAME(STRING) = \"Marrowdale 1.402\""), std::string::npos) << text;
     EXPECT_NE(text.find("bitmap id # to use for icon"), std::string::npos) << text;
     ::kill(game, SIGTERM);
-    EXPECT_EQ(WaitForExit(game, 20s), 0);
+    EXPECT_EQ(WaitForExit(game, kExitLimit), 0);
 }
 
 TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
@@ -358,7 +361,7 @@ TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
                                   "KESTRANY_TEST_DRIVER=" + driver, "KESTRANY_TIMEOUT_SECONDS=20"});
     ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
     ::kill(game, SIGSEGV);
-    EXPECT_EQ(WaitForExit(game, 20s), -SIGSEGV) << Output(0);
+    EXPECT_EQ(WaitForExit(game, kExitLimit), -SIGSEGV) << Output(0);
 
     const fs::path saveData = m_root / "data" / "marrowdale";
     EXPECT_TRUE(fs::is_regular_file(saveData / "crashdump.dmp"));

@@ -46,6 +46,9 @@ constexpr auto kFirstScreenLimit = 90s;
 // A screen change, a box opening, a level's board appearing.
 constexpr auto kScreenLimit = 20s;
 constexpr auto kControlLimit = 10s;
+// The game's own end: the farewell, saving, and, in the sanitized build, the leak check over the whole
+// heap, which a machine busy with the whole suite can stretch well past a screen change.
+constexpr auto kExitLimit = 60s;
 
 // The fields a player has marked, as (column, row, mark).
 using TMarks = std::set<std::tuple<int, int, int>>;
@@ -629,7 +632,7 @@ void JourneyTest::PlayQuestJourney()
     Step("resumed level: quit the game from its menu", [&] {
         OpenGameMenu();
         m_game->ClickControl("mr_quit", kControlLimit);
-        const int code = m_game->WaitForExit(kScreenLimit);
+        const int code = m_game->WaitForExit(kExitLimit);
         if (code != 0)
             throw TJourneyFailure("the game to end with 0, it ended with " + std::to_string(code));
     });
@@ -667,7 +670,7 @@ void JourneyTest::PlayQuestJourney()
     Step("quit: the marks kept once more", [&] {
         OpenGameMenu();
         m_game->ClickControl("mr_quit", kControlLimit);
-        m_game->WaitForExit(kScreenLimit);
+        m_game->WaitForExit(kExitLimit);
         const TMarks kept = SuspendedMarks();
         if (kept != firstMarks)
             throw TJourneyFailure("the level resumed after the restart to keep the marks" + Describe(firstMarks) +
@@ -794,7 +797,7 @@ TEST_F(JourneyTest, OptionsPlayersCreditsAndArcade)
     });
     Step("quit from the main menu", [&] {
         m_game->ClickControl("quit", kControlLimit);
-        const int code = m_game->WaitForExit(kScreenLimit);
+        const int code = m_game->WaitForExit(kExitLimit);
         if (code != 0)
             throw TJourneyFailure("the game to end with 0, it ended with " + std::to_string(code));
     });
@@ -809,7 +812,7 @@ TEST_F(JourneyTest, TheLevelEditorIsLeftWithEscape)
         CreatePlayer(m_playerName);
         WaitForMainMenu();
         m_game->ClickControl("quit", kControlLimit);
-        m_game->WaitForExit(kScreenLimit);
+        m_game->WaitForExit(kExitLimit);
     });
     Step("the editor opened", [&] {
         std::vector<std::string> arguments = Arguments();
@@ -824,6 +827,6 @@ TEST_F(JourneyTest, TheLevelEditorIsLeftWithEscape)
     });
     Step("quit", [&] {
         m_game->ClickControl("quit", kControlLimit);
-        m_game->WaitForExit(kScreenLimit);
+        m_game->WaitForExit(kExitLimit);
     });
 }
