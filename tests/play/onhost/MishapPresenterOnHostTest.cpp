@@ -74,6 +74,12 @@ protected:
             ASSERT_EQ(SDL_PushEvent(&event), 0);
     }
 
+    static bool ClickWaiting()
+    {
+        SDL_Event waiting[2];
+        return SDL_PeepEvents(waiting, 2, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWNMASK) > 0;
+    }
+
     // Held: every field but the mishap's dimmed and the column hints gone.
     static bool Held(NoNo::S41_Regular& play, const NoNo::TBoardField& spared)
     {
@@ -122,7 +128,8 @@ TEST_F(MishapPresenterOnHostTest, ASprungTrapHoldsTheBoardDropsTheClicksMadeMean
         ++frames;
         heldWhileRunning |= Held(play, trap);
         smoked |= host->GetBlitManager()->FindByTag(NoNo::TCursedSmoke::kHoveringTag) != nullptr;
-        if (!queued && heldWhileRunning) {
+        // The player keeps clicking while the board is held.
+        if (Held(play, trap) && !ClickWaiting()) {
             queued = true;
             QueueClick(play, 2, 0);
         }
