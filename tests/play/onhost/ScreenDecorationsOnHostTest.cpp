@@ -72,7 +72,6 @@ protected:
             progress->GetCurrentProfile()->helpCounts.assign(16, 1);
         }
         main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3));
-        m_entering = GFX::TMyTime::Now();
         if (host->GetStateManager().GetCurrentState())
             host->GetStateManager().ChangeState(main);
         else
@@ -104,7 +103,6 @@ protected:
 
     std::unique_ptr<NoNo::TGameProgress> progress;
     std::shared_ptr<NoNo::S40_GameMain> main;
-    GFX::TMyTime m_entering;
 };
 
 TEST_F(ScreenDecorationsOnHostTest, TheWallLivesOnAFastMachineOnlyOneAnimationATick)
@@ -126,12 +124,17 @@ TEST_F(ScreenDecorationsOnHostTest, TheWallLivesOnAFastMachineOnlyOneAnimationAT
         EXPECT_GE(timer->GetPeriod().ToMilliseconds(), 9000);
         EXPECT_LT(timer->GetPeriod().ToMilliseconds(), 15000);
         ASSERT_TRUE(WallAnimating(play).empty()) << "the wall rests at first";
+        // The tick as the timer brings it: its next wait counts from now.
+        timer->Start();
 
         EXPECT_TRUE(decorations.OnTimer(TScreenDecorations::kAmbientTimer));
         host->RunFramesFor(50, false);
         const std::vector<std::string> running = WallAnimating(play);
         EXPECT_GE(running.size(), 1u) << "one of the wall's animations plays";
-        EXPECT_LE(running.size(), 2u) << "only one (the teeth bring their eyes)";
+        std::string names;
+        for (const std::string& name : running)
+            names += name + " ";
+        EXPECT_LE(running.size(), 2u) << "only one (the teeth bring their eyes): " << names;
         EXPECT_EQ(std::count(running.begin(), running.end(), std::string("blitze")), 0)
             << "the lightning only comes with a sprung trap";
         // The next comes sooner.
