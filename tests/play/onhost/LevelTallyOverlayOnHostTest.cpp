@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "engine/audio/SampleListener.h"
+#include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/ProgressBar.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/model/BoardField.h"
 #include "game/model/CurrentLevelProgress.h"
 #include "game/model/GameProgress.h"
 #include "game/play/states/S40_GameMain.h"
@@ -27,6 +29,7 @@
 #include "game/play/tally/LevelTallyOverlay.h"
 #include "game/play/tally/TempleProgressMeter.h"
 #include "game/screens/ScreenServices.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/CatalogTranslator.h"
 #include "tests/support/ScopedHooks.h"
@@ -142,6 +145,38 @@ TEST_F(LevelTallyOverlayOnHostTest, EveryRowWaitsHiddenAndARowLeftOutLeavesNoGap
             }
         screen.RemoveChild(setup->overlay);
     }
+}
+
+TEST_F(LevelTallyOverlayOnHostTest, ALevelSolvedAfterAMistakeCountsItsRowsClosedUp)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    const std::vector<GFX::TMyPoint> script = ScriptPlaces(*play.GetScreen());
+    // A gem smashed and glued: no perfect game, glue still left.
+    play.GetPlay().SelectTool(NoNo::kToolHammer, true);
+    const GFX::TMyPoint gem = play.GetBoard().GetLayout().GetFieldCentre(0, 0);
+    play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
+    play.GetPlay().OnMouseUp();
+    ASSERT_GT(play.GetPlay().GetProgress().glueLeft, 0);
+    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    for (int32_t i = 0; i < 60 && play.GetTallyState() != 3; ++i)
+        host->RunFramesFor(500, false);
+    ASSERT_EQ(play.GetTallyState(), 3) << "the tally has counted";
+    if (play.IsProfessorUp())
+        play.DismissProfessor(true);
+    host->RunFramesFor(500, false);
+    auto* overlay = dynamic_cast<GFX::TCompositeBlitter*>(play.GetBlitter("tallypanel", false, true)->GetParent());
+    ASSERT_NE(overlay, nullptr);
+    for (const char* tag : {"perfectgamelabel", "perfectgamelcd"})
+        EXPECT_FALSE(overlay->FindByTag(tag)->IsShown()) << tag << " is left out";
+    // The final score stands where the perfect game would have stood, on the tablet.
+    for (std::size_t part = 0; part < 2; ++part) {
+        GFX::TBlitter* final = overlay->FindByTag(kRows[4][part]);
+        EXPECT_TRUE(final->IsShown()) << kRows[4][part];
+        const GFX::TMyPoint at = script[4 * 2 + part];
+        EXPECT_EQ(final->GetMotorPosition(), (GFX::TMyPoint{at.x, at.y - NoNo::Scaled(54)})) << kRows[4][part];
+    }
+    menutest::SaveScreenshot(*host->GetScreenSurface(),
+                             "s62_tally_after_mistake-" + std::to_string(host->GetScreenSurface()->GetWidth()));
 }
 
 TEST_F(LevelTallyOverlayOnHostTest, TheTitleTheMeterAndTheWaitingLinesAsTheTallyOpens)
