@@ -37,8 +37,9 @@ void TMishapPresenter::TrapTriggered(TBoardField& field, int32_t penaltySeconds)
     TTrapEffects::Spring({*m_screen.GetScreen(), *m_screen.m_board, *visuals, GetScreenScale(),
                           [this](int32_t milliseconds) { m_screen.RunFrames(milliseconds, false); }},
                          field, penaltySeconds);
-    ReleaseBoard();
+    // Dropped before the release, whose frames take input again.
     DropClicks();
+    ReleaseBoard();
 }
 
 void TMishapPresenter::GemBroken(TBoardField& field, int32_t glueLeft)

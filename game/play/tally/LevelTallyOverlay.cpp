@@ -1,5 +1,7 @@
 #include "game/play/tally/LevelTallyOverlay.h"
 
+#include <algorithm>
+
 #include "engine/foundation/Translation.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
@@ -26,6 +28,8 @@ void HideRows(GFX::TCompositeBlitter& overlay, const std::array<TLevelTallyRow, 
             if (GFX::TBlitter* element = overlay.FindByTag(tag)) {
                 element->Hide(0);
                 if (gap != 0) {
+                    // A new element has its motor's position once it has been brought to the frame time.
+                    element->GetCurrentRect();
                     const GFX::TMyPoint at = element->GetMotorPosition();
                     element->SetPosition(GFX::TMyPoint{at.x, at.y - gap});
                 }
@@ -42,7 +46,8 @@ TTallyRecordFacts TLevelTallyOverlay::ReadRecord(TGameProgress* progress, int32_
     if (progress == nullptr)
         return record;
     const THighScore best = progress->GetBestForLevel(levelIndex);
-    record.previousBest = best.score;
+    // The table's empty row (no record yet) has no score: none to beat.
+    record.previousBest = std::max(best.score, 0);
     record.previousHolder = std::string(best.name);
     record.playerName = progress->GetPlayerName();
     return record;

@@ -1,0 +1,304 @@
+// The game menu presenter of the real game screen, driven on its own: the pause and the game menu
+// come over the board with the clock standing, each of the menu's results leads where it says with
+// the level kept to take up again where it says so, and the tally's buttons leave the solved level.
+#include <wx/init.h>
+// Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
+#include <FreeImage.h>
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/foundation/GameControl.h"
+#include "engine/foundation/Service.h"
+#include "engine/menus/ModalMenuStateBase.h"
+#include "game/model/BoardField.h"
+#include "game/model/GameProgress.h"
+#include "game/play/states/GameMenuPresenter.h"
+#include "game/play/states/S40_GameMain.h"
+#include "game/play/states/S41_Regular.h"
+#include "game/screens/FlowScreens.h"
+#include "game/screens/S3_MainMenu.h"
+#include "game/screens/S60_Break.h"
+#include "game/screens/S71_ArcadeHighscores.h"
+#include "game/screens/S75_MainGameMenu.h"
+#include "tests/play/onhost/GameHostTest.h"
+#include "tests/support/LeftClickEvents.h"
+
+namespace {
+
+const std::vector<std::string> kPicture = {"#.#.#", ".###.", "#####", ".#.#.", "#...#"};
+constexpr int32_t kLevel = 3;
+
+// The game control as far as the menu reaches it: the quits asked for, counted.
+class TQuitCounter final : public GFX::IGameControl
+{
+public:
+    void StartFirstScreens() override {}
+    void RequestQuit() override { ++quits; }
+    void SetMouseCursorByName(const std::string&) override {}
+    std::string GetPlayerName() const override { return "Ada"; }
+    int32_t quits = 0;
+};
+
+class GameMenuPresenterOnHostTest : public playscreentest::TGameHostTest
+{
+protected:
+    void SetUp() override
+    {
+        TGameHostTest::SetUp();
+        if (!m_started || HasFatalFailure())
+            return;
+        GFX::TService<GFX::IGameControl>::Register(control);
+        progress = playscreentest::PlayerAda(m_home.Path());
+        m_keptMakers = NoNo::FlowScreenMakers();
+        // The screens after a level are not this host's: each stands in as the main menu, named.
+        NoNo::FlowScreenMakers().templeSelection = [this](uint32_t) { return StandIn("temple"); };
+        NoNo::FlowScreenMakers().pages = [this](const std::string&) { return StandIn("pages"); };
+        NoNo::FlowScreenMakers().ranking = [this] { return StandIn("ranking"); };
+        NoNo::FlowScreenMakers().credits = [this] { return StandIn("credits"); };
+    }
+
+    void TearDown() override
+    {
+        if (m_started) {
+            NoNo::FlowScreenMakers() = m_keptMakers;
+            GFX::TService<GFX::IGameControl>::Withdraw(control);
+        }
+        main.reset();
+        TGameHostTest::TearDown();
+        progress.reset();
+    }
+
+    std::shared_ptr<TAbstractState> StandIn(const std::string& name)
+    {
+        flowScreen = name;
+        return std::make_shared<NoNo::S3_MainMenu>();
+    }
+
+    NoNo::TProfileState& Player() { return *progress->GetCurrentProfile(); }
+
+    // The quest level entered in place of whatever is on the screen, past its opening, with a gem found.
+    NoNo::S41_Regular& StartLevel()
+    {
+        Player().currentLevel = kLevel;
+        Player().levelsSolved = kLevel;
+        Player().suspendedLevel = -1;
+        Player().helpCounts.assign(16, 1);
+        // Far from the next rank: the rank screen does not come first after the level.
+        Player().nextRankScore = 1 << 30;
+        std::filesystem::remove(progress->GetSuspendedGamePath());
+        flowScreen.clear();
+        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, kLevel, 300));
+        if (host->GetStateManager().GetCurrentState())
+            host->GetStateManager().ChangeState(main);
+        else
+            host->GetStateManager().Start(main);
+        ApplySwitch();
+        host->RunFramesFor(3000, false);
+        auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+        if (play.IsProfessorUp())
+            play.DismissProfessor(true);
+        const GFX::TMyPoint gem = play.GetBoard().GetLayout().GetFieldCentre(0, 0);
+        play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
+        play.GetPlay().OnMouseUp();
+        host->RunFramesFor(1000, false);
+        return play;
+    }
+
+    // What lies over the board now (the level's own screen when nothing does).
+    std::shared_ptr<TAbstractState> OverTheBoard() { return main->GetSubStateManager().GetCurrentState(); }
+
+    int32_t SecondsLeft(NoNo::S41_Regular& play) { return play.GetPlay().GetProgress().secondsLeft; }
+
+    void ClickAt(const GFX::TMyRect& rect)
+    {
+        for (SDL_Event& event :
+             testsupport::LeftClickEvents(rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2))
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+        host->ProcessEvents();
+    }
+
+    // The menu asked for as the main loop's handlers ask for it (a key, the menu button), then shown.
+    void OpenInTheMainLoop(NoNo::TGameMenuPresenter& presenter)
+    {
+        bool asked = false;
+        GFX::TTrackableListener handler;
+        host->ConnectFrameListener(&handler, [&] {
+            if (!std::exchange(asked, true))
+                presenter.Open();
+        });
+        host->RunFramesFor(20, false);
+        handler.DisconnectAll(false);
+        host->RunFramesFor(1000, false);
+    }
+
+    bool LevelKept() const
+    {
+        return progress->GetCurrentProfile()->suspendedLevel == kLevel &&
+               std::filesystem::exists(progress->GetSuspendedGamePath());
+    }
+
+    TQuitCounter control;
+    std::unique_ptr<NoNo::TGameProgress> progress;
+    std::shared_ptr<NoNo::S40_GameMain> main;
+    NoNo::TFlowScreenMakers m_keptMakers;
+    // The screen after the level the flow asked for, if any.
+    std::string flowScreen;
+};
+
+TEST_F(GameMenuPresenterOnHostTest, ThePauseStopsTheClockUntilAKeyAndTheLevelPlaysOn)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    NoNo::TGameMenuPresenter menu(play);
+    menu.Pause();
+    host->RunFramesFor(500, false);
+    ASSERT_NE(std::dynamic_pointer_cast<NoNo::S60_Break>(OverTheBoard()), nullptr) << "the pause lies over the board";
+    const int32_t paused = SecondsLeft(play);
+    host->RunFramesFor(5000, false);
+    EXPECT_EQ(SecondsLeft(play), paused) << "the clock stands while the pause is up";
+
+    Press('a');
+    host->RunFramesFor(1000, false);
+    EXPECT_EQ(OverTheBoard().get(), &play) << "the level is back";
+    EXPECT_FALSE(play.GetPlay().IsClockPaused());
+    host->RunFramesFor(3000, false);
+    EXPECT_LT(SecondsLeft(play), paused) << "and its clock runs again";
+}
+
+TEST_F(GameMenuPresenterOnHostTest, EachResultOfTheGameMenuLeadsWhereItSaysKeepingTheLevelWhereItSaysSo)
+{
+    enum class TLeadsTo
+    {
+        Level,
+        MainMenu,
+        AfterLevel,
+        ArcadeTable,
+        Quit,
+    };
+    struct Case
+    {
+        const char* result;
+        TLeadsTo leadsTo;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"mr_continue", TLeadsTo::Level, false},
+        {"mr_abort", TLeadsTo::AfterLevel, false},
+        {"mr_quit_mainmenu", TLeadsTo::MainMenu, true},
+        {"mr_quit", TLeadsTo::Quit, true},
+        {"mr_abort_collapse", TLeadsTo::ArcadeTable, false},
+        {"mr_quit_collapse", TLeadsTo::Quit, false},
+        {"mr_quit_mainmenu_collapse", TLeadsTo::MainMenu, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        NoNo::S41_Regular& play = StartLevel();
+        control.quits = 0;
+        NoNo::TGameMenuPresenter presenter(play);
+        OpenInTheMainLoop(presenter);
+        auto menu = std::dynamic_pointer_cast<NoNo::S75_MainGameMenu>(OverTheBoard());
+        ASSERT_NE(menu, nullptr) << "the game menu lies over the board";
+        const int32_t before = SecondsLeft(play);
+        host->RunFramesFor(3000, false);
+        EXPECT_EQ(SecondsLeft(play), before) << "the clock stands while the menu is up";
+        EXPECT_TRUE(play.GetPlay().IsGameOver()) << "the board takes no clicks under the menu";
+
+        // The player's click where the menu has the button; the arcade's results come from its own menu.
+        if (GFX::TBlitter* button = menu->GetBlitter(c.result, false, true))
+            ClickAt(button->GetCurrentRect());
+        else
+            menu->EndModal(c.result);
+        ApplySwitch();
+        host->RunFramesFor(1000, false);
+
+        const std::shared_ptr<TAbstractState> shown = host->GetStateManager().GetCurrentState();
+        switch (c.leadsTo) {
+        case TLeadsTo::Level:
+            EXPECT_EQ(shown, main);
+            EXPECT_EQ(OverTheBoard().get(), &play) << "the menu has gone";
+            EXPECT_FALSE(play.GetPlay().IsGameOver());
+            EXPECT_FALSE(play.GetPlay().IsClockPaused());
+            host->RunFramesFor(2000, false);
+            EXPECT_LT(SecondsLeft(play), before) << "the clock runs again";
+            break;
+        case TLeadsTo::MainMenu:
+            EXPECT_NE(std::dynamic_pointer_cast<NoNo::S3_MainMenu>(shown), nullptr);
+            EXPECT_EQ(flowScreen, "") << "straight to the main menu";
+            break;
+        case TLeadsTo::AfterLevel:
+            EXPECT_EQ(flowScreen, "temple") << "on as after the level, to the temple";
+            break;
+        case TLeadsTo::ArcadeTable:
+            EXPECT_NE(std::dynamic_pointer_cast<NoNo::S71_ArcadeHighscores>(shown), nullptr);
+            break;
+        case TLeadsTo::Quit:
+            EXPECT_EQ(control.quits, 1);
+            break;
+        }
+        EXPECT_EQ(control.quits, c.leadsTo == TLeadsTo::Quit ? 1 : 0);
+        EXPECT_EQ(LevelKept(), c.kept);
+        main.reset();
+    }
+}
+
+TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileAnotherHandlerRunsItsFrames)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    NoNo::TGameMenuPresenter presenter(play);
+    // A click on the trap: the trap goes off in frames of the click's own.
+    bool asked = false;
+    GFX::TTrackableListener watch;
+    host->ConnectFrameListener(&watch, [&] {
+        if (!asked && host->GetNestingDepth() > 1) {
+            asked = true;
+            presenter.Open();
+        }
+    });
+    const GFX::TMyPoint trap = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
+    ClickAt({trap.x, trap.y, 1, 1});
+    watch.DisconnectAll(false);
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(play.GetBoard().GetField(1, 0)->IsTrapRevealed());
+    host->RunFramesFor(1000, false);
+    EXPECT_EQ(OverTheBoard().get(), &play) << "no menu came";
+    EXPECT_FALSE(play.GetPlay().IsGameOver());
+    const int32_t before = SecondsLeft(play);
+    host->RunFramesFor(2000, false);
+    EXPECT_LT(SecondsLeft(play), before) << "the clock runs on";
+}
+
+TEST_F(GameMenuPresenterOnHostTest, TheTallysButtonsLeaveTheSolvedLevelForTheMainMenuOrTheRankScreen)
+{
+    struct Case
+    {
+        const char* command;
+        const char* flowScreen;
+    };
+    const Case cases[] = {{"backtomainmenu", ""}, {"showrank", "ranking"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        NoNo::S41_Regular& play = StartLevel();
+        play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+        for (int32_t i = 0; i < 40 && play.GetTallyState() != 3; ++i)
+            host->RunFramesFor(500, false);
+        ASSERT_EQ(play.GetTallyState(), 3) << "the tally has counted";
+        NoNo::TGameMenuPresenter presenter(play);
+        presenter.LeaveAfterTally(c.command);
+        ApplySwitch();
+        host->RunFramesFor(500, false);
+        const std::shared_ptr<TAbstractState> shown = host->GetStateManager().GetCurrentState();
+        EXPECT_NE(shown, main) << "the level has gone";
+        EXPECT_NE(std::dynamic_pointer_cast<NoNo::S3_MainMenu>(shown), nullptr);
+        EXPECT_EQ(flowScreen, c.flowScreen);
+        EXPECT_EQ(Player().levelsSolved, kLevel + 1) << "the solved level counts";
+        EXPECT_FALSE(LevelKept()) << "nothing is left to take up again";
+        main.reset();
+    }
+}
+
+} // namespace
