@@ -1,5 +1,9 @@
 #include "game/screens/S5_TempleSelection.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/DataFolders.h"
@@ -72,6 +76,25 @@ TPanelSources PanelSources()
     };
     sources.groupedNumber = [](uint32_t value) { return GFX::FormatWithDigitGroups(int64_t(value)); };
     return sources;
+}
+
+// The text in two rows, broken at the space that leaves the wider row narrowest; none without a space.
+std::optional<std::pair<std::string, std::string>> SplitEvenly(const GFX::TFontBlitter& font, const std::string& text)
+{
+    const std::string trimmed = text.substr(0, text.find_last_not_of(' ') + 1);
+    std::optional<std::pair<std::string, std::string>> best;
+    int32_t narrowest = 0;
+    for (std::size_t space = trimmed.find(' '); space != std::string::npos; space = trimmed.find(' ', space + 1)) {
+        std::pair<std::string, std::string> rows(trimmed.substr(0, space), trimmed.substr(space + 1));
+        if (rows.first.empty() || rows.second.empty())
+            continue;
+        const int32_t wider = std::max(font.GetTextSize(rows.first).x, font.GetTextSize(rows.second).x);
+        if (!best || wider < narrowest) {
+            best = std::move(rows);
+            narrowest = wider;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -343,11 +366,17 @@ void S5_TempleSelection::ShowCaptionLines(const std::string& first, const std::s
         return;
     const std::array<GFX::TMyPoint, 2>& places =
         LowerPlacement(placement) ? m_places->lowerCaption : m_places->upperCaption;
+    // A first line broken in two pushes the second down by the row it added.
+    int32_t pushedDown = 0;
     const auto line = [&](const std::string& text, const GFX::TMyPoint& at, const char* tag) {
-        GFX::TFontBlitter* font = CreateCaptionLine(*screen, text, at, GetScreenScale());
+        const GFX::TMyPoint place(at.x, at.y + pushedDown);
+        GFX::TFontBlitter* font =
+            CreateCaptionLine(*screen, text, place, m_places->captionLeft, m_places->captionRight);
         font->SetTag(tag);
         font->SetAlpha(0.0f);
         font->FadeInDelayed(kCaptionFadeMilliseconds, 0);
+        const auto rows = static_cast<int32_t>(std::count(font->GetText().begin(), font->GetText().end(), '\n')) + 1;
+        pushedDown += font->GetCurrentRect().height * (rows - 1) / rows;
     };
     line(first, places[0], "firstline");
     if (!second.empty())
@@ -355,16 +384,25 @@ void S5_TempleSelection::ShowCaptionLines(const std::string& first, const std::s
 }
 
 GFX::TFontBlitter* S5_TempleSelection::CreateCaptionLine(GFX::TCompositeBlitter& screen, const std::string& text,
-                                                         const GFX::TMyPoint& at, float scale)
+                                                         const GFX::TMyPoint& at, int32_t left, int32_t right)
 {
     auto* font = new GFX::TFontBlitter(&screen, kCaptionDepth, "bigrio-glowing", text,
                                        std::make_unique<GFX::TStandingMotor>(at), GFX::THotspot::TopMiddle);
-    // A long line would reach past the left edge of the map: it moves right just as far as it must.
+    if (font->GetTextSize(text).x > right - left)
+        if (const std::optional<std::pair<std::string, std::string>> rows = SplitEvenly(*font, text)) {
+            font->ApplyText(rows->first);
+            font->AppendLine(rows->second);
+        }
+    // A long line would reach past the map's edge or under the statue: it moves just as far as it must.
     font->AdvanceTo(GFX::TMyTime::Now(), false);
-    const int32_t margin = int32_t(8.0f * scale);
     const GFX::TMyRect rect = font->GetCurrentRect();
-    if (rect.origin.x < margin)
-        font->SetPosition(GFX::TMyPoint(at.x + margin - rect.origin.x, at.y));
+    int32_t shift = 0;
+    if (rect.origin.x + rect.width > right)
+        shift = right - (rect.origin.x + rect.width);
+    if (rect.origin.x + shift < left)
+        shift = left - rect.origin.x;
+    if (shift != 0)
+        font->SetPosition(GFX::TMyPoint(at.x + shift, at.y));
     return font;
 }
 

@@ -48,9 +48,10 @@ public:
     void OnPanelTick();
     void ShowCaptionLines(const std::string& first, const std::string& second, int32_t placement);
     void HideCaptionLines();
-    // One caption line of the map with its top middle at the place (in pixels), kept on the screen.
+    // One caption line of the map with its top middle at the place (in pixels), kept between the
+    // room's left and right (in pixels): a line too wide for it is broken in two.
     static GFX::TFontBlitter* CreateCaptionLine(GFX::TCompositeBlitter& screen, const std::string& text,
-                                                const GFX::TMyPoint& at, float scale);
+                                                const GFX::TMyPoint& at, int32_t left, int32_t right);
     void InitTempleCursor();
     void OnFailureChoice(const std::string& result, bool& closeWithFade);
 

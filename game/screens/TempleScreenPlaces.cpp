@@ -22,6 +22,8 @@ TTempleScreenPlaces TTempleScreenPlaces::From(const TiXmlElement& screen, const 
     TTempleScreenPlaces places;
     places.upperCaption = {read.Point("place-caption-upper-first"), read.Point("place-caption-upper-second")};
     places.lowerCaption = {read.Point("place-caption-lower-first"), read.Point("place-caption-lower-second")};
+    places.captionLeft = read.Point("place-caption-room").x;
+    places.captionRight = places.captionLeft + read.Width("place-caption-room");
     return places;
 }
 

@@ -20,6 +20,9 @@ struct TTempleScreenPlaces
     // The first line, then the second.
     std::array<GFX::TMyPoint, 2> upperCaption{};
     std::array<GFX::TMyPoint, 2> lowerCaption{};
+    // The lines stay between these two x positions: clear of the map's edge and of the statue.
+    int32_t captionLeft = 0;
+    int32_t captionRight = 0;
 
     // The places of the screen script's screen at the scale; none while no screen factory holds that
     // screen.

@@ -768,7 +768,8 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
         ASSERT_TRUE(places.has_value());
         const char* const lines[] = {"Congratulations! You completed the ", "Temple of the Jade Serpent"};
         for (std::size_t i = 0; i < places->upperCaption.size(); ++i)
-            NoNo::S5_TempleSelection::CreateCaptionLine(*map, lines[i], places->upperCaption[i], scale);
+            NoNo::S5_TempleSelection::CreateCaptionLine(*map, lines[i], places->upperCaption[i], places->captionLeft,
+                                                        places->captionRight);
         for (const char* side : {"left", "right"})
             map->FindByTag(std::string(side) + "eye")
                 ->AddTIFUser(std::make_unique<GFX::TDummyBlitAnimator>(

@@ -288,7 +288,11 @@ TEST_F(TempleScreenTest, ACompletedTempleIsCelebratedInOrder)
     EXPECT_EQ(map->GetPanelCounter(), NoNo::kPanelStartCounter);
     auto* caption = dynamic_cast<GFX::TFontBlitter*>(map->GetBlitter("firstline", false, true));
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->GetText(), NoNo::ScreenText("Congratulations! You completed the "));
+    // The line may stand in two rows beside the statue.
+    std::string shown = caption->GetText();
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    const std::string words = NoNo::ScreenText("Congratulations! You completed the ");
+    EXPECT_EQ(shown, words.substr(0, words.find_last_not_of(' ') + 1));
     const auto played = std::find(audio.calls.begin(), audio.calls.end(), "play templesolved.ogg");
     const auto glow = std::find(audio.calls.begin(), audio.calls.end(), "schedule temple glowing3.ogg loop");
     ASSERT_NE(played, audio.calls.end());
@@ -299,7 +303,9 @@ TEST_F(TempleScreenTest, ACompletedTempleIsCelebratedInOrder)
     EXPECT_EQ(map->GetEntryMode(), NoNo::kTempleVisit);
 }
 
-// The two lines that celebrate a completed temple, faded in over the map while its sparkles turn.
+// The two lines that celebrate a completed temple, faded in over the map while its sparkles turn, high
+// on the map and clear of the statue: the first line, too wide for the map beside the statue, is broken
+// in two and the temple's name stands below it.
 TEST_F(TempleScreenTest, TheCelebrationsLinesStandHighOnTheMap)
 {
     SetProgress(28, 2);
@@ -312,14 +318,67 @@ TEST_F(TempleScreenTest, TheCelebrationsLinesStandHighOnTheMap)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->GetAlpha(), 1.0f);
-    // Where the script places them; a long first line moves right to keep off the map's edge, so only its
-    // height is the place's.
     const std::optional<NoNo::TTempleScreenPlaces> places = NoNo::TTempleScreenPlaces::Read(NoNo::GetScreenScale());
     ASSERT_TRUE(places.has_value());
     EXPECT_EQ(first->GetMotorPosition().y, places->upperCaption[0].y);
-    EXPECT_EQ(second->GetMotorPosition(), places->upperCaption[1]);
+    EXPECT_GE(second->GetMotorPosition().y, places->upperCaption[1].y);
+    const GFX::TMyRect upper = first->GetCurrentRect();
+    const GFX::TMyRect lower = second->GetCurrentRect();
+    EXPECT_GE(lower.origin.y, upper.origin.y + upper.height) << "the name stands below the whole first line";
+    for (const GFX::TMyRect& line : {upper, lower}) {
+        EXPECT_GE(line.origin.x, places->captionLeft);
+        EXPECT_LE(line.origin.x + line.width, places->captionRight) << "clear of the statue";
+    }
     host->DoFrame(true, false, false);
     SaveScreenshot(*host->GetScreenSurface(), "host-s5_celebration");
+}
+
+// A caption line keeps to the map's room beside the statue: one that fits stands whole at its place, a
+// wider one is broken in two where its rows come out most even, and moves only as far as it must.
+TEST_F(TempleScreenTest, ACaptionLineTooWideForTheRoomIsBrokenInTwoEvenRows)
+{
+    SetProgress(28, 2);
+    auto map = Enter(2);
+    const std::optional<NoNo::TTempleScreenPlaces> places = NoNo::TTempleScreenPlaces::Read(NoNo::GetScreenScale());
+    ASSERT_TRUE(places.has_value());
+    GFX::TCompositeBlitter& screen = *map->GetScreen();
+    const int32_t left = places->captionLeft;
+    const int32_t right = places->captionRight;
+    const GFX::TMyPoint at = places->upperCaption[0];
+    const struct
+    {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Well done", "Well done"},
+        {"Congratulations! You completed the ", "Congratulations!\nYou completed the"},
+        {"wood wood wood wood wood wood wood wood wood wood", "wood wood wood wood wood\nwood wood wood wood wood"},
+        // The game's widest lines, in the game's Windows-1252 bytes: whole or broken, they keep to the room.
+        {"Gl\xfc"
+         "ckwunsch! Du hast vollendet: ",
+         nullptr},
+        {"Gew\xf6"
+         "lbe der Obsidianfledermaus",
+         nullptr},
+        {"Tempel des schlafenden Frosches", nullptr},
+        {"Shrine of the Amber Scorpion", nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text);
+        GFX::TFontBlitter* line = NoNo::S5_TempleSelection::CreateCaptionLine(screen, test.text, at, left, right);
+        ASSERT_NE(line, nullptr);
+        if (test.shown != nullptr) {
+            EXPECT_EQ(line->GetText(), test.shown);
+        }
+        const GFX::TMyRect rect = line->GetCurrentRect();
+        EXPECT_GE(rect.origin.x, left);
+        EXPECT_LE(rect.origin.x + rect.width, right);
+        EXPECT_EQ(line->GetMotorPosition().y, at.y);
+        if (test.shown != nullptr && std::string(test.text) == test.shown) {
+            EXPECT_EQ(line->GetMotorPosition(), at) << "a line that fits stands at its place";
+        }
+        line->MarkObsolete();
+    }
 }
 
 TEST_F(TempleScreenTest, LeavingDuringTheCelebrationEndsIt)
