@@ -15,6 +15,7 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
+#include "game/model/BoardField.h"
 #include "game/play/states/S44_Collapse.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/ScreenServices.h"
@@ -174,7 +175,7 @@ void TStageChangeSequence::PlaceNewBoard()
                                         m_screen.GetBoardKind());
     }
     m_screen.CreateGemCounter();
-    board.SetFieldsDisplayMode(2);
+    board.SetFieldsDisplayMode(kDisplayPlay);
     GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(m_screen.Find("jewels"));
     if (parent == nullptr)
         parent = m_screen.GetScreen();
