@@ -64,6 +64,16 @@ const RunTimeText kRunTimeTexts[] = {
      "<PLAYERNAME>, I thank so much for all your help! Follow the map to the place it marks: one last reward waits "
      "there for the one who brought my city back to life.",
      ""},
+    // The titles of the boxes the game opens (OK boxes, and the question before a profile goes).
+    {"501_messsageboxok", "title", "The expedition is not ready yet", ""},
+    {"501_messsageboxok", "title", "Too many Profiles!", ""},
+    {"501_messsageboxok", "title", "Can't Delete Profile", ""},
+    {"501_messsageboxok", "title",
+     "Nur f\xFCr ge\xFC"
+     "bte Schatzj\xE4ger!",
+     ""},
+    {"501_messsageboxok", "title", "Damaged puzzle", ""},
+    {"502_messsageboxyesno", "title", "Are you sure?", ""},
     // The longer of the end screen's two closing texts.
     {"s95_endscreen", "text",
      "Aber es warten noch weitere Abenteuer auf Dich. Beim n\xE4"
@@ -134,6 +144,8 @@ protected:
                 for (const auto& [screen, tag] : kPlacedByTheGame)
                     if (id == screen)
                         built->FindByTag(tag)->MarkObsolete();
+                // Of the texts one label shows at different times, the widest.
+                std::map<GFX::TFontBlitter*, int32_t> widest;
                 for (const RunTimeText& text : kRunTimeTexts) {
                     if (id != text.screen)
                         continue;
@@ -142,7 +154,12 @@ protected:
                         ADD_FAILURE() << id << " has no text " << text.tag;
                         continue;
                     }
-                    label->SetText(ReplaceAll(translate(text.text), "<PLAYERNAME>", kPlayer) + text.suffix);
+                    const std::string shown = ReplaceAll(translate(text.text), "<PLAYERNAME>", kPlayer) + text.suffix;
+                    const int32_t width = label->GetTextSize(shown).x;
+                    if (const auto set = widest.find(label); set != widest.end() && set->second >= width)
+                        continue;
+                    widest[label] = width;
+                    label->SetText(shown);
                 }
                 for (const GFX::TTextOverflow& overflow : GFX::FindTextOverflows(*built, screenRect, rules))
                     overflows.push_back(size + " " + id + ": " + GFX::DescribeTextOverflow(overflow));

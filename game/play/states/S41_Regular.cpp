@@ -480,6 +480,8 @@ void S41_Regular::CreateGemCounter(bool withFound)
 void S41_Regular::ClearBoardLayer()
 {
     m_gemCounter.reset();
+    // The board's own pieces leave through its view, which forgets them; the rest of the layer goes with them.
+    TBoardView(*m_board).RemoveAllVisuals();
     if (m_jewels == nullptr)
         return;
     m_jewels->RemoveAllChildren();

@@ -190,7 +190,8 @@ public:
     void RestoreFoundGems();
     TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }
     // Empties the board's layer at once, before its pictures are painted anew at another scale: the
-    // pile goes with it, so that no glow lights it again before the old pictures are released.
+    // board's pieces and the pile go with it, so that no glow lights the pile again before the old
+    // pictures are released.
     void ClearBoardLayer();
     void TrapGlow(TBoardField& field) override;
     void WritePlayerLog(const std::string& line) override;
