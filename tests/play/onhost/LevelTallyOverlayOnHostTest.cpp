@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/SampleListener.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/ProgressBar.h"
@@ -32,20 +31,14 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/CatalogTranslator.h"
+#include "tests/support/SampleRecorder.h"
 #include "tests/support/ScopedHooks.h"
 
 namespace {
 
 using NoNo::TLevelTallyOverlay;
 
-// Every sample the screen asks the sound player for, by name.
-class TSampleRecorder final : public testsupport::ScopedRegistration<GFX::ISampleListener>
-{
-public:
-    void SampleScheduled(const std::string& name, int, int, bool) override { names.push_back(name); }
-    bool Heard(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
-    std::vector<std::string> names;
-};
+using testsupport::TSampleRecorder;
 
 // The tally's rows top to bottom, label and counter.
 const char* const kRows[][2] = {{"tilessolvedlabel", "tilessolvedlcd"},

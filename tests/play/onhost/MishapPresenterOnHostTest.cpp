@@ -25,47 +25,14 @@
 #include "game/play/effects/SmashedGem.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
-#include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/MishapLevelOnHostTest.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace {
 
-// A field is a gem where the picture has '#'; (1, 0) is a trap, (0, 0) and (2, 0) gems.
-const std::vector<std::string> kPicture = {"#.#.#", ".###.", "#####", ".#.#.", "#...#"};
-
-class MishapPresenterOnHostTest : public playscreentest::TGameHostTest
+class MishapPresenterOnHostTest : public playscreentest::TMishapLevelOnHostTest
 {
 protected:
-    void TearDown() override
-    {
-        m_watch.reset();
-        main.reset();
-        TGameHostTest::TearDown();
-        progress.reset();
-    }
-
-    NoNo::S41_Regular& StartLevel()
-    {
-        progress = playscreentest::PlayerAda(m_home.Path());
-        progress->GetCurrentProfile()->currentLevel = 3;
-        progress->GetCurrentProfile()->levelsSolved = 3;
-        // Every explanation was read before: the professor comes only when the test calls him.
-        progress->GetCurrentProfile()->helpCounts.assign(16, 1);
-        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, 3, 900));
-        StartOnHost(main);
-        auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
-        if (play.IsProfessorUp())
-            play.DismissProfessor(true);
-        return play;
-    }
-
-    // Runs after every frame the presenter plays.
-    void WatchFrames(std::function<void()> look)
-    {
-        m_watch = std::make_unique<GFX::TTrackableListener>();
-        host->ConnectFrameListener(m_watch.get(), std::move(look));
-    }
-
     // A left click on the field as the player makes it, waiting in the host's queue.
     static void QueueClick(NoNo::S41_Regular& play, int32_t x, int32_t y)
     {
@@ -110,10 +77,6 @@ protected:
             flying += play.GetScreen()->GetChild(i)->GetTag() == NoNo::TSmashedGem::kGlueStreamTag ? 1 : 0;
         return flying;
     }
-
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
-    std::unique_ptr<GFX::TTrackableListener> m_watch;
 };
 
 TEST_F(MishapPresenterOnHostTest, ASprungTrapHoldsTheBoardDropsTheClicksMadeMeanwhileThenLetsItGo)

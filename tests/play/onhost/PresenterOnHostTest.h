@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/SampleListener.h"
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
@@ -23,18 +22,10 @@
 #include "game/play/states/GameScreenPlaces.h"
 #include "game/play/states/S41_Regular.h"
 #include "tests/support/RecordingGameControl.h"
+#include "tests/support/SampleRecorder.h"
 #include "tests/support/ScopedHooks.h"
 
 namespace playscreentest {
-
-// Every sample the screen asks the sound player for, by name.
-class TPresenterSamples final : public testsupport::ScopedRegistration<GFX::ISampleListener>
-{
-public:
-    void SampleScheduled(const std::string& name, int, int, bool) override { names.push_back(name); }
-    bool Heard(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
-    std::vector<std::string> names;
-};
 
 class TPresenterOnHostTest : public TQuestLevelOnHostTest
 {
@@ -117,7 +108,7 @@ protected:
     }
 
     testsupport::TRecordingGameControl control;
-    TPresenterSamples samples;
+    testsupport::TSampleRecorder samples;
     std::optional<NoNo::TGameScreenPlaces> m_places;
 };
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/SampleListener.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
@@ -33,56 +32,20 @@
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/GemCounter.h"
 #include "tests/menus/ScreenPictures.h"
-#include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/MishapLevelOnHostTest.h"
 #include "tests/play/rules/CatalogTranslator.h"
+#include "tests/support/SampleRecorder.h"
 #include "tests/support/ScopedHooks.h"
 
 namespace {
 
 using menutest::SaveScreenshot;
 
-// Every sample the screen asks the sound player for, by name.
-class TSampleRecorder final : public testsupport::ScopedRegistration<GFX::ISampleListener>
-{
-public:
-    void SampleScheduled(const std::string& name, int, int, bool) override { names.push_back(name); }
-    bool Heard(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
-    std::vector<std::string> names;
-};
+using testsupport::TSampleRecorder;
 
-// A field is a gem where the picture has '#'; (1, 0) is a trap, (0, 0) a gem.
-const std::vector<std::string> kPicture = {"#.#.#", ".###.", "#####", ".#.#.", "#...#"};
-
-class TrapAndSmashedGemOnHostTest : public playscreentest::TGameHostTest
+class TrapAndSmashedGemOnHostTest : public playscreentest::TMishapLevelOnHostTest
 {
 protected:
-    void TearDown() override
-    {
-        m_watch.reset();
-        main.reset();
-        TGameHostTest::TearDown();
-        progress.reset();
-    }
-
-    NoNo::S41_Regular& StartLevel()
-    {
-        progress = playscreentest::PlayerAda(m_home.Path());
-        progress->GetCurrentProfile()->currentLevel = 3;
-        progress->GetCurrentProfile()->levelsSolved = 3;
-        // Every explanation was read before: the professor stays away from the effects.
-        progress->GetCurrentProfile()->helpCounts.assign(16, 1);
-        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, 3, 900));
-        StartOnHost(main);
-        return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
-    }
-
-    // Looks at the screen after every frame while the effects run inside the click.
-    void WatchFrames(std::function<void()> look)
-    {
-        m_watch = std::make_unique<GFX::TTrackableListener>();
-        host->ConnectFrameListener(m_watch.get(), std::move(look));
-    }
-
     static void Click(NoNo::S41_Regular& play, int32_t x, int32_t y)
     {
         const GFX::TMyPoint at = play.GetBoard().GetLayout().GetFieldCentre(x, y);
@@ -103,10 +66,6 @@ protected:
         return count;
     }
     std::string Size() const { return std::to_string(host->GetScreenSurface()->GetWidth()); }
-
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
-    std::unique_ptr<GFX::TTrackableListener> m_watch;
 };
 
 } // namespace
