@@ -33,7 +33,7 @@ constexpr const char* kOrangeGlow = "big-orangeglow-rotating.png";
 constexpr const char* kBlueGlow = "big-blueglow-rotating.png";
 constexpr const char* kTurquoiseGlow = "big-turqoiseglow-rotating.png";
 
-// The pictures a flight of the setup shows: the gem, and its glows on fast machines.
+// The pictures a flight of the setup shows: the gem, then on fast machines its orange glow and its second one.
 std::vector<std::string> Pictures(const TGemFlight::TSetup& setup)
 {
     if (setup.performance != GFX::TPerformanceLevel::Fast)
@@ -121,7 +121,8 @@ TGemFlight::TParts TGemFlight::Launch(GFX::TCompositeBlitter& screen, GFX::TComp
 {
     // A picture the resources lack would end the game halfway through the flight: none of it starts.
     const GFX::TResManager* resources = GFX::TResManager::GetSingleton();
-    for (const std::string& picture : Pictures(setup))
+    const std::vector<std::string> pictures = Pictures(setup);
+    for (const std::string& picture : pictures)
         if (resources == nullptr || !resources->HasResource(picture))
             throw std::runtime_error("the picture " + picture + " is missing");
     const GFX::TMyTime now = GFX::TMyTime::Now();
@@ -174,11 +175,11 @@ TGemFlight::TParts TGemFlight::Launch(GFX::TCompositeBlitter& screen, GFX::TComp
         // Turns forth over the first half of the flight and back over the second.
         const int32_t half = kLandingMs / 2;
         look = std::make_unique<GFX::TDynamicBlitAnimator>(
-            setup.smallBoard ? still : TurningImageName(setup.colour),
+            pictures[0],
             std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, half),
                                                  GFX::TEaseInOutTIF::kEaseInOut, GFX::RepeatMode::RepeatBackForth, 1));
     } else {
-        look = std::make_unique<GFX::TDummyBlitAnimator>(still);
+        look = std::make_unique<GFX::TDummyBlitAnimator>(pictures[0]);
     }
     auto* gem = new GFX::TDIBBlitter(&board, setup.slotDepth + kGemDepthOffset, AlongPath(path, now), std::move(look),
                                      GFX::THotspot::Centre);
@@ -187,10 +188,10 @@ TGemFlight::TParts TGemFlight::Launch(GFX::TCompositeBlitter& screen, GFX::TComp
 
     if (fast) {
         const int32_t depth = setup.slotDepth + kGlowDepthOffset;
-        parts.orangeGlow = AddGlow(board, kOrangeGlow, kOrangeGlowPeriodMs, depth, path, now);
-        const bool blue = setup.glowChoice % 2 != 0;
-        parts.secondGlow = AddGlow(board, blue ? kBlueGlow : kTurquoiseGlow,
-                                   blue ? kBlueGlowPeriodMs : kTurquoiseGlowPeriodMs, depth, path, now);
+        parts.orangeGlow = AddGlow(board, pictures[1], kOrangeGlowPeriodMs, depth, path, now);
+        const bool blue = pictures[2] == kBlueGlow;
+        parts.secondGlow =
+            AddGlow(board, pictures[2], blue ? kBlueGlowPeriodMs : kTurquoiseGlowPeriodMs, depth, path, now);
     }
     return parts;
 }
