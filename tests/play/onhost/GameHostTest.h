@@ -132,6 +132,17 @@ protected:
         host->RunFramesFor(ms, false);
     }
 
+    // The state in place of whatever screen is shown (started, when none is), run as StartOnHost does.
+    void EnterOnHost(const std::shared_ptr<TAbstractState>& state, int32_t ms = 3000)
+    {
+        if (host->GetStateManager().GetCurrentState())
+            host->GetStateManager().ChangeState(state);
+        else
+            host->GetStateManager().Start(state);
+        ApplySwitch();
+        host->RunFramesFor(ms, false);
+    }
+
     // The picture saved in the test's home as the quest level of the index, with its total time.
     std::shared_ptr<NoNo::TLevel> SaveQuestLevel(const std::vector<std::string>& picture, int32_t index,
                                                  int32_t totalTime = 300)

@@ -94,12 +94,7 @@ protected:
         std::filesystem::remove(progress->GetSuspendedGamePath());
         flowScreen.clear();
         main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, kLevel, 300));
-        if (host->GetStateManager().GetCurrentState())
-            host->GetStateManager().ChangeState(main);
-        else
-            host->GetStateManager().Start(main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        EnterOnHost(main);
         auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
         if (play.IsProfessorUp())
             play.DismissProfessor(true);

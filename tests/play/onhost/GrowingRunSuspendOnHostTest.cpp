@@ -133,12 +133,7 @@ protected:
     std::shared_ptr<NoNo::S40_GameMain> Enter()
     {
         auto main = std::make_shared<NoNo::S40_GameMain>(m_level);
-        if (host->GetStateManager().GetCurrentState())
-            host->GetStateManager().ChangeState(main);
-        else
-            host->GetStateManager().Start(main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        EnterOnHost(main);
         return main;
     }
     static NoNo::TGrowingBoardState& Run(NoNo::S40_GameMain& main)

@@ -72,12 +72,7 @@ protected:
             progress->GetCurrentProfile()->helpCounts.assign(16, 1);
         }
         main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3));
-        if (host->GetStateManager().GetCurrentState())
-            host->GetStateManager().ChangeState(main);
-        else
-            host->GetStateManager().Start(main);
-        ApplySwitch();
-        host->RunFramesFor(3000, false);
+        EnterOnHost(main);
         return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     }
 
