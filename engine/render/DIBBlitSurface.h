@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/render/BlitSurface.h"
+#include "engine/render/LowMemoryHandler.h"
 #include "engine/render/MyFIPImage.h"
 
 namespace GFX {
@@ -13,17 +14,6 @@ namespace GFX {
 // A device-independent pixel buffer: rows run top-down, each row padded to a multiple of 4 bytes,
 // the whole buffer aligned for the vector pixel routines. 15-bit pixels are 5-5-5 words, 16-bit
 // ones 5-6-5 words, 24-bit ones blue, green, red.
-// Asked when pixel memory cannot be had, before each retry: whoever holds memory it can give back
-// (the resource manager, by cutting its budget) registers itself as a TService<ILowMemoryHandler>.
-// Without one nothing is freed.
-class ILowMemoryHandler
-{
-public:
-    virtual ~ILowMemoryHandler() = default;
-
-    virtual void FreeMemory() = 0;
-};
-
 class CreateDib
 {
 public:

@@ -44,6 +44,7 @@ void TResManager::Start(uint32_t budget)
 {
     m_budget = budget;
     TService<TResourceManagerLink>::Register(*this);
+    TService<ILowMemoryHandler>::Register(*this);
     WriteMainLog("Reserving " + IntToString(m_budget >> 20) + " MB RAM for Graphics resources");
     EnforceMemoryBudget();
     StampTime();
@@ -58,6 +59,7 @@ TResManager::~TResManager()
     m_strings.clear();
     m_aliases.clear();
     m_integers.clear();
+    TService<ILowMemoryHandler>::Withdraw(*this);
     TService<TResourceManagerLink>::Withdraw(*this);
 }
 
@@ -361,6 +363,11 @@ bool TResManager::ShrinkMemoryBudget()
     m_budget = m_budget / 3 * 2;
     ++m_shrinkCount;
     return EnforceMemoryBudget();
+}
+
+void TResManager::FreeMemory()
+{
+    ShrinkMemoryBudget();
 }
 
 void TResManager::StampTime()

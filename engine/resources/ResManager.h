@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/Singleton.h"
+#include "engine/render/LowMemoryHandler.h"
 #include "engine/resources/ResourceManagerLink.h"
 #include "engine/resources/VisResource.h"
 
@@ -17,8 +18,10 @@ namespace GFX {
 // aliases, strings and integers. It keeps the pixel data of the loaded resources within a memory
 // budget: over budget it unloads the least important, least recently used, smallest resources
 // first, down to 90 % of the budget, so the next few loads do not start another walk. Unloaded
-// resources stay registered and reload themselves when they are asked for again. Main thread only.
-class TResManager : public Singleton<TResManager>, public TResourceManagerLink
+// resources stay registered and reload themselves when they are asked for again. When pixel memory
+// runs out, it is the low-memory handler: each failed allocation cuts the budget to two thirds and
+// enforces it, so the unlocked pictures are given back before the next try. Main thread only.
+class TResManager : public Singleton<TResManager>, public TResourceManagerLink, public ILowMemoryHandler
 {
 public:
     // Shown in the missing-resource message; the application may set its own.
@@ -123,6 +126,9 @@ public:
     std::string MakeUniqueName(const std::string& wanted) override;
     void RegisterResource(const std::string& name, TVisResource& resource) override;
     void UnregisterResource(const std::string& name, const TVisResource& resource) override;
+
+    // ILowMemoryHandler: ShrinkMemoryBudget.
+    void FreeMemory() override;
 
 private:
     // A registered resource: the manager owns it, or (a drawable surface's image) only lists it.

@@ -1,5 +1,6 @@
 #include "engine/widgets/EditBlitter.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/animation/StandingMotor.h"
@@ -9,6 +10,14 @@
 #include "engine/widgets/TextLayout.h"
 
 namespace GFX {
+
+namespace {
+
+// On the root, before every child's chain: a widget that ends the click (a button) must not hide it
+// from the field that is to let go of the keyboard.
+constexpr int32_t kClickElsewherePriority = std::numeric_limits<int32_t>::min();
+
+} // namespace
 
 TEditBlitter::TEditBlitter(TCompositeBlitter* parent, int32_t depth, std::unique_ptr<TBlitMotor> initialMotor,
                            std::unique_ptr<TBlitAnimator> backgroundImage, std::unique_ptr<TBlitAnimator> caretImage,
@@ -27,6 +36,12 @@ TEditBlitter::TEditBlitter(TCompositeBlitter* parent, int32_t depth, std::unique
         THotspot::TopLeft);
     ConnectInteraction(
         this, MouseDown, [this](TUserInteractionEvent& /*event*/) { BeginEditing(); }, kWidgetHandlerPriority);
+    // Otherwise nothing gives the keyboard back, and the screen's own keys never come through again.
+    TBlitter* root = GetRoot();
+    if (root != this) {
+        root->ConnectInteraction(
+            this, MouseDown, [this](TUserInteractionEvent& event) { OnClickAnywhere(event); }, kClickElsewherePriority);
+    }
 }
 
 TEditBlitter::~TEditBlitter() = default;
@@ -47,6 +62,12 @@ void TEditBlitter::EndEditing()
         m_keyboard->Disconnect();
         m_keyboard.reset();
     }
+}
+
+void TEditBlitter::OnClickAnywhere(const TUserInteractionEvent& event)
+{
+    if (IsEditing() && !RectsOverlap(TMyRect(event.position, 1, 1), GetHitRect()))
+        EndEditing();
 }
 
 void TEditBlitter::ForgetCaret()

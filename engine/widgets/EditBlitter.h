@@ -12,7 +12,8 @@ namespace GFX {
 
 // A one-line text field. A click on it (or the screen, for the focused field) starts editing: it
 // takes the keyboard of the blitter tree and shows a blinking caret behind the text. Only one field
-// edits at a time: the next one to take the keyboard ends the others.
+// edits at a time: the next one to take the keyboard ends the others. A click anywhere else in the
+// tree ends editing and gives the keyboard back to the screen.
 class TEditBlitter : public TCompositeBlitter
 {
 public:
@@ -44,6 +45,7 @@ public:
 
 private:
     void OnKey(TUserInteractionEvent& event);
+    void OnClickAnywhere(const TUserInteractionEvent& event);
     void TypeCharacter(unsigned char character);
     // The character as it goes into the text, after the capitalisation rule.
     unsigned char Capitalise(unsigned char character) const;

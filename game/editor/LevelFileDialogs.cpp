@@ -1,6 +1,8 @@
 #include "game/editor/LevelFileDialogs.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
@@ -8,6 +10,7 @@
 #include "engine/foundation/Settings.h"
 #include "engine/host/GameBase.h"
 #include "game/screens/ScreenServices.h"
+#include "platform/Folders.h"
 
 namespace NoNo {
 
@@ -17,20 +20,34 @@ constexpr const char* kLevelFilter = "*.lv";
 constexpr const char* kImageFilter =
     "JPG files (*.jpg)|*.jpg|GIF files (*.gif)|*.gif|PNG files (*.png)|*.png|BMP files (*.bmp)|*.bmp";
 
+struct TDialogStart
+{
+    std::string folder;
+    std::string file;
+};
+
+TDialogStart FindDialogStart(const std::string& remembered)
+{
+    const std::filesystem::path path(remembered);
+    std::error_code error;
+    if (!remembered.empty() && path.has_filename() && !std::filesystem::is_directory(path, error) &&
+        std::filesystem::is_directory(path.parent_path(), error))
+        return {path.parent_path().string(), path.filename().string()};
+    std::string home = platform::GetHomeFolder();
+    if (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    return {home, std::string()};
+}
+
 std::string AskWithToolkit(const TPathRequest& request, const std::string& startPath)
 {
     // Without a display (and in the headless test runs) no dialog can answer: that is a cancel.
     if (!CanShowToolkitDialogs())
         return std::string();
-    wxFileDialog dialog(nullptr, wxString::FromUTF8(request.message), wxString(), wxString(), "*.*", wxFD_OPEN,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
-    dialog.SetWildcard(wxString::FromUTF8(request.filter));
-    if (request.save)
-        dialog.SetWindowStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    dialog.SetPath(wxString::FromUTF8(startPath));
-    if (dialog.ShowModal() != wxID_OK)
+    const std::unique_ptr<wxFileDialog> dialog = CreateLevelEditorFileDialog(request, startPath);
+    if (dialog->ShowModal() != wxID_OK)
         return std::string();
-    return std::string(dialog.GetPath().utf8_str());
+    return std::string(dialog->GetPath().utf8_str());
 }
 
 std::string Ask(const TPathRequest& request)
@@ -45,6 +62,17 @@ std::string Ask(const TPathRequest& request)
 }
 
 } // namespace
+
+std::unique_ptr<wxFileDialog> CreateLevelEditorFileDialog(const TPathRequest& request, const std::string& remembered)
+{
+    // The toolkit makes its native dialog when the window is made: the style must be there from
+    // the start, a later one is not heard (an open dialog stays one).
+    const long style = request.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
+    const TDialogStart start = FindDialogStart(remembered);
+    return std::make_unique<wxFileDialog>(
+        nullptr, wxString::FromUTF8(request.message), wxString::FromUTF8(start.folder), wxString::FromUTF8(start.file),
+        wxString::FromUTF8(request.filter), style, wxDefaultPosition, wxDefaultSize, "filedlg");
+}
 
 bool CanShowToolkitDialogs()
 {

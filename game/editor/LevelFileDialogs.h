@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+class wxFileDialog;
 
 namespace NoNo {
 
@@ -32,6 +35,12 @@ public:
 std::string AskLevelLoadPath();
 std::string AskLevelSavePath();
 std::string AskImageLoadPath();
+
+// The toolkit's dialog for the request, not yet shown: an open dialog, or a save dialog that asks
+// before a file is overwritten; the request's filter; in the folder of the remembered file with
+// that file proposed, or in the player's home folder when no file is remembered there (the
+// settings start out as the program's folder, where the player's files do not belong).
+std::unique_ptr<wxFileDialog> CreateLevelEditorFileDialog(const TPathRequest& request, const std::string& remembered);
 
 // Whether a toolkit dialog can be shown and answered: not in a headless run, and only with the
 // toolkit's application running.

@@ -65,8 +65,8 @@ protected:
         ApplySwitch();
     }
 
-    // A level has no field that takes what is typed; the test screen's name field, which edits again
-    // whenever its screen is back on top, would keep the keys.
+    // A level has no field that takes what is typed; the test screen's name field, once clicked,
+    // would keep the keys.
     void StopTheFieldBelow()
     {
         if (auto* field = dynamic_cast<GFX::TEditBlitter*>(below->GetScreen()->FindByTag("testedit")))

@@ -17,6 +17,7 @@
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Randomizer.h"
+#include "engine/render/DIBBlitSurface.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/ResourceManagerLink.h"
 
@@ -539,6 +540,33 @@ TEST_F(ResManagerTest, ShrinkingTheBudget)
     EXPECT_EQ(manager.GetMemoryBudget(), 66u);
     EXPECT_EQ(manager.GetShrinkCount(), 1u);
     EXPECT_EQ(journal.unloads, std::vector<std::string>{"a"});
+}
+
+TEST_F(ResManagerTest, PixelMemoryThatRunsOutIsFoundAgainInTheUnlockedPictures)
+{
+    manager.SetMemoryBudget(100);
+    Add("unlocked", 60, true).SetUseTime(1);
+    Add("locked", 30, true).SetUseTime(2);
+    manager.LockResource("locked");
+    // The system has no memory for a new surface until the pictures hold no more than 50 bytes.
+    int attempts = 0;
+    GFX::CreateDib::SetAllocatorForTests([&](std::size_t bytes, std::size_t alignment) -> void* {
+        ++attempts;
+        if (manager.GetLoadedBytes() > 50)
+            return nullptr;
+        return std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+    });
+    std::unique_ptr<GFX::CreateDib> dib;
+    EXPECT_NO_THROW(dib = std::make_unique<GFX::CreateDib>(8, 8, 32));
+    GFX::CreateDib::SetAllocatorForTests(nullptr);
+
+    ASSERT_NE(dib, nullptr);
+    EXPECT_NE(dib->GetBits(), nullptr);
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(manager.GetShrinkCount(), 1u);
+    EXPECT_EQ(manager.GetMemoryBudget(), 66u); // 100 / 3 × 2
+    EXPECT_EQ(journal.unloads, std::vector<std::string>{"unlocked"});
+    EXPECT_EQ(manager.GetLoadedBytes(), 30u);
 }
 
 TEST_F(ResManagerTest, TheTimeStampReachesTheResources)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/widgets/EditBlitter.h"
+#include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/ListBoxBlitter.h"
 #include "tests/widgets/WidgetTestFonts.h"
 
@@ -270,6 +271,43 @@ TEST_F(SliderEditListTest, OnlyOneFieldEditsAtATime)
     Down(25, 65);
     Type("e");
     EXPECT_EQ(second->GetText(), "ce");
+}
+
+TEST_F(SliderEditListTest, AClickElsewhereGivesTheKeyboardBack)
+{
+    TEditBlitter* field = MakeField(20, 20);
+    // Beside it a widget that ends every click it takes, as a button does.
+    auto* button = new blittertest::TSolidBlitter(root.get(), 0, TMyPoint(120, 20), TMyPoint(40, 20), 0xFF00FF00);
+    int buttonClicks = 0;
+    connections.push_back(button->ConnectInteraction(
+        nullptr, MouseDown,
+        [&](TUserInteractionEvent&) {
+            ++buttonClicks;
+            throw EventProcessingAbortException();
+        },
+        kWidgetHandlerPriority));
+    Tick();
+
+    struct Case
+    {
+        int32_t x;
+        int32_t y;
+        bool editing;
+        int buttonClicks;
+    };
+    // Into the field, inside it again, on the button, on the backdrop, into the field.
+    const Case cases[] = {
+        {25, 25, true, 0}, {70, 30, true, 0}, {130, 25, false, 1}, {25, 25, true, 1}, {150, 100, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        Down(c.x, c.y);
+        EXPECT_EQ(field->IsEditing(), c.editing);
+        EXPECT_EQ(root->IsKeyboardHeld(), c.editing);
+        EXPECT_EQ(buttonClicks, c.buttonClicks);
+        Tick();
+    }
+    Type("z");
+    EXPECT_EQ(field->GetText(), "");
 }
 
 TEST_F(SliderEditListTest, ClickSelectsTheRowUnderThePointer)
