@@ -131,8 +131,10 @@ void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
 
 bool TBoardVisuals::AnimateTrapGlow(TBoardField& field)
 {
-    if ((field.IsGem() && !field.IsBroken()) || field.GetMark() == kMarkNone ||
-        field.GetDisplayMode() != kDisplayPlay || Sprite(field).GetBlitter() == nullptr || field.IsDisabled())
+    // A warning mark still covers its field: a glow there would give the field away.
+    const bool uncovered = field.GetMark() == kMarkEmpty || field.GetMark() == kMarkGem;
+    if ((field.IsGem() && !field.IsBroken()) || !uncovered || field.GetDisplayMode() != kDisplayPlay ||
+        Sprite(field).GetBlitter() == nullptr || field.IsDisabled())
         return false;
     const GFX::TMyTime now = GFX::TMyTime::Now();
     Sprite(field).GetBlitter()->QueueAnimator(Eased("trap-glow-anim", now, 300, kEaseIn, kOnce));

@@ -121,7 +121,8 @@ public:
     // and swing back (TrapRipple.h). When the last tile rests, in ms from now (0: none moves).
     int32_t PlayTrapRipple(TBoard& board, int32_t x, int32_t y);
 
-    // A revealed trap's glow: up over 300 ms, down over 1800 ms. False for a field that shows none.
+    // A revealed trap's glow: up over 300 ms, down over 1800 ms. False for a field that shows none: one
+    // still covered (a warning mark too), a whole gem, a field out of play.
     bool AnimateTrapGlow(TBoardField& field);
 
 protected:

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "engine/animation/LinearTIF.h"
+#include "engine/host/GameBase.h"
 #include "engine/render/Blitter.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "game/model/Board.h"
+#include "game/screens/ScreenServices.h"
 
 namespace NoNo {
 namespace {
@@ -36,6 +39,10 @@ void Flutter(GFX::TCompositeBlitter& screen, const char* name)
 
 void TAmbientAnimations::Play(GFX::TCompositeBlitter& screen, bool randomChoice)
 {
+    // A slow machine keeps the wall still, also when a trap goes off.
+    if (GFX::TGameBase* host = GetScreenHost();
+        host != nullptr && host->GetPerformanceLevel() == GFX::TPerformanceLevel::Slow)
+        return;
     if (screen.FindByTag(kPresenceTag) == nullptr)
         return;
     if (randomChoice) {

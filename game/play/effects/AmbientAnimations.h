@@ -23,7 +23,7 @@ public:
     static constexpr int32_t kLightning = 7;
 
     // One entry drawn from the shared random table (never the lightning), or all eight in turn. Does
-    // nothing on a screen without the decoration.
+    // nothing on a slow machine or a screen without the decoration.
     static void Play(GFX::TCompositeBlitter& screen, bool randomChoice);
     // One entry, 0 to 7.
     static void PlayEntry(GFX::TCompositeBlitter& screen, int32_t entry);

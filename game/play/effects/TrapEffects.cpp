@@ -20,8 +20,9 @@ void TTrapEffects::Spring(const TScene& scene, TBoardField& field, int32_t penal
     const int32_t rippleMs = scene.visuals.PlayTrapRipple(scene.board, field.GetColumnIndex(), field.GetRowIndex());
     if (rippleMs > 0)
         scene.runFrames(rippleMs);
-    // The whole temple wall answers the trap at once, lightning included.
-    TAmbientAnimations::Play(scene.screen, false);
+    // The whole temple wall answers the trap at once, lightning included; a tutorial's wall stays still.
+    if (!scene.visuals.IsTutorialRunning())
+        TAmbientAnimations::Play(scene.screen, false);
     TTrapPenaltyDisplay::Show(scene.screen, penaltySeconds, scene.scale);
     scene.visuals.RevealTrap(field);
     GFX::TParticleBlitter* plume =

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/animation/LinearTIF.h"
+#include "engine/foundation/Translation.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
@@ -66,7 +67,12 @@ void THudCounters::CountScoreTo(int64_t score)
 void THudCounters::ShowBoardSize(int32_t width, int32_t height)
 {
     if (m_elements != nullptr && m_elements->levelDimensions != nullptr)
-        m_elements->levelDimensions->SetText(std::to_string(width) + " x " + std::to_string(height));
+        m_elements->levelDimensions->SetText(BoardSizeText(width, height));
+}
+
+std::string THudCounters::BoardSizeText(int32_t width, int32_t height)
+{
+    return GFX::TranslateText("Dim: ") + std::to_string(width) + "x" + std::to_string(height);
 }
 
 void THudCounters::ShowComboInfo(const std::string& text)

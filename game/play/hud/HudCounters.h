@@ -36,6 +36,8 @@ public:
     // The display counts up (or down) to the score within a second.
     void CountScoreTo(int64_t score);
     void ShowBoardSize(int32_t width, int32_t height);
+    // The board's size as the display beside it reads it: "Dim: 15x10" for 15 columns and 10 rows.
+    static std::string BoardSizeText(int32_t width, int32_t height);
     void ShowComboInfo(const std::string& text);
     // The coin picture shows the owls left, one picture per count up to nine; none left, the coins and
     // the owl's button go.

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int32_t kComboInfoSeconds = 3;
 constexpr int32_t kProfessorNoOwlSeconds = 10;
+// The random fields tried for a trap glow each time its turn comes.
+constexpr int32_t kTrapGlowTries = 5;
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
 {
@@ -448,16 +450,14 @@ void TLevelPlay::OnSecond(bool processingInput)
 
     int32_t& glow = CurrentGameRun().framesToTrapGlow;
     if (--glow == 1) {
+        // A few random fields are tried: the first uncovered cursed one among them glows.
         if (!m_view.IsProfessorUp() && !m_options.tutorialRunning && m_board->GetWidth() > 0 &&
             m_board->GetHeight() > 0)
-            for (int32_t attempt = 0; attempt < 5; ++attempt) {
+            for (int32_t attempt = 0; attempt < kTrapGlowTries; ++attempt) {
                 const int32_t row = DrawRandomNumber() % m_board->GetHeight();
                 const int32_t column = DrawRandomNumber() % m_board->GetWidth();
-                TBoardField& field = *m_board->GetField(column, row);
-                if (field.GetMark() == kMarkNone && !field.IsGem()) {
-                    m_view.TrapGlow(field);
+                if (m_view.TrapGlow(*m_board->GetField(column, row)))
                     break;
-                }
             }
     } else if (glow <= 0) {
         glow = kTrapGlowPeriod;
@@ -465,7 +465,10 @@ void TLevelPlay::OnSecond(bool processingInput)
 
     if (m_clockPaused || m_end != TLevelEnd::Running)
         return;
-    m_progress.secondsLeft = std::max(m_progress.secondsLeft - 1, -1);
+    // The count stops at 0: -1 is left to a penalty that took more than the time there was, and a
+    // clock that ran out while frames ran inside another handler ends the level at the next second.
+    if (m_progress.secondsLeft > 0)
+        --m_progress.secondsLeft;
     m_view.TimeChanged(std::max(m_progress.secondsLeft, 0), 0);
     const int32_t warning = GetTimeWarningSeconds();
     if (m_progress.secondsLeft >= 1 && m_progress.secondsLeft <= warning)
@@ -479,10 +482,13 @@ void TLevelPlay::OnSecond(bool processingInput)
 void TLevelPlay::FastForwardTime(int32_t seconds, int32_t durationMs)
 {
     seconds = std::max(seconds, 0);
-    if (seconds > m_progress.secondsLeft)
-        m_progress.secondsLeft = -1;
-    else
-        m_progress.secondsLeft = m_progress.secondsLeft - seconds + std::max(durationMs, 0) / 1000;
+    // A clock that has run out stays where it stopped: the loss is the time-out's, not a penalty's.
+    if (m_progress.secondsLeft > 0) {
+        if (seconds > m_progress.secondsLeft)
+            m_progress.secondsLeft = -1;
+        else
+            m_progress.secondsLeft = m_progress.secondsLeft - seconds + std::max(durationMs, 0) / 1000;
+    }
     m_view.TimeChanged(std::max(m_progress.secondsLeft, 0), durationMs);
     m_view.TimeLapseMoved(seconds, durationMs);
 }

@@ -53,7 +53,8 @@ public:
     virtual void TrapTriggered(TBoardField& /*field*/, int32_t /*penaltySeconds*/) {}
     virtual void GemBroken(TBoardField& /*field*/, int32_t /*glueLeft*/) {}
     virtual void OwlRevealed(TBoardField& /*field*/) {}
-    virtual void TrapGlow(TBoardField& /*field*/) {}
+    // The field glows when it is an uncovered cursed one; true when it does.
+    virtual bool TrapGlow(TBoardField& /*field*/) { return false; }
 
     virtual void WritePlayerLog(const std::string& /*line*/) {}
 };

@@ -6,6 +6,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
+#include "game/play/hud/HudCounters.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -63,7 +64,7 @@ bool TGrowingBoardState::PlaceGrownBoard()
     TBoardView(board).Draw(GetBoardArea(), parent, {.colourSet = GetBoardKind(), .keepScale = !ownLayer});
     CreateGemCounter();
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
-        dimensions->SetText(std::to_string(board.GetWidth()) + " x " + std::to_string(board.GetHeight()));
+        dimensions->SetText(THudCounters::BoardSizeText(board.GetWidth(), board.GetHeight()));
     return true;
 }
 

@@ -518,10 +518,9 @@ void S41_Regular::TrapBroken(TBoardField& field)
         m_visuals->BreakTile(field);
 }
 
-void S41_Regular::TrapGlow(TBoardField& field)
+bool S41_Regular::TrapGlow(TBoardField& field)
 {
-    if (m_visuals)
-        m_visuals->AnimateTrapGlow(field);
+    return m_visuals && m_visuals->AnimateTrapGlow(field);
 }
 
 void S41_Regular::OwlRevealed(TBoardField& field)

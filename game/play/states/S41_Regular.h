@@ -193,7 +193,7 @@ public:
     // board's pieces and the pile go with it, so that no glow lights the pile again before the old
     // pictures are released.
     void ClearBoardLayer();
-    void TrapGlow(TBoardField& field) override;
+    bool TrapGlow(TBoardField& field) override;
     void WritePlayerLog(const std::string& line) override;
     // The solved picture's title over the board, under a sweep of light; null without a title.
     GFX::TBlitter* ShowLevelSolution();

@@ -16,6 +16,7 @@
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
+#include "game/play/hud/HudCounters.h"
 #include "game/play/states/S44_Collapse.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/ScreenServices.h"
@@ -166,7 +167,7 @@ void TStageChangeSequence::PlaceNewBoard()
     if (m_next != nullptr)
         m_next->FadeOutDelayed(200, 0);
     if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(m_screen.Find("leveldimensions")))
-        dimensions->SetText(std::to_string(board.GetWidth()) + " x " + std::to_string(board.GetHeight()));
+        dimensions->SetText(THudCounters::BoardSizeText(board.GetWidth(), board.GetHeight()));
     // From the stage of small fields on, the tiles are painted once more at their smaller size;
     // nothing under the board's element may still draw from the larger pictures.
     if (m_plan.switchToSmallFields) {

@@ -121,7 +121,7 @@ TEST_F(GameScreenPresentersOnHostTest, TheHudCountersShowWhatTheyAreGiven)
     NoNo::THudCounters& hud = play.GetHud();
     auto* dimensions = Element<GFX::TFontBlitter>(play, "leveldimensions");
     ASSERT_NE(dimensions, nullptr);
-    EXPECT_EQ(dimensions->GetText(), "5 x 5");
+    EXPECT_EQ(dimensions->GetText(), "Dim: 5x5");
 
     hud.ShowScore(1234);
     EXPECT_EQ(Element<GFX::TLCDBlitter>(play, "scorelcd")->GetValue(), 1234);

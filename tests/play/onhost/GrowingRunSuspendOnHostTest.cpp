@@ -275,7 +275,7 @@ TEST_F(GrowingRunSuspendOnHostTest, AGrownRunLeftByMenuOrQuitComesBackOnItsGrown
         EXPECT_GE(again.GetPlay().GetProgress().secondsLeft, progressLeft.secondsLeft - 4);
         auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(again.GetBlitter("leveldimensions", false, true));
         ASSERT_NE(dimensions, nullptr);
-        EXPECT_EQ(dimensions->GetText(), "8 x 8");
+        EXPECT_EQ(dimensions->GetText(), "Dim: 8x8");
         EXPECT_FALSE(SuspendedFileExists());
         SaveScreenshot(*host->GetScreenSurface(), (c.gameMode == 2 ? "s43_resumed-" : "s47_resumed-") + Size());
         // Played on, the resumed run grows further.

@@ -12,15 +12,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/StateManager.h"
+#include "engine/foundation/Translation.h"
 #include "engine/menus/S503_ChoiceBox.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
@@ -382,4 +386,51 @@ TEST_F(LostLevelOnHostTest, WhileTheProfessorSpeaksATimeOutShowsItsBannerBeforeT
     const auto next = NextScreen();
     EXPECT_EQ(bannerAtSolution, std::optional<bool>(true));
     EXPECT_EQ(TempleAfterLoss(next).mode, 3);
+}
+
+// The clock runs out while frames run inside another handler (the professor's bubble up, a sweep of
+// the board waited for), when no time-out may start: it stops at 0, and the level is lost to the
+// time once the handler is done, with its banner, its solution and the temple's time-out box.
+TEST_F(LostLevelOnHostTest, AClockThatRunsOutWhileInputIsHeldEndsInATimeOut)
+{
+    SetPlayer(0);
+    NoNo::S41_Regular& screen = Start(0, 120);
+    NoNo::TLevelPlay& play = screen.GetPlay();
+    NoNo::TBoard& board = screen.GetBoard();
+    screen.ShowProfessor("Ada, look at the first row.", false, false, nullptr, true);
+    ASSERT_TRUE(screen.IsProfessorUp());
+    // As the developer key that sets the clock does.
+    play.GetProgress().secondsLeft = 2;
+
+    int32_t lowest = play.GetProgress().secondsLeft;
+    std::optional<NoNo::TLevelEnd> endAfterHold;
+    bool held = false, solutionShown = false;
+    std::string banner;
+    host->ConnectFrameListener(&m_shots, [&] {
+        lowest = std::min(lowest, play.GetProgress().secondsLeft);
+        if (GFX::TBlitter* shown =
+                screen.GetScreen() != nullptr ? screen.GetScreen()->FindByTag("gameoverblitter") : nullptr)
+            banner = dynamic_cast<GFX::TFontBlitter&>(*shown).GetText();
+        solutionShown |= board.GetField(0, 1)->GetDisplayMode() == NoNo::kDisplaySolution;
+        if (std::exchange(held, true))
+            return;
+        // The handler: a sweep over the board, waited for, and frames on past the clock's end.
+        NoNo::TBoardView(board).ChangeFieldStatesAnimated(0, GFX::TMyTime::Now(), -1);
+        NoNo::TBoardView(board).WaitForFieldAnimations();
+        host->RunFramesFor(4000, false);
+        endAfterHold = play.GetLevelEnd();
+    });
+    const auto next = NextScreen();
+
+    EXPECT_EQ(endAfterHold, std::optional<NoNo::TLevelEnd>(NoNo::TLevelEnd::Running))
+        << "no time-out starts while the input is held";
+    EXPECT_EQ(lowest, 0) << "the clock stops at 0";
+    EXPECT_EQ(play.GetLevelEnd(), NoNo::TLevelEnd::TimeOut);
+    EXPECT_EQ(banner, GFX::TranslateText("Zeit abgelaufen!"));
+    EXPECT_TRUE(solutionShown) << "the solution stood on the board";
+    EXPECT_EQ(m_control.LinesStartingWith("TO:\t").size(), 1u);
+    const TTempleAfterLoss temple = TempleAfterLoss(next);
+    EXPECT_EQ(temple.mode, 3);
+    ASSERT_NE(temple.box, nullptr);
+    EXPECT_NE(temple.box->GetMessage().find("ran out of time"), std::string::npos) << temple.box->GetMessage();
 }

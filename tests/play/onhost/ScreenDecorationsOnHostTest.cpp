@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Timer.h"
+#include "engine/foundation/TrackableListener.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/BlitAnimator.h"
@@ -136,6 +138,40 @@ TEST_F(ScreenDecorationsOnHostTest, TheWallLivesOnAFastMachineOnlyOneAnimationAT
         EXPECT_GE(timer->GetPeriod().ToMilliseconds(), NoNo::TAmbientAnimations::kWaitMs);
         EXPECT_LE(timer->GetPeriod().ToMilliseconds(),
                   NoNo::TAmbientAnimations::kWaitMs + NoNo::TAmbientAnimations::kWaitSpreadMs);
+        main.reset();
+    }
+}
+
+// A sprung trap stirs the whole wall at once, lightning included, but a slow machine keeps it still then too.
+TEST_F(ScreenDecorationsOnHostTest, ASprungTrapStirsTheWallOnlyOnAFastMachine)
+{
+    for (const TMachine& machine : kMachines) {
+        SCOPED_TRACE(machine.name);
+        TakeMachineAs(machine);
+        NoNo::S41_Regular& play = EnterLevel();
+        if (play.IsProfessorUp())
+            play.DismissProfessor(true);
+        ASSERT_TRUE(WallAnimating(play).empty());
+        std::set<std::string> stirred;
+        GFX::TTrackableListener watch;
+        host->ConnectFrameListener(&watch, [&] {
+            for (const std::string& tag : WallAnimating(play))
+                stirred.insert(tag);
+        });
+        // (1, 0) is cursed: the hand springs its trap, whose effects run inside the click.
+        play.GetPlay().SelectTool(NoNo::kToolHand, true);
+        const GFX::TMyPoint at = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
+        play.GetPlay().OnMouseDown({at.x, at.y, true, false});
+        play.GetPlay().OnMouseUp();
+        watch.DisconnectAll(false);
+        ASSERT_EQ(play.GetPlay().GetProgress().trapsTriggered, 1);
+        if (machine.slow) {
+            EXPECT_TRUE(stirred.empty()) << "a slow machine keeps the wall still";
+        } else {
+            EXPECT_EQ(stirred.count("blitze"), 1u) << "the lightning comes with the trap";
+            EXPECT_EQ(stirred.count("zunge"), 1u) << "and the rest of the wall with it";
+            EXPECT_EQ(stirred.count("kiefer"), 1u);
+        }
         main.reset();
     }
 }

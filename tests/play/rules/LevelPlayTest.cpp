@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/model/GameRun.h"
 #include "game/play/rules/PlayRules.h"
 #include "tests/play/rules/PlayTestSupport.h"
 
@@ -125,6 +126,51 @@ TEST_F(LevelPlayTest, ATimePenaltyLargerThanTheTimeLeftEndsTheLevelWithItsOwnBan
     play->OnSecond();
     EXPECT_EQ(play->GetLevelEnd(), TLevelEnd::TimeOut);
     EXPECT_EQ(view.gameOver, std::vector<std::string>{"Zu viele verfluchte\nFelder ausgel\xF6st!"});
+}
+
+// While frames run inside another handler the count stops at 0 and nothing ends; the next second
+// the input is processed, the level is lost to the time. A penalty on a clock that has run out
+// leaves it at 0: the loss stays the time-out's.
+TEST_F(LevelPlayTest, AClockThatRunsOutWhileInputIsHeldStopsAtZeroAndTimesOut)
+{
+    auto play = Start();
+    play->GetProgress().secondsLeft = 2;
+    for (int i = 0; i < 4; ++i)
+        play->OnSecond(false);
+    EXPECT_EQ(play->GetProgress().secondsLeft, 0);
+    EXPECT_EQ(play->GetLevelEnd(), TLevelEnd::Running);
+    play->FastForwardTime(60, 1000);
+    EXPECT_EQ(play->GetProgress().secondsLeft, 0);
+    play->OnSecond(true);
+    EXPECT_EQ(play->GetLevelEnd(), TLevelEnd::TimeOut);
+    EXPECT_EQ(play->GetProgress().secondsLeft, 0);
+    EXPECT_EQ(view.gameOver, std::vector<std::string>{"Zeit abgelaufen!"});
+}
+
+// Once a period the glow tries random fields until one glows, five at most.
+TEST_F(LevelPlayTest, TheTrapGlowTriesUpToFiveFieldsAndStopsAtTheFirstThatGlows)
+{
+    const struct
+    {
+        int32_t glowOnTry;
+        std::size_t tries;
+    } cases[] = {{-1, 5}, {1, 1}, {3, 3}, {5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.glowOnTry);
+        StartNewGameRun();
+        auto play = Start();
+        view.glowTries.clear();
+        view.glowOnTry = c.glowOnTry;
+        for (int32_t second = 0; second < kTrapGlowPeriod; ++second)
+            play->OnSecond();
+        EXPECT_EQ(view.glowTries.size(), c.tries);
+        view.glowTries.clear();
+        view.professorUp = true;
+        for (int32_t second = 0; second < kTrapGlowPeriod; ++second)
+            play->OnSecond();
+        EXPECT_TRUE(view.glowTries.empty()) << "none while the professor speaks";
+        view.professorUp = false;
+    }
 }
 
 TEST_F(LevelPlayTest, ASmashedGemIsMendedWhileGlueIsLeft)

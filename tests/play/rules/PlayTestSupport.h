@@ -39,8 +39,16 @@ public:
     void GemFound(NoNo::TBoardField&) override { ++gemsFlown; }
     void GlueUsed(int32_t left) override { glue.push_back(left); }
     void WritePlayerLog(const std::string& line) override { log.push_back(line); }
+    bool TrapGlow(NoNo::TBoardField& field) override
+    {
+        glowTries.push_back(&field);
+        return int32_t(glowTries.size()) == glowOnTry;
+    }
 
     std::vector<std::string> sounds, professor, gameOver, log;
+    // The fields tried for a trap glow; the try that glows (1 the first, -1 none).
+    std::vector<const NoNo::TBoardField*> glowTries;
+    int32_t glowOnTry = -1;
     std::vector<int32_t> explanations, helpOffers, scores, tools, glue;
     int32_t gemsFlown = 0;
     bool professorUp = false;
