@@ -9,11 +9,13 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StateManager.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/rules/SuspendedGame.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/NoNoStateFactory.h"
+#include "game/screens/S3_MainMenu.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/play/rules/QuestLevelFixture.h"
 #include "tests/support/TempFolder.h"
@@ -192,6 +194,26 @@ TEST_F(GameMainTest, TheGameMenusMainMenuIsMadeByTheProgramsOwnStateFactory)
         EXPECT_NE(box.caption, "Fatal Error") << box.text;
     EXPECT_EQ(Profile().suspendedLevel, 3) << "the level is kept to be resumed";
     std::filesystem::remove(progress->GetSuspendedGamePath());
+}
+
+// A level left for the main menu is put aside in this run: the resume box does not tell the player
+// that the game was closed.
+TEST_F(GameMainTest, ALevelLeftForTheMainMenuIsPutAsideInThisRun)
+{
+    StartNewGameRun();
+    const std::string closed = S3_MainMenu::ResumeQuestion();
+    EXPECT_EQ(closed.rfind("The game was closed while you were solving a puzzle.", 0), 0u) << closed;
+    S40_GameMain main(level);
+    S41_Regular& play = Play(main);
+    play.GetPlay().SelectTool(kToolHand, true);
+    play.GetPlay().OnFieldMouseEvent(At(*main.GetBoard(), 0, 0));
+    bool resume = true;
+    play.OnGameMenuResult("mr_quit_mainmenu", resume);
+    ASSERT_EQ(Profile().suspendedLevel, 3);
+    EXPECT_EQ(S3_MainMenu::ResumeQuestion(),
+              "You left a puzzle unfinished. Would you like to resume that puzzle or start fresh?");
+    std::filesystem::remove(progress->GetSuspendedGamePath());
+    StartNewGameRun();
 }
 
 // The tally's "Rank" button leads to the rank screen in place of the level.
