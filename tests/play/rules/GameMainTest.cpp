@@ -18,6 +18,7 @@
 #include "game/screens/S3_MainMenu.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/play/rules/QuestLevelFixture.h"
+#include "tests/support/RecordingGameMusic.h"
 #include "tests/support/TempFolder.h"
 
 using namespace NoNo;
@@ -227,8 +228,14 @@ TEST_F(GameMainTest, TheTallysRankButtonOpensTheRankScreen)
     auto main = std::make_shared<S40_GameMain>(level);
     history.EnterState(std::make_shared<TAbstractState>());
     main->SetManager(&history);
+    testsupport::TRecordingGameMusic music;
+    music.module = kWinTune;
+    music.state = IGameMusicOutput::kPlaying;
+    music.active = true;
     Play(*main).OnCommand(GFX::TUserInteractionEvent{}, "showrank");
     EXPECT_EQ(history.GetCurrentState(), rankScreen);
+    // The win tune gives way to the game music.
+    EXPECT_EQ(music.calls, (std::vector<std::string>{"slide 0 400", "load Land Of Fantasy.mo3 4 loop", "play"}));
     history.Stop();
     FlowScreenMakers() = keptMakers;
 }
