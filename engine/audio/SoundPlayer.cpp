@@ -82,6 +82,9 @@ TSoundPlayer::~TSoundPlayer()
         m_musicChannel = 0;
         m_musicState = 1;
     }
+    for (const Handle module : m_fadingModules)
+        m_mixer.FreeMusic(module);
+    m_fadingModules.clear();
     FreeSamples();
     m_mixer.SetMasterVolume(m_savedOutputVolume);
 }
@@ -270,6 +273,18 @@ void TSoundPlayer::RunWorkerCycle()
         m_stopQueue.pop_front();
         StopSample(name);
     }
+    FreeFadedModulesLocked();
+}
+
+void TSoundPlayer::FreeFadedModulesLocked()
+{
+    std::erase_if(m_fadingModules, [this](Handle module) {
+        if (m_mixer.IsChannelSliding(module) &&
+            m_mixer.IsChannelActive(module) == platform::audio::ChannelState::Playing)
+            return false;
+        m_mixer.FreeMusic(module);
+        return true;
+    });
 }
 
 void TSoundPlayer::WorkerLoop()
@@ -283,9 +298,10 @@ void TSoundPlayer::WorkerLoop()
         {
             // Nothing queued: nothing to do until something is.
             std::unique_lock<std::mutex> lock(m_scheduleLock);
-            if (m_startQueue.empty() && m_stopQueue.empty()) {
-                m_scheduleChanged.wait(lock,
-                                       [this] { return m_stop || !m_startQueue.empty() || !m_stopQueue.empty(); });
+            if (m_startQueue.empty() && m_stopQueue.empty() && m_fadingModules.empty()) {
+                m_scheduleChanged.wait(lock, [this] {
+                    return m_stop || !m_startQueue.empty() || !m_stopQueue.empty() || !m_fadingModules.empty();
+                });
                 continue;
             }
         }
@@ -365,6 +381,8 @@ bool TSoundPlayer::SlideChannel(Channel channel, int volume, int frequencyPercen
     const bool done = m_mixer.SlideChannelAttributes(ToHandle(channel), frequency, volume, -1, timeMs);
     if (!done)
         StoreError();
+    else if (channel == m_musicChannel && volume >= 0)
+        m_musicFadingOut = volume == 0 && timeMs > 0;
     return done;
 }
 
@@ -394,10 +412,11 @@ bool TSoundPlayer::LoadMusic(const std::string& name, int syncRows, bool loop)
     if (!m_initialised)
         return false;
     if (m_musicChannel != 0) {
-        m_mixer.FreeMusic(ToHandle(m_musicChannel));
+        ReleaseMusic(ToHandle(m_musicChannel));
         m_musicChannel = 0;
         m_musicState = 1;
     }
+    m_musicFadingOut = false;
     platform::audio::MusicFlags flags;
     flags.loop = loop;
     const Handle module = m_mixer.LoadMusic(m_soundFolder + name, flags);
@@ -415,6 +434,19 @@ bool TSoundPlayer::LoadMusic(const std::string& name, int syncRows, bool loop)
     Log("Sound system: Loaded " + name + " successfully");
     m_musicState = 2;
     return true;
+}
+
+void TSoundPlayer::ReleaseMusic(Handle module)
+{
+    // A tune that fades out as the next one comes in is heard to its end instead of breaking off.
+    if (m_musicFadingOut && m_mixer.IsChannelSliding(module) &&
+        m_mixer.IsChannelActive(module) == platform::audio::ChannelState::Playing) {
+        std::lock_guard<std::mutex> guard(m_scheduleLock);
+        m_fadingModules.push_back(module);
+        m_scheduleChanged.notify_all();
+        return;
+    }
+    m_mixer.FreeMusic(module);
 }
 
 bool TSoundPlayer::PlayMusic()
@@ -525,6 +557,12 @@ size_t TSoundPlayer::GetScheduledStopCount()
 {
     std::lock_guard<std::mutex> guard(m_scheduleLock);
     return m_stopQueue.size();
+}
+
+size_t TSoundPlayer::GetFadingModuleCount()
+{
+    std::lock_guard<std::mutex> guard(m_scheduleLock);
+    return m_fadingModules.size();
 }
 
 bool TSoundPlayer::IsSampleLoaded(const std::string& name)

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Singleton.h"
@@ -57,6 +58,8 @@ public:
     void ClearScheduledSamples();
     bool SlideChannel(Channel channel, int volume, int frequencyPercent, int32_t timeMs);
 
+    // A module that was sliding to silence when the next one is loaded plays its fade to the end and is
+    // freed then; any other is freed at once.
     bool LoadMusic(const std::string& name, int syncRows, bool loop);
     bool PlayMusic();
     // A module marked for reloading starts again; one whose channel has stopped is marked stopped.
@@ -82,6 +85,8 @@ public:
     bool IsInitialised() const { return m_initialised; }
     size_t GetScheduledCount();
     size_t GetScheduledStopCount();
+    // Modules that still play the fade they had when the next one was loaded.
+    size_t GetFadingModuleCount();
     bool IsSampleLoaded(const std::string& name);
     // Runs one worker cycle at once (tests drive the schedule with it).
     void RunWorkerCycle();
@@ -102,6 +107,10 @@ private:
     void StoreError();
     static void Log(const std::string& line);
     static bool CompareScheduledSamples(const ScheduledSample& a, const ScheduledSample& b);
+    // The module gives way to the next: freed, or kept until its fade to silence has ended.
+    void ReleaseMusic(platform::audio::Handle module);
+    // Frees the kept modules whose fade has ended (under the schedule lock).
+    void FreeFadedModulesLocked();
 
     std::string m_soundFolder;
     TMyAbstractSettings& m_settings;
@@ -130,6 +139,10 @@ private:
     int m_savedOutputVolume = 75;
     // 1 no module loaded, 2 loaded and not started, 0 playing.
     int m_musicState = 1;
+    // The music's last volume slide goes to silence.
+    bool m_musicFadingOut = false;
+    // Under the schedule lock: the worker frees each once its fade has ended.
+    std::vector<platform::audio::Handle> m_fadingModules;
     std::thread m_worker;
     std::thread m_sampleLoader;
     std::mutex m_loadingLock;

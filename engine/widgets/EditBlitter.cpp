@@ -159,6 +159,8 @@ void TEditBlitter::TypeCharacter(unsigned char typed)
     // could never be shown and would swallow, or turn bold, whatever follows it.
     if (character == '<' || !FontHasGlyph(character))
         return;
+    if (m_maxLength != 0 && GetText().size() >= m_maxLength)
+        return;
     const std::string text = GetText() + static_cast<char>(character);
     const TMyRect textRect = m_text->GetCurrentRect();
     const TMyRect background = m_background->GetCurrentRect();

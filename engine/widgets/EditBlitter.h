@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ public:
     // every other letter a small one. Off: letters are kept as typed.
     void SetAutoCapitals(bool automatic) { m_autoCapitals = automatic; }
     bool HasAutoCapitals() const { return m_autoCapitals; }
+    // The most characters typing puts into the field; 0 (the default): as many as fit.
+    void SetMaxLength(std::size_t characters) { m_maxLength = characters; }
+    std::size_t GetMaxLength() const { return m_maxLength; }
 
     TFontBlitter& GetTextBlitter() const { return *m_text; }
     TDIBBlitter& GetBackground() const { return *m_background; }
@@ -60,6 +64,7 @@ private:
     TDIBBlitter* m_background = nullptr;
     std::unique_ptr<TBlitAnimator> m_caretImage;
     bool m_autoCapitals = false;
+    std::size_t m_maxLength = 0;
     std::shared_ptr<TConnection> m_keyboard;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct TGameRun
     bool editorPlayTest = false;
     // The main menu has not been shown yet (its first visit greets the player).
     bool firstMainMenuVisit = true;
+    // The players who put a puzzle aside in this run (left it for the main menu): their suspended
+    // game was not left by closing the game.
+    std::set<std::string> puzzlesPutAside;
 
     // The effect slider's sample plays at most once a pause; the options screen's slider starts the
     // ambience again when the effects come back from silence.

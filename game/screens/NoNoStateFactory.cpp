@@ -137,9 +137,10 @@ std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string
         return std::make_shared<S600_Betatest>();
     if (std::shared_ptr<TAbstractState> state = CreateFlowState(key))
         return state;
-    // The arcade's high scores with a test entry, and the end screen.
+    // The arcade's high scores with a test entry good enough for first place, so that its placing is
+    // seen; and the end screen.
     if (key == "s71_highscores")
-        return std::make_shared<S71_ArcadeHighscores>(THighScore("Test Player", 5000, 10));
+        return std::make_shared<S71_ArcadeHighscores>(THighScore("Halvard", 300000000, 5));
     if (key == "S95_EndScreen")
         return std::make_shared<S95_EndScreen>();
     // States above the screens (play, tutorials, editor, developer screens) come from the program.

@@ -286,6 +286,16 @@ bool S3_MainMenu::HasSuspendedGame(const TProfileState& profile)
            std::filesystem::exists(progress->GetSuspendedGamePath(), error);
 }
 
+std::string S3_MainMenu::ResumeQuestion()
+{
+    // A puzzle put aside for this menu in this run was not left by closing the game.
+    TGameProgress* progress = GetProgress();
+    if (progress != nullptr && CurrentGameRun().puzzlesPutAside.count(progress->GetPlayerName()) != 0)
+        return "You left a puzzle unfinished. Would you like to resume that puzzle or start fresh?";
+    return "The game was closed while you were solving a puzzle. Would you like to resume that puzzle or start "
+           "fresh?";
+}
+
 void S3_MainMenu::StartQuest()
 {
     const TProfileState* profile = GetCurrentProfileState();
@@ -296,11 +306,9 @@ void S3_MainMenu::StartQuest()
             GoToTempleSelection();
             return;
         }
-        auto box = std::make_shared<GFX::S503_ChoiceBox>(
-            ScreenText("Resume Latest Puzzle?"),
-            ScreenText("The game was closed while you were solving a puzzle. Would you like to resume that puzzle "
-                       "or start fresh?"),
-            ScreenText("Resume"), ScreenText("Restart"), false);
+        auto box =
+            std::make_shared<GFX::S503_ChoiceBox>(ScreenText("Resume Latest Puzzle?"), ScreenText(ResumeQuestion()),
+                                                  ScreenText("Resume"), ScreenText("Restart"), false);
         ChangeState(box);
         box->ConnectResultListener(this, [this](const TMyAnsiString& result, bool&) { OnResumeChoice(result); });
         return;

@@ -34,6 +34,9 @@ public:
 
     // Whether the next BuildScreen is the first of this run that finds a profile.
     static bool IsFirstMenuVisitThisRun();
+    // The resume box's question for the current player (its catalog key): whether the puzzle waiting
+    // was left for this menu in this run or by closing the game.
+    static std::string ResumeQuestion();
 
 private:
     static constexpr int kBoardAheadTimer = 1;

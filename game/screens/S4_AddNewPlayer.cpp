@@ -35,6 +35,10 @@ void S4_AddNewPlayer::BuildScreen()
         cancel->Hide(0);
     }
     m_elements.error->Hide(0);
+    // A name is taken as it is typed, and no longer than a name may be: typing stops where it would be
+    // refused.
+    m_elements.nameField->SetAutoCapitals(false);
+    m_elements.nameField->SetMaxLength(kMaxPlayerNameLength);
     m_elements.nameField->BeginEditing();
 }
 

@@ -176,6 +176,39 @@ TEST_F(SoundPlayerTest, MusicLoadsPlaysAndReportsTheNextBeat)
     EXPECT_EQ(beat.ToMilliseconds() - 10000, 400 * 120 / 100);
 }
 
+// The next tune comes in while the last one fades out: the last is heard to the end of its fade and
+// only then freed; one that was not fading gives way at once.
+TEST_F(SoundPlayerTest, AModuleFadingOutWhenTheNextIsLoadedPlaysItsFadeToTheEnd)
+{
+    const auto mix = [this](int milliseconds) {
+        std::vector<int16_t> out(std::size_t(platform::audio::kOutputRate) * milliseconds / 1000 * 2);
+        m_mixer.MixInto(out.data(), out.size() / 2);
+    };
+    ASSERT_TRUE(m_player->LoadMusic("theme.mod", 4, true));
+    ASSERT_TRUE(m_player->PlayMusic());
+    const TSoundPlayer::Channel fading = m_player->GetMusicChannel();
+    ASSERT_TRUE(m_player->SlideChannel(fading, 0, -1, 400));
+    ASSERT_TRUE(m_player->LoadMusic("theme.mod", 4, false));
+    ASSERT_TRUE(m_player->PlayMusic());
+    EXPECT_NE(m_player->GetMusicChannel(), fading);
+    EXPECT_EQ(StateOf(fading), ChannelState::Playing) << "the fade goes on beside the next tune";
+    mix(200);
+    m_player->RunWorkerCycle();
+    EXPECT_EQ(m_player->GetFadingModuleCount(), 1u);
+    EXPECT_EQ(StateOf(fading), ChannelState::Playing);
+    mix(250);
+    m_player->RunWorkerCycle();
+    EXPECT_EQ(m_player->GetFadingModuleCount(), 0u);
+    EXPECT_FALSE(m_mixer.GetChannelInfo(static_cast<platform::audio::Handle>(fading))) << "freed";
+
+    // Sliding to another volume is no fade out: the module goes as the next one comes.
+    const TSoundPlayer::Channel playing = m_player->GetMusicChannel();
+    ASSERT_TRUE(m_player->SlideChannel(playing, 50, -1, 400));
+    ASSERT_TRUE(m_player->LoadMusic("theme.mod", 4, true));
+    EXPECT_EQ(m_player->GetFadingModuleCount(), 0u);
+    EXPECT_FALSE(m_mixer.GetChannelInfo(static_cast<platform::audio::Handle>(playing)));
+}
+
 namespace {
 // A clock that goes back (another start of the timer, a test clock) must not put the worker to sleep
 // for the length of the jump: shutting the player down joins the worker.

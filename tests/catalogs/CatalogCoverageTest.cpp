@@ -222,6 +222,7 @@ std::map<std::string, std::set<std::string>> ComputedTexts()
              "Resume Latest Puzzle?",
              "The game was closed while you were solving a puzzle. Would you like to resume that puzzle or start "
              "fresh?",
+             "You left a puzzle unfinished. Would you like to resume that puzzle or start fresh?",
              "Resume",
              "Restart",
              "Nur f\xFCr ge\xFC"

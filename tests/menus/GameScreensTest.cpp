@@ -941,7 +941,7 @@ TEST_F(GameScreensOnHostTest, TheFirstPlayerIsCreatedByTypedKeys)
     EXPECT_TRUE(progress.GetProfiles().empty());
     dialog->GetTypedBlitter<GFX::TEditBlitter>("namefield")->SetText("");
 
-    Type("ada\r");
+    Type("Ada\r");
     ASSERT_EQ(progress.GetProfiles().size(), 1u);
     EXPECT_EQ(progress.GetPlayerName(), "Ada");
     ApplySwitch();

@@ -34,6 +34,7 @@
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GameStateLauncher.h"
+#include "game/screens/NoNoStateFactory.h"
 #include "game/screens/RankRules.h"
 #include "game/screens/S200_Credits.h"
 #include "game/screens/S3_MainMenu.h"
@@ -431,6 +432,23 @@ TEST_F(PagesFlowTest, TheHighScoreTablePlacesAGoodEntryAndNamesAPoorOne)
     Enter(std::make_shared<NoNo::S71_ArcadeHighscores>());
     Command("mr_mainmenu");
     EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
+}
+
+// The developer's key for the table brings an entry that takes first place, its placing shown.
+TEST_F(PagesFlowTest, TheFactorysHighScoreTableShowsItsEntryTakingFirstPlace)
+{
+    const TRealTimeTicker ticker;
+    NoNo::TNoNoStateFactory factory;
+    auto table = std::dynamic_pointer_cast<NoNo::S71_ArcadeHighscores>(factory.CreateState("s71_highscores"));
+    ASSERT_NE(table, nullptr);
+    Enter(table);
+    EXPECT_EQ(table->GetPlace(), 1);
+    EXPECT_TRUE(table->GetBlitter("ownscoremarker")->IsVisible());
+    host->RunFramesFor(2000, true);
+    EXPECT_EQ(progress->GetHighScore(0), NoNo::THighScore("Halvard", 300000000, 5));
+    EXPECT_EQ(table->GetFontBlitter("name9")->GetText(), "Halvard");
+    EXPECT_EQ(table->GetFontBlitter("score9")->GetText(), "300000000");
+    EXPECT_EQ(table->GetFontBlitter("stage9")->GetText(), "5");
 }
 
 // The player leaves while the new entry is still on its way into its row: the rest of its entry

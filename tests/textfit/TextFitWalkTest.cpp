@@ -19,6 +19,7 @@
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/screenscript/TextFitWalk.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "tests/menus/ScriptedScreens.h"
 #include "tests/support/PoCatalog.h"
 #include "tests/support/ScopedHooks.h"
@@ -74,6 +75,17 @@ const RunTimeText kRunTimeTexts[] = {
      ""},
     {"501_messsageboxok", "title", "Damaged puzzle", ""},
     {"502_messsageboxyesno", "title", "Are you sure?", ""},
+    // The choice boxes' questions and answers.
+    {"503_messsageboxchoice", "message",
+     "The game was closed while you were solving a puzzle. Would you like to resume that puzzle or start fresh?", ""},
+    {"503_messsageboxchoice", "message",
+     "You left a puzzle unfinished. Would you like to resume that puzzle or start fresh?", ""},
+    {"503_messsageboxchoice", "mr_choice1", "Resume", ""},
+    {"503_messsageboxchoice", "mr_choice1", "Try Again", ""},
+    {"503_messsageboxchoice", "mr_choice1", "Try again", ""},
+    {"503_messsageboxchoice", "mr_choice2", "Restart", ""},
+    {"503_messsageboxchoice", "mr_choice2", "Replay Tutorial", ""},
+    {"503_messsageboxchoice", "mr_choice2", "Quit anyway", ""},
     // The longer of the end screen's two closing texts.
     {"s95_endscreen", "text",
      "Aber es warten noch weitere Abenteuer auf Dich. Beim n\xE4"
@@ -149,7 +161,10 @@ protected:
                 for (const RunTimeText& text : kRunTimeTexts) {
                     if (id != text.screen)
                         continue;
-                    auto* label = dynamic_cast<GFX::TFontBlitter*>(built->FindByTag(text.tag));
+                    GFX::TBlitter* found = built->FindByTag(text.tag);
+                    auto* label = dynamic_cast<GFX::TFontBlitter*>(found);
+                    if (auto* button = dynamic_cast<GFX::TTextAndIconButtonBlitter*>(found))
+                        label = &button->GetCaption();
                     if (label == nullptr) {
                         ADD_FAILURE() << id << " has no text " << text.tag;
                         continue;

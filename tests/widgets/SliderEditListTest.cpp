@@ -234,6 +234,18 @@ TEST_F(SliderEditListTest, FieldTakesOnlyWhatFitsAndWhatTheFontShows)
     EXPECT_EQ(field->GetText(), "abcdefghi");
 }
 
+TEST_F(SliderEditListTest, TypingStopsAtTheFieldsLimit)
+{
+    TEditBlitter* field = MakeField(20, 20);
+    field->SetMaxLength(4);
+    field->BeginEditing();
+    Type("abcdef");
+    EXPECT_EQ(field->GetText(), "abcd");
+    Type(KeyCode::Backspace);
+    Type("xy");
+    EXPECT_EQ(field->GetText(), "abcx");
+}
+
 TEST_F(SliderEditListTest, CaretStandsBehindTheText)
 {
     TEditBlitter* field = MakeField(20, 20);

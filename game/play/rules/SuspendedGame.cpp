@@ -6,6 +6,7 @@
 #include "engine/foundation/LogFile.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/LevelLoadError.h"
 
 namespace NoNo {
@@ -65,7 +66,10 @@ bool StoreSuspendedGame(TGameProgress& progress, const TLevelPlay& play, int32_t
         return false;
     if (!play.GetSharedBoard()->SaveLevelText(progress.GetSuspendedGamePath(), true))
         return false;
-    return progress.StoreSuspendedLevel(levelIndex, play.GetProgress());
+    if (!progress.StoreSuspendedLevel(levelIndex, play.GetProgress()))
+        return false;
+    CurrentGameRun().puzzlesPutAside.insert(progress.GetPlayerName());
+    return true;
 }
 
 } // namespace NoNo

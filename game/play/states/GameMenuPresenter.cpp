@@ -6,6 +6,7 @@
 #include "engine/menus/ModalMenuStateBase.h"
 #include "game/play/rules/GameMenuExit.h"
 #include "game/play/rules/LevelExits.h"
+#include "game/play/states/GameMusic.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
@@ -85,10 +86,15 @@ void TGameMenuPresenter::LeaveAfterTally(const std::string& command)
     S40_GameMain* owner = m_screen.GetOwner();
     if (owner == nullptr)
         return;
-    if (command == "backtomainmenu")
+    if (command == "backtomainmenu") {
         LeaveFor("s3_mainmenu");
-    else if (auto ranking = MakeRanking())
+    } else if (auto ranking = MakeRanking()) {
+        // The rank screen has the game music under it, as any screen after a level has.
+        IGameMusicOutput& music = GameMusicOutput();
+        FadeOutWinTune(music);
         owner->ChangeState(ranking);
+        EnsureGameMusic(music);
+    }
 }
 
 void TGameMenuPresenter::LeaveFor(const std::string& factoryKey)

@@ -92,6 +92,12 @@ void EnsureGameMusic(IGameMusicOutput& music)
         music.Play();
 }
 
+void FadeOutWinTune(IGameMusicOutput& music)
+{
+    if (music.GetModule() == kWinTune)
+        music.SlideVolume(0, kWinTuneFadeMs);
+}
+
 void StartLevelMusic(IGameMusicOutput& music)
 {
     if (music.GetState() != IGameMusicOutput::kPlaying) {

@@ -52,6 +52,11 @@ constexpr const char* kWinTune = "win3.mo3";
 // one plays on.
 void EnsureGameMusic(IGameMusicOutput& music);
 
+// Leaving a level: the level-complete tune fades out (any other tune plays on); EnsureGameMusic
+// follows once the next screen is asked for.
+void FadeOutWinTune(IGameMusicOutput& music);
+constexpr int32_t kWinTuneFadeMs = 400;
+
 // The game screen's music as a level starts: a tune that plays on from the screens before comes
 // back to full volume; the level-complete tune, or silence, gives way to the next game tune.
 void StartLevelMusic(IGameMusicOutput& music);

@@ -19,6 +19,7 @@
 #include "game/play/effects/GameOverBanner.h"
 #include "game/play/rules/LevelExits.h"
 #include "game/play/rules/SuspendedGame.h"
+#include "game/play/states/GameMusic.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/tally/LevelFinish.h"
 #include "game/play/tally/LevelSolutionCaption.h"
@@ -121,7 +122,11 @@ void S41_Regular::LeaveToNextScreen(bool toTemple)
 {
     if (m_owner == nullptr)
         return;
+    IGameMusicOutput& music = GameMusicOutput();
+    FadeOutWinTune(music);
     FollowAfterLevel(LeaveLevel(toTemple));
+    // The next game tune comes in under the fading win tune and plays on into the next screen.
+    EnsureGameMusic(music);
 }
 
 void S41_Regular::FollowAfterLevel(const TAfterLevel& after)

@@ -386,7 +386,7 @@ bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
     TCollapsePlay& play = GetCollapsePlay();
     play.PauseClock();
     TSoundPlayer* sound = TSoundPlayer::GetSingleton();
-    if (sound != nullptr && sound->LoadMusic("win3.mo3", 4, true))
+    if (sound != nullptr && sound->LoadMusic("win3.mo3", 4, false))
         sound->PlayMusic();
     const int32_t musicPeriod = sound != nullptr ? sound->GetMusicPeriod() : 0;
     // From here on only the tallies' buttons speak to the run.

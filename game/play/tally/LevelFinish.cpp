@@ -129,7 +129,8 @@ void TLevelFinish::Farewell()
 void TLevelFinish::Tune()
 {
     IGameMusicOutput& music = GameMusicOutput();
-    if (music.Load(kWinTune, 4, true))
+    // A jingle: it plays once.
+    if (music.Load(kWinTune, 4, false))
         music.Play();
     HighlightMenu(false);
 }

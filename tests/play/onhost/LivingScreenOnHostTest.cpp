@@ -328,7 +328,7 @@ TEST_F(LivingScreenOnHostTest, ASolvedLevelSweepsTheBoardThenTheProfessorReadsTh
     EXPECT_TRUE(seen.commentRead) << "the professor reads the level's comment";
     EXPECT_TRUE(seen.commentBeforeMusicFades);
     EXPECT_TRUE(seen.finishAnimation) << "a finishing animation after his words";
-    EXPECT_EQ(music.calls, (std::vector<std::string>{"slide 0 1200", "load win3.mo3 4 loop", "play"}));
+    EXPECT_EQ(music.calls, (std::vector<std::string>{"slide 0 1200", "load win3.mo3 4", "play"}));
     EXPECT_EQ(play.GetTallyState(), 3) << "on to the tallies";
     EXPECT_TRUE(carving->IsShown()) << "the temple's carving comes out for the tally";
     // Centred under the board's fields, not under the fields and their hints together.

@@ -9,13 +9,16 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StateManager.h"
 #include "game/model/GameProgress.h"
+#include "game/model/GameRun.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/rules/SuspendedGame.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/NoNoStateFactory.h"
+#include "game/screens/S3_MainMenu.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/play/rules/QuestLevelFixture.h"
+#include "tests/support/RecordingGameMusic.h"
 #include "tests/support/TempFolder.h"
 
 using namespace NoNo;
@@ -194,6 +197,26 @@ TEST_F(GameMainTest, TheGameMenusMainMenuIsMadeByTheProgramsOwnStateFactory)
     std::filesystem::remove(progress->GetSuspendedGamePath());
 }
 
+// A level left for the main menu is put aside in this run: the resume box does not tell the player
+// that the game was closed.
+TEST_F(GameMainTest, ALevelLeftForTheMainMenuIsPutAsideInThisRun)
+{
+    StartNewGameRun();
+    const std::string closed = S3_MainMenu::ResumeQuestion();
+    EXPECT_EQ(closed.rfind("The game was closed while you were solving a puzzle.", 0), 0u) << closed;
+    S40_GameMain main(level);
+    S41_Regular& play = Play(main);
+    play.GetPlay().SelectTool(kToolHand, true);
+    play.GetPlay().OnFieldMouseEvent(At(*main.GetBoard(), 0, 0));
+    bool resume = true;
+    play.OnGameMenuResult("mr_quit_mainmenu", resume);
+    ASSERT_EQ(Profile().suspendedLevel, 3);
+    EXPECT_EQ(S3_MainMenu::ResumeQuestion(),
+              "You left a puzzle unfinished. Would you like to resume that puzzle or start fresh?");
+    std::filesystem::remove(progress->GetSuspendedGamePath());
+    StartNewGameRun();
+}
+
 // The tally's "Rank" button leads to the rank screen in place of the level.
 TEST_F(GameMainTest, TheTallysRankButtonOpensTheRankScreen)
 {
@@ -205,8 +228,14 @@ TEST_F(GameMainTest, TheTallysRankButtonOpensTheRankScreen)
     auto main = std::make_shared<S40_GameMain>(level);
     history.EnterState(std::make_shared<TAbstractState>());
     main->SetManager(&history);
+    testsupport::TRecordingGameMusic music;
+    music.module = kWinTune;
+    music.state = IGameMusicOutput::kPlaying;
+    music.active = true;
     Play(*main).OnCommand(GFX::TUserInteractionEvent{}, "showrank");
     EXPECT_EQ(history.GetCurrentState(), rankScreen);
+    // The win tune gives way to the game music.
+    EXPECT_EQ(music.calls, (std::vector<std::string>{"slide 0 400", "load Land Of Fantasy.mo3 4 loop", "play"}));
     history.Stop();
     FlowScreenMakers() = keptMakers;
 }

@@ -59,6 +59,33 @@ TEST(GameMusicTest, TheTwoGameTunesTakeTurnsAfterEachWinTune)
     EXPECT_EQ(tunes, (Calls{"Land Of Fantasy.mo3", "welcome.mo3", "Land Of Fantasy.mo3", "welcome.mo3"}));
 }
 
+// Leaving a level: the win tune fades out over 400 ms under the next game tune; a game tune plays on.
+TEST(GameMusicTest, LeavingALevelFadesTheWinTuneOutAndEnsuresTheGameMusic)
+{
+    struct Case
+    {
+        const char* what;
+        const char* module;
+        bool active;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"the win tune still plays", "win3.mo3", true, {"slide 0 400", "load Land Of Fantasy.mo3 4 loop", "play"}},
+        {"the win tune has ended", "win3.mo3", false, {"slide 0 400", "load Land Of Fantasy.mo3 4 loop", "play"}},
+        {"a game tune plays on", "welcome.mo3", true, {}},
+        {"a game tune that stopped starts again", "welcome.mo3", false, {"play"}},
+    };
+    for (const Case& c : cases) {
+        testsupport::TRecordingGameMusic music;
+        music.module = c.module;
+        music.state = kPlaying;
+        music.active = c.active;
+        NoNo::FadeOutWinTune(music);
+        NoNo::EnsureGameMusic(music);
+        EXPECT_EQ(music.calls, c.calls) << c.what;
+    }
+}
+
 TEST(GameMusicTest, ATutorialAfterTheStoryPlaysTheWelcomeTune)
 {
     struct Case
