@@ -1,6 +1,7 @@
 #include "game/play/rules/UsageReminders.h"
 
 #include "engine/foundation/DeveloperLog.h"
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/Translation.h"
 #include "engine/resources/ResManager.h"
 #include "game/model/ProfileState.h"
@@ -20,8 +21,8 @@ int32_t ReadLevel(const GFX::TResManager& resources, const char* name)
 {
     try {
         return resources.GetInt(name);
-    } catch (const std::exception& error) {
-        GFX::WriteMainLogLine(std::string("The professor's reminder has no level: ") + error.what());
+    } catch (const TGeneralException& error) {
+        GFX::WriteMainLogLine("The professor's reminder has no level: " + error.GetMessage());
         return INT32_MAX;
     }
 }
