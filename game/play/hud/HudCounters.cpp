@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <string>
 
 #include "engine/animation/LinearTIF.h"
 #include "engine/foundation/Translation.h"
@@ -40,10 +41,14 @@ void THudCounters::PrepareEntry(const TEntry& entry)
         dropTip(1);
         dropTip(2);
     }
-    if (!entry.developer)
+    if (!entry.developer) {
         for (GFX::TBlitter* element : m_elements->DeveloperElements())
             if (element != nullptr)
                 element->Hide(0);
+    } else if (m_elements->jumpToLevel != nullptr) {
+        // The jump starts from the level being played.
+        m_elements->jumpToLevel->SetText(std::to_string(entry.level));
+    }
     if (!entry.mouseButtonsAreTools && m_elements->sliderTop != nullptr)
         m_elements->sliderTop->Hide(0);
 }

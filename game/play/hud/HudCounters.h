@@ -30,6 +30,8 @@ public:
 
     // The screen's elements, once the screen is entered; none while it has no screen.
     void Attach(TRegularScreenElements* elements) { m_elements = elements; }
+    // The tips a later level leaves out go, the developer elements hide for a player (for a developer
+    // the level jump starts at the level played), the slider top hides unless the mouse buttons are tools.
     void PrepareEntry(const TEntry& entry);
 
     void ShowScore(int64_t score);

@@ -31,6 +31,7 @@
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/rules/GameKeys.h"
 #include "game/play/rules/PlayRules.h"
+#include "game/play/rules/UsageReminders.h"
 #include "game/play/states/DeveloperCheats.h"
 #include "game/play/states/DeveloperKeys.h"
 #include "game/play/states/GameMusic.h"
@@ -192,11 +193,16 @@ void S41_Regular::OnEntered()
     CreateBoard();
     if (m_banner != nullptr)
         m_banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 1, 0));
+    // A resumed game uncovers again, row by row, what the player had found.
+    if (m_board->HasMarkedFields())
+        TBoardView(*m_board).RevealMarkedFields();
     m_play->ResumeClock();
     m_professor.GreetAtEntry(m_owner != nullptr && m_owner->TakeUnreadableSuspensionNotice());
+    // The reminder holds the board until the player closes it.
+    const bool reminded = TUsageReminders::OfferAtEntry(*m_play, TUsageReminders::ReadLevels());
     if (GFX::TGameBase* host = GetScreenHost())
         host->PumpEventsWithoutDispatch();
-    m_play->SetGameOver(false);
+    m_play->SetGameOver(reminded);
 }
 
 void S41_Regular::OnLeave(bool& keepScreen)

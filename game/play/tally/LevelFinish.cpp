@@ -7,7 +7,9 @@
 #include "engine/host/GameBase.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "game/boardview/BoardView.h"
+#include "game/model/LevelSettings.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/rules/UsageReminders.h"
 #include "game/play/states/GameMusic.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
@@ -38,6 +40,14 @@ void TLevelFinish::HighlightMenu(bool on)
     }
 }
 
+int32_t TLevelFinish::WatchMsLeft() const
+{
+    const GFX::TMyTime now = GFX::TMyTime::Now();
+    if (m_watchUntil <= now)
+        return 0;
+    return int32_t(GFX::TMyTime::Ratio(m_watchUntil - now, GFX::TMyTime::FromMilliseconds(1)));
+}
+
 bool TLevelFinish::BoardSweeps()
 {
     return TBoardView(m_screen.GetBoard()).HasRunningFieldAnimations();
@@ -49,8 +59,10 @@ void TLevelFinish::Start()
     m_steps.Do([this] { Begin(); })
         .WaitWhile([this] { return BoardSweeps(); }, kSweepLimitMs)
         .Do([this] { Watch(); })
+        // The covered cursed fields go meanwhile, whether or not the professor is closed.
+        .WaitWhile([this] { return BoardSweeps(); }, kSweepLimitMs)
         // The title stands, or the professor reads the comment until the player closes him.
-        .WaitWhile([this] { return !m_speaks || m_screen.IsProfessorUp(); }, [this] { return m_watchMs; })
+        .WaitWhile([this] { return !m_speaks || m_screen.IsProfessorUp(); }, [this] { return WatchMsLeft(); })
         .Do([this] { Farewell(); })
         .WaitWhile([this] { return BoardSweeps(); }, kSweepLimitMs)
         .Do([this] { Tune(); })
@@ -87,12 +99,11 @@ void TLevelFinish::Watch()
 {
     TBoard& board = m_screen.GetBoard();
     TLevelPlay& play = m_screen.GetPlay();
-    if (TProfileState* profile = play.GetProfile()) {
-        if (play.GetProgress().painted == 0)
-            ++profile->solvedWithoutDragging;
-        if (!play.IsToolSwitchedByMouse() && play.GetProgress().hammerUsed != 0)
-            ++profile->solvedWithoutRightButton;
-    }
+    if (TProfileState* profile = play.GetProfile())
+        TUsageReminders::CountSolved(*profile, TUsageReminders::ReadLevels(),
+                                     {.dragged = play.GetProgress().painted != 0,
+                                      .toolSwitchedByMouse = play.IsToolSwitchedByMouse(),
+                                      .hammerUsed = play.GetProgress().hammerUsed != 0});
     HighlightMenu(true);
     // From here on the player only watches (and may close the professor).
     m_screen.DisconnectAll(false);
@@ -109,7 +120,10 @@ void TLevelFinish::Watch()
         watchMs = CommentMs(comment);
     }
     HighlightMenu(true);
-    m_watchMs = watchMs;
+    // Cursed fields that solve themselves may still lie covered in the solved picture: they are swept away.
+    if (board.GetSettings().TrapAutosolveMode != taNoAutosolve)
+        TBoardView(board).ChangeFieldStatesAnimated(kTrapsSolvedAnimation, GFX::TMyTime::Now(), -1);
+    m_watchUntil = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), watchMs);
 }
 
 void TLevelFinish::Farewell()

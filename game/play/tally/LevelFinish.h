@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/foundation/MyTime.h"
 #include "game/screens/TimedSteps.h"
 
 namespace GFX {
@@ -15,13 +16,15 @@ class S41_Regular;
 
 // The finish of a solved regular level, before its tallies: the board turns to its solved look row
 // by row, the picture's title shows, the professor reads the level's comment (the player may close
-// him early), the music fades, the board plays a finishing animation and the level-complete tune
-// starts. The frames drive it, step by step.
+// him early) while cursed fields that solve themselves and still lie covered are swept away, the music fades, the board
+// plays a finishing animation and the level-complete tune starts. The frames drive it, step by step.
 class TLevelFinish
 {
 public:
     // The solved-look sweep of the whole board.
     static constexpr int32_t kSolvedLookAnimation = 19;
+    // The covered cursed fields swept away, on boards whose cursed fields solve themselves.
+    static constexpr int32_t kTrapsSolvedAnimation = 18;
     // The finishing animations, one drawn at random.
     static constexpr int32_t kFirstFinishAnimation = 10;
     static constexpr int32_t kFinishAnimations = 7;
@@ -53,11 +56,13 @@ private:
     void GoOn();
     void HighlightMenu(bool on);
     bool BoardSweeps();
+    // What is left of the title's (or the comment's) time.
+    int32_t WatchMsLeft() const;
 
     S41_Regular& m_screen;
     TTimedSteps m_steps;
     GFX::TBlitter* m_title = nullptr;
-    int32_t m_watchMs = 0;
+    GFX::TMyTime m_watchUntil;
     bool m_speaks = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -222,6 +223,13 @@ TEST_F(DeveloperKeysOnHostTest, ADigitGivesNoHintWithLessThanHalfAMinuteLeft)
     Press('0' + FirstHintKind(play.GetBoard()));
     host->RunFramesFor(500, false);
     EXPECT_FALSE(play.IsProfessorUp());
+}
+
+// The level jump's field holds the level being played, so the developer types from there.
+TEST_F(DeveloperKeysOnHostTest, TheLevelJumpStartsAtTheLevelBeingPlayed)
+{
+    TAmbientProbe& play = StartLevel(true);
+    EXPECT_EQ(play.GetHud().JumpToLevelText(), std::optional<std::string>("41"));
 }
 
 // The arithmetic behind the keys.

@@ -1,27 +1,39 @@
-// A level entered on the real game host: when the board is drawn and when it begins to take clicks.
+// A level entered on the real game host: when the board is drawn and when it begins to take clicks, a
+// resumed game's uncovered fields shown again row by row, and the professor's reminders of dragging and
+// of the right mouse button.
 #include <wx/init.h>
 // Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
 #include <FreeImage.h>
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/SampleListener.h"
 #include "engine/foundation/MyTime.h"
+#include "engine/render/BlitSurface.h"
+#include "engine/render/CompositeBlitter.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
+#include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/rules/UsageReminders.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/rules/CatalogTranslator.h"
 #include "tests/support/LeftClickEvents.h"
+#include "tests/support/ScopedHooks.h"
 
 namespace {
 
@@ -156,4 +168,215 @@ TEST_F(LevelEntryWithoutBoardPicturesTest, ABoardSizePlayedBeforeBuildsNoPicture
     const uint64_t built = builder->GetBuiltScriptCount();
     EXPECT_EQ(enter(small), smallScale);
     EXPECT_EQ(builder->GetBuiltScriptCount(), built);
+}
+
+namespace {
+
+// When each sample is asked for, by name.
+class TTimedSamples final : public testsupport::ScopedRegistration<GFX::ISampleListener>
+{
+public:
+    void SampleScheduled(const std::string& name, int, int, bool) override
+    {
+        heard.push_back({name, NowMs(), play != nullptr && play->GetPlay().IsGameOver()});
+    }
+    std::vector<int64_t> TimesOf(const std::string& name) const
+    {
+        std::vector<int64_t> times;
+        for (const THeard& each : heard)
+            if (each.name == name)
+                times.push_back(each.ms);
+        return times;
+    }
+    struct THeard
+    {
+        std::string name;
+        int64_t ms = 0;
+        // Whether the board held its clicks back then.
+        bool held = false;
+    };
+    std::vector<THeard> heard;
+    NoNo::S41_Regular* play = nullptr;
+};
+
+// The words of the professor standing on the game screen; empty while he is away.
+std::string ProfessorWords(NoNo::S41_Regular& play)
+{
+    auto* professor = dynamic_cast<GFX::TCompositeBlitter*>(
+        play.GetBlitter(NoNo::TProfessorPresenter::kFullyAppearedTag, true, true));
+    if (professor == nullptr)
+        return {};
+    for (const char* tag : {"professormessage0", "professormessage1", "professormessage2"})
+        if (auto* words = dynamic_cast<GFX::TFontBlitter*>(professor->FindByTag(tag));
+            words && !words->GetText().empty())
+            return words->GetText();
+    return {};
+}
+
+// Wrapped into lines, a text keeps its words.
+std::string WithoutBreaks(std::string text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
+    return text;
+}
+
+} // namespace
+
+// A resumed game shows its uncovered fields again, row by row and before the board takes clicks: the
+// gems of rows 0, 1 and 3 turn over one row's time apart (a 5-row board gives each row 175 ms).
+TEST_F(LevelEntryOnHostTest, AResumedBoardUncoversItsFoundGemsAgainRowByRow)
+{
+    StartPlayerAtLevel40();
+    std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
+    board->GetSettings().TotalTime = 300;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{1, 3}})
+        board->GetField(x, y)->SetMark(NoNo::kMarkGem);
+    board->GetField(1, 0)->SetMark(NoNo::kMarkEmpty);
+    auto screen = std::make_shared<NoNo::S41_Regular>(nullptr, board, true);
+    main = std::make_shared<NoNo::S40_GameMain>(screen);
+    screen->AttachOwner(main.get());
+    TTimedSamples samples;
+    samples.play = screen.get();
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+
+    const std::vector<int64_t> turns = samples.TimesOf("whoosh2.ogg");
+    ASSERT_EQ(turns.size(), 3u) << "each found gem turns over once more";
+    EXPECT_GE(turns[1] - turns[0], 175);
+    EXPECT_LE(turns[1] - turns[0], 175 + 100);
+    EXPECT_GE(turns[2] - turns[1], 2 * 175) << "row 2 has no gem found: its time passes all the same";
+    EXPECT_LE(turns[2] - turns[1], 2 * 175 + 100);
+    for (const TTimedSamples::THeard& each : samples.heard)
+        EXPECT_TRUE(each.name != "whoosh2.ogg" || each.held)
+            << "the board takes no clicks while it shows what was found";
+    EXPECT_FALSE(screen->GetPlay().IsGameOver());
+    EXPECT_TRUE(board->GetField(1, 0)->IsTrapRevealed()) << "the smashed cursed field shatters again";
+}
+
+// A fresh board has nothing to show again.
+TEST_F(LevelEntryOnHostTest, AFreshBoardTurnsNoGemOverAtEntry)
+{
+    StartPlayerAtLevel40();
+    TTimedSamples samples;
+    main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 40));
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    EXPECT_TRUE(samples.TimesOf("whoosh2.ogg").empty());
+}
+
+// Every fifth level solved without dragging (or without switching the tools with the mouse), counted
+// from the tally's restart at 1, the professor reminds the player as a level is entered: the
+// right-button reminder first, only for a player whose mouse buttons are not the tools, each only
+// past its level ("s83_hint" 1, "s84_hint" 8). He holds the board until he is closed; the tally
+// starts again at 1.
+TEST_F(LevelEntryOnHostTest, TheProfessorRemindsOfDraggingAndOfTheRightButtonEveryFifthLevel)
+{
+    enum TSaid
+    {
+        Nothing,
+        Drag,
+        RightButton
+    };
+    struct Case
+    {
+        const char* name;
+        int32_t level;
+        int32_t withoutDragging;
+        int32_t withoutRightButton;
+        uint8_t mouseButtonsAreTools;
+        TSaid said;
+        int32_t withoutDraggingAfter;
+        int32_t withoutRightButtonAfter;
+    };
+    const Case cases[] = {
+        {"drag due", 40, 2, 0, 0, Drag, 1, 0},
+        {"right button due", 40, 0, 7, 0, RightButton, 0, 1},
+        {"both due: the right button's first", 40, 12, 2, 0, RightButton, 12, 1},
+        {"neither due", 40, 3, 4, 0, Nothing, 3, 4},
+        {"a right-button player is reminded of dragging", 40, 2, 2, 1, Drag, 1, 2},
+        {"on the drag level itself", 1, 2, 0, 0, Nothing, 2, 0},
+        {"on the right-button level itself", 8, 0, 2, 0, Nothing, 0, 2},
+        {"past the right-button level", 9, 0, 2, 0, RightButton, 0, 1},
+    };
+    progress = playscreentest::PlayerAda(m_home.Path());
+    NoNo::TProfileState& player = *progress->GetCurrentProfile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.currentLevel = c.level;
+        player.levelsSolved = c.level;
+        player.solvedWithoutDragging = c.withoutDragging;
+        player.solvedWithoutRightButton = c.withoutRightButton;
+        player.rightMouseButtonOption = c.mouseButtonsAreTools;
+        player.helpCounts.assign(16, 0);
+        main = std::make_shared<NoNo::S40_GameMain>(
+            SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, c.level));
+        host->GetStateManager().Start(main);
+        ApplySwitch();
+        host->RunFramesFor(1000, false);
+        auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+
+        const std::string expected = c.said == Drag          ? NoNo::TUsageReminders::DragText()
+                                     : c.said == RightButton ? NoNo::TUsageReminders::RightButtonText()
+                                                             : std::string();
+        EXPECT_EQ(WithoutBreaks(ProfessorWords(play)), WithoutBreaks(expected));
+        EXPECT_EQ(player.solvedWithoutDragging, c.withoutDraggingAfter);
+        EXPECT_EQ(player.solvedWithoutRightButton, c.withoutRightButtonAfter);
+        EXPECT_EQ(player.helpCounts[NoNo::TUsageReminders::kDragExplanation], c.said == Drag ? 1 : 0);
+        EXPECT_EQ(player.helpCounts[NoNo::TUsageReminders::kRightButtonExplanation], c.said == RightButton ? 1 : 0);
+        EXPECT_EQ(play.GetPlay().IsGameOver(), c.said != Nothing) << "he holds the board while he reminds";
+        if (c.said != Nothing) {
+            play.DismissProfessor(true);
+            EXPECT_FALSE(play.GetPlay().IsGameOver()) << "closed, he gives the board back";
+        }
+        host->GetStateManager().Stop();
+        host->GetStateManager().ReleasePendingAndPrevious();
+        main.reset();
+    }
+}
+
+// A reminder shows once per player: the tally comes round again, the professor stays away.
+TEST_F(LevelEntryOnHostTest, AReminderShowsOncePerPlayer)
+{
+    StartPlayerAtLevel40();
+    NoNo::TProfileState& player = *progress->GetCurrentProfile();
+    player.solvedWithoutDragging = 2;
+    player.helpCounts.assign(16, 0);
+    player.helpCounts[NoNo::TUsageReminders::kDragExplanation] = 1;
+    main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 40));
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    EXPECT_FALSE(play.IsProfessorUp());
+    EXPECT_FALSE(play.GetPlay().IsGameOver());
+    EXPECT_EQ(player.solvedWithoutDragging, 1);
+}
+
+// Pictures of both reminders in English and in German, to see that the words fit the bubble.
+TEST_F(LevelEntryOnHostTest, PictureOfTheRemindersInEnglishAndGerman)
+{
+    if (std::getenv("MARROWDALE_SCREENSHOT_DIR") == nullptr)
+        GTEST_SKIP() << "a picture only";
+    progress = playscreentest::PlayerAda(m_home.Path());
+    NoNo::TProfileState& player = *progress->GetCurrentProfile();
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    for (const char* language : {"en", "de"})
+        for (const bool drag : {true, false}) {
+            const playtest::TCatalogTranslator catalog(language);
+            player.currentLevel = 40;
+            player.levelsSolved = 40;
+            player.solvedWithoutDragging = drag ? 2 : 0;
+            player.solvedWithoutRightButton = drag ? 0 : 2;
+            player.helpCounts.assign(16, 0);
+            main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(
+                {"##..##.#", "#.#..#..", "..###...", "#...#.##", ".##..#..", "#..#..##", "##.#.#..", ".#..##.#"}, 40));
+            host->GetStateManager().Start(main);
+            ApplySwitch();
+            host->RunFramesFor(1000, false);
+            menutest::SaveScreenshot(*host->GetScreenSurface(), std::string("s41_reminder_") +
+                                                                    (drag ? "drag_" : "rightbutton_") + language + "-" +
+                                                                    size);
+            host->GetStateManager().Stop();
+            host->GetStateManager().ReleasePendingAndPrevious();
+            main.reset();
+        }
 }
