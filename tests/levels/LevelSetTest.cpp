@@ -110,19 +110,28 @@ TEST(LevelSetTest, LevelsXmlListsTheQuestInFifteenTemplesOfFourteen)
     }
 }
 
+// The XML parser hands the game's script reader the entity it decodes ("&auml;"), so the file has the
+// entity's ampersand escaped.
 TEST(LevelSetTest, GermanLettersBecomeEntitiesTheGameReads)
 {
     struct Case
     {
         const char* utf8;
         const char* xml;
+        const char* parsed;
     };
-    const Case cases[] = {{"Käfer", "K&auml;fer"},
-                          {"Größe", "Gr&ouml;&szlig;e"},
-                          {"Über", "&Uuml;ber"},
-                          {"Salt & \"pepper\" <1>", "Salt &amp; &quot;pepper&quot; &lt;1&gt;"}};
-    for (const Case& c : cases)
+    const Case cases[] = {
+        {"Käfer", "K&amp;auml;fer", "K&auml;fer"},
+        {"Größe", "Gr&amp;ouml;&amp;szlig;e", "Gr&ouml;&szlig;e"},
+        {"Über", "&amp;Uuml;ber", "&Uuml;ber"},
+        {"Salt & \"pepper\" <1>", "Salt &amp; &quot;pepper&quot; &lt;1&gt;", "Salt & \"pepper\" <1>"}};
+    for (const Case& c : cases) {
         EXPECT_EQ(XmlAttributeText(c.utf8), c.xml);
+        TiXmlDocument document;
+        document.Parse(("<t a=\"" + XmlAttributeText(c.utf8) + "\"/>").c_str(), nullptr, TIXML_ENCODING_LEGACY);
+        ASSERT_NE(document.RootElement(), nullptr) << c.xml;
+        EXPECT_STREQ(document.RootElement()->Attribute("a"), c.parsed);
+    }
     EXPECT_THROW(XmlAttributeText("\xE2\x82\xAC"), std::runtime_error); // the euro sign
     EXPECT_THROW(XmlAttributeText("tab\there"), std::runtime_error);
 }

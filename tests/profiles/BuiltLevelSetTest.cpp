@@ -55,6 +55,27 @@ TEST(BuiltLevelSetTest, EveryQuestLevelLoadsSolvesAndGrowsInPlayOrder)
     GFX::SetLanguageCode(language);
 }
 
+// The German letters of the temple names and the level texts reach the game as letters, not as what
+// is left of their entities.
+TEST(BuiltLevelSetTest, GermanTextsKeepTheirLetters)
+{
+    const std::string language = GetLanguageCode();
+    GFX::SetLanguageCode("de");
+    TTempleIndex index(BUILT_DATA_DIR);
+    EXPECT_EQ(index.GetTempleName(1), "Schrein der gr\xFCnen Schlange");
+    const auto keepsLetters = [](const std::string& text) {
+        return text.find("uml;") == std::string::npos && text.find("szlig;") == std::string::npos;
+    };
+    for (int32_t t = 0; t < index.GetTempleCount(); ++t)
+        EXPECT_TRUE(keepsLetters(index.GetTempleName(t))) << index.GetTempleName(t);
+    for (int32_t i = 0; i < index.GetLevelCount(); ++i) {
+        const auto level = index.GetLevel(i);
+        EXPECT_TRUE(keepsLetters(level->solution)) << level->solution;
+        EXPECT_TRUE(keepsLetters(level->comment)) << level->comment;
+    }
+    GFX::SetLanguageCode(language);
+}
+
 TEST(BuiltLevelSetTest, TutorialArcadeAndBonusLevelsLoadInTheirModes)
 {
     struct Case

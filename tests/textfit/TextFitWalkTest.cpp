@@ -1,10 +1,12 @@
 // Every text of every screen of the game's screen script, as the build generates its pictures and
 // fonts, keeps a margin inside its box (a button's face, the panel or bubble behind it, the screen) in
 // English and in German at 640 x 480, 800 x 600 and 1024 x 768. Texts the game sets while it runs are
-// put in with their longest catalog wording.
+// put in one after another: their catalog wordings, and what the game makes of its data (temple names
+// and ranks on the temple map's pedestal, the statue's speeches, the boxes' titles).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -25,6 +27,7 @@
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
+#include "tests/textfit/GameTexts.h"
 
 namespace {
 
@@ -117,6 +120,58 @@ std::vector<std::string> ScriptScreenIds()
     return ids;
 }
 
+// The texts each label of a built screen is given while the game runs, with the player's name in.
+std::map<GFX::TFontBlitter*, std::vector<std::string>> ShownTexts(GFX::TCompositeBlitter& built, const std::string& id,
+                                                                  const std::vector<textfit::TShownText>& texts)
+{
+    std::map<GFX::TFontBlitter*, std::vector<std::string>> shown;
+    for (const textfit::TShownText& text : texts) {
+        if (id != text.screen)
+            continue;
+        GFX::TBlitter* found = built.FindByTag(text.tag);
+        auto* label = dynamic_cast<GFX::TFontBlitter*>(found);
+        if (auto* button = dynamic_cast<GFX::TTextAndIconButtonBlitter*>(found))
+            label = &button->GetCaption();
+        if (label == nullptr) {
+            ADD_FAILURE() << id << " has no text " << text.tag;
+            continue;
+        }
+        shown[label].push_back(ReplaceAll(text.text, "<PLAYERNAME>", kPlayer));
+    }
+    return shown;
+}
+
+// Every text a label shows, each in its turn, measured on the screen: the overflows without
+// repeats. Each label is left with its text that covers the most room.
+std::vector<std::string> OverflowsOfEveryText(GFX::TCompositeBlitter& built,
+                                              const std::map<GFX::TFontBlitter*, std::vector<std::string>>& shown,
+                                              const GFX::TMyRect& screenRect, const GFX::TTextFitRules& rules)
+{
+    std::size_t turns = 1;
+    for (const auto& [label, texts] : shown)
+        turns = std::max(turns, texts.size());
+    std::vector<std::string> overflows;
+    std::set<std::string> seen;
+    std::map<GFX::TFontBlitter*, std::pair<int64_t, std::string>> largest;
+    for (std::size_t turn = 0; turn < turns; ++turn) {
+        for (const auto& [label, texts] : shown)
+            if (turn < texts.size())
+                label->SetText(texts[turn]);
+        for (const GFX::TTextOverflow& overflow : GFX::FindTextOverflows(built, screenRect, rules))
+            if (std::string line = GFX::DescribeTextOverflow(overflow); seen.insert(line).second)
+                overflows.push_back(std::move(line));
+        for (const auto& [label, texts] : shown) {
+            const GFX::TMyRect drawn = GFX::DrawnTextRect(*label);
+            const int64_t area = int64_t(drawn.width) * drawn.height;
+            if (turn < texts.size() && (turn == 0 || area > largest[label].first))
+                largest[label] = {area, texts[turn]};
+        }
+    }
+    for (const auto& [label, text] : largest)
+        label->SetText(text.second);
+    return overflows;
+}
+
 class TextFitTest : public ::testing::Test, protected menutest::TScriptedScreens
 {
 protected:
@@ -134,6 +189,10 @@ protected:
             return found != catalog.end() ? testsupport::Utf8ToWindows1252(found->second) : source;
         };
         testsupport::ScopedTextTranslator translator(translate);
+
+        std::vector<textfit::TShownText> gameTexts = textfit::GameTexts(kDataFolder, language, translate);
+        for (const RunTimeText& text : kRunTimeTexts)
+            gameTexts.push_back({text.screen, text.tag, translate(text.text) + text.suffix});
 
         std::vector<std::string> overflows;
         const std::vector<std::string> ids = ScriptScreenIds();
@@ -156,31 +215,16 @@ protected:
                 for (const auto& [screen, tag] : kPlacedByTheGame)
                     if (id == screen)
                         built->FindByTag(tag)->MarkObsolete();
-                // Of the texts one label shows at different times, the widest.
-                std::map<GFX::TFontBlitter*, int32_t> widest;
-                for (const RunTimeText& text : kRunTimeTexts) {
-                    if (id != text.screen)
-                        continue;
-                    GFX::TBlitter* found = built->FindByTag(text.tag);
-                    auto* label = dynamic_cast<GFX::TFontBlitter*>(found);
-                    if (auto* button = dynamic_cast<GFX::TTextAndIconButtonBlitter*>(found))
-                        label = &button->GetCaption();
-                    if (label == nullptr) {
-                        ADD_FAILURE() << id << " has no text " << text.tag;
-                        continue;
-                    }
-                    const std::string shown = ReplaceAll(translate(text.text), "<PLAYERNAME>", kPlayer) + text.suffix;
-                    const int32_t width = label->GetTextSize(shown).x;
-                    if (const auto set = widest.find(label); set != widest.end() && set->second >= width)
-                        continue;
-                    widest[label] = width;
-                    label->SetText(shown);
-                }
-                for (const GFX::TTextOverflow& overflow : GFX::FindTextOverflows(*built, screenRect, rules))
-                    overflows.push_back(size + " " + id + ": " + GFX::DescribeTextOverflow(overflow));
+                const std::map<GFX::TFontBlitter*, std::vector<std::string>> shown = ShownTexts(*built, id, gameTexts);
+                for (const std::string& overflow : OverflowsOfEveryText(*built, shown, screenRect, rules))
+                    overflows.push_back(size + " " + id + ": " + overflow);
                 // With MARROWDALE_SCREENSHOT_DIR set (tools/screenshots.sh), every screen as walked.
                 if (const char* folder = std::getenv("MARROWDALE_SCREENSHOT_DIR");
                     folder != nullptr && *folder != '\0') {
+                    // What was walked shows, even where the game shows it later.
+                    for (const auto& [label, texts] : shown)
+                        for (GFX::TBlitter* item = label; item != nullptr && item != built; item = item->GetParent())
+                            item->SetAlpha(1.0f);
                     Frame();
                     Frame();
                     menutest::SaveScreenshot(*surface, "textfit-" + language + "-" + id + "-" + size);

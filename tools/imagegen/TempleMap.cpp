@@ -315,14 +315,15 @@ void PaintMapBackground(const std::string& folder)
     WriteWithAlpha(canvas, folder, "temple-map");
 }
 
-// The plinth under the head, with a recess where the panel texts stand.
+// The plinth under the head, with a recess where the panel texts stand: wide and deep enough for a
+// temple's name in two lines above its level.
 void PaintPedestal(const std::string& folder)
 {
     const int w = 330, h = 300;
     Canvas canvas(w, h);
     const Noise noise(0x9ED1u);
     PaintTablet(canvas, noise, {4.0f, 4.0f, float(w) - 6.0f, float(h) - 4.0f}, 14.0f, 22.0f, 0.4f);
-    PaintRecess(canvas, {40.0f, 60.0f, float(w) - 40.0f, 170.0f}, 10.0f, Hex(0x3A2816), Hex(0x1E140A));
+    PaintRecess(canvas, {22.0f, 40.0f, float(w) - 22.0f, 196.0f}, 10.0f, Hex(0x3A2816), Hex(0x1E140A));
     WriteWithAlpha(canvas, folder, "pedestal");
 }
 
@@ -430,11 +431,12 @@ void PaintNose(const std::string& folder)
     }
 }
 
+// Room for five lines of the statue's longest words; the tail points at the head's left side.
 void PaintBubble(const std::string& folder)
 {
-    const int w = 330, h = 160;
-    WriteWithAlpha(LeatherBubble(w, h, {6.0f, 6.0f, float(w) - 30.0f, 122.0f}, 24.0f,
-                                 {{250.0f, 110.0f}, {290.0f, 100.0f}, {324.0f, 154.0f}}),
+    const int w = 470, h = 215;
+    WriteWithAlpha(LeatherBubble(w, h, {6.0f, 6.0f, float(w) - 24.0f, 176.0f}, 24.0f,
+                                 {{380.0f, 160.0f}, {428.0f, 150.0f}, {466.0f, 210.0f}}),
                    folder, "statue-bubble");
 }
 

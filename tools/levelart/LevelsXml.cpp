@@ -11,7 +11,8 @@ struct Named
     const char* entity;
 };
 
-// Letters the texts may use beyond ASCII, each with an entity of the game's script reader.
+// Letters the texts may use beyond ASCII, each with an entity of the game's script reader. The script
+// reader decodes them after the XML parser, so the file escapes their ampersand.
 constexpr Named kNamed[] = {
     {U'\u00E4', "&auml;"},   {U'\u00F6', "&ouml;"},   {U'\u00FC', "&uuml;"},   {U'\u00C4', "&Auml;"},
     {U'\u00D6', "&Ouml;"},   {U'\u00DC', "&Uuml;"},   {U'\u00DF', "&szlig;"},  {U'\u00E9', "&eacute;"},
@@ -62,7 +63,8 @@ std::string XmlAttributeText(const std::string& utf8)
                 entity = named.entity;
         if (!entity)
             throw std::runtime_error("a text holds a letter without an entity: \"" + utf8 + "\"");
-        out += entity;
+        out += "&amp;";
+        out += entity + 1;
         i += 2;
     }
     return out;
