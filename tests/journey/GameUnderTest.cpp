@@ -128,6 +128,17 @@ void TGameUnderTest::Stop()
     m_pid = -1;
 }
 
+void TGameUnderTest::Signal(int signalNumber)
+{
+    if (m_pid > 0)
+        ::kill(m_pid, signalNumber);
+}
+
+std::vector<std::string> TGameUnderTest::ForeignWindows()
+{
+    return m_x.ForeignWindows(kGameTitle);
+}
+
 std::string TGameUnderTest::Log() const
 {
     std::ifstream in(SaveFolder() / "mainlog.txt", std::ios::binary);
