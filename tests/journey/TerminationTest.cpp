@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "engine/foundation/BlowFish.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
+#include "game/model/BoardLayout.h"
 #include "game/model/ProfileStore.h"
 #include "tests/journey/GameUnderTest.h"
 #include "tests/support/SharedGraphicsCache.h"
@@ -73,6 +76,30 @@ void OpenEditor(TGameUnderTest& game)
 void OpenLevel(TGameUnderTest& game)
 {
     game.WaitForLine("Board layout: ", kFirstScreenLimit);
+}
+
+// The first level with its greeting dismissed and a gem of its solution uncovered: a game to keep.
+void PlayLevel(TGameUnderTest& game)
+{
+    const std::string started = game.WaitForLine("Level started: ", kFirstScreenLimit);
+    NoNo::TBoard solution;
+    solution.LoadLevelText(started.substr(started.find("Level started: ") + 15), false);
+    const std::string layout = game.WaitForLine("Board layout: ", kFirstScreenLimit);
+    const journey::TBoardPlacement placement =
+        journey::ReadBoardPlacement(layout.substr(layout.find("Board layout: ") + 14));
+    game.ClickControl("professorbutton", kScreenLimit);
+    game.WaitForControlGone("professorbutton", kScreenLimit);
+    const NoNo::TBoardLayout fields(placement.columns, placement.rows, placement.cell, placement.gap, placement.gaps,
+                                    GFX::TMyPoint(placement.x, placement.y));
+    for (int y = 0; y < solution.GetHeight(); ++y)
+        for (int x = 0; x < solution.GetWidth(); ++x)
+            if (NoNo::TBoardField::IsGemState(solution.GetField(x, y)->GetState())) {
+                const GFX::TMyPoint centre = fields.GetFieldCentre(x, y);
+                game.ClickAt(centre.x, centre.y);
+                game.WaitForLine("Field marked: ", kScreenLimit);
+                return;
+            }
+    throw TJourneyFailure("a gem in the level's solution");
 }
 
 class TerminationTest : public ::testing::Test
@@ -182,6 +209,7 @@ TEST_F(TerminationTest, EndsInOrderOnTheScreensOfPlay)
              OpenLevel(game);
              game.WaitForControl("professorbutton", kScreenLimit);
          }},
+        {"level in play", "s41_regular", true, PlayLevel, true},
     });
 }
 
