@@ -487,8 +487,8 @@ bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)
         NoticeTermination();
         const int64_t passStart = SDL_GetTicks();
         DoFrame(false, false, false);
-        // The end is near: every wait of a running sequence ends after its frame.
-        if (m_terminationSeen || m_quitRequested) {
+        // The game is to end: every wait of a running sequence ends after its frame.
+        if (m_terminationSeen) {
             m_waitAborted = true;
             if (pumpEvents)
                 ProcessEvents();

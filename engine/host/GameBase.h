@@ -78,8 +78,8 @@ public:
     // One frame tick.
     void DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent) override;
     // Runs frame ticks, at most one a frame period, until the time has passed; false when a screen
-    // aborted the wait. Once the game is to end (a termination signal, a quit) it runs one frame tick only,
-    // so that a sequence of waits runs through at once.
+    // aborted the wait. After a termination signal it runs one frame tick only, so that a sequence of
+    // waits runs through at once.
     bool RunFramesFor(int32_t milliseconds, bool pumpEvents);
     // Looks for a termination signal (SIGTERM, SIGINT): the first one seen asks the game control to end the
     // game in order; when that has not ended the main loop after a few seconds (something took the farewell's

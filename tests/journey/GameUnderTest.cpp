@@ -122,7 +122,7 @@ void TGameUnderTest::Stop()
         }
         std::this_thread::sleep_for(kPoll);
     }
-    // A game stuck behind a modal box does not answer SIGTERM.
+    // A game that has not ended in time (hung) is killed.
     ::kill(m_pid, SIGKILL);
     ::waitpid(m_pid, nullptr, 0);
     m_pid = -1;

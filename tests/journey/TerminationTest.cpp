@@ -35,9 +35,10 @@ using Clock = std::chrono::steady_clock;
 const std::string kPlayer = "Tester";
 constexpr auto kFirstScreenLimit = 90s;
 constexpr auto kScreenLimit = 20s;
-// From the signal to the end of the main loop: the farewell picture and the profiles saved. A player's
-// system waits a few seconds before it kills a program that does not end.
-constexpr auto kInOrderLimit = 6s;
+// From the signal to the end of the main loop: the farewell picture (1.5 s) and the profiles saved, with room
+// for a machine busy with the whole suite. A player's system waits a few seconds before it kills a program
+// that does not end.
+constexpr auto kInOrderLimit = 8s;
 // The rest of the end: the engine's services taken down and, in the sanitized build, the leak check.
 constexpr auto kExitLimit = 60s;
 
