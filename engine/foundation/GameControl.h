@@ -17,6 +17,9 @@ public:
     virtual void StartFirstScreens() = 0;
     // The first call leads to the shut-down screen; later calls do nothing.
     virtual void RequestQuit() = 0;
+    // A termination signal: the game ends as on a quit request, but asks the player nothing, as nobody is
+    // there to answer.
+    virtual void RequestTermination() { RequestQuit(); }
     // "owl", "hand", "hammer", "hourglass" or "gem"; any other name changes nothing.
     virtual void SetMouseCursorByName(const std::string& name) = 0;
     // The name of the cursor shown now; empty when the control keeps none.

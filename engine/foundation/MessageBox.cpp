@@ -1,6 +1,7 @@
 #include "engine/foundation/MessageBox.h"
 
 #include "engine/foundation/Service.h"
+#include "platform/TerminationSignal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,8 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
     if (logSink)
         logSink(line);
     GFX::IMessageBoxPresenter* presenter = GFX::TService<GFX::IMessageBoxPresenter>::Get();
-    if (presenter != nullptr && !IsHeadless()) {
+    // After a termination signal nobody is there to answer: the box would only keep the game from ending.
+    if (presenter != nullptr && !IsHeadless() && !platform::IsTerminationRequested()) {
         GFX::ISystemDialogScreen* screen = GFX::TService<GFX::ISystemDialogScreen>::Get();
         if (screen != nullptr)
             screen->BeforeSystemDialog();

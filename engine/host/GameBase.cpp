@@ -484,8 +484,16 @@ bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)
     for (;;) {
         if (!(TMyTime::Now() < end) || m_waitAborted)
             break;
+        NoticeTermination();
         const int64_t passStart = SDL_GetTicks();
         DoFrame(false, false, false);
+        // The game is to end: every wait of a running sequence ends after its frame.
+        if (m_terminationSeen) {
+            m_waitAborted = true;
+            if (pumpEvents)
+                ProcessEvents();
+            break;
+        }
         if (pumpEvents)
             ProcessEvents();
         ServiceToolkit();

@@ -78,8 +78,14 @@ public:
     // One frame tick.
     void DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent) override;
     // Runs frame ticks, at most one a frame period, until the time has passed; false when a screen
-    // aborted the wait.
+    // aborted the wait. After a termination signal it runs one frame tick only, so that a sequence of
+    // waits runs through at once.
     bool RunFramesFor(int32_t milliseconds, bool pumpEvents);
+    // Looks for a termination signal (SIGTERM, SIGINT): the first one seen asks the game control to end the
+    // game in order; when that has not ended the main loop after a few seconds (something took the farewell's
+    // place), the host quits by itself. Every pump and every frame loop calls it.
+    void NoticeTermination();
+    static constexpr int64_t kTerminationGraceMs = 4000;
     // Whether the last frame tick showed anything new on the screen.
     bool DidLastFramePresent() const { return m_lastFramePresented; }
     // Asks a resting main loop for a frame tick no later than the time (of the frame clock); the
@@ -237,6 +243,8 @@ private:
     bool m_inputSuppressed = false;
     bool m_ambiencePace = false;
     bool m_waitAborted = false;
+    bool m_terminationSeen = false;
+    int64_t m_terminationSeenAt = 0;
     int32_t m_nestingDepth = 0;
     std::unique_ptr<TSoundPlayer> m_soundPlayer;
     std::unique_ptr<TAbstractBlitSurfaceFactory> m_surfaceFactory;

@@ -233,6 +233,7 @@ void TSDLGameBase::ProcessEvents()
     }
     if (TSDLBlitSurface* screen = GetSdlScreen())
         screen->NoteEventsPumped();
+    NoticeTermination();
 }
 
 void TSDLGameBase::HandleEvent(const SDL_Event& event)

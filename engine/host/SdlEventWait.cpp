@@ -4,7 +4,6 @@
 #include <SDL/SDL_syswm.h>
 #include <algorithm>
 
-#include "engine/foundation/SystemHelpers.h"
 #include "platform/InputWait.h"
 
 namespace GFX {
@@ -46,8 +45,8 @@ void WaitForSdlEvent(int64_t timeoutMilliseconds)
         const int64_t left = end - int64_t(SDL_GetTicks());
         if (left <= 0)
             return;
-        SleepMilliseconds(std::min(left, kPushedEventCheckMs));
-        if (HasPendingEvent())
+        // Without a connection the wait still wakes for a termination signal.
+        if (platform::WaitUntilReadable(-1, std::min(left, kPushedEventCheckMs)) || HasPendingEvent())
             return;
     }
 }

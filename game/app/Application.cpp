@@ -18,7 +18,9 @@
 #include "game/app/NonoGameControl.h"
 #include "game/app/WxMessageBoxPresenter.h"
 #include "game/screens/NoNoStateFactory.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Watchdog.h"
+#include "platform/wx/DialogsOnTermination.h"
 #include "platform/wx/SingleInstance.h"
 #include "platform/wx/WindowRaise.h"
 
@@ -129,6 +131,10 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     // No parachute: SDL would put its own signal handlers over the crash handler.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
         throw TFatalException(std::string("Unable to Initialize SDL Subsystem. Error :") + SDL_GetError());
+    // After SDL, whose own handlers would only queue a quit event that the toolkit's dialogs and the
+    // game's inner frame loops never look at: every loop looks at the request itself.
+    platform::CatchTerminationSignals();
+    m_dialogsOnTermination = std::make_unique<platform::DialogsEndOnTermination>();
     GFX::StartupTimeline::Mark("SDL video");
 
     // The window set-up can wait inside the video library for a pointer grab that another program
@@ -171,12 +177,14 @@ int CMyWxApp3_wxstaticApp::OnRun()
         host->SetIdleHook(nullptr);
     }
     m_gameControl.reset();
+    m_dialogsOnTermination.reset();
     SDL_Quit();
     return 0;
 }
 
 int CMyWxApp3_wxstaticApp::OnExit()
 {
+    m_dialogsOnTermination.reset();
     GFX::TService<GFX::IMessageBoxPresenter>::Withdraw(*m_messageBoxPresenter);
     return wxApp::OnExit();
 }

@@ -6,8 +6,9 @@
 #include <wx/cmdline.h>
 
 namespace platform {
+class DialogsEndOnTermination;
 class SingleInstanceLink;
-}
+} // namespace platform
 
 namespace NoNo {
 class TNonoGameControl;
@@ -38,6 +39,7 @@ private:
 
     std::unique_ptr<NoNo::TWxMessageBoxPresenter> m_messageBoxPresenter;
     std::unique_ptr<platform::SingleInstanceLink> m_instanceLink;
+    std::unique_ptr<platform::DialogsEndOnTermination> m_dialogsOnTermination;
     std::unique_ptr<NoNo::TNonoGameControl> m_gameControl;
     std::string m_startScreen;
 };

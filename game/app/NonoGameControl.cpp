@@ -136,6 +136,18 @@ void TNonoGameControl::RequestQuit()
     ProceedToQuit();
 }
 
+void TNonoGameControl::RequestTermination()
+{
+    // Nobody is there to answer the question about unsaved progress: the save is tried once more, and the
+    // game ends either way. A running game is kept as the suspended game, as the game menu's quit keeps it.
+    m_quitQuestionDue = false;
+    if (m_progress && m_progress->HasUnsavedProgress())
+        m_progress->SaveProfiles();
+    if (m_host && !m_quitRequested)
+        GFX::SaveSuspendedGameOfCurrentState(*m_host);
+    ProceedToQuit();
+}
+
 void TNonoGameControl::ProceedToQuit()
 {
     if (m_quitRequested)

@@ -46,6 +46,7 @@ public:
     // The screen after the loading screen, by the state factory's key; the main menu when empty.
     void SetStartScreen(std::string key) { m_startScreen = std::move(key); }
     void RequestQuit() override;
+    void RequestTermination() override;
     void SetMouseCursorByName(const std::string& name) override;
     std::string GetMouseCursorName() const override { return CursorNameOf(m_cursor); }
     std::string GetPlayerName() const override;

@@ -1,6 +1,8 @@
 #include "game/app/WxMessageBoxPresenter.h"
 
 #include <wx/msgdlg.h>
+// After the toolkit's own declarations, which it needs.
+#include <wx/generic/msgdlgg.h>
 #include <wx/strconv.h>
 
 namespace NoNo {
@@ -30,12 +32,16 @@ int TWxMessageBoxPresenter::Present(const std::string& text, const std::string& 
     }
     // The game's texts are Windows-1252 bytes.
     const wxCSConv charset(wxFONTENCODING_CP1252);
-    switch (wxMessageBox(wxString(text.c_str(), charset), wxString(caption.c_str(), charset), style)) {
-    case wxCANCEL:
+    // The toolkit's own box (wxGenericMessageDialog) runs the toolkit's modal loop, which a termination
+    // signal can end (platform/wx/DialogsOnTermination.h); the system's native box runs a loop of its own.
+    wxGenericMessageDialog box(nullptr, wxString(text.c_str(), charset), wxString(caption.c_str(), charset),
+                               style | wxCENTRE);
+    switch (box.ShowModal()) {
+    case wxID_CANCEL:
         return GFX::MessageBoxResultCancel;
-    case wxYES:
+    case wxID_YES:
         return GFX::MessageBoxResultYes;
-    case wxNO:
+    case wxID_NO:
         return GFX::MessageBoxResultNo;
     default:
         return GFX::MessageBoxResultOk;

@@ -122,10 +122,21 @@ void TGameUnderTest::Stop()
         }
         std::this_thread::sleep_for(kPoll);
     }
-    // A game stuck behind a modal box does not answer SIGTERM.
+    // A game that has not ended in time (hung) is killed.
     ::kill(m_pid, SIGKILL);
     ::waitpid(m_pid, nullptr, 0);
     m_pid = -1;
+}
+
+void TGameUnderTest::Signal(int signalNumber)
+{
+    if (m_pid > 0)
+        ::kill(m_pid, signalNumber);
+}
+
+std::vector<std::string> TGameUnderTest::ForeignWindows()
+{
+    return m_x.ForeignWindows(kGameTitle);
 }
 
 std::string TGameUnderTest::Log() const

@@ -68,6 +68,8 @@ public:
     // Ends a program still running (at the end of a failed journey): SIGTERM, then SIGKILL.
     void Stop();
     bool IsRunning();
+    // Sends the signal to the running program, as the system does at log-out or shut-down.
+    void Signal(int signalNumber);
 
     // The main log of this run.
     std::string Log() const;
@@ -101,6 +103,8 @@ public:
     // Throws the failure when the game has shown a fatal error, a box or window of the toolkit, or ended.
     void CheckHealth();
     void ExpectExit() { m_exitExpected = true; }
+    // Titles of the shown windows other than the game's (a dialog of the toolkit over it).
+    std::vector<std::string> ForeignWindows();
 
     const std::filesystem::path& Root() const { return m_root; }
     std::filesystem::path SaveFolder() const { return m_root / "data" / "marrowdale"; }
