@@ -38,9 +38,9 @@ void TGameMenuPresenter::Open()
 {
     GFX::TGameBase* host = GetScreenHost();
     TLevelPlay& play = *m_screen.m_play;
-    // Not over a board that is busy otherwise: a level's end, a board on its way in or out.
+    // Not over a level's end, which the board's sweeps belong to.
     if ((host != nullptr && host->GetNestingDepth() != 1) || m_screen.GetManager() == nullptr ||
-        m_opening.IsRunning() || play.IsGameOver() || m_screen.m_finishing || play.GetLevelEnd() != TLevelEnd::Running)
+        m_opening.IsRunning() || m_screen.m_finishing || play.GetLevelEnd() != TLevelEnd::Running)
         return;
     // The professor leaving gives the board back to play: the menu takes it from him.
     const bool professorUp = m_screen.IsProfessorUp();

@@ -345,6 +345,19 @@ TEST_F(GameMenuPresenterOnHostTest, TheMenuComesOnceTheBoardIsCoveredAndItsHints
     menutest::SaveScreenshot(*host->GetScreenSurface(), "s75_gamemenu_open-" + size);
 }
 
+// While the professor explains a line (the board held for him), the menu still comes: he leaves first.
+TEST_F(GameMenuPresenterOnHostTest, TheMenuComesWhileTheProfessorExplainsAndHeLeavesFirst)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    play.ShowProfessor("Ada, look at the first row.", true, true, nullptr, false);
+    // As an explanation holds the board for him.
+    play.GetPlay().SetGameOver(true);
+    ASSERT_TRUE(play.IsProfessorUp());
+    OpenTheLevelsMenu(play, [] {});
+    EXPECT_NE(std::dynamic_pointer_cast<NoNo::S75_MainGameMenu>(OverTheBoard()), nullptr) << "the menu came";
+    EXPECT_FALSE(play.IsProfessorUp()) << "the professor has gone";
+}
+
 // Closing the menu (Escape) or ending the pause goes straight back to the board: nothing of the level's
 // opening again (no banner, no wait), the board coming back the way the menu covered it, the clock
 // where it stood and running, clicks taken at once.
