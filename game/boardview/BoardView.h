@@ -119,6 +119,10 @@ public:
     bool WaitForFieldAnimations();
     // The hints go line by line, one reveal delay apart.
     void HideHintsStepwise();
+    // The steps of HideHintsStepwise, for a caller that waits between them on the frame clock: step i
+    // takes the hints of column i and row i away.
+    int32_t CountHintSteps() const;
+    void HideHintsOfStep(int32_t step);
     // Focuses play on one line (the others disabled, the other orientation's hints hidden) or ends
     // the focus; line may be null.
     void SetHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field);

@@ -91,17 +91,25 @@ bool TBoardView::WaitForFieldAnimations()
 
 void TBoardView::HideHintsStepwise()
 {
-    const int32_t width = m_board.GetWidth();
-    const int32_t height = m_board.GetHeight();
-    const int32_t lines = std::max(width, height);
-    for (int32_t i = 0; i < lines; ++i) {
-        if (i < width)
-            RemoveHintVisual(*m_board.GetColumnLines()[std::size_t(i)]);
-        if (i < height)
-            RemoveHintVisual(*m_board.GetRowLines()[std::size_t(i)]);
+    const int32_t steps = CountHintSteps();
+    for (int32_t i = 0; i < steps; ++i) {
+        HideHintsOfStep(i);
         if (m_board.GetLooks() != nullptr)
             m_board.GetLooks()->RunFramesFor(m_board.GetHintRevealDelay());
     }
+}
+
+int32_t TBoardView::CountHintSteps() const
+{
+    return std::max(m_board.GetWidth(), m_board.GetHeight());
+}
+
+void TBoardView::HideHintsOfStep(int32_t step)
+{
+    if (step >= 0 && step < m_board.GetWidth())
+        RemoveHintVisual(*m_board.GetColumnLines()[std::size_t(step)]);
+    if (step >= 0 && step < m_board.GetHeight())
+        RemoveHintVisual(*m_board.GetRowLines()[std::size_t(step)]);
 }
 
 void TBoardView::SetHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field)

@@ -609,7 +609,7 @@ void JourneyTest::PlayQuestJourney()
     });
     Step("level 2: a few correct marks", [&] { firstMarks = PlayLevel(3); });
     Step("game menu: opened with Escape", [&] { OpenGameMenu(); });
-    Step("game menu: \"Main menu\"", [&] {
+    Step("game menu: \"Main Menu\"", [&] {
         m_game->ClickControl("mr_quit_mainmenu", kControlLimit);
         WaitForMainMenu();
         const TMarks kept = SuspendedMarks();

@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include "engine/foundation/MyTime.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/ModalMenuStateBase.h"
+#include "game/boardview/BoardView.h"
+#include "game/model/Board.h"
 #include "game/play/rules/GameMenuExit.h"
 #include "game/play/rules/LevelExits.h"
 #include "game/play/states/GameMusic.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/GemCounter.h"
 #include "game/screens/S60_Break.h"
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S75_MainGameMenu.h"
@@ -19,6 +23,9 @@ namespace NoNo {
 
 void TGameMenuPresenter::Pause()
 {
+    // The menu on its way holds the clock already, and comes in a moment.
+    if (m_opening.IsRunning())
+        return;
     auto pause = std::make_shared<S60_Break>();
     if (m_screen.GetManager() == nullptr)
         return;
@@ -31,22 +38,75 @@ void TGameMenuPresenter::Pause()
 void TGameMenuPresenter::Open()
 {
     GFX::TGameBase* host = GetScreenHost();
-    if (host != nullptr && host->GetNestingDepth() != 1)
+    TLevelPlay& play = *m_screen.m_play;
+    // Not over a level's end, which the board's sweeps belong to.
+    if ((host != nullptr && host->GetNestingDepth() != 1) || m_screen.GetManager() == nullptr ||
+        m_opening.IsRunning() || m_screen.m_finishing || play.GetLevelEnd() != TLevelEnd::Running)
         return;
-    auto menu = std::make_shared<S75_MainGameMenu>();
-    if (m_screen.GetManager() == nullptr)
-        return;
-    m_screen.m_play->PauseClock();
+    // The professor leaving gives the board back to play: the menu takes it from him.
+    const bool professorUp = m_screen.IsProfessorUp();
+    if (professorUp)
+        m_screen.DismissProfessor(false);
+    play.PauseClock();
     // Back from the menu, a warning starts again with its tick.
     m_screen.m_time.EndWarning();
-    m_screen.m_play->SetGameOver(true);
-    if (m_screen.IsProfessorUp())
-        m_screen.DismissProfessor(true);
+    play.SetGameOver(true);
+
+    TBoard& board = *m_screen.m_board;
+    const auto fieldsBusy = [&board] { return TBoardView(board).HasRunningFieldAnimations(); };
+    m_opening.Clear();
+    if (professorUp)
+        m_opening.Wait(kProfessorLeavingMs);
+    m_opening
+        .Do([this] {
+            if (TGemCounter* counter = m_screen.GetGemCounter())
+                counter->FlyUp(kGemsFlyUpMs, false, false);
+        })
+        .WaitWhile(fieldsBusy, kWaitLimitMs)
+        .Do([this] { CoverBoard(); });
+    const int32_t delay = board.GetHintRevealDelay();
+    for (int32_t step = 0; step < TBoardView(board).CountHintSteps(); ++step)
+        m_opening.Do([&board, step] { TBoardView(board).HideHintsOfStep(step); }).Wait(delay);
+    m_opening
+        .WaitWhile(fieldsBusy, kWaitLimitMs)
+        // A frame of its own first, which clears away what the sweep has done with.
+        .Wait(1)
+        .WaitWhile([host] { return host != nullptr && host->GetNestingDepth() > 1; }, kWaitLimitMs)
+        .Do([this] { ShowMenu(); });
+    m_opening.StopWhen([this] { return m_screen.GetScreen() == nullptr; });
+    m_opening.Start();
+}
+
+void TGameMenuPresenter::CoverBoard()
+{
+    const auto kind = int32_t(uint32_t(DrawRandomNumber()) % uint32_t(kCoverAnimationKinds));
+    TBoardView(*m_screen.m_board).ChangeFieldStatesAnimated(kFirstCoverAnimation + kind, GFX::TMyTime::Now(), -1);
+}
+
+void TGameMenuPresenter::ShowMenu()
+{
+    if (m_screen.GetManager() == nullptr)
+        return;
+    auto menu = std::make_shared<S75_MainGameMenu>();
     S41_Regular& screen = m_screen;
     menu->ConnectResultListener(&m_screen, [&screen](const TMyAnsiString& result, bool& resume) {
         screen.OnGameMenuResult(std::string(result), resume);
     });
     m_screen.GetManager()->ChangeState(menu);
+}
+
+void TGameMenuPresenter::ReturnToBoard()
+{
+    TBoard& board = *m_screen.m_board;
+    const int32_t last = board.GetLastChangeAnimation();
+    const bool covered = last >= kFirstCoverAnimation && last < kFirstCoverAnimation + kCoverAnimationKinds;
+    m_screen.PlaceBoardAgain(covered ? last - kFirstCoverAnimation : -1);
+    TLevelPlay& play = *m_screen.m_play;
+    if (play.GetLevelEnd() != TLevelEnd::Running || m_screen.m_finishing)
+        return;
+    m_screen.m_time.EndWarning();
+    play.SetGameOver(false);
+    play.ResumeClock();
 }
 
 void TGameMenuPresenter::OnResult(const std::string& result, bool& resume)

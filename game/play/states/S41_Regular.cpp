@@ -141,10 +141,11 @@ void S41_Regular::BuildScreen()
     StartTimeLapse(settings.TotalTime);
     // A resumed level's picture catches up with the time already used.
     if (const int32_t used = settings.TotalTime - std::max(progress.secondsLeft, 0); used > 0)
-        TimeLapseMoved(used, 3000);
+        TimeLapseMoved(used, m_returning ? 1 : 3000);
     UpdateScoreDisplay();
     m_hud.ShowBoardSize(m_board->GetWidth(), m_board->GetHeight());
-    m_play->SelectTool(kToolHand, true);
+    // Back from a box over the level the hammer stays in hand; the owl's question went with the professor.
+    m_play->SelectTool(m_returning && m_board->GetCurrentTool() == kToolHammer ? kToolHammer : kToolHand, true);
     // A gem already on the counter would keep the picture of the scale the board drawing replaces.
     CreateGemCounter(false);
     UpdateOwlDisplay();
@@ -186,6 +187,11 @@ void S41_Regular::ConnectCallbacks()
 
 void S41_Regular::OnEntered()
 {
+    // Back from a box over the level: nothing of the level's opening again.
+    if (std::exchange(m_returning, false)) {
+        m_menu.ReturnToBoard();
+        return;
+    }
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->StopSample("ticktock.ogg");
     m_play->SetGameOver(true);
@@ -208,6 +214,9 @@ void S41_Regular::OnEntered()
 void S41_Regular::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
+    m_returning = keepScreen;
+    if (!keepScreen)
+        m_menu.Stop();
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->StopSample("ticktock.ogg");
     if (!keepScreen) {
@@ -236,7 +245,24 @@ void S41_Regular::CreateBoard()
         return;
     EnsureBoardLooks();
     const GFX::TMyRect area = GetBoardArea();
-    TBoardView(*m_board).ShowOnScreen(area, parent, DrawRandomNumber() % 6, {.colourSet = GetBoardKind()});
+    TBoardView(*m_board).ShowOnScreen(area, parent, DrawRandomNumber() % 6, GetBoardDrawOptions());
+    RestoreFoundGems();
+}
+
+void S41_Regular::PlaceBoardAgain(int32_t sweep)
+{
+    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    if (parent == nullptr || m_board->GetWidth() <= 0 || m_board->GetHeight() <= 0)
+        return;
+    EnsureBoardLooks();
+    TBoardDrawOptions options = GetBoardDrawOptions();
+    options.keepScale = true;
+    TBoardView view(*m_board);
+    view.Draw(GetBoardArea(), parent, options);
+    if (sweep >= 0)
+        view.ChangeFieldStatesAnimated(sweep, GFX::TMyTime::Now(), -1);
+    else
+        view.RecreateHintVisuals();
     RestoreFoundGems();
 }
 
@@ -379,6 +405,9 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
         return;
     // The picture stands while the clock does (the professor, a menu, the level's end).
     m_time.SetPaused(m_play->IsClockPaused() || m_play->IsGameOver());
+    // The board is going under the menu: nothing of play may start now.
+    if (m_menu.IsOpening())
+        return;
     if (timerId == kClockTimer && m_play->GetLevelEnd() == TLevelEnd::GlueUsedUp && !m_endHandled) {
         // Not inside frames that another handler runs (the smashed gem's own effects among them).
         if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/Rect.h"
 #include "engine/menus/SimpleMenuState.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/play/effects/GameOverBanner.h"
 #include "game/play/effects/GameOverBannerRoom.h"
@@ -101,6 +102,10 @@ public:
     virtual int32_t GetBoardKind() const { return 2; }
     // Places the board on the screen, in its area.
     virtual void CreateBoard();
+    // The board on the screen built anew, at the scale it had, with its hints and the gems found; the
+    // sweep (a state-change animation) brings it in, none (-1) shows it as it stood.
+    void PlaceBoardAgain(int32_t sweep);
+    virtual TBoardDrawOptions GetBoardDrawOptions() const { return {.colourSet = GetBoardKind()}; }
     virtual GFX::TMyRect GetBoardArea() const;
     // The regular game's board area at the screen's scale, as the game screen's script places it.
     static GFX::TMyRect QuestBoardArea();
@@ -264,6 +269,8 @@ private:
     // The next board's pictures are ready, or nothing is to be made ahead for it.
     bool m_boardAheadDone = false;
     bool m_endHandled = false;
+    // Left for a box over the level (the menu, the pause): the next entry goes straight back to the board.
+    bool m_returning = false;
 };
 
 } // namespace NoNo

@@ -25,6 +25,12 @@ public:
     void OnBoardSolved() override;
     // Whether a board change is under way.
     bool IsBoardChanging() const;
+    // The menu covers a board that stands, not one on its way in or out.
+    void OpenGameMenu() override
+    {
+        if (!IsBoardChanging())
+            TGrowingBoardState::OpenGameMenu();
+    }
 
 private:
     std::unique_ptr<TBoardChangeSequence> m_boardChange;

@@ -219,7 +219,12 @@ void S44_Collapse::CreateBoard()
     board.SetFadeCompletedHints(false);
     // The scale stays for the stages to come: the boards grow into the area instead of shrinking.
     TBoardView(board).ShowOnScreen(GetBoardArea(), parent, int32_t(uint32_t(DrawRandomNumber()) % 6),
-                                   {.colourSet = GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
+                                   GetBoardDrawOptions());
+}
+
+TBoardDrawOptions S44_Collapse::GetBoardDrawOptions() const
+{
+    return {.colourSet = GetBoardKind(), .sample = true, .gaps = false, .keepScale = true};
 }
 
 std::shared_ptr<GFX::TModalSimpleMenuState> S44_Collapse::MakeGameMenu() const
@@ -272,14 +277,9 @@ void S44_Collapse::OnGameMenuResult(const std::string& result, bool& resume)
         return;
     }
     S41_Regular::OnGameMenuResult(result, resume);
-    if (!resume || !std::exchange(m_boardAwayForMenu, false))
-        return;
-    // The board comes back the way it went (each sweep out has its way in, ten below it); the
-    // hints follow the sweep line by line. The counter shows the gems this stage has found.
-    TBoard& board = GetBoard();
-    const int32_t away = board.GetLastChangeAnimation();
-    TBoardView(board).ChangeFieldStatesAnimated(away >= 10 && away <= 15 ? away - 10 : 0, GFX::TMyTime::Now(), -1);
-    CreateGemCounter();
+    // The board comes back the way it went, with the stage's gems, once the screen is built anew.
+    if (resume)
+        m_boardAwayForMenu = false;
 }
 
 void S44_Collapse::SaveSuspendedGame()

@@ -60,6 +60,7 @@ public:
     GFX::TBlitter* ShowStageBanner() override;
     // The stage's board at the stage's field scale, with room for the longest hints and no gaps.
     void CreateBoard() override;
+    TBoardDrawOptions GetBoardDrawOptions() const override;
 
     // The stage end once the stage's goal is full (the collapse timer's work); true when it began.
     bool CheckStageEnd();

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,16 +18,24 @@
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/Service.h"
 #include "engine/menus/ModalMenuStateBase.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardSprites.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/BoardField.h"
+#include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
+#include "game/model/RowHint.h"
 #include "game/play/states/GameMenuPresenter.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/GemCounter.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S60_Break.h"
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S75_MainGameMenu.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/support/LeftClickEvents.h"
 
@@ -129,7 +139,57 @@ protected:
         });
         host->RunFramesFor(20, false);
         handler.DisconnectAll(false);
-        host->RunFramesFor(1000, false);
+        // The board goes under first.
+        host->RunFramesFor(3000, false);
+    }
+
+    // The hints on the screen, of rows and columns together.
+    static int32_t HintsShown(NoNo::TBoard& board)
+    {
+        int32_t shown = 0;
+        board.ForEachLine([&shown](const std::shared_ptr<NoNo::TBoardRow>& line, int32_t) {
+            shown += NoNo::Sprite(*line->GetHint()).GetBlitter() != nullptr ? 1 : 0;
+        });
+        return shown;
+    }
+
+    // The texts under the element that begin with the prefix (the level's banner reads "Stage …").
+    static int32_t TextsStartingWith(const GFX::TCompositeBlitter& composite, const std::string& prefix)
+    {
+        int32_t found = 0;
+        for (std::size_t i = 0; i < composite.GetChildCount(); ++i) {
+            const GFX::TBlitter* child = composite.GetChild(i);
+            if (const auto* text = dynamic_cast<const GFX::TFontBlitter*>(child))
+                found += text->GetText().rfind(prefix, 0) == 0 ? 1 : 0;
+            if (const auto* inner = dynamic_cast<const GFX::TCompositeBlitter*>(child))
+                found += TextsStartingWith(*inner, prefix);
+        }
+        return found;
+    }
+
+    // The game menu as the level's own key opens it, then the frames until it lies over the board;
+    // `eachFrame` sees every frame on the way. The frames the opening call ran itself.
+    int32_t OpenTheLevelsMenu(NoNo::S41_Regular& play, const std::function<void()>& eachFrame)
+    {
+        bool asked = false;
+        int32_t frames = 0;
+        int32_t framesInside = -1;
+        GFX::TTrackableListener handler;
+        host->ConnectFrameListener(&handler, [&] {
+            ++frames;
+            if (std::exchange(asked, true))
+                return;
+            const int32_t before = frames;
+            play.OpenGameMenu();
+            framesInside = frames - before;
+        });
+        for (int32_t ms = 0; ms < 6000 && OverTheBoard().get() == &play; ms += 10) {
+            host->RunFramesFor(10, false);
+            if (OverTheBoard().get() == &play)
+                eachFrame();
+        }
+        handler.DisconnectAll(false);
+        return framesInside;
     }
 
     bool LevelKept() const
@@ -237,6 +297,128 @@ TEST_F(GameMenuPresenterOnHostTest, EachResultOfTheGameMenuLeadsWhereItSaysKeepi
         }
         EXPECT_EQ(control.quits, c.leadsTo == TLeadsTo::Quit ? 1 : 0);
         EXPECT_EQ(LevelKept(), c.kept);
+        main.reset();
+    }
+}
+
+// The menu comes over a covered board: the gems on the counter fly off, the board sweeps away and its
+// hints go line by line, all on the frames that follow the key (none run inside it), the clock standing.
+TEST_F(GameMenuPresenterOnHostTest, TheMenuComesOnceTheBoardIsCoveredAndItsHintsHaveGoneLineByLine)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    NoNo::TBoard& board = play.GetBoard();
+    ASSERT_NE(play.GetGemCounter(), nullptr);
+    ASSERT_EQ(play.GetGemCounter()->GetCount(), 1u) << "the gem found lies on the counter";
+    const int32_t allHints = HintsShown(board);
+    ASSERT_EQ(allHints, 10);
+    const int32_t seconds = SecondsLeft(play);
+
+    std::set<int32_t> hintCounts;
+    int32_t lastCount = allHints;
+    bool rising = false;
+    bool clockRan = false;
+    bool input = false;
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    const int32_t framesInside = OpenTheLevelsMenu(play, [&] {
+        const int32_t count = HintsShown(board);
+        if (count <= allHints / 2 && lastCount > allHints / 2)
+            menutest::SaveScreenshot(*host->GetScreenSurface(), "s75_gamemenu_opening-" + size);
+        rising |= count > lastCount;
+        lastCount = count;
+        hintCounts.insert(count);
+        clockRan |= SecondsLeft(play) != seconds || !play.GetPlay().IsClockPaused();
+        input |= !play.GetPlay().IsGameOver();
+    });
+    EXPECT_EQ(framesInside, 0) << "the way in runs on the frames after the key, not in frames of its own";
+    ASSERT_NE(std::dynamic_pointer_cast<NoNo::S75_MainGameMenu>(OverTheBoard()), nullptr) << "the menu came";
+    EXPECT_FALSE(clockRan) << "the clock stands from the key on";
+    EXPECT_FALSE(input) << "the board takes no clicks on the way";
+    EXPECT_FALSE(rising);
+    EXPECT_GE(hintCounts.size(), 4u) << "the hints go line by line";
+    EXPECT_EQ(HintsShown(board), 0) << "no hint is left under the menu";
+    const int32_t cover = board.GetLastChangeAnimation();
+    EXPECT_GE(cover, NoNo::TGameMenuPresenter::kFirstCoverAnimation);
+    EXPECT_LT(cover, NoNo::TGameMenuPresenter::kFirstCoverAnimation + NoNo::TGameMenuPresenter::kCoverAnimationKinds);
+    EXPECT_FALSE(NoNo::TBoardView(board).HasRunningFieldAnimations()) << "the board is covered before the menu";
+    EXPECT_EQ(play.GetGemCounter()->GetCount(), 0u) << "the counter's gems flew off";
+    EXPECT_EQ(SecondsLeft(play), seconds);
+    menutest::SaveScreenshot(*host->GetScreenSurface(), "s75_gamemenu_open-" + size);
+}
+
+// While the professor explains a line (the board held for him), the menu still comes: he leaves first.
+TEST_F(GameMenuPresenterOnHostTest, TheMenuComesWhileTheProfessorExplainsAndHeLeavesFirst)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    play.ShowProfessor("Ada, look at the first row.", true, true, nullptr, false);
+    // As an explanation holds the board for him.
+    play.GetPlay().SetGameOver(true);
+    ASSERT_TRUE(play.IsProfessorUp());
+    OpenTheLevelsMenu(play, [] {});
+    EXPECT_NE(std::dynamic_pointer_cast<NoNo::S75_MainGameMenu>(OverTheBoard()), nullptr) << "the menu came";
+    EXPECT_FALSE(play.IsProfessorUp()) << "the professor has gone";
+}
+
+// Closing the menu (Escape) or ending the pause goes straight back to the board: nothing of the level's
+// opening again (no banner, no wait), the board coming back the way the menu covered it, the clock
+// where it stood and running, clicks taken at once.
+TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToTheBoardWithTheClockWhereItStood)
+{
+    struct Case
+    {
+        const char* name;
+        bool menu;
+        int32_t key;
+    };
+    const Case cases[] = {{"the game menu, closed by Escape", true, SDLK_ESCAPE},
+                          {"the pause, ended by a key", false, 'a'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoNo::S41_Regular& play = StartLevel();
+        NoNo::TBoard& board = play.GetBoard();
+        if (c.menu) {
+            OpenTheLevelsMenu(play, [] {});
+        } else {
+            play.Pause();
+            host->RunFramesFor(500, false);
+        }
+        ASSERT_NE(OverTheBoard().get(), &play);
+        const int32_t cover = board.GetLastChangeAnimation();
+        const int32_t seconds = SecondsLeft(play);
+
+        int32_t frames = 0;
+        GFX::TTrackableListener counter;
+        host->ConnectFrameListener(&counter, [&frames] { ++frames; });
+        Press(c.key);
+        ApplySwitch();
+        counter.DisconnectAll(false);
+
+        ASSERT_EQ(OverTheBoard().get(), &play) << "the level is back";
+        EXPECT_LE(frames, GFX::TMenuStateBase::kModalFadeMilliseconds / 10 + 5) << "only the box's own fade ran";
+        EXPECT_EQ(TextsStartingWith(*play.GetScreen(), "Stage"), 0) << "no banner of the level's opening";
+        EXPECT_EQ(SecondsLeft(play), seconds) << "the clock is where it stood";
+        EXPECT_FALSE(play.GetPlay().IsClockPaused());
+        EXPECT_FALSE(play.GetPlay().IsGameOver()) << "clicks are taken at once";
+        if (c.menu) {
+            EXPECT_EQ(board.GetLastChangeAnimation(), cover - NoNo::TGameMenuPresenter::kFirstCoverAnimation)
+                << "the board comes back the way it went";
+            EXPECT_TRUE(NoNo::TBoardView(board).HasRunningFieldAnimations()) << "and comes in on the frames";
+        } else {
+            EXPECT_EQ(board.GetLastChangeAnimation(), cover) << "the board stands as it stood";
+            EXPECT_EQ(HintsShown(board), 10);
+        }
+        const std::string picture = std::string(c.menu ? "s75_gamemenu_closed-" : "s60_break_ended-") +
+                                    std::to_string(host->GetScreenSurface()->GetWidth());
+        host->RunFramesFor(200, false);
+        menutest::SaveScreenshot(*host->GetScreenSurface(), picture);
+        const GFX::TMyPoint gem = board.GetLayout().GetFieldCentre(2, 0);
+        play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
+        play.GetPlay().OnMouseUp();
+        EXPECT_NE(board.GetField(2, 0)->GetMark(), NoNo::kMarkNone) << "the first click counts";
+        host->RunFramesFor(2500, false);
+        EXPECT_EQ(HintsShown(board), 10) << "every hint is back";
+        EXPECT_EQ(play.GetGemCounter()->GetCount(), 2u) << "the gems found are on the counter again";
+        EXPECT_LT(SecondsLeft(play), seconds) << "and the clock runs";
+        menutest::SaveScreenshot(*host->GetScreenSurface(), picture + "-later");
         main.reset();
     }
 }

@@ -130,7 +130,8 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     ASSERT_EQ(SDL_PushEvent(&escape), 0);
     host->ProcessEvents();
     ApplySwitch();
-    host->RunFramesFor(1000, false);
+    // The board goes under first.
+    host->RunFramesFor(3000, false);
     auto* menu = dynamic_cast<GFX::TModalMenuStateBase*>(main->GetSubStateManager().GetCurrentState().get());
     ASSERT_NE(menu, nullptr) << "the game menu lies over the board";
     SaveScreenshot(*host->GetScreenSurface(), "s75_gamemenu-" + size);

@@ -179,7 +179,8 @@ protected:
             return nullptr;
         ClickOn(*button);
         ApplySwitch();
-        host->RunFramesFor(1000, false);
+        // The board goes under first.
+        host->RunFramesFor(3000, false);
         auto* menu = dynamic_cast<GFX::TModalMenuStateBase*>(main.GetSubStateManager().GetCurrentState().get());
         EXPECT_NE(menu, nullptr) << "the game menu lies over the board";
         return menu;
