@@ -1,6 +1,7 @@
 #include "game/boardview/LineHighlight.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/animation/LinearTIF.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int32_t kHighlightDepth = 11;
 constexpr int32_t kDashCycleMs = 500;
 constexpr int32_t kFadeInMs = 700;
+constexpr float kNarrowStroke = 6.0f;
+constexpr float kWideStroke = 9.0f;
 
 float SurfaceScale()
 {
@@ -53,6 +56,28 @@ GFX::TLinePath Outline(const GFX::TMyRect& rect)
     return path;
 }
 
+// The rectangle the outline follows: along the line it reaches a little past the hint and the last
+// field; across it the widest stroke stays on the line's own tiles, so it crosses neither the
+// neighbouring lines' tiles nor their hints, however tall this line's hint is drawn.
+GFX::TMyRect OutlineRect(const GFX::TMyRect& fields, const GFX::TMyRect& covered, bool row, int32_t inset)
+{
+    const int32_t grow = static_cast<int32_t>(0.3f * static_cast<float>(std::min(covered.width, covered.height)));
+    const GFX::TMyRect across = GFX::IsRectEmpty(fields) ? covered : fields;
+    GFX::TMyRect rect = covered;
+    if (row) {
+        rect.origin.x -= grow;
+        rect.width += 2 * grow;
+        rect.height = std::max(0, across.height - 2 * inset);
+        rect.origin.y = across.origin.y + (across.height - rect.height) / 2;
+    } else {
+        rect.origin.y -= grow;
+        rect.height += 2 * grow;
+        rect.width = std::max(0, across.width - 2 * inset);
+        rect.origin.x = across.origin.x + (across.width - rect.width) / 2;
+    }
+    return rect;
+}
+
 } // namespace
 
 GFX::TCompositeBlitter* AnimateLineHighlight(const TBoardRow& line, GFX::TCompositeBlitter* parent, uint32_t colour,
@@ -62,20 +87,22 @@ GFX::TCompositeBlitter* AnimateLineHighlight(const TBoardRow& line, GFX::TCompos
         return nullptr;
     const auto alpha = static_cast<uint8_t>(
         std::clamp(static_cast<int32_t>(static_cast<float>(GFX::ColorAlpha(colour)) * alphaFactor), 0, 255));
-    GFX::TMyRect covered;
+    GFX::TMyRect fields;
     for (const std::shared_ptr<TBoardField>& field : line.GetFields())
-        covered = GFX::UniteRects(covered, Sprite(*field).GetRect());
+        fields = GFX::UniteRects(fields, Sprite(*field).GetRect());
+    GFX::TMyRect covered = fields;
     if (line.GetHint())
         covered = GFX::UniteRects(covered, Sprite(*line.GetHint()).GetRect());
     if (GFX::IsRectEmpty(covered))
         return nullptr;
-    const auto grow = static_cast<int32_t>(0.3f * static_cast<float>(std::min(covered.width, covered.height)));
-    const GFX::TLinePath outline = Outline(GFX::InflateRect(covered, grow));
+    const float s = SurfaceScale();
+    const float k = BoardScale();
+    // Half the wider stroke, and a pixel for its soft edge.
+    const auto inset = static_cast<int32_t>(std::ceil(s * k * kWideStroke / 2.0f)) + 1;
+    const GFX::TLinePath outline = Outline(OutlineRect(fields, covered, line.GetOrientation() == 1, inset));
 
     auto* highlight =
         new GFX::TCompositeBlitter(parent, kHighlightDepth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-    const float s = SurfaceScale();
-    const float k = BoardScale();
     const GFX::TLineColour colourOfLine{static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
                                         static_cast<uint8_t>(colour), alpha};
     const GFX::TMyTime now = GFX::TMyTime::Now();
@@ -84,7 +111,7 @@ GFX::TCompositeBlitter* AnimateLineHighlight(const TBoardRow& line, GFX::TCompos
     {
         float width;
         int32_t depth;
-    } strokes[] = {{s * k * 6.0f, 1}, {s * k * 9.0f, 0}};
+    } strokes[] = {{s * k * kNarrowStroke, 1}, {s * k * kWideStroke, 0}};
     for (const auto& [width, depth] : strokes) {
         auto* stroke = new GFX::TLineBlitter(highlight, depth);
         stroke->SetMargin(static_cast<int32_t>(30.0f * s));

@@ -266,14 +266,14 @@ Canvas Professor(float point)
     return canvas;
 }
 
+// The professor's bubble stands above him: its tail leaves the lower edge near the left and points down
+// at his hat.
 Canvas SpeechBubble(int w, int h)
 {
     Canvas canvas(w, h);
     Mask shape(w, h);
     AddRoundedRect(shape, 6.0f, 6.0f, float(w) - 8.0f, float(h) - 40.0f, 24.0f);
-    AddPolygon(shape, {{float(w) - 110.0f, float(h) - 44.0f},
-                       {float(w) - 60.0f, float(h) - 44.0f},
-                       {float(w) - 14.0f, float(h) - 4.0f}});
+    AddPolygon(shape, {{70.0f, float(h) - 44.0f}, {130.0f, float(h) - 44.0f}, {112.0f, float(h) - 4.0f}});
     PaintDropShadow(canvas, shape, 3, 5, 5.0f, 0.5f);
     const Mask inside = Subtract(shape, Blur(Dilate(Subtract(Mask(w, h, 1.0f), shape), 3.0f), 0.5f));
     canvas.Paint(shape, Palette::kGold);
@@ -470,7 +470,7 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     {
         const char* name;
         int w, h;
-    } bubbles[] = {{"profbubble-small", 380, 150}, {"profbubble-medium", 400, 210}, {"profbubble-large", 420, 270}};
+    } bubbles[] = {{"profbubble-small", 300, 170}, {"profbubble-medium", 300, 232}, {"profbubble-large", 300, 400}};
     for (const auto& bubble : bubbles) {
         FrameSheet sheet(bubble.name, bubble.w, bubble.h, false);
         sheet.AddImage(bubble.name, SpeechBubble(bubble.w, bubble.h));

@@ -1,15 +1,20 @@
 #include "game/play/effects/MishapPresenter.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/animation/EaseInOutTIF.h"
+#include "engine/animation/StandingMotor.h"
+#include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/play/effects/SmashedGem.h"
 #include "game/play/effects/TrapEffects.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/play/tutorial/TutorialScreenEffects.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -22,6 +27,10 @@ void DropClicks()
     if (GFX::TGameBase* host = GetScreenHost())
         host->PumpEventsWithoutDispatch();
 }
+
+// In front of what the professor's screen holds.
+constexpr int32_t kGluePotsLabelDepth = 0;
+constexpr int32_t kGluePotsLabelFadeMs = 500;
 
 } // namespace
 
@@ -81,6 +90,34 @@ void TMishapPresenter::ReleaseBoard()
 {
     if (!m_screen.m_professor.HasFocus())
         TBoardView(*m_screen.m_board).SetHintsVisible(false, nullptr, nullptr);
+}
+
+void TMishapPresenter::PointOutGluePots(int32_t glueLeft)
+{
+    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
+    if (screen == nullptr)
+        return;
+    GFX::TMyRect pots;
+    for (int32_t i = 0; i < glueLeft; ++i)
+        if (GFX::TBlitter* pot = m_screen.m_hud.GluePot(i))
+            pots = GFX::UniteRects(pots, pot->GetCurrentRect());
+    if (GFX::IsRectEmpty(pots))
+        return;
+    GFX::TCompositeBlitter* professor = m_screen.m_professor.GetStage();
+    GFX::TCompositeBlitter& parent = professor != nullptr ? *professor : *screen;
+    const int32_t middle = pots.origin.y + pots.height / 2;
+    TTutorialScreenEffects::HighlightButton(parent, {pots.origin.x + pots.width / 2, middle}, kGluePotsRingTag);
+    // Beside the pots rather than above them, where a large board's last row may reach.
+    auto* label = new GFX::TFontBlitter(
+        &parent, kGluePotsLabelDepth, "mediumrio", GFX::TranslateText("Magic Glue"),
+        std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{pots.origin.x + pots.width + Scaled(12), middle}),
+        GFX::THotspot::LeftMiddle);
+    label->SetTag(kGluePotsLabelTag);
+    if (professor == nullptr) {
+        label->FadeOutDelayed(kGluePotsLabelFadeMs, kGluePotsLabelMs);
+        label->DisposeAfter(kGluePotsLabelMs + kGluePotsLabelFadeMs);
+    }
+    m_screen.PlaySound("highlightbutton2.ogg");
 }
 
 } // namespace NoNo

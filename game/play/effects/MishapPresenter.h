@@ -20,9 +20,17 @@ public:
     void GemBroken(TBoardField& field, int32_t glueLeft);
     // The pot of the glue fades; a gem being mended holds the board while the glue flies.
     void GlueUsed(int32_t glueLeft);
+    // A ring turns over the pots still holding glue and their name stands beside them; both go with
+    // the professor who explains them (after a while when he cannot be shown).
+    void PointOutGluePots(int32_t glueLeft);
+
+    static constexpr const char* kGluePotsRingTag = "gluepotsring";
+    static constexpr const char* kGluePotsLabelTag = "gluepotslabel";
 
     static constexpr int32_t kGemSpinMs = 1500;
     static constexpr int32_t kMendMs = 1500;
+    // How long the pots' name stays without the professor.
+    static constexpr int32_t kGluePotsLabelMs = 9000;
 
 private:
     // The board takes clicks again: the hints go unless the professor holds its focus.

@@ -1,5 +1,7 @@
 #include "game/play/professor/ProfessorPresenter.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
+#include "game/model/RowHint.h"
 
 #include <algorithm>
 #include <memory>
@@ -42,6 +44,26 @@ constexpr int32_t kPlainCaptionDepth = 6000;
 constexpr int32_t kRiseMs = 500;
 constexpr int32_t kGreetingSeconds = 10;
 
+// The board's fields and its hints, those hidden for the moment among them: they come back while he speaks.
+GFX::TMyRect BoardRect(TBoard& board)
+{
+    GFX::TMyRect covered;
+    const int32_t cell = board.GetCellSize();
+    for (const auto& row : board.GetRowLines())
+        for (const auto& field : row->GetFields()) {
+            const GFX::TMyPoint centre = field->GetFieldPosition();
+            covered = GFX::UniteRects(covered, {centre.x - cell / 2, centre.y - cell / 2, cell, cell});
+        }
+    for (const bool rows : {true, false})
+        for (const auto& line : rows ? board.GetRowLines() : board.GetColumnLines())
+            if (const auto& hint = line->GetHint()) {
+                covered = GFX::UniteRects(covered, Sprite(*hint).GetRect());
+                for (std::size_t block = 0; block < hint->GetBlockCount(); ++block)
+                    covered = GFX::UniteRects(covered, Sprite(*hint->GetBlock(block)).GetRect());
+            }
+    return covered;
+}
+
 void HideBubbles(GFX::TCompositeBlitter& professor)
 {
     for (const char* tag : kBubbleTags)
@@ -51,7 +73,12 @@ void HideBubbles(GFX::TCompositeBlitter& professor)
 
 } // namespace
 
-void TProfessorPresenter::Show(const std::string& text, bool closeButtons, bool focus, TBoardField* field,
+GFX::TCompositeBlitter* TProfessorPresenter::GetStage() const
+{
+    return dynamic_cast<GFX::TCompositeBlitter*>(m_professor);
+}
+
+void TProfessorPresenter::Show(const std::string& text, bool closeButtons, bool focus, TBoardField* /*field*/,
                                bool professorButton)
 {
     GFX::TCompositeBlitter* screen = m_screen.GetScreen();
@@ -68,21 +95,20 @@ void TProfessorPresenter::Show(const std::string& text, bool closeButtons, bool 
     if (professor == nullptr)
         return;
     m_professor = professor;
-    HideBubbles(*professor);
     GFX::TGameBase* host = GetScreenHost();
     const bool onScreen = host != nullptr && host->GetScreenSurface() != nullptr;
     const GFX::TMyRect whole =
         onScreen ? GFX::TMyRect{0, 0, host->GetScreenSurface()->GetWidth(), host->GetScreenSurface()->GetHeight()}
                  : GFX::TMyRect{0, 0, Scaled(1024), Scaled(768)};
+    // Measured while the bubbles still show (a hidden one has no size) and the board's hints too.
+    const GFX::TMyPoint home = ChooseStand(*professor, whole);
+    HideBubbles(*professor);
     TBoard& board = *m_screen.m_board;
-    TBoardField* explained = nullptr;
     if (focus && board.GetWidth() > 0 && board.GetHeight() > 0) {
         m_screen.m_play->PauseClock();
         closeButtons = true;
-        explained = field != nullptr ? field : board.GetField(board.GetWidth() / 2, board.GetHeight() / 2).get();
         TBoardView(board).SetHintsVisible(true, nullptr, nullptr);
     }
-    const GFX::TMyPoint home = ChooseStand(*professor, explained, whole);
     if (GFX::TBlitter* body = professor->FindByTag("professorcomposite")) {
         body->AddMotor(std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{home.x, whole.height}, home,
                                                              std::make_unique<GFX::TEaseInOutTIF>(kRiseMs, 2, 0, 0)));
@@ -94,8 +120,7 @@ void TProfessorPresenter::Show(const std::string& text, bool closeButtons, bool 
     professor->SetTag(kFullyAppearedTag);
 }
 
-GFX::TMyPoint TProfessorPresenter::ChooseStand(GFX::TCompositeBlitter& professor, TBoardField* explained,
-                                               const GFX::TMyRect& whole)
+GFX::TMyPoint TProfessorPresenter::ChooseStand(GFX::TCompositeBlitter& professor, const GFX::TMyRect& whole)
 {
     const std::optional<TGameScreenPlaces>& places = m_screen.m_places;
     const GFX::TMyPoint placeHome = places ? places->professorHome : GFX::TMyPoint{};
@@ -108,24 +133,14 @@ GFX::TMyPoint TProfessorPresenter::ChooseStand(GFX::TCompositeBlitter& professor
     }
     if (!m_screen.m_professorKeepClear.empty())
         return StandProfessorClearOf(professor, home, m_screen.m_professorKeepClear, whole, Scaled(8));
-    const int32_t cell = board.GetCellSize();
-    const auto cellOf = [cell](const TBoardField& at) {
-        const GFX::TMyPoint centre = at.GetFieldPosition();
-        return GFX::TMyRect{centre.x - cell / 2, centre.y - cell / 2, cell, cell};
-    };
-    std::optional<GFX::TMyRect> fieldRect;
-    std::optional<GFX::TMyRect> lineRect;
+    // Neither he nor his bubble covers a field or a hint: the explained field, the guided line and the
+    // clues the player reads while he speaks all lie on the board.
     std::vector<GFX::TMyRect> keepClear;
-    if (explained != nullptr) {
-        fieldRect = cellOf(*explained);
-    } else {
-        // While the clock runs the player keeps it in sight, and the line he is led along.
-        if (GFX::TBlitter* time = m_screen.m_elements.time)
-            keepClear.push_back(time->GetCurrentRect());
-        if (const auto& line = m_screen.m_play->GetGuidedLine(); line && !line->GetFields().empty())
-            lineRect = GFX::UniteRects(cellOf(*line->GetFields().front()), cellOf(*line->GetFields().back()));
-    }
-    return StandProfessorOnScreen(professor, home, fieldRect, lineRect, keepClear, whole, GetScreenScale());
+    if (GFX::TBlitter* time = m_screen.m_elements.time)
+        keepClear.push_back(time->GetCurrentRect());
+    // The board's whole area besides: a hint hidden for the moment may have no size.
+    const GFX::TMyRect court = GFX::UniteRects(BoardRect(board), m_screen.GetBoardArea());
+    return StandProfessorOnScreen(professor, home, court, keepClear, whole, GetScreenScale());
 }
 
 void TProfessorPresenter::ShowPlainCaption(const std::string& text)

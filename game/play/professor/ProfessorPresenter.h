@@ -25,13 +25,17 @@ class TProfessorPresenter
 public:
     explicit TProfessorPresenter(S41_Regular& screen) : m_screen(screen) {}
 
-    // He rises (at the field, holding the board, with the focus) and speaks; nothing while he is up.
+    // He rises beside the board (holding it with the focus, the field explained) and speaks; nothing
+    // while he is up.
     void Show(const std::string& text, bool closeButtons, bool focus, TBoardField* field, bool professorButton);
     // He says the text, rising first when he is not up.
     void Say(const std::string& text, bool closeButtons, bool professorButton);
     // He leaves once he has fully appeared; wait runs the frames of his leaving.
     void Dismiss(bool wait);
     bool IsUp() const { return m_professor != nullptr; }
+    // His screen while he stands in it: what it holds goes when he does. Null while he is away or
+    // speaks as a plain caption.
+    GFX::TCompositeBlitter* GetStage() const;
     // He holds the board's focus (the clock stands, the hints show).
     bool HasFocus() const { return m_focus; }
     bool IsLeaving() const { return m_dismissing; }
@@ -53,7 +57,7 @@ public:
 
 private:
     // His rise from below the screen to where he stands.
-    GFX::TMyPoint ChooseStand(GFX::TCompositeBlitter& professor, TBoardField* explained, const GFX::TMyRect& whole);
+    GFX::TMyPoint ChooseStand(GFX::TCompositeBlitter& professor, const GFX::TMyRect& whole);
     void ShowPlainCaption(const std::string& text);
     void SpeakInBubble(GFX::TCompositeBlitter& professor, const std::string& text, bool closeButtons,
                        bool professorButton);

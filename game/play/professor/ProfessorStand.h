@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "engine/foundation/Point.h"
@@ -20,19 +19,16 @@ struct TProfessorRoom
     GFX::TMyRect screen;
     // His picture, relative to his stand point.
     GFX::TMyRect figure;
-    // The three bubbles (small to large), relative to his stand point as the screen script sets them.
+    // The three bubbles (small to large), relative to his stand point as the screen script sets them:
+    // above him, their tails pointing down at him.
     std::array<GFX::TMyRect, 3> bubbles;
-    // His stand when he explains no field.
+    // His stand when nothing else decides.
     GFX::TMyPoint home;
-    // The field he explains, holding the board's focus: neither he nor a bubble may cover it.
-    std::optional<GFX::TMyRect> field;
-    // The line he explains while the player works on it: no bubble may cover it.
-    std::optional<GFX::TMyRect> line;
+    // The board's fields and hints: neither he nor a bubble covers any of them.
+    GFX::TMyRect board;
     // What his picture leaves readable, the time display above all.
     std::vector<GFX::TMyRect> keepClear;
-    // How far above the field's top edge he stands.
-    int32_t aboveField = 0;
-    // The least gap between a bubble or his picture and the screen's edges or the field.
+    // The least gap between a bubble or his picture and the screen's edges or the board.
     int32_t margin = 0;
 };
 
@@ -43,19 +39,16 @@ struct TProfessorStand
     std::array<GFX::TMyPoint, 3> bubbles{};
 };
 
-// Beside a field he stands to its right (to its left where the screen ends first) and no higher than
-// his picture fits on the screen. Without a field he stands at his home point, moved right until his
-// picture clears what it must leave readable. Each bubble keeps its place beside him where it fits
-// wholly on the screen and covers neither the field, the line nor him; otherwise it goes above, below,
-// left or right of the field or the line, or beside him, whichever of these fits first, and always
-// lies wholly on the screen.
+// He stands beside the board, right of it (left of it where the screen ends first), at his home height
+// and no nearer the board than his home point, moved on until his picture clears what it must leave
+// readable. Each bubble keeps its place above him, so its tail points at him, moved only as far as it
+// must to lie wholly on the screen.
 TProfessorStand PlaceProfessor(const TProfessorRoom& room);
 
-// Places the professor's screen (his bubbles moved, at once) for him speaking from `home`, about
-// `field` or `line`, with the gaps of the 1024 x 768 layout at the scale, and returns where he stands.
+// Places the professor's screen (his bubbles moved, at once) for him speaking from `home` beside
+// `board`, with the gaps of the 1024 x 768 layout at the scale, and returns where he stands.
 GFX::TMyPoint StandProfessorOnScreen(GFX::TCompositeBlitter& professor, const GFX::TMyPoint& home,
-                                     const std::optional<GFX::TMyRect>& field, const std::optional<GFX::TMyRect>& line,
-                                     const std::vector<GFX::TMyRect>& keepClear, const GFX::TMyRect& screen,
-                                     float scale);
+                                     const GFX::TMyRect& board, const std::vector<GFX::TMyRect>& keepClear,
+                                     const GFX::TMyRect& screen, float scale);
 
 } // namespace NoNo

@@ -102,14 +102,17 @@ void TLevelPlay::OnGemSmashed(TBoardField& field)
                             &field);
         m_professorCountdown = kProfessorNoGlueSeconds;
     } else if (m_progress.glueLeft == m_startGlue - 1) {
-        ShowExplanationOnce(4,
-                            GFX::TranslateText("Hinter diesem Feld war ein Edelstein, und er ist durch den Hammer "
-                                               "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengef\xFCgt, "
-                                               "aber du hast nur noch ") +
-                                std::to_string(m_startGlue - 1) +
-                                GFX::TranslateText(" Portionen Kleber \xFC"
-                                                   "brig!"),
-                            &field);
+        const bool shown = ShowExplanationOnce(
+            4,
+            GFX::TranslateText("Hinter diesem Feld war ein Edelstein, und er ist durch den Hammer "
+                               "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengef\xFCgt, "
+                               "aber du hast nur noch ") +
+                std::to_string(m_startGlue - 1) +
+                GFX::TranslateText(" Portionen Kleber \xFC"
+                                   "brig!"),
+            &field);
+        if (shown)
+            m_view.PointOutGluePots(m_progress.glueLeft);
     }
 }
 

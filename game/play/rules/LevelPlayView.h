@@ -31,6 +31,8 @@ public:
     virtual void CountersChanged() {}
     virtual void OwlsChanged(int32_t /*owlsLeft*/) {}
     virtual void GlueUsed(int32_t /*glueLeft*/) {}
+    // The pots still holding glue pointed out, while the first mended gem is explained.
+    virtual void PointOutGluePots(int32_t /*glueLeft*/) {}
     virtual void ToolChanged(int32_t /*tool*/, bool /*quiet*/) {}
     // Whether the tool slider can be toggled by the right button.
     virtual bool IsToolSliderShown() const { return true; }

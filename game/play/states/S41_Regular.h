@@ -145,6 +145,7 @@ public:
     void CountersChanged() override;
     void OwlsChanged(int32_t owlsLeft) override { m_hud.ShowOwls(owlsLeft); }
     void GlueUsed(int32_t glueLeft) override { m_mishaps.GlueUsed(glueLeft); }
+    void PointOutGluePots(int32_t glueLeft) override { m_mishaps.PointOutGluePots(glueLeft); }
     void ToolChanged(int32_t tool, bool quiet) override;
     bool IsToolSliderShown() const override { return m_hud.IsToolSliderShown(); }
     void SetComboInfo(const std::string& text) override { m_hud.ShowComboInfo(text); }

@@ -519,9 +519,9 @@ TEST_F(BoardVisuals, TheGlitterOverlayIsDrawnAgainWhenItsGlitterEnds)
     EXPECT_EQ(overlay->GetRefreshTime(), GFX::TMyTime()) << "once";
 }
 
-// The professor's pointer at a whole line: one outline around the line's fields and its hint, grown
-// by three tenths of its narrow side, drawn twice (6 and 9 pixels wide at full scale) in the colour
-// whose alpha the factor scales, and dashed.
+// The professor's pointer at a whole line: one outline around the line's fields and its hint, reaching
+// three tenths of its narrow side past both ends and keeping the wider stroke on the line's own tiles,
+// drawn twice (6 and 9 pixels wide at full scale) in the colour whose alpha the factor scales, and dashed.
 TEST_F(BoardVisuals, TheLineHighlightOutlinesTheLineAndItsHint)
 {
     StartNewGameRun();
@@ -537,16 +537,18 @@ TEST_F(BoardVisuals, TheLineHighlightOutlinesTheLineAndItsHint)
                           {0xFF976400u, 2.0f, 255},
                           {0xFF976400u, 0.0f, 0}};
     TBoardRow& line = *board.GetLine(1, true);
-    GFX::TMyRect covered;
+    ASSERT_EQ(line.GetOrientation(), 1);
+    GFX::TMyRect fields;
     for (const auto& field : line.GetFields())
-        covered = GFX::UniteRects(covered, Sprite(*field).GetRect());
-    covered = GFX::UniteRects(covered, Sprite(*line.GetHint()).GetRect());
+        fields = GFX::UniteRects(fields, Sprite(*field).GetRect());
+    const GFX::TMyRect covered = GFX::UniteRects(fields, Sprite(*line.GetHint()).GetRect());
     ASSERT_FALSE(GFX::IsRectEmpty(covered));
     const int32_t grow = int32_t(0.3f * float(std::min(covered.width, covered.height)));
     const double left = covered.origin.x - grow;
-    const double top = covered.origin.y - grow;
-    const double right = left + covered.width + 2 * grow + 1;
-    const double bottom = top + covered.height + 2 * grow + 1;
+    const double right = covered.origin.x + covered.width + grow;
+    // Half the 9-pixel stroke and a pixel inside the row's tiles, above and below.
+    const double top = fields.origin.y + 6;
+    const double bottom = fields.origin.y + fields.height - 6;
     const std::vector<std::pair<double, double>> outline = {
         {left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
     for (const Case& c : cases) {

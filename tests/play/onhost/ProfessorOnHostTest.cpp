@@ -9,16 +9,21 @@
 #include <string>
 
 #include "engine/foundation/Rect.h"
+#include "engine/foundation/Translation.h"
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/render/ScreenMode.h"
+#include "game/boardview/BoardSprites.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
+#include "game/model/RowHint.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/CatalogTranslator.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -162,3 +167,127 @@ TEST_F(GameScreenOnHostProfessorTest, PictureOfAGermanExplanationWithItsNumbers)
     host->RunFramesFor(1500, false);
     SaveScreenshot(*host->GetScreenSurface(), "s41_explanation_de_row-" + Size());
 }
+
+namespace {
+
+struct TRoomCase
+{
+    const char* name;
+    const char* screenSize;
+    const char* language;
+};
+
+const TRoomCase kRoomCases[] = {
+    {"English640", "640x480", "en"}, {"German640", "640x480", "de"},    {"English800", "800x600", "en"},
+    {"German800", "800x600", "de"},  {"English1024", "1024x768", "en"}, {"German1024", "1024x768", "de"},
+};
+
+// A 15 x 15 board of long hints: it fills the court, its hints included.
+const std::vector<std::string> kFullPicture = {
+    "#.#.#.#.#.#.#.#", ".#.#.#.#.#.#.#.", "#.#.#.#.#.#.#.#", ".#.#.#.#.#.#.#.", "#.#.#.#.#.#.#.#",
+    ".#.#.#.#.#.#.#.", "#.#.#.#.#.#.#.#", ".#.#.#.#.#.#.#.", "#.#.#.#.#.#.#.#", ".#.#.#.#.#.#.#.",
+    "#.#.#.#.#.#.#.#", ".#.#.#.#.#.#.#.", "#.#.#.#.#.#.#.#", ".#.#.#.#.#.#.#.", "#.#.#.#.#.#.#.#"};
+
+class ProfessorRoomOnHostTest : public GameScreenOnHostProfessorTest, public ::testing::WithParamInterface<TRoomCase>
+{
+protected:
+    // Everything of the board a player reads or clicks: its tiles, its hints and their numbers.
+    std::vector<GFX::TMyRect> BoardParts(NoNo::TBoard& board)
+    {
+        std::vector<GFX::TMyRect> parts;
+        for (const bool rows : {true, false})
+            for (const auto& line : rows ? board.GetRowLines() : board.GetColumnLines()) {
+                if (rows)
+                    for (const auto& field : line->GetFields())
+                        parts.push_back(Sprite(*field).GetRect());
+                if (const auto& hint = line->GetHint())
+                    for (std::size_t block = 0; block < hint->GetBlockCount(); ++block)
+                        if (const GFX::TMyRect rect = Sprite(*hint->GetBlock(block)).GetRect(); rect.width > 0)
+                            parts.push_back(rect);
+            }
+        return parts;
+    }
+
+    // He and the bubble that shows stand off the board, on the screen, the bubble above him with its
+    // words inside it.
+    void ExpectBesideTheBoard(NoNo::S41_Regular& play, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        host->RunFramesFor(1500, false);
+        ASSERT_TRUE(play.IsProfessorUp());
+        SaveScreenshot(*host->GetScreenSurface(), "s41_professor_" + what + "_" + GetParam().language + "-" + Size());
+        GFX::TCompositeBlitter& screen = *play.GetScreen();
+        GFX::TBlitter* figure = screen.FindByTag("professordib");
+        ASSERT_NE(figure, nullptr);
+        const GFX::TMyRect him = figure->GetCurrentRect();
+        std::vector<GFX::TMyRect> shown{him};
+        int32_t bubbles = 0;
+        for (int i = 0; i < 3; ++i) {
+            GFX::TBlitter* bubble = screen.FindByTag("profspeechbubble" + std::to_string(i));
+            if (bubble == nullptr || !bubble->IsVisible())
+                continue;
+            ++bubbles;
+            const GFX::TMyRect rect = bubble->GetCurrentRect();
+            shown.push_back(rect);
+            EXPECT_LE(rect.origin.y + rect.height, him.origin.y + him.height / 4) << "the bubble stands above him";
+            EXPECT_TRUE(GFX::RectsOverlap({rect.origin.x, him.origin.y, rect.width, 1}, him))
+                << "its tail points down at him";
+            GFX::TBlitter* words = screen.FindByTag("professormessage" + std::to_string(i));
+            ASSERT_NE(words, nullptr);
+            // Above the tail, which takes the lower 40 units of the picture.
+            const GFX::TMyRect body{rect.origin.x, rect.origin.y, rect.width,
+                                    rect.height - int32_t(40 * host->GetSurfaceFactory()->GetScaleFactor())};
+            EXPECT_TRUE(Inside(words->GetCurrentRect(), body)) << "the words fit their bubble";
+        }
+        EXPECT_EQ(bubbles, 1);
+        const std::vector<GFX::TMyRect> parts = BoardParts(play.GetBoard());
+        for (const GFX::TMyRect& part : shown) {
+            EXPECT_TRUE(Inside(part, Screen())) << part.origin.x << "," << part.origin.y;
+            for (const GFX::TMyRect& piece : parts)
+                EXPECT_FALSE(GFX::RectsOverlap(part, piece))
+                    << part.origin.x << "," << part.origin.y << " " << part.width << "x" << part.height
+                    << " covers the board at " << piece.origin.x << "," << piece.origin.y;
+        }
+        play.DismissProfessor(true);
+    }
+
+    testsupport::ScopedEnvironment screenSize{GFX::kScreenSizeVariable, GetParam().screenSize};
+};
+
+} // namespace
+
+TEST_P(ProfessorRoomOnHostTest, HeAndHisBubbleStandBesideTheBoardWhateverHeSays)
+{
+    std::unique_ptr<playtest::TCatalogTranslator> german;
+    if (std::string(GetParam().language) == "de")
+        german = std::make_unique<playtest::TCatalogTranslator>("de");
+    // The quest's first level: he greets the player as it comes in.
+    NoNo::S41_Regular& play = StartQuestLevel(kFullPicture, 0);
+    ASSERT_EQ(host->GetScreenSurface()->GetWidth(), std::stoi(GetParam().screenSize));
+    ExpectBesideTheBoard(play, "greeting");
+
+    NoNo::TBoard& board = play.GetBoard();
+    play.ShowExplanation(1,
+                         GFX::TranslateText("Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, und "
+                                            "Dir bleibt weniger Zeit zum L\xF6sen des R\xE4tsels \xFC"
+                                            "brig."),
+                         board.GetField(7, 7).get());
+    ExpectBesideTheBoard(play, "explanation");
+
+    play.ShowExplanation(4,
+                         GFX::TranslateText("Hinter diesem Feld war ein Edelstein, und er ist durch den Hammer "
+                                            "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengef\xFCgt, "
+                                            "aber du hast nur noch ") +
+                             "3" +
+                             GFX::TranslateText(" Portionen Kleber \xFC"
+                                                "brig!"),
+                         board.GetField(14, 0).get());
+    ExpectBesideTheBoard(play, "mendedgem");
+
+    play.GetPlay().GetProgress().secondsLeft = 200;
+    play.OfferHelp(0, 8, 1);
+    ExpectBesideTheBoard(play, "help");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ProfessorRoomOnHostTest, ::testing::ValuesIn(kRoomCases),
+                         [](const ::testing::TestParamInfo<TRoomCase>& info) { return std::string(info.param.name); });

@@ -198,6 +198,8 @@ TEST_F(TrapAndSmashedGemOnHostTest, ASmashedGemRisesShattersAndSpendsGlue)
     for (const char* sample : {"shards2.ogg", "glue1.ogg"})
         EXPECT_TRUE(sounds.Heard(sample)) << sample;
     EXPECT_FALSE(board.GetField(1, 1)->IsDisabled()) << "the board is lit again";
+    EXPECT_EQ(Find(NoNo::TMishapPresenter::kGluePotsRingTag), nullptr) << "the pots were explained before";
+    EXPECT_EQ(Find(NoNo::TMishapPresenter::kGluePotsLabelTag), nullptr);
     host->RunFramesFor(4000, false);
     EXPECT_EQ(Find(NoNo::TSmashedGem::kBrokenGemTag), nullptr) << "broken apart, it has gone";
     EXPECT_EQ(Find(NoNo::TSmashedGem::kGlueStreamTag), nullptr);
@@ -209,6 +211,69 @@ TEST_F(TrapAndSmashedGemOnHostTest, ASmashedGemRisesShattersAndSpendsGlue)
     EXPECT_TRUE(board.GetField(1, 0)->IsTrapRevealed());
     EXPECT_TRUE(rock.Heard("rock1.ogg") || rock.Heard("rock2.ogg"));
 }
+
+// The first gem the glue mends in a level is explained once: a ring turns over the pots still holding
+// glue and their name stands beside them, in the player's language, off the board; both go with the
+// professor.
+class TrapAndSmashedGemGluePotsTest : public TrapAndSmashedGemOnHostTest,
+                                      public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(TrapAndSmashedGemGluePotsTest, TheFirstMendedGemsExplanationPointsOutTheGluePots)
+{
+    const std::string language = GetParam();
+    std::unique_ptr<playtest::TCatalogTranslator> german;
+    if (language == "de")
+        german = std::make_unique<playtest::TCatalogTranslator>("de");
+    NoNo::S41_Regular& play = StartLevel();
+    // The mended gem's explanation is the one this player has not read yet.
+    progress->GetCurrentProfile()->helpCounts[4] = 0;
+    NoNo::TBoard& board = play.GetBoard();
+    const int32_t glue = play.GetPlay().GetProgress().glueLeft;
+    ASSERT_EQ(glue, 4);
+    play.GetPlay().SelectTool(NoNo::kToolHammer, true);
+    TSampleRecorder sounds;
+    Click(play, 0, 0);
+    ASSERT_TRUE(play.IsProfessorUp());
+    host->RunFramesFor(600, false);
+
+    GFX::TMyRect pots;
+    for (int32_t i = 0; i < glue - 1; ++i) {
+        GFX::TBlitter* pot = Find(("glue" + std::to_string(i)).c_str());
+        ASSERT_NE(pot, nullptr);
+        pots = GFX::UniteRects(pots, pot->GetCurrentRect());
+    }
+    GFX::TBlitter* ring = Find(NoNo::TMishapPresenter::kGluePotsRingTag);
+    auto* label = dynamic_cast<GFX::TFontBlitter*>(Find(NoNo::TMishapPresenter::kGluePotsLabelTag));
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(sounds.Heard("highlightbutton2.ogg"));
+    EXPECT_EQ(label->GetText(), german ? "Magischer Kleber" : "Magic Glue");
+    const GFX::TMyRect ringRect = ring->GetCurrentRect();
+    const GFX::TMyRect ringCentre{ringRect.origin.x + ringRect.width / 2, ringRect.origin.y + ringRect.height / 2, 1,
+                                  1};
+    EXPECT_TRUE(GFX::RectsOverlap(ringCentre, pots)) << "the ring turns over the pots";
+    const GFX::TMyRect labelRect = label->GetCurrentRect();
+    const GFX::TMyRect screen{0, 0, host->GetScreenSurface()->GetWidth(), host->GetScreenSurface()->GetHeight()};
+    EXPECT_EQ(GFX::IntersectRects(labelRect, screen), labelRect) << "the name lies on the screen";
+    EXPECT_GE(labelRect.origin.x, pots.origin.x + pots.width) << "beside the pots";
+    EXPECT_LE(labelRect.origin.y, pots.origin.y + pots.height / 2);
+    EXPECT_GE(labelRect.origin.y + labelRect.height, pots.origin.y + pots.height / 2);
+    GFX::TMyRect fields;
+    for (const auto& row : board.GetRowLines())
+        for (const auto& field : row->GetFields())
+            fields = GFX::UniteRects(fields, Sprite(*field).GetRect());
+    EXPECT_FALSE(GFX::RectsOverlap(labelRect, fields)) << "the name leaves the board free";
+    SaveScreenshot(*host->GetScreenSurface(), "s41_gluepots_" + language + "-" + Size());
+
+    play.DismissProfessor(true);
+    host->RunFramesFor(500, false);
+    EXPECT_EQ(Find(NoNo::TMishapPresenter::kGluePotsRingTag), nullptr) << "gone with the professor";
+    EXPECT_EQ(Find(NoNo::TMishapPresenter::kGluePotsLabelTag), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TrapAndSmashedGemGluePotsTest, ::testing::Values("en", "de"));
 
 TEST(SmashedGemStreams, TheArcWidensWithTheDistanceAndTheStream)
 {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "game/boardview/BoardSprites.h"
+#include "game/boardview/HintHighlight.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
@@ -747,8 +749,70 @@ protected:
         return own <= others;
     }
 
+    // The outline of the task line, its strokes as wide as they are drawn, against every tile and number
+    // of the other lines.
+    void ExpectFrameKeepsToItsLine()
+    {
+        host->RunFramesFor(800, false);
+        GFX::TCompositeBlitter* layer = NoNo::TTutorialScreenEffects::FindLayer(Tutorial().GetScreen());
+        const std::shared_ptr<NoNo::TBoardRow> own = TaskLine();
+        if (layer == nullptr || !own)
+            return;
+        for (std::size_t index = 0; index < layer->GetChildCount(); ++index) {
+            auto* highlight = dynamic_cast<GFX::TCompositeBlitter*>(layer->GetChild(index));
+            // A whole line's outline is its two strokes; a number's outline brings its arrow along.
+            if (highlight == nullptr || highlight->IsObsolete() || highlight->GetTag() != NoNo::kRowHighlightTag ||
+                highlight->GetChildCount() != 2)
+                continue;
+            ++framesSeen;
+            double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9, width = 0.0;
+            for (std::size_t part = 0; part < highlight->GetChildCount(); ++part) {
+                auto* stroke = dynamic_cast<GFX::TLineBlitter*>(highlight->GetChild(part));
+                if (stroke == nullptr)
+                    continue;
+                width = std::max(width, stroke->GetWidth());
+                for (const GFX::TLineVertex& vertex : stroke->GetPath().GetVertices()) {
+                    left = std::min(left, vertex.x);
+                    top = std::min(top, vertex.y);
+                    right = std::max(right, vertex.x);
+                    bottom = std::max(bottom, vertex.y);
+                }
+            }
+            // Where the strokes' paint reaches, their soft edges inside.
+            const auto outer = [&](double at, double by) { return int32_t(std::floor(at + by)); };
+            const GFX::TMyRect frame(outer(left, -width / 2.0), outer(top, -width / 2.0),
+                                     outer(right, width / 2.0) - outer(left, -width / 2.0),
+                                     outer(bottom, width / 2.0) - outer(top, -width / 2.0));
+            NoNo::TBoard& board = Tutorial().GetBoard();
+            for (const auto& row : board.GetRowLines())
+                for (const auto& field : row->GetFields()) {
+                    const auto& ownFields = own->GetFields();
+                    if (std::find(ownFields.begin(), ownFields.end(), field) != ownFields.end())
+                        continue;
+                    const GFX::TMyRect tile = Sprite(*field).GetRect();
+                    EXPECT_FALSE(RectsMeet(frame, tile))
+                        << "step " << Machine().GetStep() << ": the frame at " << frame.origin.x << ","
+                        << frame.origin.y << " " << frame.width << "x" << frame.height << " crosses the tile of field "
+                        << field->GetColumnIndex() << "," << field->GetRowIndex() << " at " << tile.origin.x << ","
+                        << tile.origin.y << " " << tile.width << "x" << tile.height;
+                }
+            std::string ownName;
+            for (const bool rows : {true, false})
+                for (int32_t line = 0; line < board.GetLineCount(rows); ++line)
+                    if (board.GetLine(line, rows) == own)
+                        ownName = (rows ? "row " : "column ") + std::to_string(line);
+            for (const TNumber& number : ShownNumbers()) {
+                if (number.line == ownName)
+                    continue;
+                EXPECT_FALSE(RectsMeet(frame, number.rect)) << "step " << Machine().GetStep() << ": the frame of "
+                                                            << ownName << " crosses the number of " << number.line;
+            }
+        }
+    }
+
     testsupport::ScopedEnvironment screenSize{GFX::kScreenSizeVariable, GetParam().screenSize};
     int32_t arrowsSeen = 0;
+    int32_t framesSeen = 0;
 };
 
 TEST_P(TutorialArrowsOnScreenTest, EveryArrowMissesTheOtherLinesNumbers)
@@ -762,6 +826,20 @@ TEST_P(TutorialArrowsOnScreenTest, EveryArrowMissesTheOtherLinesNumbers)
     Walk(false);
     EXPECT_TRUE(Machine().IsFinished());
     EXPECT_GT(arrowsSeen, 0);
+}
+
+// The dashed frame round the line the page works on stays on that line: it crosses neither the tiles nor
+// the numbers of the lines beside it.
+TEST_P(TutorialArrowsOnScreenTest, EveryLineFrameKeepsToItsOwnLine)
+{
+    const TArrowWalk& walk = GetParam();
+    Profile().levelsSolved = walk.levelsSolved;
+    Profile().currentLevel = walk.levelsSolved;
+    Start(walk.kind);
+    onPage = [this] { ExpectFrameKeepsToItsLine(); };
+    Walk(false);
+    EXPECT_TRUE(Machine().IsFinished());
+    EXPECT_GT(framesSeen, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, TutorialArrowsOnScreenTest, ::testing::ValuesIn(kArrowWalks),
