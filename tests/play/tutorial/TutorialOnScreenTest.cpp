@@ -804,8 +804,11 @@ protected:
             for (const TNumber& number : ShownNumbers()) {
                 if (number.line == ownName)
                     continue;
-                EXPECT_FALSE(RectsMeet(frame, number.rect)) << "step " << Machine().GetStep() << ": the frame of "
-                                                            << ownName << " crosses the number of " << number.line;
+                EXPECT_FALSE(RectsMeet(frame, number.rect))
+                    << "step " << Machine().GetStep() << ": the frame of " << ownName << " at " << frame.origin.x << ","
+                    << frame.origin.y << " " << frame.width << "x" << frame.height << " crosses the number of "
+                    << number.line << " at " << number.rect.origin.x << "," << number.rect.origin.y << " "
+                    << number.rect.width << "x" << number.rect.height;
             }
         }
     }
