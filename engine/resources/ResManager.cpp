@@ -80,7 +80,13 @@ uint32_t TResManager::BudgetForMemory(uint64_t totalPhysicalBytes, uint64_t avai
 bool TResManager::InsertResource(const std::string& name, std::unique_ptr<TVisResource> resource, bool loadNow)
 {
     resource->SetName(name);
-    const auto existing = m_resources.find(name);
+    auto existing = m_resources.find(name);
+    // In a scratch registry another script's resource is only lent for reading: one of the same name
+    // built there shadows it for the scope, and the lender's, perhaps on the screen, stays as it is.
+    if (m_aside && existing != m_resources.end() && !existing->second.owned) {
+        m_resources.erase(existing);
+        existing = m_resources.end();
+    }
     if (existing != m_resources.end()) {
         const std::string text = "Resource with already existing name " + name +
                                  " inserted in TResManager::InsertResource. Previous ressource's script: " +

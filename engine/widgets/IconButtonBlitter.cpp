@@ -37,9 +37,19 @@ TIconButtonBlitter::~TIconButtonBlitter() = default;
 
 TMyRect TIconButtonBlitter::GetHitRect() const
 {
-    if (m_hitRect.width != 0 && m_hitRect.height != 0)
+    if (m_hitRect.width == 0 || m_hitRect.height == 0)
+        return TDIBBlitter::GetHitRect();
+    if (!m_hitRectMoves)
         return m_hitRect;
-    return TDIBBlitter::GetHitRect();
+    const TMyPoint now = LocalToGlobalPoint(TMyPoint(0, 0), false);
+    return OffsetRectBy(m_hitRect, now.x - m_hitAnchor.x, now.y - m_hitAnchor.y);
+}
+
+void TIconButtonBlitter::SetMovingHitRect(const TMyRect& rect)
+{
+    m_hitRect = rect;
+    m_hitAnchor = LocalToGlobalPoint(TMyPoint(0, 0), false);
+    m_hitRectMoves = true;
 }
 
 void TIconButtonBlitter::SetButtonState(int32_t state)

@@ -69,7 +69,14 @@ public:
     TWidgetEventSignal& GetExitSignal() const { return *m_exitSignal; }
 
     // An empty rectangle (width or height 0) gives hit tests back to the current rect.
-    void SetHitRect(const TMyRect& rect) { m_hitRect = rect; }
+    void SetHitRect(const TMyRect& rect)
+    {
+        m_hitRect = rect;
+        m_hitRectMoves = false;
+    }
+    // A hit rectangle, in screen coordinates where the button stands now, that moves with the button
+    // (and with the parents that carry it) from then on.
+    void SetMovingHitRect(const TMyRect& rect);
     void SetClickSound(const std::string& name) { m_clickSound = name; }
     void SetMouseEnterSound(const std::string& name) { m_mouseEnterSound = name; }
     const std::string& GetClickSound() const { return m_clickSound; }
@@ -82,6 +89,9 @@ private:
     void OnMouseMove(TUserInteractionEvent& event);
 
     TMyRect m_hitRect;
+    // Where the button stood when a moving hit rectangle was given.
+    TMyPoint m_hitAnchor;
+    bool m_hitRectMoves = false;
     std::string m_clickSound;
     std::string m_mouseEnterSound;
     std::array<std::shared_ptr<TBlitAnimator>, ButtonState::Count> m_stateImages;

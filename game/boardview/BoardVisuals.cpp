@@ -464,11 +464,10 @@ void TBoardVisuals::ShowWarningMarkOnGem(TBoardField& field)
 // register its resources anew under names that drawn blitters still use.
 float TBoardVisuals::LoadBoardScript(const std::string& script, float scale)
 {
-    if (scale > 0.0f) {
-        const std::optional<float> loaded = GetLoadedScale(script);
-        if (loaded && std::to_string(*loaded) == std::to_string(scale))
-            return scale;
-    }
+    const std::optional<float> loaded = GetLoadedScale(script);
+    // No scale asked for means the one the cache holds: a script already loaded is at it.
+    if (loaded && (scale <= 0.0f || std::to_string(*loaded) == std::to_string(scale)))
+        return scale > 0.0f ? scale : *loaded;
     if (!m_host.loadScript) {
         // The builder records the scale it loaded the script at.
         if (GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton())

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/CheckBoxBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "tests/widgets/WidgetTestFonts.h"
@@ -191,6 +192,34 @@ TEST_F(ButtonTest, HitRectangleLimitsTheButton)
         EXPECT_EQ(clickedTags.size(), c.clicked ? 1u : 0u) << c.x << ", " << c.y;
         Tick();
     }
+}
+
+// A button carried by a figure that moves takes the figure's rectangle as its hit rectangle: it follows
+// the figure, and the controls report of the verbose log reads it where the figure is now.
+TEST_F(ButtonTest, AMovingHitRectangleFollowsTheButtonAndWhatCarriesIt)
+{
+    auto* figure = new TCompositeBlitter(root.get(), 0, StandAt(0, 0));
+    auto* button = new TIconButtonBlitter(figure, 0, StandAt(20, 20), Image("normal"), THotspot::TopLeft);
+    clicks.push_back(button->ConnectClicked(
+        nullptr, [this](const TUserInteractionEvent&, const TMyAnsiString& tag) { clickedTags.push_back(tag); }));
+    button->SetTag("figure");
+    Tick();
+    button->SetMovingHitRect(TMyRect(10, 10, 60, 40));
+    EXPECT_EQ(button->GetHitRect(), TMyRect(10, 10, 60, 40));
+
+    figure->SetPosition(TMyPoint(100, 50));
+    Tick();
+    EXPECT_EQ(button->GetHitRect(), TMyRect(110, 60, 60, 40));
+    EXPECT_FALSE(Down(30, 25)) << "where the figure stood";
+    EXPECT_TRUE(Down(130, 75));
+    EXPECT_EQ(clickedTags, std::vector<std::string>{"figure"});
+    Tick();
+
+    // A hit rectangle given as fixed stays where it was given.
+    button->SetHitRect(TMyRect(10, 10, 60, 40));
+    figure->SetPosition(TMyPoint(0, 0));
+    Tick();
+    EXPECT_EQ(button->GetHitRect(), TMyRect(10, 10, 60, 40));
 }
 
 TEST_F(ButtonTest, TextAndIconButtonReportsItsOwnTag)

@@ -114,7 +114,7 @@ void TProfessorPresenter::Show(const std::string& text, bool closeButtons, bool 
                                                              std::make_unique<GFX::TEaseInOutTIF>(kRiseMs, 2, 0, 0)));
         m_screen.RunFrames(kRiseMs, false);
         if (auto* button = dynamic_cast<GFX::TIconButtonBlitter*>(professor->FindByTag("professorbutton")))
-            button->SetHitRect(body->GetCurrentRect());
+            button->SetMovingHitRect(body->GetCurrentRect());
     }
     Say(text, closeButtons, professorButton);
     professor->SetTag(kFullyAppearedTag);

@@ -17,6 +17,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/GameProgress.h"
 #include "game/play/hud/TimeDisplay.h"
@@ -240,6 +241,30 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorRisesSpeaksInTheBubbleHisWord
     EXPECT_TRUE(play.GetPlay().IsClockPaused());
     play.DismissProfessor(true);
     EXPECT_FALSE(play.GetPlay().IsClockPaused());
+}
+
+// The whole professor is his button while he stands; leaving, the button goes down with him, and the
+// verbose log's controls line (which reads the hit rectangle) never names the place he has left.
+TEST_F(GameScreenPresentersOnHostTest, TheProfessorsButtonGoesWhereHeGoes)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    play.ShowProfessorMessage("Gut gemacht", true, true);
+    GFX::TBlitter* professor = play.GetBlitter(NoNo::TProfessorPresenter::kFullyAppearedTag, false, true);
+    ASSERT_NE(professor, nullptr);
+    auto& composite = dynamic_cast<GFX::TCompositeBlitter&>(*professor);
+    auto* button = dynamic_cast<GFX::TIconButtonBlitter*>(composite.FindByTag("professorbutton"));
+    GFX::TBlitter* body = composite.FindByTag("professorcomposite");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(body, nullptr);
+    const GFX::TMyRect standing = button->GetHitRect();
+    EXPECT_EQ(standing, body->GetCurrentRect());
+
+    play.DismissProfessor(false);
+    host->RunFramesFor(300, false);
+    const GFX::TMyRect leaving = body->GetCurrentRect();
+    ASSERT_GT(leaving.origin.y, standing.origin.y) << "he is on his way down";
+    EXPECT_EQ(button->GetHitRect().origin, leaving.origin);
+    host->RunFramesFor(1200, false);
 }
 
 TEST_F(GameScreenPresentersOnHostTest, TheDevelopersNumberKeysChangeTheLevelAndThePlayer)

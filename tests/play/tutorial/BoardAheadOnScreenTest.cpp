@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/foundation/GameControl.h"
+#include "engine/foundation/LogFile.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/host/SDLGameBase.h"
@@ -26,6 +28,7 @@
 #include "engine/resources/ResourceBuilder.h"
 #include "game/app/ProgramStateLauncher.h"
 #include "game/boardview/BoardSprites.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
@@ -103,6 +106,22 @@ protected:
         return *play->GetScreen();
     }
 
+    // The main log's lines from the line number on that hold the text.
+    static int LogLinesWith(const std::string& text, int from = 0)
+    {
+        TMainLogFile* log = TMainLogFile::GetSingleton();
+        if (log == nullptr)
+            return -1;
+        log->Flush();
+        std::ifstream in(log->GetPath());
+        int count = 0;
+        int number = 0;
+        for (std::string line; std::getline(in, line); ++number)
+            if (number >= from && line.find(text) != std::string::npos)
+                ++count;
+        return count;
+    }
+
     static bool EveryFieldShown(const NoNo::TBoard& board)
     {
         for (int32_t x = 0; x < board.GetWidth(); ++x)
@@ -142,6 +161,21 @@ TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizePreparedBesideTheBoardOnShowEnter
     EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "the level takes the pictures built ahead";
     EXPECT_EQ(FloatToString(manager.GetScriptScale("board-processed.krc").value_or(0.0f), 7),
               FloatToString(*ahead.GetScale(), 7));
+}
+
+// The main menu prepares the first board of a run: no board has a scale yet, so the board's own script
+// is loaded at the scale the cache holds before the fit is told.
+TEST_F(BoardAheadOnScreenTest, TheFirstBoardOfARunLoadsItsScriptOnceAndRegistersNoPictureTwice)
+{
+    ASSERT_LT(NoNo::TBoardView::SharedScales().board, 0.0f) << "no board yet in this run";
+    const int from = LogLinesWith("");
+    NoNo::TBoardAhead ahead({WriteLevel(10), NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, false);
+    int steps = 0;
+    while (ahead.Step(*host->GetBlitManager()) && steps < 100)
+        ++steps;
+    EXPECT_GT(steps, 0);
+    EXPECT_LE(LogLinesWith("building board-processed.krc", from), 1);
+    EXPECT_EQ(LogLinesWith("Resource with already existing name", from), 0);
 }
 
 TEST_F(BoardAheadOnScreenTest, ATutorialPreparedFromTheScreenBeforeFindsItsBoardReady)
