@@ -25,35 +25,13 @@
 #include "game/editor/S32_LevelEditor.h"
 #include "game/model/Board.h"
 #include "game/model/LevelSettings.h"
+#include "tests/editordialog/WxDialogTest.h"
 
 namespace {
 
-class DialogTestApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
-class GameSettingsDialogTest : public ::testing::Test
+class GameSettingsDialogTest : public editordialogtest::WxDialogTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the dialog needs an X display";
-        wxApp::SetInstance(new DialogTestApp);
-        static int argc = 1;
-        static char name[] = "editordialog_tests";
-        static char* argv[] = {name, nullptr};
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxTheApp->CallOnInit();
-    }
-
-    static void TearDownTestSuite()
-    {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
-
     void SetUp() override
     {
         dialog = new TGameSettingsDialog(nullptr, "Game Settings", wxSize(400, 1000));

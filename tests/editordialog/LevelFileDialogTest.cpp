@@ -17,16 +17,11 @@
 
 #include "game/editor/LevelFileDialogs.h"
 #include "platform/Folders.h"
+#include "tests/editordialog/WxDialogTest.h"
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-class DialogTestApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 
 // Remembers what the editor asks, so that the real requests make the dialogs.
 class RecordingChooser final : public testsupport::ScopedRegistration<NoNo::IEditorPathChooser>
@@ -57,26 +52,9 @@ int NativeOverwritePrompt(const wxFileDialog& dialog)
     return get != nullptr ? get(dialog.GetHandle()) : -1;
 }
 
-class LevelFileDialogTest : public ::testing::Test
+class LevelFileDialogTest : public editordialogtest::WxDialogTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the dialog needs an X display";
-        wxApp::SetInstance(new DialogTestApp);
-        static int argc = 1;
-        static char name[] = "editordialog_tests";
-        static char* argv[] = {name, nullptr};
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        wxTheApp->CallOnInit();
-    }
-
-    static void TearDownTestSuite()
-    {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
-
     // The request the editor makes for `ask`.
     template <class Ask> NoNo::TPathRequest RequestOf(Ask ask)
     {
