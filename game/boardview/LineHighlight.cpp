@@ -97,8 +97,9 @@ GFX::TCompositeBlitter* AnimateLineHighlight(const TBoardRow& line, GFX::TCompos
         return nullptr;
     const float s = SurfaceScale();
     const float k = BoardScale();
-    // Half the wider stroke, and a pixel for its soft edge.
-    const auto inset = static_cast<int32_t>(std::ceil(s * k * kWideStroke / 2.0f)) + 1;
+    // Half the wider stroke, a pixel for its soft edge, and a pixel for a neighbour's hint picture that a
+    // board built at a nearby scale draws a pixel taller than its tile.
+    const auto inset = static_cast<int32_t>(std::ceil(s * k * kWideStroke / 2.0f)) + 2;
     const GFX::TLinePath outline = Outline(OutlineRect(fields, covered, line.GetOrientation() == 1, inset));
 
     auto* highlight =

@@ -546,9 +546,9 @@ TEST_F(BoardVisuals, TheLineHighlightOutlinesTheLineAndItsHint)
     const int32_t grow = int32_t(0.3f * float(std::min(covered.width, covered.height)));
     const double left = covered.origin.x - grow;
     const double right = covered.origin.x + covered.width + grow;
-    // Half the 9-pixel stroke and a pixel inside the row's tiles, above and below.
-    const double top = fields.origin.y + 6;
-    const double bottom = fields.origin.y + fields.height - 6;
+    // Half the 9-pixel stroke and two pixels inside the row's tiles, above and below.
+    const double top = fields.origin.y + 7;
+    const double bottom = fields.origin.y + fields.height - 7;
     const std::vector<std::pair<double, double>> outline = {
         {left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
     for (const Case& c : cases) {
