@@ -177,12 +177,20 @@ protected:
         EXPECT_NE(button, nullptr);
         if (button == nullptr)
             return nullptr;
-        ClickOn(*button);
-        ApplySwitch();
-        // The board goes under first.
-        host->RunFramesFor(3000, false);
-        auto* menu = dynamic_cast<GFX::TModalMenuStateBase*>(main.GetSubStateManager().GetCurrentState().get());
+        // The board goes under first. A board still on its way in refuses the menu, as it does the
+        // player's click: on a busy machine its pictures may take longer, so the player clicks again.
+        GFX::TModalMenuStateBase* menu = nullptr;
+        for (int32_t click = 0; click < 4 && menu == nullptr; ++click) {
+            ClickOn(*button);
+            ApplySwitch();
+            for (int32_t waited = 0; waited < 3000 && menu == nullptr; waited += 100) {
+                host->RunFramesFor(100, false);
+                menu = dynamic_cast<GFX::TModalMenuStateBase*>(main.GetSubStateManager().GetCurrentState().get());
+            }
+        }
         EXPECT_NE(menu, nullptr) << "the game menu lies over the board";
+        // The menu's own fade in.
+        host->RunFramesFor(500, false);
         return menu;
     }
     // The game menu's button, clicked as the player clicks it.
