@@ -201,10 +201,12 @@ TEST_F(BoardAheadOnScreenTest, ATutorialPreparedFromTheScreenBeforeFindsItsBoard
         EnterLevel(WriteLevel(c.levelsSolved == 3 ? 12 : 30));
         NoNo::TProgramStateLauncher launcher;
         const uint64_t built = Builder().GetBuiltScriptCount();
+        // How many steps it takes depends on what the graphics cache already holds: the pictures of the board
+        // on show may be the tutorial's as well. What counts is that it ends, and that entering builds nothing.
         int steps = 0;
         while (launcher.PrepareBoardAhead(c.board, Screen(), true) && steps < 100)
             ++steps;
-        EXPECT_GT(steps, 0) << c.what;
+        EXPECT_LT(steps, 100) << c.what;
         EXPECT_FALSE(launcher.PrepareBoardAhead(c.board, Screen(), true)) << c.what << ": once ready, nothing more";
 
         Enter(c.make());
