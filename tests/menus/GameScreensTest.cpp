@@ -81,6 +81,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/menus/ScriptedScreens.h"
 #include "tests/render/BlitterTestHelpers.h"
+#include "tests/support/KeyPressEvent.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
@@ -866,11 +867,7 @@ protected:
     void Type(const std::string& text)
     {
         for (const char c : text) {
-            SDL_Event event{};
-            event.type = SDL_KEYDOWN;
-            event.key.state = SDL_PRESSED;
-            event.key.keysym.sym = c == '\r' ? SDLK_RETURN : SDLKey(c);
-            event.key.keysym.unicode = Uint16(static_cast<unsigned char>(c));
+            SDL_Event event = testsupport::KeyPressOf(c);
             ASSERT_EQ(SDL_PushEvent(&event), 0);
             host->ProcessEvents();
             host->DoFrame(false, false, false);
