@@ -50,7 +50,7 @@ public:
     const std::string& GetWarning() const { return m_warning; }
 
     static constexpr int kKeptLines = 5000;
-    // Far more than 5000 lines of the game's own; a larger file is read from this far before its end.
+    // Room for 5000 lines of the usual length; of a larger file only this much of its end is read.
     static constexpr std::size_t kKeptBytes = std::size_t(1) << 20;
     static constexpr int64_t kFlushIntervalMs = 3000;
 
