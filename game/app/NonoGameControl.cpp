@@ -279,7 +279,12 @@ std::string TNonoGameControl::GetPlayerName() const
 void TNonoGameControl::OpenPlayerLog()
 {
     m_playerLog.reset();
-    m_playerLog = std::make_unique<TLogFile>(GetSaveDataPath(), PlayerLogName(GetPlayerName()), false);
+    // The player's log never flushes each line: the flush marker is for following the main log.
+    m_playerLog = std::make_unique<TLogFile>(GetSaveDataPath(), PlayerLogName(GetPlayerName()), true);
+    // A log that could not be taken over is told where everything else is told; the game plays on.
+    if (!m_playerLog->GetWarning().empty())
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine(m_playerLog->GetWarning());
 }
 
 void TNonoGameControl::WritePlayerLog(const std::string& text)

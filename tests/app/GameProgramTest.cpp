@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <spawn.h>
@@ -18,6 +19,7 @@
 
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/Settings.h"
+#include "game/model/ProfileStore.h"
 #include "tests/crashreport/support/LoopbackHttpServer.h"
 #include "tests/crashreport/support/ZipContents.h"
 #include "tests/support/GameProcess.h"
@@ -386,4 +388,83 @@ TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
         EXPECT_EQ(entries.count(name), 1u) << name;
     EXPECT_NE(entries["crashdump.dmp"].find("SIGSEGV"), std::string::npos) << entries["crashdump.dmp"].substr(0, 400);
     EXPECT_NE(entries["mainlog.txt"].find(kRunning), std::string::npos);
+}
+
+// The main log and the player's log where something else stands, a folder or a link to /dev/zero, as a
+// player's folder can hold them: the game starts all the same, within the time any start takes, says once
+// on stderr (and in the main log, when it keeps one) what it found, and ends in order on SIGTERM. Nothing is
+// read from the device and nothing of the folder is touched.
+TEST_F(GameProgramTest, LogsThatAreFoldersOrLinksToADeviceNeverStopTheStart)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
+    const fs::path saveFolder = m_root / "data" / "marrowdale";
+    {
+        NoNo::TProgressRecord record;
+        record.profiles["Tester"] = NoNo::TProfileState();
+        record.currentProfileName = "Tester";
+        TMSVCGlobalBlowFish cipher;
+        ASSERT_TRUE(NoNo::TProfileStore(saveFolder.string() + "/", saveFolder.string() + "/common/").Save(record));
+    }
+    const fs::path mainLog = saveFolder / "mainlog.txt";
+    const fs::path playerLog = saveFolder / "Testerlevelslog.txt";
+    const auto makeFolder = [](const fs::path& path) {
+        fs::create_directory(path);
+        std::ofstream(path / "kept.txt") << "mine";
+    };
+    const auto linkToZero = [](const fs::path& path) { fs::create_symlink("/dev/zero", path); };
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path&)> placeMain;
+        std::function<void(const fs::path&)> placePlayer;
+        bool keepsMainLog;
+    };
+    const Case cases[] = {
+        {"the main log a folder, the player's a link to /dev/zero", makeFolder, linkToZero, false},
+        {"the main log a link to /dev/zero, the player's a folder", linkToZero, makeFolder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& path : {mainLog, playerLog})
+            for (const char* suffix : {"", ".bad"})
+                fs::remove_all(path.string() + suffix);
+        c.placeMain(mainLog);
+        c.placePlayer(playerLog);
+        const std::size_t index = m_started.size();
+        const pid_t game = Start({}, kDummyVideo);
+        // The game has built its engine and its game control: the log set aside has a new file in its place.
+        const fs::path written = c.keepsMainLog ? mainLog : playerLog;
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+        int status = 0;
+        bool ended = false;
+        while (fs::symlink_status(written).type() != fs::file_type::regular &&
+               std::chrono::steady_clock::now() < deadline && !(ended = ::waitpid(game, &status, WNOHANG) == game))
+            std::this_thread::sleep_for(50ms);
+        ASSERT_FALSE(ended) << "the start ended with " << status << ": " << Output(index);
+        ASSERT_EQ(fs::symlink_status(written).type(), fs::file_type::regular) << Output(index);
+        if (c.keepsMainLog) {
+            ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << LogText() << Output(index);
+        }
+        ::kill(game, SIGTERM);
+        EXPECT_EQ(WaitForExit(game, kExitLimit), 0) << Output(index);
+
+        const std::string output = Output(index);
+        for (const fs::path& path : {mainLog, playerLog}) {
+            const std::string said = "The log " + path.string() + " ";
+            EXPECT_EQ(output.find(said), output.rfind(said)) << "once: " << output;
+            EXPECT_NE(output.find(said), std::string::npos) << output;
+            if (c.keepsMainLog) {
+                EXPECT_NE(LogText().find(said), std::string::npos) << LogText();
+            }
+        }
+        const fs::path folder = c.keepsMainLog ? playerLog : mainLog;
+        std::ifstream kept(folder / "kept.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+        EXPECT_EQ(fs::read_symlink(written.string() + ".bad"), "/dev/zero");
+        EXPECT_FALSE(fs::exists(saveFolder / "crashdump.dmp"));
+        if (c.keepsMainLog) {
+            EXPECT_NE(LogText().find("Quit requested"), std::string::npos) << LogText();
+        }
+    }
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/host/SDLGameBase.h"
 #include "game/app/NonoGameControl.h"
@@ -135,4 +137,47 @@ TEST_F(GameControlTest, AStartBeginsAFreshRun)
     EXPECT_LT(run.boardScales.board, 0.0f);
     EXPECT_EQ(run.statueNoseClicks, 0);
     EXPECT_EQ(run.gemChimes, 0u);
+}
+
+// The current player's log where something else stands: the game control starts all the same, the main log
+// says once what was wrong, and the player's lines go to a new log or nowhere.
+TEST_F(GameControlTest, APlayersLogThatCannotBeTakenOverNeverStopsTheStart)
+{
+    namespace fs = std::filesystem;
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& path)> place;
+        const char* warning;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }, " is a folder; ", false},
+        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         " was a link to /dev/zero, not a file; it is kept as ", true},
+    };
+    {
+        auto control = Start();
+        control->GetProgress().AddProfile("Ann");
+    }
+    const std::string path = SaveFolder() + "Annlevelslog.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+        fs::remove_all(path + ".bad", ignored);
+        c.place(path);
+        {
+            TMainLogFile mainLog(home.Path());
+            auto control = Start();
+            EXPECT_EQ(control->GetPlayerName(), "Ann");
+            control->WritePlayerLog("a line of the player's");
+        }
+        const std::string mainLog = ReadWholeFile(home.Path() + "mainlog.txt");
+        EXPECT_NE(mainLog.find("The log " + path + c.warning), std::string::npos) << mainLog;
+        EXPECT_EQ(fs::is_regular_file(path), c.written);
+        if (c.written) {
+            EXPECT_NE(ReadWholeFile(path).find("a line of the player's"), std::string::npos);
+        }
+    }
 }
