@@ -1,5 +1,6 @@
 #include "crashreport/Kestrany.h"
 
+#include "crashreport/AbandonedFolders.h"
 #include "crashreport/CrashDumper.h"
 #include "crashreport/CrashReportLanguage.h"
 #include "crashreport/KestranyCommandLine.h"
@@ -47,6 +48,8 @@ void RemovePrivateFilesOnTermination()
 bool CKestrany::OnInit()
 {
     RemovePrivateFilesOnTermination();
+    // What an earlier copy could not remove (it was killed outright) holds the player's data: it goes first.
+    RemoveAbandonedPrivateFolders();
     SetVendorName("'Vantorel'");
     SetAppName("'Crash Reporter'");
     testDriver_ = KestranyTestDriver::FromEnvironment();

@@ -96,8 +96,8 @@ TEST(CrashReportForm, NinePartsInTheServersOrder)
     values.applicationVersion = "1.402";
     values.readableApplicationName = "Puzzle Game";
     values.languageName = "german";
-    const auto parts =
-        BuildCrashReportForm(values, {"Ann\n", "ann.example", "It crashed."}, "a\nb\nc", "/tmp/x/crashreport.zip");
+    const auto parts = BuildCrashReportForm(values, {"Ann\n", "ann.example", "It crashed."}, "/tmp/x/crashlogtext.txt",
+                                            "/tmp/x/crashreport.zip");
 
     using Content = CurlHTTP::FormContent;
     struct Expected
@@ -110,7 +110,7 @@ TEST(CrashReportForm, NinePartsInTheServersOrder)
         {"desc", Content::CopyContents, "It crashed."},
         {"submitter", Content::CopyContents, "Ann"},
         {"email", Content::CopyContents, "\"Ann\" <ann.example>"},
-        {"crashlog", Content::CopyContents, "a\nb\nc"},
+        {"crashlog", Content::TextFromFile, "/tmp/x/crashlogtext.txt"},
         {"appid", Content::CopyContents, "marrowdale"},
         {"appver", Content::CopyContents, "1.402"},
         {"dump", Content::File, "/tmp/x/crashreport.zip"},
