@@ -6,9 +6,7 @@
 #include <chrono>
 #include <optional>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace crashreport;
@@ -16,14 +14,9 @@ using namespace crashreport;
 namespace {
 using namespace std::chrono_literals;
 
-// Sets a folder's modification time this far back (what its age is read from).
 void Age(const std::filesystem::path& path, std::chrono::seconds age)
 {
-    timespec times[2];
-    ::clock_gettime(CLOCK_REALTIME, &times[0]);
-    times[0].tv_sec -= age.count();
-    times[1] = times[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+    SetModificationTimeBack(path, age);
 }
 
 TEST(AbandonedFolders, OnlyThisProgramsUnusedFoldersOfThisUserGo)
