@@ -130,10 +130,8 @@ void CrashDumper::SetClientArea(int width, int height)
 
 void CrashDumper::ShowMessage(const wxString& text, const wxString& caption)
 {
-    if (presenter_) {
-        presenter_(text, caption);
+    if (presenter_ && presenter_(text, caption))
         return;
-    }
     wxMessageDialog box(this, text, caption, wxOK);
     box.ShowModal();
 }
