@@ -65,6 +65,7 @@ protected:
         dialog_ = new CrashDumper(values_, settings);
         dialog_->SetMessagePresenter([this](const wxString& text, const wxString& caption) {
             messages_.emplace_back(caption.utf8_string(), text.utf8_string());
+            return true;
         });
         return *dialog_;
     }
