@@ -8,6 +8,7 @@
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/Settings.h"
 #include "engine/foundation/StartupTimeline.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/Translation.h"
@@ -44,6 +45,8 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     m_progress = std::make_unique<TGameProgress>(this, TProfileStore(GetSaveDataPath(), GetCommonDataPath()));
     m_progress->LoadProfiles();
     GFX::StartupTimeline::Mark("indexes and profiles");
+    if (m_host)
+        CheckSettingsCanBeSaved();
     if (m_host) {
         GFX::TSDLGameBase* host = m_host.get();
         host->SetSuspendedGameSaver([host] { GFX::SaveSuspendedGameOfCurrentState(*host); });
@@ -122,12 +125,11 @@ void TNonoGameControl::RequestQuit()
 {
     if (m_quitRequested)
         return;
-    // Progress the last save could not write is tried once more; when that fails too, the player
-    // decides, in a box shown at the next frame (the request may come from inside another box). A
-    // second quit request meanwhile quits.
-    if (!m_quitQuestionDue && !m_quitQuestionShown && m_progress && m_progress->HasUnsavedProgress() &&
-        !m_progress->SaveProfiles() && m_host && !m_host->IsQuitRequested() &&
-        m_host->GetStateManager().GetCurrentState()) {
+    // The progress is saved here, while the player can still be asked: when the save fails (the
+    // first failure of the run or one more), the player decides, in a box shown at the next frame
+    // (the request may come from inside another box). A second quit request meanwhile quits.
+    if (!m_quitQuestionDue && !m_quitQuestionShown && m_progress && !m_progress->SaveProfiles() && m_host &&
+        !m_host->IsQuitRequested() && m_host->GetStateManager().GetCurrentState()) {
         m_quitQuestionDue = true;
         if (TMainLogFile* log = TMainLogFile::GetSingleton())
             log->WriteLine("Quit requested with unsaved progress; asking the player");
@@ -191,7 +193,27 @@ void TNonoGameControl::TellProgressNotSaved(int errorNumber)
 
 void TNonoGameControl::TellProfilesRestoredFromBackup(const std::string& damagedFileKeptAs)
 {
-    m_notices.push_back(ProfilesRestoredNotice(damagedFileKeptAs));
+    // A working file that could not be moved aside (a folder in its place, or a file the system
+    // refuses to read) is still where it was.
+    if (m_progress && damagedFileKeptAs == m_progress->GetStore().WorkingPath())
+        m_notices.push_back(ProfilesFromBackupNotice(damagedFileKeptAs));
+    else
+        m_notices.push_back(ProfilesRestoredNotice(damagedFileKeptAs));
+}
+
+void TNonoGameControl::TellProfilesUnreadable(const std::vector<std::string>& filesKeptAt)
+{
+    m_notices.push_back(ProfilesUnreadableNotice(filesKeptAt));
+}
+
+void TNonoGameControl::CheckSettingsCanBeSaved()
+{
+    // The settings are written when the game ends, too late to tell anyone; a save now finds out
+    // whether that will work, while the player can still be told.
+    TMyRegistrySettings& settings = m_host->GetSettings();
+    if (settings.SaveAll())
+        return;
+    m_notices.push_back(SettingsNotSavedNotice(settings.GetFilePath(), settings.GetLastSaveErrorNumber()));
 }
 
 void TNonoGameControl::ShowNextNotice()

@@ -30,6 +30,13 @@ std::string SaveFailureReason(int errorNumber)
     case EPERM:
     case EROFS:
         return GFX::TranslateText("The game may not write into its save folder.");
+    // A folder where the file belongs, a file where its folder belongs, a link to a device.
+    case EISDIR:
+    case ENOTDIR:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EINVAL:
+        return GFX::TranslateText("Something that is not the game's file stands in its place.");
     default:
         return GFX::TranslateText("The disk reported an error.");
     }
@@ -67,6 +74,34 @@ TPlayerNotice ProfilesRestoredNotice(const std::string& damagedFileKeptAs)
             Filled(GFX::TranslateText("The file with the players' progress was damaged. It was kept as <FILE> and "
                                       "the last backup was loaded; progress since then may be missing."),
                    "<FILE>", damagedFileKeptAs)};
+}
+
+TPlayerNotice ProfilesFromBackupNotice(const std::string& unreadableFile)
+{
+    return {GFX::TranslateText("Profiles restored"),
+            Filled(GFX::TranslateText("The file with the players' progress, <FILE>, cannot be read. The last backup "
+                                      "was loaded; progress since then may be missing."),
+                   "<FILE>", unreadableFile)};
+}
+
+TPlayerNotice ProfilesUnreadableNotice(const std::vector<std::string>& filesKeptAt)
+{
+    std::string files;
+    for (const std::string& file : filesKeptAt)
+        files += (files.empty() ? "" : "\n") + file;
+    return {GFX::TranslateText("Saved players unreadable"),
+            Filled(GFX::TranslateText("The saved players could not be read, nor could their backup. The damaged "
+                                      "files were kept as:\n<FILES>\nA new player can start now."),
+                   "<FILES>", files)};
+}
+
+TPlayerNotice SettingsNotSavedNotice(const std::string& settingsFile, int errorNumber)
+{
+    return {GFX::TranslateText("Settings not saved"),
+            Filled(Filled(GFX::TranslateText("The settings cannot be saved in <FILE>. <REASON> Changes to them last "
+                                             "until you quit."),
+                          "<FILE>", settingsFile),
+                   "<REASON>", SaveFailureReason(errorNumber))};
 }
 
 } // namespace NoNo

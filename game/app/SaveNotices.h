@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace NoNo {
 
@@ -23,5 +24,11 @@ std::string TryAgainChoice();
 std::string QuitAnywayChoice();
 // The damaged profile file was kept under that name and the backup loaded.
 TPlayerNotice ProfilesRestoredNotice(const std::string& damagedFileKeptAs);
+// The profile file at that path cannot be read (it stays there) and the backup was loaded.
+TPlayerNotice ProfilesFromBackupNotice(const std::string& unreadableFile);
+// No saved player could be read; the unreadable files lie at those paths now.
+TPlayerNotice ProfilesUnreadableNotice(const std::vector<std::string>& filesKeptAt);
+// The settings cannot be saved in that file; this run keeps them in memory.
+TPlayerNotice SettingsNotSavedNotice(const std::string& settingsFile, int errorNumber);
 
 } // namespace NoNo

@@ -86,3 +86,51 @@ TEST_F(SaveNoticesTest, EachReasonHasASentenceOfItsOwn)
               "The file with the players' progress was damaged. It was kept as /save/profilesv2.bad and the last "
               "backup was loaded; progress since then may be missing.");
 }
+
+TEST_F(SaveNoticesTest, UnreadablePlayersAndSettingsAreToldWithTheirFiles)
+{
+    EXPECT_EQ(SaveFailureReason(EISDIR), "Something that is not the game's file stands in its place.");
+    EXPECT_EQ(SaveFailureReason(ENOTDIR), SaveFailureReason(EISDIR));
+    const TPlayerNotice lost = ProfilesUnreadableNotice({"/save/profilesv2.bad", "/save/profiles_backupv2.bad"});
+    EXPECT_EQ(lost.title, "Saved players unreadable");
+    EXPECT_EQ(lost.message, "The saved players could not be read, nor could their backup. The damaged files were "
+                            "kept as:\n/save/profilesv2.bad\n/save/profiles_backupv2.bad\nA new player can start now.");
+    EXPECT_EQ(ProfilesFromBackupNotice("/save/profilesv2").message,
+              "The file with the players' progress, /save/profilesv2, cannot be read. The last backup was loaded; "
+              "progress since then may be missing.");
+    const TPlayerNotice settings = SettingsNotSavedNotice("/config/marrowdale/settings", EROFS);
+    EXPECT_EQ(settings.title, "Settings not saved");
+    EXPECT_EQ(settings.message, "The settings cannot be saved in /config/marrowdale/settings. The game may not write "
+                                "into its save folder. Changes to them last until you quit.");
+}
+
+// Damaged players at start become one notice naming the kept files; the game asks for a new player.
+TEST_F(SaveNoticesTest, PlayersThatCannotBeReadAtStartBecomeANotice)
+{
+    const std::string save = home.Path() + "marrowdale/";
+    std::filesystem::create_directories(save);
+    WriteText(save + "profilesv2", "random bytes");
+    WriteText(save + "profiles_backupv2", "more random bytes");
+    auto control = Start();
+    EXPECT_TRUE(control->GetProgress().GetProfiles().empty());
+    ASSERT_EQ(control->GetPendingNotices().size(), 1u);
+    EXPECT_EQ(control->GetPendingNotices()[0].title, "Saved players unreadable");
+    const std::string& message = control->GetPendingNotices()[0].message;
+    EXPECT_NE(message.find("\n" + save + "profilesv2.bad\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("\n" + save + "profiles_backupv2.bad\n"), std::string::npos) << message;
+}
+
+// The first save that fails may be the one at quit (nothing was saved during the run): it is found
+// there, while the player can still be asked, not only when the game control goes.
+TEST_F(SaveNoticesTest, TheFirstSaveThatFailsIsTheOneAtQuit)
+{
+    const std::string save = home.Path() + "marrowdale/";
+    std::filesystem::create_directories(save + "profilesv2");
+    auto control = Start();
+    ASSERT_FALSE(control->GetProgress().HasUnsavedProgress());
+    control->RequestQuit();
+    EXPECT_TRUE(control->GetProgress().HasUnsavedProgress());
+    EXPECT_EQ(control->GetProgress().GetUnsavedErrorNumber(), EISDIR);
+    ASSERT_FALSE(control->GetPendingNotices().empty());
+    EXPECT_EQ(control->GetPendingNotices().back().title, "Progress not saved");
+}

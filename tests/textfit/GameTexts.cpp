@@ -16,6 +16,8 @@ const char* const kTempleScreen = "s5_tempelauswahlscreen";
 const std::pair<const char*, const char*> kBoxTitles[] = {
     {"501_messsageboxok", "Progress not saved"},
     {"501_messsageboxok", "Profiles restored"},
+    {"501_messsageboxok", "Saved players unreadable"},
+    {"501_messsageboxok", "Settings not saved"},
     {"501_messsageboxok", "Sorting done!"},
     {"501_messsageboxok", "Sorting failed for some files!"},
     {"503_messsageboxchoice", "Oh no..."},
