@@ -30,6 +30,7 @@
 #include "game/screens/S0_LoadingResources.h"
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S3_MainMenu.h"
+#include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/TJungleScreenBase.h"
 
 namespace NoNo {
@@ -233,7 +234,11 @@ void TNonoGameControl::ShowNextNotice()
         AskBeforeQuittingUnsaved();
         return;
     }
-    if (dynamic_cast<TJungleScreenBase*>(manager.GetCurrentState().get()) == nullptr)
+    // At a first start the main menu asks for a name at once: what is told about the saved players
+    // comes before that question, over it.
+    const auto* newPlayer = dynamic_cast<const S4_AddNewPlayer*>(manager.GetCurrentState().get());
+    const bool firstName = newPlayer != nullptr && !newPlayer->IsFromPlayerSelection();
+    if (dynamic_cast<TJungleScreenBase*>(manager.GetCurrentState().get()) == nullptr && !firstName)
         return;
     // A damaged level that made the flow take another way (a tutorial that cannot start gives the
     // temple map) is told on the screen it led to.
@@ -243,8 +248,10 @@ void TNonoGameControl::ShowNextNotice()
         return;
     const TPlayerNotice notice = m_notices.front();
     m_notices.erase(m_notices.begin());
-    manager.ChangeState(
-        std::make_shared<GFX::S500_MessageBox>(notice.title, notice.message, GFX::S500_MessageBox::kOk, true));
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine("Telling the player: " + notice.title);
+    manager.ChangeState(std::make_shared<GFX::S500_MessageBox>(notice.title, notice.message,
+                                                               GFX::S500_MessageBox::kLargeOkScreen, true));
 }
 
 void TNonoGameControl::SetMouseCursor(TCursorType type)

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "engine/foundation/Translation.h"
+#include "platform/Folders.h"
 
 namespace NoNo {
 namespace {
@@ -17,6 +18,36 @@ std::string Filled(std::string text, const std::string& placeholder, const std::
 }
 
 } // namespace
+
+std::string ShownPath(const std::string& path, std::string home)
+{
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    std::string shown = path;
+    if (home.size() > 1 && (path == home || path.rfind(home + "/", 0) == 0))
+        shown = "~" + path.substr(home.size());
+    // A path has no blank to wrap at: a long one is broken after a "/", so that it stays inside the box.
+    constexpr std::size_t kLongestLine = 40;
+    std::string broken;
+    std::size_t lineLength = 0;
+    for (std::size_t start = 0; start < shown.size();) {
+        const std::size_t slash = shown.find('/', start);
+        const std::size_t end = slash == std::string::npos ? shown.size() : slash + 1;
+        if (lineLength > 0 && lineLength + (end - start) > kLongestLine) {
+            broken += '\n';
+            lineLength = 0;
+        }
+        broken += shown.substr(start, end - start);
+        lineLength += end - start;
+        start = end;
+    }
+    return broken;
+}
+
+std::string ShownPath(const std::string& path)
+{
+    return ShownPath(path, platform::GetHomeFolder());
+}
 
 std::string SaveFailureReason(int errorNumber)
 {
@@ -73,7 +104,7 @@ TPlayerNotice ProfilesRestoredNotice(const std::string& damagedFileKeptAs)
     return {GFX::TranslateText("Profiles restored"),
             Filled(GFX::TranslateText("The file with the players' progress was damaged. It was kept as <FILE> and "
                                       "the last backup was loaded; progress since then may be missing."),
-                   "<FILE>", damagedFileKeptAs)};
+                   "<FILE>", ShownPath(damagedFileKeptAs))};
 }
 
 TPlayerNotice ProfilesFromBackupNotice(const std::string& unreadableFile)
@@ -81,18 +112,25 @@ TPlayerNotice ProfilesFromBackupNotice(const std::string& unreadableFile)
     return {GFX::TranslateText("Profiles restored"),
             Filled(GFX::TranslateText("The file with the players' progress, <FILE>, cannot be read. The last backup "
                                       "was loaded; progress since then may be missing."),
-                   "<FILE>", unreadableFile)};
+                   "<FILE>", ShownPath(unreadableFile))};
 }
 
 TPlayerNotice ProfilesUnreadableNotice(const std::vector<std::string>& filesKeptAt)
 {
-    std::string files;
-    for (const std::string& file : filesKeptAt)
-        files += (files.empty() ? "" : "\n") + file;
+    // All of them lie in the player's save folder: it is named once, the files by their names.
+    std::string folder;
+    std::string names;
+    for (const std::string& file : filesKeptAt) {
+        const std::size_t slash = file.rfind('/');
+        if (folder.empty())
+            folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+        names += (names.empty() ? "" : "\n") + (slash == std::string::npos ? file : file.substr(slash + 1));
+    }
     return {GFX::TranslateText("Saved players unreadable"),
-            Filled(GFX::TranslateText("The saved players could not be read, nor could their backup. The damaged "
-                                      "files were kept as:\n<FILES>\nA new player can start now."),
-                   "<FILES>", files)};
+            Filled(Filled(GFX::TranslateText("The saved players and their backup cannot be read. The damaged files "
+                                             "were kept in <FOLDER>\n<FILES>\nA new player can start now."),
+                          "<FOLDER>", ShownPath(folder)),
+                   "<FILES>", names)};
 }
 
 TPlayerNotice SettingsNotSavedNotice(const std::string& settingsFile, int errorNumber)
@@ -100,7 +138,7 @@ TPlayerNotice SettingsNotSavedNotice(const std::string& settingsFile, int errorN
     return {GFX::TranslateText("Settings not saved"),
             Filled(Filled(GFX::TranslateText("The settings cannot be saved in <FILE>. <REASON> Changes to them last "
                                              "until you quit."),
-                          "<FILE>", settingsFile),
+                          "<FILE>", ShownPath(settingsFile)),
                    "<REASON>", SaveFailureReason(errorNumber))};
 }
 

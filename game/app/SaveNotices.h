@@ -13,6 +13,10 @@ struct TPlayerNotice
     std::string message;
 };
 
+// A path as the player reads it in a box: the home folder as "~", and a line break after a "/" where a
+// line would grow too long.
+std::string ShownPath(const std::string& path, std::string home);
+std::string ShownPath(const std::string& path);
 // A sentence on why a save failed, for the error number (0: no known reason).
 std::string SaveFailureReason(int errorNumber);
 // The progress stays in memory; the game tries again at the next save and at quit.

@@ -93,8 +93,8 @@ TEST_F(SaveNoticesTest, UnreadablePlayersAndSettingsAreToldWithTheirFiles)
     EXPECT_EQ(SaveFailureReason(ENOTDIR), SaveFailureReason(EISDIR));
     const TPlayerNotice lost = ProfilesUnreadableNotice({"/save/profilesv2.bad", "/save/profiles_backupv2.bad"});
     EXPECT_EQ(lost.title, "Saved players unreadable");
-    EXPECT_EQ(lost.message, "The saved players could not be read, nor could their backup. The damaged files were "
-                            "kept as:\n/save/profilesv2.bad\n/save/profiles_backupv2.bad\nA new player can start now.");
+    EXPECT_EQ(lost.message, "The saved players and their backup cannot be read. The damaged files were kept in "
+                            "/save/\nprofilesv2.bad\nprofiles_backupv2.bad\nA new player can start now.");
     EXPECT_EQ(ProfilesFromBackupNotice("/save/profilesv2").message,
               "The file with the players' progress, /save/profilesv2, cannot be read. The last backup was loaded; "
               "progress since then may be missing.");
@@ -116,8 +116,8 @@ TEST_F(SaveNoticesTest, PlayersThatCannotBeReadAtStartBecomeANotice)
     ASSERT_EQ(control->GetPendingNotices().size(), 1u);
     EXPECT_EQ(control->GetPendingNotices()[0].title, "Saved players unreadable");
     const std::string& message = control->GetPendingNotices()[0].message;
-    EXPECT_NE(message.find("\n" + save + "profilesv2.bad\n"), std::string::npos) << message;
-    EXPECT_NE(message.find("\n" + save + "profiles_backupv2.bad\n"), std::string::npos) << message;
+    EXPECT_NE(message.find(ShownPath(save) + "\nprofilesv2.bad\nprofiles_backupv2.bad\n"), std::string::npos)
+        << message;
 }
 
 // The first save that fails may be the one at quit (nothing was saved during the run): it is found
@@ -133,4 +133,29 @@ TEST_F(SaveNoticesTest, TheFirstSaveThatFailsIsTheOneAtQuit)
     EXPECT_EQ(control->GetProgress().GetUnsavedErrorNumber(), EISDIR);
     ASSERT_FALSE(control->GetPendingNotices().empty());
     EXPECT_EQ(control->GetPendingNotices().back().title, "Progress not saved");
+}
+
+// In a box a path reads from the home folder on, and a long one breaks after a "/" to stay inside.
+TEST_F(SaveNoticesTest, APathIsShownFromTheHomeFolderAndBrokenWhereItIsLong)
+{
+    struct Case
+    {
+        const char* path;
+        const char* home;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/home/ayla/.config/marrowdale/settings", "/home/ayla", "~/.config/marrowdale/settings"},
+        {"/home/ayla/.config/marrowdale/settings", "/home/ayla/", "~/.config/marrowdale/settings"},
+        {"/home/aylanna/x", "/home/ayla", "/home/aylanna/x"},
+        {"/srv/x", "/", "/srv/x"},
+        {"/home/ayla/.local/share/marrowdale/profiles_backupv2.bad", "/home/ayla",
+         "~/.local/share/marrowdale/\nprofiles_backupv2.bad"},
+        {"/a-rather-long-folder-name/another-long-folder/third/file", "",
+         "/a-rather-long-folder-name/\nanother-long-folder/third/file"},
+        {"/one-single-folder-name-longer-than-any-line-of-a-box/f", "",
+         "/\none-single-folder-name-longer-than-any-line-of-a-box/\nf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownPath(c.path, c.home), c.shown) << c.path;
 }
