@@ -1,6 +1,7 @@
 #include "game/app/NonoGameControl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/audio/SoundPlayer.h"
@@ -43,7 +44,13 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     const std::string dataFolder = m_host ? m_host->GetDataPath() : std::string();
     m_templeIndex = std::make_unique<TTempleIndex>(dataFolder);
     m_rankIndex = std::make_unique<TRankIndex>(dataFolder);
-    m_progress = std::make_unique<TGameProgress>(this, TProfileStore(GetSaveDataPath(), GetCommonDataPath()));
+    // The shared copy of the profiles is a convenience: a folder that cannot be made for it (a file in
+    // its place) leaves the game without one, never without a start.
+    const std::optional<std::string> commonFolder = GFX::TryGetCommonDataPath();
+    if (!commonFolder)
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine("WARNING: the shared profile folder cannot be made; no shared copy is kept");
+    m_progress = std::make_unique<TGameProgress>(this, TProfileStore(GetSaveDataPath(), commonFolder.value_or("")));
     m_progress->LoadProfiles();
     GFX::StartupTimeline::Mark("indexes and profiles");
     if (m_host)

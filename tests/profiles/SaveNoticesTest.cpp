@@ -159,3 +159,20 @@ TEST_F(SaveNoticesTest, APathIsShownFromTheHomeFolderAndBrokenWhereItIsLong)
     for (const Case& c : cases)
         EXPECT_EQ(ShownPath(c.path, c.home), c.shown) << c.path;
 }
+
+// A file where the folder of the shared copy belongs: the game starts without a shared copy, and the
+// player's own files are read and saved as ever.
+TEST_F(SaveNoticesTest, AFileWhereTheSharedFolderBelongsStopsNothing)
+{
+    const std::string save = home.Path() + "marrowdale/";
+    std::filesystem::create_directories(save);
+    WriteText(save + "common", "a file where the folder belongs");
+    {
+        auto control = Start();
+        control->GetProgress().AddProfile("Bob");
+        EXPECT_TRUE(control->GetProgress().SaveProfiles());
+    }
+    auto control = Start();
+    EXPECT_EQ(control->GetProgress().GetPlayerName(), "Bob");
+    EXPECT_TRUE(std::filesystem::is_regular_file(save + "common"));
+}
