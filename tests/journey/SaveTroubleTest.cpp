@@ -4,6 +4,7 @@
 // ends. Nothing of the player's is lost on the way.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -158,7 +159,9 @@ TEST_F(SaveTroubleTest, SavedPlayersThatCannotBeReadAreToldBeforeTheGameAsksForA
         const char* title;
     };
     const Case cases[] = {{"en", "1024x768", "Saved players unreadable"},
-                          {"de", "640x480", "Gespeicherte Spieler unlesbar"}};
+                          {"en", "640x480", "Saved players unreadable"},
+                          {"de", "640x480", "Gespeicherte Spieler unlesbar"},
+                          {"de", "1024x768", "Gespeicherte Spieler unlesbar"}};
     for (const Case& c : cases) {
         NewHome(c.language);
         const fs::path save = m_game->SaveFolder();
@@ -166,7 +169,7 @@ TEST_F(SaveTroubleTest, SavedPlayersThatCannotBeReadAreToldBeforeTheGameAsksForA
         const std::string backup(200, '\xa5');
         WriteAll(save / "profilesv2", working);
         WriteAll(save / "profiles_backupv2", backup);
-        Journey(std::string("players-") + c.language, [&] {
+        Journey(std::string("players-") + c.language + "-" + c.screenSize, [&] {
             Start(c.language, c.screenSize);
             ExpectNotice(c.title, "saved-players-unreadable");
             CreatePlayerAndQuit("Newcomer");
@@ -200,6 +203,12 @@ TEST_F(SaveTroubleTest, SettingsThatCannotBeSavedAreToldOnceAtStart)
              fs::create_symlink("/dev/zero", folder / "settings");
          },
          [](const fs::path& folder) { return fs::is_symlink(folder / "settings"); }},
+        {"settings-pipe", "de", "640x480", "Einstellungen nicht gespeichert",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             ::mkfifo((folder / "settings").c_str(), 0600);
+         },
+         [](const fs::path& folder) { return fs::is_fifo(fs::symlink_status(folder / "settings")); }},
         {"config-folder-a-file", "en", "1024x768", "Settings not saved",
          [](const fs::path& folder) {
              fs::create_directories(folder.parent_path());
@@ -227,9 +236,17 @@ TEST_F(SaveTroubleTest, SettingsThatCannotBeSavedAreToldOnceAtStart)
 // keeps asking while the save fails; "Quit anyway" ends the game, and the backup is still there.
 TEST_F(SaveTroubleTest, ASaveThatFailsFirstAtQuitAsksBeforeTheGameEnds)
 {
-    NewHome("en");
-    const fs::path save = m_game->SaveFolder();
+    struct Case
     {
+        const char* language;
+        const char* screenSize;
+        // The start of the title, in the language.
+        const char* restoredTitle;
+    };
+    const Case cases[] = {{"en", "640x480", "Profiles restored"}, {"de", "1024x768", "Spielst"}};
+    for (const Case& c : cases) {
+        NewHome(c.language);
+        const fs::path save = m_game->SaveFolder();
         NoNo::TProgressRecord record;
         record.profiles["Ayla"] = NoNo::TProfileState();
         record.currentProfileName = "Ayla";
@@ -237,27 +254,27 @@ TEST_F(SaveTroubleTest, ASaveThatFailsFirstAtQuitAsksBeforeTheGameEnds)
         ASSERT_TRUE(store.Save(record));
         fs::rename(save / "profilesv2", save / "profiles_backupv2");
         fs::create_directory(save / "profilesv2");
+        const std::string backup = ReadAll(save / "profiles_backupv2");
+        Journey(std::string("quit-question-") + c.language + "-" + c.screenSize, [&] {
+            Start(c.language, c.screenSize);
+            ExpectNotice(c.restoredTitle, "profiles-from-backup");
+            m_game->WaitForControl("quest", kScreenLimit);
+            m_game->ClickControl("quit", kControlLimit);
+            m_game->WaitForLine("Quit requested with unsaved progress; asking the player", kScreenLimit);
+            m_game->WaitForControl("mr_choice2", kScreenLimit);
+            std::this_thread::sleep_for(700ms);
+            m_game->Screenshot("quit-without-saving");
+            m_game->ClickControl("mr_choice1", kControlLimit);
+            m_game->WaitForLine("Saving the profiles failed", kScreenLimit);
+            m_game->WaitForControl("mr_choice2", kScreenLimit);
+            if (!m_game->IsRunning())
+                throw TJourneyFailure("the game to keep asking after \"Try again\" failed");
+            m_game->ClickControl("mr_choice2", kControlLimit);
+            const int code = m_game->WaitForExit(kExitLimit);
+            if (code != 0)
+                throw TJourneyFailure("the game to end with 0, it ended with " + std::to_string(code));
+        });
+        EXPECT_TRUE(fs::is_directory(save / "profilesv2")) << c.language;
+        EXPECT_EQ(ReadAll(save / "profiles_backupv2"), backup) << c.language;
     }
-    const std::string backup = ReadAll(save / "profiles_backupv2");
-    Journey("quit-question", [&] {
-        Start("en", "640x480");
-        ExpectNotice("Profiles restored", "profiles-from-backup");
-        m_game->WaitForControl("quest", kScreenLimit);
-        m_game->ClickControl("quit", kControlLimit);
-        m_game->WaitForLine("Quit requested with unsaved progress; asking the player", kScreenLimit);
-        m_game->WaitForControl("mr_choice2", kScreenLimit);
-        std::this_thread::sleep_for(700ms);
-        m_game->Screenshot("quit-without-saving");
-        m_game->ClickControl("mr_choice1", kControlLimit);
-        m_game->WaitForLine("Saving the profiles failed", kScreenLimit);
-        m_game->WaitForControl("mr_choice2", kScreenLimit);
-        if (!m_game->IsRunning())
-            throw TJourneyFailure("the game to keep asking after \"Try again\" failed");
-        m_game->ClickControl("mr_choice2", kControlLimit);
-        const int code = m_game->WaitForExit(kExitLimit);
-        if (code != 0)
-            throw TJourneyFailure("the game to end with 0, it ended with " + std::to_string(code));
-    });
-    EXPECT_TRUE(fs::is_directory(save / "profilesv2"));
-    EXPECT_EQ(ReadAll(save / "profiles_backupv2"), backup);
 }
