@@ -169,9 +169,26 @@ std::string CopyFileDurably(const std::string& source, const std::string& target
 ReadResult ReadFileLimited(const std::string& path, std::size_t maxBytes, std::string& bytes)
 {
     bytes.clear();
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe put where a file belongs would otherwise wait for a writer forever.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat info
+    {
+    };
+    const bool known = ::fstat(descriptor, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        // A folder, a device (a link to /dev/zero never ends), a pipe or a socket is never one of our files.
+        const int error = !known ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(descriptor);
+        errno = error;
+        return ReadResult::Failed;
+    }
+    if (std::size_t(info.st_size) > maxBytes) {
+        ::close(descriptor);
+        errno = EFBIG;
+        return ReadResult::TooLarge;
+    }
     std::array<char, 65536> chunk;
     for (;;) {
         const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
@@ -185,9 +202,11 @@ ReadResult ReadFileLimited(const std::string& path, std::size_t maxBytes, std::s
             errno = error;
             return ReadResult::Failed;
         }
+        // The file may grow while it is read.
         if (bytes.size() + std::size_t(count) > maxBytes) {
             ::close(descriptor);
             bytes.clear();
+            errno = EFBIG;
             return ReadResult::TooLarge;
         }
         bytes.append(chunk.data(), static_cast<std::size_t>(count));

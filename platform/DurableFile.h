@@ -53,7 +53,9 @@ enum class ReadResult
     Failed,
     TooLarge
 };
-// Reads a whole file of at most maxBytes bytes.
+// Reads a whole regular file of at most maxBytes bytes. Anything else at the path (a folder, a device, a
+// pipe, or a link to one) fails at once without being read, errno EISDIR for a folder and EINVAL otherwise;
+// errno is EFBIG when the file is too large.
 ReadResult ReadFileLimited(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
 // Last-write time in nanoseconds since the epoch, or nothing (false) when the file is missing.

@@ -73,12 +73,19 @@ std::string GetSaveDataPath()
     AbandonStartUp(kSaveDataFailure);
 }
 
-std::string GetCommonDataPath()
+std::optional<std::string> GFX::TryGetCommonDataPath()
 {
     const std::string folder = CommonDataFolder();
     if (!platform::CreateFolderWithParents(folder))
-        AbandonStartUp(kSaveDataFailure);
+        return std::nullopt;
     return folder;
+}
+
+std::string GetCommonDataPath()
+{
+    if (std::optional<std::string> folder = GFX::TryGetCommonDataPath())
+        return *folder;
+    AbandonStartUp(kSaveDataFailure);
 }
 
 std::string GFX::ChooseTempDataPath(const std::string& candidate)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -104,4 +105,50 @@ TEST_F(DurableFileTest, AWritePastTheFileSizeLimitFailsWithoutEndingTheProgram)
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure names the file-size limit";
     EXPECT_EQ(testsupport::ReadWholeFile(target), "old");
+}
+
+// Only a plain file is read, and never past the limit: what stands in a file's place (a folder, a
+// device that never ends, a pipe nobody writes to) fails at once, without a byte read or a wait.
+TEST_F(DurableFileTest, OnlyARegularFileIsReadAndNeverPastItsLimit)
+{
+    const std::string plain = (m_folder / "plain").string();
+    ASSERT_EQ(platform::WriteFileDurably(plain, "12345"), "");
+    const std::string folder = (m_folder / "folder").string();
+    fs::create_directory(folder);
+    const std::string zero = (m_folder / "zero").string();
+    fs::create_symlink("/dev/zero", zero);
+    const std::string pipe = (m_folder / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string linkToPlain = (m_folder / "link").string();
+    fs::create_symlink(plain, linkToPlain);
+
+    struct Case
+    {
+        std::string path;
+        std::size_t limit;
+        platform::ReadResult result;
+        int error; // errno after a failure
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {plain, 5, platform::ReadResult::Read, 0, "12345"},
+        {linkToPlain, 5, platform::ReadResult::Read, 0, "12345"},
+        {plain, 4, platform::ReadResult::TooLarge, EFBIG, ""},
+        {(m_folder / "missing").string(), 5, platform::ReadResult::Missing, ENOENT, ""},
+        {folder, 5, platform::ReadResult::Failed, EISDIR, ""},
+        {zero, 1 << 20, platform::ReadResult::Failed, EINVAL, ""},
+        {pipe, 5, platform::ReadResult::Failed, EINVAL, ""},
+        {(m_folder / "plain" / "below").string(), 5, platform::ReadResult::Failed, ENOTDIR, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string bytes = "left over";
+        errno = 0;
+        EXPECT_EQ(platform::ReadFileLimited(c.path, c.limit, bytes), c.result);
+        const int error = errno;
+        if (c.result != platform::ReadResult::Read) {
+            EXPECT_EQ(error, c.error) << std::strerror(error);
+        }
+        EXPECT_EQ(bytes, c.bytes);
+    }
 }
