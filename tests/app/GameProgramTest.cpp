@@ -426,6 +426,62 @@ TEST_F(GameProgramTest, ACopyThatHoldsTheLockButDoesNotAnswerNeverKeepsTheGameFr
     ::close(held);
 }
 
+// The cache may be damaged as safely as it may be deleted: the game sets aside what is in the way,
+// rebuilds, and reaches its first screen without a box.
+TEST_F(GameProgramTest, ADamagedGraphicsCacheIsRebuiltAtStart)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    const fs::path cache = m_root / "cache" / "marrowdaleextractedgfx";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"the cache folder a file",
+         [&] {
+             fs::remove_all(cache);
+             std::ofstream(cache) << "in the way";
+         }},
+        {"an archive linked to a device",
+         [&] {
+             fs::remove(cache / "numerics.krc" / "Resources");
+             fs::create_symlink("/dev/zero", cache / "numerics.krc" / "Resources");
+         }},
+        {"a build log linked to a device",
+         [&] {
+             fs::remove(cache / "numerics.krc" / "extracted.log");
+             fs::create_symlink("/dev/zero", cache / "numerics.krc" / "extracted.log");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const testsupport::TSharedGraphicsCache pictures((m_root / "cache").string());
+            if (!fs::is_directory(cache / "numerics.krc")) {
+                // Without shared pictures this test builds them once.
+                const pid_t builder = Start({}, kDummyVideo);
+                ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(m_started.size() - 1);
+                ::kill(builder, SIGTERM);
+                ASSERT_EQ(WaitForExit(builder, kExitLimit), 0);
+            }
+        }
+        c.spoil();
+        const std::string before = LogText();
+        const std::size_t index = m_started.size();
+        const pid_t game = Start({}, kDummyVideo);
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+        while (LogText().find(kRunning, before.size()) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline && ::kill(game, 0) == 0)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_NE(LogText().find(kRunning, before.size()), std::string::npos) << Output(index);
+        EXPECT_NE(LogText().find("which the game did not write there", before.size()), std::string::npos);
+        EXPECT_EQ(Output(index).find("MessageBox"), std::string::npos) << Output(index);
+        ::kill(game, SIGTERM);
+        EXPECT_EQ(WaitForExit(game, kExitLimit), 0) << Output(index);
+    }
+}
+
 TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
