@@ -110,6 +110,8 @@ void CMyWxApp3_wxstaticApp::LogLockTrouble() const
         log->WriteLine("Single-instance lock: " + m_instanceLink->GetLockNotice());
     if (!m_instanceLink->GetLockProblem().empty())
         log->WriteLine("Started without a single-instance lock: " + m_instanceLink->GetLockProblem());
+    if (m_instanceLink->IsAnotherRunning())
+        log->WriteLine("Started beside another copy that holds the single-instance lock but does not answer");
 }
 
 bool CMyWxApp3_wxstaticApp::OnInit()
