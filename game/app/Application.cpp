@@ -122,14 +122,13 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     m_instanceLink =
         std::make_unique<platform::SingleInstanceLink>(std::string(kGameName) + "-" + platform::GetUserId(), kGameName);
     const bool withoutLock = !m_instanceLink->GetLockProblem().empty();
-    platform::KnockAnswer answer = platform::KnockAnswer::NoListener;
-    if (m_instanceLink->IsAnotherRunning() || withoutLock) {
-        answer = m_instanceLink->NotifyRunningInstance(kKnockPatience);
-        // The program ends quietly, with success: OnRun finds no game to run.
-        if (answer == platform::KnockAnswer::Answered) {
-            m_instanceLink.reset();
-            return true;
-        }
+    // Also with the lock taken: a copy started while the lock's place changed holds another one, but
+    // still answers. Nobody there costs no wait.
+    const platform::KnockAnswer answer = m_instanceLink->NotifyRunningInstance(kKnockPatience);
+    // The program ends quietly, with success: OnRun finds no game to run.
+    if (answer == platform::KnockAnswer::Answered) {
+        m_instanceLink.reset();
+        return true;
     }
 
     GFX::InstallFatalErrorRoad();

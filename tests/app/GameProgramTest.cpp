@@ -360,6 +360,27 @@ TEST_F(GameProgramTest, ALockPlaceThatCannotBeUsedMovesTheLockAndKeepsOneCopy)
     }
 }
 
+// A copy that holds the lock in one place still answers a second copy that finds its lock in another.
+TEST_F(GameProgramTest, ASecondCopyWhoseLockMovedStillHandsOverToTheFirst)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
+    const testsupport::TempFolder temp("lock");
+    const std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "TMPDIR=" + temp.Path()};
+    const pid_t first = Start({}, environment);
+    ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
+    // The running copy's lock file is replaced by a folder: a new start cannot take the lock there.
+    const fs::path lock = m_root / "runtime" / ("Marrowdale-" + std::to_string(::getuid()) + ".lock");
+    fs::remove(lock);
+    fs::create_directories(lock);
+    const pid_t second = Start({}, environment);
+    EXPECT_EQ(WaitForExit(second, 30s), 0) << Output(1);
+    EXPECT_EQ(Output(1).find("MessageBox"), std::string::npos) << Output(1);
+    EXPECT_EQ(::kill(first, 0), 0) << "the first copy ended too";
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(WaitForExit(first, kExitLimit), 0) << Output(0);
+}
+
 // With no place for a lock at all the game cannot rule out a second copy: it says so in a box and starts.
 TEST_F(GameProgramTest, WithoutAnyPlaceForALockTheGameSaysSoInABoxAndStarts)
 {
