@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "tools/soundgen/Loudness.h"
-#include "tools/soundgen/Roles.h"
+#include "tools/soundgen/LoudnessTable.h"
 #include "tools/soundgen/Voices.h"
 
 namespace soundgen {
@@ -429,7 +429,7 @@ const std::map<std::string, Recipe> kRecipes = {
     // The other collapse: a deep boom, then a long slide of gravel that thins out.
     {"collapse4.ogg",
      {[] {
-          Random random(8);
+          Random random(28);
           Signal boom = Sine(0.8, kRate, [](double t) { return 58.0 + 30.0 * std::exp(-t * 8.0); });
           Percussive(boom, kRate, 0.005, 0.22);
           Signal slide = Silence(1.5, kRate);
@@ -763,7 +763,10 @@ Sound MakeSample(const std::string& name)
         if (sound.Stereo())
             Release(sound.right, sound.rate, fade);
     }
-    Normalise(sound, WindowOf(RoleOf(name)).target);
+    const LoudnessRow* row = LoudnessOf(name);
+    if (row == nullptr)
+        throw std::runtime_error("no loudness for the sample \"" + name + "\"");
+    Normalise(sound, row->target);
     return sound;
 }
 
