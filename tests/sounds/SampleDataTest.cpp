@@ -176,7 +176,8 @@ TEST_F(BuiltSamples, SoundsOfOneFamilyDifferInColour)
 TEST(SoundGenerator, MakesTheSameFilesEveryTime)
 {
     testsupport::TempFolder folder("soundgen");
-    const std::vector<std::string> names = {"ticktock.ogg", "laugh.ogg", "temple glowing3.ogg"};
+    const std::vector<std::string> names = {"ticktock.ogg", "laugh.ogg", "temple glowing3.ogg", "snore.ogg",
+                                            "gemparticles22.ogg"};
     std::vector<std::string> args = {MARROWDALE_SOUNDGEN, folder.Path()};
     args.insert(args.end(), names.begin(), names.end());
     std::vector<char*> argv;
