@@ -67,6 +67,8 @@ TEST_F(SoundPlayerOnTheData, FindsTheNextBeatOfEveryTune)
 // moves, the effect volume's own preview among them: the effects are heard over the music.
 TEST_F(SoundPlayerOnTheData, AtTheDefaultVolumesTheMusicSitsUnderTheEffects)
 {
+    ASSERT_EQ(m_player->GetSfxVolume(), 100);
+    ASSERT_EQ(m_player->GetMusicVolume(), 100);
     // Whatever the player mixes, from now until what was started has stopped, as the speakers get it.
     const auto listen = [&](auto stillPlaying) {
         soundgen::Sound heard;
