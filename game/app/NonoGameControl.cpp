@@ -20,6 +20,7 @@
 #include "engine/render/SDLBlitSurface.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/VisResource.h"
+#include "game/app/GameIndexes.h"
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
 #include "game/model/PlayerFiles.h"
@@ -39,8 +40,8 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     // Whatever an earlier game control's run left behind is forgotten.
     StartNewGameRun();
     const std::string dataFolder = m_host ? m_host->GetDataPath() : std::string();
-    m_templeIndex = std::make_unique<TTempleIndex>(dataFolder);
-    m_rankIndex = std::make_unique<TRankIndex>(dataFolder);
+    m_templeIndex = ReadTempleIndex(dataFolder);
+    m_rankIndex = ReadRankIndex(dataFolder);
     m_progress = std::make_unique<TGameProgress>(this, TProfileStore(GetSaveDataPath(), GetCommonDataPath()));
     m_progress->LoadProfiles();
     GFX::StartupTimeline::Mark("indexes and profiles");

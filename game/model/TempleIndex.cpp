@@ -43,7 +43,10 @@ void TTempleIndex::Load(const std::string& dataFolder)
     m_temples.clear();
     m_levels.clear();
     m_path = dataFolder + "levels.xml";
-    LoadScript(m_path);
+    // A file that is no XML is as damaged as one that lacks what the game needs: both are a
+    // ParseException naming the file, for the game to tell the player (no crash report).
+    if (std::string message; !TryLoadScript(m_path, false, message))
+        throw ParseException(message);
     const TiXmlElement* root = GetCurrentDocument()->RootElement();
     const TiXmlElement* temples = root != nullptr ? root->FirstChildElement() : nullptr;
     const TiXmlElement* levels = temples != nullptr ? temples->NextSiblingElement() : nullptr;
