@@ -6,6 +6,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "game/model/LocalisedAttribute.h"
+#include "platform/Environment.h"
 
 namespace NoNo {
 namespace {
@@ -23,6 +24,9 @@ std::string Trimmed(const std::string& text)
 
 std::string GetLevelsDirectory()
 {
+    // Tests point the game at a levels folder of their own, as MARROWDALE_DATA_DIR does for the data.
+    if (std::string redirected = platform::GetEnvironment("MARROWDALE_LEVELS_DIR"); !redirected.empty())
+        return redirected.back() == '/' ? redirected : redirected + '/';
     const std::string beside = GetInstallPath() + "../levels/";
     return FileExists(beside) ? beside : GetInstallPath() + "levels/";
 }

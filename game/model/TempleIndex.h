@@ -66,7 +66,7 @@ private:
 };
 
 // The levels folder: "../levels/" beside the game folder when that exists, else the game folder's
-// own "levels/".
+// own "levels/"; MARROWDALE_LEVELS_DIR, when set, names another (for tests).
 std::string GetLevelsDirectory();
 
 } // namespace NoNo

@@ -103,6 +103,17 @@ protected:
         return false;
     }
 
+    // The player "Ada", new to the quest, in the home: the game starts with her as the current player.
+    void SavePlayerAda()
+    {
+        const testsupport::ScopedEnvironment dataHome("XDG_DATA_HOME", (m_root / "data").string());
+        fs::create_directories(SaveFolder() / "common");
+        NoNo::TGameProgress progress(
+            nullptr, NoNo::TProfileStore(SaveFolder().string() + "/", (SaveFolder() / "common").string() + "/"));
+        progress.AddProfile("Ada");
+        ASSERT_TRUE(progress.SaveProfiles());
+    }
+
     fs::path SaveFolder() const { return m_root / "data" / "marrowdale"; }
     std::string Log() const { return ReadFile(SaveFolder() / "mainlog.txt"); }
     fs::path Output() const { return m_root / ("output-" + std::to_string(m_runs) + ".txt"); }
@@ -180,14 +191,7 @@ TEST_F(InstalledDataTest, AnotherUserStartsTheGameAndPlaysTheFirstLevel)
             GTEST_SKIP() << folder << " is closed to other users: the build tree cannot be started by them here";
 
     // The player "Ada", new to the quest, in the other user's home.
-    {
-        const testsupport::ScopedEnvironment dataHome("XDG_DATA_HOME", (m_root / "data").string());
-        NoNo::TGameProgress progress(
-            nullptr, NoNo::TProfileStore(SaveFolder().string() + "/", (SaveFolder() / "common").string() + "/"));
-        fs::create_directories(SaveFolder() / "common");
-        progress.AddProfile("Ada");
-        ASSERT_TRUE(progress.SaveProfiles());
-    }
+    SavePlayerAda();
     // The display's key, where one is needed, goes with the home.
     if (const char* key = std::getenv("XAUTHORITY"); key != nullptr && fs::exists(key)) {
         fs::copy_file(key, m_root / ".Xauthority", fs::copy_options::overwrite_existing);
@@ -199,7 +203,9 @@ TEST_F(InstalledDataTest, AnotherUserStartsTheGameAndPlaysTheFirstLevel)
 
     Start({"/usr/bin/setpriv", "--reuid=" + std::to_string(kOtherUser), "--regid=" + std::to_string(kOtherGroup),
            "--clear-groups", "--", kProgram.string(), "--start-screen", "s41_regular"});
-    const bool played = WaitForLogLine("Level started: ", kStartLimit);
+    // The level read, then the loading screen's pictures built in the other user's cache, and the level on.
+    const bool played =
+        WaitForLogLine("Level started: ", kStartLimit) && WaitForLogLine("State entered: S40_GameMain", kStartLimit);
     const std::string log = Log();
     EXPECT_TRUE(played) << ReadFile(Output()) << log;
     EXPECT_EQ(log.find("Cannot load file"), std::string::npos) << log;
@@ -260,5 +266,44 @@ TEST_F(InstalledDataTest, ADamagedIndexEndsTheStartInOneBoxNamingItNotInACrash)
         EXPECT_EQ(log.find("FATAL EXCEPTION"), std::string::npos) << log;
         EXPECT_FALSE(fs::exists(SaveFolder() / "crashdump.dmp"));
         EXPECT_FALSE(fs::exists(SaveFolder() / "crashreport.txt"));
+    }
+}
+
+// The first quest level's file damaged: the main menu, which makes the player's next board ready ahead,
+// skips it and the game plays on; asked for directly (the developer's start screen) it is refused and the
+// main menu comes. Neither ends the game, and the crash road is never taken.
+TEST_F(InstalledDataTest, ADamagedQuestLevelNeverEndsTheGame)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    m_environment.push_back("MARROWDALE_HEADLESS=1");
+    SavePlayerAda();
+    // The levels folder as the build made it, with the first level of the quest damaged.
+    const std::string index = ReadFile(kBin / "ui" / "levels.xml");
+    const std::size_t name = index.find("filename=\"") + std::string("filename=\"").size();
+    const std::string first = index.substr(name, index.find('"', name) - name);
+    const fs::path levels = m_root / "levels";
+    fs::create_directories(levels);
+    for (const fs::directory_entry& entry : fs::directory_iterator(kBin / "levels"))
+        if (entry.path().filename() != first)
+            fs::create_symlink(entry.path(), levels / entry.path().filename());
+    std::ofstream(levels / first, std::ios::binary) << "not a level at all";
+    m_environment.push_back("MARROWDALE_LEVELS_DIR=" + levels.string());
+
+    const std::vector<std::string> starts[] = {{kProgram.string()},
+                                               {kProgram.string(), "--start-screen", "s41_regular"}};
+    for (const std::vector<std::string>& words : starts) {
+        SCOPED_TRACE(words.back());
+        fs::remove(SaveFolder() / "mainlog.txt");
+        Start(words);
+        EXPECT_TRUE(WaitForLogLine("Level load error: ", kStartLimit)) << ReadFile(Output()) << Log();
+        EXPECT_TRUE(WaitForLogLine("State entered: S3_MainMenu", kStartLimit)) << ReadFile(Output()) << Log();
+        // The main menu goes on making ready what it can.
+        std::this_thread::sleep_for(1500ms);
+        const std::string log = Log();
+        EXPECT_EQ(log.find("Ending after an unhandled exception"), std::string::npos) << log;
+        EXPECT_EQ(log.find("FATAL EXCEPTION"), std::string::npos) << log;
+        ASSERT_EQ(::kill(m_pid, SIGTERM), 0);
+        EXPECT_EQ(WaitForExit(kExitLimit), 0) << ReadFile(Output());
+        EXPECT_FALSE(fs::exists(SaveFolder() / "crashdump.dmp"));
     }
 }
