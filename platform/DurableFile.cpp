@@ -70,7 +70,13 @@ bool WriteAll(int descriptor, std::string_view bytes)
     return true;
 }
 
-std::string WriteWithTime(const std::string& path, std::string_view bytes, const struct timespec* modificationTime)
+mode_t ModeFor(FileReaders readers)
+{
+    return readers == FileReaders::Everyone ? mode_t(0644) : mode_t(0600);
+}
+
+std::string WriteWithTime(const std::string& path, std::string_view bytes, const struct timespec* modificationTime,
+                          FileReaders readers)
 {
     std::string temporary = path + ".tmpXXXXXX";
     int code = Injected(DurableWriteStep::CreateTemporary, path);
@@ -84,6 +90,11 @@ std::string WriteWithTime(const std::string& path, std::string_view bytes, const
     }
     std::string failure;
     int failureCode = 0;
+    // The temporary file is made private; the file it becomes gets the mode of its readers.
+    if (readers != FileReaders::Owner && ::fchmod(descriptor, ModeFor(readers)) != 0) {
+        failureCode = errno;
+        failure = ErrorText(failureCode, "cannot set the mode of " + temporary);
+    }
     const auto step = [&](DurableWriteStep which, const char* what, const auto& call) {
         if (!failure.empty())
             return;
@@ -140,9 +151,9 @@ void SetDurableFileCalls(DurableFileCalls calls)
     Calls() = std::move(calls);
 }
 
-std::string WriteFileDurably(const std::string& path, std::string_view bytes)
+std::string WriteFileDurably(const std::string& path, std::string_view bytes, FileReaders readers)
 {
-    return WriteWithTime(path, bytes, nullptr);
+    return WriteWithTime(path, bytes, nullptr, readers);
 }
 
 std::string CopyFileDurably(const std::string& source, const std::string& target, bool keepModificationTime)
@@ -163,7 +174,7 @@ std::string CopyFileDurably(const std::string& source, const std::string& target
     default:
         return ErrorText(errno != 0 ? errno : EIO, "cannot read " + source);
     }
-    return WriteWithTime(target, bytes, keepModificationTime ? &info.st_mtim : nullptr);
+    return WriteWithTime(target, bytes, keepModificationTime ? &info.st_mtim : nullptr, FileReaders::Owner);
 }
 
 ReadResult ReadFileLimited(const std::string& path, std::size_t maxBytes, std::string& bytes)

@@ -37,10 +37,19 @@ struct DurableFileCalls
 };
 void SetDurableFileCalls(DurableFileCalls calls);
 
+// Who may read a file written here. The player's own files (profiles, settings, a suspended game)
+// stay the player's; data the game reads whoever starts it (level files, level lists) is readable by
+// every user, whatever the writer's umask, as an install must be.
+enum class FileReaders
+{
+    Owner,   // 0600
+    Everyone // 0644
+};
+
 // Replaces the file at path by the bytes. The empty text on success, otherwise why it failed (and
 // errno holds the failing call's error number); the old file is then unchanged and no temporary
 // file is left behind.
-std::string WriteFileDurably(const std::string& path, std::string_view bytes);
+std::string WriteFileDurably(const std::string& path, std::string_view bytes, FileReaders readers = FileReaders::Owner);
 
 // Copies a file durably (the target replaced by rename). With keepModificationTime the copy gets
 // the source's last-write time, so "which copy is newer" compares contents, not copy times.

@@ -22,6 +22,7 @@
 #include "engine/render/SDLBlitSurface.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/VisResource.h"
+#include "game/app/GameIndexes.h"
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
 #include "game/model/PlayerFiles.h"
@@ -42,8 +43,8 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     // Whatever an earlier game control's run left behind is forgotten.
     StartNewGameRun();
     const std::string dataFolder = m_host ? m_host->GetDataPath() : std::string();
-    m_templeIndex = std::make_unique<TTempleIndex>(dataFolder);
-    m_rankIndex = std::make_unique<TRankIndex>(dataFolder);
+    m_templeIndex = ReadTempleIndex(dataFolder);
+    m_rankIndex = ReadRankIndex(dataFolder);
     // The shared copy of the profiles is a convenience: a folder that cannot be made for it (a file in
     // its place) leaves the game without one, never without a start.
     const std::optional<std::string> commonFolder = GFX::TryGetCommonDataPath();

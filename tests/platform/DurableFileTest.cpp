@@ -152,3 +152,41 @@ TEST_F(DurableFileTest, OnlyARegularFileIsReadAndNeverPastItsLimit)
         EXPECT_EQ(bytes, c.bytes);
     }
 }
+
+// A file for everyone to read (game data) is 0644 whatever the writer's umask; the player's own stay
+// 0600, a copy of them too, also over a file that was open to others before.
+TEST_F(DurableFileTest, TheFileGetsTheModeOfItsReadersWhateverTheUmask)
+{
+    struct Case
+    {
+        const char* what;
+        platform::FileReaders readers;
+        mode_t umask;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"data, usual umask", platform::FileReaders::Everyone, 022, 0644},
+        {"data, private umask", platform::FileReaders::Everyone, 077, 0644},
+        {"the player's own, open umask", platform::FileReaders::Owner, 0, 0600},
+    };
+    const std::string target = (m_folder / "level001.lv").string();
+    const std::string copy = (m_folder / "profiles_backupv2").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(m_folder.c_str(), 0755), 0);
+        const mode_t before = ::umask(c.umask);
+        const std::string written = platform::WriteFileDurably(target, "content", c.readers);
+        const std::string copied = platform::CopyFileDurably(target, copy, false);
+        ::umask(before);
+        ASSERT_EQ(written, "");
+        ASSERT_EQ(copied, "");
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        ASSERT_EQ(::stat(copy.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode_t(0600));
+        EXPECT_EQ(testsupport::ReadWholeFile(target), "content");
+    }
+}
