@@ -202,9 +202,9 @@ TEST_F(KestranyProgramTest, SpeaksGermanOnGermanSystemsAndEnglishOtherwise)
     };
     const Case cases[] = {
         {"de_CH.UTF-8", "dialog\tMarrowdale\tFehlerbericht senden\t350x480",
-         "Übermittlung abgebrochen.\tBitte geben Sie einen gültigen Namen und eine E-Mail-Adresse ein."},
+         "Übermittlung abgebrochen.\tBitte gib einen gültigen Namen und eine E-Mail-Adresse ein."},
         {"de_DE.UTF-8", "dialog\tMarrowdale\tFehlerbericht senden\t350x480",
-         "Übermittlung abgebrochen.\tBitte geben Sie einen gültigen Namen und eine E-Mail-Adresse ein."},
+         "Übermittlung abgebrochen.\tBitte gib einen gültigen Namen und eine E-Mail-Adresse ein."},
         {"en_US.UTF-8", "dialog\tMarrowdale\tSend Error Report\t350x430",
          "Submission aborted.\tPlease enter a valid name and Email address."},
         {"fr_FR.UTF-8", "dialog\tMarrowdale\tSend Error Report\t350x430",
