@@ -101,7 +101,7 @@ TEST_F(CrashDumperTest, FitsItsClientAreaInBothLanguages)
         const char* sendLabel;
     };
     const Case cases[] = {
-        {wxLANGUAGE_ENGLISH_US, "Puzzle Game has encountered a problem", "Send Error Report"},
+        {wxLANGUAGE_ENGLISH_US, "Puzzle Game has encountered a problem", "Send Crash Report"},
         {wxLANGUAGE_GERMAN_SWISS, "Puzzle Game ist auf ein Problem", "Fehlerbericht senden"},
     };
     for (const Case& c : cases) {

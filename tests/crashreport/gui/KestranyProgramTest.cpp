@@ -50,7 +50,7 @@ TEST_F(KestranyProgramTest, ValidatesItsCommandLine)
         const ProgramRun run = Start(c.arguments, {"press=dontsend"});
         if (c.starts) {
             EXPECT_EQ(run.exitCode, 0) << run.errors;
-            EXPECT_TRUE(run.Has(std::string("dialog\t") + c.title + "\tSend Error Report\t350x430")) << run.errors;
+            EXPECT_TRUE(run.Has(std::string("dialog\t") + c.title + "\tSend Crash Report\t350x430")) << run.errors;
             EXPECT_FALSE(run.Has("Crash report aborted\tInvalid parameters"));
         } else {
             EXPECT_NE(run.exitCode, 0);
@@ -79,13 +79,13 @@ TEST_F(KestranyProgramTest, SpeaksGermanOnGermanSystemsAndEnglishOtherwise)
     };
     const Case cases[] = {
         {"de_CH.UTF-8", "dialog\tMarrowdale\tFehlerbericht senden\t350x480",
-         "Übermittlung abgebrochen.\tBitte geben Sie einen gültigen Namen und eine E-Mail-Adresse ein."},
+         "Übermittlung abgebrochen.\tBitte gib einen gültigen Namen und eine E-Mail-Adresse ein."},
         {"de_DE.UTF-8", "dialog\tMarrowdale\tFehlerbericht senden\t350x480",
-         "Übermittlung abgebrochen.\tBitte geben Sie einen gültigen Namen und eine E-Mail-Adresse ein."},
-        {"en_US.UTF-8", "dialog\tMarrowdale\tSend Error Report\t350x430",
-         "Submission aborted.\tPlease enter a valid name and Email address."},
-        {"fr_FR.UTF-8", "dialog\tMarrowdale\tSend Error Report\t350x430",
-         "Submission aborted.\tPlease enter a valid name and Email address."},
+         "Übermittlung abgebrochen.\tBitte gib einen gültigen Namen und eine E-Mail-Adresse ein."},
+        {"en_US.UTF-8", "dialog\tMarrowdale\tSend Crash Report\t350x430",
+         "Submission aborted.\tPlease enter a valid name and e-mail address."},
+        {"fr_FR.UTF-8", "dialog\tMarrowdale\tSend Crash Report\t350x430",
+         "Submission aborted.\tPlease enter a valid name and e-mail address."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -151,9 +151,9 @@ TEST_F(KestranyProgramTest, SendsTheReportToTheConfiguredEndpoint)
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.lines,
               (std::vector<std::string>{
-                  "dialog\tMarrowdale Puzzle\tSend Error Report\t350x430",
-                  "Ready to send...\tPlease click ok to start submitting your bug report. Sending the report might "
-                  "take up to 2 minutes, depending on your internet connection!",
+                  "dialog\tMarrowdale Puzzle\tSend Crash Report\t350x430",
+                  "Ready to send...\tPlease click OK to start sending your crash report. Sending it might take up "
+                  "to 2 minutes, depending on your internet connection!",
                   "Thank You!\tThe crash report has been successfully sent. Thanks for your help!"}))
         << run.errors;
     EXPECT_TRUE(std::filesystem::is_empty(tmp_.Path()));
