@@ -330,6 +330,8 @@ TEST(LevelSetTest, BadSourcesAreRefusedWithFileAndLine)
         {"unknown level key", "level x.lv 5x5 emoji:1F41E\n    title.en: Ladybird\n", ":2: unknown level key"},
         {"threshold out of range", "level x.lv 5x5 emoji:1F41E threshold=2\n", ":1: a threshold"},
         {"colours not a number", "level x.lv 5x5 emoji:1F41E colours=many\n", ":1: colours is"},
+        {"tint with a letter of no gem", "level x.lv 5x5 emoji:1F41E tint=lq\n", ":1: a tint is"},
+        {"empty tint", "level x.lv 5x5 emoji:1F41E tint=\n", ":1: a tint is"},
     };
     for (const Case& c : cases) {
         const std::string path = folder.Path() + "catalogue.txt";
