@@ -2,6 +2,7 @@
 // level solvable, sizes and settings rising from temple to temple, and the tutorial boards laid out
 // the way the tutorials explain them.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -224,6 +225,18 @@ TEST(LevelSetTest, LaterTemplesNeedMoreReasoning)
     const double first = (sweeps[0] + sweeps[1] + sweeps[2]) / 3;
     const double last = (sweeps[10] + sweeps[11] + sweeps[12] + sweeps[13] + sweeps[14]) / 5;
     EXPECT_GT(last, first * 1.4) << "first three temples " << first << ", last five " << last;
+}
+
+// The quest ends on its hardest puzzle: the last level takes at least as many sweeps as any other of
+// the last temple (and the survey keeps it within about twice the temple's mean).
+TEST(LevelSetTest, TheLastLevelIsTheQuestsFinale)
+{
+    std::vector<int> passes;
+    for (const LevelEntry* entry : QuestLevels())
+        if (entry->temple == 14)
+            passes.push_back(CheckLineSolvable(BuiltLevelFile(entry->file).board).passes);
+    ASSERT_EQ(passes.size(), 14u);
+    EXPECT_EQ(passes.back(), *std::max_element(passes.begin(), passes.end()));
 }
 
 TEST(LevelSetTest, ArcadeAndBonusLevelsUseTheCollapseModes)
