@@ -1,5 +1,6 @@
 #include "crashreport/CrashDumper.h"
 
+#include "crashreport/ArgumentText.h"
 #include "crashreport/CrashReportSender.h"
 
 #include <algorithm>
@@ -40,6 +41,14 @@ wxStaticText* AddLabel(wxWindow* parent, const wxString& text, int wrapWidth = L
     return label;
 }
 
+// The failure box says why where the player's connection is not the likely cause.
+wxString FailureText(const wxString& failedText, CrashReportSender::Failure failure)
+{
+    if (failure == CrashReportSender::Failure::AnswerHeaderTooLong)
+        return failedText + "\n\n" + _("The server's answer could not be read: its header is too long.");
+    return failedText;
+}
+
 std::string FieldText(const wxTextCtrl* field)
 {
     return field->GetValue().utf8_string();
@@ -47,7 +56,7 @@ std::string FieldText(const wxTextCtrl* field)
 } // namespace
 
 CrashDumper::CrashDumper(const CrashReportValues& values, const CrashReportSettings& settings)
-    : wxDialog(nullptr, wxID_ANY, wxString::FromUTF8(values.readableApplicationName), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(nullptr, wxID_ANY, DisplayText(values.readableApplicationName), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       values_(values), settings_(settings)
 {
@@ -64,8 +73,7 @@ void CrashDumper::CreateControls()
         _("APPNAME has encountered a problem and needed to close. We are sorry for the inconvenience.\n\n\nPlease "
           "help us fix it by sending the auto-generated crash report. All data is treated confidentially and used "
           "only to fix this technical problem.");
-    introductionText.Replace("APPNAME",
-                             wxControl::EscapeMnemonics(wxString::FromUTF8(values_.readableApplicationName)));
+    introductionText.Replace("APPNAME", wxControl::EscapeMnemonics(DisplayText(values_.readableApplicationName)));
     wxStaticText* introduction = AddLabel(this, introductionText);
     mainSizer_->Add(introduction, 0, wxALL, 15);
 
@@ -122,10 +130,8 @@ void CrashDumper::SetClientArea(int width, int height)
 
 void CrashDumper::ShowMessage(const wxString& text, const wxString& caption)
 {
-    if (presenter_) {
-        presenter_(text, caption);
+    if (presenter_ && presenter_(text, caption))
         return;
-    }
     wxMessageDialog box(this, text, caption, wxOK);
     box.ShowModal();
 }
@@ -202,7 +208,7 @@ void CrashDumper::OnSend(wxCommandEvent&)
         Close();
     } else {
         std::cerr << "kestrany: " << sender.GetFailureReason() << "\n";
-        ShowMessage(failedText, _("Crash report failed"));
+        ShowMessage(FailureText(failedText, sender.GetFailure()), _("Crash report failed"));
     }
 }
 

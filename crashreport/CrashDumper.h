@@ -26,8 +26,8 @@ public:
     static constexpr int ID_SEND = 10012;
     static constexpr int ID_DONT_SEND = 10013;
 
-    // Shows a box with an OK button; the default is a system message box owned by the dialog.
-    using MessagePresenter = std::function<void(const wxString& text, const wxString& caption)>;
+    // Takes a message instead of the system message box owned by the dialog; false leaves it to that box.
+    using MessagePresenter = std::function<bool(const wxString& text, const wxString& caption)>;
 
     CrashDumper(const CrashReportValues& values, const CrashReportSettings& settings);
 

@@ -1,12 +1,6 @@
 #include "crashreport/CrashReportForm.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
-#include <wx/convauto.h>
-#include <wx/string.h>
+#include "crashreport/CrashLogText.h"
 
 namespace crashreport {
 
@@ -56,40 +50,21 @@ std::string BuildUserDescriptionText(const CrashReportUserInput& input)
 
 std::string ReadCrashLogText(const std::string& path)
 {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+    std::string text;
+    if (!ConvertCrashLogText(path, [&text](std::string_view piece) { text.append(piece); }))
         return {};
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file && !file.eof())
-        return {};
-    // Decoded here rather than by a wx file reader, which would need the name in the locale's encoding.
-    const std::string text = wxString(bytes.data(), wxConvAuto(), bytes.size()).utf8_string();
-
-    std::string joined;
-    std::size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        const std::size_t lineEnd = text.find_first_of("\r\n", lineStart);
-        if (lineStart > 0)
-            joined += '\n';
-        joined.append(text, lineStart, (lineEnd == std::string::npos ? text.size() : lineEnd) - lineStart);
-        if (lineEnd == std::string::npos)
-            break;
-        // "\r\n", "\n" and a lone "\r" each end one line.
-        lineStart = lineEnd + (text.compare(lineEnd, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return joined;
+    return text;
 }
 
 std::vector<CurlHTTP::FormPart> BuildCrashReportForm(const CrashReportValues& values, const CrashReportUserInput& input,
-                                                     const std::string& crashLogText, const std::string& zipPath)
+                                                     const std::string& crashLogTextPath, const std::string& zipPath)
 {
     using Content = CurlHTTP::FormContent;
     return {
         {"desc", Content::CopyContents, input.description},
         {"submitter", Content::CopyContents, RemoveControlCharacters(input.name)},
         {"email", Content::CopyContents, BuildEmailFieldValue(input)},
-        {"crashlog", Content::CopyContents, crashLogText},
+        {"crashlog", Content::TextFromFile, crashLogTextPath},
         {"appid", Content::CopyContents, values.applicationId},
         {"appver", Content::CopyContents, values.applicationVersion},
         {"dump", Content::File, zipPath},

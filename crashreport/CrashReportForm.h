@@ -39,12 +39,13 @@ std::string BuildEmailFieldValue(const CrashReportUserInput& input);
 // The contents of "userdescription.txt": "crash report submitted by " + name, then the description directly.
 std::string BuildUserDescriptionText(const CrashReportUserInput& input);
 
-// The crash report's lines joined by line feeds (whatever line ends the file had); empty when the file cannot be
-// read. The encoding is detected (UTF-8 with or without mark, UTF-16/32 with mark, otherwise Latin-1).
+// The crash report's text for the "crashlog" field (see ConvertCrashLogText) in one string; empty when the file
+// cannot be read.
 std::string ReadCrashLogText(const std::string& path);
 
-// The nine parts of the upload form in the order the server expects them.
+// The nine parts of the upload form in the order the server expects them; the "crashlog" text is read from the
+// file crashLogTextPath (ConvertCrashLogText's output) as the form is sent.
 std::vector<CurlHTTP::FormPart> BuildCrashReportForm(const CrashReportValues& values, const CrashReportUserInput& input,
-                                                     const std::string& crashLogText, const std::string& zipPath);
+                                                     const std::string& crashLogTextPath, const std::string& zipPath);
 
 } // namespace crashreport

@@ -2,7 +2,10 @@
 
 #include "crashreport/CurlEvents.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include <wx/event.h>
 
@@ -38,14 +41,26 @@ const char* DebugPrefix(curl_infotype kind)
     return nullptr;
 }
 
+bool IsData(curl_infotype kind)
+{
+    return kind == CURLINFO_DATA_IN || kind == CURLINFO_DATA_OUT || kind == CURLINFO_SSL_DATA_IN ||
+           kind == CURLINFO_SSL_DATA_OUT;
+}
+
+// The trace keeps whole lines while it has room; of the data sent or received only the start of each block.
 int CurlDebugToStream(CURL*, curl_infotype kind, char* data, size_t size, void* stream)
 {
     const char* prefix = DebugPrefix(kind);
     if (!prefix || !stream)
         return 0;
     std::string& trace = *static_cast<std::string*>(stream);
+    const std::size_t kept = IsData(kind) ? std::min(size, CurlBase::MaxTracedDataBytes) : size;
+    const std::string cut = kept < size ? " [" + std::to_string(size) + " bytes]" : std::string();
+    if (trace.size() + std::strlen(prefix) + kept + cut.size() + 1 > CurlBase::MaxDebugTraceBytes)
+        return 0;
     trace += prefix;
-    trace.append(data, size);
+    trace.append(data, kept);
+    trace += cut;
     trace += '\n';
     return 0;
 }
@@ -64,12 +79,34 @@ int CurlBase::CurlProgress(void* self, curl_off_t downloadTotal, curl_off_t down
     return transfer.continueCheck_ && !transfer.continueCheck_() ? 1 : 0;
 }
 
-size_t CurlBase::CurlWriteToString(char* data, size_t size, size_t count, void* target)
+size_t CurlBase::CurlHeaderToString(char* data, size_t size, size_t count, void* self)
 {
+    auto& transfer = *static_cast<CurlBase*>(self);
     const size_t bytes = size * count;
-    if (target)
-        static_cast<std::string*>(target)->append(data, bytes);
+    if (transfer.responseHeader_.size() + bytes > MaxResponseHeaderBytes) {
+        transfer.problem_ = Problem::AnswerHeaderTooLong;
+        // Anything but the given size makes libcurl abort the transfer.
+        return 0;
+    }
+    const std::string_view line(data, bytes);
+    if (line.rfind("HTTP/", 0) == 0)
+        transfer.headerComplete_ = false;
+    else if (line == "\r\n" || line == "\n")
+        transfer.headerComplete_ = true;
+    transfer.responseHeader_.append(line);
     return bytes;
+}
+
+size_t CurlBase::CurlBodyToString(char* data, size_t size, size_t count, void* self)
+{
+    auto& transfer = *static_cast<CurlBase*>(self);
+    const size_t bytes = size * count;
+    const std::size_t room = MaxResponseBodyBytes - transfer.responseBody_.size();
+    transfer.responseBody_.append(data, std::min(bytes, room));
+    if (bytes <= room)
+        return bytes;
+    transfer.responseBodyCut_ = true;
+    return 0;
 }
 
 CurlBase::CurlBase(const std::string& baseUrl, const std::string& userName, const std::string& password,
@@ -129,8 +166,8 @@ bool CurlBase::ApplyHandleDefaults()
     ResetHandle();
     ResetResponse();
 
-    bool ok = SetOption(CURLOPT_HEADERFUNCTION, &CurlWriteToString) &&
-              SetOption(CURLOPT_HEADERDATA, static_cast<void*>(&responseHeader_)) &&
+    bool ok = SetOption(CURLOPT_HEADERFUNCTION, &CurlHeaderToString) &&
+              SetOption(CURLOPT_HEADERDATA, static_cast<void*>(this)) &&
               SetOption(CURLOPT_ERRORBUFFER, errorBuffer_.data());
     // A transfer must end: a server that never answers cannot hold the program for ever. The signal-free
     // resolver keeps the time-outs safe in a program with threads.
@@ -201,6 +238,17 @@ void CurlBase::ResetResponse()
     responseCode_ = -1;
     currentUrl_.clear();
     errorBuffer_[0] = '\0';
+    lastResult_ = CURLE_OK;
+    problem_ = Problem::None;
+    responseBodyCut_ = false;
+    headerComplete_ = false;
+}
+
+std::string CurlBase::GetErrorText() const
+{
+    if (errorBuffer_[0] != '\0' || lastResult_ == CURLE_OK)
+        return errorBuffer_.data();
+    return curl_easy_strerror(lastResult_);
 }
 
 bool CurlBase::Perform()
@@ -210,10 +258,13 @@ bool CurlBase::Perform()
     const bool notify = sendBeginEndEvents_ && eventHandler_;
     if (notify)
         wxQueueEvent(eventHandler_, new CurlBeginPerformEvent(wxString::FromUTF8(currentUrl_)));
-    const CURLcode result = curl_easy_perform(handle_.get());
+    lastResult_ = curl_easy_perform(handle_.get());
     if (notify)
         wxQueueEvent(eventHandler_, new CurlEndPerformEvent(wxString::FromUTF8(currentUrl_), responseCode_));
-    return result == CURLE_OK;
+    // libcurl refuses a header line past its own limit as if it were out of memory, and says nothing more.
+    if (lastResult_ == CURLE_OUT_OF_MEMORY && !headerComplete_)
+        problem_ = Problem::AnswerHeaderTooLong;
+    return lastResult_ == CURLE_OK || (lastResult_ == CURLE_WRITE_ERROR && responseBodyCut_);
 }
 
 } // namespace crashreport

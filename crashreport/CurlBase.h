@@ -17,9 +17,26 @@ namespace crashreport {
 // One libcurl easy handle and everything a transfer needs around it: URL, credentials, proxy, the captured
 // response, a debug trace, time-outs, and optional progress and begin/end notifications to an event handler.
 // The handle is reset and configured afresh before every transfer, so one object can transfer again.
+// Whatever a server sends, the object keeps a few kilobytes of it: the answer's header and body and the trace are
+// bounded, and a transfer ends within its total time-out.
 class CurlBase
 {
 public:
+    // What the server sent that a transfer will not take.
+    enum class Problem
+    {
+        None,
+        AnswerHeaderTooLong // a header longer than MaxResponseHeaderBytes, or a header line libcurl refused
+    };
+
+    static constexpr std::size_t MaxResponseHeaderBytes = 16 * 1024;
+    // Enough for any message a crash-report script gives; a longer body ends the transfer once it is reached,
+    // and the answer counts by its status.
+    static constexpr std::size_t MaxResponseBodyBytes = 16 * 1024;
+    static constexpr std::size_t MaxDebugTraceBytes = 256 * 1024;
+    // Of each block of data sent or received, the trace keeps this much.
+    static constexpr std::size_t MaxTracedDataBytes = 1024;
+
     CurlBase(const std::string& baseUrl, const std::string& userName, const std::string& password,
              wxEvtHandler* eventHandler, bool sendProgressEvents, bool sendBeginEndEvents);
     virtual ~CurlBase();
@@ -62,7 +79,7 @@ public:
     virtual void ResetResponse();
 
     // Runs the transfer with the options set, blocking. True when libcurl finished without error, whatever the
-    // server answered.
+    // server answered, or when the answer's body reached its bound (the rest is not read).
     bool Perform();
 
     const std::string& GetBaseURL() const { return baseUrl_; }
@@ -71,20 +88,24 @@ public:
     const std::string& GetResponseBody() const { return responseBody_; }
     std::int32_t GetResponseCode() const { return responseCode_; }
     const std::string& GetDebugTrace() const { return debugTrace_; }
-    // libcurl's words for the last failure; empty when there was none.
-    std::string GetErrorText() const { return errorBuffer_.data(); }
+    // libcurl's words for the last failure (its general words for the error where it gave none of its own);
+    // empty when there was none.
+    std::string GetErrorText() const;
+    Problem GetProblem() const { return problem_; }
+    // True when the answer's body was longer than MaxResponseBodyBytes and only its start was kept.
+    bool IsResponseBodyCut() const { return responseBodyCut_; }
 
 protected:
-    // Header and body capture for libcurl: appends exactly what arrived (zero bytes included) to the std::string
-    // given as the callback's data.
-    static size_t CurlWriteToString(char* data, size_t size, size_t count, void* target);
+    // Header and body capture for libcurl (the data is this object): appends exactly what arrived (zero bytes
+    // included) to the header or body text, up to their bounds.
+    static size_t CurlHeaderToString(char* data, size_t size, size_t count, void* self);
+    static size_t CurlBodyToString(char* data, size_t size, size_t count, void* self);
     static int CurlProgress(void* self, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t uploadTotal,
                             curl_off_t uploadNow);
 
     CURL* GetHandle() const { return handle_.get(); }
     void SetCurrentURL(const std::string& url) { currentUrl_ = url; }
     void SetResponseCode(std::int32_t code) { responseCode_ = code; }
-    std::string& ResponseBody() { return responseBody_; }
 
 private:
     template <typename Value> static bool IsOptionOfKind(CURLoption option)
@@ -142,6 +163,11 @@ private:
     long connectTimeoutSeconds_ = 15;
     long totalTimeoutSeconds_ = 120;
     std::function<bool()> continueCheck_;
+    CURLcode lastResult_ = CURLE_OK;
+    Problem problem_ = Problem::None;
+    bool responseBodyCut_ = false;
+    // False from a status line until the blank line that ends its header.
+    bool headerComplete_ = false;
 };
 
 } // namespace crashreport

@@ -1,5 +1,9 @@
 #include "crashreport/CurlHTTP.h"
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 namespace crashreport {
 
 CurlHTTP::CurlHTTP(const std::string& baseUrl, const std::string& userName, const std::string& password,
@@ -18,7 +22,7 @@ bool CurlHTTP::AddFormPart(bool clear, const std::string& name, FormContent cont
 {
     if (clear)
         ClearForm();
-    if (name.empty() || (content == FormContent::File && value.empty()))
+    if (name.empty() || (content != FormContent::CopyContents && value.empty()))
         return false;
     formParts_.push_back({name, content, value});
     return true;
@@ -28,6 +32,7 @@ void CurlHTTP::ClearForm()
 {
     formParts_.clear();
     mime_.reset();
+    openFiles_.clear();
 }
 
 bool CurlHTTP::ApplyHandleDefaults()
@@ -39,8 +44,38 @@ bool CurlHTTP::ApplyHandleDefaults()
     return true;
 }
 
+bool CurlHTTP::AddTextFromFile(curl_mimepart* part, const std::string& path)
+{
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rbe"));
+    struct stat status
+    {
+    };
+    if (!file || ::fstat(::fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    if (curl_mime_data_cb(part, static_cast<curl_off_t>(status.st_size), &ReadFromFile, &SeekInFile, nullptr,
+                          file.get()) != CURLE_OK)
+        return false;
+    openFiles_.push_back(std::move(file));
+    return true;
+}
+
+size_t CurlHTTP::ReadFromFile(char* buffer, size_t size, size_t count, void* file)
+{
+    const size_t read = std::fread(buffer, size, count, static_cast<FILE*>(file));
+    return read == 0 && std::ferror(static_cast<FILE*>(file)) ? CURL_READFUNC_ABORT : read;
+}
+
+int CurlHTTP::SeekInFile(void* file, curl_off_t offset, int origin)
+{
+    return ::fseeko(static_cast<FILE*>(file), static_cast<off_t>(offset), origin) == 0 ? CURL_SEEKFUNC_OK
+                                                                                       : CURL_SEEKFUNC_FAIL;
+}
+
 bool CurlHTTP::BuildMime()
 {
+    // The form goes before the files it reads from.
+    mime_.reset();
+    openFiles_.clear();
     mime_.reset(curl_mime_init(GetHandle()));
     if (!mime_)
         return false;
@@ -50,6 +85,9 @@ bool CurlHTTP::BuildMime()
             return false;
         if (part.content == FormContent::CopyContents) {
             if (curl_mime_data(mimePart, part.value.data(), part.value.size()) != CURLE_OK)
+                return false;
+        } else if (part.content == FormContent::TextFromFile) {
+            if (!AddTextFromFile(mimePart, part.value))
                 return false;
         } else {
             // The file name sent is the file's own; its type is left open, as for any upload.
@@ -72,8 +110,8 @@ bool CurlHTTP::PostForm(const std::string& relativeUrl)
         return false;
     const bool configured = SetOption(CURLOPT_URL, GetCurrentURL().c_str()) && SetOption(CURLOPT_POST, 1L) &&
                             SetOption(CURLOPT_MIMEPOST, mime_.get()) &&
-                            SetOption(CURLOPT_WRITEFUNCTION, &CurlWriteToString) &&
-                            SetOption(CURLOPT_WRITEDATA, static_cast<void*>(&ResponseBody()));
+                            SetOption(CURLOPT_WRITEFUNCTION, &CurlBodyToString) &&
+                            SetOption(CURLOPT_WRITEDATA, static_cast<void*>(this));
     if (!configured || !Perform())
         return false;
     long code = -1;

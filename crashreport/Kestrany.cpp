@@ -1,5 +1,6 @@
 #include "crashreport/Kestrany.h"
 
+#include "crashreport/AbandonedFolders.h"
 #include "crashreport/CrashDumper.h"
 #include "crashreport/CrashReportLanguage.h"
 #include "crashreport/KestranyCommandLine.h"
@@ -47,6 +48,8 @@ void RemovePrivateFilesOnTermination()
 bool CKestrany::OnInit()
 {
     RemovePrivateFilesOnTermination();
+    // What an earlier copy could not remove (it was killed outright) holds the player's data: it goes first.
+    RemoveAbandonedPrivateFolders();
     SetVendorName("'Vantorel'");
     SetAppName("'Crash Reporter'");
     testDriver_ = KestranyTestDriver::FromEnvironment();
@@ -65,8 +68,9 @@ bool CKestrany::OnInit()
 
     crashDumper_ = new CrashDumper(values_, settings_);
     if (testDriver_)
-        crashDumper_->SetMessagePresenter(
-            [this](const wxString& text, const wxString& caption) { testDriver_->RecordMessage(text, caption); });
+        crashDumper_->SetMessagePresenter([this](const wxString& text, const wxString& caption) {
+            return testDriver_->RecordMessage(text, caption);
+        });
     // Sized before it is shown as well, so GTK never lays the controls out in a default-sized window; only a shown
     // dialog knows what its controls really need.
     crashDumper_->SetClientArea(language.clientWidth, language.clientHeight);
@@ -107,10 +111,8 @@ bool CKestrany::OnCmdLineParsed(wxCmdLineParser& parser)
 
 void CKestrany::ShowMessage(const wxString& text, const wxString& caption)
 {
-    if (testDriver_) {
-        testDriver_->RecordMessage(text, caption);
+    if (testDriver_ && testDriver_->RecordMessage(text, caption))
         return;
-    }
     wxMessageBox(text, caption, wxOK | wxICON_INFORMATION, nullptr);
 }
 

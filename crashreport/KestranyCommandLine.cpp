@@ -1,5 +1,7 @@
 #include "crashreport/KestranyCommandLine.h"
 
+#include "crashreport/ArgumentText.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -13,7 +15,7 @@ std::optional<std::string> FoundValue(const wxCmdLineParser& parser, const char*
     wxString value;
     if (!parser.Found(name, &value))
         return std::nullopt;
-    return StripEnclosingQuotes(value.utf8_string());
+    return StripEnclosingQuotes(ArgumentBytes(value));
 }
 
 // A file the dump or the log can be read from: it exists and is not a folder (nor a pipe or device, which would

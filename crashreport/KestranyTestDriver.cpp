@@ -2,6 +2,7 @@
 
 #include "crashreport/CrashDumper.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -42,6 +43,8 @@ std::unique_ptr<KestranyTestDriver> KestranyTestDriver::FromEnvironment()
             driver->description_ += (driver->description_.empty() ? "" : "\n") + wxString::FromUTF8(value);
         else if (key == "press")
             driver->presses_.push_back(value);
+        else if (key == "show")
+            driver->shownCaptions_.push_back(wxString::FromUTF8(value));
         else if (key == "closeafter")
             driver->closeAfterMs_ = std::atoi(value.c_str());
     }
@@ -60,9 +63,10 @@ void KestranyTestDriver::Append(const wxString& line) const
     file << line.utf8_string() << "\n";
 }
 
-void KestranyTestDriver::RecordMessage(const wxString& text, const wxString& caption) const
+bool KestranyTestDriver::RecordMessage(const wxString& text, const wxString& caption) const
 {
     Append(caption + "\t" + text);
+    return std::find(shownCaptions_.begin(), shownCaptions_.end(), caption) == shownCaptions_.end();
 }
 
 KestranyTestDriver::~KestranyTestDriver() = default;

@@ -19,6 +19,7 @@ class CrashDumper;
 //   description=         one line of the description (repeat for more lines)
 //   press=send|dontsend  buttons pressed, in order, once the dialog is up
 //   closeafter=<ms>      the dialog is closed (as by its close box) that long after driving starts
+//   show=<caption>       a message box with this caption is shown after all (for screenshots of it)
 // When driving starts, a line "dialog\t<title>\t<send button label>\t<width>x<height>" is written as well.
 class KestranyTestDriver
 {
@@ -26,7 +27,8 @@ public:
     static std::unique_ptr<KestranyTestDriver> FromEnvironment();
     ~KestranyTestDriver();
 
-    void RecordMessage(const wxString& text, const wxString& caption) const;
+    // False for a box that is to be shown after all.
+    bool RecordMessage(const wxString& text, const wxString& caption) const;
     // Fills the fields and presses the buttons once the event loop runs.
     void Drive(CrashDumper& dialog);
 
@@ -40,6 +42,7 @@ private:
     wxString description_;
     std::vector<std::string> presses_;
     int closeAfterMs_ = 0;
+    std::vector<wxString> shownCaptions_;
     std::unique_ptr<wxTimer> closeTimer_;
 };
 

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace crashreport {
@@ -72,38 +73,20 @@ void RecordFile(int slot, const std::string& path)
         entry.fileCount = count + 1;
 }
 
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~FileDescriptor()
-    {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return descriptor_; }
-    // Closes now so that a failing close (a full disk may only show here) is seen.
-    bool Close()
-    {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return ::close(descriptor) == 0;
-    }
-
-private:
-    int descriptor_;
-};
 } // namespace
 
-PrivateTempFolder::PrivateTempFolder()
+std::filesystem::path PrivateTempFolder::TemporaryBase()
 {
     std::error_code error;
     std::filesystem::path base = std::filesystem::temp_directory_path(error);
     if (error)
         base = "/tmp";
+    return base;
+}
+
+PrivateTempFolder::PrivateTempFolder()
+{
+    const std::filesystem::path base = TemporaryBase();
     const std::string pattern = (base / "kestrany-XXXXXX").string();
     slot_ = ClaimSlot(pattern);
     std::vector<char> ownBuffer;
@@ -124,6 +107,10 @@ PrivateTempFolder::PrivateTempFolder()
         ThrowSystemError("cannot create a private folder in " + base.string());
     }
     path_ = name;
+    // Held until the folder goes or the process ends, however it ends.
+    lock_ = UniqueDescriptor(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (lock_.IsOpen())
+        ::flock(lock_.Get(), LOCK_EX | LOCK_NB);
 }
 
 PrivateTempFolder::~PrivateTempFolder()
@@ -131,27 +118,27 @@ PrivateTempFolder::~PrivateTempFolder()
     Remove();
 }
 
-std::filesystem::path PrivateTempFolder::WriteFile(const std::string& name, std::string_view bytes) const
+UniqueDescriptor PrivateTempFolder::CreateFile(const std::string& name) const
 {
     const std::filesystem::path path = path_ / name;
     // Known to the handler before it exists: a signal right after the file is created still removes it.
     RecordFile(slot_, path.string());
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (file.Get() < 0)
+    UniqueDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.IsOpen())
         ThrowSystemError("cannot create " + path.string());
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
-        if (result < 0 && errno == EINTR)
-            continue;
-        if (result <= 0) {
-            const int writeError = errno;
-            file.Close();
-            ::unlink(path.c_str());
-            errno = writeError;
-            ThrowSystemError("cannot write " + path.string());
-        }
-        written += static_cast<std::size_t>(result);
+    return file;
+}
+
+std::filesystem::path PrivateTempFolder::WriteFile(const std::string& name, std::string_view bytes) const
+{
+    const std::filesystem::path path = path_ / name;
+    UniqueDescriptor file = CreateFile(name);
+    if (!WriteAll(file.Get(), bytes)) {
+        const int writeError = errno;
+        file.Close();
+        ::unlink(path.c_str());
+        errno = writeError;
+        ThrowSystemError("cannot write " + path.string());
     }
     if (!file.Close()) {
         const int closeError = errno;
@@ -170,6 +157,7 @@ void PrivateTempFolder::Remove()
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
     path_.clear();
+    lock_.Close();
     if (slot_ >= 0)
         g_slots[slot_].state = 0;
     slot_ = -1;

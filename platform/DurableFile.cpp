@@ -70,7 +70,13 @@ bool WriteAll(int descriptor, std::string_view bytes)
     return true;
 }
 
-std::string WriteWithTime(const std::string& path, std::string_view bytes, const struct timespec* modificationTime)
+mode_t ModeFor(FileReaders readers)
+{
+    return readers == FileReaders::Everyone ? mode_t(0644) : mode_t(0600);
+}
+
+std::string WriteWithTime(const std::string& path, std::string_view bytes, const struct timespec* modificationTime,
+                          FileReaders readers)
 {
     std::string temporary = path + ".tmpXXXXXX";
     int code = Injected(DurableWriteStep::CreateTemporary, path);
@@ -84,6 +90,11 @@ std::string WriteWithTime(const std::string& path, std::string_view bytes, const
     }
     std::string failure;
     int failureCode = 0;
+    // The temporary file is made private; the file it becomes gets the mode of its readers.
+    if (readers != FileReaders::Owner && ::fchmod(descriptor, ModeFor(readers)) != 0) {
+        failureCode = errno;
+        failure = ErrorText(failureCode, "cannot set the mode of " + temporary);
+    }
     const auto step = [&](DurableWriteStep which, const char* what, const auto& call) {
         if (!failure.empty())
             return;
@@ -140,9 +151,9 @@ void SetDurableFileCalls(DurableFileCalls calls)
     Calls() = std::move(calls);
 }
 
-std::string WriteFileDurably(const std::string& path, std::string_view bytes)
+std::string WriteFileDurably(const std::string& path, std::string_view bytes, FileReaders readers)
 {
-    return WriteWithTime(path, bytes, nullptr);
+    return WriteWithTime(path, bytes, nullptr, readers);
 }
 
 std::string CopyFileDurably(const std::string& source, const std::string& target, bool keepModificationTime)
@@ -163,15 +174,32 @@ std::string CopyFileDurably(const std::string& source, const std::string& target
     default:
         return ErrorText(errno != 0 ? errno : EIO, "cannot read " + source);
     }
-    return WriteWithTime(target, bytes, keepModificationTime ? &info.st_mtim : nullptr);
+    return WriteWithTime(target, bytes, keepModificationTime ? &info.st_mtim : nullptr, FileReaders::Owner);
 }
 
 ReadResult ReadFileLimited(const std::string& path, std::size_t maxBytes, std::string& bytes)
 {
     bytes.clear();
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe put where a file belongs would otherwise wait for a writer forever.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat info
+    {
+    };
+    const bool known = ::fstat(descriptor, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        // A folder, a device (a link to /dev/zero never ends), a pipe or a socket is never one of our files.
+        const int error = !known ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(descriptor);
+        errno = error;
+        return ReadResult::Failed;
+    }
+    if (std::size_t(info.st_size) > maxBytes) {
+        ::close(descriptor);
+        errno = EFBIG;
+        return ReadResult::TooLarge;
+    }
     std::array<char, 65536> chunk;
     for (;;) {
         const ssize_t count = ::read(descriptor, chunk.data(), chunk.size());
@@ -185,9 +213,11 @@ ReadResult ReadFileLimited(const std::string& path, std::size_t maxBytes, std::s
             errno = error;
             return ReadResult::Failed;
         }
+        // The file may grow while it is read.
         if (bytes.size() + std::size_t(count) > maxBytes) {
             ::close(descriptor);
             bytes.clear();
+            errno = EFBIG;
             return ReadResult::TooLarge;
         }
         bytes.append(chunk.data(), static_cast<std::size_t>(count));

@@ -37,10 +37,19 @@ struct DurableFileCalls
 };
 void SetDurableFileCalls(DurableFileCalls calls);
 
+// Who may read a file written here. The player's own files (profiles, settings, a suspended game)
+// stay the player's; data the game reads whoever starts it (level files, level lists) is readable by
+// every user, whatever the writer's umask, as an install must be.
+enum class FileReaders
+{
+    Owner,   // 0600
+    Everyone // 0644
+};
+
 // Replaces the file at path by the bytes. The empty text on success, otherwise why it failed (and
 // errno holds the failing call's error number); the old file is then unchanged and no temporary
 // file is left behind.
-std::string WriteFileDurably(const std::string& path, std::string_view bytes);
+std::string WriteFileDurably(const std::string& path, std::string_view bytes, FileReaders readers = FileReaders::Owner);
 
 // Copies a file durably (the target replaced by rename). With keepModificationTime the copy gets
 // the source's last-write time, so "which copy is newer" compares contents, not copy times.
@@ -53,7 +62,9 @@ enum class ReadResult
     Failed,
     TooLarge
 };
-// Reads a whole file of at most maxBytes bytes.
+// Reads a whole regular file of at most maxBytes bytes. Anything else at the path (a folder, a device, a
+// pipe, or a link to one) fails at once without being read, errno EISDIR for a folder and EINVAL otherwise;
+// errno is EFBIG when the file is too large.
 ReadResult ReadFileLimited(const std::string& path, std::size_t maxBytes, std::string& bytes);
 
 // Last-write time in nanoseconds since the epoch, or nothing (false) when the file is missing.

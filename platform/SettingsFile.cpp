@@ -160,6 +160,7 @@ bool ReplaceFile(const std::string& folder, const std::string& path, const std::
     if (!CreateFolderWithParents(folder)) {
         const int code = errno;
         error = ErrorText(code, "cannot create the folder " + folder);
+        errno = code;
         return false;
     }
     error = WriteFileDurably(path, text);
@@ -330,6 +331,7 @@ SettingsFileContents SettingsFile::Read() const
 bool SettingsFile::SetValues(const std::map<std::string, std::string>& values, std::string& error,
                              std::string* setAside) const
 {
+    errno = 0;
     if (m_path.empty()) {
         error = kNoFolder;
         return false;
@@ -345,12 +347,14 @@ bool SettingsFile::SetValues(const std::map<std::string, std::string>& values, s
         };
         if (::lstat(m_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
             error = ErrorText(code, m_path + " cannot be read");
+            errno = code;
             return false;
         }
         const std::string aside = FreeAsidePath(m_path);
         if (::rename(m_path.c_str(), aside.c_str()) != 0) {
             const int renameCode = errno;
             error = ErrorText(renameCode, m_path + " cannot be read (" + std::strerror(code) + ") nor be set aside");
+            errno = renameCode;
             return false;
         }
         if (setAside != nullptr)
@@ -360,6 +364,7 @@ bool SettingsFile::SetValues(const std::map<std::string, std::string>& values, s
     SettingsFileContents stored = Parse(text, m_keyPath);
     if (!stored.belongsToKey) {
         error = m_path + " belongs to another key than \"" + m_keyPath + "\"; it was left unchanged";
+        errno = 0;
         return false;
     }
     for (const auto& [name, bytes] : values)

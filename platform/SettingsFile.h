@@ -52,12 +52,14 @@ public:
     // Empty when no configuration folder can be determined (no home folder).
     const std::string& GetPath() const { return m_path; }
 
-    // A missing file is an empty key; an unreadable one as well, with a problem reported.
+    // A missing file is an empty key; an unreadable one as well, with a problem reported. Only a plain
+    // file is read, and at most 16 MB of it.
     SettingsFileContents Read() const;
 
     // Stores the given values (name -> exact bytes) and keeps every other value of the file as it
     // is. The new file is written beside the old one, flushed to the disk and renamed over it, so
-    // the old content survives any failure. On failure returns false with the reason in `error`.
+    // the old content survives any failure. On failure returns false with the reason in `error`,
+    // and errno holds the failing call's error number (0 when no call failed).
     // A file that cannot be read, or is too large to be a settings file, is renamed to the first
     // free of "<file>.bad", "<file>.bad2"… (given in `setAside`) and a new file holds the values.
     bool SetValues(const std::map<std::string, std::string>& values, std::string& error,

@@ -99,12 +99,19 @@ std::string GetSaveDataPath()
     AbandonStartUp(kSaveDataFailure);
 }
 
-std::string GetCommonDataPath()
+std::optional<std::string> GFX::TryGetCommonDataPath()
 {
     const std::string folder = CommonDataFolder();
     if (!CreateOwnFolder(folder))
-        AbandonStartUp(kSaveDataFailure);
+        return std::nullopt;
     return folder;
+}
+
+std::string GetCommonDataPath()
+{
+    if (std::optional<std::string> folder = GFX::TryGetCommonDataPath())
+        return *folder;
+    AbandonStartUp(kSaveDataFailure);
 }
 
 std::vector<std::string> GFX::TakeFolderWarnings()

@@ -171,7 +171,8 @@ RoadValues GatherRoadValues()
     values.tempDataFolder = Guarded([] { return GFX::GetCurrentTempDataPath(); });
     values.logPath = Guarded([] {
         const TMainLogFile* log = TMainLogFile::GetSingleton();
-        return log != nullptr ? log->GetPath() : std::string();
+        // The report names no log when this run keeps none: a folder at its path is nothing to send.
+        return log != nullptr && log->IsWritingToFile() ? log->GetPath() : std::string();
     });
     values.systemInformation = Guarded([] { return GetSystemInformationText(); });
     values.version = Guarded([] { return GetVersionString(); });

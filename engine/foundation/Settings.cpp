@@ -1,5 +1,6 @@
 #include "engine/foundation/Settings.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 
@@ -192,6 +193,7 @@ bool TMyRegistrySettings::WriteValues(const std::map<std::string, std::string>& 
     const TAbstractGlobalBlowFish* cipher = TAbstractGlobalBlowFish::GetSingleton();
     if (cipher == nullptr) {
         Warn("Settings: the settings could not be saved to " + m_file.GetPath() + ": the cipher no longer exists");
+        m_lastSaveErrorNumber = 0;
         return false;
     }
     std::map<std::string, std::string> enciphered;
@@ -202,6 +204,7 @@ bool TMyRegistrySettings::WriteValues(const std::map<std::string, std::string>& 
     std::string error;
     std::string setAside;
     const bool saved = m_file.SetValues(enciphered, error, &setAside);
+    m_lastSaveErrorNumber = saved ? 0 : errno;
     if (!setAside.empty())
         Warn("Settings: " + m_file.GetPath() + " could not be read and was kept as " + setAside +
              "; a new settings file was written");

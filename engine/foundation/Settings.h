@@ -87,6 +87,9 @@ public:
 
     const std::string& GetKeyPath() const { return m_file.GetKeyPath(); }
     const std::string& GetFilePath() const { return m_file.GetPath(); }
+    // The system's error number of the last save that failed (0 when none is known, or the last save
+    // succeeded).
+    int GetLastSaveErrorNumber() const { return m_lastSaveErrorNumber; }
 
     // The text of a stored value, or nothing (with the reason in `problem`) when it cannot be
     // deciphered: not valid in the file, empty, not whole blocks, or longer than a value may be.
@@ -112,4 +115,5 @@ private:
     // What the last successful save stored: saving the same again writes nothing.
     std::optional<std::map<std::string, std::string>> m_saved;
     std::set<std::string> m_warnedNames;
+    int m_lastSaveErrorNumber = 0;
 };

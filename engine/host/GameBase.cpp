@@ -114,9 +114,6 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     SetFrameClockFromSdl();
     m_lastInputTime = TMyTime::Now();
 
-    const std::string overrideFile = GetInstallPath() + "overridenlanguage";
-    if (FileExists(overrideFile))
-        SetLanguageOverride(LoadFileToString(overrideFile));
     SetUpLanguage();
     StartupTimeline::Mark("language");
 
@@ -242,6 +239,9 @@ TGameBase::~TGameBase()
 
 void TGameBase::SetUpLanguage()
 {
+    const std::string overrideFile = GetInstallPath() + "overridenlanguage";
+    if (FileExists(overrideFile))
+        SetLanguageOverride(LoadFileToString(overrideFile));
     std::string code = GFX::LanguageCodeFromOverride(GetLanguageOverride());
     if (code.empty())
         code = GFX::LanguageCodeFromLocaleName(platform::GetSystemLocaleName());

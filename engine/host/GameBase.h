@@ -165,6 +165,10 @@ public:
     // folder replaces it.
     static void SetLanguageOverride(const std::string& language);
     static const std::string& GetLanguageOverride();
+    // Chooses the language (the file "overridenlanguage", the command line, the system) and sets up the
+    // program's locale and its catalog lookup. The game base does this first when it is made; a box shown
+    // before then does it itself, to speak the player's language.
+    static void SetUpLanguage();
 
 protected:
     // Frame ticks that presented something and the ones that did not, for the host's statistics.
@@ -194,7 +198,6 @@ protected:
     };
 
 private:
-    void SetUpLanguage();
     // Registered as the temporary-data folder from here until the settings store goes.
     void SetUpTempDataPath();
     std::string CurrentTempDataPath() const override;

@@ -33,6 +33,13 @@ S500_MessageBox::S500_MessageBox(std::string title, std::string message, int32_t
 {
 }
 
+S500_MessageBox::S500_MessageBox(std::string title, std::string message, const std::string& screenName,
+                                 bool blurBackground)
+    : TModalSimpleMenuState(screenName), m_title(std::move(title)), m_message(std::move(message)),
+      m_blurBackground(blurBackground)
+{
+}
+
 S500_MessageBox::~S500_MessageBox() = default;
 
 std::string S500_MessageBox::GetScreenName(int32_t type)

@@ -22,7 +22,12 @@ public:
     static constexpr int32_t kOkCancel = 1;
     static constexpr int32_t kOk = 2;
 
+    // The OK box on the larger tablet, for notices that name files and folders.
+    static constexpr const char* kLargeOkScreen = "504_messsageboxoklarge";
+
     S500_MessageBox(std::string title, std::string message, int32_t type, bool blurBackground);
+    // A box on one of the box screens (a title, a message and "mr_" buttons).
+    S500_MessageBox(std::string title, std::string message, const std::string& screenName, bool blurBackground);
     ~S500_MessageBox() override;
 
     // The screen of a box type; empty for a type that has none.

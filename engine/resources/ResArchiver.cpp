@@ -27,6 +27,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/render/MyFIPImage.h"
+#include "engine/resources/CacheEntries.h"
 
 namespace GFX {
 namespace {
@@ -227,6 +228,8 @@ const IndexShape& ExpectedIndexShape()
 }
 
 constexpr uint64_t kBmpHeadersSize = 14 + 40;
+// Far more than the index of every picture of the game takes.
+constexpr std::size_t kLargestIndex = 64 * 1024 * 1024;
 // Image offsets end up in TMyFIPImage's int field as well as in the index's 32-bit one.
 constexpr long kLargestOffset = std::numeric_limits<int32_t>::max();
 
@@ -425,6 +428,7 @@ bool TResArchiver::Open()
 {
     m_opened = true;
     m_verified = false;
+    SetAsideAllButPlainFiles(m_folder, {"Indexv2", "Indexv2.tmp", "Resources"});
     std::error_code error;
     const bool filesExist = std::filesystem::is_regular_file(IndexPath(), error) &&
                             std::filesystem::is_regular_file(ResourcesPath(), error);
@@ -439,12 +443,10 @@ bool TResArchiver::Open()
 bool TResArchiver::LoadIndex()
 {
     const std::optional<uint64_t> resourcesSize = ResourcesSize();
-    std::ifstream in(IndexPath(), std::ios::binary);
-    if (!resourcesSize || !in)
+    const std::optional<std::string> contents = ReadSmallPlainFile(IndexPath(), kLargestIndex);
+    if (!resourcesSize || !contents)
         return false;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    const std::string bytes = contents.str();
+    const std::string& bytes = *contents;
     std::istringstream source(bytes);
 
     Index loaded;

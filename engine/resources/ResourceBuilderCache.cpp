@@ -14,6 +14,7 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/render/MyFIPImage.h"
+#include "engine/resources/CacheEntries.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ResManager.h"
@@ -24,6 +25,12 @@ namespace GFX {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What the game keeps in a script's cache folder, and the temporary files it writes them through.
+constexpr std::initializer_list<const char*> kCacheFiles = {"extracted.log", "extracted.log.tmp", "Indexv2",
+                                                            "Indexv2.tmp", "Resources"};
+// The build log is one short line.
+constexpr std::size_t kLargestBuildLog = 64 * 1024;
 
 // The leading number of a text as atof reads it, independent of the C locale. The log's scale is
 // written by printf, so a decimal comma is read as the decimal point it stands for.
@@ -94,10 +101,10 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
     WriteLog("building " + scriptName + " in temp dir " + m_cacheFolder);
 
     std::error_code error;
-    fs::create_directories(m_cacheFolder, error);
-    if (error || !fs::is_directory(m_cacheFolder))
+    if (!MakeCacheFolder(GetAppDataPath(), m_cacheFolder))
         throw TFatalException("Cannot create the temporary resource directory " + GetResourceFolder() + "extracted/" +
                               scriptName + " .");
+    SetAsideAllButPlainFiles(m_cacheFolder, kCacheFiles);
 
     const std::string logPath = m_cacheFolder + "extracted.log";
     std::string logText = ReadBuildLog(logPath);
@@ -172,10 +179,12 @@ bool TResourceBuilder::MatchBuildLog(const std::string& logText, const std::stri
 
 std::string TResourceBuilder::ReadBuildLog(const std::string& logPath)
 {
-    TMyStringList lines;
-    if (FileExists(logPath) && lines.TryLoadFromFile(logPath))
-        return lines.GetText();
-    return {};
+    std::string text = ReadSmallPlainFile(logPath, kLargestBuildLog).value_or(std::string());
+    // Read as the line list reads it: "\r\n" ends a line, and the last line break ends no further line.
+    text = ReplaceAll(text, "\r\n", "\n");
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
 }
 
 std::string TResourceBuilder::SwitchScale(const std::string& scriptName, const std::string& currentScale,
@@ -200,9 +209,7 @@ std::string TResourceBuilder::SwitchScale(const std::string& scriptName, const s
         }
     }
     stash.Prune();
-    std::error_code error;
-    fs::create_directories(m_cacheFolder, error);
-    if (error || !fs::is_directory(m_cacheFolder))
+    if (!MakeCacheFolder(GetAppDataPath(), m_cacheFolder))
         throw TFatalException("Cannot create the temporary resource directory " + GetResourceFolder() + "extracted/" +
                               scriptName + " .");
     return ReadBuildLog(m_cacheFolder + "extracted.log");
@@ -241,12 +248,10 @@ bool TResourceBuilder::DiscardScriptCache(const std::string& scriptName)
 
     const std::string folder = GetCacheFolder(scriptName);
     std::error_code error;
-    if (fs::is_directory(folder, error)) {
-        fs::remove(folder + "Indexv2", error);
-        fs::remove(folder + "extracted.log", error);
-    } else {
-        fs::create_directories(folder, error);
-    }
+    MakeCacheFolder(GetAppDataPath(), folder);
+    SetAsideAllButPlainFiles(folder, kCacheFiles);
+    fs::remove(folder + "Indexv2", error);
+    fs::remove(folder + "extracted.log", error);
     m_archive = std::make_shared<TResArchiver>(folder);
     Container().AddArchive(scriptName, m_archive);
     return m_archive->Open();

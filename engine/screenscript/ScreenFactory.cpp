@@ -7,13 +7,11 @@
 #include <set>
 #include <utility>
 
-#include "engine/foundation/DamagedDataException.h"
+#include "engine/foundation/DamagedDataFile.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/GameControl.h"
-#include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
-#include "engine/foundation/Translation.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/resources/ResManager.h"
 #include "engine/screenscript/ScreenScriptQueries.h"
@@ -120,13 +118,7 @@ void TScreenFactory::ReportScriptDamage(const std::string& text) const
 {
     // Damaged data is no crash: no dump and no crash report, but a clear word and a failure code, as
     // for a damaged resource script.
-    ShowMessageBox(TranslateText("Fatal Error: ") + text, "Fatal Parse Exception",
-                   MessageBoxButtons::Ok | MessageBoxIcon::Warning);
-    if (TMainLogFile* log = TMainLogFile::GetSingleton()) {
-        log->WriteLine("LOADING SCREENS FROM " + m_dataFolder + kScriptName + " FAILED! ERROR REASON: " + text);
-        log->Flush();
-    }
-    throw TDamagedDataException("the screen script " + m_dataFolder + kScriptName + " is damaged: " + text);
+    EndOnDamagedDataFile(m_dataFolder + kScriptName, text);
 }
 
 void TScreenFactory::IndexScript(const std::string& path)

@@ -1,6 +1,7 @@
 #include "game/app/Application.h"
 
 #include <SDL/SDL.h>
+#include <chrono>
 #include <cstdio>
 #include <wx/evtloop.h>
 #include <wx/log.h>
@@ -15,6 +16,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/ScreenMode.h"
+#include "game/app/InstanceBoxes.h"
 #include "game/app/NonoGameControl.h"
 #include "game/app/WxMessageBoxPresenter.h"
 #include "game/screens/NoNoStateFactory.h"
@@ -29,6 +31,9 @@ wxIMPLEMENT_APP_NO_MAIN(CMyWxApp3_wxstaticApp);
 namespace {
 const char* const kSettingsKeyPath = "Software\\velmoor\\non";
 const char* const kGameName = "Marrowdale";
+// How long a new copy waits for the running one to answer its knock: long enough for a copy that is busy
+// loading, short enough that a player who started the game sees something soon.
+constexpr std::chrono::seconds kKnockPatience{5};
 
 } // namespace
 
@@ -96,6 +101,19 @@ void CMyWxApp3_wxstaticApp::BringWindowForward()
         platform::RaiseSdlWindow();
 }
 
+void CMyWxApp3_wxstaticApp::LogLockTrouble() const
+{
+    TMainLogFile* log = TMainLogFile::GetSingleton();
+    if (log == nullptr)
+        return;
+    if (!m_instanceLink->GetLockNotice().empty())
+        log->WriteLine("Single-instance lock: " + m_instanceLink->GetLockNotice());
+    if (!m_instanceLink->GetLockProblem().empty())
+        log->WriteLine("Started without a single-instance lock: " + m_instanceLink->GetLockProblem());
+    if (m_instanceLink->IsAnotherRunning())
+        log->WriteLine("Started beside another copy that holds the single-instance lock but does not answer");
+}
+
 bool CMyWxApp3_wxstaticApp::OnInit()
 {
     SetVendorName("Vantorel");
@@ -103,23 +121,15 @@ bool CMyWxApp3_wxstaticApp::OnInit()
 
     m_instanceLink =
         std::make_unique<platform::SingleInstanceLink>(std::string(kGameName) + "-" + platform::GetUserId(), kGameName);
-    // A copy that holds the lock but does not answer (hung, or not ours) does not keep this one from
-    // starting.
-    const bool mayBeSecond = m_instanceLink->IsAnotherRunning() || !m_instanceLink->GetLockProblem().empty();
-    if (mayBeSecond && m_instanceLink->NotifyRunningInstance()) {
-        // The program ends quietly, with success: OnRun finds no game to run.
+    const bool withoutLock = !m_instanceLink->GetLockProblem().empty();
+    // Also with the lock taken: a copy started while the lock's place changed holds another one, but
+    // still answers. Nobody there costs no wait.
+    const platform::KnockAnswer answer = m_instanceLink->NotifyRunningInstance(kKnockPatience);
+    // The program ends quietly, with success: OnRun finds no game to run.
+    if (answer == platform::KnockAnswer::Answered) {
         m_instanceLink.reset();
         return true;
     }
-    // Without the lock nothing tells this copy from a second one: two copies would write the same
-    // profiles and settings, so it does not start.
-    if (!m_instanceLink->GetLockProblem().empty()) {
-        std::fprintf(stderr, "marrowdale: not started, another copy could not be ruled out: %s\n",
-                     m_instanceLink->GetLockProblem().c_str());
-        m_instanceLink.reset();
-        return false;
-    }
-    m_instanceLink->StartServer([this] { BringWindowForward(); });
 
     GFX::InstallFatalErrorRoad();
     GFX::TService<GFX::IMessageBoxPresenter>::Register(*m_messageBoxPresenter);
@@ -127,6 +137,19 @@ bool CMyWxApp3_wxstaticApp::OnInit()
     if (!wxApp::OnInit())
         return false;
     GFX::StartupTimeline::Mark("toolkit");
+
+    // Told once the command line has named the language. A copy that does not answer may be stopped
+    // and go on later, when two copies would write the same profiles: the player decides.
+    if (answer == platform::KnockAnswer::Silent) {
+        if (!NoNo::AskToStartBesideSilentCopy()) {
+            m_instanceLink.reset();
+            return true;
+        }
+    } else if (withoutLock) {
+        NoNo::TellStartingWithoutLock(m_instanceLink->GetLockProblem());
+    }
+    // From here on this copy answers the knocks of later ones, also in place of a copy that does not.
+    m_instanceLink->StartServer([this] { BringWindowForward(); });
 
     // No parachute: SDL would put its own signal handlers over the crash handler.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
@@ -148,6 +171,7 @@ bool CMyWxApp3_wxstaticApp::OnInit()
                                            " seconds (does another program hold the mouse?); the game ends");
         host = std::make_unique<GFX::TSDLGameBase>(kSettingsKeyPath);
     }
+    LogLockTrouble();
     m_gameControl =
         std::make_unique<NoNo::TNonoGameControl>(std::move(host), std::make_unique<NoNo::TNoNoStateFactory>());
     m_gameControl->SetStartScreen(m_startScreen);

@@ -36,6 +36,8 @@ public:
 
 private:
     void BringWindowForward();
+    // Where the lock is when it could not be in its usual place, or why there is none, for the main log.
+    void LogLockTrouble() const;
 
     std::unique_ptr<NoNo::TWxMessageBoxPresenter> m_messageBoxPresenter;
     std::unique_ptr<platform::SingleInstanceLink> m_instanceLink;

@@ -1,6 +1,7 @@
 #include "game/app/NonoGameControl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/audio/SoundPlayer.h"
@@ -8,6 +9,7 @@
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/Settings.h"
 #include "engine/foundation/StartupTimeline.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/Translation.h"
@@ -20,6 +22,7 @@
 #include "engine/render/SDLBlitSurface.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/VisResource.h"
+#include "game/app/GameIndexes.h"
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
 #include "game/model/PlayerFiles.h"
@@ -29,6 +32,7 @@
 #include "game/screens/S0_LoadingResources.h"
 #include "game/screens/S110_ShutDownScreen.h"
 #include "game/screens/S3_MainMenu.h"
+#include "game/screens/S4_AddNewPlayer.h"
 #include "game/screens/TJungleScreenBase.h"
 
 namespace NoNo {
@@ -39,11 +43,19 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     // Whatever an earlier game control's run left behind is forgotten.
     StartNewGameRun();
     const std::string dataFolder = m_host ? m_host->GetDataPath() : std::string();
-    m_templeIndex = std::make_unique<TTempleIndex>(dataFolder);
-    m_rankIndex = std::make_unique<TRankIndex>(dataFolder);
-    m_progress = std::make_unique<TGameProgress>(this, TProfileStore(GetSaveDataPath(), GetCommonDataPath()));
+    m_templeIndex = ReadTempleIndex(dataFolder);
+    m_rankIndex = ReadRankIndex(dataFolder);
+    // The shared copy of the profiles is a convenience: a folder that cannot be made for it (a file in
+    // its place that cannot be set aside) leaves the game without one, never without a start.
+    const std::optional<std::string> commonFolder = GFX::TryGetCommonDataPath();
+    if (!commonFolder)
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine("WARNING: the shared profile folder cannot be made; no shared copy is kept");
+    m_progress = std::make_unique<TGameProgress>(this, TProfileStore(GetSaveDataPath(), commonFolder.value_or("")));
     m_progress->LoadProfiles();
     GFX::StartupTimeline::Mark("indexes and profiles");
+    if (m_host)
+        CheckSettingsCanBeSaved();
     if (m_host) {
         GFX::TSDLGameBase* host = m_host.get();
         host->SetSuspendedGameSaver([host] { GFX::SaveSuspendedGameOfCurrentState(*host); });
@@ -122,12 +134,11 @@ void TNonoGameControl::RequestQuit()
 {
     if (m_quitRequested)
         return;
-    // Progress the last save could not write is tried once more; when that fails too, the player
-    // decides, in a box shown at the next frame (the request may come from inside another box). A
-    // second quit request meanwhile quits.
-    if (!m_quitQuestionDue && !m_quitQuestionShown && m_progress && m_progress->HasUnsavedProgress() &&
-        !m_progress->SaveProfiles() && m_host && !m_host->IsQuitRequested() &&
-        m_host->GetStateManager().GetCurrentState()) {
+    // The progress is saved here, while the player can still be asked: when the save fails (the
+    // first failure of the run or one more), the player decides, in a box shown at the next frame
+    // (the request may come from inside another box). A second quit request meanwhile quits.
+    if (!m_quitQuestionDue && !m_quitQuestionShown && m_progress && !m_progress->SaveProfiles() && m_host &&
+        !m_host->IsQuitRequested() && m_host->GetStateManager().GetCurrentState()) {
         m_quitQuestionDue = true;
         if (TMainLogFile* log = TMainLogFile::GetSingleton())
             log->WriteLine("Quit requested with unsaved progress; asking the player");
@@ -191,7 +202,27 @@ void TNonoGameControl::TellProgressNotSaved(int errorNumber)
 
 void TNonoGameControl::TellProfilesRestoredFromBackup(const std::string& damagedFileKeptAs)
 {
-    m_notices.push_back(ProfilesRestoredNotice(damagedFileKeptAs));
+    // A working file that could not be moved aside (a folder in its place, or a file the system
+    // refuses to read) is still where it was.
+    if (m_progress && damagedFileKeptAs == m_progress->GetStore().WorkingPath())
+        m_notices.push_back(ProfilesFromBackupNotice(damagedFileKeptAs));
+    else
+        m_notices.push_back(ProfilesRestoredNotice(damagedFileKeptAs));
+}
+
+void TNonoGameControl::TellProfilesUnreadable(const std::vector<std::string>& filesKeptAt)
+{
+    m_notices.push_back(ProfilesUnreadableNotice(filesKeptAt));
+}
+
+void TNonoGameControl::CheckSettingsCanBeSaved()
+{
+    // The settings are written when the game ends, too late to tell anyone; a save now finds out
+    // whether that will work, while the player can still be told.
+    TMyRegistrySettings& settings = m_host->GetSettings();
+    if (settings.SaveAll())
+        return;
+    m_notices.push_back(SettingsNotSavedNotice(settings.GetFilePath(), settings.GetLastSaveErrorNumber()));
 }
 
 void TNonoGameControl::ShowNextNotice()
@@ -211,7 +242,11 @@ void TNonoGameControl::ShowNextNotice()
         AskBeforeQuittingUnsaved();
         return;
     }
-    if (dynamic_cast<TJungleScreenBase*>(manager.GetCurrentState().get()) == nullptr)
+    // At a first start the main menu asks for a name at once: what is told about the saved players
+    // comes before that question, over it.
+    const auto* newPlayer = dynamic_cast<const S4_AddNewPlayer*>(manager.GetCurrentState().get());
+    const bool firstName = newPlayer != nullptr && !newPlayer->IsFromPlayerSelection();
+    if (dynamic_cast<TJungleScreenBase*>(manager.GetCurrentState().get()) == nullptr && !firstName)
         return;
     // A damaged level that made the flow take another way (a tutorial that cannot start gives the
     // temple map) is told on the screen it led to.
@@ -221,8 +256,10 @@ void TNonoGameControl::ShowNextNotice()
         return;
     const TPlayerNotice notice = m_notices.front();
     m_notices.erase(m_notices.begin());
-    manager.ChangeState(
-        std::make_shared<GFX::S500_MessageBox>(notice.title, notice.message, GFX::S500_MessageBox::kOk, true));
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine("Telling the player: " + notice.title);
+    manager.ChangeState(std::make_shared<GFX::S500_MessageBox>(notice.title, notice.message,
+                                                               GFX::S500_MessageBox::kLargeOkScreen, true));
 }
 
 void TNonoGameControl::SetMouseCursor(TCursorType type)
@@ -279,7 +316,12 @@ std::string TNonoGameControl::GetPlayerName() const
 void TNonoGameControl::OpenPlayerLog()
 {
     m_playerLog.reset();
-    m_playerLog = std::make_unique<TLogFile>(GetSaveDataPath(), PlayerLogName(GetPlayerName()), false);
+    // The player's log never flushes each line: the flush marker is for following the main log.
+    m_playerLog = std::make_unique<TLogFile>(GetSaveDataPath(), PlayerLogName(GetPlayerName()), true);
+    // A log that could not be taken over is told where everything else is told; the game plays on.
+    if (!m_playerLog->GetWarning().empty())
+        if (TMainLogFile* log = TMainLogFile::GetSingleton())
+            log->WriteLine(m_playerLog->GetWarning());
 }
 
 void TNonoGameControl::WritePlayerLog(const std::string& text)

@@ -80,6 +80,7 @@ public:
     // Queued, and shown in the game's message box at the first frame a screen can show one.
     void TellProgressNotSaved(int errorNumber) override;
     void TellProfilesRestoredFromBackup(const std::string& damagedFileKeptAs) override;
+    void TellProfilesUnreadable(const std::vector<std::string>& filesKeptAt) override;
     // The notices not shown yet, oldest first.
     const std::vector<TPlayerNotice>& GetPendingNotices() const { return m_notices; }
 
@@ -88,6 +89,8 @@ private:
     // a box, or while a state switch is pending. A damaged level the launcher met and no screen told
     // becomes a notice too.
     void ShowNextNotice();
+    // A settings store that cannot save is told once, at start.
+    void CheckSettingsCanBeSaved();
     // Progress that still cannot be saved at quit: the player chooses between trying again and
     // quitting anyway.
     void AskBeforeQuittingUnsaved();

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "engine/foundation/Translation.h"
+#include "platform/Folders.h"
 
 namespace NoNo {
 namespace {
@@ -18,6 +19,36 @@ std::string Filled(std::string text, const std::string& placeholder, const std::
 
 } // namespace
 
+std::string ShownPath(const std::string& path, std::string home)
+{
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    std::string shown = path;
+    if (home.size() > 1 && (path == home || path.rfind(home + "/", 0) == 0))
+        shown = "~" + path.substr(home.size());
+    // A path has no blank to wrap at: a long one is broken after a "/", so that it stays inside the box.
+    constexpr std::size_t kLongestLine = 40;
+    std::string broken;
+    std::size_t lineLength = 0;
+    for (std::size_t start = 0; start < shown.size();) {
+        const std::size_t slash = shown.find('/', start);
+        const std::size_t end = slash == std::string::npos ? shown.size() : slash + 1;
+        if (lineLength > 0 && lineLength + (end - start) > kLongestLine) {
+            broken += '\n';
+            lineLength = 0;
+        }
+        broken += shown.substr(start, end - start);
+        lineLength += end - start;
+        start = end;
+    }
+    return broken;
+}
+
+std::string ShownPath(const std::string& path)
+{
+    return ShownPath(path, platform::GetHomeFolder());
+}
+
 std::string SaveFailureReason(int errorNumber)
 {
     switch (errorNumber) {
@@ -30,6 +61,13 @@ std::string SaveFailureReason(int errorNumber)
     case EPERM:
     case EROFS:
         return GFX::TranslateText("The game may not write into its save folder.");
+    // A folder where the file belongs, a file where its folder belongs, a link to a device.
+    case EISDIR:
+    case ENOTDIR:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EINVAL:
+        return GFX::TranslateText("Something that is not the game's file stands in its place.");
     default:
         return GFX::TranslateText("The disk reported an error.");
     }
@@ -66,7 +104,42 @@ TPlayerNotice ProfilesRestoredNotice(const std::string& damagedFileKeptAs)
     return {GFX::TranslateText("Profiles restored"),
             Filled(GFX::TranslateText("The file with the players' progress was damaged. It was kept as <FILE> and "
                                       "the last backup was loaded; progress since then may be missing."),
-                   "<FILE>", damagedFileKeptAs)};
+                   "<FILE>", ShownPath(damagedFileKeptAs))};
+}
+
+TPlayerNotice ProfilesFromBackupNotice(const std::string& unreadableFile)
+{
+    return {GFX::TranslateText("Profiles restored"),
+            Filled(GFX::TranslateText("The file with the players' progress, <FILE>, cannot be read. The last backup "
+                                      "was loaded; progress since then may be missing."),
+                   "<FILE>", ShownPath(unreadableFile))};
+}
+
+TPlayerNotice ProfilesUnreadableNotice(const std::vector<std::string>& filesKeptAt)
+{
+    // All of them lie in the player's save folder: it is named once, the files by their names.
+    std::string folder;
+    std::string names;
+    for (const std::string& file : filesKeptAt) {
+        const std::size_t slash = file.rfind('/');
+        if (folder.empty())
+            folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+        names += (names.empty() ? "" : "\n") + (slash == std::string::npos ? file : file.substr(slash + 1));
+    }
+    return {GFX::TranslateText("Saved players unreadable"),
+            Filled(Filled(GFX::TranslateText("The saved players and their backup cannot be read. The damaged files "
+                                             "were kept in <FOLDER>\n<FILES>\nA new player can start now."),
+                          "<FOLDER>", ShownPath(folder)),
+                   "<FILES>", names)};
+}
+
+TPlayerNotice SettingsNotSavedNotice(const std::string& settingsFile, int errorNumber)
+{
+    return {GFX::TranslateText("Settings not saved"),
+            Filled(Filled(GFX::TranslateText("The settings cannot be saved in <FILE>. <REASON> Changes to them last "
+                                             "until you quit."),
+                          "<FILE>", ShownPath(settingsFile)),
+                   "<REASON>", SaveFailureReason(errorNumber))};
 }
 
 } // namespace NoNo

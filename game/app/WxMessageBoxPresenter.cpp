@@ -1,5 +1,8 @@
 #include "game/app/WxMessageBoxPresenter.h"
 
+#include "engine/foundation/BoxTextLines.h"
+#include "engine/foundation/Translation.h"
+
 #include <wx/msgdlg.h>
 // After the toolkit's own declarations, which it needs.
 #include <wx/generic/msgdlgg.h>
@@ -34,8 +37,18 @@ int TWxMessageBoxPresenter::Present(const std::string& text, const std::string& 
     const wxCSConv charset(wxFONTENCODING_CP1252);
     // The toolkit's own box (wxGenericMessageDialog) runs the toolkit's modal loop, which a termination
     // signal can end (platform/wx/DialogsOnTermination.h); the system's native box runs a loop of its own.
-    wxGenericMessageDialog box(nullptr, wxString(text.c_str(), charset), wxString(caption.c_str(), charset),
-                               style | wxCENTRE);
+    // The dialog keeps each line whole, however long: a long one would run off the screen.
+    constexpr std::size_t kColumns = 80;
+    wxGenericMessageDialog box(nullptr, wxString(GFX::BreakIntoBoxLines(text, kColumns).c_str(), charset),
+                               wxString(caption.c_str(), charset), style | wxCENTRE);
+    // In the game's language, not the system's.
+    const auto wx = [&charset](const std::string& text) { return wxString(text.c_str(), charset); };
+    if ((type & 0xF) == GFX::MessageBoxButtons::YesNo)
+        box.SetYesNoLabels(wx(GFX::TranslateText("Yes")), wx(GFX::TranslateText("No")));
+    else if ((type & 0xF) == GFX::MessageBoxButtons::OkCancel)
+        box.SetOKCancelLabels(wx(GFX::TranslateText("OK")), wx(GFX::TranslateText("Cancel")));
+    else
+        box.SetOKLabel(wx(GFX::TranslateText("OK")));
     switch (box.ShowModal()) {
     case wxID_CANCEL:
         return GFX::MessageBoxResultCancel;

@@ -440,7 +440,8 @@ bool S32_LevelEditor::PlayTest()
     // The current player's suspended game is left alone: a level file never resumes one, and the
     // profile is not the editor's to change.
     const std::string path = GetPlayTestPath();
-    if (!m_board->SaveLevelText(path, false)) {
+    // The play-test's copy lies among the player's own temporary files.
+    if (!m_board->SaveLevelText(path, false, platform::FileReaders::Owner)) {
         ShowMessageBox(GFX::TranslateText("The level could not be saved:") + "\n" + path, "",
                        GFX::MessageBoxButtons::Ok);
         return false;

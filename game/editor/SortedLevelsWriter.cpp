@@ -190,7 +190,8 @@ TSortedLevelsResult WriteSortedLevels(const TSortedLevelsInput& input, const std
     document += "</temples>" + levels + "</levelpack>\n";
 
     const std::string target = levelsFolder + "SortedLevels.xml";
-    const std::string error = platform::WriteFileDurably(target, document);
+    // The list lies in the levels folder beside the levels, for everyone who reads them.
+    const std::string error = platform::WriteFileDurably(target, document, platform::FileReaders::Everyone);
     result.listWritten = error.empty();
     if (!result.listWritten)
         result.failures.push_back(target + ": " + error);

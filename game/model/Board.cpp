@@ -194,9 +194,9 @@ TBoard::TCurrentLevelProgress& TBoard::CreateLevelProgress(TCurrentLevelProgress
     return record;
 }
 
-bool TBoard::SaveLevelText(const std::string& path, bool withMarks) const
+bool TBoard::SaveLevelText(const std::string& path, bool withMarks, platform::FileReaders readers) const
 {
-    return SaveEncipheredText(path, BuildLevelText(*this, withMarks));
+    return SaveEncipheredText(path, BuildLevelText(*this, withMarks), readers);
 }
 
 void TBoard::LoadLevelText(const std::string& path, bool withMarks)

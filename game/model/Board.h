@@ -18,6 +18,7 @@
 #include "game/model/LevelSettings.h"
 #include "game/model/NonoSolver.h"
 #include "game/model/ViewSlot.h"
+#include "platform/DurableFile.h"
 
 namespace NoNo {
 
@@ -138,8 +139,10 @@ public:
                                                int32_t cycle) const;
 
     // Level text and files. Saving returns (and logs) whether the file was written; loading raises
-    // TLevelLoadError and leaves the board as it was, except for the level file name.
-    bool SaveLevelText(const std::string& path, bool withMarks) const;
+    // TLevelLoadError and leaves the board as it was, except for the level file name. A level file is
+    // game data every user reads; a player's own file (the suspended game) is written for its owner.
+    bool SaveLevelText(const std::string& path, bool withMarks,
+                       platform::FileReaders readers = platform::FileReaders::Everyone) const;
     void LoadLevelText(const std::string& path, bool withMarks);
 
     // Every field whose mode differs takes the mode and shows its new look.

@@ -172,6 +172,10 @@ bool TGameProgress::LoadProfiles()
 {
     std::optional<TProfileStore::TLoaded> loaded = m_store.Load();
     if (!loaded) {
+        // Players were saved, but none could be read: whoever starts now should know why the game
+        // asks for a new name, and where their files are.
+        if (!m_store.GetUnreadableFiles().empty() && m_host != nullptr)
+            m_host->TellProfilesUnreadable(m_store.GetUnreadableFiles());
         ResetHighScores();
         return false;
     }

@@ -94,10 +94,10 @@ std::string DecipherLevelText(std::string_view stored)
     return text;
 }
 
-bool SaveEncipheredText(const std::string& path, const std::string& text)
+bool SaveEncipheredText(const std::string& path, const std::string& text, platform::FileReaders readers)
 {
     const std::string stored = EncipherLevelText(LevelNameOfPath(path), text);
-    const std::string error = stored.empty() ? std::string() : platform::WriteFileDurably(path, stored);
+    const std::string error = stored.empty() ? std::string() : platform::WriteFileDurably(path, stored, readers);
     const bool written = !stored.empty() && error.empty();
     if (written)
         LogLine("Level file written: " + path);

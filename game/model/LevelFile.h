@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/model/LevelLoadError.h"
+#include "platform/DurableFile.h"
 
 namespace NoNo {
 
@@ -25,9 +26,10 @@ std::string EncipherLevelText(const std::string& name, const std::string& text);
 // compared with anything (a file copied to another name reads the same). Raises TLevelLoadError.
 std::string DecipherLevelText(std::string_view stored);
 
-// Writes a level file (to a temporary name, flushed, then renamed over the old file); false when
-// that failed, with the reason in the main log.
-bool SaveEncipheredText(const std::string& path, const std::string& text);
+// Writes a level file (to a temporary name, flushed, then renamed over the old file) for its readers;
+// false when that failed, with the reason in the main log.
+bool SaveEncipheredText(const std::string& path, const std::string& text,
+                        platform::FileReaders readers = platform::FileReaders::Everyone);
 // Reads a level file and returns the text behind its name line. Only a plain file of at most
 // kMaxLevelFileSize is read: a pipe, a device or a folder of its name is refused at once. Raises
 // TLevelLoadError.

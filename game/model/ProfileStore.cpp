@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/foundation/LogFile.h"
@@ -94,21 +95,31 @@ std::optional<TProgressRecord> TProfileStore::ReadFile(const std::string& path, 
     case platform::ReadResult::TooLarge:
         Log(path + ": the file is too large for a profile file");
         break;
-    case platform::ReadResult::Failed:
-        Log(path + ": the file cannot be read");
-        // A file the system cannot read now may be readable later: it stays where it is.
+    case platform::ReadResult::Failed: {
+        const int error = errno;
+        Log(path + ": the file cannot be read: " + std::strerror(error));
+        // A file the system cannot read now may be readable later, and a folder or a device is not
+        // ours to move: it stays where it is.
+        if (moveAsideWhenBad) {
+            m_unreadableFiles.push_back(path);
+            if (keptAs != nullptr)
+                *keptAs = path;
+        }
         return std::nullopt;
+    }
     }
     if (moveAsideWhenBad) {
         const std::string aside = MoveFileAside(path);
+        m_unreadableFiles.push_back(aside.empty() ? path : aside);
         if (keptAs != nullptr)
-            *keptAs = aside;
+            *keptAs = aside.empty() ? path : aside;
     }
     return std::nullopt;
 }
 
 std::optional<TProfileStore::TLoaded> TProfileStore::ReadUserFiles()
 {
+    m_unreadableFiles.clear();
     // The older files, until a new working file has replaced them.
     if (Exists(LegacyPath()) || Exists(LegacyBackupPath())) {
         if (Exists(LegacyPath())) {

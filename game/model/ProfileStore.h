@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/model/ProgressRecord.h"
 
@@ -25,7 +26,8 @@ public:
         TProgressRecord record;
         // True when the working file (or an older working file) was read, false for a backup.
         bool fromWorkingFile = false;
-        // Where the damaged working file was kept when the backup replaced it; empty otherwise.
+        // Where the unreadable working file was kept when the backup replaced it (its own path when it
+        // could not be moved aside); empty otherwise.
         std::string workingFileKeptAs;
     };
 
@@ -46,6 +48,9 @@ public:
         int errorNumber = 0; // the system's error number; 0 when the file was written but reads back wrong
     };
     const TSaveFailure& GetLastSaveFailure() const { return m_lastSaveFailure; }
+    // Where each of the user's files that the last load could not read lies now: its new name when it
+    // was moved aside, its own path when it could not be moved or is no file at all.
+    const std::vector<std::string>& GetUnreadableFiles() const { return m_unreadableFiles; }
 
     std::string WorkingPath() const { return m_userFolder + "profilesv2"; }
     std::string BackupPath() const { return m_userFolder + "profiles_backupv2"; }
@@ -55,8 +60,9 @@ public:
 
 private:
     void TakeOverNewerSharedCopy();
-    // The record of one file, or nothing (missing or unreadable; an unreadable one is moved aside
-    // when moveAsideWhenBad is set, and keptAs then names where it went).
+    // The record of one file, or nothing (missing or unreadable). A user's file being loaded
+    // (moveAsideWhenBad) that cannot be read is moved aside when it is a damaged file, keptAs then
+    // naming where it went, and is listed among the unreadable files either way.
     std::optional<TProgressRecord> ReadFile(const std::string& path, bool moveAsideWhenBad,
                                             std::string* keptAs = nullptr);
     void RemoveLegacyFiles();
@@ -65,6 +71,7 @@ private:
     std::string m_userFolder;
     std::string m_commonFolder;
     TSaveFailure m_lastSaveFailure;
+    std::vector<std::string> m_unreadableFiles;
 };
 
 // The first of path + ".bad", ".bad2", ".bad3"… that does not exist.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/MyTime.h"
 
@@ -31,9 +32,12 @@ public:
     // The player is to be told (once, when a run of failed saves begins) that the progress could not
     // be saved: errorNumber is the system's reason, 0 when none is known. The progress stays in memory.
     virtual void TellProgressNotSaved(int /*errorNumber*/) {}
-    // The player is to be told that the damaged profile file was kept under that name and its backup
-    // loaded instead.
+    // The player is to be told that the damaged profile file was kept under that name (its own name
+    // when it could not be moved) and its backup loaded instead.
     virtual void TellProfilesRestoredFromBackup(const std::string& /*damagedFileKeptAs*/) {}
+    // The player is to be told that no saved player could be read, neither from the working file nor
+    // from its backup: each path is where one of the unreadable files lies now.
+    virtual void TellProfilesUnreadable(const std::vector<std::string>& /*filesKeptAt*/) {}
 };
 
 } // namespace NoNo

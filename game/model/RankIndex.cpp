@@ -37,7 +37,10 @@ void TRankIndex::Load(const std::string& dataFolder)
 {
     m_ranks.clear();
     m_path = dataFolder + "raenge.xml";
-    LoadScript(m_path);
+    // A file that is no XML is as damaged as one that lacks what the game needs: both are a
+    // ParseException naming the file, for the game to tell the player (no crash report).
+    if (std::string message; !TryLoadScript(m_path, false, message))
+        throw ParseException(message);
     std::vector<const TiXmlElement*> elements;
     if (const TiXmlElement* root = GetCurrentDocument()->RootElement()) {
         // The query starts at the root, which it finds as well.

@@ -25,7 +25,8 @@ struct TRank
 class TRankIndex : public GFX::TXMLScriptParserBase
 {
 public:
-    // Reads dataFolder + "raenge.xml" (dataFolder ends with "/").
+    // Reads dataFolder + "raenge.xml" (dataFolder ends with "/"). A file that cannot be read or is no
+    // XML, or a rank without its points or texts, raises ParseException.
     explicit TRankIndex(const std::string& dataFolder);
     ~TRankIndex() override;
 

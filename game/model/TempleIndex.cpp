@@ -6,6 +6,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "game/model/LocalisedAttribute.h"
+#include "platform/Environment.h"
 
 namespace NoNo {
 namespace {
@@ -23,6 +24,9 @@ std::string Trimmed(const std::string& text)
 
 std::string GetLevelsDirectory()
 {
+    // Tests point the game at a levels folder of their own, as MARROWDALE_DATA_DIR does for the data.
+    if (std::string redirected = platform::GetEnvironment("MARROWDALE_LEVELS_DIR"); !redirected.empty())
+        return redirected.back() == '/' ? redirected : redirected + '/';
     const std::string beside = GetInstallPath() + "../levels/";
     return FileExists(beside) ? beside : GetInstallPath() + "levels/";
 }
@@ -43,7 +47,10 @@ void TTempleIndex::Load(const std::string& dataFolder)
     m_temples.clear();
     m_levels.clear();
     m_path = dataFolder + "levels.xml";
-    LoadScript(m_path);
+    // A file that is no XML is as damaged as one that lacks what the game needs: both are a
+    // ParseException naming the file, for the game to tell the player (no crash report).
+    if (std::string message; !TryLoadScript(m_path, false, message))
+        throw ParseException(message);
     const TiXmlElement* root = GetCurrentDocument()->RootElement();
     const TiXmlElement* temples = root != nullptr ? root->FirstChildElement() : nullptr;
     const TiXmlElement* levels = temples != nullptr ? temples->NextSiblingElement() : nullptr;

@@ -42,8 +42,9 @@ struct TLevel
 class TTempleIndex : public GFX::TXMLScriptParserBase
 {
 public:
-    // Reads dataFolder + "levels.xml" (dataFolder ends with "/"). A missing required attribute, or
-    // an index without its temple or level list, raises ParseException naming the file.
+    // Reads dataFolder + "levels.xml" (dataFolder ends with "/"). A file that cannot be read or is no
+    // XML, a missing required attribute, or an index without its temple or level list raises
+    // ParseException.
     explicit TTempleIndex(const std::string& dataFolder);
     ~TTempleIndex() override;
 
@@ -65,7 +66,7 @@ private:
 };
 
 // The levels folder: "../levels/" beside the game folder when that exists, else the game folder's
-// own "levels/".
+// own "levels/"; MARROWDALE_LEVELS_DIR, when set, names another (for tests).
 std::string GetLevelsDirectory();
 
 } // namespace NoNo

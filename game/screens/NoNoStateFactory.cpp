@@ -143,10 +143,15 @@ std::shared_ptr<TAbstractState> TNoNoStateFactory::CreateState(const std::string
         return std::make_shared<S71_ArcadeHighscores>(THighScore("Halvard", 300000000, 5));
     if (key == "S95_EndScreen")
         return std::make_shared<S95_EndScreen>();
-    // States above the screens (play, tutorials, editor, developer screens) come from the program.
-    if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get())
+    // States above the screens (play, tutorials, editor, developer screens) come from the program. One
+    // it could not make now (its level file is damaged, and it has said so) is refused like a screen
+    // without a player: no crash.
+    if (IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get()) {
         if (std::shared_ptr<TAbstractState> state = launcher->CreateByKey(key))
             return state;
+        if (IsAvailableStartScreenKey(key))
+            throw TGeneralException("the screen " + key + " cannot be made now");
+    }
     throw TFatalException("Unknown State ID encountered in TNoNoStateFactory::CreateState: " + key);
 }
 

@@ -16,7 +16,8 @@ public:
 
     // An unknown key, or one whose screen is not built yet, raises TFatalException
     // "Unknown State ID encountered in TNoNoStateFactory::CreateState: <key>". A key that needs a
-    // current player (NeedsCurrentProfile) raises TGeneralException while there is none.
+    // current player (NeedsCurrentProfile) raises TGeneralException while there is none, and so does a
+    // key of the program whose state cannot be made now (a level whose file is damaged).
     std::shared_ptr<TAbstractState> CreateState(const std::string& key) override;
 
     // Every key the factory knows, in the order they are tested, and whether its screen exists yet.

@@ -194,6 +194,8 @@ void S5_TempleSelection::OnEntered()
         m_statue->ChooseExpression(false);
         StartPlayerPanel();
         LaunchFlyingObject();
+        if (std::exchange(m_refusePlayOnReturn, false))
+            RefusePlay();
         break;
     case kTempleFirstVisit:
         SetTempleState(0, kTempleCurrent, 3000);
@@ -267,10 +269,12 @@ void S5_TempleSelection::OnFailureChoice(const std::string& result, bool& closeW
 {
     if (result == "mr_choice1") {
         std::shared_ptr<TAbstractState> next = GetNextMenuState();
-        // Nothing to go on to: the box closes onto the plain map.
+        // Nothing to go on to: the box closes onto the plain map, which then says why.
         m_entryMode = kTempleVisit;
-        if (next == nullptr)
+        if (next == nullptr) {
+            m_refusePlayOnReturn = true;
             return;
+        }
         LeaveFor(next, true);
         closeWithFade = false;
         return;
@@ -300,6 +304,16 @@ void S5_TempleSelection::LeaveFor(const std::shared_ptr<TAbstractState>& next, b
             screen->MarkObsolete();
 }
 
+void S5_TempleSelection::RefusePlay()
+{
+    // A damaged level is named; otherwise the quest has nothing more to play yet.
+    if (std::shared_ptr<TAbstractState> box = MakeDamagedLevelBox()) {
+        ChangeState(box);
+        return;
+    }
+    ShowNotYetOpen();
+}
+
 void S5_TempleSelection::ShowNotYetOpen()
 {
     ChangeState(std::make_shared<GFX::S500_MessageBox>(
@@ -314,7 +328,7 @@ void S5_TempleSelection::OnCommand(const GFX::TUserInteractionEvent& /*event*/, 
     if (command == "play" || (command == "tempel-selection-click" && m_templeClickEnabled)) {
         std::shared_ptr<TAbstractState> next = GetNextMenuState();
         if (next == nullptr) {
-            ShowNotYetOpen();
+            RefusePlay();
             return;
         }
         LeaveFor(next, false);

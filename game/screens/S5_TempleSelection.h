@@ -78,6 +78,8 @@ public:
 
 private:
     void LeaveFor(const std::shared_ptr<TAbstractState>& next, bool forGood);
+    // Play cannot start: the damaged level that stopped it is named, or the quest is not ready yet.
+    void RefusePlay();
     void ShowNotYetOpen();
     void OpenFailureDialog();
     // The completed temple's celebration, led on by the frames.
@@ -98,6 +100,8 @@ private:
     int32_t m_entryMode = 0;
     int32_t m_smallGlows = 0;
     bool m_panelConnected = false;
+    // "Try Again" after a lost level found nothing to start: said once the box has closed onto the map.
+    bool m_refusePlayOnReturn = false;
     TTimedSteps m_celebration;
 };
 

@@ -10,10 +10,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <wx/ipc.h>
-#include <wx/log.h>
 
 #include "platform/Environment.h"
 #include "platform/Folders.h"
+#include "platform/wx/Knock.h"
 
 namespace platform {
 
@@ -44,11 +44,6 @@ private:
     std::function<void()> m_onKnock;
 };
 
-class KnockClient : public wxClient
-{
-public:
-    wxConnectionBase* OnMakeConnection() override { return new KnockConnection; }
-};
 } // namespace
 
 struct SingleInstanceLink::Impl
@@ -56,6 +51,7 @@ struct SingleInstanceLink::Impl
     int lockFile = -1;
     bool anotherHoldsLock = false;
     std::string lockProblem;
+    std::string lockNotice;
     std::unique_ptr<KnockServer> server;
     std::string service;
 };
@@ -64,25 +60,57 @@ SingleInstanceLink::SingleInstanceLink(const std::string& name, const std::strin
     : m_impl(std::make_unique<Impl>())
 {
     m_impl->service = KnockAddress(service);
+    // The lock's usual place may be unusable (something else in its way, a runtime folder that is gone):
+    // then the lock is kept in the private folder in the temporary folder, where every copy that meets
+    // the same trouble looks for it too.
     const std::string path = LockPath(name);
+    const std::string noPrivateFolder = "there is no private folder for the lock (XDG_RUNTIME_DIR is not set or "
+                                        "not usable, and " +
+                                        PrivateTempFolder() + " cannot be made ours)";
     if (path.empty()) {
-        m_impl->lockProblem = "there is no private folder for the lock (XDG_RUNTIME_DIR is not set and " +
-                              PrivateTempFolder() + " cannot be made ours)";
+        m_impl->lockProblem = noPrivateFolder;
         return;
     }
-    m_impl->lockFile = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_impl->lockFile < 0) {
-        m_impl->lockProblem = "the lock " + path + " cannot be opened: " + std::strerror(errno);
+    const std::string problem = TakeLock(path);
+    if (problem.empty())
+        return;
+    const std::string folder = OwnTempFolder();
+    const std::string fallback = folder.empty() ? std::string() : folder + name + ".lock";
+    if (fallback.empty() || fallback == path) {
+        m_impl->lockProblem = problem + (folder.empty() ? ", and " + noPrivateFolder : std::string());
         return;
     }
-    if (::flock(m_impl->lockFile, LOCK_EX | LOCK_NB) != 0) {
+    const std::string fallbackProblem = TakeLock(fallback);
+    if (fallbackProblem.empty())
+        m_impl->lockNotice = problem + "; the lock is kept in " + fallback + " instead";
+    else
+        m_impl->lockProblem = problem + ", and " + fallbackProblem;
+}
+
+std::string SingleInstanceLink::TakeLock(const std::string& path)
+{
+    // Only a plain file is a lock: never follow a link, never wait on a pipe or a device.
+    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (file < 0)
+        return "the lock " + path + " cannot be opened: " + std::strerror(errno);
+    struct stat info
+    {
+    };
+    if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(file);
+        return "the lock " + path + " is not a plain file";
+    }
+    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        m_impl->anotherHoldsLock = error == EWOULDBLOCK;
-        if (!m_impl->anotherHoldsLock)
-            m_impl->lockProblem = "the lock " + path + " cannot be taken: " + std::strerror(error);
-        ::close(m_impl->lockFile);
-        m_impl->lockFile = -1;
+        ::close(file);
+        if (error == EWOULDBLOCK) {
+            m_impl->anotherHoldsLock = true;
+            return {};
+        }
+        return "the lock " + path + " cannot be taken: " + std::strerror(error);
     }
+    m_impl->lockFile = file;
+    return {};
 }
 
 SingleInstanceLink::~SingleInstanceLink()
@@ -101,19 +129,16 @@ const std::string& SingleInstanceLink::GetLockProblem() const
     return m_impl->lockProblem;
 }
 
-bool SingleInstanceLink::NotifyRunningInstance()
+const std::string& SingleInstanceLink::GetLockNotice() const
 {
-    if (m_impl->service.empty())
-        return false;
-    wxLogNull quiet;
-    KnockClient client;
-    std::unique_ptr<wxConnectionBase> connection(
-        client.MakeConnection("localhost", wxString::FromUTF8(m_impl->service), kTopic));
-    if (!connection)
-        return false;
-    connection->Execute(wxString());
-    connection->Disconnect();
-    return true;
+    return m_impl->lockNotice;
+}
+
+KnockAnswer SingleInstanceLink::NotifyRunningInstance(std::chrono::milliseconds patience)
+{
+    const KnockAnswer answer = KnockOnSocket(m_impl->service, kTopic, patience, m_impl->anotherHoldsLock);
+    // The copy that holds the lock is alive, socket or not: it just does not answer.
+    return answer == KnockAnswer::NoListener && m_impl->anotherHoldsLock ? KnockAnswer::Silent : answer;
 }
 
 bool SingleInstanceLink::StartServer(std::function<void()> onKnock)
@@ -142,18 +167,32 @@ bool IsPrivateFolder(const std::string& folder)
            (info.st_mode & 077) == 0;
 }
 
-// The user's runtime folder, or without one a private folder in the temporary folder; empty when
-// neither can be had.
+// A runtime folder that can hold the lock and the socket: a folder of the user's.
+bool IsUsableRuntimeFolder(const std::string& folder)
+{
+    struct stat info
+    {
+    };
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
+}
+
+// The user's runtime folder, or without a usable one the private folder in the temporary folder; empty
+// when neither can be had.
 std::string RuntimeFolder()
 {
     const std::string runtime = GetEnvironment("XDG_RUNTIME_DIR");
-    if (!runtime.empty())
+    if (!runtime.empty() && IsUsableRuntimeFolder(runtime))
         return WithTrailingSlash(runtime);
-    const std::string folder = SingleInstanceLink::PrivateTempFolder();
+    return SingleInstanceLink::OwnTempFolder();
+}
+} // namespace
+
+std::string SingleInstanceLink::OwnTempFolder()
+{
+    const std::string folder = PrivateTempFolder();
     ::mkdir(folder.c_str(), 0700);
     return IsPrivateFolder(folder) ? folder + "/" : std::string();
 }
-} // namespace
 
 std::string SingleInstanceLink::PrivateTempFolder()
 {
@@ -182,16 +221,15 @@ std::string SingleInstanceLink::KnockAddress(const std::string& service)
         return {};
     if (FitsSocketAddress(path))
         return path;
-    const std::string folder = PrivateTempFolder();
-    ::mkdir(folder.c_str(), 0700);
-    if (!IsPrivateFolder(folder))
+    const std::string folder = OwnTempFolder();
+    if (folder.empty())
         return {};
     uint64_t hash = 14695981039346656037ull;
     for (const unsigned char c : path)
         hash = (hash ^ c) * 1099511628211ull;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    const std::string shortPath = folder + "/" + service + "-" + hex + ".socket";
+    const std::string shortPath = folder + service + "-" + hex + ".socket";
     return FitsSocketAddress(shortPath) ? shortPath : std::string();
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/wx/Knock.h"
+
 namespace platform {
 
 // One running copy per user. The first copy holds a lock on a file in the user's runtime folder (or,
-// without one, in a private folder of the user's in the temporary folder) and answers on a local socket
-// there; a second copy finds the lock held, knocks on that socket (so the
-// first can raise its window) and ends. The lock dies with its process, so a copy that was killed
-// holds nothing; a copy that holds the lock but does not answer never keeps a new start from running.
+// without a usable one, or with something else where the lock belongs, in a private folder of the
+// user's in the temporary folder) and answers on a local socket there; a second copy finds the lock
+// held, knocks on that socket (so the first can raise its window) and ends. The lock dies with its
+// process, so a copy that was killed holds nothing; a copy that holds the lock but does not answer is
+// given a few seconds, never kept waiting for.
 class SingleInstanceLink
 {
 public:
@@ -22,11 +26,14 @@ public:
     SingleInstanceLink& operator=(const SingleInstanceLink&) = delete;
 
     bool IsAnotherRunning() const;
-    // Why this copy could not take the lock although no other copy holds it (then no copy may
-    // know of another: the caller must not start); empty when it holds the lock or another does.
+    // Why this copy could take the lock nowhere although no other copy holds it (then no copy may
+    // know of another); empty when it holds the lock or another does.
     const std::string& GetLockProblem() const;
-    // Connects to the running copy and sends it an empty command; true when it answered.
-    bool NotifyRunningInstance();
+    // Why the lock is not in its usual place and where it is instead; empty when it is there.
+    const std::string& GetLockNotice() const;
+    // Knocks on the running copy's socket and waits at most patience for its answer. A copy that holds
+    // the lock but does not answer in time (stopped, or hanging) is Silent, also when it has no socket.
+    KnockAnswer NotifyRunningInstance(std::chrono::milliseconds patience);
     // Starts answering connections: every attempt runs onKnock and is then refused.
     bool StartServer(std::function<void()> onKnock);
 
@@ -41,8 +48,13 @@ public:
     // Without XDG_RUNTIME_DIR the lock and the socket lie here: "marrowdale-<user id>" in the
     // system's temporary folder, made 0700 and used only while it is ours and closed to others.
     static std::string PrivateTempFolder();
+    // That folder made (0700) and ending in "/" when it is ours and closed to others; empty otherwise.
+    static std::string OwnTempFolder();
 
 private:
+    // Takes the lock at path, or finds another copy holding it; why not otherwise.
+    std::string TakeLock(const std::string& path);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

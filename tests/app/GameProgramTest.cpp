@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <spawn.h>
@@ -18,10 +19,12 @@
 
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/Settings.h"
+#include "game/model/ProfileStore.h"
 #include "tests/crashreport/support/LoopbackHttpServer.h"
 #include "tests/crashreport/support/ZipContents.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/SharedGraphicsCache.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -64,7 +67,14 @@ protected:
 
     pid_t Start(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {})
     {
-        std::vector<std::string> environment = m_environment;
+        // An extra entry replaces the home's entry of its name.
+        std::vector<std::string> environment;
+        for (const std::string& entry : m_environment) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            if (std::none_of(extraEnvironment.begin(), extraEnvironment.end(),
+                             [&](const std::string& extra) { return extra.rfind(name, 0) == 0; }))
+                environment.push_back(entry);
+        }
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
         std::vector<std::string> words = {MARROWDALE_PROGRAM};
         words.insert(words.end(), arguments.begin(), arguments.end());
@@ -297,22 +307,129 @@ TEST_F(GameProgramTest, ALockLeftByAKilledCopyNeverKeepsTheGameFromStarting)
     EXPECT_EQ(WaitForExit(game, kExitLimit), 0);
 }
 
-// A lock that cannot be taken cannot tell this copy from a second one: one line says why, and the
-// game does not start (no window, no log) instead of running beside another copy.
-TEST_F(GameProgramTest, WithoutALockTheGameSaysSoAndDoesNotStart)
+// A lock place that cannot be used does not keep the game from starting: the lock is kept in the
+// user's private folder in the temporary folder instead, where a second copy finds it and hands over.
+TEST_F(GameProgramTest, ALockPlaceThatCannotBeUsedMovesTheLockAndKeepsOneCopy)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
-    // A folder where the lock file should be: no lock for anyone, the superuser included.
+    StartFromSharedPictures();
+    const fs::path runtime = m_root / "runtime";
+    const fs::path lock = runtime / ("Marrowdale-" + std::to_string(::getuid()) + ".lock");
+    // The temporary folder where the lock goes instead, with a path short enough for a socket beside it.
+    const testsupport::TempFolder temp("lock");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> spoil;
+        std::vector<std::string> environment;
+    };
+    const Case cases[] = {
+        {"the lock a folder", [&] { fs::create_directories(lock / "inside"); }, {}},
+        {"the lock a link to a device", [&] { fs::create_symlink("/dev/zero", lock); }, {}},
+        {"the runtime folder missing", [] {}, {"XDG_RUNTIME_DIR=" + (m_root / "gone").string()}},
+        {"the runtime folder a file",
+         [&] { std::ofstream(m_root / "runtime-file") << "x"; },
+         {"XDG_RUNTIME_DIR=" + (m_root / "runtime-file").string()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(runtime);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        c.spoil();
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("TMPDIR=" + temp.Path());
+        environment.push_back("SDL_VIDEODRIVER=dummy");
+        const std::string before = LogText();
+        const std::size_t first = m_started.size();
+        const pid_t game = Start({}, environment);
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+        while (LogText().find(kRunning, before.size()) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_NE(LogText().find(kRunning, before.size()), std::string::npos) << Output(first);
+        EXPECT_TRUE(fs::is_regular_file(temp.Path() + "marrowdale-" + std::to_string(::getuid()) + "/" +
+                                        lock.filename().string()));
+        EXPECT_EQ(Output(first).find("MessageBox"), std::string::npos) << Output(first);
+        // The lock still holds: a second copy hands over at once.
+        const pid_t second = Start({}, environment);
+        EXPECT_EQ(WaitForExit(second, 30s), 0) << Output(first + 1);
+        EXPECT_EQ(Output(first + 1).find("MessageBox"), std::string::npos) << Output(first + 1);
+        EXPECT_EQ(::kill(game, 0), 0) << "the first copy ended too";
+        ::kill(game, SIGTERM);
+        EXPECT_EQ(WaitForExit(game, kExitLimit), 0) << Output(first);
+    }
+}
+
+// A copy that holds the lock in one place still answers a second copy that finds its lock in another.
+TEST_F(GameProgramTest, ASecondCopyWhoseLockMovedStillHandsOverToTheFirst)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
+    const testsupport::TempFolder temp("lock");
+    const std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy", "TMPDIR=" + temp.Path()};
+    const pid_t first = Start({}, environment);
+    ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
+    // The running copy's lock file is replaced by a folder: a new start cannot take the lock there.
     const fs::path lock = m_root / "runtime" / ("Marrowdale-" + std::to_string(::getuid()) + ".lock");
+    fs::remove(lock);
     fs::create_directories(lock);
-    const pid_t game = Start({}, kDummyVideo);
-    EXPECT_NE(WaitForExit(game, 60s), 0) << Output(0);
-    const std::string output = Output(0);
-    EXPECT_NE(output.find("marrowdale: not started, another copy could not be ruled out: the lock " + lock.string() +
-                          " cannot be opened"),
+    const pid_t second = Start({}, environment);
+    EXPECT_EQ(WaitForExit(second, 30s), 0) << Output(1);
+    EXPECT_EQ(Output(1).find("MessageBox"), std::string::npos) << Output(1);
+    EXPECT_EQ(::kill(first, 0), 0) << "the first copy ended too";
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(WaitForExit(first, kExitLimit), 0) << Output(0);
+}
+
+// With no place for a lock at all the game cannot rule out a second copy: it says so in a box and starts.
+TEST_F(GameProgramTest, WithoutAnyPlaceForALockTheGameSaysSoInABoxAndStarts)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
+    fs::create_directories(m_root / "tmp");
+    std::ofstream(m_root / "tmp" / ("marrowdale-" + std::to_string(::getuid()))) << "in the way";
+    std::ofstream(m_root / "runtime-file") << "in the way";
+    const pid_t game = Start({}, {"SDL_VIDEODRIVER=dummy", "TMPDIR=" + (m_root / "tmp").string(),
+                                  "XDG_RUNTIME_DIR=" + (m_root / "runtime-file").string()});
+    ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
+    EXPECT_NE(Output(0).find("MessageBox [Marrowdale]: Marrowdale cannot make sure that it runs only once: there is "
+                             "no private folder for the lock"),
               std::string::npos)
-        << output;
-    EXPECT_FALSE(fs::exists(m_root / "data" / "marrowdale" / "mainlog.txt"));
+        << Output(0);
+    EXPECT_NE(LogText().find("Started without a single-instance lock: "), std::string::npos) << LogText();
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(WaitForExit(game, kExitLimit), 0) << Output(0);
+}
+
+// A first copy that is stopped holds its lock and takes the knock into its socket's queue, but never
+// answers: the second gives up within seconds and asks the player, who (by default) starts it anyway.
+TEST_F(GameProgramTest, AStoppedFirstCopyIsToldOfInABoxWithinSeconds)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
+    const pid_t first = Start({}, kDummyVideo);
+    ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(0);
+    ASSERT_EQ(::kill(first, SIGSTOP), 0);
+    // The stopped copy writes nothing more: what follows is the second's.
+    const std::size_t before = LogText().size();
+    const std::string box = "MessageBox [Marrowdale]: Another copy of Marrowdale is running but does not answer.";
+    const pid_t second = Start({}, kDummyVideo);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (Output(1).find(box) == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+           ::kill(second, 0) == 0)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_NE(Output(1).find(box), std::string::npos) << Output(1);
+    // Started beside the stopped copy: the second opens its own window.
+    const auto started = std::chrono::steady_clock::now() + kStartLimit;
+    while (LogText().find(kRunning, before) == std::string::npos && std::chrono::steady_clock::now() < started)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_NE(LogText().find(kRunning, before), std::string::npos) << Output(1);
+    ::kill(second, SIGTERM);
+    EXPECT_EQ(WaitForExit(second, kExitLimit), 0) << Output(1);
+    ::kill(first, SIGCONT);
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(WaitForExit(first, kExitLimit), 0) << Output(0);
 }
 
 TEST_F(GameProgramTest, ACopyThatHoldsTheLockButDoesNotAnswerNeverKeepsTheGameFromStarting)
@@ -329,6 +446,62 @@ TEST_F(GameProgramTest, ACopyThatHoldsTheLockButDoesNotAnswerNeverKeepsTheGameFr
     ::kill(game, SIGTERM);
     EXPECT_EQ(WaitForExit(game, kExitLimit), 0);
     ::close(held);
+}
+
+// The cache may be damaged as safely as it may be deleted: the game sets aside what is in the way,
+// rebuilds, and reaches its first screen without a box.
+TEST_F(GameProgramTest, ADamagedGraphicsCacheIsRebuiltAtStart)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    const fs::path cache = m_root / "cache" / "marrowdaleextractedgfx";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"the cache folder a file",
+         [&] {
+             fs::remove_all(cache);
+             std::ofstream(cache) << "in the way";
+         }},
+        {"an archive linked to a device",
+         [&] {
+             fs::remove(cache / "numerics.krc" / "Resources");
+             fs::create_symlink("/dev/zero", cache / "numerics.krc" / "Resources");
+         }},
+        {"a build log linked to a device",
+         [&] {
+             fs::remove(cache / "numerics.krc" / "extracted.log");
+             fs::create_symlink("/dev/zero", cache / "numerics.krc" / "extracted.log");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const testsupport::TSharedGraphicsCache pictures((m_root / "cache").string());
+            if (!fs::is_directory(cache / "numerics.krc")) {
+                // Without shared pictures this test builds them once.
+                const pid_t builder = Start({}, kDummyVideo);
+                ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << Output(m_started.size() - 1);
+                ::kill(builder, SIGTERM);
+                ASSERT_EQ(WaitForExit(builder, kExitLimit), 0);
+            }
+        }
+        c.spoil();
+        const std::string before = LogText();
+        const std::size_t index = m_started.size();
+        const pid_t game = Start({}, kDummyVideo);
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+        while (LogText().find(kRunning, before.size()) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline && ::kill(game, 0) == 0)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_NE(LogText().find(kRunning, before.size()), std::string::npos) << Output(index);
+        EXPECT_NE(LogText().find("which the game did not write there", before.size()), std::string::npos);
+        EXPECT_EQ(Output(index).find("MessageBox"), std::string::npos) << Output(index);
+        ::kill(game, SIGTERM);
+        EXPECT_EQ(WaitForExit(game, kExitLimit), 0) << Output(index);
+    }
 }
 
 TEST_F(GameProgramTest, OpensItsWindowWithCaptionAndIcon)
@@ -386,4 +559,83 @@ TEST_F(GameProgramTest, ACrashEndsInAReportPostedByKestrany)
         EXPECT_EQ(entries.count(name), 1u) << name;
     EXPECT_NE(entries["crashdump.dmp"].find("SIGSEGV"), std::string::npos) << entries["crashdump.dmp"].substr(0, 400);
     EXPECT_NE(entries["mainlog.txt"].find(kRunning), std::string::npos);
+}
+
+// The main log and the player's log where something else stands, a folder or a link to /dev/zero, as a
+// player's folder can hold them: the game starts all the same, within the time any start takes, says once
+// on stderr (and in the main log, when it keeps one) what it found, and ends in order on SIGTERM. Nothing is
+// read from the device and nothing of the folder is touched.
+TEST_F(GameProgramTest, LogsThatAreFoldersOrLinksToADeviceNeverStopTheStart)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the game needs a display: run the tests under xvfb-run";
+    StartFromSharedPictures();
+    const fs::path saveFolder = m_root / "data" / "marrowdale";
+    {
+        NoNo::TProgressRecord record;
+        record.profiles["Tester"] = NoNo::TProfileState();
+        record.currentProfileName = "Tester";
+        TMSVCGlobalBlowFish cipher;
+        ASSERT_TRUE(NoNo::TProfileStore(saveFolder.string() + "/", saveFolder.string() + "/common/").Save(record));
+    }
+    const fs::path mainLog = saveFolder / "mainlog.txt";
+    const fs::path playerLog = saveFolder / "Testerlevelslog.txt";
+    const auto makeFolder = [](const fs::path& path) {
+        fs::create_directory(path);
+        std::ofstream(path / "kept.txt") << "mine";
+    };
+    const auto linkToZero = [](const fs::path& path) { fs::create_symlink("/dev/zero", path); };
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path&)> placeMain;
+        std::function<void(const fs::path&)> placePlayer;
+        bool keepsMainLog;
+    };
+    const Case cases[] = {
+        {"the main log a folder, the player's a link to /dev/zero", makeFolder, linkToZero, false},
+        {"the main log a link to /dev/zero, the player's a folder", linkToZero, makeFolder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& path : {mainLog, playerLog})
+            for (const char* suffix : {"", ".bad"})
+                fs::remove_all(path.string() + suffix);
+        c.placeMain(mainLog);
+        c.placePlayer(playerLog);
+        const std::size_t index = m_started.size();
+        const pid_t game = Start({}, kDummyVideo);
+        // The game has built its engine and its game control: the log set aside has a new file in its place.
+        const fs::path written = c.keepsMainLog ? mainLog : playerLog;
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+        int status = 0;
+        bool ended = false;
+        while (fs::symlink_status(written).type() != fs::file_type::regular &&
+               std::chrono::steady_clock::now() < deadline && !(ended = ::waitpid(game, &status, WNOHANG) == game))
+            std::this_thread::sleep_for(50ms);
+        ASSERT_FALSE(ended) << "the start ended with " << status << ": " << Output(index);
+        ASSERT_EQ(fs::symlink_status(written).type(), fs::file_type::regular) << Output(index);
+        if (c.keepsMainLog) {
+            ASSERT_TRUE(WaitForLogLine(kRunning, kStartLimit)) << LogText() << Output(index);
+        }
+        ::kill(game, SIGTERM);
+        EXPECT_EQ(WaitForExit(game, kExitLimit), 0) << Output(index);
+
+        const std::string output = Output(index);
+        for (const fs::path& path : {mainLog, playerLog}) {
+            const std::string said = "The log " + path.string() + " ";
+            EXPECT_EQ(output.find(said), output.rfind(said)) << "once: " << output;
+            EXPECT_NE(output.find(said), std::string::npos) << output;
+            if (c.keepsMainLog) {
+                EXPECT_NE(LogText().find(said), std::string::npos) << LogText();
+            }
+        }
+        const fs::path folder = c.keepsMainLog ? playerLog : mainLog;
+        std::ifstream kept(folder / "kept.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+        EXPECT_EQ(fs::read_symlink(written.string() + ".bad"), "/dev/zero");
+        EXPECT_FALSE(fs::exists(saveFolder / "crashdump.dmp"));
+        if (c.keepsMainLog) {
+            EXPECT_NE(LogText().find("Quit requested"), std::string::npos) << LogText();
+        }
+    }
 }

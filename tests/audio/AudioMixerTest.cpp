@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 #include "tests/audio/AudioTestFiles.h"
 #include "tests/support/TempFolder.h"
@@ -302,7 +303,8 @@ TEST_F(OfflineMixer, ChannelInfoAndFreedSamples)
 
 TEST_F(OfflineMixer, BrokenFilesGiveErrorsAndLoadNothing)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "md-audio-broken";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("md-audio-broken-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string garbagePath = (folder / "garbage.ogg").string();
     std::ofstream(garbagePath, std::ios::binary) << "OggS but nothing more";

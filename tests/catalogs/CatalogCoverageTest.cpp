@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/foundation/Exceptions.h"
@@ -288,7 +289,7 @@ TEST(CatalogCoverageTest, EveryLookedUpTextHasAnEntryInBothCatalogs)
 
 TEST(CatalogCoverageTest, TheScannerFindsLiteralAndComputedLookUps)
 {
-    const fs::path file = fs::temp_directory_path() / "catalog-scan-sample.cpp";
+    const fs::path file = fs::temp_directory_path() / ("catalog-scan-sample-" + std::to_string(::getpid()) + ".cpp");
     std::ofstream(file) << "auto a = GFX::TranslateText(\"Two \"\n    \"lines\\r\\n\");\n"
                            "auto b = TranslateText(\"f\\xFCnf\");\n"
                            "// TranslateText(\"only a comment\")\n";

@@ -9,10 +9,11 @@
 // the polite "Sie", and every thing by one name.
 namespace {
 
-// The translations of the German catalog, each joined from its quoted lines.
-std::vector<std::string> GermanTranslations()
+// The translations of a German catalog, each joined from its quoted lines: the game's, unless the
+// crash-report program's is asked for.
+std::vector<std::string> GermanTranslations(const char* catalog = "data/po/de.po")
 {
-    std::ifstream in(std::filesystem::path(MARROWDALE_SOURCE_DIR) / "data/po/de.po");
+    std::ifstream in(std::filesystem::path(MARROWDALE_SOURCE_DIR) / catalog);
     std::vector<std::string> texts;
     bool inTranslation = false;
     for (std::string line; std::getline(in, line);) {
@@ -41,6 +42,22 @@ TEST(GermanWording, SpeaksToThePlayerAsDuInLowerCaseInsideASentence)
         EXPECT_FALSE(std::regex_search(text, capitalDu)) << text;
         EXPECT_FALSE(std::regex_search(text, polite)) << text;
     }
+}
+
+// The crash-report program belongs to the game and speaks to the player as the game does; its labels
+// start with the possessive, so any polite form counts, at the start of a text too.
+TEST(GermanWording, TheCrashReportProgramSpeaksToThePlayerAsDuToo)
+{
+    const std::vector<std::string> texts = GermanTranslations("crashreport/po/de.po");
+    ASSERT_GT(texts.size(), 10u);
+    const std::regex polite(R"((^|[^[:alpha:]])(Sie|Ihnen|Ihr|Ihre|Ihren|Ihrem|Ihrer|Ihres)\b)");
+    const std::regex du(R"(\b(du|dein|deine|deinen|deiner|Dein|Deine)\b)");
+    bool saysDu = false;
+    for (const std::string& text : texts) {
+        EXPECT_FALSE(std::regex_search(text, polite)) << text;
+        saysDu = saysDu || std::regex_search(text, du);
+    }
+    EXPECT_TRUE(saysDu);
 }
 
 TEST(GermanWording, NamesEachThingOneWay)

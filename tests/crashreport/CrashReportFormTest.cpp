@@ -61,6 +61,14 @@ TEST(CrashReportForm, EmailFieldAndDescriptionFile)
     EXPECT_EQ(BuildUserDescriptionText(injected), "crash report submitted by AnnX-Injected: 1line one\nline two");
 }
 
+std::string Repeat(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 TEST(CrashReportForm, CrashLogLinesAreJoinedWithLineFeeds)
 {
     const TestFolder folder;
@@ -79,6 +87,17 @@ TEST(CrashReportForm, CrashLogLinesAreJoinedWithLineFeeds)
          "caf\xc3\xa9"},
         {"Latin-1", "caf\xe9\n", "caf\xc3\xa9"},
         {"empty", "", ""},
+        {"lone carriage returns and empty lines", "a\r\rb\n\r\nc\n\n", "a\n\nb\n\nc\n"},
+        {"UTF-16 little-endian",
+         std::string("\xff\xfe"
+                     "a\0\r\0\n\0\xe9\0\x3d\xd8\x00\xde",
+                     14),
+         "a\n\xc3\xa9\xf0\x9f\x98\x80"},
+        {"UTF-16 big-endian", std::string("\xfe\xff\0a\0\n\xd8\x3d", 8), "a\n\xef\xbf\xbd"},
+        {"UTF-32 little-endian", std::string("\xff\xfe\0\0a\0\0\0\xe9\0\0\0", 12), "a\xc3\xa9"},
+        // Read in pieces: characters and line ends cut at a piece's edge are joined again.
+        {"longer than a piece (UTF-8)", Repeat("\xc3\xa9\r\n", 30000), Repeat("\xc3\xa9\n", 29999) + "\xc3\xa9"},
+        {"longer than a piece (Latin-1)", Repeat("\xe9\r\n", 30000) + "\xff", Repeat("\xc3\xa9\n", 30000) + "\xc3\xbf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -96,8 +115,8 @@ TEST(CrashReportForm, NinePartsInTheServersOrder)
     values.applicationVersion = "1.402";
     values.readableApplicationName = "Puzzle Game";
     values.languageName = "german";
-    const auto parts =
-        BuildCrashReportForm(values, {"Ann\n", "ann.example", "It crashed."}, "a\nb\nc", "/tmp/x/crashreport.zip");
+    const auto parts = BuildCrashReportForm(values, {"Ann\n", "ann.example", "It crashed."}, "/tmp/x/crashlogtext.txt",
+                                            "/tmp/x/crashreport.zip");
 
     using Content = CurlHTTP::FormContent;
     struct Expected
@@ -110,7 +129,7 @@ TEST(CrashReportForm, NinePartsInTheServersOrder)
         {"desc", Content::CopyContents, "It crashed."},
         {"submitter", Content::CopyContents, "Ann"},
         {"email", Content::CopyContents, "\"Ann\" <ann.example>"},
-        {"crashlog", Content::CopyContents, "a\nb\nc"},
+        {"crashlog", Content::TextFromFile, "/tmp/x/crashlogtext.txt"},
         {"appid", Content::CopyContents, "marrowdale"},
         {"appver", Content::CopyContents, "1.402"},
         {"dump", Content::File, "/tmp/x/crashreport.zip"},

@@ -410,9 +410,24 @@ TEST_F(FatalErrorRoadTest, AFatalExceptionInsideTheRoadOnlyWritesItsLogLine)
 TEST_F(FatalErrorRoadTest, WithoutAMainLogTheLogArgumentIsEmpty)
 {
     MakeProgram("../kestrany/kestrany");
-    m_log.reset();
-    RaiseFatal("early");
-    ASSERT_EQ(g_starts.size(), 1u);
-    ASSERT_EQ(g_starts[0].size(), 7u);
-    EXPECT_EQ(g_starts[0][5], "-l=");
+    struct Case
+    {
+        const char* what;
+        bool folderAtTheLog;
+    };
+    const Case cases[] = {{"no main log yet", false}, {"a main log kept nowhere, a folder at its path", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_starts.clear();
+        m_log.reset();
+        if (c.folderAtTheLog) {
+            fs::remove(m_saveData + "mainlog.txt");
+            fs::create_directory(m_saveData + "mainlog.txt");
+            m_log = std::make_unique<TMainLogFile>(m_saveData);
+        }
+        RaiseFatal("early");
+        ASSERT_EQ(g_starts.size(), 1u);
+        ASSERT_EQ(g_starts[0].size(), 7u);
+        EXPECT_EQ(g_starts[0][5], "-l=");
+    }
 }

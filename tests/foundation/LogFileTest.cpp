@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StringList.h"
@@ -40,6 +43,12 @@ protected:
     std::string FileText() const
     {
         std::ifstream in(LogPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::string ReadAll(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
@@ -188,4 +197,137 @@ TEST_F(LogFileTest, BoxesShownToThePlayerAreWrittenIntoTheMainLogToo)
     }
     EXPECT_EQ(presented, 1);
     EXPECT_NE(FileText().find("MessageBox [Fatal Error]: Singleton already created\n"), std::string::npos);
+}
+
+// Whatever stands where the log belongs never stops the log's owner: a folder, a fifo or the log's folder
+// a file is left alone and this run's lines go nowhere; a link (to a device that never ends, or to a
+// file) and a file that cannot be read are kept as "<file>.bad" and a new log begins. Nothing is read
+// from anything but a regular file, and nothing waits for a fifo's writer.
+TEST_F(LogFileTest, WhatStandsWhereTheLogBelongsIsLeftAloneOrSetAside)
+{
+    namespace fs = std::filesystem;
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& path)> place;
+        // The folder the log is asked to live in, relative to the test's folder.
+        std::string folder;
+        bool writes;
+        const char* warning;
+        // What stands at the log's path + ".bad" afterwards.
+        fs::file_type aside;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const std::string& path) {
+             fs::create_directory(path);
+             std::ofstream(path + "/kept.txt") << "mine";
+         },
+         "", false, "is a folder; this run keeps no log there", fs::file_type::not_found},
+        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }, "", true,
+         "was a link to /dev/zero, not a file; it is kept as ", fs::file_type::symlink},
+        {"a link to /dev/full", [](const std::string& path) { fs::create_symlink("/dev/full", path); }, "", true,
+         "was a link to /dev/full, not a file; it is kept as ", fs::file_type::symlink},
+        {"a link to a file",
+         [](const std::string& path) {
+             std::ofstream(path + ".target") << "old 1\n";
+             fs::create_symlink(path + ".target", path);
+         },
+         "", true, ".target, not a file; it is kept as ", fs::file_type::symlink},
+        {"a file that cannot be read",
+         [](const std::string& path) {
+             std::ofstream(path) << "old 1\n";
+             fs::permissions(path, fs::perms::none);
+         },
+         "", true, "could not be read (Permission denied); it is kept as ", fs::file_type::regular},
+        {"a fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "", false,
+         "is not a file; this run keeps no log there", fs::file_type::not_found},
+        {"a file where its folder belongs", [](const std::string&) {}, "plain/", false,
+         "cannot be looked at (Not a directory); this run keeps no log there", fs::file_type::not_found},
+    };
+    std::ofstream(Folder() + "plain") << "a file";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (::geteuid() == 0 && std::string(c.what) == "a file that cannot be read")
+            continue; // the superuser reads it
+        std::error_code ignored;
+        for (const char* name : {"mainlog.txt", "mainlog.txt.bad", "mainlog.txt.target"})
+            fs::remove_all(Folder() + name, ignored);
+        const std::string path = Folder() + c.folder + "mainlog.txt";
+        c.place(path);
+        const fs::file_type before = fs::symlink_status(path).type();
+        {
+            TMainLogFile log(Folder() + c.folder, kHeader);
+            EXPECT_EQ(log.IsWritingToFile(), c.writes);
+            EXPECT_NE(log.GetWarning().find("The log " + path + " "), std::string::npos) << log.GetWarning();
+            EXPECT_NE(log.GetWarning().find(c.warning), std::string::npos) << log.GetWarning();
+            log.WriteLine("this run");
+        }
+        EXPECT_EQ(fs::symlink_status(path + ".bad").type(), c.aside);
+        if (c.writes) {
+            ASSERT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
+            // The warning is the new log's first line after its header.
+            const std::string text = FileText();
+            EXPECT_EQ(text.rfind("\n\n\n" + std::string(kRule), 0), 0u) << text.substr(0, 200);
+            EXPECT_NE(text.find("Immediate Flush Disabled\n" + std::string(kRule) + "\nThe log "), std::string::npos);
+            EXPECT_NE(text.find("\nthis run\n"), std::string::npos);
+        } else {
+            EXPECT_EQ(fs::symlink_status(path).type(), before);
+        }
+        // Nothing of what stood there is lost.
+        if (before == fs::file_type::directory) {
+            EXPECT_EQ(ReadAll(path + "/kept.txt"), "mine");
+        }
+        if (fs::exists(path + ".target")) {
+            EXPECT_EQ(ReadAll(path + ".target"), "old 1\n");
+        }
+    }
+    EXPECT_TRUE(fs::is_regular_file(Folder() + "plain"));
+}
+
+// Only the end of a previous log is read, however large it has grown (gigabytes of nothing here, as a
+// log that once stood on /dev/full leaves): the start costs no more than the end the log keeps, and a
+// line that end cuts into is dropped whole.
+TEST_F(LogFileTest, OnlyTheEndOfALargePreviousLogIsRead)
+{
+    struct Case
+    {
+        const char* what;
+        std::uintmax_t hole; // bytes of nothing before the lines
+        int lines;
+        int lineLength;
+        int firstKept;
+    };
+    const std::uintmax_t gigabytes = std::uintmax_t(8) << 30;
+    const int longLines = 6000;
+    const int longLength = 300;
+    const int fitting = int(TLogFile::kKeptBytes / longLength);
+    const Case cases[] = {
+        {"8 GB of nothing, then 10 lines", gigabytes, 10, 10, 2},
+        {"lines longer than the end kept", 0, longLines, longLength, longLines - fitting + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(LogPath());
+        {
+            std::ofstream(LogPath(), std::ios::binary) << "";
+            std::filesystem::resize_file(LogPath(), c.hole);
+            std::ofstream out(LogPath(), std::ios::binary | std::ios::app);
+            for (int i = 1; i <= c.lines; ++i) {
+                std::string line = "old " + std::to_string(i) + " ";
+                line.resize(size_t(c.lineLength - 1), 'x');
+                out << line << "\n";
+            }
+        }
+        {
+            TLogFile log(Folder(), "main", false, kHeader);
+            EXPECT_EQ(log.GetWarning(), "");
+        }
+        EXPECT_LT(std::filesystem::file_size(LogPath()), TLogFile::kKeptBytes + 4096);
+        const std::vector<std::string> lines = FileLines();
+        ASSERT_GT(lines.size(), 10u);
+        EXPECT_EQ(lines.front().rfind("old " + std::to_string(c.firstKept) + " ", 0), 0u) << lines.front();
+        EXPECT_EQ(lines[size_t(c.lines - c.firstKept)].rfind("old " + std::to_string(c.lines) + " ", 0), 0u);
+        EXPECT_EQ(lines[size_t(c.lines - c.firstKept + 1)], "");
+    }
 }

@@ -1,6 +1,9 @@
 #include "engine/foundation/Settings.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "engine/foundation/BlowFish.h"
@@ -409,5 +413,61 @@ TEST_F(SettingsTest, AStoredValueIsReadUpToItsLengthLimitAndRefusedOneBlockAbove
         const std::optional<std::string> text = TMyRegistrySettings::DecipherStoredValue(*cipher, stored, problem);
         EXPECT_EQ(text.has_value(), c.read);
         EXPECT_EQ(problem.empty(), c.read) << problem;
+    }
+}
+
+// What stands in the settings' place (a folder for the file, a link to a device that never ends, a
+// pipe nobody writes to, a file for the folder) is neither read nor replaced: registering gives the
+// defaults at once, a save fails with the system's reason kept for the player, and the thing stays.
+TEST_F(SettingsTest, WhatStandsInTheSettingsPlaceIsNeitherReadNorReplaced)
+{
+    const fs::path file = GameFilePath();
+    const fs::path folder = file.parent_path();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        fs::path standing;
+        std::vector<int> reasons;
+    };
+    const Case cases[] = {
+        {"a folder for the file", [&] { fs::create_directories(file); }, file, {EISDIR}},
+        {"a link to /dev/zero for the file",
+         [&] {
+             fs::create_directories(folder);
+             fs::create_symlink("/dev/zero", file);
+         },
+         file,
+         {EINVAL}},
+        {"a pipe for the file",
+         [&] {
+             fs::create_directories(folder);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         file,
+         {EINVAL}},
+        {"a file for the folder",
+         [&] {
+             fs::create_directories(folder.parent_path());
+             WriteFile(folder, "not a folder");
+         },
+         folder,
+         {ENOTDIR, EEXIST}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_root / "config");
+        c.make();
+        const fs::file_type before = fs::symlink_status(c.standing).type();
+        {
+            TMyRegistrySettings settings(kGameKey);
+            settings.Register("sfxvol", "100");
+            EXPECT_EQ(settings.Get("sfxvol"), "100");
+            settings.Set("sfxvol", "35");
+            EXPECT_FALSE(settings.SaveAll());
+            EXPECT_NE(std::find(c.reasons.begin(), c.reasons.end(), settings.GetLastSaveErrorNumber()), c.reasons.end())
+                << std::strerror(settings.GetLastSaveErrorNumber());
+        }
+        EXPECT_EQ(fs::symlink_status(c.standing).type(), before);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/levelart/LevelBoard.h"
+#include "tools/levelart/Reduction.h"
 
 namespace {
 
@@ -89,6 +90,31 @@ TEST(LevelArtTextTest, MalformedTextsAreRefusedWithAReason)
         EXPECT_FALSE(ParseLevelText(c.text, &error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
+}
+
+// A tint repaints a picture in bone, bronze or any other colours and keeps its shading: its colours,
+// darkest first, fall into as many groups as colours are given; empty fields stay empty.
+TEST(LevelArtTextTest, ATintRepaintsTheColoursDarkestFirst)
+{
+    const int dgreen = *StateOfLetter('d'), lgreen = *StateOfLetter('g'), yellow = *StateOfLetter('y');
+    const int grey = *StateOfLetter('l'), white = *StateOfLetter('w');
+    LevelBoard board(4, 1);
+    board.SetState(0, 0, yellow);
+    board.SetState(1, 0, dgreen);
+    board.SetState(2, 0, lgreen);
+    LevelBoard pale = board;
+    Tint(pale, {grey, white});
+    // Three colours in two groups: the darker two take the first, the lightest the second.
+    EXPECT_EQ(pale.State(1, 0), grey);
+    EXPECT_EQ(pale.State(2, 0), grey);
+    EXPECT_EQ(pale.State(0, 0), white);
+    EXPECT_EQ(pale.State(3, 0), kEmptyState);
+
+    LevelBoard bronze = board;
+    Tint(bronze, {*StateOfLetter('n')});
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(bronze.State(x, 0), *StateOfLetter('n')) << x;
+    EXPECT_EQ(bronze.State(3, 0), kEmptyState);
 }
 
 } // namespace

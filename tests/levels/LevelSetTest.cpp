@@ -2,6 +2,7 @@
 // level solvable, sizes and settings rising from temple to temple, and the tutorial boards laid out
 // the way the tutorials explain them.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -226,6 +227,18 @@ TEST(LevelSetTest, LaterTemplesNeedMoreReasoning)
     EXPECT_GT(last, first * 1.4) << "first three temples " << first << ", last five " << last;
 }
 
+// The quest ends on its hardest puzzle: the last level takes at least as many sweeps as any other of
+// the last temple (and the survey keeps it within about twice the temple's mean).
+TEST(LevelSetTest, TheLastLevelIsTheQuestsFinale)
+{
+    std::vector<int> passes;
+    for (const LevelEntry* entry : QuestLevels())
+        if (entry->temple == 14)
+            passes.push_back(CheckLineSolvable(BuiltLevelFile(entry->file).board).passes);
+    ASSERT_EQ(passes.size(), 14u);
+    EXPECT_EQ(passes.back(), *std::max_element(passes.begin(), passes.end()));
+}
+
 TEST(LevelSetTest, ArcadeAndBonusLevelsUseTheCollapseModes)
 {
     const Level arcade = BuiltLevelFile("arcade.lv");
@@ -330,6 +343,8 @@ TEST(LevelSetTest, BadSourcesAreRefusedWithFileAndLine)
         {"unknown level key", "level x.lv 5x5 emoji:1F41E\n    title.en: Ladybird\n", ":2: unknown level key"},
         {"threshold out of range", "level x.lv 5x5 emoji:1F41E threshold=2\n", ":1: a threshold"},
         {"colours not a number", "level x.lv 5x5 emoji:1F41E colours=many\n", ":1: colours is"},
+        {"tint with a letter of no gem", "level x.lv 5x5 emoji:1F41E tint=lq\n", ":1: a tint is"},
+        {"empty tint", "level x.lv 5x5 emoji:1F41E tint=\n", ":1: a tint is"},
     };
     for (const Case& c : cases) {
         const std::string path = folder.Path() + "catalogue.txt";

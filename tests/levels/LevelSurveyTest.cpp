@@ -113,6 +113,8 @@ TEST(LevelSurveyTest, EveryBreachOfTheBoundsIsNamed)
          "temple 3 gives more away in the first sweep than the temple before"},
         {"a last temple easier than an earlier one", [](Survey& s) { s.temples[3].meanSweeps = 3.4; },
          "temple 4 is not harder than temple 3"},
+        {"a level far harder than its temple", [](Survey& s) { s.temples[1].mostSweeps = 7; },
+         "temple 2 has a level far harder than the rest"},
     };
     for (const Case& c : cases) {
         Survey survey = GoodSurvey();
@@ -126,6 +128,7 @@ TEST(LevelSurveyTest, EveryBreachOfTheBoundsIsNamed)
     Survey eased = GoodSurvey();
     eased.temples[2].meanSweeps = 2.8;
     eased.temples[2].meanFirstSweepShare = 0.72;
+    eased.temples[1].mostSweeps = 6; // twice the mean of 3
     EXPECT_TRUE(FindBreaches(eased, bounds).empty());
 
     // The first temple's small boards are held to the same bound.

@@ -116,6 +116,7 @@ const ScreenCase kScreens[] = {
     {"501_messsageboxok", {"backgroundblur", "title", "message", "mr_ok", "boxpanel"}},
     {"502_messsageboxyesno", {"backgroundblur", "title", "message", "mr_yes", "mr_no", "boxpanel"}},
     {"503_messsageboxchoice", {"backgroundblur", "title", "message", "mr_choice1", "mr_choice2", "boxpanel"}},
+    {"504_messsageboxoklarge", {"backgroundblur", "title", "message", "mr_ok", "boxpanel"}},
     {"s499_paramtweaker", {"slider", "paraminfo"}},
     {"s0_loadingscreen", {"logo-tq", "publisherlogo", "logo-en", "logo-de", "loadingprogressbar"}},
     {"s3_mainmenu",

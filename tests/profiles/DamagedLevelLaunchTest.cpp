@@ -5,14 +5,19 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "engine/animation/StandingMotor.h"
 #include "engine/datafiles/Compressor.h"
 #include "engine/foundation/BlowFish.h"
+#include "engine/render/CompositeBlitter.h"
 #include "game/app/ProgramStateLauncher.h"
 #include "game/model/GameProgress.h"
 #include "game/model/LevelFile.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/states/BoardAhead.h"
 #include "game/screens/FlowScreens.h"
 #include "tests/profiles/ProfilesTestSupport.h"
 
@@ -102,4 +107,28 @@ TEST_F(DamagedLevelLaunchTest, ThePlayerIsToldWhichPuzzleIsDamaged)
 {
     EXPECT_EQ(DamagedLevelMessage("tutorial3.lv"),
               "The puzzle tutorial3.lv is damaged and cannot be played. Installing the game anew repairs it.");
+}
+
+// The main menu makes the player's next board ready ahead while the player looks at it: a damaged level
+// file gives nothing made ahead, and the level, when it is asked for, tells the player.
+TEST_F(DamagedLevelLaunchTest, ABoardMadeReadyAheadFromADamagedLevelIsSkipped)
+{
+    GFX::TCompositeBlitter screen(nullptr, 0, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(0, 0)));
+    const std::pair<const char*, std::string> damages[] = {
+        {"random", std::string("\x13\x37\xC0\xDE\xFF\x00\x42", 7)},
+        {"text that is no stored level", "Zm9vYmFy"},
+        {"missing", ""},
+    };
+    for (const auto& [what, bytes] : damages) {
+        SCOPED_TRACE(what);
+        TBoardPlacement placement;
+        placement.levelFile =
+            std::string(what) == "missing" ? levels.Path() + "level404.lv" : DamagedFile("level001.lv", bytes);
+        placement.area = GFX::TMyRect(0, 0, 400, 400);
+        TBoardAhead ahead(placement, false);
+        bool more = true;
+        EXPECT_NO_THROW(more = ahead.Step(screen));
+        EXPECT_FALSE(more);
+        EXPECT_FALSE(ahead.Step(screen)) << "and stays done";
+    }
 }

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <unistd.h>
 
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/host/SDLGameBase.h"
 #include "game/app/NonoGameControl.h"
@@ -110,13 +116,59 @@ TEST_F(GameControlTest, CursorsByNameAndTheEditorFlag)
     EXPECT_TRUE(control->IsEditorFlagSet());
 }
 
-TEST_F(GameControlTest, ABrokenIndexStopsTheStartAndLeavesNothingBehind)
+// A damaged index is damaged data, not a crash: one box names the file, and the start ends at the
+// program's top with a failure code (TDamagedDataException) without reaching the crash road.
+TEST_F(GameControlTest, ABrokenIndexStopsTheStartWithABoxNamingItAndLeavesNothingBehind)
 {
-    WriteText(data.Path() + "raenge.xml", "<raenge><rang Titel-en='A' bildunterschrift-en='a'/></raenge>");
-    EXPECT_THROW(Start(), ParseException);
-    EXPECT_EQ(GFX::TService<GFX::IGameControl>::Get(), nullptr);
-    EXPECT_EQ(TempleIndex(), nullptr);
-    EXPECT_EQ(GameProgress(), nullptr);
+    static bool crashRoadTaken = false;
+    crashRoadTaken = false;
+    const GFX::FatalExceptionHandler previous = GFX::GetFatalExceptionHandler();
+    GFX::SetFatalExceptionHandler([](const std::string&) { crashRoadTaken = true; });
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a rank without its points", "raenge.xml", "<raenge><rang Titel-en='A' bildunterschrift-en='a'/></raenge>",
+         "rang node has no verlangtepunkte"},
+        {"no rank at all", "raenge.xml", "<raenge></raenge>", "it lists no rank"},
+        {"random bytes", "raenge.xml", std::string("\x89\x13\xFF\x00<<\xC3", 7), "Could not load xml script"},
+        {"cut short", "levels.xml", "<r><t><temple templename_en='A'/></t><l><level filen",
+         "Could not load xml script"},
+        {"no level list", "levels.xml", "<r><t><temple templename_en='A'/></t></r>", "levels.xml has no level list"},
+        {"random bytes", "levels.xml", std::string("\x00\x01\x02\xFE", 4), "Could not load xml script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", " + c.what);
+        const std::string path = data.Path() + c.file;
+        std::ifstream in(path, std::ios::binary);
+        const std::string intact((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        WriteText(path, c.text);
+        GFX::ClearShownMessageBoxes();
+        std::string ended;
+        try {
+            Start();
+        } catch (const TDamagedDataException& damaged) {
+            ended = damaged.GetMessage();
+        }
+        EXPECT_NE(ended.find(c.file), std::string::npos) << ended;
+        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "Fatal Parse Exception");
+        const std::string& box = GFX::GetShownMessageBoxes()[0].text;
+        EXPECT_NE(box.find(c.reason), std::string::npos) << box;
+        // Without a host the indexes are read from the working folder, by their names alone.
+        EXPECT_NE(box.find(std::string("The game cannot go on without its file ") + c.file), std::string::npos) << box;
+        EXPECT_EQ(GFX::TService<GFX::IGameControl>::Get(), nullptr);
+        EXPECT_EQ(TempleIndex(), nullptr);
+        EXPECT_EQ(RankIndex(), nullptr);
+        EXPECT_EQ(GameProgress(), nullptr);
+        WriteText(path, intact);
+    }
+    GFX::SetFatalExceptionHandler(previous);
+    EXPECT_FALSE(crashRoadTaken);
 }
 
 // A start forgets what an earlier game control's run left behind (a test process starts many).
@@ -135,4 +187,47 @@ TEST_F(GameControlTest, AStartBeginsAFreshRun)
     EXPECT_LT(run.boardScales.board, 0.0f);
     EXPECT_EQ(run.statueNoseClicks, 0);
     EXPECT_EQ(run.gemChimes, 0u);
+}
+
+// The current player's log where something else stands: the game control starts all the same, the main log
+// says once what was wrong, and the player's lines go to a new log or nowhere.
+TEST_F(GameControlTest, APlayersLogThatCannotBeTakenOverNeverStopsTheStart)
+{
+    namespace fs = std::filesystem;
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string& path)> place;
+        const char* warning;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }, " is a folder; ", false},
+        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         " was a link to /dev/zero, not a file; it is kept as ", true},
+    };
+    {
+        auto control = Start();
+        control->GetProgress().AddProfile("Ann");
+    }
+    const std::string path = SaveFolder() + "Annlevelslog.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+        fs::remove_all(path + ".bad", ignored);
+        c.place(path);
+        {
+            TMainLogFile mainLog(home.Path());
+            auto control = Start();
+            EXPECT_EQ(control->GetPlayerName(), "Ann");
+            control->WritePlayerLog("a line of the player's");
+        }
+        const std::string mainLog = ReadWholeFile(home.Path() + "mainlog.txt");
+        EXPECT_NE(mainLog.find("The log " + path + c.warning), std::string::npos) << mainLog;
+        EXPECT_EQ(fs::is_regular_file(path), c.written);
+        if (c.written) {
+            EXPECT_NE(ReadWholeFile(path).find("a line of the player's"), std::string::npos);
+        }
+    }
 }

@@ -86,3 +86,94 @@ TEST_F(SaveNoticesTest, EachReasonHasASentenceOfItsOwn)
               "The file with the players' progress was damaged. It was kept as /save/profilesv2.bad and the last "
               "backup was loaded; progress since then may be missing.");
 }
+
+TEST_F(SaveNoticesTest, UnreadablePlayersAndSettingsAreToldWithTheirFiles)
+{
+    EXPECT_EQ(SaveFailureReason(EISDIR), "Something that is not the game's file stands in its place.");
+    EXPECT_EQ(SaveFailureReason(ENOTDIR), SaveFailureReason(EISDIR));
+    const TPlayerNotice lost = ProfilesUnreadableNotice({"/save/profilesv2.bad", "/save/profiles_backupv2.bad"});
+    EXPECT_EQ(lost.title, "Saved players unreadable");
+    EXPECT_EQ(lost.message, "The saved players and their backup cannot be read. The damaged files were kept in "
+                            "/save/\nprofilesv2.bad\nprofiles_backupv2.bad\nA new player can start now.");
+    EXPECT_EQ(ProfilesFromBackupNotice("/save/profilesv2").message,
+              "The file with the players' progress, /save/profilesv2, cannot be read. The last backup was loaded; "
+              "progress since then may be missing.");
+    const TPlayerNotice settings = SettingsNotSavedNotice("/config/marrowdale/settings", EROFS);
+    EXPECT_EQ(settings.title, "Settings not saved");
+    EXPECT_EQ(settings.message, "The settings cannot be saved in /config/marrowdale/settings. The game may not write "
+                                "into its save folder. Changes to them last until you quit.");
+}
+
+// Damaged players at start become one notice naming the kept files; the game asks for a new player.
+TEST_F(SaveNoticesTest, PlayersThatCannotBeReadAtStartBecomeANotice)
+{
+    const std::string save = home.Path() + "marrowdale/";
+    std::filesystem::create_directories(save);
+    WriteText(save + "profilesv2", "random bytes");
+    WriteText(save + "profiles_backupv2", "more random bytes");
+    auto control = Start();
+    EXPECT_TRUE(control->GetProgress().GetProfiles().empty());
+    ASSERT_EQ(control->GetPendingNotices().size(), 1u);
+    EXPECT_EQ(control->GetPendingNotices()[0].title, "Saved players unreadable");
+    const std::string& message = control->GetPendingNotices()[0].message;
+    EXPECT_NE(message.find(ShownPath(save) + "\nprofilesv2.bad\nprofiles_backupv2.bad\n"), std::string::npos)
+        << message;
+}
+
+// The first save that fails may be the one at quit (nothing was saved during the run): it is found
+// there, while the player can still be asked, not only when the game control goes.
+TEST_F(SaveNoticesTest, TheFirstSaveThatFailsIsTheOneAtQuit)
+{
+    const std::string save = home.Path() + "marrowdale/";
+    std::filesystem::create_directories(save + "profilesv2");
+    auto control = Start();
+    ASSERT_FALSE(control->GetProgress().HasUnsavedProgress());
+    control->RequestQuit();
+    EXPECT_TRUE(control->GetProgress().HasUnsavedProgress());
+    EXPECT_EQ(control->GetProgress().GetUnsavedErrorNumber(), EISDIR);
+    ASSERT_FALSE(control->GetPendingNotices().empty());
+    EXPECT_EQ(control->GetPendingNotices().back().title, "Progress not saved");
+}
+
+// In a box a path reads from the home folder on, and a long one breaks after a "/" to stay inside.
+TEST_F(SaveNoticesTest, APathIsShownFromTheHomeFolderAndBrokenWhereItIsLong)
+{
+    struct Case
+    {
+        const char* path;
+        const char* home;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/home/ayla/.config/marrowdale/settings", "/home/ayla", "~/.config/marrowdale/settings"},
+        {"/home/ayla/.config/marrowdale/settings", "/home/ayla/", "~/.config/marrowdale/settings"},
+        {"/home/aylanna/x", "/home/ayla", "/home/aylanna/x"},
+        {"/srv/x", "/", "/srv/x"},
+        {"/home/ayla/.local/share/marrowdale/profiles_backupv2.bad", "/home/ayla",
+         "~/.local/share/marrowdale/\nprofiles_backupv2.bad"},
+        {"/a-rather-long-folder-name/another-long-folder/third/file", "",
+         "/a-rather-long-folder-name/\nanother-long-folder/third/file"},
+        {"/one-single-folder-name-longer-than-any-line-of-a-box/f", "",
+         "/\none-single-folder-name-longer-than-any-line-of-a-box/\nf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownPath(c.path, c.home), c.shown) << c.path;
+}
+
+// A file where the folder of the shared copy belongs is kept aside under its name + ".bad" and the folder
+// made, ready for a shared copy; the player's own files are read and saved as ever.
+TEST_F(SaveNoticesTest, AFileWhereTheSharedFolderBelongsStopsNothing)
+{
+    const std::string save = home.Path() + "marrowdale/";
+    std::filesystem::create_directories(save);
+    WriteText(save + "common", "a file where the folder belongs");
+    {
+        auto control = Start();
+        control->GetProgress().AddProfile("Bob");
+        EXPECT_TRUE(control->GetProgress().SaveProfiles());
+    }
+    auto control = Start();
+    EXPECT_EQ(control->GetProgress().GetPlayerName(), "Bob");
+    EXPECT_EQ(ReadWholeFile(save + "common.bad"), "a file where the folder belongs");
+    EXPECT_TRUE(std::filesystem::is_directory(save + "common"));
+}

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
@@ -275,17 +276,76 @@ TEST_F(GraphicsCacheTest, DiscardingEmptiesTheCache)
     EXPECT_EQ(builder->GetArchive()->GetImageCount(), 0u);
 }
 
-TEST_F(GraphicsCacheTest, ACacheFolderThatCannotBeMadeIsFatal)
+// Deleting the cache is safe, and so is damaging it: whatever is found where the game keeps a folder or a
+// file that is not what the game wrote there is set aside and the cache rebuilt. Nothing is read from a
+// device or a pipe, and nothing waits on one.
+TEST_F(GraphicsCacheTest, WhateverStandsWhereTheCacheKeepsAFolderOrAFileIsSetAsideAndRebuilt)
 {
-    fs::create_directories(cacheHome);
-    std::ofstream(cacheHome + "/marrowdaleextractedgfx") << "a file in the way";
-    try {
-        builder->LoadResourceScript("a.krc", false, 1.0f);
-        ADD_FAILURE() << "no exception";
-    } catch (const TFatalException& error) {
-        EXPECT_EQ(error.GetMessage(),
-                  "Cannot create the temporary resource directory " + dataFolder + "extracted/a.krc .");
+    const std::string top = cacheHome + "/marrowdaleextractedgfx";
+    const std::string folder = CacheFolder("a.krc");
+    const auto link = [](const std::string& target, const std::string& path) {
+        fs::remove_all(path);
+        fs::create_symlink(target, path);
+    };
+    const auto makeFolder = [](const std::string& path) {
+        fs::remove_all(path);
+        fs::create_directories(path + "/inside");
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> spoil;
+        std::string setAside;
+        // A temporary file in the way harms no cache: it is only set aside.
+        bool rebuilds = true;
+    };
+    const Case cases[] = {
+        {"the cache folder a file", [&] { fs::remove_all(top), std::ofstream(top) << "in the way"; }, top},
+        {"the script's folder a file", [&] { fs::remove_all(folder), std::ofstream(top + "/a.krc") << "x"; },
+         top + "/a.krc"},
+        {"the script's folder a link to a device", [&] { fs::remove_all(folder), link("/dev/zero", top + "/a.krc"); },
+         top + "/a.krc"},
+        {"the log a link to a device", [&] { link("/dev/zero", folder + "extracted.log"); }, folder + "extracted.log"},
+        {"the log a folder", [&] { makeFolder(folder + "extracted.log"); }, folder + "extracted.log"},
+        {"the log a pipe",
+         [&] { fs::remove(folder + "extracted.log"), ::mkfifo((folder + "extracted.log").c_str(), 0600); },
+         folder + "extracted.log"},
+        {"the index a link to a device", [&] { link("/dev/zero", folder + "Indexv2"); }, folder + "Indexv2"},
+        {"the index a folder", [&] { makeFolder(folder + "Indexv2"); }, folder + "Indexv2"},
+        {"the archive a link to a device", [&] { link("/dev/zero", folder + "Resources"); }, folder + "Resources"},
+        {"the archive a link to a file", [&] { link(dataFolder + "a.png", folder + "Resources"); },
+         folder + "Resources"},
+        {"the archive a folder", [&] { makeFolder(folder + "Resources"); }, folder + "Resources"},
+        {"the log's temporary file a folder", [&] { makeFolder(folder + "extracted.log.tmp"); },
+         folder + "extracted.log.tmp", false},
+        {"the index's temporary file a folder", [&] { makeFolder(folder + "Indexv2.tmp"); }, folder + "Indexv2.tmp",
+         false},
+        {"the archive cut short",
+         [&] { fs::resize_file(folder + "Resources", fs::file_size(folder + "Resources") / 2); }, ""},
+        {"the index cut short", [&] { fs::resize_file(folder + "Indexv2", fs::file_size(folder + "Indexv2") / 2); },
+         ""},
+    };
+    const std::string picture = LoadFileToString(dataFolder + "a.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        fs::remove_all(top);
+        fs::remove_all(top + ".bad");
+        ASSERT_TRUE(LoadBuilds("a.krc"));
+        Restart();
+        c.spoil();
+        EXPECT_EQ(LoadBuilds("a.krc"), c.rebuilds);
+        EXPECT_EQ(FirstPixel("imageA"), Pattern(0, 0));
+        if (!c.setAside.empty()) {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(c.setAside + ".bad")));
+            EXPECT_NE(LogText().find("it was set aside as " + c.setAside + ".bad"), std::string::npos) << LogText();
+        }
+        Restart();
+        EXPECT_FALSE(LoadBuilds("a.krc"));
+        EXPECT_EQ(FirstPixel("imageA"), Pattern(0, 0));
     }
+    // What a link pointed to is left alone.
+    EXPECT_EQ(LoadFileToString(dataFolder + "a.png"), picture);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 #include "engine/resources/ResArchiveContainer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,31 @@ std::string PixelBytes(const TMyFIPImage& image)
     }
     return bytes;
 }
+
+// A limit on the size of the files this process writes, as long as it lives; writing past it fails
+// (instead of ending the process).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_oldSignal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int);
+};
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {
@@ -501,17 +528,17 @@ TEST_F(LoggedResArchiverTest, AVanishedCacheFolderIsLoggedWhenTheArchiveGoes)
     EXPECT_EQ(Occurrences(LogText(), "Could not save the graphics cache index " + folder + "Indexv2"), 1);
 }
 
-// A device that takes no bytes stands in for a full disk: the write is refused and nothing is indexed.
+// A file-size limit of nothing stands in for a full disk: the write is refused and nothing is indexed.
 TEST_F(ResArchiverTest, AnImageThatCannotBeWrittenIsNotIndexed)
 {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    fs::create_symlink("/dev/full", PathOf("Resources"));
     TResArchiver archive(Folder());
     archive.Open();
     TMyFIPImage image;
     FillImage(image, 3, 2, 32, 4);
-    EXPECT_FALSE(archive.AddImage("lost", image));
+    {
+        const FileSizeLimit nothing(0);
+        EXPECT_FALSE(archive.AddImage("lost", image));
+    }
     EXPECT_FALSE(archive.HasImage("lost"));
     EXPECT_EQ(image.GetArchiveOffset(), -1);
 }

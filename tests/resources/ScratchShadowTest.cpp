@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "engine/foundation/LogFile.h"
 #include "engine/resources/ResManager.h"
@@ -42,7 +43,8 @@ private:
 
 TEST(ScratchShadowTest, APictureBuiltInTheScratchShadowsAnotherScriptsOfItsNameQuietly)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "md-scratch-shadow";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("md-scratch-shadow-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string text;

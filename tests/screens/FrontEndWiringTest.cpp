@@ -161,6 +161,36 @@ TEST_F(FrontEndWiringTest, KeysOfOtherPartsAreMadeByTheirMakersAndTheLauncher)
     GFX::TService<NoNo::IGameStateLauncher>::Withdraw(launcher);
 }
 
+// A key of the program whose state could not be made now (the launcher met a damaged level file and
+// keeps its name for the box) is refused as one without a player is: the start goes on at the main menu,
+// and the crash road is never taken.
+TEST_F(FrontEndWiringTest, AProgramKeyTheLauncherCannotMakeNowIsRefusedNotFatal)
+{
+    static bool crashRoadTaken = false;
+    crashRoadTaken = false;
+    const GFX::FatalExceptionHandler previous = GFX::GetFatalExceptionHandler();
+    GFX::SetFatalExceptionHandler([](const std::string&) { crashRoadTaken = true; });
+    NoNo::TNoNoStateFactory factory;
+    auto progress = MakeProgress();
+    RegisterMakers();
+    TRecordingLauncher launcher;
+    GFX::TService<NoNo::IGameStateLauncher>::Register(launcher);
+    for (const char* key : {"s41_regular", "s32_leveleditor", "T1000_Blittertest"}) {
+        SCOPED_TRACE(key);
+        try {
+            factory.CreateState(key);
+            ADD_FAILURE() << "no refusal";
+        } catch (const TFatalException&) {
+            ADD_FAILURE() << "fatal";
+        } catch (const TGeneralException& refused) {
+            EXPECT_NE(refused.GetMessage().find(key), std::string::npos) << refused.GetMessage();
+        }
+    }
+    GFX::TService<NoNo::IGameStateLauncher>::Withdraw(launcher);
+    GFX::SetFatalExceptionHandler(previous);
+    EXPECT_FALSE(crashRoadTaken);
+}
+
 TEST_F(FrontEndWiringTest, TheTemplesEndIsMarkedSavedAndLeadsToItsPage)
 {
     RegisterMakers();

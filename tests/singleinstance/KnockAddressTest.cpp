@@ -72,7 +72,7 @@ TEST_F(KnockAddressTest, NoStandInInAFolderOthersMayWriteInto)
     EXPECT_EQ(SingleInstanceLink::KnockAddress("Marrowdale"), "");
     // Nobody to knock on and nothing to answer: the game simply starts.
     SingleInstanceLink link("Marrowdale-test", "Marrowdale");
-    EXPECT_FALSE(link.NotifyRunningInstance());
+    EXPECT_EQ(link.NotifyRunningInstance(std::chrono::seconds(5)), platform::KnockAnswer::NoListener);
     EXPECT_FALSE(link.StartServer({}));
 }
 

@@ -4,7 +4,7 @@
 #include "game/model/SoundCatalog.h"
 #include "tests/sounds/SoundFiles.h"
 #include "tools/soundgen/Loudness.h"
-#include "tools/soundgen/Roles.h"
+#include "tools/soundgen/LoudnessTable.h"
 #include "tools/soundgen/TuneRender.h"
 
 using namespace soundtest;
@@ -27,12 +27,15 @@ protected:
     static inline std::map<std::string, soundgen::Sound> s_tunes;
 };
 
-// The jungle of the menus plays beneath the music and must not cover it: every tune is louder than the
-// ambience by a margin.
+// The jungle of the menus and the other beds play beneath the music and must not cover it: every tune is
+// louder than the ambience by a margin.
 TEST_F(RenderedTunes, TheAmbienceSitsUnderEveryTune)
 {
     double loudestAmbience = -200.0;
-    for (std::string_view name : soundgen::kAmbience) {
+    for (const soundgen::LoudnessRow& row : soundgen::kLoudnessTable) {
+        if (row.tier != soundgen::Tier::Ambience)
+            continue;
+        const std::string_view name = row.file;
         const auto bytes = ReadBytes(kSoundFolder / name);
         const auto decoded = platform::audio::DecodeSample(bytes.data(), bytes.size());
         ASSERT_TRUE(decoded.Ok()) << name;

@@ -9,7 +9,7 @@
 #include "tests/sounds/SoundFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tools/soundgen/Loudness.h"
-#include "tools/soundgen/Roles.h"
+#include "tools/soundgen/LoudnessTable.h"
 #include "tools/soundgen/Timbre.h"
 
 extern char** environ;
@@ -70,15 +70,16 @@ TEST_F(BuiltSamples, TheSoundFolderHoldsNothingTheGameDoesNotPlay)
         EXPECT_TRUE(known.contains(entry.path().filename().string())) << entry.path().filename() << " is unused";
 }
 
-TEST_F(BuiltSamples, EverySampleIsAsLoudAsItsRoleCentredAndNeverClips)
+TEST_F(BuiltSamples, EverySampleIsAsLoudAsItsRowCentredAndNeverClips)
 {
     for (const auto& sample : kSamples) {
         SCOPED_TRACE(sample.file);
         const soundgen::Sound& sound = Sound(sample.file);
         ASSERT_GT(sound.Frames(), 0u);
         EXPECT_LT(soundgen::Peak(sound), 0.97) << "too close to full scale";
-        const soundgen::LoudnessWindow window = soundgen::WindowOf(soundgen::RoleOf(sample.file));
-        EXPECT_NEAR(soundgen::IntegratedLoudness(sound), window.target, window.tolerance);
+        const soundgen::LoudnessRow* row = soundgen::LoudnessOf(sample.file);
+        ASSERT_NE(row, nullptr) << "no row in the loudness table";
+        EXPECT_NEAR(soundgen::IntegratedLoudness(sound), row->target, soundgen::kLoudnessTolerance);
         // No offset from zero: it would click wherever the sample starts and stops.
         for (const soundgen::Signal* channel : {&sound.left, &sound.right}) {
             double sum = 0.0;
@@ -175,7 +176,8 @@ TEST_F(BuiltSamples, SoundsOfOneFamilyDifferInColour)
 TEST(SoundGenerator, MakesTheSameFilesEveryTime)
 {
     testsupport::TempFolder folder("soundgen");
-    const std::vector<std::string> names = {"ticktock.ogg", "laugh.ogg", "temple glowing3.ogg"};
+    const std::vector<std::string> names = {"ticktock.ogg", "laugh.ogg", "temple glowing3.ogg", "snore.ogg",
+                                            "gemparticles22.ogg"};
     std::vector<std::string> args = {MARROWDALE_SOUNDGEN, folder.Path()};
     args.insert(args.end(), names.begin(), names.end());
     std::vector<char*> argv;

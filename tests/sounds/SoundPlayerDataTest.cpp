@@ -9,6 +9,8 @@
 #include "tests/sounds/SoundFiles.h"
 #include "tests/support/SoundPlayerFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tools/soundgen/Loudness.h"
+#include "tools/soundgen/LoudnessTable.h"
 
 using namespace platform::audio;
 
@@ -58,6 +60,41 @@ TEST_F(SoundPlayerOnTheData, FindsTheNextBeatOfEveryTune)
         for (std::size_t mixed = 0; mixed < frames; mixed += 64)
             m_mixer.MixInto(out.data(), 64);
         EXPECT_NEAR(double(m_player->GetMusicSyncTime().ToMilliseconds() - kNow), 0.5 * beatMs, 3.0);
+    }
+}
+
+// At the volumes a new player starts with, every tune sits a few LU under the sounds of the player's
+// moves, the effect volume's own preview among them: the effects are heard over the music.
+TEST_F(SoundPlayerOnTheData, AtTheDefaultVolumesTheMusicSitsUnderTheEffects)
+{
+    ASSERT_EQ(m_player->GetSfxVolume(), 100);
+    ASSERT_EQ(m_player->GetMusicVolume(), 100);
+    // Whatever the player mixes, from now until what was started has stopped, as the speakers get it.
+    const auto listen = [&](auto stillPlaying) {
+        soundgen::Sound heard;
+        heard.rate = kOutputRate;
+        std::vector<std::int16_t> out(2 * 4096);
+        do {
+            m_mixer.MixInto(out.data(), 4096);
+            for (std::size_t i = 0; i < 4096; ++i) {
+                heard.left.push_back(out[2 * i] / 32768.0f);
+                heard.right.push_back(out[2 * i + 1] / 32768.0f);
+            }
+        } while (stillPlaying() && heard.Frames() < std::size_t(200 * kOutputRate));
+        return soundgen::IntegratedLoudness(heard);
+    };
+    const TSoundPlayer::Channel preview = m_player->StartSample("ape.ogg", 100, 100, false);
+    ASSERT_NE(preview, TSoundPlayer::kNoChannel);
+    const double effect =
+        listen([&] { return m_mixer.IsChannelActive(static_cast<Handle>(preview)) != ChannelState::Stopped; });
+    EXPECT_NEAR(effect, soundgen::TierTarget(soundgen::Tier::Action), soundgen::kLoudnessTolerance);
+    for (const auto& module : NoNo::SoundCatalog::kModules) {
+        const std::string name(module);
+        ASSERT_TRUE(m_player->LoadMusic(name, NoNo::SoundCatalog::kSyncRows, false));
+        ASSERT_TRUE(m_player->PlayMusic());
+        const double tune = listen([&] { return m_player->IsMusicActive(); });
+        EXPECT_GE(effect - tune, soundgen::kMusicBelowActionLeast) << name << " at " << tune << " LUFS";
+        EXPECT_LE(effect - tune, soundgen::kMusicBelowActionMost) << name << " at " << tune << " LUFS";
     }
 }
 

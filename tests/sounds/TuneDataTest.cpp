@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -67,6 +68,72 @@ TEST(GameTunes, EachHasItsOwnSetOfInstrumentsSampledAt44kHz)
         // The tune is known by the voices that carry its melodies.
         EXPECT_TRUE(melodySets.insert(melodyVoices).second)
             << written.source << " sings with the same voices as another tune";
+    }
+}
+
+// The voice that carries most of a tune's melody rows.
+std::string LeadOf(const Tune& tune)
+{
+    std::map<std::string, int> rows;
+    for (const Section& section : tune.sections) {
+        for (const Part& part : section.parts) {
+            if (part.kind != Part::Kind::Melody)
+                continue;
+            for (const auto& [note, length] : part.notes)
+                rows[part.instrument] += note >= 0 ? length : 0;
+        }
+    }
+    std::string lead;
+    for (const auto& [id, count] : rows)
+        if (lead.empty() || count > rows[lead])
+            lead = id;
+    for (const Instrument& instrument : tune.instruments)
+        if (instrument.id == lead)
+            return instrument.voice;
+    return lead;
+}
+
+// A tune is known by its lead: no two share one, and no tune plays another's lead at all.
+TEST(GameTunes, EachIsLedByAVoiceNoOtherTunePlays)
+{
+    const std::vector<WrittenTune> tunes = GameTunes();
+    for (const WrittenTune& led : tunes) {
+        const std::string lead = LeadOf(led.tune);
+        for (const WrittenTune& other : tunes) {
+            if (&other == &led)
+                continue;
+            for (const Instrument& instrument : other.tune.instruments)
+                EXPECT_NE(instrument.voice, lead) << other.source << " plays " << led.source << "'s lead";
+        }
+    }
+}
+
+// The chords a section walks through, as pitch classes and shapes, set apart from their key: two
+// sections that hold the same chords in another key or another order are one progression.
+std::set<std::pair<int, std::vector<int>>> Harmony(const Section& section, int transpose)
+{
+    std::set<std::pair<int, std::vector<int>>> chords;
+    for (const Chord& chord : section.chords)
+        chords.emplace(((chord.root + transpose) % 12 + 12) % 12, chord.steps);
+    return chords;
+}
+
+TEST(GameTunes, NoTwoShareAProgressionInAnyKeyOrOrder)
+{
+    const std::vector<WrittenTune> tunes = GameTunes();
+    for (std::size_t a = 0; a < tunes.size(); ++a) {
+        for (std::size_t b = a + 1; b < tunes.size(); ++b) {
+            for (const Section& one : tunes[a].tune.sections) {
+                if (Harmony(one, 0).size() < 3)
+                    continue;
+                for (const Section& two : tunes[b].tune.sections) {
+                    for (int transpose = 0; transpose < 12; ++transpose) {
+                        EXPECT_NE(Harmony(one, transpose), Harmony(two, 0))
+                            << tunes[a].source << " " << one.id << " and " << tunes[b].source << " " << two.id;
+                    }
+                }
+            }
+        }
     }
 }
 

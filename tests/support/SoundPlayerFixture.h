@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/LogFile.h"
@@ -27,12 +29,13 @@ namespace testsupport {
 class TSoundPlayerFixture : public ::testing::Test
 {
 protected:
-    // A fresh folder of the name in the temporary folder, with "sound/" for the test's samples and
-    // "config/" for the settings (XDG_CONFIG_HOME points there); taken away after the test.
+    // A fresh folder in the temporary folder named after the test and this process (two suites may run at once), with
+    // "sound/" for the test's samples and "config/" for the settings (XDG_CONFIG_HOME points there); taken away after
+    // the test.
     void MakeHome(const std::string& name)
     {
         namespace fs = std::filesystem;
-        m_root = fs::temp_directory_path() / name;
+        m_root = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "sound");
         fs::create_directories(m_root / "config");

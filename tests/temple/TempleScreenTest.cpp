@@ -355,7 +355,7 @@ TEST_F(TempleScreenTest, ACaptionLineTooWideForTheRoomIsBrokenInTwoEvenRows)
         {"wood wood wood wood wood wood wood wood wood wood", "wood wood wood wood wood\nwood wood wood wood wood"},
         // The game's widest lines, in the game's Windows-1252 bytes: whole or broken, they keep to the room.
         {"Gl\xfc"
-         "ckwunsch! Du hast vollendet: ",
+         "ckwunsch! Geschafft: ",
          nullptr},
         {"Gew\xf6"
          "lbe der Obsidianfledermaus",

@@ -16,12 +16,59 @@ const char* const kTempleScreen = "s5_tempelauswahlscreen";
 const std::pair<const char*, const char*> kBoxTitles[] = {
     {"501_messsageboxok", "Progress not saved"},
     {"501_messsageboxok", "Profiles restored"},
+    {"504_messsageboxoklarge", "Progress not saved"},
+    {"504_messsageboxoklarge", "Profiles restored"},
+    {"504_messsageboxoklarge", "Saved players unreadable"},
+    {"504_messsageboxoklarge", "Settings not saved"},
+    {"504_messsageboxoklarge", "Damaged puzzle"},
     {"501_messsageboxok", "Sorting done!"},
     {"501_messsageboxok", "Sorting failed for some files!"},
     {"503_messsageboxchoice", "Oh no..."},
     {"503_messsageboxchoice", "Resume Latest Puzzle?"},
     {"503_messsageboxchoice", "Quit without saving?"},
 };
+
+// The notices of the large box with what the game fills in: a player's usual folders, and the longest
+// reason (translated as well) where a reason is given.
+struct TNoticeMessage
+{
+    const char* text;
+    std::vector<std::pair<std::string, std::string>> filled;
+};
+
+const char* const kLongestReason = "Something that is not the game's file stands in its place.";
+
+const TNoticeMessage kNoticeMessages[] = {
+    {"Your progress could not be saved. <REASON> The game keeps it and tries again at the next save and when you "
+     "quit.",
+     {{"<REASON>", kLongestReason}}},
+    {"The file with the players' progress was damaged. It was kept as <FILE> and the last backup was loaded; "
+     "progress since then may be missing.",
+     {{"<FILE>", "~/.local/share/marrowdale/\nprofiles_backupv2.bad2"}}},
+    {"The file with the players' progress, <FILE>, cannot be read. The last backup was loaded; progress since then "
+     "may be missing.",
+     {{"<FILE>", "~/.local/share/marrowdale/profilesv2"}}},
+    {"The saved players and their backup cannot be read. The damaged files were kept in <FOLDER>\n<FILES>\nA new "
+     "player can start now.",
+     {{"<FOLDER>", "~/.local/share/marrowdale/"}, {"<FILES>", "profilesv2.bad2\nprofiles_backupv2.bad2"}}},
+    {"The settings cannot be saved in <FILE>. <REASON> Changes to them last until you quit.",
+     {{"<FILE>", "~/.config/marrowdale/settings"}, {"<REASON>", kLongestReason}}},
+};
+
+std::vector<std::string> NoticeMessages(const TTranslate& translate)
+{
+    std::vector<std::string> texts;
+    for (const TNoticeMessage& notice : kNoticeMessages) {
+        std::string text = translate(notice.text);
+        for (const auto& [placeholder, value] : notice.filled) {
+            const std::size_t at = text.find(placeholder);
+            if (at != std::string::npos)
+                text.replace(at, placeholder.size(), placeholder == "<REASON>" ? translate(value) : value);
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
 
 // What the pedestal's panel shows over a whole quest: each temple's name with its last level, each
 // temple's bonus level, every rank and the largest gem count and score a player reaches.
@@ -84,6 +131,8 @@ std::vector<TShownText> GameTexts(const std::string& dataFolder, const std::stri
         shown.push_back({kTempleScreen, "statuetext", text});
     for (const auto& [screen, title] : kBoxTitles)
         shown.push_back({screen, "title", translate(title)});
+    for (const std::string& message : NoticeMessages(translate))
+        shown.push_back({"504_messsageboxoklarge", "message", message});
     return shown;
 }
 

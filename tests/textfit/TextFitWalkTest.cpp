@@ -83,6 +83,22 @@ const RunTimeText kRunTimeTexts[] = {
      "The game was closed while you were solving a puzzle. Would you like to resume that puzzle or start fresh?", ""},
     {"503_messsageboxchoice", "message",
      "You left a puzzle unfinished. Would you like to resume that puzzle or start fresh?", ""},
+    {"503_messsageboxchoice", "message",
+     "You ran out of time and could not complete the puzzle.\n\nWould you like to try again or replay the tutorial?",
+     ""},
+    {"503_messsageboxchoice", "message",
+     "You ran out of magic glue and could not complete the puzzle. Take your time and try not to guess!\n\nWould you "
+     "like to try again or replay the tutorial?",
+     ""},
+    {"503_messsageboxchoice", "message",
+     "You triggered too many cursed tiles and could not complete the puzzle. Take your time and try not to "
+     "guess!\n\nWould you like to try again or replay the tutorial?",
+     ""},
+    // The message of the main menu's locked arcade, its number of puzzles still a placeholder.
+    {"501_messsageboxok", "message",
+     "Du kannst den Schnellspielmodus erst spielen, wenn du die ersten <NUMLEVEL> R\xE4tsel der normalen "
+     "Schatzsuche gel\xF6st hast.",
+     ""},
     {"503_messsageboxchoice", "mr_choice1", "Resume", ""},
     {"503_messsageboxchoice", "mr_choice1", "Try Again", ""},
     {"503_messsageboxchoice", "mr_choice1", "Try again", ""},

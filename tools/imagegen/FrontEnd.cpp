@@ -87,11 +87,14 @@ Canvas PaintJungle(int time)
     }
     AddRoundedRect(temple, templeX - 9.0f, 384.0f, templeX + 9.0f, 400.0f, 1.5f);
     AddPolygon(temple, {{templeX - 12.0f, 386.0f}, {templeX, 376.0f}, {templeX + 12.0f, 386.0f}});
-    // Crowns of the trees around its foot.
-    for (int i = 0; i < 9; ++i) {
-        const float x = templeX - 84.0f + float(i) * 21.0f + noise.Random(i, 41) * 8.0f;
-        const float r = 9.0f + noise.Random(i, 42) * 7.0f;
-        AddEllipse(temple, x, 452.0f - noise.Random(i, 43) * 10.0f + std::fabs(float(i) - 4.0f) * 3.0f, r, r * 0.8f);
+    // Crowns of the trees around its foot: foliage in the haze, not stone; crowns standing apart
+    // beside the temple would read as smudges.
+    Mask trees(kWidth, kHeight);
+    // They stand close together in front of its lowest steps, no wider than the temple.
+    for (int i = 0; i < 8; ++i) {
+        const float x = templeX - 46.0f + float(i) * 13.0f + noise.Random(i, 41) * 4.0f;
+        const float r = 9.0f + noise.Random(i, 42) * 5.0f;
+        AddEllipse(trees, x, 456.0f - noise.Random(i, 43) * 6.0f + std::fabs(float(i) - 3.5f) * 2.0f, r, r * 0.8f);
     }
     const Rgb hazeFar = Mix(light.far, light.skyHorizon, 0.35f);
     canvas.Paint(far, [&](int x, int y) {
@@ -104,6 +107,10 @@ Canvas PaintJungle(int time)
         const float lit = x < int(templeX) ? 0.05f : -0.03f;
         const float mist = SmoothStep(455.0f, 520.0f, float(y));
         return Mix(Scale(templeShade, 1.0f + lit), Mix(hazeFar, light.skyHorizon, 0.25f), mist * 0.6f);
+    });
+    const Rgb treeShade = Scale(Mix(hazeFar, light.near, 0.3f), 0.9f);
+    canvas.Paint(Blur(trees, 1.2f), [&](int x, int y) {
+        return Scale(treeShade, 0.94f + noise.Fbm(float(x) * 0.08f, float(y) * 0.08f, 2) * 0.12f);
     });
     canvas.Paint(volcano, [&](int x, int y) {
         const float streak = noise.Ridged(float(x) * 0.05f, float(y) * 0.01f, 3);

@@ -1,6 +1,8 @@
 // The thirty rank pictures: the explorer on a medallion. Every fifth rank the outfit grows (hat and
 // pack, rope, jacket, scarf, the white coat with the gold-banded hat and feather) and the medallion
-// changes its metal; within the five the medals on the chest count up, so no two ranks look alike.
+// changes its metal; within the five the field behind the explorer takes its own colour, gems gather
+// along the top rim, one more for every rank, and the medals on the chest count up, so no two ranks
+// look alike and the ranks of one tier tell themselves apart at a glance.
 
 #include <algorithm>
 #include <cmath>
@@ -37,9 +39,11 @@ void PaintRankPicture(int rankIndex, const std::string& folder, const std::strin
     });
     Mask field(kWidth, kHeight);
     AddRoundedRect(field, 18.0f, 18.0f, float(kWidth) - 18.0f, float(kHeight) - 18.0f, 30.0f);
+    // Jungle green, river teal, moss, dusk blue and plum: each rank of a tier on its own ground.
+    const Rgb grounds[] = {Hex(0x2E5E3A), Hex(0x1A5E6E), Hex(0x6E5E1A), Hex(0x2E3E86), Hex(0x6E2A62)};
     canvas.Paint(field, [&](int x, int y) {
         const float d = std::hypot(float(x) - 120.0f, float(y) - 120.0f) / 200.0f;
-        return Mix(Mix(Hex(0x2E4A3A), Hex(0x14221A), d), metals[tier].dark, 0.15f);
+        return Mix(Mix(grounds[step], Hex(0x14221A), d), metals[tier].dark, 0.15f);
     });
     // Rays behind the figure, one more for every rank.
     Mask rays(kWidth, kHeight);
@@ -91,6 +95,14 @@ void PaintRankPicture(int rankIndex, const std::string& folder, const std::strin
         }
         AddPolygon(star, points);
         PaintShaded(canvas, star, Palette::kGold, 2.0f, 0.8f);
+    }
+    // The rank within its tier as cut gems set along the top rim, one more for every rank.
+    const Rgb gems[] = {Hex(0x2EC4B6), Hex(0x3CB04A), Hex(0xF0A020), Hex(0xD0303A), Hex(0x9A4AD0)};
+    for (int i = 0; i <= step; ++i) {
+        const float x = 120.0f + (float(i) - float(step) * 0.5f) * 24.0f;
+        Mask gem(kWidth, kHeight);
+        AddPolygon(gem, {{x, 7.0f}, {x + 9.0f, 17.0f}, {x, 29.0f}, {x - 9.0f, 17.0f}});
+        PaintShaded(canvas, gem, gems[i], 2.0f, 0.8f);
     }
     WriteWithAlpha(canvas, folder, name);
 }

@@ -131,7 +131,17 @@ void ReadCatalogue(const std::string& path, Catalogue& catalogue)
                         level.style = PictureStyle::Outline;
                     else if (words[i] == "fixed")
                         level.fixedLayout = true;
-                    else if (words[i].starts_with("colours=")) {
+                    else if (words[i].starts_with("tint=")) {
+                        level.tint.clear();
+                        for (const char letter : words[i].substr(5)) {
+                            const auto state = StateOfLetter(letter);
+                            if (!state || !IsGemState(*state))
+                                Fail(path, lineNumber, "a tint is one or more gem colour letters");
+                            level.tint.push_back(*state);
+                        }
+                        if (level.tint.empty())
+                            Fail(path, lineNumber, "a tint is one or more gem colour letters");
+                    } else if (words[i].starts_with("colours=")) {
                         const auto colours = ToInt(words[i].substr(8));
                         if (!colours || *colours < 1 || *colours > 15)
                             Fail(path, lineNumber, "colours is a number from 1 to 15");

@@ -7,7 +7,8 @@
 // "key: value" lines:
 //
 //   temple <id>                         name.en, name.de, settings (may repeat)
-//   level <file> <W>x<H> <source> [threshold=<0..1>] [colours=<n>] [style=seams|outline] [fixed]
+//   level <file> <W>x<H> <source> [threshold=<0..1>] [colours=<n>] [style=seams|outline] [tint=<letters>]
+//                                       [fixed]
 //                                       caption.en, caption.de, text.en, text.de, settings
 //
 // A source is "emoji:<hex code point>" (a picture of the colour emoji font) or "picture:<name>" (a
@@ -49,6 +50,7 @@ struct LevelEntry
     int maxColours = 6;
     PictureStyle style = PictureStyle::Solid; // of an emoji picture (see Reduction.h)
     bool fixedLayout = false;                 // option "fixed": never adjusted, must be solvable as drawn
+    std::vector<int> tint;                    // of an emoji picture: the gem states it is repainted in
     std::map<std::string, std::string> texts; // caption.en, caption.de, text.en, text.de
     SettingsPatch settings;
     int temple = -1; // index of its temple; -1 for a special level

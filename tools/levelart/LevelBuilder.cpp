@@ -56,6 +56,7 @@ BuiltLevel LevelBuilder::Build(const LevelEntry& entry, const LevelSources& sour
         options.threshold = entry.threshold;
         options.maxColours = entry.maxColours;
         options.style = entry.style;
+        options.tint = entry.tint;
         board = ReducePicture(m_emojiFont->Render(character), options);
     }
 

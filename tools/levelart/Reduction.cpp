@@ -56,8 +56,32 @@ LevelBoard ReducePicture(const SourceImage& image, const ReductionOptions& optio
         }
     }
     LimitColours(board, options.maxColours);
+    if (!options.tint.empty())
+        Tint(board, options.tint);
     ApplyStyle(board, options.style);
     return board;
+}
+
+void Tint(LevelBoard& board, const std::vector<int>& states)
+{
+    if (states.empty())
+        return;
+    auto lightness = [](int state) {
+        const GemColour c = *ColourOfState(state);
+        return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    };
+    std::vector<int> present;
+    for (int state : board.States())
+        if (IsGemState(state) && std::find(present.begin(), present.end(), state) == present.end())
+            present.push_back(state);
+    std::stable_sort(present.begin(), present.end(), [&](int a, int b) { return lightness(a) < lightness(b); });
+    std::map<int, int> repaint;
+    for (std::size_t i = 0; i < present.size(); ++i)
+        repaint[present[i]] = states[i * states.size() / present.size()];
+    for (int x = 0; x < board.Width(); ++x)
+        for (int y = 0; y < board.Height(); ++y)
+            if (const auto found = repaint.find(board.State(x, y)); found != repaint.end())
+                board.SetState(x, y, found->second);
 }
 
 void ApplyStyle(LevelBoard& board, PictureStyle style)

@@ -6,6 +6,8 @@
 // there. The most common colours are kept and the rest folded into them, so small boards stay
 // readable.
 
+#include <vector>
+
 #include "tools/levelart/LevelBoard.h"
 #include "tools/levelart/SourceImage.h"
 
@@ -29,6 +31,7 @@ struct ReductionOptions
     float threshold = 0.5f; // share of a field the subject must cover to make it a gem
     int maxColours = 6;     // gem colours kept on the board
     PictureStyle style = PictureStyle::Solid;
+    std::vector<int> tint; // gem states the picture is repainted in (see Tint); empty keeps its colours
 };
 
 LevelBoard ReducePicture(const SourceImage& image, const ReductionOptions& options);
@@ -36,6 +39,11 @@ LevelBoard ReducePicture(const SourceImage& image, const ReductionOptions& optio
 // Keeps the maxColours most common gem colours of the board and gives every other gem the nearest
 // kept colour.
 void LimitColours(LevelBoard& board, int maxColours);
+
+// Repaints the gems in the given states, keeping the picture's shading: its colours, darkest first,
+// are split into as many groups as states are given, the darkest group taking the first state. So a
+// green animal becomes a pale skeleton, a yellow bell bronze.
+void Tint(LevelBoard& board, const std::vector<int>& states);
 
 // Thins a solid board to the style (Solid leaves it as it is).
 void ApplyStyle(LevelBoard& board, PictureStyle style);

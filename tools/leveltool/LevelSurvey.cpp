@@ -259,9 +259,18 @@ Survey SurveyLevels(const std::vector<NamedPicture>& levels, int levelsPerTemple
     return survey;
 }
 
-std::vector<std::string> FindBreaches(const Survey& survey, const SurveyBounds& bounds)
+namespace {
+
+// Whether the level's nearest pair was named already, from its earlier level.
+bool NamedBefore(const Survey& survey, const SurveyedLevel& level)
 {
-    std::vector<std::string> breaches;
+    const auto other = std::find_if(survey.levels.begin(), survey.levels.end(),
+                                    [&](const SurveyedLevel& l) { return l.name == level.nearestName; });
+    return other != survey.levels.end() && &*other < &level && other->nearestName == level.name;
+}
+
+void FindLevelBreaches(const Survey& survey, const SurveyBounds& bounds, std::vector<std::string>& breaches)
+{
     for (const SurveyedLevel& level : survey.levels) {
         if (!level.sweep.solved)
             breaches.push_back(level.name + " cannot be solved line by line: its hints leave a choice");
@@ -270,17 +279,15 @@ std::vector<std::string> FindBreaches(const Survey& survey, const SurveyBounds& 
                                Fixed(level.sweep.firstSweepShare, 2) + ", at most " +
                                Fixed(bounds.maxFirstSweepShare, 2) + ")");
         // Each pair once, named from its earlier level.
-        if (level.nearestShare > bounds.maxSharedGemShare) {
-            const auto other = std::find_if(survey.levels.begin(), survey.levels.end(),
-                                            [&](const SurveyedLevel& l) { return l.name == level.nearestName; });
-            const bool reportedBefore =
-                other != survey.levels.end() && &*other < &level && other->nearestName == level.name;
-            if (!reportedBefore)
-                breaches.push_back(level.name + " nearly repeats " + level.nearestName + " (" +
-                                   Fixed(level.nearestShare, 2) + " of the gems shared, at most " +
-                                   Fixed(bounds.maxSharedGemShare, 2) + ")");
-        }
+        if (level.nearestShare > bounds.maxSharedGemShare && !NamedBefore(survey, level))
+            breaches.push_back(level.name + " nearly repeats " + level.nearestName + " (" +
+                               Fixed(level.nearestShare, 2) + " of the gems shared, at most " +
+                               Fixed(bounds.maxSharedGemShare, 2) + ")");
     }
+}
+
+void FindTempleBreaches(const Survey& survey, const SurveyBounds& bounds, std::vector<std::string>& breaches)
+{
     const auto& temples = survey.temples;
     for (std::size_t t = 1; t < temples.size(); ++t) {
         const std::string name = "temple " + std::to_string(t + 1);
@@ -304,6 +311,22 @@ std::vector<std::string> FindBreaches(const Survey& survey, const SurveyBounds& 
                                    Fixed(temples[earlier].meanFirstSweepShare, 2) + ")");
         }
     }
+    for (std::size_t t = 0; t < temples.size(); ++t) {
+        if (temples[t].mostSweeps > bounds.maxHardestOverMean * temples[t].meanSweeps)
+            breaches.push_back("temple " + std::to_string(t + 1) + " has a level far harder than the rest (" +
+                               std::to_string(temples[t].mostSweeps) + " sweeps against a mean of " +
+                               Fixed(temples[t].meanSweeps, 2) + ", at most " + Fixed(bounds.maxHardestOverMean, 1) +
+                               " times the mean)");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> FindBreaches(const Survey& survey, const SurveyBounds& bounds)
+{
+    std::vector<std::string> breaches;
+    FindLevelBreaches(survey, bounds, breaches);
+    FindTempleBreaches(survey, bounds, breaches);
     return breaches;
 }
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "tools/soundgen/Loudness.h"
-#include "tools/soundgen/Roles.h"
+#include "tools/soundgen/LoudnessTable.h"
 #include "tools/soundgen/Voices.h"
 
 namespace soundgen {
@@ -119,26 +119,58 @@ Sound Laugh()
     return Out(std::move(voice));
 }
 
-// A slow snore: a rattling breath in through the nose, a whistling breath out.
+// A sleeping giant: two slow breaths with a pause between, each a low snore drawn in through the throat,
+// the soft palate fluttering, and a soft pitched sigh blown out. Voice more than air, so it reads as a
+// creature asleep and not as wind.
 Sound Snore()
 {
     Random random(47);
-    const double inhale = 1.5, exhale = 1.2;
-    Signal in = Formants(
-        inhale, kRate, [&](double t) { return 55.0 + 10.0 * t + 6.0 * std::sin(2.0 * kPi * 23.0 * t); },
-        [](double) { return 420.0; }, [](double) { return 900.0; }, [](double) { return 2300.0; }, 0.35, random);
-    Shape(in, kRate, [=](double t) { return std::pow(std::sin(kPi * t / inhale), 1.5); });
-    Signal out = WhiteNoise(exhale, kRate, random);
-    SweptBandPass(
-        out, kRate, [=](double t) { return 900.0 + 500.0 * t / exhale; }, 6.0);
-    Signal whistle = Sine(exhale, kRate, [=](double t) { return 1150.0 + 300.0 * t / exhale; });
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = float(out[i] + 0.05 * whistle[i]);
-    Shape(out, kRate, [=](double t) { return std::sin(kPi * t / exhale) * 0.6; });
     Signal snore;
-    AddAt(snore, in, kRate, 0.0, 1.0);
-    AddAt(snore, out, kRate, inhale + 0.25, 1.0);
+    auto breathe = [&](double start, double pitch, double flutter) {
+        const double in = 1.25, out = 1.05;
+        Signal drawIn = Formants(
+            in, kRate, [=](double t) { return pitch + 10.0 * t / in; }, [](double) { return 380.0; },
+            [](double) { return 760.0; }, [](double) { return 2100.0; }, 0.05, random);
+        Shape(drawIn, kRate, [=](double t) {
+            const double swell = std::pow(std::sin(kPi * t / in), 2.0);
+            return swell * (1.0 - 0.45 * (1.0 - std::cos(2.0 * kPi * flutter * t)));
+        });
+        LowPass(drawIn, kRate, 1800.0);
+        Signal blowOut = Formants(
+            out, kRate, [=](double t) { return 1.9 * pitch - 25.0 * t / out; }, [](double) { return 330.0; },
+            [](double) { return 680.0; }, [](double) { return 2300.0; }, 0.2, random);
+        Signal air = WhiteNoise(out, kRate, random);
+        LowPass(air, kRate, 900.0);
+        AddAt(blowOut, air, kRate, 0.0, 0.15);
+        Shape(blowOut, kRate, [=](double t) { return std::pow(std::sin(kPi * t / out), 1.5); });
+        LowPass(blowOut, kRate, 1500.0);
+        AddAt(snore, drawIn, kRate, start, 1.0);
+        AddAt(snore, blowOut, kRate, start + in + 0.12, 0.55);
+    };
+    breathe(0.0, 62.0, 27.0);
+    breathe(3.1, 57.0, 24.0);
     return Out(std::move(snore));
+}
+
+// The third sparkle of flying gems: small pure tones swelling in and out high above the other two, like
+// light on glass. Soft onsets and no noise, so it lies under the flying gems as a shimmer.
+Sound Shimmer()
+{
+    Random random(13);
+    const double take = 2.6;
+    Signal shimmer = Silence(take, kRate);
+    const int scale[] = {E6 + 12, G6 + 12, A5 + 24, B6 + 12, D5 + 36};
+    for (int i = 0; i < 64; ++i) {
+        const double length = random.Between(0.15, 0.4);
+        const double at = random.Uniform() * (take - length);
+        const double f = NoteFrequency(scale[std::size_t(random.Uniform() * 5.0)]) * random.Between(0.997, 1.003);
+        Signal tone = Sine(length, kRate, [=](double) { return f; });
+        Shape(tone, kRate, [=](double t) { return std::pow(std::sin(kPi * t / length), 2.0); });
+        AddAt(shimmer, tone, kRate, at, random.Between(0.2, 0.5));
+    }
+    Sound s = Mono(kRate, std::move(shimmer));
+    MakeLoop(s, 0.3);
+    return s;
 }
 
 // An ape's hoots rising to a shout.
@@ -429,7 +461,7 @@ const std::map<std::string, Recipe> kRecipes = {
     // The other collapse: a deep boom, then a long slide of gravel that thins out.
     {"collapse4.ogg",
      {[] {
-          Random random(8);
+          Random random(28);
           Signal boom = Sine(0.8, kRate, [](double t) { return 58.0 + 30.0 * std::exp(-t * 8.0); });
           Percussive(boom, kRate, 0.005, 0.22);
           Signal slide = Silence(1.5, kRate);
@@ -496,8 +528,8 @@ const std::map<std::string, Recipe> kRecipes = {
           return Out(std::move(rise));
       },
       false, 0.25}},
-    // The sparkles of flying gems, one of three at random: bells on a pentatonic scale, fine glass dust,
-    // and a soft chime that trembles.
+    // The sparkles of flying gems, one of three at random: bells on a pentatonic scale, a shimmer of
+    // small high tones, and a soft chime that trembles.
     {"gemparticles21.ogg",
      {[] {
           Random random(12);
@@ -520,19 +552,7 @@ const std::map<std::string, Recipe> kRecipes = {
           return s;
       },
       true}},
-    {"gemparticles22.ogg",
-     {[] {
-          Random random(13);
-          Signal dust = Glitter(2.6, 6400.0, 60.0, random);
-          Signal air = WhiteNoise(2.6, kRate, random);
-          HighPass(air, kRate, 7000.0);
-          Shape(air, kRate, [](double t) { return 0.7 + 0.3 * std::sin(2.0 * kPi * 3.0 * t); });
-          AddAt(dust, air, kRate, 0.0, 0.12);
-          Sound s = Mono(kRate, std::move(dust));
-          MakeLoop(s, 0.3);
-          return s;
-      },
-      true}},
+    {"gemparticles22.ogg", {Shimmer, true}},
     {"gemparticles23.ogg",
      {[] {
           Random random(14);
@@ -763,7 +783,10 @@ Sound MakeSample(const std::string& name)
         if (sound.Stereo())
             Release(sound.right, sound.rate, fade);
     }
-    Normalise(sound, WindowOf(RoleOf(name)).target);
+    const LoudnessRow* row = LoudnessOf(name);
+    if (row == nullptr)
+        throw std::runtime_error("no loudness for the sample \"" + name + "\"");
+    Normalise(sound, row->target);
     return sound;
 }
 

@@ -20,7 +20,7 @@ struct Recipe
 // One recipe per sample file of the game, by file name.
 const std::map<std::string, Recipe>& Recipes();
 
-// Makes the sample, loudness-matched to the set and ready to encode.
+// Makes the sample at the loudness of its row in LoudnessTable.h, ready to encode.
 Sound MakeSample(const std::string& name);
 
 } // namespace soundgen

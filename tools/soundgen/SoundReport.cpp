@@ -1,6 +1,7 @@
 // soundreport: measures every sample and tune of a built sound folder as the game plays them and prints
 // a table: length, integrated loudness (LUFS), peak (dB full scale), the largest step where something
-// stops (dB full scale, and where) and the level of the last 50 ms below the peak.
+// stops (dB full scale, and where) and the level of the last 50 ms below the peak; for a sample also the
+// loudness its row in the loudness table asks for.
 //   soundreport <sound folder>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "game/model/SoundCatalog.h"
 #include "platform/audio/SampleDecoder.h"
 #include "tools/soundgen/Loudness.h"
+#include "tools/soundgen/LoudnessTable.h"
 #include "tools/soundgen/TuneRender.h"
 
 namespace {
@@ -47,8 +49,12 @@ void Row(const std::string& name, const soundgen::Sound& sound, bool looping)
 {
     const double peak = soundgen::Peak(sound);
     const soundgen::EndStep step = soundgen::LargestEndStep(sound, looping);
-    std::printf("| %-28s | %7.2f | %6.1f | %6.1f | %6.1f at %6.3f | %6.1f |\n", name.c_str(),
-                double(sound.Frames()) / sound.rate, soundgen::IntegratedLoudness(sound),
+    const soundgen::LoudnessRow* row = soundgen::LoudnessOf(name);
+    char target[16] = "-";
+    if (row != nullptr)
+        std::snprintf(target, sizeof target, "%.1f", row->target);
+    std::printf("| %-28s | %7.2f | %6.1f | %6s | %6.1f | %6.1f at %6.3f | %6.1f |\n", name.c_str(),
+                double(sound.Frames()) / sound.rate, soundgen::IntegratedLoudness(sound), target,
                 peak > 0.0 ? 20.0 * std::log10(peak) : -200.0, step.level, step.seconds,
                 looping ? 0.0 : soundgen::TailLevel(sound));
 }
@@ -63,8 +69,9 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = argv[1];
     try {
-        std::printf("| %-28s | %7s | %6s | %6s | %16s | %6s |\n", "file", "s", "LUFS", "peak", "end step dBFS", "tail");
-        std::printf("|---|---:|---:|---:|---:|---:|\n");
+        std::printf("| %-28s | %7s | %6s | %6s | %6s | %16s | %6s |\n", "file", "s", "LUFS", "target", "peak",
+                    "end step dBFS", "tail");
+        std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
         for (const auto& sample : NoNo::SoundCatalog::kSamples)
             Row(std::string(sample.file), Decode(folder / sample.file), sample.looping);
         for (const auto& module : NoNo::SoundCatalog::kModules) {

@@ -14,6 +14,7 @@
 
 #include "game/model/SoundCatalog.h"
 #include "tools/soundgen/AudioFiles.h"
+#include "tools/soundgen/LoudnessTable.h"
 #include "tools/soundgen/Recipes.h"
 
 namespace {
@@ -41,6 +42,10 @@ bool RecipesMatchCatalog()
     for (const std::string& name : catalog) {
         if (!soundgen::Recipes().contains(name)) {
             std::cerr << "soundgen: no recipe for \"" << name << "\"\n";
+            same = false;
+        }
+        if (soundgen::LoudnessOf(name) == nullptr) {
+            std::cerr << "soundgen: no row in the loudness table for \"" << name << "\"\n";
             same = false;
         }
     }

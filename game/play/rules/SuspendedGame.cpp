@@ -80,7 +80,7 @@ bool StoreSuspendedGame(TGameProgress& progress, const TLevelPlay& play, int32_t
     if (levelIndex < 0 || !play.HasGameToSuspend() || progress.GetCurrentProfile() == nullptr)
         return false;
     MoveFolderAside(progress.GetSuspendedGamePath());
-    if (!play.GetSharedBoard()->SaveLevelText(progress.GetSuspendedGamePath(), true))
+    if (!play.GetSharedBoard()->SaveLevelText(progress.GetSuspendedGamePath(), true, platform::FileReaders::Owner))
         return false;
     if (!progress.StoreSuspendedLevel(levelIndex, play.GetProgress()))
         return false;

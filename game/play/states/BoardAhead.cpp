@@ -12,6 +12,7 @@
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintLooks.h"
 #include "game/model/BoardLayout.h"
+#include "game/model/LevelLoadError.h"
 #include "game/screens/ScreenBoardVisuals.h"
 
 namespace NoNo {
@@ -147,8 +148,11 @@ bool TBoardAhead::Read()
     try {
         m_board = std::make_shared<TBoard>();
         m_board->LoadLevelText(m_placement.levelFile, false);
-    } catch (const std::exception&) {
+    } catch (const TLevelLoadError&) {
         // The level meets the damaged file itself and tells the player; nothing is made ahead.
+        m_board.reset();
+        return false;
+    } catch (const std::exception&) {
         m_board.reset();
         return false;
     }

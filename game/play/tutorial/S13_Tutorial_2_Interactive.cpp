@@ -18,6 +18,7 @@
 #include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
+#include "game/model/LevelLoadError.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/effects/ExplanationHighlights.h"
@@ -283,8 +284,11 @@ void S13_Tutorial_2_Interactive::ReadBoard(const std::string& file)
         TBoardView(board).RemoveAllVisuals();
         board.LoadLevelText(GetLevelsDirectory() + file, false);
         GFX::WriteMainLogLine("Tutorial board: " + GetLevelsDirectory() + file);
-    } catch (const std::exception& error) {
+    } catch (const TLevelLoadError& error) {
         // A tutorial board that does not read keeps the board there is: the page still teaches.
+        GFX::WriteMainLogLine("Tutorial board not read: " + GetLevelsDirectory() + file + ": " + error.GetMessage());
+        return;
+    } catch (const std::exception& error) {
         GFX::WriteMainLogLine("Tutorial board not read: " + GetLevelsDirectory() + file + ": " + error.what());
         return;
     }

@@ -8,6 +8,7 @@
 #include "game/boardview/BoardVisuals.h"
 #include "game/model/BoardLooks.h"
 #include "game/model/BoardRow.h"
+#include "game/model/LevelLoadError.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
 #include "game/screens/ScreenBoardVisuals.h"
@@ -47,8 +48,11 @@ bool TTutorialBoardPreparation::Plan(GFX::TCompositeBlitter& parent)
     try {
         m_board = std::make_shared<TBoard>();
         m_board->LoadLevelText(GetLevelsDirectory() + m_levelFile, false);
-    } catch (const std::exception&) {
+    } catch (const TLevelLoadError&) {
         // The tutorial meets the damaged file itself and tells the player; nothing is made ahead.
+        m_board.reset();
+        return false;
+    } catch (const std::exception&) {
         m_board.reset();
         return false;
     }

@@ -65,6 +65,7 @@ protected:
         dialog_ = new CrashDumper(values_, settings);
         dialog_->SetMessagePresenter([this](const wxString& text, const wxString& caption) {
             messages_.emplace_back(caption.utf8_string(), text.utf8_string());
+            return true;
         });
         return *dialog_;
     }
@@ -100,7 +101,7 @@ TEST_F(CrashDumperTest, FitsItsClientAreaInBothLanguages)
         const char* sendLabel;
     };
     const Case cases[] = {
-        {wxLANGUAGE_ENGLISH_US, "Puzzle Game has encountered a problem", "Send Error Report"},
+        {wxLANGUAGE_ENGLISH_US, "Puzzle Game has encountered a problem", "Send Crash Report"},
         {wxLANGUAGE_GERMAN_SWISS, "Puzzle Game ist auf ein Problem", "Fehlerbericht senden"},
     };
     for (const Case& c : cases) {

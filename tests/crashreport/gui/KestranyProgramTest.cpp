@@ -1,138 +1,15 @@
+#include "tests/crashreport/gui/KestranyProgramFixture.h"
 #include "tests/crashreport/support/LoopbackHttpServer.h"
-#include "tests/crashreport/support/TestFolder.h"
 #include "tests/crashreport/support/ZipContents.h"
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <sstream>
-#include <thread>
-
-#include <fcntl.h>
-#include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 using namespace std::chrono_literals;
+using kestranytest::ProgramRun;
 
-struct ProgramRun
+class KestranyProgramTest : public kestranytest::KestranyProgramFixture
 {
-    int exitCode = -1;
-    int signal = 0;                 // the signal that ended the program, if one did
-    std::vector<std::string> lines; // what the test driver recorded: the "dialog" line and every message box
-    std::string errors;             // the program's standard error stream
-
-    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-    bool ShowedTheDialog() const
-    {
-        return std::any_of(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.rfind("dialog\t", 0) == 0; });
-    }
-};
-
-// Runs the program the way the game does (an argument vector, no shell), driven by the test driver file, in the
-// given folder, with the locale and endpoint variables of the test. Bounded: a program that hangs is killed.
-class KestranyProgramTest : public testing::Test
-{
-protected:
-    KestranyProgramTest()
-    {
-        dump_ = game_.Write("crash dump.dmp", "dump").string();
-        log_ = game_.Write("main log.txt", "log").string();
-        report_ = game_.Write("crash report.txt", "a\nb\nc\n").string();
-    }
-
-    std::vector<std::string> GameArguments(const std::string& name = "Marrowdale") const
-    {
-        return {"-v=1.402", "-a=marrowdale", "-c=" + dump_, "-n=" + name, "-l=" + log_, "-r=" + report_};
-    }
-
-    ProgramRun Start(const std::vector<std::string>& arguments, const std::vector<std::string>& driver,
-                     std::map<std::string, std::string> environment = {}, const std::string& program = KESTRANY_PROGRAM,
-                     std::filesystem::path folder = {}, const std::function<void(pid_t)>& whileRunning = nullptr) const
-    {
-        const TestFolder work;
-        if (folder.empty())
-            folder = work.Path();
-        const auto messages = work.Path() / "messages.txt";
-        const auto errors = work.Path() / "errors.txt";
-        std::string driverText = "messages=" + messages.string() + "\n";
-        for (const std::string& line : driver)
-            driverText += line + "\n";
-        environment["KESTRANY_TEST_DRIVER"] = work.Write("driver.txt", driverText).string();
-        environment["TMPDIR"] = tmp_.Path().string();
-        environment["NO_PROXY"] = "*";
-        if (!environment.count("LANG"))
-            environment["LANG"] = "en_US.UTF-8";
-
-        std::vector<std::string> variables;
-        for (char** variable = environ; *variable; ++variable) {
-            const std::string text = *variable;
-            const std::string name = text.substr(0, text.find('='));
-            if (!environment.count(name) && name != "LC_ALL" && name != "LC_MESSAGES" && name != "LANGUAGE")
-                variables.push_back(text);
-        }
-        for (const auto& [name, value] : environment)
-            variables.push_back(name + "=" + value);
-
-        std::vector<std::string> argumentStorage{program};
-        argumentStorage.insert(argumentStorage.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : argumentStorage)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ProgramRun run;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << program;
-            return run;
-        }
-
-        if (whileRunning)
-            whileRunning(child);
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                ADD_FAILURE() << "the program did not end";
-                break;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        std::istringstream recorded(ReadWholeFile(messages));
-        for (std::string line; std::getline(recorded, line);)
-            run.lines.push_back(line);
-        run.errors = ReadWholeFile(errors);
-        return run;
-    }
-
-    TestFolder game_;
-    TestFolder tmp_;
-    std::string dump_;
-    std::string log_;
-    std::string report_;
 };
 
 TEST_F(KestranyProgramTest, ValidatesItsCommandLine)
@@ -173,7 +50,7 @@ TEST_F(KestranyProgramTest, ValidatesItsCommandLine)
         const ProgramRun run = Start(c.arguments, {"press=dontsend"});
         if (c.starts) {
             EXPECT_EQ(run.exitCode, 0) << run.errors;
-            EXPECT_TRUE(run.Has(std::string("dialog\t") + c.title + "\tSend Error Report\t350x430")) << run.errors;
+            EXPECT_TRUE(run.Has(std::string("dialog\t") + c.title + "\tSend Crash Report\t350x430")) << run.errors;
             EXPECT_FALSE(run.Has("Crash report aborted\tInvalid parameters"));
         } else {
             EXPECT_NE(run.exitCode, 0);
@@ -202,13 +79,13 @@ TEST_F(KestranyProgramTest, SpeaksGermanOnGermanSystemsAndEnglishOtherwise)
     };
     const Case cases[] = {
         {"de_CH.UTF-8", "dialog\tMarrowdale\tFehlerbericht senden\t350x480",
-         "Übermittlung abgebrochen.\tBitte geben Sie einen gültigen Namen und eine E-Mail-Adresse ein."},
+         "Übermittlung abgebrochen.\tBitte gib einen gültigen Namen und eine E-Mail-Adresse ein."},
         {"de_DE.UTF-8", "dialog\tMarrowdale\tFehlerbericht senden\t350x480",
-         "Übermittlung abgebrochen.\tBitte geben Sie einen gültigen Namen und eine E-Mail-Adresse ein."},
-        {"en_US.UTF-8", "dialog\tMarrowdale\tSend Error Report\t350x430",
-         "Submission aborted.\tPlease enter a valid name and Email address."},
-        {"fr_FR.UTF-8", "dialog\tMarrowdale\tSend Error Report\t350x430",
-         "Submission aborted.\tPlease enter a valid name and Email address."},
+         "Übermittlung abgebrochen.\tBitte gib einen gültigen Namen und eine E-Mail-Adresse ein."},
+        {"en_US.UTF-8", "dialog\tMarrowdale\tSend Crash Report\t350x430",
+         "Submission aborted.\tPlease enter a valid name and e-mail address."},
+        {"fr_FR.UTF-8", "dialog\tMarrowdale\tSend Crash Report\t350x430",
+         "Submission aborted.\tPlease enter a valid name and e-mail address."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -274,9 +151,9 @@ TEST_F(KestranyProgramTest, SendsTheReportToTheConfiguredEndpoint)
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.lines,
               (std::vector<std::string>{
-                  "dialog\tMarrowdale Puzzle\tSend Error Report\t350x430",
-                  "Ready to send...\tPlease click ok to start submitting your bug report. Sending the report might "
-                  "take up to 2 minutes, depending on your internet connection!",
+                  "dialog\tMarrowdale Puzzle\tSend Crash Report\t350x430",
+                  "Ready to send...\tPlease click OK to start sending your crash report. Sending it might take up "
+                  "to 2 minutes, depending on your internet connection!",
                   "Thank You!\tThe crash report has been successfully sent. Thanks for your help!"}))
         << run.errors;
     EXPECT_TRUE(std::filesystem::is_empty(tmp_.Path()));

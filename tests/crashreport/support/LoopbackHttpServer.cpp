@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -29,15 +30,16 @@ std::string Trim(const std::string& text)
     return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
 }
 
-void SendAll(int socket, const std::string& bytes)
+bool SendAll(int socket, const std::string& bytes)
 {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t result = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (result <= 0)
-            return;
+            return false;
         sent += static_cast<std::size_t>(result);
     }
+    return true;
 }
 
 // The value of key="..." (or key=...) inside a header value such as Content-Disposition.
@@ -220,6 +222,41 @@ void LoopbackHttpServer::WaitUntilStopped(int client) const
     }
 }
 
+void LoopbackHttpServer::AnswerBroken(int client) const
+{
+    const std::string status = "HTTP/1.1 " + std::to_string(status_) + " " + ReasonPhrase(status_) + "\r\n";
+    std::string start = status;
+    std::string more;
+    switch (behaviour_) {
+    case Behaviour::EndlessBody:
+        start += "Content-Type: text/plain\r\nConnection: close\r\n\r\n";
+        more = std::string(64 * 1024, 'x');
+        break;
+    case Behaviour::EndlessHeaderLine:
+        start += "X-Endless: ";
+        more = std::string(64 * 1024, 'h');
+        break;
+    case Behaviour::EndlessHeaderLines:
+        for (int i = 0; i < 2048; ++i)
+            more += "X-Again: and again\r\n";
+        break;
+    default:
+        start += "Content-Type: text/plain\r\nConnection: close\r\n\r\n";
+        more = "x";
+        break;
+    }
+    // A client that stops reading must not hold the server (and the test) for ever.
+    const timeval sendLimit{2, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof(sendLimit));
+    if (!SendAll(client, start))
+        return;
+    // Until the client gives up or the test ends.
+    while (!stop_ && SendAll(client, more)) {
+        if (behaviour_ == Behaviour::TrickleBody)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 void LoopbackHttpServer::Handle(int client)
 {
     std::string buffer;
@@ -269,11 +306,20 @@ void LoopbackHttpServer::Handle(int client)
     } else {
         const std::size_t length =
             std::stoul(request.headers.count("content-length") ? request.headers["content-length"] : "0");
-        while (buffer.size() < length)
+        std::size_t discarded = 0;
+        while (discarded + buffer.size() < length) {
             if (!ReadMore(client, buffer))
                 return;
-        request.body = buffer.substr(0, length);
+            if (behaviour_ == Behaviour::DiscardBody) {
+                discarded += buffer.size();
+                buffer.clear();
+            }
+        }
+        request.body = buffer.substr(0, length - discarded);
+        request.bodySize = length;
     }
+    if (request.bodySize == 0)
+        request.bodySize = request.body.size();
     request.parts = ParseMultipartForm(request.headers["content-type"], request.body);
 
     {
@@ -284,6 +330,10 @@ void LoopbackHttpServer::Handle(int client)
 
     if (behaviour_ == Behaviour::NeverAnswer) {
         WaitUntilStopped(client);
+        return;
+    }
+    if (behaviour_ != Behaviour::Answer && behaviour_ != Behaviour::DiscardBody) {
+        AnswerBroken(client);
         return;
     }
     std::string answer = "HTTP/1.1 " + std::to_string(status_) + " " + ReasonPhrase(status_) + "\r\n";

@@ -23,19 +23,26 @@ struct ReceivedRequest
     std::string method;
     std::string target;
     std::map<std::string, std::string> headers; // names in lower case
-    std::string body;
-    std::vector<ReceivedFormPart> parts; // when the body is multipart/form-data
+    std::string body;                           // empty when the server discards bodies
+    std::size_t bodySize = 0;                   // as received
+    std::vector<ReceivedFormPart> parts;        // when the body is multipart/form-data
 };
 
 // An HTTP server on 127.0.0.1 for one test: it records every request and answers each with the status it was
-// made with, or never answers at all (holding the connection until it is stopped). Every wait is bounded.
+// made with, or never answers at all (holding the connection until it is stopped), or answers in one of the broken
+// ways below. Every wait is bounded.
 class LoopbackHttpServer
 {
 public:
     enum class Behaviour
     {
         Answer,
-        NeverAnswer
+        NeverAnswer,
+        DiscardBody,        // answers, but keeps only the size of each request's body
+        EndlessBody,        // the status, then a body that never ends
+        EndlessHeaderLine,  // the status line, then one header line that never ends
+        EndlessHeaderLines, // the status line, then header lines that never end
+        TrickleBody         // the status, then a body of one byte every 100 ms
     };
 
     explicit LoopbackHttpServer(int status = 200, std::string responseBody = "OK",
@@ -61,6 +68,7 @@ private:
     void Handle(int client);
     bool ReadMore(int client, std::string& buffer) const;
     void WaitUntilStopped(int client) const;
+    void AnswerBroken(int client) const;
 
     int status_;
     std::string responseBody_;

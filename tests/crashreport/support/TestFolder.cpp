@@ -6,7 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
 
 TestFolder::TestFolder()
 {
@@ -39,4 +42,14 @@ std::filesystem::path TestFolder::MakeFolder(const std::string& name) const
     const auto path = path_ / name;
     std::filesystem::create_directories(path);
     return path;
+}
+
+void SetModificationTimeBack(const std::filesystem::path& path, std::chrono::seconds age)
+{
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= age.count();
+    times[1] = times[0];
+    if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        throw std::runtime_error("cannot set the time of " + path.string());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ private:
 };
 
 using testsupport::ReadWholeFile;
+
+// Sets the modification time of a file or folder (not through a link) this far back.
+void SetModificationTimeBack(const std::filesystem::path& path, std::chrono::seconds age);
 
 // Points TMPDIR (where the program's temporary folder is made) somewhere else for one test.
 class ScopedTemporaryFolder : public testsupport::ScopedEnvironment

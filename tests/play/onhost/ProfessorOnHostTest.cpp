@@ -284,6 +284,12 @@ TEST_P(ProfessorRoomOnHostTest, HeAndHisBubbleStandBesideTheBoardWhateverHeSays)
                          board.GetField(14, 0).get());
     ExpectBesideTheBoard(play, "mendedgem");
 
+    // His warning when the hand goes for a trap, the longer of its two forms.
+    play.ShowProfessorMessage(GFX::TranslateText("Vorsicht, dieses Feld ist verflucht!\nKlicke zuerst auf den "
+                                                 "Hammer-Knopf und dann auf das Feld, um es zu zerschlagen."),
+                              true, false);
+    ExpectBesideTheBoard(play, "trapwarning");
+
     play.GetPlay().GetProgress().secondsLeft = 200;
     play.OfferHelp(0, 8, 1);
     ExpectBesideTheBoard(play, "help");

@@ -260,6 +260,9 @@ TEST_F(GrowingBoardRunTest, TheRunEndsByTimeOrGlueAsALostLevelAndDiscardsItsSusp
         main->SaveSuspendedGame();
         EXPECT_EQ(Profile().suspendedLevel, 7);
         EXPECT_TRUE(std::filesystem::exists(progress->GetSuspendedGamePath()));
+        // A level file, but the player's own: for the player alone, unlike the game's levels.
+        EXPECT_EQ(std::filesystem::status(progress->GetSuspendedGamePath()).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         std::filesystem::remove(progress->GetSuspendedGamePath());
 
         if (test.end == End::Time) {
