@@ -59,13 +59,14 @@ const std::vector<TRow>& Rows()
         {"levels log", "data/marrowdale/Aylalevelslog.txt", Fifo, TTold::Nothing, hostile::kPlayer},
         // The folder of all of the above.
         {"save-data folder", "data/marrowdale", FileForFolder},
-        // The single-instance lock and the socket a second copy knocks on. A lock that cannot be had
-        // may end the start, but only after a box says so.
-        {"instance lock", "runtime/Marrowdale-<uid>.lock", Folder, TTold::Box, TSetup{.mayEnd = true}},
-        {"instance lock", "runtime/Marrowdale-<uid>.lock", DevZero, TTold::Nothing, TSetup{.mayEnd = true}},
-        {"instance lock", "runtime/Marrowdale-<uid>.lock", Fifo, TTold::Nothing, TSetup{.mayEnd = true}},
-        {"instance socket", "runtime/Marrowdale-<uid>.socket", Folder, TTold::Nothing, TSetup{.mayEnd = true}},
-        {"runtime folder", "runtime", FileForFolder, TTold::Box, TSetup{.mayEnd = true}},
+        // The single-instance lock and the socket a second copy knocks on. A lock place that cannot be
+        // used moves the lock to the temporary folder, with no box: the game starts as ever.
+        {"instance lock", "runtime/Marrowdale-<uid>.lock", Folder, TTold::Moved},
+        {"instance lock", "runtime/Marrowdale-<uid>.lock", DevZero, TTold::Moved},
+        {"instance lock", "runtime/Marrowdale-<uid>.lock", Dangling, TTold::Moved},
+        {"instance lock", "runtime/Marrowdale-<uid>.lock", Fifo, TTold::Quiet},
+        {"instance socket", "runtime/Marrowdale-<uid>.socket", Folder, TTold::Quiet},
+        {"runtime folder", "runtime", FileForFolder, TTold::Moved},
         // The graphics cache: whatever is wrong with it is set aside and rebuilt, without a word. Every
         // row starts with the cache a first start built; the cursors' script is read before the first
         // screen.

@@ -78,6 +78,8 @@ const char* HostileName(THostile hostile)
         return "a file";
     case THostile::Fifo:
         return "a named pipe";
+    case THostile::Dangling:
+        return "a link to nothing";
     }
     return "?";
 }
@@ -107,6 +109,9 @@ void MakeHostile(const fs::path& path, THostile hostile, const std::string& toke
         break;
     case THostile::Fifo:
         ::mkfifo(path.c_str(), 0600);
+        break;
+    case THostile::Dangling:
+        fs::create_symlink(path.parent_path() / "nothing-here", path, error);
         break;
     }
 }
@@ -237,12 +242,14 @@ private:
     std::string Output() const { return ReadPlainFile(m_home / "output.txt"); }
     bool Reached() const;
     bool BoxShown() const;
+    // The lock is held in the private folder in the temporary folder.
+    bool LockMoved() const;
     bool Told() const;
     // Asks it to end (SIGTERM), or for a crash row crashes it (SIGSEGV).
     void Terminate();
     void Kill();
-    // How it ended: on the request, by itself after a box where it may, or as the crash it was.
-    void JudgeEnd(bool box, const std::function<void(std::string)>& fail) const;
+    // How it ended: on the request, or as the crash it was.
+    void JudgeEnd(const std::function<void(std::string)>& fail) const;
     void Fail(std::string what) { m_failures.push_back(std::move(what)); }
 
     TRow m_row;
@@ -305,6 +312,16 @@ bool TRun::Reached() const
     return Log().find(m_awaitText) != std::string::npos;
 }
 
+bool TRun::LockMoved() const
+{
+    std::error_code error;
+    const fs::path fallback = m_home / "tmp" / ("marrowdale-" + std::to_string(::getuid()));
+    for (auto it = fs::directory_iterator(fallback, error); !error && it != fs::end(it); it.increment(error))
+        if (it->path().extension() == ".lock")
+            return true;
+    return false;
+}
+
 bool TRun::BoxShown() const
 {
     const std::string log = Log();
@@ -322,6 +339,8 @@ bool TRun::Told() const
         return BoxShown() || Output().find(fs::path(WithUid(m_row.path)).filename().string()) != std::string::npos;
     case TTold::Resume:
         return Log().find("Suspended game not resumed") != std::string::npos;
+    case TTold::Moved:
+        return LockMoved();
     case TTold::Nothing:
     case TTold::Quiet:
         return true;
@@ -384,7 +403,7 @@ bool TRun::Poll()
     return false;
 }
 
-void TRun::JudgeEnd(bool box, const std::function<void(std::string)>& fail) const
+void TRun::JudgeEnd(const std::function<void(std::string)>& fail) const
 {
     if (m_row.setup.crash) {
         if (m_ended && !m_killed && !(WIFSIGNALED(m_status) && WTERMSIG(m_status) == SIGSEGV))
@@ -396,7 +415,7 @@ void TRun::JudgeEnd(bool box, const std::function<void(std::string)>& fail) cons
     }
     if (m_ended && WIFSIGNALED(m_status) && !m_killed)
         fail("died of signal " + std::to_string(WTERMSIG(m_status)));
-    else if (m_ended && m_endedByItself && !(m_row.setup.mayEnd && box))
+    else if (m_ended && m_endedByItself)
         fail("ended by itself with status " + std::to_string(WEXITSTATUS(m_status)) +
              (m_reached ? "" : " before it came as far as it must"));
     else if (m_ended && !m_endedByItself && WIFEXITED(m_status) && WEXITSTATUS(m_status) != 0)
@@ -416,13 +435,13 @@ TResult TRun::Judge(const TResult* normal) const
     result.logTail = Log();
     auto fail = [&result](std::string what) { result.failures.push_back(std::move(what)); };
     const bool box = BoxShown();
-    JudgeEnd(box, fail);
+    JudgeEnd(fail);
     if (normal != nullptr && result.peakKilobytes > normal->peakKilobytes + kMarginKilobytes)
         fail("peaked at " + std::to_string(result.peakKilobytes / 1024) + " MB, a normal start at " +
              std::to_string(normal->peakKilobytes / 1024) + " MB");
     if (!Told())
         fail("the player was not told");
-    if (m_row.told == TTold::Quiet && box)
+    if ((m_row.told == TTold::Quiet || m_row.told == TTold::Moved) && box)
         fail("showed a box where nothing needs saying");
     const bool heldSomething = m_row.hostile == THostile::Folder || m_row.hostile == THostile::FileForFolder;
     if (heldSomething && !m_row.setup.disposable && !TokenKept(m_home, "kept by " + RowName(m_row)))

@@ -22,7 +22,8 @@ enum class THostile
     DevFull,       // a link to /dev/full: endless bytes to read, every write fails with a full disk
     Folder,        // a folder (with a file in it) where the file belongs
     FileForFolder, // a file where the folder belongs
-    Fifo           // a named pipe nobody writes to: opening it to read waits for a writer
+    Fifo,          // a named pipe nobody writes to: opening it to read waits for a writer
+    Dangling       // a link to nothing: creating the file through it would make it elsewhere
 };
 
 // What the player must be told.
@@ -32,7 +33,8 @@ enum class TTold
     Box,     // a message box (of the toolkit, or a box screen of the game)
     Warning, // a box, or at least a line on the error output naming the file
     Resume,  // the level says the unfinished game could not be read (the professor tells at entry)
-    Quiet    // nothing at all: no box
+    Quiet,   // nothing at all: no box
+    Moved    // no box; the lock is held in the game's private folder in the temporary folder ($TMPDIR)
 };
 
 // How far the game must come before it is asked to end.
@@ -50,8 +52,6 @@ struct TSetup
     // Starts in the player's quest level (implies player), where the unfinished game is read.
     bool level = false;
     TAwait await = TAwait::FirstScreen;
-    // The game may end by itself instead of starting, after a box said why.
-    bool mayEnd = false;
     // What was there may be thrown away (a cache is rebuilt).
     bool disposable = false;
     // Once it has come as far as it must, the game crashes (SIGSEGV) instead of being asked to end: it
