@@ -30,7 +30,7 @@ const std::vector<TRow>& Rows()
         // The settings store: read at start, written at exit.
         {"settings", "config/marrowdale/settings", DevZero, TTold::Box},
         {"settings", "config/marrowdale/settings", Folder, TTold::Box},
-        {"settings", "config/marrowdale/settings", Fifo},
+        {"settings", "config/marrowdale/settings", Fifo, TTold::Box},
         {"settings folder", "config/marrowdale", FileForFolder, TTold::Box},
         // The profiles: the working file (its backup good), the backup (the working file good), the
         // shared copy for all users and its folder.
@@ -48,15 +48,15 @@ const std::vector<TRow>& Rows()
         {"suspended game", "data/marrowdale/Ayla_suspended", Folder, TTold::Resume, hostile::kInLevel},
         {"suspended game", "data/marrowdale/Ayla_suspended", Fifo, TTold::Resume, hostile::kInLevel},
         // The main log: the test cannot follow it, so the game's window shows how far it came.
-        {"main log", "data/marrowdale/mainlog.txt", DevZero, TTold::Nothing, TSetup{.await = TAwait::Window}},
+        {"main log", "data/marrowdale/mainlog.txt", DevZero, TTold::Warning, TSetup{.await = TAwait::Window}},
         {"main log", "data/marrowdale/mainlog.txt", DevFull, TTold::Warning, TSetup{.await = TAwait::Window}},
         {"main log", "data/marrowdale/mainlog.txt", Folder, TTold::Warning, TSetup{.await = TAwait::Window}},
-        {"main log", "data/marrowdale/mainlog.txt", Fifo, TTold::Nothing, TSetup{.await = TAwait::Window}},
+        {"main log", "data/marrowdale/mainlog.txt", Fifo, TTold::Warning, TSetup{.await = TAwait::Window}},
         // The player's levels log, opened when the current player is known.
-        {"levels log", "data/marrowdale/Aylalevelslog.txt", DevZero, TTold::Nothing, hostile::kPlayer},
+        {"levels log", "data/marrowdale/Aylalevelslog.txt", DevZero, TTold::Warning, hostile::kPlayer},
         {"levels log", "data/marrowdale/Aylalevelslog.txt", DevFull, TTold::Warning, hostile::kPlayer},
         {"levels log", "data/marrowdale/Aylalevelslog.txt", Folder, TTold::Warning, hostile::kPlayer},
-        {"levels log", "data/marrowdale/Aylalevelslog.txt", Fifo, TTold::Nothing, hostile::kPlayer},
+        {"levels log", "data/marrowdale/Aylalevelslog.txt", Fifo, TTold::Warning, hostile::kPlayer},
         // The folder of all of the above.
         {"save-data folder", "data/marrowdale", FileForFolder},
         // The single-instance lock and the socket a second copy knocks on. A lock place that cannot be
