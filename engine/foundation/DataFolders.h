@@ -29,7 +29,8 @@ namespace GFX {
 // nothing when the folder cannot be created.
 std::optional<std::string> TryGetSaveDataPath();
 // The all-users data folder without the message box and the fatal road: nothing when it cannot be
-// created (a file where it belongs). The game then keeps no shared copy of the profiles.
+// created (even with whatever stood in its place set aside). The game then keeps no shared copy of the
+// profiles.
 std::optional<std::string> TryGetCommonDataPath();
 
 // The lines for the main log about what was set aside to make the folders above, since the last call.
