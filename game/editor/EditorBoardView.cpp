@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
@@ -34,7 +35,8 @@ const char* const kTileColours[] = {"lgreen", "red",  "orange", "yellow", "blue"
                                     "purple", "pink", "brown",  "dgreen", "lgrey", "dgrey", "vdgrey"};
 
 // The board's visuals, drawing one frame for each line the solver inspects, so that solving can be
-// watched.
+// watched. The hint numbers are the view's own, in the editor's lettering: the board's looks draw
+// none, whatever hint fonts the game screen has left loaded.
 class TEditorBoardVisuals : public TBoardVisuals
 {
 public:
@@ -44,6 +46,14 @@ public:
     {
         if (GFX::TGameBase* host = GetScreenHost())
             host->DoFrame(false, true, false);
+    }
+    GFX::TBlitter* CreateHintBlitter(TRowHint&, GFX::TCompositeBlitter*, int32_t, GFX::THotspot) override
+    {
+        return nullptr;
+    }
+    GFX::TBlitter* CreateBlockBlitter(THintBlockBase&, GFX::TCompositeBlitter*, int32_t, GFX::THotspot) override
+    {
+        return nullptr;
     }
 };
 
@@ -130,13 +140,20 @@ std::string TEditorBoardView::HintText(const TBoard& board, int32_t index, bool 
 void TEditorBoardView::LoadTiles(float scale)
 {
     GFX::TGameBase* host = GetScreenHost();
-    if (host == nullptr || scale == m_loadedScale)
+    if (host == nullptr)
         return;
-    host->BuildResources("board-processed.krc", false, scale, nullptr, true);
-    host->BuildResources("board-empty-processed.krc", false, scale, nullptr, true);
+    // What the resource manager holds decides, not what this view loaded last: the game screen of a
+    // play-test loads the same scripts at its own scale, and loading a script again at the scale it
+    // is held at would only register its pictures twice.
+    TBoardHost loader;
+    loader.loadScript = [host](const std::string& script, float at) {
+        return host->BuildResources(script, false, at, nullptr, true);
+    };
+    m_visuals->SetHost(std::move(loader));
+    m_visuals->LoadBoardScript("board-processed.krc", scale);
+    m_visuals->LoadBoardScript("board-empty-processed.krc", scale);
     for (const char* colour : kTileColours)
-        host->BuildResources(std::string("board-") + colour + "-processed.krc", false, scale, nullptr, true);
-    m_loadedScale = scale;
+        m_visuals->LoadBoardScript(std::string("board-") + colour + "-processed.krc", scale);
 }
 
 void TEditorBoardView::Place(TBoard& board, GFX::TCompositeBlitter& parent, const GFX::TMyRect& area, float screenScale)

@@ -40,8 +40,6 @@ public:
     // Writes the hint numbers anew from the board's lines.
     void RefreshHints(TBoard& board);
     bool IsPlaced() const { return m_parent != nullptr; }
-    // The next placement loads the tile pictures again, whatever size they were loaded at before.
-    void ForgetLoadedTiles() { m_loadedScale = 0.0f; }
 
     // The hint numbers of a line as shown: row numbers side by side, column numbers one a line.
     static std::string HintText(const TBoard& board, int32_t index, bool row);
@@ -75,7 +73,6 @@ private:
     int32_t m_roomRowNumbers = 0;
     int32_t m_roomColumnNumbers = 0;
     std::map<std::string, TLettering> m_lettering;
-    float m_loadedScale = 0.0f;
 };
 
 } // namespace NoNo

@@ -141,9 +141,6 @@ void S32_LevelEditor::OnLeave(bool& keepScreen)
         m_view.Remove(*m_board);
         TBoardView(*m_board).SetParentBlitter(nullptr);
     }
-    // Another screen (the play-test) may load the board's pictures at its own size meanwhile.
-    if (!keepScreen)
-        m_view.ForgetLoadedTiles();
 }
 
 void S32_LevelEditor::ConnectCallbacks()

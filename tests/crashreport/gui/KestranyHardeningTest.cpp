@@ -208,9 +208,9 @@ TEST_F(KestranyHardeningTest, NamesAnAnswerHeaderThatCannotBeRead)
          {Failed, "", "The server's answer could not be read: its header is too long."}},
         {"de_DE.UTF-8",
          Behaviour::EndlessHeaderLines,
-         {"Fehlerbericht nicht gesendet\tDer Fehlerbericht konnte nicht gesendet werden. Bitte prüfen Sie Ihre "
-          "Internetverbindung und versuchen Sie es erneut.",
-          "", "Die Antwort des Servers konnte nicht gelesen werden: Ihre Kopfzeilen sind zu lang."}},
+         {"Fehlerbericht nicht gesendet\tDer Fehlerbericht konnte nicht gesendet werden. Bitte prüfe deine "
+          "Internetverbindung und versuche es erneut.",
+          "", "Die Antwort des Servers konnte nicht gelesen werden: Die Kopfzeilen sind zu lang."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);

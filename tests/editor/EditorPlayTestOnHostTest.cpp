@@ -1,0 +1,236 @@
+// A play-test from the level editor on the real game screen: the game screen loads the board's
+// pictures and hint fonts at its own scale, and the editor, back from it, shows its board as before.
+
+#include "tests/editor/LevelEditorOnHost.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/Service.h"
+#include "engine/foundation/StringUtils.h"
+#include "engine/render/BlitSurfaceFactory.h"
+#include "engine/resources/ResManager.h"
+#include "game/app/ProgramStateLauncher.h"
+#include "game/boardview/BoardSprites.h"
+#include "game/editor/EditorBoardView.h"
+#include "game/model/GameProgress.h"
+#include "game/play/states/S40_GameMain.h"
+#include "tests/menus/FakeFrameClock.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const char* const kGameScreenScripts[] = {"development-only.krc", "game-screen.krc", "gems.krc", "numerics.krc"};
+const char* const kTileColours[] = {"lgreen", "red",  "orange", "yellow", "blue",  "white", "black", "lblue",
+                                    "purple", "pink", "brown",  "dgreen", "lgrey", "dgrey", "vdgrey"};
+
+std::vector<std::string> TileScripts()
+{
+    std::vector<std::string> scripts = {"board-processed.krc", "board-empty-processed.krc"};
+    for (const char* colour : kTileColours)
+        scripts.push_back(std::string("board-") + colour + "-processed.krc");
+    return scripts;
+}
+
+// The scripts the main log says were built (or taken from the cache) after the given length of it.
+std::set<std::string> ScriptsBuiltSince(std::uintmax_t logLength)
+{
+    std::ifstream log(TMainLogFile::GetSingleton()->GetPath());
+    log.seekg(std::streamoff(logLength));
+    std::set<std::string> scripts;
+    std::string line;
+    while (std::getline(log, line))
+        if (line.rfind("building ", 0) == 0)
+            scripts.insert(line.substr(9, line.find(' ', 9) - 9));
+    return scripts;
+}
+
+std::uintmax_t LogLength()
+{
+    return std::filesystem::file_size(TMainLogFile::GetSingleton()->GetPath());
+}
+
+class EditorPlayTestOnHostTest : public editortest::LevelEditorOnHostTest
+{
+protected:
+    void SetUp() override
+    {
+        LevelEditorOnHostTest::SetUp();
+        const float scale = host->GetSurfaceFactory()->GetScaleFactor();
+        for (const char* script : kGameScreenScripts)
+            ASSERT_FLOAT_EQ(host->BuildResources(script, false, scale, nullptr, false), scale) << script;
+        GFX::TService<NoNo::IGameStateLauncher>::Register(m_launcher);
+        // The game screen's waits pump events and sleep on the tick count: it moves on with the real time too.
+        m_ticking = std::thread([this] {
+            while (!m_stopTicking) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                menutest::AdvanceFakeTicks(5);
+            }
+        });
+    }
+
+    void TearDown() override
+    {
+        m_stopTicking = true;
+        if (m_ticking.joinable())
+            m_ticking.join();
+        LevelEditorOnHostTest::TearDown();
+        GFX::TService<NoNo::IGameStateLauncher>::Withdraw(m_launcher);
+    }
+
+    // Every text drawn in the board's area (the hint numbers beside the board): its font, text and box.
+    std::vector<std::string> TextsBesideTheBoard()
+    {
+        std::vector<std::string> texts;
+        CollectTexts(*editor->GetScreen(), NoNo::S32_LevelEditor::GetBoardArea(), texts);
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+
+    // Where each tile stands and how large it is drawn.
+    std::vector<std::string> Tiles()
+    {
+        std::vector<std::string> tiles;
+        editor->GetBoard()->ForEachField([&](const std::shared_ptr<NoNo::TBoardField>& field) {
+            GFX::TBlitter* tile = NoNo::Sprite(*field).GetBlitter();
+            tiles.push_back(tile == nullptr ? "none" : Describe(tile->GetCurrentRect()));
+        });
+        return tiles;
+    }
+
+    static std::string ScaleText(std::optional<float> scale) { return scale ? FloatToString(*scale, 7) : "not loaded"; }
+
+    static std::string ScriptScale(const std::string& script)
+    {
+        return ScaleText(GFX::TResManager::GetSingleton()->GetScriptScale(script));
+    }
+
+    // A board painted in the editor, play-tested on the real game screen and shown again when the level
+    // ends: its hint numbers and tiles are as they were before the play-test.
+    void PlayTestAndComeBack()
+    {
+        NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+        progress.AddProfile("Ada");
+        StartEditor();
+        MakeBoard("15", "12");
+        host->DoFrame(true, false, false);
+        // A row of five numbers and a column of two, in two colours; a frame after each click, as a player's
+        // clicks come.
+        const auto paint = [this](int32_t x, int32_t y) {
+            Click(x, y, SDL_BUTTON_LEFT);
+            host->DoFrame(true, false, false);
+        };
+        Command("brush_6");
+        for (int32_t x = 0; x < 15; x += 3)
+            paint(x, 2);
+        paint(4, 9);
+        Command("brush_1");
+        paint(5, 9);
+        const std::vector<std::string> hints = TextsBesideTheBoard();
+        const std::vector<std::string> tiles = Tiles();
+        ASSERT_GE(hints.size(), 25u) << "a number beside every line";
+        const std::string editorScale = ScaleText(NoNo::TEditorBoardView().ChooseTileScale(
+            *editor->GetBoard(), NoNo::S32_LevelEditor::GetBoardArea(), host->GetSurfaceFactory()->GetScaleFactor()));
+        ASSERT_EQ(ScriptScale("board-processed.krc"), editorScale);
+
+        Command("play");
+        ApplySwitch();
+        auto* game = dynamic_cast<NoNo::S40_GameMain*>(Manager().GetCurrentState().get());
+        ASSERT_NE(game, nullptr) << "the real game screen plays the level";
+        host->RunFramesFor(3000, false);
+        // The game screen drew the board at a scale of its own, with its own hint fonts.
+        ASSERT_NE(ScriptScale("board-processed.krc"), editorScale);
+        ASSERT_TRUE(GFX::TResManager::GetSingleton()->HasResource("hints") ||
+                    GFX::TResManager::GetSingleton()->HasResource("hints2"));
+
+        // Only the pictures the game screen left at another scale are loaded again.
+        std::set<std::string> changed;
+        for (const std::string& script : TileScripts())
+            if (ScriptScale(script) != editorScale)
+                changed.insert(script);
+        const std::uintmax_t logLength = LogLength();
+
+        // The level ends and the game goes back in its history.
+        Manager().PopState();
+        ApplySwitch();
+        ASSERT_EQ(Manager().GetCurrentState(), editor);
+        host->DoFrame(true, false, false);
+        EXPECT_EQ(TextsBesideTheBoard(), hints);
+        EXPECT_EQ(Tiles(), tiles);
+        for (const std::string& script : TileScripts())
+            EXPECT_EQ(ScriptScale(script), editorScale) << script;
+        std::set<std::string> reloaded = ScriptsBuiltSince(logLength);
+        const std::vector<std::string> tileScripts = TileScripts();
+        std::erase_if(reloaded, [&tileScripts](const std::string& script) {
+            return std::find(tileScripts.begin(), tileScripts.end(), script) == tileScripts.end();
+        });
+        EXPECT_EQ(reloaded, changed);
+        // Painting rebuilds a line's hint in the editor's lettering alone.
+        Command("brush_6");
+        Click(1, 5, SDL_BUTTON_LEFT);
+        Click(1, 5, SDL_BUTTON_RIGHT);
+        host->DoFrame(true, false, false);
+        EXPECT_EQ(TextsBesideTheBoard(), hints);
+    }
+
+    NoNo::TProgramStateLauncher m_launcher;
+    std::atomic<bool> m_stopTicking{false};
+    std::thread m_ticking;
+
+private:
+    static std::string Describe(const GFX::TMyRect& rect)
+    {
+        return std::to_string(rect.origin.x) + "," + std::to_string(rect.origin.y) + " " + std::to_string(rect.width) +
+               "x" + std::to_string(rect.height);
+    }
+
+    static void CollectTexts(GFX::TCompositeBlitter& parent, const GFX::TMyRect& area, std::vector<std::string>& texts)
+    {
+        for (std::size_t i = 0; i < parent.GetChildCount(); ++i) {
+            GFX::TBlitter* child = parent.GetChild(i);
+            if (child->IsObsolete() || !child->IsVisible())
+                continue;
+            if (auto* composite = dynamic_cast<GFX::TCompositeBlitter*>(child))
+                CollectTexts(*composite, area, texts);
+            auto* text = dynamic_cast<GFX::TFontBlitter*>(child);
+            if (text == nullptr)
+                continue;
+            const GFX::TMyRect box = text->GetCurrentRect();
+            if (GFX::IntersectRects(box, area) == box)
+                texts.push_back(text->GetFontResourceName() + " \"" + text->GetText() + "\" " + Describe(box));
+        }
+    }
+};
+
+// One host a process: each screen size is a fixture of its own, its size set before the host is made.
+class EditorPlayTestAt640x480Test : public EditorPlayTestOnHostTest
+{
+    testsupport::ScopedEnvironment m_size{"MARROWDALE_SCREEN_SIZE", std::string("640x480")};
+};
+
+class EditorPlayTestAt1024x768Test : public EditorPlayTestOnHostTest
+{
+    testsupport::ScopedEnvironment m_size{"MARROWDALE_SCREEN_SIZE", std::string("1024x768")};
+};
+
+TEST_F(EditorPlayTestAt640x480Test, BackFromAPlayTestTheBoardKeepsTheEditorsHintLetteringAndTileSize)
+{
+    PlayTestAndComeBack();
+}
+
+TEST_F(EditorPlayTestAt1024x768Test, BackFromAPlayTestTheBoardKeepsTheEditorsHintLetteringAndTileSize)
+{
+    PlayTestAndComeBack();
+}
+
+} // namespace
