@@ -555,16 +555,36 @@ void RemoveFileNoAlloc(const char* path)
         ::unlink(path);
 }
 
+namespace {
+// The dump and the report are the game's own files, and hold the player's data: readable by the owner
+// only, also when an older file with a wider mode is overwritten. Whatever else has their name (a link, a
+// pipe nobody reads, a device) is removed and the file made anew: a crash is never written through a link
+// nor kept waiting on a pipe.
+int CreateOwnFile(const char* path)
+{
+    int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat info
+    {
+    };
+    if (descriptor >= 0 && ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        ::fchmod(descriptor, 0600);
+        return descriptor;
+    }
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (::lstat(path, &info) == 0 && !S_ISDIR(info.st_mode))
+        ::unlink(path);
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+} // namespace
+
 bool WriteFileNoAlloc(const char* path, const char* const pieces[], size_t count)
 {
     if (path == nullptr || *path == '\0')
         return false;
-    // The dump and the report hold the player's data: readable by the owner only, also when an
-    // older file with a wider mode is overwritten.
-    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int descriptor = CreateOwnFile(path);
     if (descriptor < 0)
         return false;
-    ::fchmod(descriptor, 0600);
     bool written = true;
     for (size_t index = 0; index < count; ++index) {
         if (pieces[index] != nullptr)
@@ -583,12 +603,9 @@ bool WriteCrashDump(const char* path, const CrashDumpContent& content)
 {
     if (path == nullptr || *path == '\0')
         return false;
-    // The dump and the report hold the player's data: readable by the owner only, also when an
-    // older file with a wider mode is overwritten.
-    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int descriptor = CreateOwnFile(path);
     if (descriptor < 0)
         return false;
-    ::fchmod(descriptor, 0600);
     CrashText line(g_dumpLineStorage, sizeof g_dumpLineStorage);
     bool written = WriteText(descriptor, "Crash dump\n");
 

@@ -96,7 +96,9 @@ int64_t CurrentThreadId();
 int64_t FreeDiskSpaceMBNoAlloc(const char* folder);
 // Removes a file; a missing file is no error.
 void RemoveFileNoAlloc(const char* path);
-// Creates or replaces the file with the pieces written one after another. False on any failure.
+// Creates or replaces the file with the pieces written one after another (something other than a plain
+// file of that name, a link, a pipe or a device, is replaced, never written through or waited on). False
+// on any failure.
 bool WriteFileNoAlloc(const char* path, const char* const pieces[], size_t count);
 void WriteToStandardError(const char* text);
 
@@ -116,8 +118,8 @@ struct CrashDumpContent
 
 // Writes the crash dump, our own text format: the signal, its code, the fault and instruction
 // addresses, the thread, the registers of the crashed thread, its backtrace, the last uncaught
-// exception seen by the terminate handler and /proc/self/maps (signal-safe). False when the file
-// could not be written completely.
+// exception seen by the terminate handler and /proc/self/maps (signal-safe). The file is made as by
+// WriteFileNoAlloc. False when the file could not be written completely.
 bool WriteCrashDump(const char* path, const CrashDumpContent& content);
 
 // One frame of the calling thread's stack, with the function's name where the symbol tables have it.

@@ -1,15 +1,17 @@
 #include "engine/foundation/DataFolders.h"
 
 #include <array>
-#include <cstdio>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "platform/Folders.h"
+#include "platform/PlainFile.h"
 
 namespace {
 const char* const kSaveDataFailure = "Fatal error: Could not create save data path!";
@@ -17,6 +19,30 @@ const char* const kTempDataFailure = "Fatal error: Could not create temporary da
 
 std::mutex g_languageMutex;
 std::string g_languageCode = "en";
+std::mutex g_folderWarningsMutex;
+std::vector<std::string> g_folderWarnings;
+
+// Creates the game's folder; something else where it belongs is nothing the game made, and is kept
+// under another name (told to the main log, or kept for it until it exists) so the folder can be made
+// in its place.
+bool CreateOwnFolder(const std::string& folder)
+{
+    if (platform::CreateFolderWithParents(folder))
+        return true;
+    const std::string path = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+    const std::string aside = platform::MoveAsideUnlessFolder(path);
+    if (aside.empty())
+        return false;
+    const std::string warning =
+        "WARNING: " + path + " was no folder; it is kept as " + aside + " and the folder made in its place";
+    if (TMainLogFile* log = TMainLogFile::GetSingleton()) {
+        log->WriteLine(warning);
+    } else {
+        const std::lock_guard<std::mutex> lock(g_folderWarningsMutex);
+        g_folderWarnings.push_back(warning);
+    }
+    return platform::CreateFolderWithParents(folder);
+}
 
 std::string GameDataFolder()
 {
@@ -57,7 +83,7 @@ std::optional<std::string> GFX::TryGetSaveDataPath()
 {
     const std::string folder = SaveDataFolder();
     // A second attempt covers a parent made or removed by someone else at the same moment.
-    if (platform::CreateFolderWithParents(folder) || platform::CreateFolderWithParents(folder)) {
+    if (CreateOwnFolder(folder) || CreateOwnFolder(folder)) {
         // The main log, the profiles and the crash report are nobody else's business, also in a
         // folder an older version made open to everyone.
         platform::RestrictFolderToOwner(folder);
@@ -76,7 +102,7 @@ std::string GetSaveDataPath()
 std::optional<std::string> GFX::TryGetCommonDataPath()
 {
     const std::string folder = CommonDataFolder();
-    if (!platform::CreateFolderWithParents(folder))
+    if (!CreateOwnFolder(folder))
         return std::nullopt;
     return folder;
 }
@@ -88,13 +114,17 @@ std::string GetCommonDataPath()
     AbandonStartUp(kSaveDataFailure);
 }
 
+std::vector<std::string> GFX::TakeFolderWarnings()
+{
+    const std::lock_guard<std::mutex> lock(g_folderWarningsMutex);
+    return std::exchange(g_folderWarnings, {});
+}
+
 std::string GFX::ChooseTempDataPath(const std::string& candidate)
 {
     const std::string probe = candidate + "dummy.txt";
-    if (!candidate.empty() && WriteStringToFile("dummystring", probe)) {
-        std::remove(probe.c_str());
+    if (!candidate.empty() && platform::ProbeNewFile(probe, "dummystring"))
         return candidate;
-    }
     const std::string fallback = GetTempPathString() + GetTranslatedGameName() + "temp/";
     if (!platform::CreateFolderWithParents(fallback))
         AbandonStartUp(kTempDataFailure);

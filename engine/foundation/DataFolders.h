@@ -2,11 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The game's own folders. Each ends in "/" and is created when missing.
 // Linux mapping: save data in $XDG_DATA_HOME/marrowdale/, all-users data in
 // $XDG_DATA_HOME/marrowdale/common/ (the user's data home, default ~/.local/share/); both fall back
 // to the install folder when no data home can be found (no XDG_DATA_HOME, no home folder).
+
+// Something other than a folder where one of these folders belongs (a file, a pipe, a link to a device)
+// is kept under the folder's name + ".bad" and the folder made in its place (see TakeFolderWarnings).
 
 // The per-user save-data folder (main log, profiles, crash report), computed on every call.
 // Failure to create it (two attempts) shows "Fatal error: Could not create save data path!" and
@@ -25,11 +29,16 @@ namespace GFX {
 // nothing when the folder cannot be created.
 std::optional<std::string> TryGetSaveDataPath();
 // The all-users data folder without the message box and the fatal road: nothing when it cannot be
-// created (a file where it belongs). The game then keeps no shared copy of the profiles.
+// created (even with whatever stood in its place set aside). The game then keeps no shared copy of the
+// profiles.
 std::optional<std::string> TryGetCommonDataPath();
 
+// The lines for the main log about what was set aside to make the folders above, since the last call.
+std::vector<std::string> TakeFolderWarnings();
+
 // The temporary-data folder to use, given the stored (or default) one: when "dummystring" can be
-// written to its "dummy.txt" (removed again) it stays; otherwise the system temporary folder +
+// written to a new file "dummy.txt" in it (removed again; a link, pipe or stale file of that name is
+// replaced, never written through or waited on) it stays; otherwise the system temporary folder +
 // translated game name + "temp/", created when missing. Failure to create that shows
 // "Fatal error: Could not create temporary data path!" and raises TFatalException with that text.
 std::string ChooseTempDataPath(const std::string& candidate);

@@ -139,6 +139,8 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     m_mainLog = std::make_unique<TMainLogFile>(GetSaveDataPath(),
                                                TLogHeader{GetTranslatedGameName(), GetSystemInformationText()});
     m_settings->FlushPendingWarnings();
+    for (const std::string& warning : GFX::TakeFolderWarnings())
+        m_mainLog->WriteLine(warning);
     GFX::RefreshFatalErrorRoad();
     m_mainLog->WriteLine("Language Class Initialized. Locale ID: " + IntToString(platform::GetSystemLanguageNumber()));
     m_mainLog->WriteLine("Localization file: " + GFX::TranslateText("NO LOCALIZATION"));

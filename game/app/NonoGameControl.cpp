@@ -46,7 +46,7 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
     m_templeIndex = ReadTempleIndex(dataFolder);
     m_rankIndex = ReadRankIndex(dataFolder);
     // The shared copy of the profiles is a convenience: a folder that cannot be made for it (a file in
-    // its place) leaves the game without one, never without a start.
+    // its place that cannot be set aside) leaves the game without one, never without a start.
     const std::optional<std::string> commonFolder = GFX::TryGetCommonDataPath();
     if (!commonFolder)
         if (TMainLogFile* log = TMainLogFile::GetSingleton())

@@ -8,6 +8,7 @@
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/StringUtils.h"
 #include "platform/DurableFile.h"
+#include "platform/PlainFile.h"
 
 namespace NoNo {
 
@@ -108,14 +109,16 @@ bool SaveEncipheredText(const std::string& path, const std::string& text, platfo
 std::string LoadEncipheredText(const std::string& path)
 {
     std::string stored;
-    switch (platform::ReadFileLimited(path, kMaxLevelFileSize, stored)) {
-    case platform::ReadResult::Read:
+    switch (platform::ReadPlainFile(path, kMaxLevelFileSize, stored)) {
+    case platform::PlainFileRead::Read:
         break;
-    case platform::ReadResult::Missing:
+    case platform::PlainFileRead::Missing:
         throw TLevelLoadError("Cannot load file " + path + ", file does not exist");
-    case platform::ReadResult::TooLarge:
+    case platform::PlainFileRead::NotAFile:
+        throw TLevelLoadError("Cannot load file " + path + ", it is not a file");
+    case platform::PlainFileRead::TooLarge:
         throw TLevelLoadError("Cannot load file " + path + ", it is too large for a level file");
-    case platform::ReadResult::Failed:
+    case platform::PlainFileRead::Failed:
         throw TLevelLoadError("Cannot load file " + path);
     }
     try {

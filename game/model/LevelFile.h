@@ -30,7 +30,9 @@ std::string DecipherLevelText(std::string_view stored);
 // false when that failed, with the reason in the main log.
 bool SaveEncipheredText(const std::string& path, const std::string& text,
                         platform::FileReaders readers = platform::FileReaders::Everyone);
-// Reads a level file and returns the text behind its name line. Raises TLevelLoadError.
+// Reads a level file and returns the text behind its name line. Only a plain file of at most
+// kMaxLevelFileSize is read: a pipe, a device or a folder of its name is refused at once. Raises
+// TLevelLoadError.
 std::string LoadEncipheredText(const std::string& path);
 
 } // namespace NoNo

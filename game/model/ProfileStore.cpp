@@ -8,6 +8,7 @@
 #include "engine/foundation/LogFile.h"
 #include "game/model/ProfileArchive.h"
 #include "platform/DurableFile.h"
+#include "platform/LeftoverFiles.h"
 
 namespace NoNo {
 namespace {
@@ -38,11 +39,10 @@ std::string FreeAsidePath(const std::string& path)
 
 std::string MoveFileAside(const std::string& path)
 {
-    const std::string aside = FreeAsidePath(path);
-    std::error_code error;
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-        Log("WARNING: could not move the unreadable file " + path + " aside: " + error.message());
+    // Never over a name already taken, not even by a link to nothing.
+    const std::string aside = platform::SetFileAside(path);
+    if (aside.empty()) {
+        Log("WARNING: could not move the unreadable file " + path + " aside: " + std::strerror(errno));
         return {};
     }
     Log("Moved the unreadable file " + path + " to " + aside);

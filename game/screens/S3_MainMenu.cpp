@@ -281,9 +281,11 @@ void S3_MainMenu::StartTutorial()
 bool S3_MainMenu::HasSuspendedGame(const TProfileState& profile)
 {
     TGameProgress* progress = GetProgress();
+    // Only a file can be resumed: a folder or a device of its name asks nothing (the level says so when
+    // it starts).
     std::error_code error;
     return profile.suspendedLevel != -1 && progress != nullptr &&
-           std::filesystem::exists(progress->GetSuspendedGamePath(), error);
+           std::filesystem::is_regular_file(progress->GetSuspendedGamePath(), error);
 }
 
 std::string S3_MainMenu::ResumeQuestion()

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/MessageBox.h"
@@ -72,15 +75,45 @@ TEST(DataFolders, CreationFailureShowsTheBoxAndRaisesFatal)
     ExpectFatalWithBox([] { GetCommonDataPath(); }, "Fatal error: Could not create save data path!");
 }
 
-TEST(DataFolders, CommonDataFailureAlone)
+// A file, a pipe or a link to a device where the save folder or its "common" level belongs is nothing
+// the game made: it is kept under the folder's name + ".bad" (the next free one) and the folder made, with
+// no box and no fatal road; the main log is told once it exists.
+TEST(DataFolders, SomethingElseWhereAFolderBelongsIsKeptAsideAndTheFolderMade)
 {
-    // The save folder exists but its "common" level cannot be made.
     const TempFolder temp;
     const ScopedEnvironment dataHome("XDG_DATA_HOME", temp.Path());
-    ASSERT_TRUE(std::filesystem::create_directories(temp.Path() + "marrowdale"));
-    WriteFile(temp.Path() + "marrowdale/common");
+    GFX::TakeFolderWarnings();
+    GFX::ClearShownMessageBoxes();
+    WriteFile(temp.Path() + "marrowdale");
     EXPECT_EQ(GetSaveDataPath(), temp.Path() + "marrowdale/");
-    ExpectFatalWithBox([] { GetCommonDataPath(); }, "Fatal error: Could not create save data path!");
+    EXPECT_TRUE(std::filesystem::is_regular_file(temp.Path() + "marrowdale.bad"));
+    WriteFile(temp.Path() + "marrowdale/common.bad");
+    ASSERT_EQ(::mkfifo((temp.Path() + "marrowdale/common").c_str(), 0600), 0);
+    EXPECT_EQ(GetCommonDataPath(), temp.Path() + "marrowdale/common/");
+    EXPECT_TRUE(std::filesystem::is_fifo(temp.Path() + "marrowdale/common.bad2"));
+    std::filesystem::remove_all(temp.Path() + "marrowdale/common");
+    std::filesystem::create_symlink("/dev/zero", temp.Path() + "marrowdale/common");
+    EXPECT_EQ(GetCommonDataPath(), temp.Path() + "marrowdale/common/");
+    EXPECT_EQ(std::filesystem::read_symlink(temp.Path() + "marrowdale/common.bad3"), "/dev/zero");
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Path() + "marrowdale/common"));
+    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    const std::vector<std::string> warnings = GFX::TakeFolderWarnings();
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0], "WARNING: " + temp.Path() + "marrowdale was no folder; it is kept as " + temp.Path() +
+                               "marrowdale.bad and the folder made in its place");
+}
+
+// A link to a folder is the player's way to keep the game's files elsewhere, not something in the way.
+TEST(DataFolders, ALinkToAFolderIsTheFolder)
+{
+    const TempFolder temp;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", temp.Path() + "data");
+    std::filesystem::create_directories(temp.Path() + "elsewhere");
+    std::filesystem::create_directories(temp.Path() + "data");
+    std::filesystem::create_symlink(temp.Path() + "elsewhere", temp.Path() + "data/marrowdale");
+    EXPECT_EQ(GetSaveDataPath(), temp.Path() + "data/marrowdale/");
+    EXPECT_TRUE(std::filesystem::is_symlink(temp.Path() + "data/marrowdale"));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() + "data/marrowdale.bad"));
 }
 
 TEST(DataFolders, TempDataPathStaysWhenWritable)
@@ -88,6 +121,18 @@ TEST(DataFolders, TempDataPathStaysWhenWritable)
     const TempFolder temp;
     EXPECT_EQ(GFX::ChooseTempDataPath(temp.Path()), temp.Path());
     EXPECT_FALSE(std::filesystem::exists(temp.Path() + "dummy.txt"));
+}
+
+// The probe never writes through a link nor waits on a pipe of its name: it takes the name for a new file.
+TEST(DataFolders, TempDataPathProbeReplacesALinkOrPipeOfItsName)
+{
+    const TempFolder temp;
+    ASSERT_EQ(::mkfifo((temp.Path() + "dummy.txt").c_str(), 0600), 0);
+    EXPECT_EQ(GFX::ChooseTempDataPath(temp.Path()), temp.Path());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.Path() + "dummy.txt")));
+    std::filesystem::create_symlink("/dev/full", temp.Path() + "dummy.txt");
+    EXPECT_EQ(GFX::ChooseTempDataPath(temp.Path()), temp.Path());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp.Path() + "dummy.txt")));
 }
 
 TEST(DataFolders, TempDataPathFallsBackToTheSystemTemporaryFolder)

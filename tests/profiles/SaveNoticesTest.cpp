@@ -160,8 +160,8 @@ TEST_F(SaveNoticesTest, APathIsShownFromTheHomeFolderAndBrokenWhereItIsLong)
         EXPECT_EQ(ShownPath(c.path, c.home), c.shown) << c.path;
 }
 
-// A file where the folder of the shared copy belongs: the game starts without a shared copy, and the
-// player's own files are read and saved as ever.
+// A file where the folder of the shared copy belongs is kept aside under its name + ".bad" and the folder
+// made, ready for a shared copy; the player's own files are read and saved as ever.
 TEST_F(SaveNoticesTest, AFileWhereTheSharedFolderBelongsStopsNothing)
 {
     const std::string save = home.Path() + "marrowdale/";
@@ -174,5 +174,6 @@ TEST_F(SaveNoticesTest, AFileWhereTheSharedFolderBelongsStopsNothing)
     }
     auto control = Start();
     EXPECT_EQ(control->GetProgress().GetPlayerName(), "Bob");
-    EXPECT_TRUE(std::filesystem::is_regular_file(save + "common"));
+    EXPECT_EQ(ReadWholeFile(save + "common.bad"), "a file where the folder belongs");
+    EXPECT_TRUE(std::filesystem::is_directory(save + "common"));
 }

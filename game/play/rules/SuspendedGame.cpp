@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
 #include "game/model/LevelLoadError.h"
+#include "game/model/ProfileStore.h"
 
 namespace NoNo {
 
@@ -17,6 +19,15 @@ void LogLine(const std::string& text)
 {
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->Log(text);
+}
+
+// A folder where the suspended game belongs is nothing the game wrote, and no game can be written over
+// it: it is kept under another name, so that the next suspension has its place and nothing in it is lost.
+void MoveFolderAside(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error)))
+        MoveFileAside(path);
 }
 
 } // namespace
@@ -45,8 +56,12 @@ TLoadedLevel LoadLevelForPlay(const std::string& levelFile, bool fileOnly, int32
                 loaded.board = std::move(board);
                 loaded.resumed = true;
                 return loaded;
-            } catch (...) {
+            } catch (const TGeneralException& unreadable) {
                 // Whatever is wrong with the file, the level itself still starts.
+                LogLine("Suspended game not resumed: " + path + " could not be read: " + unreadable.GetMessage());
+                MoveFolderAside(path);
+                loaded.suspensionUnreadable = true;
+            } catch (...) {
                 LogLine("Suspended game not resumed: " + path + " could not be read");
                 loaded.suspensionUnreadable = true;
             }
@@ -64,6 +79,7 @@ bool StoreSuspendedGame(TGameProgress& progress, const TLevelPlay& play, int32_t
 {
     if (levelIndex < 0 || !play.HasGameToSuspend() || progress.GetCurrentProfile() == nullptr)
         return false;
+    MoveFolderAside(progress.GetSuspendedGamePath());
     if (!play.GetSharedBoard()->SaveLevelText(progress.GetSuspendedGamePath(), true, platform::FileReaders::Owner))
         return false;
     if (!progress.StoreSuspendedLevel(levelIndex, play.GetProgress()))

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/MessageBox.h"
@@ -149,6 +151,53 @@ TEST_F(GameMainTest, ASuspensionOfAnotherLevelOrADamagedFileIsDiscarded)
         EXPECT_FALSE(main->GetBoard()->HasMarkedFields());
         EXPECT_EQ(Profile().suspendedLevel, -1);
         EXPECT_EQ(std::filesystem::exists(path), c.fileRemains);
+    }
+}
+
+// Something else than a file where the suspended game belongs (a folder, a pipe nobody writes, a link to an
+// endless device) is neither waited on nor read: the level starts fresh and says so, a folder is kept under
+// another name with what it held, and the next game left unfinished is stored in its place.
+TEST_F(GameMainTest, ASuspensionThatIsNoFileIsNotReadAndTheNextOneIsStored)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const std::string& path) {
+             std::filesystem::create_directories(path);
+             std::ofstream(path + "/kept.txt") << "kept";
+         }},
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = progress->GetSuspendedGamePath();
+        c.make(path);
+        Profile().suspendedLevel = 3;
+        {
+            S40_GameMain main(level);
+            EXPECT_FALSE(main.WasResumed());
+            EXPECT_TRUE(main.TakeUnreadableSuspensionNotice());
+            EXPECT_EQ(Profile().suspendedLevel, -1);
+            S41_Regular& play = Play(main);
+            play.GetPlay().SelectTool(kToolHand, true);
+            play.GetPlay().OnFieldMouseEvent(At(*main.GetBoard(), 0, 0));
+            play.SaveSuspendedGame();
+        }
+        EXPECT_EQ(Profile().suspendedLevel, 3);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << "stored in its place";
+        S40_GameMain resumed(level);
+        EXPECT_TRUE(resumed.WasResumed());
+        if (std::string(c.name) == "a folder") {
+            std::ifstream kept(path + ".bad/kept.txt");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+        }
+        std::filesystem::remove_all(path + ".bad");
+        std::filesystem::remove_all(path);
     }
 }
 
