@@ -214,6 +214,10 @@ void TBlitter::SetAlpha(float /*alpha*/) {}
 
 void TBlitter::AdvanceTo(const TMyTime& time, bool fullRedraw)
 {
+    // A removed blitter stays as it was last drawn: what its animators and motors point at (the
+    // pictures of a board fitted anew) may be gone before the obsolete list is emptied.
+    if (m_obsolete)
+        return;
     m_atRest = false;
     m_touched = false;
     if (m_frameTime == time) {

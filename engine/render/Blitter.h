@@ -95,6 +95,8 @@ public:
     virtual void QueueAnimator(std::unique_ptr<TTIFUser> animator);
     // Animated blitters replace their animator queue by the user; the others drop it.
     virtual void AddTIFUser(std::unique_ptr<TTIFUser> user);
+    // Starts the removal: from now on the blitter is neither advanced nor drawn, and its parent takes
+    // it out at its next update.
     virtual void MarkObsolete()
     {
         m_obsolete = true;

@@ -47,16 +47,11 @@ void TCompositeBlitter::UpdateState(bool fullRedraw)
     while (index < m_children.size()) {
         TBlitter* const child = m_children[index].get();
         if (child->IsObsolete()) {
-            if (child->IsStale() && !child->HasFixedRect())
-                child->AdvanceTo(TMyTime::Now(), true);
+            // Not advanced again (a removed blitter never is): its area is where it was last drawn.
             m_dirtyArea = UniteRects(UniteRects(m_dirtyArea, child->GetHitRect()), child->GetPreviousRect());
-            // The advance may have run handlers that changed the list: look the child up again.
-            const auto it = FindChild(child);
-            if (it != m_children.end()) {
-                std::unique_ptr<TBlitter> owned = std::move(*it);
-                m_children.erase(it);
-                AppendToObsoleteList(std::move(owned));
-            }
+            std::unique_ptr<TBlitter> owned = std::move(m_children[index]);
+            m_children.erase(m_children.begin() + std::ptrdiff_t(index));
+            AppendToObsoleteList(std::move(owned));
             // The child that followed it is handled next, at the same index.
         } else {
             if (!(restingStayAlone && child->IsAtRest()))
@@ -235,14 +230,9 @@ void TCompositeBlitter::DeleteObsoleteChildren()
             ++index;
             continue;
         }
-        if (child->IsStale() && !child->HasFixedRect())
-            child->AdvanceTo(TMyTime::Now(), true);
         m_dirtyArea = UniteRects(m_dirtyArea, child->GetHitRect());
-        const auto it = FindChild(child);
-        if (it == m_children.end())
-            continue;
-        std::unique_ptr<TBlitter> owned = std::move(*it);
-        m_children.erase(it);
+        std::unique_ptr<TBlitter> owned = std::move(m_children[index]);
+        m_children.erase(m_children.begin() + std::ptrdiff_t(index));
         owned.reset();
     }
     m_childrenChanged = true;

@@ -147,6 +147,33 @@ TEST_F(LevelEditorOnHostTest, TheThreeButtonsPaintClearAndRepaintAndOnlyFieldSta
     host->DoFrame(true, false, false);
 }
 
+TEST_F(LevelEditorOnHostTest, PaintClicksThatRefitTheBoardAtNewTileSizesWithNoFrameBetweenAreDrawnAfterwards)
+{
+    StartEditor();
+    MakeBoard("32", "32");
+    host->DoFrame(true, false, false);
+    // A fast drag: each click lengthens the first row's hint past its room, and the board is fitted
+    // anew at ever smaller tiles before the next frame comes.
+    Command("brush_1");
+    std::vector<int32_t> cellSizes = {editor->GetBoard()->GetCellSize()};
+    for (int32_t x = 0; x < 32; x += 2) {
+        Click(x, 0, SDL_BUTTON_LEFT);
+        if (editor->GetBoard()->GetCellSize() != cellSizes.back())
+            cellSizes.push_back(editor->GetBoard()->GetCellSize());
+    }
+    ASSERT_GE(cellSizes.size(), 3u) << "two refits at new tile sizes";
+    host->DoFrame(true, false, false);
+    host->DoFrame(true, false, false);
+    EXPECT_EQ(NoNo::TEditorBoardView::HintText(*editor->GetBoard(), 0, true), "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
+    const int32_t cell = editor->GetBoard()->GetCellSize();
+    editor->GetBoard()->ForEachField([cell](const std::shared_ptr<NoNo::TBoardField>& field) {
+        GFX::TBlitter* tile = NoNo::Sprite(*field).GetBlitter();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_FALSE(tile->IsObsolete());
+        EXPECT_LE(tile->GetCurrentRect().width, cell);
+    });
+}
+
 TEST_F(LevelEditorOnHostTest, TheGridGrowsAndShrinksAtEachSideAndKeepsThePicture)
 {
     StartEditor();

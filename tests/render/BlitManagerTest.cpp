@@ -284,3 +284,39 @@ TEST_F(BlitManagerTest, BlitManagerHoldsTheSurfaceOfItsTree)
     noSurface.SetSurface(&other);
     EXPECT_EQ(noSurface.GetSurface(), nullptr);
 }
+
+TEST_F(BlitManagerTest, ARemovedBlitterIsNotAdvancedAgainAndLeavesOnlyTheAreaItWasDrawnAt)
+{
+    struct TCase
+    {
+        const char* name;
+        bool drawn;
+        bool deleteAtOnce;
+        TMyRect left;
+    };
+    const TCase cases[] = {
+        {"drawn, then moved and removed", true, false, TMyRect(10, 10, 10, 10)},
+        {"drawn, then moved and deleted with the obsolete children", true, true, TMyRect(10, 10, 10, 10)},
+        {"removed before its first frame", false, false, TMyRect()},
+    };
+    for (const TCase& entry : cases) {
+        TSolidBlitter* item = Solid(root.get(), 5, 10, 10, 10, 10, 0xFF);
+        if (entry.drawn)
+            Frame();
+        // Where it would go at its next advance; the pictures it would show then may be gone.
+        item->SetPosition(TMyPoint(60, 60));
+        const int updates = item->updates;
+        ASSERT_TRUE(root->RemoveChild(item)) << entry.name;
+        EXPECT_EQ(item->GetCurrentRect(), entry.drawn ? TMyRect(10, 10, 10, 10) : TMyRect()) << entry.name;
+        if (entry.deleteAtOnce) {
+            root->DeleteObsoleteChildren();
+        } else {
+            root->AdvanceTo(Ms(m_now + 20), false);
+            EXPECT_EQ(item->updates, updates) << entry.name;
+        }
+        EXPECT_EQ(root->GetChildCount(), 0u) << entry.name;
+        EXPECT_EQ(root->GetDirtyArea(), entry.left) << entry.name;
+        Frame();
+        EXPECT_EQ(TBlitter::CountObsoleteBlitters(), 0u) << entry.name;
+    }
+}
