@@ -31,6 +31,7 @@
 #include "game/model/TempleIndex.h"
 #include "game/screens/LevelEditorFlag.h"
 #include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/LeftClickEvents.h"
 #include "tests/support/ScopedHooks.h"
 
 namespace editortest {
@@ -128,16 +129,8 @@ protected:
     {
         const NoNo::TBoard& board = *editor->GetBoard();
         const GFX::TMyPoint centre = board.GetLayout().GetFieldCentre(x, y);
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = button;
-        event.button.state = SDL_PRESSED;
-        event.button.x = Uint16(centre.x);
-        event.button.y = Uint16(centre.y);
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-        event.type = SDL_MOUSEBUTTONUP;
-        event.button.state = SDL_RELEASED;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        for (SDL_Event& event : testsupport::ClickEvents(centre.x, centre.y, button))
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
         host->ProcessEvents();
     }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/MyTime.h"
 #include "engine/foundation/State.h"
 #include "engine/foundation/TrackableListener.h"
 #include "engine/host/SDLGameBase.h"
@@ -18,6 +19,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/Blitter.h"
 #include "tests/menus/FakeFrameClock.h"
+#include "tests/support/LeftClickEvents.h"
 #include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
@@ -70,6 +72,18 @@ protected:
 
     GFX::TMenuStateManager& Manager() { return host->GetStateManager(); }
     void ApplySwitch() { host->ApplyPendingStateSwitch(Manager()); }
+
+    // A whole left click at the middle of where the blitter stands now, each event handled as it comes.
+    void ClickWholeOn(GFX::TBlitter& blitter)
+    {
+        blitter.AdvanceTo(GFX::TMyTime::Now(), false);
+        const GFX::TMyRect rect = blitter.GetCurrentRect();
+        for (SDL_Event& event :
+             testsupport::LeftClickEvents(rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2)) {
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+            host->ProcessEvents();
+        }
+    }
 
     testsupport::TempFolder m_home;
     std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;

@@ -106,16 +106,7 @@ protected:
         return map;
     }
 
-    void ClickOn(GFX::TBlitter& blitter)
-    {
-        blitter.AdvanceTo(GFX::TMyTime::Now(), false);
-        const GFX::TMyRect rect = blitter.GetCurrentRect();
-        for (SDL_Event& event :
-             testsupport::LeftClickEvents(rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2)) {
-            ASSERT_EQ(SDL_PushEvent(&event), 0);
-            host->ProcessEvents();
-        }
-    }
+    void ClickOn(GFX::TBlitter& blitter) { ClickWholeOn(blitter); }
 
     // The box on top now; it names the damaged level and nothing else was shown.
     GFX::S500_MessageBox* RefusalNaming(const std::string& levelName)

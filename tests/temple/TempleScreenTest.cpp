@@ -218,16 +218,7 @@ protected:
         return text;
     }
 
-    void ClickOn(GFX::TBlitter& blitter)
-    {
-        blitter.AdvanceTo(GFX::TMyTime::Now(), false);
-        const GFX::TMyRect rect = blitter.GetCurrentRect();
-        for (SDL_Event& event :
-             testsupport::LeftClickEvents(rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2)) {
-            ASSERT_EQ(SDL_PushEvent(&event), 0);
-            host->ProcessEvents();
-        }
-    }
+    void ClickOn(GFX::TBlitter& blitter) { ClickWholeOn(blitter); }
 
     std::unique_ptr<NoNo::TTempleIndex> temples;
     std::unique_ptr<NoNo::TRankIndex> ranks;

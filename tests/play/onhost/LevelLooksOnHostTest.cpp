@@ -30,6 +30,7 @@
 #include "game/play/tally/TempleCarving.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/support/LeftClickEvents.h"
 
 namespace {
 
@@ -68,16 +69,8 @@ protected:
     // A mouse button as the main loop hands it over, at the point.
     void Press(uint8_t button, GFX::TMyPoint at)
     {
-        SDL_Event event{};
-        event.type = SDL_MOUSEBUTTONDOWN;
-        event.button.button = button;
-        event.button.state = SDL_PRESSED;
-        event.button.x = Uint16(at.x);
-        event.button.y = Uint16(at.y);
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-        event.type = SDL_MOUSEBUTTONUP;
-        event.button.state = SDL_RELEASED;
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        for (SDL_Event& event : testsupport::ClickEvents(at.x, at.y, button))
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
         host->ProcessEvents();
         // Longer than the wheel's repeat guard.
         host->RunFramesFor(500, false);
