@@ -68,7 +68,9 @@ std::string NoticedName(const std::string& library)
         {"libImath", "Imath"},         {"libjpegxr", "jxrlib"},
         {"libjxrglue", "jxrlib"},      {"liblcms2", "Little CMS"},
     };
-    for (const char* runtime : {"libc.", "libm.", "libstdc++", "libgcc_s", "libgomp", "ld-linux"})
+    // The compiler's and the C library's own runtime; the sanitizers' only in the test build that checks with them.
+    for (const char* runtime :
+         {"libc.", "libm.", "libstdc++", "libgcc_s", "libgomp", "ld-linux", "libasan", "libubsan"})
         if (library.rfind(runtime, 0) == 0)
             return "";
     for (const auto& n : names)

@@ -11,8 +11,13 @@ using kestranytest::ProgramRun;
 using Behaviour = LoopbackHttpServer::Behaviour;
 
 // Far more than the program needs (about a hundred megabytes with the toolkit), far less than reading a report or an
-// answer whole takes.
+// answer whole takes. Built with AddressSanitizer, the program also keeps what it freed in the sanitizer's quarantine
+// (256 MB by default) before handing it back.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long MemoryBoundKb = (256 + 256) * 1024;
+#else
 constexpr long MemoryBoundKb = 256 * 1024;
+#endif
 
 const std::string ThankYou = "Thank You!\tThe crash report has been successfully sent. Thanks for your help!";
 const std::string Failed =
