@@ -31,6 +31,7 @@
 #include "game/model/ProfileStore.h"
 #include "game/model/RowHint.h"
 #include "tests/journey/GameUnderTest.h"
+#include "tests/journey/JourneyFolders.h"
 #include "tests/support/SharedGraphicsCache.h"
 
 namespace {
@@ -76,13 +77,10 @@ class JourneyTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_root = fs::temp_directory_path() / ("md-journey-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
+        const journeytest::TJourneyFolders folders = journeytest::FreshJourneyFolders("md-journey-");
+        m_root = folders.root;
         m_game = std::make_unique<TGameUnderTest>(m_root, MARROWDALE_PROGRAM);
-        const fs::path output = fs::path(MARROWDALE_TEST_BINARY_DIR) / "journey-output" / name;
-        fs::remove_all(output);
-        m_game->SetOutputFolder(output);
+        m_game->SetOutputFolder(folders.output);
         if (const char* pictures = std::getenv("MARROWDALE_JOURNEY_PICTURES"))
             m_picturesEveryStep = std::string(pictures) == "1";
     }

@@ -18,6 +18,7 @@
 
 #include "game/model/ProfileStore.h"
 #include "tests/journey/GameUnderTest.h"
+#include "tests/journey/JourneyFolders.h"
 #include "tests/support/SharedGraphicsCache.h"
 
 namespace {
@@ -47,11 +48,9 @@ class SaveTroubleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_root = fs::temp_directory_path() / ("md-savetrouble-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        m_output = fs::path(MARROWDALE_TEST_BINARY_DIR) / "journey-output" / name;
-        fs::remove_all(m_output);
+        const journeytest::TJourneyFolders folders = journeytest::FreshJourneyFolders("md-savetrouble-");
+        m_root = folders.root;
+        m_output = folders.output;
     }
 
     void TearDown() override
