@@ -386,8 +386,13 @@ TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToThe
         const int32_t seconds = SecondsLeft(play);
 
         int32_t frames = 0;
+        int32_t secondsPassed = 0;
         GFX::TTrackableListener counter;
         host->ConnectFrameListener(&counter, [&frames] { ++frames; });
+        host->ConnectSecondListener(&counter, [&secondsPassed, &play] {
+            if (!play.GetPlay().IsClockPaused())
+                ++secondsPassed;
+        });
         Press(c.key);
         ApplySwitch();
         counter.DisconnectAll(false);
@@ -395,7 +400,9 @@ TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToThe
         ASSERT_EQ(OverTheBoard().get(), &play) << "the level is back";
         EXPECT_LE(frames, GFX::TMenuStateBase::kModalFadeMilliseconds / 10 + 5) << "only the box's own fade ran";
         EXPECT_EQ(TextsStartingWith(*play.GetScreen(), "Stage"), 0) << "no banner of the level's opening";
-        EXPECT_EQ(SecondsLeft(play), seconds) << "the clock is where it stood";
+        // The clock runs again from the moment the box closes: a second may end during the box's fade.
+        EXPECT_LE(secondsPassed, 1);
+        EXPECT_EQ(SecondsLeft(play), seconds - secondsPassed) << "the clock is where it stood";
         EXPECT_FALSE(play.GetPlay().IsClockPaused());
         EXPECT_FALSE(play.GetPlay().IsGameOver()) << "clicks are taken at once";
         if (c.menu) {
