@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
