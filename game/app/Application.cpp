@@ -149,7 +149,8 @@ bool CMyWxApp3_wxstaticApp::OnInit()
         NoNo::TellStartingWithoutLock(m_instanceLink->GetLockProblem());
     }
     // From here on this copy answers the knocks of later ones, also in place of a copy that does not.
-    m_instanceLink->StartServer([this] { BringWindowForward(); });
+    // The knock arrives on the link's own thread; the window is raised on this one.
+    m_instanceLink->StartServer([this] { CallAfter([this] { BringWindowForward(); }); });
 
     // No parachute: SDL would put its own signal handlers over the crash handler.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)

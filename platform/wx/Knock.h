@@ -17,7 +17,7 @@ enum class KnockAnswer
 };
 
 // Knocks on the single-instance socket at path the way the toolkit's IPC client connects (the copy that
-// runs answers through the toolkit's IPC server), sends it an empty command and hangs up. Waits at most
+// runs answers with KnockServer), sends it an empty command and hangs up. Waits at most
 // patience for the answer; while nothing listens it keeps trying for that long when waitForListener is
 // set (a copy that has just taken the lock opens its socket a moment later), otherwise it gives up at once.
 // Never blocks longer than patience, whatever the other side does.

@@ -9,41 +9,16 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <wx/ipc.h>
 
 #include "platform/Environment.h"
 #include "platform/Folders.h"
 #include "platform/wx/Knock.h"
+#include "platform/wx/KnockServer.h"
 
 namespace platform {
 
 namespace {
 const char* const kTopic = "Marrowdale";
-
-class KnockConnection : public wxConnection
-{
-public:
-    bool OnExec(const wxString& /*topic*/, const wxString& /*data*/) override { return true; }
-};
-
-class KnockServer : public wxServer
-{
-public:
-    explicit KnockServer(std::function<void()> onKnock) : m_onKnock(std::move(onKnock)) {}
-
-    // The knock itself is the message; the connection only tells the knocking copy that this one
-    // answers (it ends when that copy disconnects).
-    wxConnectionBase* OnAcceptConnection(const wxString& /*topic*/) override
-    {
-        if (m_onKnock)
-            m_onKnock();
-        return new KnockConnection;
-    }
-
-private:
-    std::function<void()> m_onKnock;
-};
-
 } // namespace
 
 struct SingleInstanceLink::Impl
@@ -145,10 +120,8 @@ bool SingleInstanceLink::StartServer(std::function<void()> onKnock)
 {
     if (m_impl->service.empty())
         return false;
-    // A socket left behind by a copy that crashed would block the name.
-    ::unlink(m_impl->service.c_str());
-    m_impl->server = std::make_unique<KnockServer>(std::move(onKnock));
-    if (!m_impl->server->Create(wxString::FromUTF8(m_impl->service))) {
+    m_impl->server = std::make_unique<KnockServer>(kTopic, std::move(onKnock));
+    if (!m_impl->server->Start(m_impl->service)) {
         m_impl->server.reset();
         return false;
     }

@@ -34,7 +34,8 @@ public:
     // Knocks on the running copy's socket and waits at most patience for its answer. A copy that holds
     // the lock but does not answer in time (stopped, or hanging) is Silent, also when it has no socket.
     KnockAnswer NotifyRunningInstance(std::chrono::milliseconds patience);
-    // Starts answering connections: every attempt runs onKnock and is then refused.
+    // Starts answering the knocks of later copies: each runs onKnock, on the server's own thread. A
+    // peer that connects and says nothing is dropped after a moment and keeps nobody waiting.
     bool StartServer(std::function<void()> onKnock);
 
     // The socket path the service name stands for, in the user's runtime folder.
