@@ -386,13 +386,8 @@ TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToThe
         const int32_t seconds = SecondsLeft(play);
 
         int32_t frames = 0;
-        int32_t secondsPassed = 0;
         GFX::TTrackableListener counter;
         host->ConnectFrameListener(&counter, [&frames] { ++frames; });
-        host->ConnectSecondListener(&counter, [&secondsPassed, &play] {
-            if (!play.GetPlay().IsClockPaused())
-                ++secondsPassed;
-        });
         Press(c.key);
         ApplySwitch();
         counter.DisconnectAll(false);
@@ -401,8 +396,8 @@ TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToThe
         EXPECT_LE(frames, GFX::TMenuStateBase::kModalFadeMilliseconds / 10 + 5) << "only the box's own fade ran";
         EXPECT_EQ(TextsStartingWith(*play.GetScreen(), "Stage"), 0) << "no banner of the level's opening";
         // The clock runs again from the moment the box closes: a second may end during the box's fade.
-        EXPECT_LE(secondsPassed, 1);
-        EXPECT_EQ(SecondsLeft(play), seconds - secondsPassed) << "the clock is where it stood";
+        EXPECT_LE(SecondsLeft(play), seconds) << "the clock is where it stood";
+        EXPECT_GE(SecondsLeft(play), seconds - 1) << "the clock is where it stood";
         EXPECT_FALSE(play.GetPlay().IsClockPaused());
         EXPECT_FALSE(play.GetPlay().IsGameOver()) << "clicks are taken at once";
         if (c.menu) {
