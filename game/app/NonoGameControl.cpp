@@ -81,7 +81,8 @@ TNonoGameControl::TNonoGameControl(std::unique_ptr<GFX::TSDLGameBase> host,
 
 TNonoGameControl::~TNonoGameControl()
 {
-    m_progress->SaveProfiles();
+    // A quit has saved already, unless something changed since (the farewell screen, a last second).
+    m_progress->SaveProfilesIfChanged();
     m_progress.reset();
     m_templeIndex.reset();
     m_rankIndex.reset();

@@ -202,6 +202,13 @@ bool TGameProgress::SaveProfiles()
     return saved;
 }
 
+bool TGameProgress::SaveProfilesIfChanged()
+{
+    if (!m_unsaved && m_store.HoldsAsLastWritten(m_record))
+        return true;
+    return SaveProfiles();
+}
+
 void TGameProgress::OnSecondTick()
 {
     const GFX::TMyTime now = GFX::TMyTime::Now();

@@ -77,6 +77,9 @@ public:
     // written, which leaves the old one on disk. The progress then stays in memory and is unsaved
     // until a later save succeeds; the host tells the player at the first failure of such a run.
     bool SaveProfiles();
+    // Saves only what differs from the files this run last wrote (the game's end, after a quit
+    // that saved already); true when the files hold the live data.
+    bool SaveProfilesIfChanged();
     bool HasUnsavedProgress() const { return m_unsaved; }
     // The system's error number of the last failed save; 0 when none is known.
     int GetUnsavedErrorNumber() const { return m_store.GetLastSaveFailure().errorNumber; }

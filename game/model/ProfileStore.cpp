@@ -183,6 +183,7 @@ bool TProfileStore::Save(const TProgressRecord& record)
         return false;
     }
     m_lastSaveFailure = TSaveFailure{};
+    m_lastWritten = bytes;
     RemoveLegacyFiles();
 
     // The shared copy is only refreshed where one exists.
@@ -192,6 +193,11 @@ bool TProfileStore::Save(const TProgressRecord& record)
             Log("WARNING: could not refresh the shared profiles: " + sharedFailure);
     }
     return true;
+}
+
+bool TProfileStore::HoldsAsLastWritten(const TProgressRecord& record) const
+{
+    return !m_lastWritten.empty() && Exists(WorkingPath()) && ProfileArchive::Write(record) == m_lastWritten;
 }
 
 void TProfileStore::RemoveStaleTemporaries()

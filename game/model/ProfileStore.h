@@ -41,6 +41,9 @@ public:
     // working file could not be written; the old one is then unchanged, and GetLastSaveFailure
     // tells why.
     bool Save(const TProgressRecord& record);
+    // True when the working file is still there and the record would be written as this store last
+    // wrote it.
+    bool HoldsAsLastWritten(const TProgressRecord& record) const;
 
     struct TSaveFailure
     {
@@ -71,6 +74,8 @@ private:
     std::string m_userFolder;
     std::string m_commonFolder;
     TSaveFailure m_lastSaveFailure;
+    // The bytes of the last save that read back; empty before one.
+    std::string m_lastWritten;
     std::vector<std::string> m_unreadableFiles;
 };
 

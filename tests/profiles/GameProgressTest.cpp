@@ -342,3 +342,27 @@ TEST_F(GameProgressTest, AShortOrMissingTableIsFilledUpWithDefaultRows)
     // A player's row can enter a table loaded from a file that had none.
     EXPECT_GT(progress->InsertHighScore(THighScore("C", 100, 1)), 0);
 }
+
+// The game's end saves again only what a quit's save has not written: the backup the quit made is
+// not turned into a second copy of the same profiles.
+TEST_F(GameProgressTest, TheEndsSaveWritesOnlyWhatChangedSinceTheLastSave)
+{
+    const std::string backup = user.Path() + "profiles_backupv2";
+    progress->AddProfile("P");
+    ASSERT_TRUE(progress->SaveProfiles());
+    ASSERT_TRUE(progress->SaveProfiles());
+    ASSERT_TRUE(std::filesystem::exists(backup));
+    std::filesystem::remove(backup);
+
+    EXPECT_TRUE(progress->SaveProfilesIfChanged());
+    EXPECT_FALSE(std::filesystem::exists(backup)) << "nothing changed: nothing written";
+
+    std::filesystem::remove(WorkingPath());
+    EXPECT_TRUE(progress->SaveProfilesIfChanged());
+    EXPECT_TRUE(std::filesystem::exists(WorkingPath())) << "a working file gone is written again";
+
+    progress->AddProfile("Q");
+    EXPECT_TRUE(progress->SaveProfilesIfChanged());
+    EXPECT_TRUE(std::filesystem::exists(backup)) << "a change is saved, the old file backed up";
+    EXPECT_EQ(ProfileArchive::Read(ReadWholeFile(WorkingPath())).profiles.count("Q"), 1u);
+}
