@@ -7,6 +7,7 @@
 #include "game/model/HighScore.h"
 #include "game/play/rules/CollapsePlay.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/screens/TimedSteps.h"
 
 namespace GFX {
 class TModalSimpleMenuState;
@@ -51,9 +52,12 @@ public:
     int32_t GetBoardKind() const override { return 1; }
     void ShowGameOver(const std::string& text) override;
     void SaveSuspendedGame() override;
-    // The collapse menu (the bonus level's in the bonus run): the gems count out and the board
-    // sweeps away first, so the menu never shows a board the player could study at leisure.
+    // The collapse menu (the bonus level's in the bonus run): the professor leaves, the gems count
+    // out and the board sweeps away with its hints first, each step on the frames, the clock standing
+    // meanwhile, so the menu never shows a board the player could study at leisure.
     void OpenGameMenu() override;
+    // Whether the menu is on its way.
+    bool IsMenuOpening() const { return m_menuOpening.IsRunning(); }
     // Back to play: the board and the stage's gems return.
     void OnGameMenuResult(const std::string& result, bool& resume) override;
     // The run's opening banner: the temple and "Bonus Level" (arcade) or "Bonus Stage" (bonus run).
@@ -89,6 +93,7 @@ protected:
 
 private:
     void AdvanceStageChange();
+    void ShowGameMenu();
     // The run goes on on the next board, or ends when none could be made.
     void FinishStageChange();
     // Counts the run's end on the game screen; false when there is no screen to count on.
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<TEndTallyOverlay> m_tallyOverlay;
     std::unique_ptr<TEndTallies> m_endTallies;
     std::unique_ptr<TStageChangeSequence> m_stageChange;
+    TTimedSteps m_menuOpening;
     // From the full goal until the change (or the run's end) has begun.
     bool m_endingStage = false;
     bool m_leftTallies = false;

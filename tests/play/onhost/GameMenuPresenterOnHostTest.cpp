@@ -428,14 +428,15 @@ TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToThe
 TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileAnotherHandlerRunsItsFrames)
 {
     NoNo::S41_Regular& play = StartLevel();
-    NoNo::TGameMenuPresenter presenter(play);
-    // A click on the trap: the trap goes off in frames of the click's own.
+    // A click on the trap: the trap goes off in frames of the click's own. Escape and the menu
+    // button come in those frames.
     bool asked = false;
     GFX::TTrackableListener watch;
     host->ConnectFrameListener(&watch, [&] {
-        if (!asked && host->GetNestingDepth() > 1) {
+        if (!asked && play.IsHandlerRunning()) {
             asked = true;
-            presenter.Open();
+            Press(SDLK_ESCAPE);
+            play.OnCommand(GFX::TUserInteractionEvent{}, "menu");
         }
     });
     const GFX::TMyPoint trap = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
