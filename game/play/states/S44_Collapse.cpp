@@ -1,7 +1,5 @@
 #include "game/play/states/S44_Collapse.h"
 
-#include <optional>
-
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
@@ -9,7 +7,6 @@
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/MyTime.h"
-#include "engine/foundation/ReentryGuard.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -80,8 +77,10 @@ void S44_Collapse::ConnectCallbacks()
 void S44_Collapse::OnLeave(bool& keepScreen)
 {
     S41_Regular::OnLeave(keepScreen);
-    if (!keepScreen)
+    if (!keepScreen) {
         m_menuOpening.Stop();
+        m_stageEnding.Stop();
+    }
     if (m_stageChange && !keepScreen)
         m_stageChange->Detach();
     if (m_endTallies && !keepScreen)
@@ -90,7 +89,7 @@ void S44_Collapse::OnLeave(bool& keepScreen)
 
 bool S44_Collapse::IsStageChanging() const
 {
-    return m_endingStage || (m_stageChange && m_stageChange->IsRunning());
+    return m_stageEnding.IsRunning() || (m_stageChange && m_stageChange->IsRunning());
 }
 
 void S44_Collapse::AdvanceStageChange()
@@ -134,39 +133,43 @@ bool S44_Collapse::CheckStageEnd()
     // Not inside frames that another handler runs: the stage ends once that handler has finished.
     if (IsStageChanging() || play.IsRunOver() || !play.IsStageGoalFull() || IsHandlerRunning())
         return false;
-    uint32_t randomValue = 0;
-    std::optional<TCollapseRules::TStageEnd> plan;
-    {
-        // The last animations of the stage run frames, whose timer ticks must not end the stage again.
-        const GFX::TReentryGuard ending(m_endingStage);
-        DismissProfessor(false);
-        play.SetGameOver(true);
-        play.PauseClock();
-        if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
-            sound->FadeOutSample("ticktock.ogg", 10);
-        TBoardView(GetBoard()).WaitForFieldAnimations();
-        randomValue = uint32_t(DrawRandomNumber());
-        plan = TCollapseRules::PlanStageEnd(IsBonus(), play.GetStage(), GetBoard().GetHeight(), GetBoard().GetWidth(),
-                                            randomValue);
-        if (!plan->runWon) {
-            // The stage's words over the board while the old board sweeps away and the next, larger
-            // one comes in: "Stage N Completed" with the extra time counting down, then "Stage N+1".
-            // The frames drive it.
-            m_stageChange = std::make_unique<TStageChangeSequence>(*this, *plan, randomValue);
-            m_stageChange->Start();
-        }
-    }
-    if (plan->runWon) {
+    DismissProfessor(false);
+    play.SetGameOver(true);
+    play.PauseClock();
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->FadeOutSample("ticktock.ogg", 10);
+    // The stage's last animations play out first, on the frames.
+    TBoard& board = GetBoard();
+    m_stageEnding.Clear();
+    m_stageEnding.WaitWhile([&board] { return TBoardView(board).HasRunningFieldAnimations(); }, kLastAnimationsMs)
+        .Do([this] { FinishStage(); });
+    m_stageEnding.Start();
+    // Without a host no frames come: the stage ends at once.
+    if (GetScreenHost() == nullptr)
+        m_stageEnding.RunToEnd();
+    return true;
+}
+
+void S44_Collapse::FinishStage()
+{
+    TCollapsePlay& play = GetCollapsePlay();
+    const auto randomValue = uint32_t(DrawRandomNumber());
+    const TCollapseRules::TStageEnd plan = TCollapseRules::PlanStageEnd(
+        IsBonus(), play.GetStage(), GetBoard().GetHeight(), GetBoard().GetWidth(), randomValue);
+    if (plan.runWon) {
         play.EndStage(randomValue);
         ShowEndTallies(GetWinText());
-        return true;
+        return;
     }
+    // The stage's words over the board while the old board sweeps away and the next, larger one comes
+    // in: "Stage N Completed" with the extra time counting down, then "Stage N+1". The frames drive it.
+    m_stageChange = std::make_unique<TStageChangeSequence>(*this, plan, randomValue);
+    m_stageChange->Start();
     // Without a host no frames come: the next stage begins at once.
     if (GetScreenHost() == nullptr) {
         m_stageChange->RunToEnd();
         FinishStageChange();
     }
-    return true;
 }
 
 GFX::TBlitter* S44_Collapse::ShowStageBanner()

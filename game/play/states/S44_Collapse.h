@@ -28,6 +28,8 @@ class S44_Collapse : public S41_Regular
 
 public:
     static constexpr int32_t kCollapseTimer = 3;
+    // The longest the stage's last animations are waited for.
+    static constexpr int32_t kLastAnimationsMs = 2000;
     // The stage change's words on the screen: "Stage N Completed" with the extra time, then "Stage N+1".
     static constexpr const char* kStageTextsTag = "stagechange";
     static constexpr const char* kNextStageTag = "nextstage";
@@ -94,6 +96,8 @@ protected:
 private:
     void AdvanceStageChange();
     void ShowGameMenu();
+    // Once the stage's last animations have played: the change to the next stage, or the run's end.
+    void FinishStage();
     // The run goes on on the next board, or ends when none could be made.
     void FinishStageChange();
     // Counts the run's end on the game screen; false when there is no screen to count on.
@@ -103,8 +107,8 @@ private:
     std::unique_ptr<TEndTallies> m_endTallies;
     std::unique_ptr<TStageChangeSequence> m_stageChange;
     TTimedSteps m_menuOpening;
-    // From the full goal until the change (or the run's end) has begun.
-    bool m_endingStage = false;
+    // From the full goal until the change (or the run's end) has begun: the stage's last animations.
+    TTimedSteps m_stageEnding;
     bool m_leftTallies = false;
 
     bool m_bonus;
