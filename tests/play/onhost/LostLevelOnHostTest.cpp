@@ -39,6 +39,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/HoldingScreen.h"
 #include "tests/support/RecordingGameControl.h"
 #include "tests/support/ScopedHooks.h"
 
@@ -73,25 +74,6 @@ public:
 
     std::vector<std::string> asked;
     std::shared_ptr<TAbstractState> made;
-};
-
-// The game screen whose next second runs frames of its own before it goes on (a sweep over the board
-// waited for, and frames past the clock's end): a handler that holds the input, as the professor's
-// leave or a trap going off does.
-class THoldingScreen final : public NoNo::S41_Regular
-{
-public:
-    using NoNo::S41_Regular::S41_Regular;
-
-    void TimeChanged(int32_t secondsLeft, int32_t durationMs) override
-    {
-        NoNo::S41_Regular::TimeChanged(secondsLeft, durationMs);
-        if (hold && !std::exchange(held, true))
-            hold();
-    }
-
-    std::function<void()> hold;
-    bool held = false;
 };
 
 class LostLevelOnHostTest : public playscreentest::TGameHostTest
@@ -145,13 +127,13 @@ protected:
 
     // The level of the picture as the player's current level on a screen that holds the input in its
     // next second, entered and settled.
-    THoldingScreen& StartHolding(int32_t totalTime)
+    playscreentest::THoldingScreen& StartHolding(int32_t totalTime)
     {
         host->GetStateManager().Stop();
         GFX::CollectDeferredStates();
         auto board = boardtest::MakeBoard(kPicture);
         board->GetSettings().TotalTime = totalTime;
-        auto screen = std::make_shared<THoldingScreen>(nullptr, std::move(board), false);
+        auto screen = std::make_shared<playscreentest::THoldingScreen>(nullptr, std::move(board), false);
         m_main = std::make_shared<NoNo::S40_GameMain>(screen);
         screen->AttachOwner(m_main.get());
         StartOnHost(m_main);
@@ -428,7 +410,7 @@ TEST_F(LostLevelOnHostTest, WhileTheProfessorSpeaksATimeOutShowsItsBannerBeforeT
 TEST_F(LostLevelOnHostTest, AClockThatRunsOutWhileInputIsHeldEndsInATimeOut)
 {
     SetPlayer(0);
-    THoldingScreen& screen = StartHolding(120);
+    playscreentest::THoldingScreen& screen = StartHolding(120);
     NoNo::TLevelPlay& play = screen.GetPlay();
     NoNo::TBoard& board = screen.GetBoard();
     screen.ShowProfessor("Ada, look at the first row.", false, false, nullptr, true);
