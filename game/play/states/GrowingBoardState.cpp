@@ -1,7 +1,6 @@
 #include "game/play/states/GrowingBoardState.h"
 
 #include "engine/foundation/MyTime.h"
-#include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardView.h"
@@ -39,7 +38,7 @@ void TGrowingBoardState::OnTimer(const GFX::TMyTime& time, int timerId)
     if (timerId != kClockTimer)
         return;
     // Not inside frames that another handler runs (a board change already under way among them).
-    if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
+    if (IsHandlerRunning())
         return;
     TGrowingPlay& play = GetGrowingPlay();
     if (play.IsBoardDone())

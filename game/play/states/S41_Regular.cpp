@@ -9,6 +9,7 @@
 #include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/ReentryGuard.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/particles/ParticleBlitter.h"
@@ -187,6 +188,7 @@ void S41_Regular::ConnectCallbacks()
 
 void S41_Regular::OnEntered()
 {
+    const GFX::TReentryGuard handler(m_handlerRunning);
     // Back from a box over the level: nothing of the level's opening again.
     if (std::exchange(m_returning, false)) {
         m_menu.ReturnToBoard();
@@ -309,6 +311,7 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
 
 void S41_Regular::OnMouseEvent(GFX::TAbstractMouseEvent& event)
 {
+    const GFX::TReentryGuard handler(m_handlerRunning);
     const TPointerEvent pointer{event.position.x, event.position.y, event.left, event.right};
     switch (event.kind) {
     case GFX::MouseDown:
@@ -336,19 +339,23 @@ void S41_Regular::OnActivation(bool active)
 
 void S41_Regular::OnKey(GFX::TKeyEvent& event)
 {
+    // A key that comes in frames another handler runs neither pauses nor opens the menu.
+    const GFX::TReentryGuard handler(m_handlerRunning);
     GFX::TGameBase* host = GetScreenHost();
     TGameKeyContext context;
     context.developer = host != nullptr && host->WasTypedWordFound();
     context.gameMode = m_board->GetGameMode();
     context.tutorialRunning = m_play->GetOptions().tutorialRunning;
-    context.frameDepth = host != nullptr ? host->GetNestingDepth() : 1;
+    context.frameDepth = handler.Entered() ? 1 : 2;
     const TGameKey key = ClassifyGameKey(event.keyCode, context);
-    if (key.action == TGameKeyAction::OpenMenu)
-        OpenGameMenu();
-    else if (key.action == TGameKeyAction::Pause)
+    if (key.action == TGameKeyAction::OpenMenu) {
+        if (handler.Entered())
+            OpenGameMenu();
+    } else if (key.action == TGameKeyAction::Pause) {
         Pause();
-    else if (!TDeveloperCheats::Apply(*this, key))
+    } else if (!TDeveloperCheats::Apply(*this, key)) {
         TDeveloperKeys::Play(*this, key);
+    }
 }
 
 void S41_Regular::PlayAmbientAnimation()
@@ -359,10 +366,11 @@ void S41_Regular::PlayAmbientAnimation()
 void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiString& tag)
 {
     const std::string command = tag;
-    GFX::TGameBase* host = GetScreenHost();
-    const int32_t depth = host != nullptr ? host->GetNestingDepth() : 1;
+    // A click that comes in frames another handler runs opens no menu and leaves no tally.
+    const GFX::TReentryGuard handler(m_handlerRunning);
     if (command == "menu") {
-        OpenGameMenu();
+        if (handler.Entered())
+            OpenGameMenu();
     } else if (command == "hintbutton" || command == "hammer" || command == "hand") {
         m_play->OnToolCommand(command);
     } else if (command == "hintclose0" || command == "hintclose1" || command == "hintclose2" ||
@@ -373,7 +381,7 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
             m_tally->OnAbortClick();
     } else if (command == "backtomainmenu" || command == "showrank") {
         // While the tally counts, the relabelled menu button waits for it.
-        if (depth == 1 && !IsTallyRunning())
+        if (handler.Entered() && !IsTallyRunning())
             m_menu.LeaveAfterTally(command);
     } else if (command == "skip" || command == "skip10") {
         TDeveloperCheats::SkipLevels(*this, command == "skip" ? 1 : 10);
@@ -388,8 +396,8 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
 
 void S41_Regular::OnSecond()
 {
-    GFX::TGameBase* host = GetScreenHost();
-    const bool outermost = host == nullptr || host->GetNestingDepth() <= 1;
+    const GFX::TReentryGuard handler(m_handlerRunning);
+    const bool outermost = handler.Entered();
     m_play->OnSecond(outermost);
     // The loss itself runs frames (the professor leaving) that bring further seconds: the ending
     // waits for the handler that lost the level, so that the banner stands first.
@@ -408,9 +416,12 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     // The board is going under the menu: nothing of play may start now.
     if (m_menu.IsOpening())
         return;
+    // A tick that comes in frames another handler runs (the smashed gem's own effects among them)
+    // starts no ending: that waits for the handler to finish.
+    const GFX::TReentryGuard handler(m_handlerRunning);
+    const bool inside = !handler.Entered();
     if (timerId == kClockTimer && m_play->GetLevelEnd() == TLevelEnd::GlueUsedUp && !m_endHandled) {
-        // Not inside frames that another handler runs (the smashed gem's own effects among them).
-        if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
+        if (inside)
             return;
         m_endHandled = true;
         m_lostEnding = TLostLevelEnding::AfterGlueUsedUp(*this);
@@ -419,17 +430,18 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     if (timerId == kClockTimer && m_finishing && m_tally && m_tally->GetPhase() == TLevelTallyPhase::Done &&
         !m_boardAheadDone) {
         // While the tally waits for its click, the next board's pictures are built beside this one's.
-        if (GFX::TGameBase* host = GetScreenHost(); host == nullptr || host->GetNestingDepth() <= 1)
+        if (!inside)
             m_boardAheadDone = !PrepareUpcomingBoard(UpcomingBoardAfterLevel(), GetScreen(), true);
     }
     if (timerId != kClockTimer || m_finishing)
         return;
-    ReleaseFinishedGuidance();
+    // The guidance may be on its way in or out in the frames another handler runs.
+    if (!inside)
+        ReleaseFinishedGuidance();
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const bool solved = m_board->IsSolved();
     m_play->ApplyDueAutoSolves(now);
-    GFX::TGameBase* host = GetScreenHost();
-    if (!solved || m_board->GetGameMode() != gmS41_Regular || (host != nullptr && host->GetNestingDepth() > 1))
+    if (!solved || m_board->GetGameMode() != gmS41_Regular || inside)
         return;
     m_finishing = true;
     m_levelFinish = std::make_unique<TLevelFinish>(*this);
@@ -465,9 +477,6 @@ void S41_Regular::PlaySound(const std::string& name)
 void S41_Regular::ReleaseFinishedGuidance()
 {
     if (!m_play->GetGuidedLine() || m_professor.IsLeaving() || !IsProfessorUp() || !m_play->IsGuidedLineDone())
-        return;
-    // Not inside the frames another handler runs: the guidance may be on its way in or out.
-    if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
         return;
     DismissProfessor(false);
 }

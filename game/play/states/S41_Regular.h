@@ -216,6 +216,10 @@ public:
     // Whether the solved level's finish, or the lost level's ending, is under way.
     bool IsFinishing() const;
     bool IsEndingLostLevel() const;
+    // Whether one of the screen's handlers (the entry, a click, a key, a command, a tick of a timer or
+    // of the clock) is under way. One that still runs frames of its own (a trap going off, the
+    // professor leaving) holds off what would start in those frames: an ending, the menu, the pause.
+    bool IsHandlerRunning() const { return m_handlerRunning; }
 
 protected:
     void OnMouseEvent(GFX::TAbstractMouseEvent& event);
@@ -272,6 +276,8 @@ private:
     bool m_endHandled = false;
     // Left for a box over the level (the menu, the pause): the next entry goes straight back to the board.
     bool m_returning = false;
+    // Held by one guard in each handler while it runs.
+    bool m_handlerRunning = false;
 };
 
 } // namespace NoNo

@@ -14,7 +14,6 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
-#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -68,9 +67,9 @@ void TLevelFinish::Start()
         .Do([this] { Tune(); })
         .Do([this] { GoOn(); });
     m_steps.Start();
-    TOutsideFrameLoop::SeeThrough(
-        GetScreenHost(), [this] { m_steps.Advance(); }, [this] { return m_steps.IsRunning(); },
-        [this] { m_steps.RunToEnd(); }, true);
+    // Without a host no frames come: the level goes on at once.
+    if (GetScreenHost() == nullptr)
+        m_steps.RunToEnd();
 }
 
 void TLevelFinish::Begin()

@@ -11,7 +11,6 @@
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/SolutionReveal.h"
 #include "game/play/states/S41_Regular.h"
-#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -55,9 +54,9 @@ void TLostLevelEnding::FallAway()
 void TLostLevelEnding::Run()
 {
     m_steps.Start();
-    TOutsideFrameLoop::SeeThrough(
-        GetScreenHost(), [this] { m_steps.Advance(); }, [this] { return m_steps.IsRunning(); },
-        [this] { m_steps.RunToEnd(); });
+    // Without a host no frames come: the level is left at once.
+    if (GetScreenHost() == nullptr)
+        m_steps.RunToEnd();
 }
 
 std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(S41_Regular& screen)

@@ -37,6 +37,7 @@
 #include "game/screens/S75_MainGameMenu.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/HoldingScreen.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace {
@@ -427,28 +428,49 @@ TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToThe
 
 TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileAnotherHandlerRunsItsFrames)
 {
-    NoNo::S41_Regular& play = StartLevel();
-    NoNo::TGameMenuPresenter presenter(play);
-    // A click on the trap: the trap goes off in frames of the click's own.
+    Player().currentLevel = kLevel;
+    Player().levelsSolved = kLevel;
+    Player().helpCounts.assign(16, 1);
+    std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard(kPicture);
+    board->GetSettings().TotalTime = 300;
+    auto screen = std::make_shared<playscreentest::THoldingScreen>(nullptr, std::move(board), false);
+    main = std::make_shared<NoNo::S40_GameMain>(screen);
+    screen->AttachOwner(main.get());
+    EnterOnHost(main);
+    NoNo::S41_Regular& play = *screen;
+    if (play.IsProfessorUp())
+        play.DismissProfessor(true);
+    host->RunFramesFor(500, false);
+    ASSERT_FALSE(play.GetPlay().IsGameOver());
+    // The clock's next second runs frames of its own; Escape and the menu button come in them.
     bool asked = false;
-    GFX::TTrackableListener watch;
-    host->ConnectFrameListener(&watch, [&] {
-        if (!asked && host->GetNestingDepth() > 1) {
-            asked = true;
-            presenter.Open();
-        }
-    });
-    const GFX::TMyPoint trap = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
-    ClickAt({trap.x, trap.y, 1, 1});
-    watch.DisconnectAll(false);
+    screen->hold = [&] {
+        GFX::TTrackableListener watch;
+        host->ConnectFrameListener(&watch, [&] {
+            if (std::exchange(asked, true))
+                return;
+            ASSERT_TRUE(play.IsHandlerRunning());
+            Press(SDLK_ESCAPE);
+            play.OnCommand(GFX::TUserInteractionEvent{}, "menu");
+        });
+        host->RunFramesFor(500, false);
+    };
+    host->RunFramesFor(1500, false);
     ASSERT_TRUE(asked);
-    ASSERT_TRUE(play.GetBoard().GetField(1, 0)->IsTrapRevealed());
     host->RunFramesFor(1000, false);
     EXPECT_EQ(OverTheBoard().get(), &play) << "no menu came";
     EXPECT_FALSE(play.GetPlay().IsGameOver());
+    EXPECT_FALSE(play.GetPlay().IsClockPaused());
     const int32_t before = SecondsLeft(play);
     host->RunFramesFor(2000, false);
     EXPECT_LT(SecondsLeft(play), before) << "the clock runs on";
+    // Outside those frames the same key opens the menu.
+    Press(SDLK_ESCAPE);
+    for (int32_t ms = 0; ms < 6000 && OverTheBoard().get() == &play; ms += 10) {
+        host->RunFramesFor(10, false);
+        ApplySwitch();
+    }
+    EXPECT_NE(OverTheBoard().get(), &play) << "the menu came";
 }
 
 TEST_F(GameMenuPresenterOnHostTest, TheTallysButtonsLeaveTheSolvedLevelForTheMainMenuOrTheRankScreen)
