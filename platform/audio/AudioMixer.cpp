@@ -739,7 +739,9 @@ void AudioMixer::MixChannelLocked(Channel& channel, float* accumulator, std::siz
 {
     std::size_t done = 0;
     while (done < frames && channel.state == ChannelState::Playing) {
-        const std::size_t piece = std::min(kMixPiece, frames - done);
+        // Unheard, only a sliding frequency needs short pieces: the gains do not matter.
+        const bool wholeRest = accumulator == nullptr && !channel.frequencySlide.active;
+        const std::size_t piece = wholeRest ? frames - done : std::min(kMixPiece, frames - done);
         float leftStart, rightStart, leftEnd, rightEnd;
         GainsOf(channel, leftStart, rightStart);
         const double step = channel.frequency / double(kOutputRate);
