@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/foundation/Rect.h"
@@ -8,6 +9,10 @@ namespace GFX {
 
 // The screen rectangles that changed in one redraw, in screen coordinates. No two of them overlap:
 // a rectangle that overlaps others swallows them into one bounding box. Lives for one redraw.
+//
+// The rectangles are filed in a coarse grid of cells, so adding one and clipping to a blitter look
+// only at the rectangles near it: a frame costs what changed in it, not blitters × rectangles. The
+// list order is the order of the last change (a grown box moves to the end), kept as a sequence number.
 class TDirtyRectList
 {
 public:
@@ -17,15 +22,43 @@ public:
     // Consecutive requests for the same clip rectangle reuse the previous result.
     const std::vector<TMyRect>& ClipTo(const TMyRect& clip);
 
-    const std::vector<TMyRect>& GetRects() const { return m_rects; }
-    bool IsEmpty() const { return m_rects.empty(); }
+    // In list order.
+    const std::vector<TMyRect>& GetRects() const;
+    bool IsEmpty() const { return m_liveCount == 0; }
 
 private:
-    std::vector<TMyRect> m_rects;
+    struct Entry
+    {
+        TMyRect rect;
+        uint64_t sequence = 0;
+        uint32_t visited = 0;
+        bool live = true;
+    };
+    struct CellRange
+    {
+        int32_t left = 0, top = 0, right = -1, bottom = -1;
+    };
+
+    static CellRange CellsOf(const TMyRect& rect);
+    // The live entries filed in the cells, each once.
+    void CollectNear(const CellRange& cells, uint32_t skip);
+    // The live entry overlapping the rectangle that comes first in list order, or none.
+    uint32_t FirstOverlapping(const TMyRect& rect, uint32_t skip);
+    // Files the entry in the cells of `range` that are not in `known`.
+    void File(uint32_t id, const CellRange& range, const CellRange& known);
+
+    std::vector<Entry> m_entries;
+    // Ids of entries by cell, row by row; dead entries are left in and skipped.
+    std::vector<std::vector<uint32_t>> m_cells;
+    std::vector<uint32_t> m_near;
+    uint32_t m_visit = 0;
+    uint64_t m_nextSequence = 0;
+    std::size_t m_liveCount = 0;
     TMyRect m_clipRect;
     // False until the first clip and after every add: the cached clipped list no longer holds.
     bool m_clipValid = false;
     std::vector<TMyRect> m_clipped;
+    mutable std::vector<TMyRect> m_ordered;
 };
 
 } // namespace GFX
