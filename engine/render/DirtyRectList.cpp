@@ -12,6 +12,8 @@ constexpr int32_t kCellShift = 5;
 constexpr int32_t kColumns = 64;
 constexpr int32_t kRows = 48;
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+// Up to this many rectangles a plain scan is cheaper than filing them.
+constexpr std::size_t kGridThreshold = 24;
 
 int32_t CellIndex(int32_t pixel, int32_t count)
 {
@@ -33,12 +35,18 @@ TDirtyRectList::CellRange TDirtyRectList::CellsOf(const TMyRect& rect)
 void TDirtyRectList::CollectNear(const CellRange& cells, uint32_t skip)
 {
     m_near.clear();
-    if (m_cells.empty())
+    if (m_cellHeads.empty()) {
+        for (uint32_t id = 0; id < m_entries.size(); ++id)
+            if (m_entries[id].live && id != skip)
+                m_near.push_back(id);
         return;
+    }
     ++m_visit;
     for (int32_t row = cells.top; row <= cells.bottom; ++row) {
         for (int32_t column = cells.left; column <= cells.right; ++column) {
-            for (const uint32_t id : m_cells[std::size_t(row * kColumns + column)]) {
+            for (uint32_t at = m_cellHeads[std::size_t(row * kColumns + column)]; at != kNone;
+                 at = m_filings[at].next) {
+                const uint32_t id = m_filings[at].id;
                 Entry& entry = m_entries[id];
                 if (!entry.live || entry.visited == m_visit || id == skip)
                     continue;
@@ -47,6 +55,14 @@ void TDirtyRectList::CollectNear(const CellRange& cells, uint32_t skip)
             }
         }
     }
+}
+
+void TDirtyRectList::BuildGrid()
+{
+    m_cellHeads.assign(std::size_t(kColumns * kRows), kNone);
+    for (uint32_t id = 0; id < m_entries.size(); ++id)
+        if (m_entries[id].live)
+            File(id, CellsOf(m_entries[id].rect), CellRange{});
 }
 
 uint32_t TDirtyRectList::FirstOverlapping(const TMyRect& rect, uint32_t skip)
@@ -63,13 +79,16 @@ uint32_t TDirtyRectList::FirstOverlapping(const TMyRect& rect, uint32_t skip)
 
 void TDirtyRectList::File(uint32_t id, const CellRange& range, const CellRange& known)
 {
-    if (m_cells.empty())
-        m_cells.resize(std::size_t(kColumns * kRows));
+    if (m_cellHeads.empty())
+        return;
     for (int32_t row = range.top; row <= range.bottom; ++row) {
         for (int32_t column = range.left; column <= range.right; ++column) {
             const bool filed = row >= known.top && row <= known.bottom && column >= known.left && column <= known.right;
-            if (!filed)
-                m_cells[std::size_t(row * kColumns + column)].push_back(id);
+            if (!filed) {
+                uint32_t& head = m_cellHeads[std::size_t(row * kColumns + column)];
+                m_filings.push_back(Filing{id, head});
+                head = uint32_t(m_filings.size() - 1);
+            }
         }
     }
 }
@@ -104,7 +123,10 @@ void TDirtyRectList::AddRect(const TMyRect& rect)
         carrier = uint32_t(m_entries.size());
         m_entries.push_back(Entry{merged});
         ++m_liveCount;
-        File(carrier, CellsOf(merged), CellRange{});
+        if (m_cellHeads.empty() && m_liveCount > kGridThreshold)
+            BuildGrid();
+        else
+            File(carrier, CellsOf(merged), CellRange{});
     } else {
         Entry& grown = m_entries[carrier];
         File(carrier, CellsOf(merged), CellsOf(grown.rect));
