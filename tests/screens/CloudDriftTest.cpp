@@ -19,12 +19,12 @@ TEST(CloudDriftTest, ProgressHoldsForAStepAndEveryLayerKeepsTheBeat)
         int32_t shownAt;
     };
     const Case cases[] = {
-        {0, 0}, {59, 0}, {60, 60}, {119, 60}, {120, 120}, {29999, 29940}, {30059, 0}, {30060, 60}, {90130, 120},
+        {0, 0}, {49, 0}, {50, 50}, {99, 50}, {100, 100}, {29999, 29950}, {30049, 0}, {30050, 50}, {90130, 100},
     };
     for (const Case& c : cases) {
         const long double factor = drift.GetFactor(TMyTime::PlusMilliseconds(start, c.at));
         EXPECT_NEAR(double(factor), c.shownAt / 30000.0, 1e-9) << c.at;
     }
     const auto copy = drift.Clone();
-    EXPECT_NEAR(double(copy->GetFactor(TMyTime::PlusMilliseconds(start, 90170))), 120 / 30000.0, 1e-9);
+    EXPECT_NEAR(double(copy->GetFactor(TMyTime::PlusMilliseconds(start, 90170))), 150 / 30000.0, 1e-9);
 }
