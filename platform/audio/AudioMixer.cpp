@@ -109,8 +109,12 @@ bool AudioMixer::Init(const InitOptions& options)
     }
     OutputKind kind = OutputKind::Offline;
     if (options.mode != OutputMode::Offline) {
-        m_output = AudioOutput::Open(
-            options.mode, [this](std::int16_t* interleaved, std::size_t frames) { MixInto(interleaved, frames); });
+        m_output = AudioOutput::Open(options.mode, [this](std::int16_t* interleaved, std::size_t frames) {
+            if (interleaved != nullptr)
+                MixInto(interleaved, frames);
+            else
+                SkipFrames(frames);
+        });
         kind = m_output->Kind();
     }
     {
@@ -625,6 +629,13 @@ void AudioMixer::MixInto(std::int16_t* interleaved, std::size_t frames)
     MixLocked(interleaved, frames);
 }
 
+void AudioMixer::SkipFrames(std::size_t frames)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_initialised && !m_paused)
+        AdvanceChannelsLocked(nullptr, frames);
+}
+
 std::uint64_t AudioMixer::GetMixedFrames() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -704,14 +715,7 @@ void AudioMixer::StopLocked(Channel& channel)
 void AudioMixer::MixLocked(std::int16_t* interleaved, std::size_t frames)
 {
     m_accumulator.assign(frames * 2, 0.0f);
-    for (auto& entry : m_channels) {
-        Channel& channel = entry.second;
-        if (channel.state == ChannelState::Playing)
-            MixChannelLocked(channel, m_accumulator.data(), frames);
-        else
-            AdvanceSlides(channel, frames);
-    }
-    m_mixedFrames += frames;
+    AdvanceChannelsLocked(m_accumulator.data(), frames);
     const float master = float(m_masterVolume) / 100.0f;
     for (std::size_t i = 0; i < frames * 2; ++i) {
         const float value = std::clamp(m_accumulator[i] * master, -32768.0f, 32767.0f);
@@ -719,21 +723,38 @@ void AudioMixer::MixLocked(std::int16_t* interleaved, std::size_t frames)
     }
 }
 
+void AudioMixer::AdvanceChannelsLocked(float* accumulator, std::size_t frames)
+{
+    for (auto& entry : m_channels) {
+        Channel& channel = entry.second;
+        if (channel.state == ChannelState::Playing)
+            MixChannelLocked(channel, accumulator, frames);
+        else
+            AdvanceSlides(channel, frames);
+    }
+    m_mixedFrames += frames;
+}
+
 void AudioMixer::MixChannelLocked(Channel& channel, float* accumulator, std::size_t frames)
 {
     std::size_t done = 0;
     while (done < frames && channel.state == ChannelState::Playing) {
-        const std::size_t piece = std::min(kMixPiece, frames - done);
+        // Unheard, only a sliding frequency needs short pieces: the gains do not matter.
+        const bool wholeRest = accumulator == nullptr && !channel.frequencySlide.active;
+        const std::size_t piece = wholeRest ? frames - done : std::min(kMixPiece, frames - done);
         float leftStart, rightStart, leftEnd, rightEnd;
         GainsOf(channel, leftStart, rightStart);
         const double step = channel.frequency / double(kOutputRate);
         AdvanceSlides(channel, piece);
         GainsOf(channel, leftEnd, rightEnd);
-        float* out = accumulator + done * 2;
-        if (channel.type == ChannelType::Sample)
-            MixSamplePiece(channel, out, piece, leftStart, rightStart, leftEnd, rightEnd, step);
+        if (accumulator == nullptr && channel.type == ChannelType::Sample)
+            SkipSamplePiece(channel, piece, step);
+        else if (accumulator == nullptr)
+            SkipModulePiece(channel, piece, step);
+        else if (channel.type == ChannelType::Sample)
+            MixSamplePiece(channel, accumulator + done * 2, piece, leftStart, rightStart, leftEnd, rightEnd, step);
         else
-            MixModulePiece(channel, out, piece, leftStart, rightStart, leftEnd, rightEnd, step);
+            MixModulePiece(channel, accumulator + done * 2, piece, leftStart, rightStart, leftEnd, rightEnd, step);
         done += piece;
     }
     if (done < frames)
@@ -819,6 +840,44 @@ std::size_t AudioMixer::MixModulePiece(Channel& channel, float* out, std::size_t
         channel.position -= double(consumed);
     }
     return i;
+}
+
+std::size_t AudioMixer::SkipSamplePiece(Channel& channel, std::size_t frames, double step)
+{
+    // Stepped frame by frame as MixSamplePiece does, so a sample ends on the same frame either way.
+    const auto total = double(channel.pcm->Frames());
+    for (std::size_t i = 0; i < frames; ++i) {
+        channel.position += step;
+        if (channel.position >= total) {
+            if (!channel.looping) {
+                StopLocked(channel);
+                return i + 1;
+            }
+            channel.position = std::fmod(channel.position, total);
+        }
+    }
+    return frames;
+}
+
+std::size_t AudioMixer::SkipModulePiece(Channel& channel, std::size_t frames, double step)
+{
+    const double end = channel.position + step * double(frames);
+    const std::size_t available = channel.pending.size() / 2;
+    const auto wanted = std::size_t(end);
+    if (wanted < available) {
+        channel.pending.erase(channel.pending.begin(), channel.pending.begin() + std::ptrdiff_t(wanted * 2));
+        channel.position = end - double(wanted);
+        return frames;
+    }
+    channel.pending.clear();
+    const std::size_t missing = wanted - available;
+    if (channel.moduleEnded || channel.module->Skip(missing) < missing) {
+        channel.moduleEnded = true;
+        StopLocked(channel);
+        return frames;
+    }
+    channel.position = end - double(wanted);
+    return frames;
 }
 
 void AudioMixer::GainsOf(const Channel& channel, float& left, float& right) const
