@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/model/Board.h"
-#include "game/model/BoardLooks.h"
 #include "game/model/HintPointer.h"
 #include "game/model/RowHint.h"
 
@@ -216,9 +215,6 @@ bool TNonoSolver::Solve(const TSolveOptions& options)
                 return true;
         }
         chosen->ResetDecidedCount();
-        if (!options.noFrameTicks)
-            if (TBoardLooks* looks = m_board->GetLooks())
-                looks->RunFrameTick();
     }
     bool solved = true;
     m_board->ForEachField(

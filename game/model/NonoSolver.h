@@ -23,10 +23,10 @@ struct TSolverStatistics
     std::string Text;
 };
 
-// How a solver run goes; the defaults make a plain run that ticks the board's frames.
+// How a solver run goes. The solver runs no frames: a screen shows its result when it is done.
 struct TSolveOptions
 {
-    // Leaves the board's looks alone between lines (generators, tools and tests run without a screen).
+    // No longer changes anything (the solver never ticks frames); kept while callers still name it.
     bool noFrameTicks = false;
     // Starts from the marks the fields carry instead of from nothing.
     bool seedFromMarks = false;

@@ -118,9 +118,9 @@ bool TCollapsePlay::ProcessCollapseQueue()
             board.CollapseLine(entry.index, entry.horizontal);
         // Each further line follows when the player has seen this one go.
         if (!m_queue.IsEmpty())
-            if (TBoardLooks* looks = board.GetLooks())
-                looks->RunFramesFor(kLineCollapseMs);
+            TBoardView(board).HoldFor(kLineCollapseMs);
     }
+    TBoardView(board).PlayOut();
     board.RebuildLines();
     TBoardView(board).CreateFieldBlitters();
     TileInRefilledFields();
