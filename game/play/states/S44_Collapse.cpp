@@ -246,7 +246,8 @@ void S44_Collapse::OpenGameMenu()
     if (IsProfessorUp())
         DismissProfessor(true);
     if (TGemCounter* counter = GetGemCounter())
-        counter->FlyUp(1100, false, true);
+        if (const int32_t countOut = counter->FlyUp(1100, false, true); countOut > 0 && host != nullptr)
+            host->RunFramesFor(countOut, false);
     TBoard& board = GetBoard();
     TBoardView(board).ChangeFieldStatesAnimated(10 + int32_t(uint32_t(DrawRandomNumber()) % 6), GFX::TMyTime::Now(),
                                                 -1);
