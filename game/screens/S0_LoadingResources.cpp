@@ -75,17 +75,35 @@ void S0_LoadingResources::OnEnter()
     // The arcade's high-score gems join here with the game screens ("highscoregems.krc", at 0.4 of
     // the scale).
 
+    // The window stays up for its least time from when it appeared; the main loop's frames count
+    // the rest down.
+    const GFX::TMyTime end = GFX::TMyTime::PlusMilliseconds(start, kMinimumMilliseconds);
+    m_holding.Clear();
+    m_holding.Wait([end] { return int32_t(end.ToMilliseconds() - GFX::TMyTime::Now().ToMilliseconds()); });
+    m_holding.Do([this] { HandOver(); });
     // A quit asked for while the pictures load has put the farewell in line already; handing over
     // to the successor would put it out of line again, and the game would never end.
-    auto superseded = [this, host] {
-        const GFX::TMenuStateManager* manager = GetMenuStateManager();
-        return host->IsQuitRequested() || (manager != nullptr && manager->HasPendingSwitch());
-    };
-    const GFX::TMyTime end = GFX::TMyTime::PlusMilliseconds(start, kMinimumMilliseconds);
-    while (GFX::TMyTime::Now() < end && !superseded())
-        host->RunFramesFor(50, false);
+    m_holding.StopWhen([this] { return IsSuperseded(); });
+    m_holding.Start();
+}
 
-    if (superseded())
+void S0_LoadingResources::OnLeave(bool& keepScreen)
+{
+    TSimpleMenuState::OnLeave(keepScreen);
+    m_holding.Stop();
+}
+
+bool S0_LoadingResources::IsSuperseded() const
+{
+    const GFX::TGameBase* host = GetScreenHost();
+    const GFX::TMenuStateManager* manager = GetMenuStateManager();
+    return (host != nullptr && host->IsQuitRequested()) || (manager != nullptr && manager->HasPendingSwitch());
+}
+
+void S0_LoadingResources::HandOver()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (host == nullptr)
         return;
     GFX::StartupTimeline::Mark("loading screen held");
     // Gone at once, without a fade; leaving the state takes it out of the tree.
@@ -99,6 +117,7 @@ void S0_LoadingResources::OnEnter()
     }
     if (TAbstractStateManager* manager = GetManager())
         manager->ChangeState(m_successor);
+    host->RequestFrameBy(GFX::TMyTime::Now());
 }
 
 } // namespace NoNo

@@ -367,7 +367,6 @@ void S3_MainMenu::OpenArcade()
 void S3_MainMenu::OnLeave(bool& keepScreen)
 {
     GFX::TCompositeBlitter* screen = GetScreen();
-    GFX::TGameBase* host = GetScreenHost();
     if (screen != nullptr && !screen->IsObsolete()) {
         keepScreen = true;
         m_elements.menu->FadeOutDelayed(150, 0);
@@ -381,12 +380,12 @@ void S3_MainMenu::OnLeave(bool& keepScreen)
                 GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorUpY)),
                 GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorDownY)),
                 std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 1, 0, 1)));
+            // The frames walk him off: the box that comes next opens at once, in front of him.
             PlayScreenSample("professor-disappear.ogg");
-            if (host != nullptr)
-                host->RunFramesFor(500, false);
         }
         return;
     }
+    GFX::TGameBase* host = GetScreenHost();
     TSoundPlayer* sound = host != nullptr ? host->GetSoundPlayer() : nullptr;
     if (sound == nullptr)
         return;

@@ -172,6 +172,18 @@ protected:
         return Manager().GetCurrentState();
     }
 
+    // Runs the main loop's frames until the current state asks for a switch, at most the limit on the
+    // frame clock, and lets the switch take effect; the milliseconds the frames took.
+    uint32_t SwitchOnFrames(uint32_t limitMs = 5000)
+    {
+        const uint32_t start = menutest::GetFakeTicks();
+        while (!Manager().HasPendingSwitch() && menutest::GetFakeTicks() - start < limitMs)
+            host->DoFrame(false, true, false);
+        const uint32_t taken = menutest::GetFakeTicks() - start;
+        ApplySwitch();
+        return taken;
+    }
+
     // A click on the middle of the blitter through the host's event pump.
     void ClickOn(GFX::TBlitter& blitter)
     {
@@ -236,7 +248,15 @@ TEST_F(PagesFlowTest, AScriptedRunAcrossTheFirstTemplesEnd)
     });
     Enter(NoNo::MakeFlowState(afterBonus));
     EXPECT_EQ(PageName(), "s160_comic_a");
+    auto* comic = CurrentAs<NoNo::S80_StoryAndHelpScreens>();
     Command("next");
+    // The bubble goes first, and the next page comes once a frame has shown the comic without it;
+    // a second press meanwhile goes nowhere.
+    ASSERT_EQ(CurrentAs<NoNo::S80_StoryAndHelpScreens>(), comic);
+    EXPECT_FALSE(comic->GetBlitter("speechbubble")->IsVisible());
+    comic->OnCommand(GFX::TUserInteractionEvent{}, "next");
+    EXPECT_FALSE(Manager().HasPendingSwitch());
+    EXPECT_LE(SwitchOnFrames(), 20u);
     EXPECT_EQ(PageName(), "s160_comic_b");
     Command("next");
     EXPECT_EQ(templeModes, std::vector<uint32_t>{2});
@@ -296,6 +316,8 @@ TEST_F(PagesFlowTest, TheFinaleLeadsThroughTheEndAndTheCreditsBackToTheMainMenu)
     EXPECT_LT(credits->GetCreditsText()->GetPosition().y, host->GetScreenSurface()->GetHeight());
 
     Command("anything");
+    EXPECT_FALSE(credits->GetScreen()->IsVisible()) << "the credits go at once";
+    EXPECT_GE(SwitchOnFrames(), uint32_t(NoNo::S200_Credits::kQuietMilliseconds));
     EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
 }
 
@@ -309,7 +331,13 @@ TEST_F(PagesFlowTest, TheCreditsReturnToTheMainMenuByThemselves)
     ASSERT_NE(credits->FindTimer(0), nullptr);
     EXPECT_EQ(credits->FindTimer(0)->GetPeriod().ToMilliseconds(), timing.stayMilliseconds);
     credits->OnTimer(GFX::TMyTime::Now(), 0);
-    ApplySwitch();
+    // A quiet moment, then the main menu; a click meanwhile changes nothing.
+    host->RunFramesFor(NoNo::S200_Credits::kQuietMilliseconds / 2, false);
+    credits->OnCommand(GFX::TUserInteractionEvent{}, "anything");
+    EXPECT_FALSE(Manager().HasPendingSwitch());
+    const uint32_t rest = SwitchOnFrames();
+    EXPECT_GE(rest, uint32_t(NoNo::S200_Credits::kQuietMilliseconds / 2) - 10);
+    EXPECT_LE(rest, uint32_t(NoNo::S200_Credits::kQuietMilliseconds / 2) + 20);
     EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
 }
 
@@ -369,7 +397,7 @@ TEST_F(PagesFlowTest, TheCreditsAreSkippedByAClickAnywhereOrEscape)
         SDL_Event event = c.event;
         ASSERT_EQ(SDL_PushEvent(&event), 0);
         host->ProcessEvents();
-        ApplySwitch();
+        EXPECT_GE(SwitchOnFrames(), uint32_t(NoNo::S200_Credits::kQuietMilliseconds));
         EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
     }
 }

@@ -248,7 +248,6 @@ void S44_Collapse::OpenGameMenu()
     play.SetGameOver(true);
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->FadeOutSample("ticktock.ogg", 10);
-
     TBoard& board = GetBoard();
     const auto fieldsBusy = [&board] { return TBoardView(board).HasRunningFieldAnimations(); };
     m_menuOpening.Clear();

@@ -143,11 +143,12 @@ bool TStageChangeSequence::SweepAway(bool waitForSweep)
         m_step = TStep::Finished;
         return true;
     }
+    int32_t countOut = 0;
     if (TGemCounter* counter = m_screen.GetGemCounter())
-        counter->FlyUp(1100, false, true);
+        countOut = counter->FlyUp(1100, false, true);
     m_step = TStep::NextStageName;
     m_clock.Restart();
-    m_clock.WaitFor(800);
+    m_clock.WaitFor(countOut + 800);
     return true;
 }
 
