@@ -425,23 +425,28 @@ TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToThe
     }
 }
 
-TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileAnotherHandlerRunsItsFrames)
+TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileATrapGoesOff)
 {
     NoNo::S41_Regular& play = StartLevel();
     NoNo::TGameMenuPresenter presenter(play);
-    // A click on the trap: the trap goes off in frames of the click's own.
+    // A click on the trap: the trap goes off on the frames, and the menu is asked for meanwhile.
+    const GFX::TMyPoint trap = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
+    ClickAt({trap.x, trap.y, 1, 1});
+    bool over = false;
+    play.AfterMishap([&over] { over = true; });
     bool asked = false;
     GFX::TTrackableListener watch;
     host->ConnectFrameListener(&watch, [&] {
-        if (!asked && host->GetNestingDepth() > 1) {
+        if (!asked && !over) {
             asked = true;
             presenter.Open();
         }
     });
-    const GFX::TMyPoint trap = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
-    ClickAt({trap.x, trap.y, 1, 1});
+    for (int32_t waited = 0; !over && waited < 5000; waited += 50)
+        host->RunFramesFor(50, false);
     watch.DisconnectAll(false);
     ASSERT_TRUE(asked);
+    ASSERT_TRUE(over);
     ASSERT_TRUE(play.GetBoard().GetField(1, 0)->IsTrapRevealed());
     host->RunFramesFor(1000, false);
     EXPECT_EQ(OverTheBoard().get(), &play) << "no menu came";
