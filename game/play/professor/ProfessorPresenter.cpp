@@ -278,8 +278,10 @@ void TProfessorPresenter::SpeakInBubble(GFX::TCompositeBlitter& professor, const
 
 void TProfessorPresenter::Dismiss(bool wait, TThen then)
 {
-    if (m_rise.IsRunning()) {
-        m_leaveWhenUp = m_leaveWhenUp.value_or(false) || wait;
+    // A close given during his rise sends him off once he stands; the rules' own leaves (a countdown
+    // that ran out, wait) pass a professor who has not yet appeared, as they always have.
+    if (m_rise.IsRunning() && !wait) {
+        m_leaveWhenUp = false;
         if (then)
             m_whenGone.push_back(std::move(then));
         return;

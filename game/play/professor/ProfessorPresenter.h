@@ -68,9 +68,9 @@ public:
               TThen then = {});
     // He says the text, rising first when he is not up; during his rise he says it once he stands.
     void Say(const std::string& text, bool closeButtons, bool professorButton, TThen then = {});
-    // He leaves once he has fully appeared (asked during his rise: as soon as he stands). With wait his
-    // leaving keeps the clock and the board his for kLeavingMs; a leave without wait meanwhile ends
-    // that at once. then runs once he has let go (at once when he is not up).
+    // He leaves once he has fully appeared (a close without wait given during his rise: as soon as he
+    // stands). With wait his leaving keeps the clock and the board his for kLeavingMs; a leave without
+    // wait meanwhile ends that at once. then runs once he has let go (at once when he does not leave).
     void Dismiss(bool wait, TThen then = {});
     bool IsUp() const { return m_professor != nullptr; }
     // His screen while he stands in it: what it holds goes when he does. Null while he is away or

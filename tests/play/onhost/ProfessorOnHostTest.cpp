@@ -251,7 +251,8 @@ protected:
                     << " covers the board at " << piece.origin.x << "," << piece.origin.y;
         }
         play.DismissProfessor(true);
-        host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
+        // As long as his leaving keeps the board: the greeting's countdown runs on meanwhile.
+        host->RunFramesFor(NoNo::TProfessorPresenter::kLeavingMs, false);
     }
 
     testsupport::ScopedEnvironment screenSize{GFX::kScreenSizeVariable, GetParam().screenSize};
