@@ -40,7 +40,7 @@ void TGameMenuPresenter::Open()
     TLevelPlay& play = *m_screen.m_play;
     // Not over a level's end, which the board's sweeps belong to.
     if (m_screen.GetManager() == nullptr || m_opening.IsRunning() || m_screen.m_finishing ||
-        play.GetLevelEnd() != TLevelEnd::Running)
+        play.GetLevelEnd() != TLevelEnd::Running || m_screen.m_mishaps.IsPlaying())
         return;
     // The professor leaving gives the board back to play: the menu takes it from him.
     const bool professorUp = m_screen.IsProfessorUp();

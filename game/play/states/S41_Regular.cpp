@@ -77,8 +77,7 @@ S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, boo
 
 S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay,
                          const char* screenName)
-    : TSimpleMenuState(screenName), m_owner(owner), m_board(std::move(board)),
-      m_time([this](int32_t milliseconds, bool pumpEvents) { RunFrames(milliseconds, pumpEvents); })
+    : TSimpleMenuState(screenName), m_owner(owner), m_board(std::move(board))
 {
     // A play-test of the editor plays on a copy of the player: nothing of the real profile changes.
     if (IsEditorPlayTest()) {
@@ -224,6 +223,7 @@ void S41_Regular::OnLeave(bool& keepScreen)
     if (!keepScreen) {
         TBoardView(*m_board).RemoveAllVisuals();
         m_time.Forget();
+        m_mishaps.Forget();
         // The screen goes with its elements.
         m_hud.Attach(nullptr);
         m_time.Attach(nullptr, nullptr);

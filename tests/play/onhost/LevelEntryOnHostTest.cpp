@@ -326,6 +326,8 @@ TEST_F(LevelEntryOnHostTest, TheProfessorRemindsOfDraggingAndOfTheRightButtonEve
         EXPECT_EQ(play.GetPlay().IsGameOver(), c.said != Nothing) << "he holds the board while he reminds";
         if (c.said != Nothing) {
             play.DismissProfessor(true);
+            EXPECT_TRUE(play.GetPlay().IsGameOver()) << "he holds it while he leaves";
+            host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
             EXPECT_FALSE(play.GetPlay().IsGameOver()) << "closed, he gives the board back";
         }
         host->GetStateManager().Stop();

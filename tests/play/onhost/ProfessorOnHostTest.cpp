@@ -109,6 +109,7 @@ TEST_F(GameScreenOnHostProfessorTest, HisBubbleLiesOnTheScreenForAFieldAtEveryCo
         EXPECT_EQ(play.GetPlay().GetProgress().secondsLeft, secondsLeft) << "the clock stands while he holds the board";
 
         play.DismissProfessor(true);
+        host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
         EXPECT_FALSE(play.GetPlay().IsClockPaused());
     }
 }
@@ -158,6 +159,7 @@ TEST_F(GameScreenOnHostProfessorTest, PictureOfAGermanExplanationWithItsNumbers)
     host->RunFramesFor(1500, false);
     SaveScreenshot(*host->GetScreenSurface(), "s41_explanation_de_column-" + Size());
     play.DismissProfessor(true);
+    host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
     // Row 2 (3) with two of its three gems dug out: one gem and one field are left.
     for (int32_t x = 0; x < 8; ++x)
         board.GetField(x, 2)->SetMark(!board.GetField(x, 2)->IsGem() ? NoNo::kMarkEmpty
@@ -249,6 +251,8 @@ protected:
                     << " covers the board at " << piece.origin.x << "," << piece.origin.y;
         }
         play.DismissProfessor(true);
+        // As long as his leaving keeps the board: the greeting's countdown runs on meanwhile.
+        host->RunFramesFor(NoNo::TProfessorPresenter::kLeavingMs, false);
     }
 
     testsupport::ScopedEnvironment screenSize{GFX::kScreenSizeVariable, GetParam().screenSize};
