@@ -420,8 +420,10 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     // starts no ending: that waits for the handler to finish.
     const GFX::TReentryGuard handler(m_handlerRunning);
     const bool inside = !handler.Entered();
+    // A trap or the glue's flight still playing: the level ends once it has played out.
+    const bool mishapPlaying = m_mishaps.IsPlaying();
     if (timerId == kClockTimer && m_play->GetLevelEnd() == TLevelEnd::GlueUsedUp && !m_endHandled) {
-        if (inside)
+        if (inside || mishapPlaying)
             return;
         m_endHandled = true;
         m_lostEnding = TLostLevelEnding::AfterGlueUsedUp(*this);
@@ -441,7 +443,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const bool solved = m_board->IsSolved();
     m_play->ApplyDueAutoSolves(now);
-    if (!solved || m_board->GetGameMode() != gmS41_Regular || inside)
+    if (!solved || m_board->GetGameMode() != gmS41_Regular || inside || mishapPlaying)
         return;
     m_finishing = true;
     m_levelFinish = std::make_unique<TLevelFinish>(*this);

@@ -8,6 +8,7 @@
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
 #include "game/boardview/BoardView.h"
+#include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/SolutionReveal.h"
 #include "game/play/states/S41_Regular.h"
@@ -65,6 +66,8 @@ std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(S41_Regular& sc
     TTimedSteps& steps = ending->m_steps;
     // Nothing the player does reaches the level any more.
     screen.DisconnectAll(false);
+    // The professor, up when the time ran out, leaves before the banner is taken down.
+    steps.WaitWhile([&screen] { return screen.IsProfessorLeaving(); }, 2 * TProfessorPresenter::kLeavingMs);
     ending->WaitForBoard();
     steps.Do([&screen] {
         if (GFX::TBlitter* clock = screen.Find("timelcd"))
