@@ -119,9 +119,7 @@ void TDeveloperKeys::PlayGlints(TGemCounter& counter)
 
 void TDeveloperKeys::ShowBoardAgain(S41_Regular& screen)
 {
-    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(screen.GetBlitter("jewels", false, true));
-    if (parent == nullptr)
-        parent = screen.GetScreen();
+    GFX::TCompositeBlitter* parent = screen.BoardLayer();
     if (parent == nullptr)
         return;
     TBoardView(screen.GetBoard())

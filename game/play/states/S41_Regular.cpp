@@ -98,6 +98,11 @@ TProfileState* S41_Regular::PlayerProfile() const
     return m_testProfile ? m_testProfile.get() : GetCurrentProfileState();
 }
 
+GFX::TCompositeBlitter* S41_Regular::BoardLayer() const
+{
+    return m_elements.jewels != nullptr ? m_elements.jewels : GetScreen();
+}
+
 GFX::TBlitter* S41_Regular::Find(const std::string& tag) const
 {
     if (GetScreen() == nullptr)
@@ -164,7 +169,6 @@ void S41_Regular::LookUpScreen(bool threePots)
     m_elements = TRegularScreenElements::Look(
         *GetScreen(), GetScreenName(),
         gameScreen ? TRegularScreenElements::TNeed::Every : TRegularScreenElements::TNeed::WhatIsThere, threePots);
-    m_jewels = m_elements.jewels;
     m_places = TGameScreenPlaces::Read();
     m_hud.Attach(&m_elements);
     m_time.Attach(&m_elements, m_places ? &*m_places : nullptr);
@@ -226,7 +230,6 @@ void S41_Regular::OnLeave(bool& keepScreen)
         m_hud.Attach(nullptr);
         m_time.Attach(nullptr, nullptr);
         m_elements = {};
-        m_jewels = nullptr;
     }
     m_professor.Forget();
     m_banner = nullptr;
@@ -240,7 +243,7 @@ void S41_Regular::OnLeave(bool& keepScreen)
 
 void S41_Regular::CreateBoard()
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr)
         return;
     EnsureBoardLooks();
@@ -251,7 +254,7 @@ void S41_Regular::CreateBoard()
 
 void S41_Regular::PlaceBoardAgain(int32_t sweep)
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr || m_board->GetWidth() <= 0 || m_board->GetHeight() <= 0)
         return;
     EnsureBoardLooks();
@@ -504,7 +507,7 @@ void S41_Regular::TimeLapseMoved(int32_t seconds, int32_t durationMs)
 
 void S41_Regular::CreateGemCounter(bool withFound)
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr || !m_places)
         return;
     m_gemCounter = TGemPile::Make(*m_places, m_board->CountGems());
@@ -517,15 +520,15 @@ void S41_Regular::ClearBoardLayer()
     m_gemCounter.reset();
     // The board's own pieces leave through its view, which forgets them; the rest of the layer goes with them.
     TBoardView(*m_board).RemoveAllVisuals();
-    if (m_jewels == nullptr)
+    if (m_elements.jewels == nullptr)
         return;
-    m_jewels->RemoveAllChildren();
-    m_jewels->DeleteObsoleteChildren();
+    m_elements.jewels->RemoveAllChildren();
+    m_elements.jewels->DeleteObsoleteChildren();
 }
 
 void S41_Regular::RestoreFoundGems()
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (!m_gemCounter || parent == nullptr)
         return;
     if (TGemPile::Restore(*m_gemCounter, *m_board, *parent))
@@ -537,7 +540,7 @@ void S41_Regular::PlayGemEffects(TBoardField& field)
     GFX::TCompositeBlitter* screen = GetScreen();
     if (!m_gemCounter || screen == nullptr)
         return;
-    TGemPile::Fly(*m_gemCounter, field, *m_board, *screen, m_jewels != nullptr ? *m_jewels : *screen);
+    TGemPile::Fly(*m_gemCounter, field, *m_board, *screen, *BoardLayer());
     m_decorations.StartGemGlows();
 }
 

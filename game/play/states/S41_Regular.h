@@ -73,6 +73,9 @@ public:
     THudCounters& GetHud() { return m_hud; }
     // The screen's elements as looked up at entry; empty while the state has no screen.
     const TRegularScreenElements& GetScreenElements() const { return m_elements; }
+    // Where the board and its gem pile are drawn: the board's own layer, else the whole screen; null
+    // while the state has no screen.
+    GFX::TCompositeBlitter* BoardLayer() const;
     // The current player's profile; during a play-test of the level editor a scratch copy of it,
     // so that the test changes nothing of the player's.
     TProfileState* PlayerProfile() const;
@@ -247,7 +250,6 @@ private:
     std::unique_ptr<TGemCounter> m_gemCounter;
     std::unique_ptr<TLevelPlay> m_play;
     std::shared_ptr<TBoardVisuals> m_visuals;
-    GFX::TCompositeBlitter* m_jewels = nullptr;
     // Empty while the state has no screen.
     TRegularScreenElements m_elements;
     std::optional<TGameScreenPlaces> m_places;

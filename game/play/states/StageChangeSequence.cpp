@@ -166,8 +166,7 @@ void TStageChangeSequence::PlaceNewBoard()
     TBoard& board = m_screen.GetBoard();
     if (m_next != nullptr)
         m_next->FadeOutDelayed(200, 0);
-    if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(m_screen.Find("leveldimensions")))
-        dimensions->SetText(THudCounters::BoardSizeText(board.GetWidth(), board.GetHeight()));
+    m_screen.GetHud().ShowBoardSize(board.GetWidth(), board.GetHeight());
     // From the stage of small fields on, the tiles are painted once more at their smaller size;
     // nothing under the board's element may still draw from the larger pictures.
     if (m_plan.switchToSmallFields) {
@@ -177,10 +176,7 @@ void TStageChangeSequence::PlaceNewBoard()
     }
     m_screen.CreateGemCounter();
     board.SetFieldsDisplayMode(kDisplayPlay);
-    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(m_screen.Find("jewels"));
-    if (parent == nullptr)
-        parent = m_screen.GetScreen();
-    if (parent != nullptr)
+    if (GFX::TCompositeBlitter* parent = m_screen.BoardLayer())
         TBoardView(board).ShowOnScreen(
             m_screen.GetBoardArea(), parent, m_plan.boardStyle - 10,
             {.colourSet = m_screen.GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});

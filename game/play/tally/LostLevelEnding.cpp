@@ -7,6 +7,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/SolutionReveal.h"
@@ -68,7 +69,7 @@ std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(S41_Regular& sc
     screen.DisconnectAll(false);
     ending->WaitForBoard();
     steps.Do([&screen] {
-        if (GFX::TBlitter* clock = screen.Find("timelcd"))
+        if (GFX::TBlitter* clock = screen.GetScreenElements().time)
             clock->SetAlpha(0.0f);
         if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
             sound->FadeOutSample("ticktock.ogg", 10);
