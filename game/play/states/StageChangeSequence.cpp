@@ -8,6 +8,7 @@
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
+#include "engine/foundation/LogFile.h"
 #include "engine/foundation/ReentryGuard.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -46,8 +47,10 @@ void TStageChangeSequence::Start()
             m_extra = new GFX::TLCDBlitter(m_plan.extraSeconds, GFX::TLCDDisplayMode::NecessaryOnly, 1, "bigrio",
                                            m_texts, 1, at(580, 334), GFX::THotspot::LeftMiddle);
             new GFX::TFontBlitter(m_next, 1, "bigrio", m_plan.nextStageText, at(433, 200), GFX::THotspot::TopMiddle);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // Without the font the stage still changes; only its words are missing.
+            if (TMainLogFile* log = TMainLogFile::GetSingleton())
+                log->WriteLine(std::string("The stage change shows no words: ") + error.what());
         }
         // The next stage's name waits unseen until the completed stage's words have gone.
         m_next->Hide(0);
