@@ -27,7 +27,6 @@
 #include "game/play/effects/OwlBurst.h"
 #include "game/play/effects/RisingAmount.h"
 #include "game/play/effects/StageBanner.h"
-#include "game/play/effects/SwipeGlowSweep.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/rules/GameKeys.h"
 #include "game/play/rules/PlayRules.h"
@@ -565,15 +564,6 @@ void S41_Regular::OwlRevealed(TBoardField& field)
 {
     if (GFX::TCompositeBlitter* screen = GetScreen())
         TOwlBurst::Start(*screen, field.GetFieldPosition(), m_board->GetCellSize(), GetScreenScale());
-}
-
-GFX::TBlitter* S41_Regular::PlaySwipeGlow(const GFX::TMyPoint& from, const GFX::TMyPoint& to, int32_t durationMs,
-                                          int32_t lineLength, float rate)
-{
-    GFX::TCompositeBlitter* screen = GetScreen();
-    if (screen == nullptr)
-        return nullptr;
-    return TSwipeGlowSweep::Play(*screen, from, to, durationMs, lineLength, rate);
 }
 
 void S41_Regular::WritePlayerLog(const std::string& line)
