@@ -65,8 +65,7 @@ void TBoardVisuals::HintFading(TRowHint& hint)
 
 float TBoardVisuals::GetSurfaceScale() const
 {
-    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+    return GFX::CurrentSurfaceScale();
 }
 
 void TBoardVisuals::GridReplacing(TBoard& board)
