@@ -275,6 +275,7 @@ void RecordUncaughtException()
     } catch (const std::exception& exception) {
         g_terminateNote.Append(": ").Append(exception.what());
     } catch (...) {
+        // No standard exception: its type alone goes into the note.
     }
 }
 
@@ -285,6 +286,7 @@ void RecordUncaughtException()
         try {
             reported = g_hooks.isCurrentExceptionReported();
         } catch (...) {
+            // A question that fails counts as not reported: a second report beats none.
         }
     }
     if (reported) {
@@ -294,6 +296,7 @@ void RecordUncaughtException()
         try {
             RecordUncaughtException();
         } catch (...) {
+            // The abort below still leaves the crash handler's own report.
         }
     }
     std::abort();

@@ -35,11 +35,7 @@ constexpr float kColourScaleTolerance = 0.03f;
 class TPlainLooks final : public TBoardViewLooks
 {
 public:
-    float GetSurfaceScale() const override
-    {
-        const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-        return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
-    }
+    float GetSurfaceScale() const override { return GFX::CurrentSurfaceScale(); }
 };
 
 TBoardViewLooks& Plain()

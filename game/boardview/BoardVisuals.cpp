@@ -150,19 +150,6 @@ void TBoardVisuals::RevealTrap(TBoardField& field)
             Eased("trap-glow-anim", GFX::TMyTime::Now(), m_trapGlowMs, kEaseIn, kOnceBackwards));
 }
 
-namespace {
-
-// Emits one batch at once, then emits no more and goes with its last particle.
-void Burst(GFX::TParticleBlitter& blitter)
-{
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    blitter.SetLastUpdateTime(GFX::TMyTime::PlusMilliseconds(now, -1));
-    blitter.AdvanceTo(now, false);
-    blitter.Stop();
-}
-
-} // namespace
-
 void TBoardVisuals::BreakTile(TBoardField& field)
 {
     const std::string sound = ShatterSound(field);
@@ -201,7 +188,7 @@ void TBoardVisuals::ShatterTile(TBoardField& field, const std::string& sound)
         GameParticles::TKindTuning{.emission = static_cast<float>(setup.fragmentRate)});
     fragmentLayer->AddEmitter(std::make_shared<GFX::TRandomRectParticleEmitter>(cell, cell));
     fragments->AddLayer(fragmentLayer);
-    Burst(*fragments);
+    fragments->Burst();
 
     auto* dust = new GFX::TParticleBlitter(tile->GetParent(), 15,
                                            std::make_unique<GFX::TStandingMotor>(field.GetFieldPosition()));
@@ -210,7 +197,7 @@ void TBoardVisuals::ShatterTile(TBoardField& field, const std::string& sound)
     dustLayer->AddEmitter(std::make_shared<GFX::TConsistentGridParticleEmitter>(
         setup.gridCount, setup.gridSpacing, GFX::TMyPoint(setup.gridCentre, setup.gridCentre)));
     dust->AddLayer(dustLayer);
-    Burst(*dust);
+    dust->Burst();
 }
 
 void TBoardVisuals::PlaySound(const std::string& name)

@@ -86,8 +86,7 @@ void TBoardVisuals::HintFading(TRowHint& hint)
 
 float TBoardVisuals::GetSurfaceScale() const
 {
-    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+    return GFX::CurrentSurfaceScale();
 }
 
 // A grid built anew ends what still plays of the old one first.

@@ -436,6 +436,52 @@ TEST_F(PagesFlowTest, TheRankScreenPromotesOnceAndStepsThroughTheRanksWithTheArr
     EXPECT_EQ(Manager().GetCurrentState(), first) << "no rank below the first";
 }
 
+// "next" on the rank-up screen leads on as the level behind it would have led on when left for the board.
+TEST_F(PagesFlowTest, TheRankScreenLeadsOnAsTheLevelBehindItWould)
+{
+    const struct Case
+    {
+        const char* name;
+        int32_t solved;
+        int32_t marker;
+        int32_t totalScore;
+        int32_t rank;
+        std::string page;   // the page that follows, if one does
+        int32_t templeMode; // the temple screen's mode, if it follows; else -1
+        bool rankingAgain;
+    } cases[] = {
+        {"the quest's end", 210, 15, 0, 3, "s170_comic", -1, false},
+        {"the quest's end comes before a promotion", 210, 15, 5000, 3, "s170_comic", -1, false},
+        {"another promotion", 20, 1, 5000, 3, "", -1, true},
+        {"no promotion beyond the last rank", 28, 2, 5000, 29, "", 2, false},
+        {"the first temple's comic", 14, 1, 0, 3, "s160_comic_a", -1, false},
+        {"a marked temple's end", 28, 2, 0, 3, "", 2, false},
+        {"before the first level", 0, 0, 0, 3, "", 0, false},
+        {"a temple's end not marked yet", 28, 1, 0, 3, "s87_bonuslevel", -1, false},
+    };
+    NoNo::TProfileState& profile = Profile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile.totalScore = 0;
+        profile.nextRankScore = 1000;
+        auto ranking = Enter(std::make_shared<NoNo::S90_Ranking>());
+        ASSERT_FALSE(ranking->IsPromotion());
+        profile.levelsSolved = c.solved;
+        profile.currentLevel = c.solved;
+        profile.templeReached = c.marker;
+        profile.totalScore = c.totalScore;
+        profile.rank = c.rank;
+        templeModes.clear();
+        Command("next");
+        EXPECT_EQ(PageName(), c.page.empty() ? "(no page)" : c.page);
+        const std::vector<uint32_t> expectedModes =
+            c.templeMode >= 0 ? std::vector<uint32_t>{uint32_t(c.templeMode)} : std::vector<uint32_t>{};
+        EXPECT_EQ(templeModes, expectedModes);
+        auto* next = CurrentAs<NoNo::S90_Ranking>();
+        EXPECT_EQ(next != nullptr && next != ranking.get(), c.rankingAgain);
+    }
+}
+
 TEST_F(PagesFlowTest, TheHighScoreTablePlacesAGoodEntryAndNamesAPoorOne)
 {
     const TRealTimeTicker ticker;

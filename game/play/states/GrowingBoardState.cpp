@@ -2,7 +2,6 @@
 
 #include "engine/foundation/MyTime.h"
 #include "engine/render/CompositeBlitter.h"
-#include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/play/hud/HudCounters.h"
@@ -56,14 +55,13 @@ bool TGrowingBoardState::PlaceGrownBoard()
     // pictures, gems included, so whatever the last board left on its layer (the gems on the
     // counter, glitter, shards, falling pieces) goes first; where the board shares its layer with
     // the rest of the screen it keeps its scale.
-    auto* jewels = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
+    GFX::TCompositeBlitter* jewels = GetScreenElements().jewels;
     const bool ownLayer = jewels != nullptr && jewels == parent;
     if (ownLayer)
         ClearBoardLayer();
     TBoardView(board).Draw(GetBoardArea(), parent, {.colourSet = GetBoardKind(), .keepScale = !ownLayer});
     CreateGemCounter();
-    if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
-        dimensions->SetText(THudCounters::BoardSizeText(board.GetWidth(), board.GetHeight()));
+    GetHud().ShowBoardSize(board.GetWidth(), board.GetHeight());
     return true;
 }
 

@@ -28,7 +28,6 @@
 #include "game/play/effects/OwlBurst.h"
 #include "game/play/effects/RisingAmount.h"
 #include "game/play/effects/StageBanner.h"
-#include "game/play/effects/SwipeGlowSweep.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/rules/GameKeys.h"
 #include "game/play/rules/PlayRules.h"
@@ -98,6 +97,11 @@ TProfileState* S41_Regular::PlayerProfile() const
     return m_testProfile ? m_testProfile.get() : GetCurrentProfileState();
 }
 
+GFX::TCompositeBlitter* S41_Regular::BoardLayer() const
+{
+    return m_elements.jewels != nullptr ? m_elements.jewels : GetScreen();
+}
+
 GFX::TBlitter* S41_Regular::Find(const std::string& tag) const
 {
     if (GetScreen() == nullptr)
@@ -164,7 +168,6 @@ void S41_Regular::LookUpScreen(bool threePots)
     m_elements = TRegularScreenElements::Look(
         *GetScreen(), GetScreenName(),
         gameScreen ? TRegularScreenElements::TNeed::Every : TRegularScreenElements::TNeed::WhatIsThere, threePots);
-    m_jewels = m_elements.jewels;
     m_places = TGameScreenPlaces::Read();
     m_hud.Attach(&m_elements);
     m_time.Attach(&m_elements, m_places ? &*m_places : nullptr);
@@ -228,7 +231,6 @@ void S41_Regular::OnLeave(bool& keepScreen)
         m_hud.Attach(nullptr);
         m_time.Attach(nullptr, nullptr);
         m_elements = {};
-        m_jewels = nullptr;
     }
     m_professor.Forget();
     m_banner = nullptr;
@@ -242,7 +244,7 @@ void S41_Regular::OnLeave(bool& keepScreen)
 
 void S41_Regular::CreateBoard()
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr)
         return;
     EnsureBoardLooks();
@@ -253,7 +255,7 @@ void S41_Regular::CreateBoard()
 
 void S41_Regular::PlaceBoardAgain(int32_t sweep)
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr || m_board->GetWidth() <= 0 || m_board->GetHeight() <= 0)
         return;
     EnsureBoardLooks();
@@ -515,7 +517,7 @@ void S41_Regular::TimeLapseMoved(int32_t seconds, int32_t durationMs)
 
 void S41_Regular::CreateGemCounter(bool withFound)
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr || !m_places)
         return;
     m_gemCounter = TGemPile::Make(*m_places, m_board->CountGems());
@@ -528,15 +530,15 @@ void S41_Regular::ClearBoardLayer()
     m_gemCounter.reset();
     // The board's own pieces leave through its view, which forgets them; the rest of the layer goes with them.
     TBoardView(*m_board).RemoveAllVisuals();
-    if (m_jewels == nullptr)
+    if (m_elements.jewels == nullptr)
         return;
-    m_jewels->RemoveAllChildren();
-    m_jewels->DeleteObsoleteChildren();
+    m_elements.jewels->RemoveAllChildren();
+    m_elements.jewels->DeleteObsoleteChildren();
 }
 
 void S41_Regular::RestoreFoundGems()
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (!m_gemCounter || parent == nullptr)
         return;
     if (TGemPile::Restore(*m_gemCounter, *m_board, *parent))
@@ -548,7 +550,7 @@ void S41_Regular::PlayGemEffects(TBoardField& field)
     GFX::TCompositeBlitter* screen = GetScreen();
     if (!m_gemCounter || screen == nullptr)
         return;
-    TGemPile::Fly(*m_gemCounter, field, *m_board, *screen, m_jewels != nullptr ? *m_jewels : *screen);
+    TGemPile::Fly(*m_gemCounter, field, *m_board, *screen, *BoardLayer());
     m_decorations.StartGemGlows();
 }
 
@@ -573,15 +575,6 @@ void S41_Regular::OwlRevealed(TBoardField& field)
 {
     if (GFX::TCompositeBlitter* screen = GetScreen())
         TOwlBurst::Start(*screen, field.GetFieldPosition(), m_board->GetCellSize(), GetScreenScale());
-}
-
-GFX::TBlitter* S41_Regular::PlaySwipeGlow(const GFX::TMyPoint& from, const GFX::TMyPoint& to, int32_t durationMs,
-                                          int32_t lineLength, float rate)
-{
-    GFX::TCompositeBlitter* screen = GetScreen();
-    if (screen == nullptr)
-        return nullptr;
-    return TSwipeGlowSweep::Play(*screen, from, to, durationMs, lineLength, rate);
 }
 
 void S41_Regular::WritePlayerLog(const std::string& line)

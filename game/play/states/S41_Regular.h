@@ -40,6 +40,7 @@ class TLevelTallySequence;
 class TLevelFinish;
 class TLostLevelEnding;
 struct TAfterLevel;
+enum class TLevelTallyPhase : int32_t;
 
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
 // level's rules (TLevelPlay) and shows what they report. The mode and tutorial sub-states derive
@@ -71,6 +72,9 @@ public:
     THudCounters& GetHud() { return m_hud; }
     // The screen's elements as looked up at entry; empty while the state has no screen.
     const TRegularScreenElements& GetScreenElements() const { return m_elements; }
+    // Where the board and its gem pile are drawn: the board's own layer, else the whole screen; null
+    // while the state has no screen.
+    GFX::TCompositeBlitter* BoardLayer() const;
     // The current player's profile; during a play-test of the level editor a scratch copy of it,
     // so that the test changes nothing of the player's.
     TProfileState* PlayerProfile() const override;
@@ -166,9 +170,6 @@ public:
     void StartTimeLapse(int32_t seconds) { m_time.StartTimeLapse(seconds); }
     // The golden doors close over the time picture, sliding for 2.5 s on their own.
     void CloseTimeDoors() { m_time.CloseDoors(); }
-    // The plate behind the game-over words, centred on them.
-    void ShowGameOverPlate(GFX::TBlitter& banner) { TGameOverBanner::ShowPlate(banner); }
-    static constexpr const char* kGameOverPlate = TGameOverBanner::kPlateImage;
     void ShowGameOver(const std::string& text) override;
     // The board's place on the screen as the game-over banner sees it.
     TGameOverBannerRoom GameOverBannerRoom() const;
@@ -213,12 +214,9 @@ public:
     GFX::TBlitter* ShowLevelSolution();
     // The owl's burst of light on the field it revealed.
     void OwlRevealed(TBoardField& field) override;
-    // A glowing band sweeping from one point to the other on the game screen (null without one).
-    GFX::TBlitter* PlaySwipeGlow(const GFX::TMyPoint& from, const GFX::TMyPoint& to, int32_t durationMs,
-                                 int32_t lineLength, float rate);
 
-    // The tally state of the level-end count: 0 running (or none yet), 1 hurried, 2 left, 3 done.
-    int32_t GetTallyState() const;
+    // Where the level-complete tally stands; counting while there is none yet.
+    TLevelTallyPhase GetTallyState() const;
     // Whether the level-complete tally is still counting (not yet done, not left).
     bool IsTallyRunning() const;
     // Whether the solved level's finish, or the lost level's ending, is under way.
@@ -270,7 +268,6 @@ private:
     std::unique_ptr<TGemCounter> m_gemCounter;
     std::unique_ptr<TLevelPlay> m_play;
     std::shared_ptr<TBoardVisuals> m_visuals;
-    GFX::TCompositeBlitter* m_jewels = nullptr;
     // Empty while the state has no screen.
     TRegularScreenElements m_elements;
     std::optional<TGameScreenPlaces> m_places;

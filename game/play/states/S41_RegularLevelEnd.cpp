@@ -90,9 +90,9 @@ void S41_Regular::OnBoardSolved()
     m_tally->Start();
 }
 
-int32_t S41_Regular::GetTallyState() const
+TLevelTallyPhase S41_Regular::GetTallyState() const
 {
-    return m_tally ? int32_t(m_tally->GetPhase()) : 0;
+    return m_tally ? m_tally->GetPhase() : TLevelTallyPhase::Counting;
 }
 
 bool S41_Regular::IsTallyRunning() const

@@ -209,9 +209,7 @@ void S44_Collapse::CreateBoard()
 {
     if (!GetCollapsePlay().HasBoard())
         return;
-    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
-    if (parent == nullptr)
-        parent = GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr)
         return;
     EnsureBoardLooks();
@@ -420,7 +418,7 @@ bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
     // From here on only the tallies' buttons speak to the run.
     DisconnectAll(false);
     if (play.GetProgress().secondsLeft <= play.GetTimeWarningSeconds()) {
-        if (GFX::TBlitter* clock = Find("timelcd"))
+        if (GFX::TBlitter* clock = GetScreenElements().time)
             clock->SetAlpha(1.0f);
         if (sound != nullptr)
             sound->FadeOutSample("ticktock.ogg", 10);

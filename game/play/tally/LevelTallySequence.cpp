@@ -158,7 +158,7 @@ void TLevelTallySequence::StartCount()
         row.lcd == std::string("glueleftlcd") && pots > 0)
         // The glue left is paid out pot by pot while its bonus counts.
         for (int32_t i = 0; i < pots; ++i)
-            if (GFX::TBlitter* pot = m_screen.Find("glue" + std::to_string(i)))
+            if (GFX::TBlitter* pot = m_screen.GetHud().GluePot(i))
                 TGluePotFade::Between(*pot, m_countTime * i / pots, m_countTime * (i + 1) / pots);
     if (m_screen.m_gemCounter && row.lcd == std::string("tilessolvedlcd"))
         // The found gems fly off while the tiles count.

@@ -7,6 +7,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
@@ -70,7 +71,7 @@ std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(S41_Regular& sc
     steps.WaitWhile([&screen] { return screen.IsProfessorLeaving(); }, 2 * TProfessorPresenter::kLeavingMs);
     ending->WaitForBoard();
     steps.Do([&screen] {
-        if (GFX::TBlitter* clock = screen.Find("timelcd"))
+        if (GFX::TBlitter* clock = screen.GetScreenElements().time)
             clock->SetAlpha(0.0f);
         if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
             sound->FadeOutSample("ticktock.ogg", 10);

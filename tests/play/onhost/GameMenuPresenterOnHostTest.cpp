@@ -29,6 +29,7 @@
 #include "game/play/states/GameMenuPresenter.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/S3_MainMenu.h"
@@ -524,9 +525,9 @@ TEST_F(GameMenuPresenterOnHostTest, TheTallysButtonsLeaveTheSolvedLevelForTheMai
         SCOPED_TRACE(c.command);
         NoNo::S41_Regular& play = StartLevel();
         play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
-        for (int32_t i = 0; i < 40 && play.GetTallyState() != 3; ++i)
+        for (int32_t i = 0; i < 40 && play.GetTallyState() != NoNo::TLevelTallyPhase::Done; ++i)
             host->RunFramesFor(500, false);
-        ASSERT_EQ(play.GetTallyState(), 3) << "the tally has counted";
+        ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "the tally has counted";
         NoNo::TGameMenuPresenter presenter(play);
         presenter.LeaveAfterTally(c.command);
         ApplySwitch();

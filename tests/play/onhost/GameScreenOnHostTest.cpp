@@ -43,6 +43,7 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/play/states/S44_Collapse.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
 #include "game/play/tutorial/S14_RealTutorial.h"
 #include "game/screens/S77_CollapseMenu.h"
@@ -144,7 +145,7 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     // Solved: the clock's next look finds it, the finish plays and the tallies count, frame by frame.
     shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(17000, false);
-    EXPECT_EQ(play.GetTallyState(), 3);
+    EXPECT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
     SaveScreenshot(*host->GetScreenSurface(), "s62_tallies-" + size);
 }
 
@@ -604,7 +605,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     // The title stands 2.5 s before the tally counts.
     host->RunFramesFor(17000, false);
-    EXPECT_EQ(play.GetTallyState(), 3);
+    EXPECT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
     EXPECT_TRUE(play.IsProfessorUp());
     EXPECT_EQ(player.helpCounts.at(8), 1) << "the picture is asked for once";
     // His bubble leaves every row of the tally and its total readable.

@@ -15,6 +15,7 @@
 #include "game/model/RankIndex.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "game/screens/S90_Ranking.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
@@ -47,7 +48,7 @@ TEST_F(RankFromTallyOnHostTest, TheTallysRankButtonOpensTheRankScreen)
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(17000, false);
-    ASSERT_EQ(play.GetTallyState(), 3);
+    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
     if (play.IsProfessorUp())
         play.DismissProfessor(true);
     GFX::TBlitter* button = play.GetBlitter("showrank", true, true);
