@@ -190,7 +190,8 @@ void S41_Regular::ConnectCallbacks()
 
 void S41_Regular::OnEntered()
 {
-    const GFX::TReentryGuard handler(m_handlerRunning);
+    // The frames the level's opening runs here are the only frames there are, as the host switches
+    // screens outside its frames: a key or click in them (the menu, a close) counts as any other.
     // Back from a box over the level: nothing of the level's opening again.
     if (std::exchange(m_returning, false)) {
         m_menu.ReturnToBoard();
