@@ -9,6 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/wx/KnockWire.h"
+
 namespace platform {
 
 namespace {
@@ -16,7 +18,6 @@ using Clock = std::chrono::steady_clock;
 
 // The toolkit's IPC message codes and formats on the wire; it keeps them fixed for every version.
 constexpr uint8_t kIpcExecute = 1;
-constexpr uint8_t kIpcConnect = 10;
 constexpr uint8_t kIpcDisconnect = 11;
 constexpr uint8_t kIpcUtf8Text = 17;
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
@@ -45,14 +46,6 @@ void AppendLittleEndian32(std::string& bytes, uint32_t value)
         bytes += char((value >> shift) & 0xFF);
 }
 
-// The connect request: its code and the topic as the toolkit's data streams write a string.
-std::string ConnectRequest(const std::string& topic)
-{
-    std::string bytes(1, char(kIpcConnect));
-    AppendLittleEndian32(bytes, uint32_t(topic.size()));
-    return bytes + topic;
-}
-
 // An Execute with empty text (its terminating zero only), then the hang-up.
 std::string ExecuteAndHangUp()
 {
@@ -63,18 +56,12 @@ std::string ExecuteAndHangUp()
     return bytes;
 }
 
-int MillisecondsLeft(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? int(left) : 0;
-}
-
 // Waits for the event on the socket until the deadline; false when it did not come.
 bool WaitFor(int fd, short event, Clock::time_point deadline)
 {
     for (;;) {
         pollfd entry{fd, event, 0};
-        const int ready = ::poll(&entry, 1, MillisecondsLeft(deadline));
+        const int ready = ::poll(&entry, 1, knockwire::MillisecondsUntil(deadline));
         if (ready > 0)
             return true;
         if (ready == 0 || errno != EINTR)
@@ -136,7 +123,8 @@ KnockAnswer KnockOnSocket(const std::string& path, const std::string& topic, std
         const Connection connection = Connect(socket.Get(), path);
         if (connection == Connection::Made) {
             // A listener that reads nothing still takes the few bytes of the request into its queue.
-            if (!SendAll(socket.Get(), ConnectRequest(topic), deadline) || !WaitFor(socket.Get(), POLLIN, deadline))
+            if (!SendAll(socket.Get(), knockwire::ConnectRequest(topic), deadline) ||
+                !WaitFor(socket.Get(), POLLIN, deadline))
                 return KnockAnswer::Silent;
             char reply = 0;
             ssize_t count = 0;
@@ -146,7 +134,7 @@ KnockAnswer KnockOnSocket(const std::string& path, const std::string& topic, std
             // Hanging up without a word: the copy ended meanwhile.
             if (count != 1)
                 return KnockAnswer::NoListener;
-            if (reply == char(kIpcConnect))
+            if (reply == char(knockwire::kIpcConnect))
                 SendAll(socket.Get(), ExecuteAndHangUp(), deadline);
             return KnockAnswer::Answered;
         }

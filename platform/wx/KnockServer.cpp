@@ -1,5 +1,6 @@
 #include "platform/wx/KnockServer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <deque>
@@ -11,15 +12,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/wx/KnockWire.h"
+
 namespace platform {
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// The toolkit's IPC connect code: the knock's request starts with it, and the answer is that one byte.
-constexpr char kIpcConnect = 10;
-// The request: its code, the topic's length (32 bits, little-endian) and the topic.
-constexpr std::size_t kRequestHead = 5;
 // Connections waiting to say their piece at once; beyond that the oldest is dropped.
 constexpr std::size_t kMostPeers = 32;
 
@@ -37,29 +36,14 @@ enum class Request
     Foreign
 };
 
-// What the bytes a peer sent so far make of it.
+// What the bytes a peer sent so far make of it: the knock's own request, the start of it, or anything else.
 Request ReadRequest(const std::string& bytes, const std::string& topic)
 {
-    if (bytes.empty())
-        return Request::Incomplete;
-    if (bytes[0] != kIpcConnect)
+    const std::string request = knockwire::ConnectRequest(topic);
+    const std::size_t compared = std::min(bytes.size(), request.size());
+    if (bytes.compare(0, compared, request, 0, compared) != 0)
         return Request::Foreign;
-    if (bytes.size() < kRequestHead)
-        return Request::Incomplete;
-    uint32_t length = 0;
-    for (int i = 0; i < 4; ++i)
-        length |= uint32_t(static_cast<unsigned char>(bytes[1 + i])) << (8 * i);
-    if (length != topic.size())
-        return Request::Foreign;
-    if (bytes.size() < kRequestHead + length)
-        return Request::Incomplete;
-    return bytes.compare(kRequestHead, length, topic) == 0 ? Request::Knock : Request::Foreign;
-}
-
-int MillisecondsUntil(Clock::time_point deadline)
-{
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? int(left) : 0;
+    return bytes.size() < request.size() ? Request::Incomplete : Request::Knock;
 }
 } // namespace
 
@@ -166,7 +150,7 @@ int KnockServer::Impl::Timeout() const
     Clock::time_point soonest = peers.front().deadline;
     for (const Peer& peer : peers)
         soonest = std::min(soonest, peer.deadline);
-    return MillisecondsUntil(soonest);
+    return knockwire::MillisecondsUntil(soonest);
 }
 
 void KnockServer::Impl::AcceptAll()
@@ -216,7 +200,7 @@ void KnockServer::Impl::Answer(const Peer& peer)
 {
     if (onKnock)
         onKnock();
-    ::send(peer.fd, &kIpcConnect, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::send(peer.fd, &knockwire::kIpcConnect, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 } // namespace platform

@@ -22,9 +22,16 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A start reaches its first screen in seconds; a machine busy with the whole suite stretches that a lot.
-constexpr auto kAwaitLimit = 60s;
-constexpr auto kExitLimit = 60s;
+// A start reaches its first screen in seconds; a machine busy with the whole suite stretches that a lot,
+// and AddressSanitizer makes the first start's painting of the graphics cache several times slower
+// again (a SIGTERM that comes during it is answered once the cache is built).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 3;
+#else
+constexpr int kSlowdown = 1;
+#endif
+constexpr auto kAwaitLimit = 60s * kSlowdown;
+constexpr auto kExitLimit = 60s * kSlowdown;
 constexpr auto kPoll = 100ms;
 // A row may use this much more than a normal start: a bounded read of a few megabytes fits many times.
 constexpr long kMarginKilobytes = 256 * 1024;

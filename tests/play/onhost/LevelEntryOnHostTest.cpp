@@ -243,9 +243,11 @@ TEST_F(LevelEntryOnHostTest, AResumedBoardUncoversItsFoundGemsAgainRowByRow)
 
     const std::vector<int64_t> turns = samples.TimesOf("whoosh2.ogg");
     ASSERT_EQ(turns.size(), 3u) << "each found gem turns over once more";
-    EXPECT_GE(turns[1] - turns[0], 175);
+    // Each turn is heard in the first frame at or after its time: a frame's length either way.
+    constexpr int64_t kFrameMs = 10;
+    EXPECT_GE(turns[1] - turns[0], 175 - kFrameMs);
     EXPECT_LE(turns[1] - turns[0], 175 + 100);
-    EXPECT_GE(turns[2] - turns[1], 2 * 175) << "row 2 has no gem found: its time passes all the same";
+    EXPECT_GE(turns[2] - turns[1], 2 * 175 - kFrameMs) << "row 2 has no gem found: its time passes all the same";
     EXPECT_LE(turns[2] - turns[1], 2 * 175 + 100);
     for (const TTimedSamples::THeard& each : samples.heard)
         EXPECT_TRUE(each.name != "whoosh2.ogg" || each.held)
