@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "engine/foundation/ReentryGuard.h"
 #include "engine/foundation/StringUtils.h"
 #include "game/model/Board.h"
 #include "game/play/tutorial/TutorialFinish.h"
@@ -222,16 +223,47 @@ void TTutorialStepMachine::Entered()
     if (m_kind != TTutorialKind::TwoPart)
         return;
     // The first page of the second part ends once its board is on screen.
+    std::vector<TTutorialOp> ops;
     if (m_step == 12)
-        for (const TTutorialOp& op : Ops(TTutorialPages::SecondPartOnScreen()))
-            Do(op);
-    Do(Make(Op::ShowNext));
+        ops = Ops(TTutorialPages::SecondPartOnScreen());
+    ops.push_back(Make(Op::ShowNext));
+    Queue(ops);
+}
+
+void TTutorialStepMachine::Queue(const std::vector<TTutorialOp>& ops)
+{
+    for (const TTutorialOp& op : ops)
+        m_queued.emplace_back([this, op] { Execute(op); });
+    RunQueued();
+}
+
+void TTutorialStepMachine::RunQueued()
+{
+    // An operation may run frames of the board's own; the screen's call to go on waits for this loop.
+    const GFX::TReentryGuard guard(m_runningQueued);
+    if (!guard.Entered())
+        return;
+    while (!m_queued.empty() && !m_stage.IsShowing()) {
+        const std::function<void()> next = std::move(m_queued.front());
+        m_queued.pop_front();
+        next();
+    }
+}
+
+void TTutorialStepMachine::Resume()
+{
+    RunQueued();
 }
 
 void TTutorialStepMachine::RunStep(bool advance)
 {
     if (m_finished)
         return;
+    // The screen is still showing what came before: the step follows it.
+    if (!m_queued.empty()) {
+        m_queued.emplace_back([this, advance] { RunStep(advance); });
+        return;
+    }
     Do(Make(Op::Lock));
     m_stepRunning = true;
     if (advance)
@@ -245,7 +277,13 @@ void TTutorialStepMachine::RunStep(bool advance)
         return;
     }
     for (const TTutorialOp& op : Page(m_step))
-        Execute(op);
+        m_queued.emplace_back([this, op] { Execute(op); });
+    m_queued.emplace_back([this] { EndStep(); });
+    RunQueued();
+}
+
+void TTutorialStepMachine::EndStep()
+{
     Op label = Make(Op::SetStepLabel);
     label.text = "step: " + IntToString(m_step);
     Do(label);

@@ -267,6 +267,18 @@ protected:
             host->ProcessEvents();
         }
         host->RunFramesFor(120, false);
+        UntilShown();
+    }
+    // What the click began on the screen (a page's text, a line greying out, the menu fading) runs on
+    // the frames; a player reads it, and looks a moment at what it ends with, before the next click.
+    void UntilShown()
+    {
+        if (!Tutorial().IsShowing())
+            return;
+        for (int32_t frames = 0; frames < 200 && Tutorial().IsShowing(); ++frames)
+            host->RunFramesFor(20, false);
+        ASSERT_FALSE(Tutorial().IsShowing());
+        host->RunFramesFor(120, false);
     }
     static GFX::TMyPoint Centre(GFX::TBlitter& blitter)
     {
@@ -426,6 +438,7 @@ protected:
     {
         std::vector<int32_t> steps;
         for (int32_t pages = 0; pages < 40 && !Machine().IsFinished(); ++pages) {
+            UntilShown();
             const int32_t step = Machine().GetStep();
             steps.push_back(step);
             SCOPED_TRACE("step " + std::to_string(step));
