@@ -1,6 +1,9 @@
 #include "game/play/tutorial/TutorialStepMachine.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 
 #include "engine/foundation/ReentryGuard.h"
 #include "engine/foundation/StringUtils.h"
@@ -246,7 +249,11 @@ void TTutorialStepMachine::RunQueued()
     while (!m_queued.empty() && !m_stage.IsShowing()) {
         const std::function<void()> next = std::move(m_queued.front());
         m_queued.pop_front();
+        // What it queues in turn (a step's page) comes before what waited behind it, as in a call:
+        // a step run late must not let the operations queued after it overtake its page.
+        std::deque<std::function<void()>> behind = std::exchange(m_queued, {});
         next();
+        std::move(behind.begin(), behind.end(), std::back_inserter(m_queued));
     }
 }
 
