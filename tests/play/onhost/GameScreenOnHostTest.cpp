@@ -476,7 +476,13 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
     NoNo::TBoard& shown = tutorial.GetBoard();
     const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
     SaveScreenshot(*host->GetScreenSurface(), "s13_tutorial_page-" + size);
+    // The tutorial's pages come in over the frames; each move is made on a page that stands.
+    const auto settle = [&] {
+        for (int32_t frames = 0; frames < 200 && tutorial.IsShowing(); ++frames)
+            host->RunFramesFor(20, false);
+    };
     const auto click = [&](int32_t x, int32_t y, int32_t tool) {
+        settle();
         tutorial.GetPlay().SelectTool(tool, true);
         const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
         tutorial.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
@@ -485,6 +491,7 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
     };
     tutorial.GetMachine().OnNext();
     host->RunFramesFor(600, false);
+    settle();
     tutorial.GetMachine().OnNext();
     host->RunFramesFor(600, false);
     ASSERT_EQ(tutorial.GetMachine().GetStep(), 5);
@@ -492,10 +499,12 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
         click(x, 4, NoNo::kToolHand);
     for (int32_t y = 1; y < 4; ++y)
         click(3, y, NoNo::kToolHand);
+    settle();
     tutorial.GetPlay().SelectTool(NoNo::kToolHammer, true);
     tutorial.OnTimer(GFX::TMyTime::Now(), NoNo::S13_Tutorial_2_Interactive::kStepTimer);
     for (int32_t y = 0; y < 4; ++y)
         click(4, y, NoNo::kToolHammer);
+    settle();
     ASSERT_EQ(tutorial.GetMachine().GetStep(), 10);
     // The last gem smashed with the hammer: the explanation opens and points at the hand.
     click(2, 1, NoNo::kToolHammer);

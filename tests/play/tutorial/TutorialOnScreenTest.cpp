@@ -262,10 +262,27 @@ protected:
     // A left click at the point, as the main loop hands it over.
     void ClickAt(const GFX::TMyPoint& point)
     {
+        PressAndRelease(point);
+        host->RunFramesFor(120, false);
+        UntilShown();
+    }
+    // The click alone, in the frame it comes in.
+    void PressAndRelease(const GFX::TMyPoint& point)
+    {
         for (SDL_Event& event : testsupport::LeftClickEvents(point.x, point.y)) {
             ASSERT_EQ(SDL_PushEvent(&event), 0);
             host->ProcessEvents();
         }
+    }
+    // What the click began on the screen (a page's text, a line greying out, the menu fading) runs on
+    // the frames; a player reads it, and looks a moment at what it ends with, before the next click.
+    void UntilShown()
+    {
+        if (!Tutorial().IsShowing())
+            return;
+        for (int32_t frames = 0; frames < 200 && Tutorial().IsShowing(); ++frames)
+            host->RunFramesFor(20, false);
+        ASSERT_FALSE(Tutorial().IsShowing());
         host->RunFramesFor(120, false);
     }
     static GFX::TMyPoint Centre(GFX::TBlitter& blitter)
@@ -426,6 +443,7 @@ protected:
     {
         std::vector<int32_t> steps;
         for (int32_t pages = 0; pages < 40 && !Machine().IsFinished(); ++pages) {
+            UntilShown();
             const int32_t step = Machine().GetStep();
             steps.push_back(step);
             SCOPED_TRACE("step " + std::to_string(step));
@@ -490,6 +508,64 @@ TEST_P(TutorialWalkOnScreenTest, ThePagesFollowTheClicksAndTheFinishIsRecorded)
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, TutorialWalkOnScreenTest, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<TWalk>& info) { return std::string(info.param.name); });
+
+// A page's text comes in over the frames, the host's loop running on meanwhile; a click in that time
+// is answered once the page stands, as if it came then: a second "next" puts up the page after it.
+TEST_F(TutorialOnScreenTest, ANextClickedWhileThePageComesInTurnsThePageOnceItStands)
+{
+    Start(TTutorialKind::Full);
+    const std::string firstPage = Machine().GetText();
+    host->RunFramesFor(400, false);
+    PressAndRelease(Centre(*Find("next")));
+    ASSERT_EQ(Machine().GetStep(), 1);
+    ASSERT_TRUE(Tutorial().IsShowing()) << "the old page fades, the new one comes";
+    auto* manual = dynamic_cast<GFX::TFontBlitter*>(Find("manual"));
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(Unwrapped(manual->GetText()), firstPage);
+
+    // No frame between the clicks: the page is still coming in.
+    PressAndRelease(Centre(*Find("next")));
+    EXPECT_EQ(Machine().GetStep(), 1) << "held while the page comes in";
+    EXPECT_TRUE(Machine().IsStepRunning());
+
+    UntilShown();
+    EXPECT_EQ(Machine().GetStep(), 2);
+    EXPECT_FALSE(Machine().IsStepRunning());
+    EXPECT_EQ(Unwrapped(manual->GetText()), Machine().GetText());
+    EXPECT_EQ(Unwrapped(manual->GetText()), Joined({L::G2, L::K}));
+    EXPECT_GT(OutlineCount(), 0) << "the page after it stands whole";
+}
+
+// A move made while the page's text still comes in (the board already open for the task) counts once
+// the page stands, on the page's own text: its action line tells what is left to do.
+TEST_F(TutorialOnScreenTest, AMoveMadeWhileThePageComesInCountsOnThePageItCameFor)
+{
+    Start(TTutorialKind::TwoPart);
+    ClickButton(Find("next"));
+    host->RunFramesFor(400, false);
+    PressAndRelease(Centre(*Find("next")));
+    ASSERT_EQ(Machine().GetStep(), 5);
+    // The old task line greys out, the new one lights up; then the board opens and the text sweeps in.
+    for (int32_t frames = 0; frames < 100 && Tutorial().GetPlay().IsGameOver(); ++frames)
+        host->RunFramesFor(10, false);
+    ASSERT_FALSE(Tutorial().GetPlay().IsGameOver());
+    ASSERT_TRUE(Tutorial().IsShowing());
+    NoNo::TBoardField* gem = FirstOnTaskLine(false, true);
+    ASSERT_NE(gem, nullptr);
+    PressAndRelease(Tutorial().GetBoard().GetLayout().GetFieldCentre(gem->GetColumnIndex(), gem->GetRowIndex()));
+    EXPECT_EQ(gem->GetMark(), NoNo::kMarkNone) << "held while the page comes in";
+
+    UntilShown();
+    EXPECT_EQ(gem->GetMark(), NoNo::kMarkGem);
+    EXPECT_EQ(Machine().GetStep(), 5);
+    EXPECT_FALSE(Machine().IsMistakeMade());
+    auto* manual = dynamic_cast<GFX::TFontBlitter*>(Find("manual"));
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(Unwrapped(manual->GetText()), Machine().GetText());
+    const std::string page = Joined({L::E5});
+    EXPECT_NE(Unwrapped(Machine().GetText()), page) << "the action line tells the move";
+    EXPECT_EQ(Unwrapped(Machine().GetText()).substr(0, 20), page.substr(0, 20));
+}
 
 // The menu over the board: it stops the tutorial (no next, no moves) until it is resumed; the player's
 // right-button option is theirs again whether the menu restarts the tutorial or leaves it.
