@@ -67,7 +67,11 @@ void S0_LoadingResources::OnEnter()
         m_holding.NextFrame();
         m_holding.Do([this, script] { Paint(script); });
     }
-    m_holding.Do([this] { m_painting = false; });
+    m_holding.Do([this] {
+        m_painting = false;
+        // The hold counts from now: the painting took frame time of its own.
+        m_holding.EndWait();
+    });
     // The window stays up for its least time from when it appeared; the main loop's frames count
     // the rest down.
     const GFX::TMyTime end = GFX::TMyTime::PlusMilliseconds(start, kMinimumMilliseconds);
