@@ -53,6 +53,8 @@ TEST_F(GameProgramTest, AFirstStartEndedWhilePaintingLeavesACacheTheNextStartCom
         while (LogText().find(kRunning, before.size()) == std::string::npos && Clock::now() < deadline)
             std::this_thread::sleep_for(10ms);
         ASSERT_NE(LogText().find(kRunning, before.size()), std::string::npos) << Output(index);
+        const fs::path profiles = m_root / "data" / "marrowdale" / "profilesv2";
+        const auto profilesBefore = fs::exists(profiles) ? fs::last_write_time(profiles) : fs::file_time_type::min();
         const auto signalled = Clock::now();
         ::kill(first, signal);
         if (signal == SIGTERM) {
@@ -70,6 +72,7 @@ TEST_F(GameProgramTest, AFirstStartEndedWhilePaintingLeavesACacheTheNextStartCom
             EXPECT_NE(log.find("No screen to say farewell on", noticed), std::string::npos) << log;
             EXPECT_EQ(log.find("Farewell screen shown"), std::string::npos) << log;
             EXPECT_EQ(log.find("Loading screen done"), std::string::npos) << log;
+            EXPECT_GT(fs::last_write_time(profiles), profilesBefore) << "the profiles saved at the end";
         } else {
             EXPECT_EQ(WaitForExit(first, kExitLimit), -SIGKILL);
         }
