@@ -59,35 +59,35 @@ void S0_LoadingResources::OnEnter()
     m_progress->SetMaximum(kProgressMaximum);
     m_progress->SetValue(0);
 
-    m_holding.Clear();
+    m_steps.Clear();
     // One script a frame: the main loop draws the bar and answers the game's end between them. The
     // first waits for a frame too, so that a quit that came with the window is answered before any.
     m_painting = true;
     for (const char* script : kPaintedScripts) {
-        m_holding.NextFrame();
-        m_holding.Do([this, script] { Paint(script); });
+        m_steps.NextFrame();
+        m_steps.Do([this, script] { Paint(script); });
     }
-    m_holding.Do([this] {
+    m_steps.Do([this] {
         m_painting = false;
         // The hold counts from now: the painting took frame time of its own.
-        m_holding.EndWait();
+        m_steps.EndWait();
     });
     // The window stays up for its least time from when it appeared; the main loop's frames count
     // the rest down.
     const GFX::TMyTime end = GFX::TMyTime::PlusMilliseconds(start, kMinimumMilliseconds);
-    m_holding.Wait([end] { return int32_t(end.ToMilliseconds() - GFX::TMyTime::Now().ToMilliseconds()); });
-    m_holding.Do([this] { HandOver(); });
+    m_steps.Wait([end] { return int32_t(end.ToMilliseconds() - GFX::TMyTime::Now().ToMilliseconds()); });
+    m_steps.Do([this] { HandOver(); });
     // A quit asked for while the pictures load has put the farewell in line already (or ended the
     // game at once); handing over to the successor would put it out of line again, and the game
     // would never end.
-    m_holding.StopWhen([this] { return IsSuperseded(); });
-    m_holding.Start();
+    m_steps.StopWhen([this] { return IsSuperseded(); });
+    m_steps.Start();
 }
 
 void S0_LoadingResources::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
-    m_holding.Stop();
+    m_steps.Stop();
     m_painting = false;
     m_progress = nullptr;
 }

@@ -51,7 +51,7 @@ private:
     bool m_painting = false;
     // The screen's own, gone with it.
     GFX::TProgressBar* m_progress = nullptr;
-    TTimedSteps m_holding;
+    TTimedSteps m_steps;
 };
 
 } // namespace NoNo
