@@ -1,12 +1,14 @@
-// The loading screen on the real game host with the game's data and the fake frame clock: it builds
-// the pictures when entered, then the main loop's frames hold it up for its least time before it
-// hands over, unless something else (the game's end) came first.
+// The loading screen on the real game host with the game's data and the fake frame clock: the main
+// loop's frames paint the pictures one script at a time, then hold it up for its least time before
+// it hands over, unless something else (the game's end) came first.
 #include <gtest/gtest.h>
 #include <wx/init.h>
 // Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
 #include <FreeImage.h>
 #include <SDL/SDL.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "engine/host/AbstractTransition.h"
 #include "engine/host/PlayTransition.h"
 #include "engine/host/SDLGameBase.h"
+#include "engine/render/CompositeBlitter.h"
+#include "engine/resources/ProgressBar.h"
+#include "engine/resources/ResManager.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/S0_LoadingResources.h"
 #include "tests/menus/FakeFrameClock.h"
@@ -47,6 +52,21 @@ protected:
     }
 
     std::shared_ptr<TAbstractState> Current() { return Manager().GetCurrentState(); }
+
+    // How many of the loading screen's scripts have their pictures registered.
+    static std::size_t Painted()
+    {
+        const GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+        const auto& scripts = NoNo::S0_LoadingResources::kPaintedScripts;
+        return std::size_t(std::count_if(scripts.begin(), scripts.end(), [&](const char* script) {
+            return resources->GetScriptScale(script).has_value();
+        }));
+    }
+
+    static int32_t BarValue(const NoNo::S0_LoadingResources& loading)
+    {
+        return dynamic_cast<GFX::TProgressBar&>(*loading.GetScreen()->FindByTag("loadingprogressbar")).GetValue();
+    }
 };
 
 TEST_F(LoadingScreenOnHostTest, TheFramesHoldTheWindowItsLeastTimeThenItHandsOver)
@@ -103,6 +123,73 @@ TEST_F(LoadingScreenOnHostTest, AScreenThatCameFirstIsNotReplacedByTheSuccessor)
         FramesUntilSwitch(2 * NoNo::S0_LoadingResources::kMinimumMilliseconds);
         EXPECT_FALSE(Manager().HasPendingSwitch());
         EXPECT_EQ(Current(), farewell);
+    }
+}
+
+// Between two scripts the main loop gets its frame: the bar is drawn where the last script left it,
+// and whatever came meanwhile is answered before the next script begins.
+TEST_F(LoadingScreenOnHostTest, ThePicturesArePaintedOneScriptAFrame)
+{
+    auto loading = std::make_shared<NoNo::S0_LoadingResources>(std::make_shared<NoNo::TEngineTestScreen>());
+    Manager().Start(loading);
+    ApplySwitch();
+    // The entry shows the window and paints nothing yet.
+    ASSERT_EQ(Current(), loading);
+    EXPECT_TRUE(loading->IsPainting());
+    EXPECT_EQ(Painted(), 0u);
+    EXPECT_EQ(BarValue(*loading), 0);
+    int32_t bar = 0;
+    for (std::size_t frame = 1; frame <= NoNo::S0_LoadingResources::kPaintedScripts.size(); ++frame) {
+        SCOPED_TRACE(NoNo::S0_LoadingResources::kPaintedScripts[frame - 1]);
+        host->DoFrame(false, true, false);
+        EXPECT_EQ(Painted(), frame);
+        EXPECT_GT(BarValue(*loading), bar);
+        bar = BarValue(*loading);
+        EXPECT_FALSE(Manager().HasPendingSwitch());
+    }
+    EXPECT_FALSE(loading->IsPainting());
+    FramesUntilSwitch(2 * NoNo::S0_LoadingResources::kMinimumMilliseconds);
+    EXPECT_TRUE(Manager().HasPendingSwitch());
+}
+
+// The window closed, or the game asked to end, between two scripts: the next frame paints no further
+// script and hands over to nothing; the host's main loop ends after that frame.
+TEST_F(LoadingScreenOnHostTest, AQuitWhilePaintingIsAnsweredAtTheNextFrame)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(GFX::TSDLGameBase&)> quit;
+    };
+    const Case cases[] = {
+        {"the window closed",
+         [](GFX::TSDLGameBase& game) {
+             SDL_Event event{};
+             event.type = SDL_QUIT;
+             ASSERT_EQ(SDL_PushEvent(&event), 0);
+             game.ProcessEvents();
+         }},
+        {"the game asked to end", [](GFX::TSDLGameBase& game) { game.Quit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (host->IsQuitRequested()) {
+            StopHost();
+            SetUp();
+        }
+        auto loading = std::make_shared<NoNo::S0_LoadingResources>(std::make_shared<NoNo::TEngineTestScreen>());
+        Manager().Start(loading);
+        ApplySwitch();
+        host->DoFrame(false, true, false);
+        host->DoFrame(false, true, false);
+        ASSERT_EQ(Painted(), 2u);
+        c.quit(*host);
+        ASSERT_TRUE(host->IsQuitRequested());
+        for (int frame = 0; frame < 50; ++frame)
+            host->DoFrame(false, true, false);
+        EXPECT_EQ(Painted(), 2u);
+        EXPECT_FALSE(Manager().HasPendingSwitch());
+        EXPECT_EQ(Current(), loading);
     }
 }
 
