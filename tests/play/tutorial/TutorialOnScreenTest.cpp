@@ -509,6 +509,77 @@ TEST_P(TutorialWalkOnScreenTest, ThePagesFollowTheClicksAndTheFinishIsRecorded)
 INSTANTIATE_TEST_SUITE_P(EveryWay, TutorialWalkOnScreenTest, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<TWalk>& info) { return std::string(info.param.name); });
 
+// A player who clicks "next" at every frame, from the moment the screen comes in and through every
+// page's arrival, turns the pages that have a next button and no other: each task waits until the
+// player has done it, so the pages come in the order of a plain walk.
+struct TNextEveryFrame
+{
+    const char* name;
+    TTutorialKind kind;
+    int32_t levelsSolved;
+    // The pages of a plain walk, and those among them that set a task.
+    std::vector<int32_t> steps;
+    std::vector<int32_t> tasks;
+};
+
+const TNextEveryFrame kNextEveryFrame[] = {
+    {"Full",
+     TTutorialKind::Full,
+     0,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 23},
+     {5, 6, 8, 9, 15, 17, 18, 20}},
+    {"FirstPart", TTutorialKind::TwoPart, 0, {1, 4, 5, 6, 8, 9, 10}, {5, 6, 8, 9, 10}},
+    {"SecondPart", TTutorialKind::TwoPart, 3, {12, 14, 15, 16, 17, 19, 20, 21, 22}, {17, 19, 20, 21, 22}},
+};
+
+std::ostream& operator<<(std::ostream& out, const TNextEveryFrame& walk)
+{
+    return out << walk.name;
+}
+
+class TutorialNextEveryFrameOnScreenTest : public TutorialOnScreenTest,
+                                           public ::testing::WithParamInterface<TNextEveryFrame>
+{
+};
+
+TEST_P(TutorialNextEveryFrameOnScreenTest, NextClickedAtEveryFrameSkipsNoTask)
+{
+    const TNextEveryFrame& walk = GetParam();
+    Profile().levelsSolved = walk.levelsSolved;
+    Profile().currentLevel = walk.levelsSolved;
+    if (walk.kind == TTutorialKind::Full)
+        main = std::make_shared<NoNo::S13_Tutorial>();
+    else
+        main = std::make_shared<NoNo::S14_RealTutorial>(0);
+    Manager().Start(main);
+    ApplySwitch();
+    std::vector<int32_t> steps;
+    std::vector<int32_t> tasksDone;
+    for (int32_t frames = 0; frames < 30000 && !Machine().IsFinished(); ++frames) {
+        const int32_t step = Machine().GetStep();
+        if (steps.empty() || steps.back() != step)
+            steps.push_back(step);
+        if (!Machine().IsLocked() && !Tutorial().IsShowing() && !Tutorial().GetPlay().IsGameOver()) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            SolveTask();
+            ASSERT_NE(Machine().GetStep(), step) << "the task done leads on";
+            tasksDone.push_back(step);
+            continue;
+        }
+        if (GFX::TBlitter* next = Find("next"))
+            PressAndRelease(Centre(*next));
+        host->RunFramesFor(10, false);
+    }
+    ASSERT_TRUE(Machine().IsFinished());
+    EXPECT_EQ(steps, walk.steps);
+    EXPECT_EQ(tasksDone, walk.tasks);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTutorial, TutorialNextEveryFrameOnScreenTest, ::testing::ValuesIn(kNextEveryFrame),
+                         [](const ::testing::TestParamInfo<TNextEveryFrame>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A page's text comes in over the frames, the host's loop running on meanwhile; a click in that time
 // is answered once the page stands, as if it came then: a second "next" puts up the page after it.
 TEST_F(TutorialOnScreenTest, ANextClickedWhileThePageComesInTurnsThePageOnceItStands)
