@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/SoundPlayer.h"
@@ -48,6 +49,7 @@
 #include "game/screens/S3_MainMenu.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/play/rules/CatalogTranslator.h"
 #include "tests/play/tutorial/TutorialHostTest.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/RecordingGameMusic.h"
@@ -578,6 +580,83 @@ TEST_P(TutorialNextEveryFrameOnScreenTest, NextClickedAtEveryFrameSkipsNoTask)
 INSTANTIATE_TEST_SUITE_P(EveryTutorial, TutorialNextEveryFrameOnScreenTest, ::testing::ValuesIn(kNextEveryFrame),
                          [](const ::testing::TestParamInfo<TNextEveryFrame>& info) {
                              return std::string(info.param.name);
+                         });
+
+// A player reads the game's language on every page: after a correct move on each task, the line that
+// tells what is left to do is the language catalog's, and nothing on the page is missing from it.
+struct TActionLanguage
+{
+    const char* language;
+    const char* actionLine;
+    const char* otherActionLine;
+};
+
+const TActionLanguage kActionLanguages[] = {{"en", "You still have to", "Du musst noch"},
+                                            {"de", "Du musst noch", "You still have to"}};
+
+std::ostream& operator<<(std::ostream& out, const TActionLanguage& language)
+{
+    return out << language.language;
+}
+
+class TutorialActionLineOnScreenTest
+    : public TutorialOnScreenTest,
+      public ::testing::WithParamInterface<std::tuple<TActionLanguage, TNextEveryFrame>>
+{
+};
+
+TEST_P(TutorialActionLineOnScreenTest, TheActionLineOfEveryTaskIsInTheGamesLanguage)
+{
+    const TActionLanguage& language = std::get<0>(GetParam());
+    const TNextEveryFrame& walk = std::get<1>(GetParam());
+    const playtest::TCatalogTranslator catalog(language.language);
+    Profile().levelsSolved = walk.levelsSolved;
+    Profile().currentLevel = walk.levelsSolved;
+    Start(walk.kind);
+    auto* manual = dynamic_cast<GFX::TFontBlitter*>(Find("manual"));
+    ASSERT_NE(manual, nullptr);
+    std::vector<int32_t> checked;
+    for (int32_t pages = 0; pages < 40 && !Machine().IsFinished(); ++pages) {
+        UntilShown();
+        const int32_t step = Machine().GetStep();
+        SCOPED_TRACE("step " + std::to_string(step));
+        EXPECT_EQ(manual->GetText().find("[missing]"), std::string::npos) << manual->GetText();
+        if (Machine().IsLocked()) {
+            ClickButton(Find("next"));
+            continue;
+        }
+        const int32_t kind = Machine().GetTaskKind();
+        NoNo::TBoardField* gem = kind != NoNo::ttSmashTraps ? FirstOnTaskLine(false, true) : nullptr;
+        NoNo::TBoardField* trap = kind != NoNo::ttUncoverGems ? FirstOnTaskLine(false, false) : nullptr;
+        if (kind != NoNo::ttTakeHammer && (gem != nullptr || trap != nullptr)) {
+            if (gem != nullptr)
+                PlayField(*gem, NoNo::kToolHand);
+            else
+                PlayField(*trap, NoNo::kToolHammer);
+            if (Machine().GetStep() == step) {
+                const std::string text = Unwrapped(manual->GetText());
+                EXPECT_EQ(text.find("[missing]"), std::string::npos) << text;
+                EXPECT_NE(text.find(language.actionLine), std::string::npos) << text;
+                EXPECT_EQ(text.find(language.otherActionLine), std::string::npos) << text;
+                if (checked.empty())
+                    menutest::SaveScreenshot(*host->GetScreenSurface(),
+                                             std::string("s13_tutorial_actionline-") + language.language + "-" +
+                                                 walk.name + "-" +
+                                                 std::to_string(host->GetScreenSurface()->GetWidth()));
+                checked.push_back(step);
+            }
+        }
+        SolveTask();
+    }
+    ASSERT_TRUE(Machine().IsFinished());
+    EXPECT_FALSE(checked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTutorial, TutorialActionLineOnScreenTest,
+                         ::testing::Combine(::testing::ValuesIn(kActionLanguages),
+                                            ::testing::ValuesIn(kNextEveryFrame)),
+                         [](const ::testing::TestParamInfo<std::tuple<TActionLanguage, TNextEveryFrame>>& info) {
+                             return std::string(std::get<0>(info.param).language) + std::get<1>(info.param).name;
                          });
 
 // A page's text comes in over the frames, the host's loop running on meanwhile; a click in that time
