@@ -89,9 +89,46 @@ TEST_F(MainMenuOnHostTest, TheFirstOptionsClickOpensTheBoxInTheFrameItComesIn)
     EXPECT_LE(*boxFrameAt - clickAt, 10u) << "the box waited for the professor";
     EXPECT_LT(professorYThen, bottom) << "he walks off while the box opens";
 
-    // His walk plays its passes on (the motor's repeat count), ending at the bottom edge.
+    // His walk ends at the bottom edge.
     host->RunFramesFor(1600, false);
     EXPECT_GE(professor->GetPosition().y, bottom) << "he has walked off";
+}
+
+// His rise when he greets and his walk off when a box opens are one pass each: once at the end of
+// the way he stays there, never starting the way again.
+TEST_F(MainMenuOnHostTest, HisRiseAndHisWalkOffEachGoTheirWayOnce)
+{
+    progress->AddProfile("Ada");
+    auto menu = std::make_shared<NoNo::S3_MainMenu>();
+    std::vector<int32_t> heights;
+    GFX::TTrackableListener watcher;
+    GFX::TBlitter* professor = nullptr;
+    host->ConnectFrameListener(&watcher, [&] {
+        if (professor != nullptr)
+            heights.push_back(professor->GetPosition().y);
+    });
+    Manager().Start(menu);
+    ApplySwitch();
+    professor = menu->GetBlitter("prof");
+    const int32_t bottom = host->GetScreenSurface()->GetHeight();
+    // Turns of the way: a frame that goes back towards where he came from.
+    const auto turns = [&heights](bool rising) {
+        int count = 0;
+        for (std::size_t i = 1; i < heights.size(); ++i)
+            if (rising ? heights[i] > heights[i - 1] : heights[i] < heights[i - 1])
+                ++count;
+        return count;
+    };
+    host->RunFramesFor(2000, false);
+    ASSERT_LT(professor->GetPosition().y, bottom) << "he greets the player";
+    EXPECT_EQ(turns(true), 0) << "his rise starts again from the bottom";
+
+    heights.clear();
+    ClickWholeOn(*menu->GetBlitter("options"));
+    ApplySwitch();
+    host->RunFramesFor(2000, false);
+    EXPECT_GE(professor->GetPosition().y, bottom) << "he has walked off";
+    EXPECT_EQ(turns(false), 0) << "his walk off starts again from the top";
 }
 
 } // namespace

@@ -300,6 +300,8 @@ void TProfessorPresenter::Dismiss(bool wait, TThen then)
         return;
     }
     m_dismissing = true;
+    // His countdown belongs to this appearance: left running, it would send off the next one early.
+    m_screen.GetPlay().SetProfessorCountdown(-1);
     if (then)
         m_whenGone.push_back(std::move(then));
     GFX::TBlitter* professor = std::exchange(m_professor, nullptr);

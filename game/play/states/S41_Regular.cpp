@@ -7,6 +7,7 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/DeveloperLog.h"
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/ReentryGuard.h"
@@ -302,8 +303,11 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
     if (TTempleIndex* temples = TempleIndex(); temples != nullptr && profile != nullptr)
         try {
             templeName = temples->GetTempleName(profile->GetTempleOfLevel());
-        } catch (const std::exception& error) {
+        } catch (const TGeneralException& error) {
             // A temple index without this temple: the banner shows the stage alone.
+            GFX::WriteMainLogLine("The stage banner has no temple name: " + error.GetMessage());
+            templeName.clear();
+        } catch (const std::exception& error) {
             GFX::WriteMainLogLine("The stage banner has no temple name: " + std::string(error.what()));
             templeName.clear();
         }

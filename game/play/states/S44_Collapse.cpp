@@ -4,6 +4,7 @@
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/MyTime.h"
@@ -183,6 +184,9 @@ GFX::TBlitter* S44_Collapse::ShowStageBanner()
     if (TTempleIndex* temples = TempleIndex())
         try {
             templeName = temples->GetTempleName(temple);
+        } catch (const TGeneralException&) {
+            // A temple index without this temple: the banner shows its words alone.
+            templeName.clear();
         } catch (const std::exception&) {
             templeName.clear();
         }

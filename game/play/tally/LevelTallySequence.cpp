@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/ReentryGuard.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -194,6 +195,9 @@ void TLevelTallySequence::ShowRecordText()
             rankTitle = ranks->GetRank(player->rank)->title;
             if (player->rank + 1 < ranks->GetRankCount())
                 m_nextRankPoints = ranks->GetRank(player->rank + 1)->requiredPoints;
+        } catch (const TGeneralException&) {
+            // A rank index without the player's rank or the next: the record shows no rank to reach.
+            m_nextRankPoints = -1;
         } catch (const std::exception&) {
             m_nextRankPoints = -1;
         }

@@ -200,7 +200,15 @@ void S13_Tutorial_2_Interactive::OnShown()
 void S13_Tutorial_2_Interactive::OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag)
 {
     if (IsShowing()) {
-        HoldInput([this, held = GFX::TUserInteractionEvent(event), tag] { OnCommand(held, tag); });
+        // A "next" turns the page it was clicked on, once that page stands; another click held with it,
+        // or one that reached the button as it faded from a task's page, would turn a page the player
+        // never read or skip a task the player never did.
+        const bool next = std::string(tag) == "next" || std::string(tag) == "nextbutton";
+        HoldInput([this, held = GFX::TUserInteractionEvent(event), tag, next, step = m_machine->GetStep()] {
+            if (next && (m_machine->GetStep() != step || !IsNextOffered()))
+                return;
+            OnCommand(held, tag);
+        });
         return;
     }
     const std::string command = tag;
@@ -240,6 +248,12 @@ void S13_Tutorial_2_Interactive::OnCommand(const GFX::TUserInteractionEvent& eve
         return;
     }
     S41_Regular::OnCommand(event, tag);
+}
+
+bool S13_Tutorial_2_Interactive::IsNextOffered() const
+{
+    const GFX::TBlitter* next = m_elements.next;
+    return next != nullptr && next->IsVisible() && !next->IsObsolete();
 }
 
 void S13_Tutorial_2_Interactive::LockedBoardClicked()

@@ -70,6 +70,8 @@ public:
     // away), the player's clicks wait and are answered in turn once it stands, as if they came then.
     bool IsShowing() const override { return m_showing.IsRunning(); }
     void HoldInput(std::function<void()> input) { m_heldInput.push_back(std::move(input)); }
+    // The page shows its next button (not hidden, nor fading away).
+    bool IsNextOffered() const;
 
     void BuildScreen() override;
     void ConnectCallbacks() override;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/foundation/InputEvents.h"
 #include "engine/foundation/Rect.h"
 #include "engine/foundation/Translation.h"
 #include "engine/render/BlitSurface.h"
@@ -113,6 +114,32 @@ TEST_F(GameScreenOnHostProfessorTest, HisBubbleLiesOnTheScreenForAFieldAtEveryCo
         EXPECT_FALSE(play.GetPlay().IsClockPaused());
     }
 }
+
+// His greeting on the quest's first level sends him off by itself after a while; closed earlier, that
+// while ends with it. A later appearance that sets no countdown of its own (an explanation he holds
+// the board for) stays until the player closes it, whether the greeting was closed as he rose or as
+// he stood.
+class GreetingCountdownOnHostTest : public GameScreenOnHostProfessorTest, public ::testing::WithParamInterface<int32_t>
+{
+};
+
+TEST_P(GreetingCountdownOnHostTest, AClosedGreetingsCountdownSendsNoLaterAppearanceAway)
+{
+    NoNo::S41_Regular& play = StartQuestLevel(kPicture, 0);
+    ASSERT_TRUE(play.IsProfessorUp()) << "he greets the player";
+    host->RunFramesFor(GetParam(), false);
+    GFX::TUserInteractionEvent click;
+    play.OnCommand(click, "hintclose0");
+    host->RunFramesFor(playscreentest::kProfessorGoneMs + 500, false);
+    ASSERT_FALSE(play.IsProfessorUp()) << "the greeting is closed";
+
+    play.ShowExplanation(1, "Dieses Feld war verflucht.", play.GetBoard().GetField(3, 3).get());
+    host->RunFramesFor(12000, false);
+    EXPECT_TRUE(play.IsProfessorUp()) << "the explanation waits for the player";
+}
+
+// Milliseconds after the level's opening that the greeting is closed: as he rises, as he stands.
+INSTANTIATE_TEST_SUITE_P(RisingOrStanding, GreetingCountdownOnHostTest, ::testing::Values(0, 1500));
 
 TEST_F(GameScreenOnHostProfessorTest, WhileTheClockRunsHeLeavesTheTimeDisplayFree)
 {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/SoundPlayer.h"
@@ -48,6 +49,7 @@
 #include "game/screens/S3_MainMenu.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/play/rules/CatalogTranslator.h"
 #include "tests/play/tutorial/TutorialHostTest.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/RecordingGameMusic.h"
@@ -508,6 +510,154 @@ TEST_P(TutorialWalkOnScreenTest, ThePagesFollowTheClicksAndTheFinishIsRecorded)
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, TutorialWalkOnScreenTest, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<TWalk>& info) { return std::string(info.param.name); });
+
+// A player who clicks "next" at every frame, from the moment the screen comes in and through every
+// page's arrival, turns the pages that have a next button and no other: each task waits until the
+// player has done it, so the pages come in the order of a plain walk.
+struct TNextEveryFrame
+{
+    const char* name;
+    TTutorialKind kind;
+    int32_t levelsSolved;
+    // The pages of a plain walk, and those among them that set a task.
+    std::vector<int32_t> steps;
+    std::vector<int32_t> tasks;
+};
+
+const TNextEveryFrame kNextEveryFrame[] = {
+    {"Full",
+     TTutorialKind::Full,
+     0,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 23},
+     {5, 6, 8, 9, 15, 17, 18, 20}},
+    {"FirstPart", TTutorialKind::TwoPart, 0, {1, 4, 5, 6, 8, 9, 10}, {5, 6, 8, 9, 10}},
+    {"SecondPart", TTutorialKind::TwoPart, 3, {12, 14, 15, 16, 17, 19, 20, 21, 22}, {17, 19, 20, 21, 22}},
+};
+
+std::ostream& operator<<(std::ostream& out, const TNextEveryFrame& walk)
+{
+    return out << walk.name;
+}
+
+class TutorialNextEveryFrameOnScreenTest : public TutorialOnScreenTest,
+                                           public ::testing::WithParamInterface<TNextEveryFrame>
+{
+};
+
+TEST_P(TutorialNextEveryFrameOnScreenTest, NextClickedAtEveryFrameSkipsNoTask)
+{
+    const TNextEveryFrame& walk = GetParam();
+    Profile().levelsSolved = walk.levelsSolved;
+    Profile().currentLevel = walk.levelsSolved;
+    if (walk.kind == TTutorialKind::Full)
+        main = std::make_shared<NoNo::S13_Tutorial>();
+    else
+        main = std::make_shared<NoNo::S14_RealTutorial>(0);
+    Manager().Start(main);
+    ApplySwitch();
+    std::vector<int32_t> steps;
+    std::vector<int32_t> tasksDone;
+    for (int32_t frames = 0; frames < 30000 && !Machine().IsFinished(); ++frames) {
+        const int32_t step = Machine().GetStep();
+        if (steps.empty() || steps.back() != step)
+            steps.push_back(step);
+        if (!Machine().IsLocked() && !Tutorial().IsShowing() && !Tutorial().GetPlay().IsGameOver()) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            SolveTask();
+            ASSERT_NE(Machine().GetStep(), step) << "the task done leads on";
+            tasksDone.push_back(step);
+            continue;
+        }
+        if (GFX::TBlitter* next = Find("next"))
+            PressAndRelease(Centre(*next));
+        host->RunFramesFor(10, false);
+    }
+    ASSERT_TRUE(Machine().IsFinished());
+    EXPECT_EQ(steps, walk.steps);
+    EXPECT_EQ(tasksDone, walk.tasks);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTutorial, TutorialNextEveryFrameOnScreenTest, ::testing::ValuesIn(kNextEveryFrame),
+                         [](const ::testing::TestParamInfo<TNextEveryFrame>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A player reads the game's language on every page: after a correct move on each task, the line that
+// tells what is left to do is the language catalog's, and nothing on the page is missing from it.
+struct TActionLanguage
+{
+    const char* language;
+    const char* actionLine;
+    const char* otherActionLine;
+};
+
+const TActionLanguage kActionLanguages[] = {{"en", "You still have to", "Du musst noch"},
+                                            {"de", "Du musst noch", "You still have to"}};
+
+std::ostream& operator<<(std::ostream& out, const TActionLanguage& language)
+{
+    return out << language.language;
+}
+
+class TutorialActionLineOnScreenTest
+    : public TutorialOnScreenTest,
+      public ::testing::WithParamInterface<std::tuple<TActionLanguage, TNextEveryFrame>>
+{
+};
+
+TEST_P(TutorialActionLineOnScreenTest, TheActionLineOfEveryTaskIsInTheGamesLanguage)
+{
+    const TActionLanguage& language = std::get<0>(GetParam());
+    const TNextEveryFrame& walk = std::get<1>(GetParam());
+    const playtest::TCatalogTranslator catalog(language.language);
+    Profile().levelsSolved = walk.levelsSolved;
+    Profile().currentLevel = walk.levelsSolved;
+    Start(walk.kind);
+    auto* manual = dynamic_cast<GFX::TFontBlitter*>(Find("manual"));
+    ASSERT_NE(manual, nullptr);
+    std::vector<int32_t> checked;
+    for (int32_t pages = 0; pages < 40 && !Machine().IsFinished(); ++pages) {
+        UntilShown();
+        const int32_t step = Machine().GetStep();
+        SCOPED_TRACE("step " + std::to_string(step));
+        EXPECT_EQ(manual->GetText().find("[missing]"), std::string::npos) << manual->GetText();
+        if (Machine().IsLocked()) {
+            ClickButton(Find("next"));
+            continue;
+        }
+        const int32_t kind = Machine().GetTaskKind();
+        NoNo::TBoardField* gem = kind != NoNo::ttSmashTraps ? FirstOnTaskLine(false, true) : nullptr;
+        NoNo::TBoardField* trap = kind != NoNo::ttUncoverGems ? FirstOnTaskLine(false, false) : nullptr;
+        if (kind != NoNo::ttTakeHammer && (gem != nullptr || trap != nullptr)) {
+            if (gem != nullptr)
+                PlayField(*gem, NoNo::kToolHand);
+            else
+                PlayField(*trap, NoNo::kToolHammer);
+            if (Machine().GetStep() == step) {
+                const std::string text = Unwrapped(manual->GetText());
+                EXPECT_EQ(text.find("[missing]"), std::string::npos) << text;
+                EXPECT_NE(text.find(language.actionLine), std::string::npos) << text;
+                EXPECT_EQ(text.find(language.otherActionLine), std::string::npos) << text;
+                if (checked.empty())
+                    menutest::SaveScreenshot(*host->GetScreenSurface(),
+                                             std::string("s13_tutorial_actionline-") + language.language + "-" +
+                                                 walk.name + "-" +
+                                                 std::to_string(host->GetScreenSurface()->GetWidth()));
+                checked.push_back(step);
+            }
+        }
+        SolveTask();
+    }
+    ASSERT_TRUE(Machine().IsFinished());
+    EXPECT_FALSE(checked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTutorial, TutorialActionLineOnScreenTest,
+                         ::testing::Combine(::testing::ValuesIn(kActionLanguages),
+                                            ::testing::ValuesIn(kNextEveryFrame)),
+                         [](const ::testing::TestParamInfo<std::tuple<TActionLanguage, TNextEveryFrame>>& info) {
+                             return std::string(std::get<0>(info.param).language) + std::get<1>(info.param).name;
+                         });
 
 // A page's text comes in over the frames, the host's loop running on meanwhile; a click in that time
 // is answered once the page stands, as if it came then: a second "next" puts up the page after it.
