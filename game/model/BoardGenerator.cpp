@@ -212,6 +212,7 @@ bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTic
     }
 
     TNonoSolver solver(this);
+    solver.SearchWithPositionTable();
     GFX::TMSVCRandomGenerator shuffle(m_shuffleSeed);
     TBoardGeneratorGrid grid(width, height);
     TSlackKeeper slacks;

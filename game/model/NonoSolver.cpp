@@ -121,9 +121,13 @@ bool TNonoSolver::SearchFrom(THintPointer& pointer, std::size_t cell, std::size_
 void TNonoSolver::PlaceLine(TBoardRow& line)
 {
     m_line = &line;
-    Memo().Clear();
     for (const std::shared_ptr<TBoardField>& field : line.GetFields())
         field->ClearSolverConflict();
+    if (m_table) {
+        TableLine(line);
+        return;
+    }
+    Memo().Clear();
     const std::shared_ptr<THintPointer> pointer = line.GetHint()->CreatePointer();
     // A line without any placement that fits simply gains no bytes.
     PlaceBlocks(*pointer, 0, line.GetFieldCount());
