@@ -35,6 +35,8 @@ struct TFigures
     double total = 0.0;
     double worst = 0.0;
     double gemShare = 0.0;
+    double fewestGems = 1.0;
+    double mostGems = 0.0;
     int runs = 0;
 
     void Add(const TRun& run)
@@ -42,10 +44,18 @@ struct TFigures
         total += run.milliseconds;
         worst = std::max(worst, run.milliseconds);
         gemShare += run.gemShare;
+        fewestGems = std::min(fewestGems, run.gemShare);
+        mostGems = std::max(mostGems, run.gemShare);
         ++runs;
     }
     double Mean() const { return runs > 0 ? total / runs : 0.0; }
     double MeanShare() const { return runs > 0 ? 100.0 * gemShare / runs : 0.0; }
+    std::string ShareRange() const
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%4.1f %2.0f-%2.0f", MeanShare(), 100.0 * fewestGems, 100.0 * mostGems);
+        return runs > 0 ? text : "   -      ";
+    }
 };
 
 TRun Generate(GFX::TRandomizer& randomizer, uint32_t side, uint32_t seed, bool reference)
@@ -83,8 +93,8 @@ int main(int argc, char** argv)
     const auto referenceSeeds = std::min(seeds, uint32_t(argc > 2 ? std::max(0, std::atoi(argv[2])) : 20));
     GFX::TRandomizer randomizer(1);
     std::printf("load average at start: %s\n", Load().c_str());
-    std::printf("size    | game: seeds   mean ms  worst ms  gems %% | reference: seeds   mean ms  worst ms  gems %% |"
-                " mean x  alike\n");
+    std::printf("size    | game: seeds   mean ms  worst ms  gems %% (range) | reference: seeds   mean ms  worst ms"
+                "  gems %% (range) | mean x  alike\n");
     for (const uint32_t side : {10u, 20u, 25u, 32u, 33u, 36u, 40u, 42u, 45u}) {
         TFigures game;
         TFigures reference;
@@ -100,10 +110,11 @@ int main(int argc, char** argv)
                                         former.statistics.Assumptions == run.statistics.Assumptions;
             alike += former.text == run.text && sameStatistics ? 1 : 0;
         }
-        std::printf("%2u x %2u | %11u %9.2f %9.2f %7.1f | %16u %9.2f %9.2f %7.1f | %6.1f %3u/%u%s\n", side, side,
-                    game.runs, game.Mean(), game.worst, game.MeanShare(), reference.runs, reference.Mean(),
-                    reference.worst, reference.MeanShare(), game.Mean() > 0 ? reference.Mean() / game.Mean() : 0.0,
-                    alike, referenceSeeds, side > 32 && game.worst >= 50.0 ? "  [over 50 ms]" : "");
+        std::printf("%2u x %2u | %11u %9.2f %9.2f %15s | %16u %9.2f %9.2f %15s | %6.1f %3u/%u%s\n", side, side,
+                    game.runs, game.Mean(), game.worst, game.ShareRange().c_str(), reference.runs, reference.Mean(),
+                    reference.worst, reference.ShareRange().c_str(),
+                    game.Mean() > 0 ? reference.Mean() / game.Mean() : 0.0, alike, referenceSeeds,
+                    side > 32 && game.worst >= 50.0 ? "  [over 50 ms]" : "");
         std::fflush(stdout);
     }
     std::printf("load average at end: %s\n", Load().c_str());
