@@ -5,48 +5,6 @@
 
 namespace NoNo {
 
-namespace {
-
-uint64_t ReverseBits(uint64_t bits)
-{
-    bits = ((bits >> 1) & 0x5555555555555555ull) | ((bits & 0x5555555555555555ull) << 1);
-    bits = ((bits >> 2) & 0x3333333333333333ull) | ((bits & 0x3333333333333333ull) << 2);
-    bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((bits & 0x0F0F0F0F0F0F0F0Full) << 4);
-    return __builtin_bswap64(bits);
-}
-
-uint64_t ShiftUp(uint64_t bits, std::size_t by)
-{
-    return by < 64 ? bits << by : 0;
-}
-
-// Bit c of heads[j]: the first j blocks fit into cells [0, c) of a line of n <= 63 cells, every
-// other cell there empty. Bit c of ends[j]: block j can end at boundary c with the blocks before
-// it fitting. A bit of notGem / notEmpty is a cell not known to be a gem / to be empty.
-void FitHeads(uint64_t notGem, uint64_t notEmpty, const std::vector<int32_t>& blocks, std::size_t n,
-              std::vector<uint64_t>& heads, std::vector<uint64_t>& ends)
-{
-    const uint64_t boundaries = n == 63 ? ~0ull : (1ull << (n + 1)) - 1;
-    const uint64_t gems = ~notGem & ((1ull << n) - 1);
-    heads.resize(blocks.size() + 1);
-    ends.resize(blocks.size());
-    heads[0] = (2ull << (gems != 0 ? std::countr_zero(gems) : int(n))) - 1;
-    for (std::size_t j = 1; j <= blocks.size(); ++j) {
-        const auto b = std::size_t(blocks[j - 1]);
-        uint64_t fit = boundaries;
-        for (std::size_t t = 1; t <= b; ++t)
-            fit &= notEmpty << t;
-        const uint64_t start = ShiftUp(heads[j - 1] & notGem, b + 1) | (j == 1 ? 1ull << b : 0);
-        const uint64_t seeds = fit & start;
-        ends[j - 1] = seeds;
-        // A block may be followed by empty cells: each seed runs on through cells not known gems
-        // (the carry of the addition does it for every run at once).
-        heads[j] = (((notGem + (seeds & notGem)) ^ notGem) | seeds) & boundaries;
-    }
-}
-
-} // namespace
-
 TBoardGeneratorGrid::TBoardGeneratorGrid(int32_t width, int32_t height)
     : m_width(width), m_height(height), m_gem(std::size_t(width) * std::size_t(height), 0),
       m_known(m_gem.size(), kUnknown), m_dirty(std::size_t(width + height), 0)
@@ -150,7 +108,6 @@ void TBoardGeneratorGrid::InspectShortLine(std::size_t line)
     uint64_t notGem = 0;
     uint64_t notEmpty = 0;
     m_blocks.clear();
-    m_reversedBlocks.clear();
     bool inBlock = false;
     for (std::size_t c = 0; c < n; ++c) {
         const std::size_t field = FieldOf(line, c);
@@ -164,27 +121,9 @@ void TBoardGeneratorGrid::InspectShortLine(std::size_t line)
             m_blocks.push_back(1);
         inBlock = m_gem[field] != 0;
     }
-    const std::size_t k = m_blocks.size();
-    m_reversedBlocks.assign(m_blocks.rbegin(), m_blocks.rend());
-    // The tails are the heads of the line read backwards.
-    FitHeads(ReverseBits(notGem) >> (64 - n), ReverseBits(notEmpty) >> (64 - n), m_reversedBlocks, n, m_tailBits,
-             m_endBits);
-    for (uint64_t& bits : m_tailBits)
-        bits = ReverseBits(bits) >> (63 - n);
-    std::reverse(m_tailBits.begin(), m_tailBits.end());
-    FitHeads(notGem, notEmpty, m_blocks, n, m_headBits, m_endBits);
-
     uint64_t canBeEmpty = 0;
-    for (std::size_t j = 0; j <= k; ++j)
-        canBeEmpty |= m_headBits[j] & (m_tailBits[j] >> 1);
-    canBeEmpty &= notGem;
     uint64_t canBeGem = 0;
-    for (std::size_t j = 0; j < k; ++j) {
-        const uint64_t restFits = (notGem & (m_tailBits[j + 1] >> 1)) | (j + 1 == k ? 1ull << n : 0);
-        const uint64_t ends = m_endBits[j] & restFits;
-        for (std::size_t t = 1; t <= std::size_t(m_blocks[j]); ++t)
-            canBeGem |= ends >> t;
-    }
+    m_fit.Fit(notGem, notEmpty, m_blocks, n, canBeEmpty, canBeGem);
     const uint64_t unknown = notGem & notEmpty;
     // A line without any fitting placement decides nothing.
     for (uint64_t decided = unknown & (canBeEmpty ^ canBeGem); decided != 0; decided &= decided - 1) {
@@ -195,7 +134,7 @@ void TBoardGeneratorGrid::InspectShortLine(std::size_t line)
 
 void TBoardGeneratorGrid::InspectLine(std::size_t line)
 {
-    if (LineLength(line) <= 63) {
+    if (LineLength(line) <= TLineFitBits::kMaxCells) {
         InspectShortLine(line);
         return;
     }

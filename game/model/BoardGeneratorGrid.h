@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/model/NonoSolverBits.h"
+
 namespace NoNo {
 
 // The generator's working copy of a board while it repairs it: the gem content of every field in
@@ -66,10 +68,7 @@ private:
     // m_tail[j * (n + 2) + c]: blocks j … end fit into cells [c, n), the rest of them empty.
     std::vector<uint8_t> m_tail;
     std::vector<int32_t> m_gemCover;
-    std::vector<int32_t> m_reversedBlocks;
-    std::vector<uint64_t> m_headBits;
-    std::vector<uint64_t> m_endBits;
-    std::vector<uint64_t> m_tailBits;
+    TLineFitBits m_fit;
 };
 
 } // namespace NoNo

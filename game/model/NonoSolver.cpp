@@ -124,7 +124,10 @@ void TNonoSolver::PlaceLine(TBoardRow& line)
     for (const std::shared_ptr<TBoardField>& field : line.GetFields())
         field->ClearSolverConflict();
     if (m_table) {
-        TableLine(line);
+        // Once the trial count stands at its ceiling, more trials change no figure: the line's
+        // knowledge alone is wanted, and the bits give the same.
+        if (m_assumptions < std::numeric_limits<int32_t>::max() || !FitLineByBits(line))
+            TableLine(line);
         return;
     }
     Memo().Clear();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/NonoSolverBits.h"
 #include "game/model/PlacementMemo.h"
 
 namespace NoNo {
@@ -104,11 +105,16 @@ private:
         };
         std::vector<TState> states;
         std::vector<TEntry> entries;
+        TLineFitBits bits;
+        std::vector<int32_t> blocks;
         std::size_t stride = 0;
         uint32_t round = 0;
     };
 
     void TableLine(TBoardRow& line);
+    // The line's knowledge from the bits of its known cells, without counting trials; false (and
+    // nothing changed) for a line too long for a word or with bytes a solve never leaves.
+    bool FitLineByBits(TBoardRow& line);
     bool TableSearch(std::size_t cell, std::size_t state, bool& gapFlag, std::size_t end);
     bool TableAdvance(std::size_t cell, std::size_t state, bool gapFlag, std::size_t end);
     bool TableTry(int32_t value, bool advancePointer, std::size_t cell, std::size_t nextCell, std::size_t state,

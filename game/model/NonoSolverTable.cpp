@@ -20,6 +20,42 @@ void TNonoSolver::SearchWithPositionTable()
         m_table = std::make_unique<TPositionTable>();
 }
 
+bool TNonoSolver::FitLineByBits(TBoardRow& line)
+{
+    const std::size_t n = line.GetFieldCount();
+    if (n == 0 || n > TLineFitBits::kMaxCells)
+        return false;
+    uint64_t notGem = 0;
+    uint64_t notEmpty = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+        const TBoardField& field = *line.GetFieldSlot(c);
+        const int32_t known = field.GetSolverState();
+        // A fixed field that is undecided, or a free one with a byte, is not what a solve leaves.
+        if (field.IsFixed() ? known < 0 : field.CanBeEmpty() || field.CanBeGem())
+            return false;
+        notGem |= uint64_t(!field.IsFixed() || known != 1) << c;
+        notEmpty |= uint64_t(!field.IsFixed() || known != 0) << c;
+    }
+    TPositionTable& table = *m_table;
+    table.blocks.clear();
+    for (const THintBlockBase& block : line.GetHint()->GetBlocks())
+        if (block.GetKind() == kBlockBlack)
+            table.blocks.push_back(block.GetLength());
+    uint64_t canBeEmpty = 0;
+    uint64_t canBeGem = 0;
+    table.bits.Fit(notGem, notEmpty, table.blocks, n, canBeEmpty, canBeGem);
+    for (std::size_t c = 0; c < n; ++c) {
+        TBoardField& field = *line.GetFieldSlot(c);
+        if (field.IsFixed())
+            continue;
+        if (((canBeEmpty >> c) & 1) != 0)
+            field.SetSolverMarkByte(1, kCanBeEmptyByte);
+        if (((canBeGem >> c) & 1) != 0)
+            field.SetSolverMarkByte(1, kCanBeGemByte);
+    }
+    return true;
+}
+
 // Every state the hint's pointer passes through, in order: a pointer is the index of its state
 // and its gap flag, the only part of it that the search changes without advancing.
 void TNonoSolver::TableLine(TBoardRow& line)
