@@ -124,10 +124,12 @@ void TNonoSolver::PlaceLine(TBoardRow& line)
     for (const std::shared_ptr<TBoardField>& field : line.GetFields())
         field->ClearSolverConflict();
     if (m_table) {
-        // Once the trial count stands at its ceiling, more trials change no figure: the line's
-        // knowledge alone is wanted, and the bits give the same.
-        if (m_assumptions < std::numeric_limits<int32_t>::max() || !FitLineByBits(line))
+        // The bits give the knowledge the walk would leave, and the trials it would count are
+        // worked out apart, until the count stands at its ceiling where more change no figure.
+        if (!FitLineByBits(line))
             TableLine(line);
+        else if (m_assumptions < std::numeric_limits<int32_t>::max())
+            m_assumptions += CountTrials(line);
         return;
     }
     Memo().Clear();

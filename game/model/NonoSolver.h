@@ -95,6 +95,8 @@ private:
             bool gapFlag = false;
             // Advancing stays in the same block, so the gap flag goes along unchanged.
             bool sameBlockNext = false;
+            // No walk reaches the state before this cell.
+            std::size_t firstCell = 0;
         };
         struct TEntry
         {
@@ -103,15 +105,30 @@ private:
             bool placed = false;
             bool gapFlagAfter = false;
         };
+        struct TCount
+        {
+            int64_t trials = 0;
+            bool placed = false;
+            bool gapFlagAfter = false;
+        };
         std::vector<TState> states;
         std::vector<TEntry> entries;
+        std::vector<TCount> counts;
+        // Per cell: 0 or 1 fixed empty or gem, -1 fixed undecided, kFree not fixed.
+        std::vector<int8_t> known;
+        static constexpr int8_t kFree = 2;
         TLineFitBits bits;
         std::vector<int32_t> blocks;
         std::size_t stride = 0;
         uint32_t round = 0;
     };
 
+    void BuildPointerStates(TBoardRow& line);
     void TableLine(TBoardRow& line);
+    // The trials the walk through the line's placements counts, worked out position by position
+    // from the line's end without walking (nothing on the fields changes).
+    int64_t CountTrials(TBoardRow& line);
+    void ReadKnownCells(TBoardRow& line);
     // The line's knowledge from the bits of its known cells, without counting trials; false (and
     // nothing changed) for a line too long for a word or with bytes a solve never leaves.
     bool FitLineByBits(TBoardRow& line);

@@ -58,23 +58,33 @@ bool TNonoSolver::FitLineByBits(TBoardRow& line)
 
 // Every state the hint's pointer passes through, in order: a pointer is the index of its state
 // and its gap flag, the only part of it that the search changes without advancing.
-void TNonoSolver::TableLine(TBoardRow& line)
+void TNonoSolver::BuildPointerStates(TBoardRow& line)
 {
     TPositionTable& table = *m_table;
     table.states.clear();
     THintPointer pointer(line.GetHint().get());
+    std::size_t cells = 0;
     for (;;) {
         const uint32_t index = pointer.GetIndex();
         table.states.push_back({.required = pointer.GetRequired(),
                                 .kind = pointer.GetBlockKind(),
                                 .onBlock = pointer.IsOnBlock(),
                                 .gapFlag = pointer.IsNotMandatory(),
-                                .sameBlockNext = false});
+                                .sameBlockNext = false,
+                                .firstCell = cells});
         if (!pointer.IsOnBlock())
             break;
+        // Every step through a gem block takes a cell; a gap may be left without one.
+        cells += pointer.GetBlockKind() == kBlockBlack ? 1 : 0;
         pointer.Advance();
         table.states.back().sameBlockNext = pointer.IsOnBlock() && pointer.GetIndex() == index;
     }
+}
+
+void TNonoSolver::TableLine(TBoardRow& line)
+{
+    TPositionTable& table = *m_table;
+    BuildPointerStates(line);
     table.stride = table.states.size() * 2;
     const std::size_t positions = (line.GetFieldCount() + 1) * table.stride;
     if (table.entries.size() < positions)
@@ -176,6 +186,96 @@ bool TNonoSolver::TableStep(std::size_t cell, std::size_t state, bool& gapFlag, 
     default:
         return false;
     }
+}
+
+void TNonoSolver::ReadKnownCells(TBoardRow& line)
+{
+    TPositionTable& table = *m_table;
+    table.known.resize(line.GetFieldCount());
+    for (std::size_t c = 0; c < table.known.size(); ++c) {
+        const TBoardField& field = *line.GetFieldSlot(c);
+        table.known[c] = field.IsFixed() ? static_cast<int8_t>(field.GetSolverState()) : TPositionTable::kFree;
+    }
+}
+
+int64_t TNonoSolver::CountTrials(TBoardRow& line)
+{
+    TPositionTable& table = *m_table;
+    BuildPointerStates(line);
+    const std::size_t n = line.GetFieldCount();
+    const std::size_t stateCount = table.states.size();
+    ReadKnownCells(line);
+    table.counts.resize((n + 1) * stateCount * 2);
+    auto at = [&](std::size_t cell, std::size_t state, bool gapFlag) -> TPositionTable::TCount& {
+        return table.counts[(cell * stateCount + state) * 2 + (gapFlag ? 1 : 0)];
+    };
+    // A position whose blocks no longer fit into the cells left ends the walk there at once.
+    auto outcome = [&](std::size_t cell, std::size_t state, bool gapFlag) {
+        if (table.states[state].required > static_cast<int32_t>(n - cell))
+            return TPositionTable::TCount{.trials = 0, .placed = false, .gapFlagAfter = gapFlag};
+        return at(cell, state, gapFlag);
+    };
+    // The state and gap flag after advancing (past the last block the pointer stays put).
+    auto next = [&](std::size_t state, bool gapFlag, std::size_t& nextState) {
+        const TPositionTable::TState& from = table.states[state];
+        if (!from.onBlock) {
+            nextState = state;
+            return gapFlag;
+        }
+        nextState = state + 1;
+        return from.sameBlockNext ? gapFlag : table.states[state + 1].gapFlag;
+    };
+    // The walk's outcome at every position, from the line's end back to its start: a position
+    // leads only to later cells, or to the same cell with the pointer further on.
+    for (std::size_t c = n + 1; c-- > 0;) {
+        for (std::size_t s = stateCount; s-- > 0;) {
+            const TPositionTable::TState& st = table.states[s];
+            // The walk reaches no state before its first cell, and an unset gap flag only at the
+            // start of a mandatory gap; what it does not reach, nothing it reaches looks at.
+            if (c < st.firstCell || st.required > static_cast<int32_t>(n - c))
+                continue;
+            for (const bool f : {false, true}) {
+                if (!f && st.kind != kBlockWhiteMandatory)
+                    continue;
+                TPositionTable::TCount& out = at(c, s, f);
+                out = {.trials = 0, .placed = false, .gapFlagAfter = f};
+                if (c == n) {
+                    out.placed = st.onBlock && st.kind == kBlockWhiteOptional && st.required == 0;
+                    continue;
+                }
+                std::size_t s2 = s;
+                if (table.known[c] != TPositionTable::kFree) {
+                    if (table.known[c] == 1 && (st.kind == kBlockBlack || (st.onBlock && f))) {
+                        const bool f2 = next(s, f, s2);
+                        const TPositionTable::TCount r = outcome(st.kind == kBlockBlack ? c + 1 : c, s2, f2);
+                        out.trials = r.trials;
+                        out.placed = r.placed;
+                    } else if (table.known[c] == 0 && st.kind != kBlockBlack) {
+                        out = outcome(c + 1, s, true);
+                    }
+                    continue;
+                }
+                if (st.kind == kBlockBlack) {
+                    const bool f2 = next(s, f, s2);
+                    const TPositionTable::TCount r = outcome(c + 1, s2, f2);
+                    out.trials = 1 + r.trials;
+                    out.placed = r.placed;
+                } else if (st.kind == kBlockWhiteOptional || st.kind == kBlockWhiteMandatory) {
+                    const TPositionTable::TCount empty = outcome(c + 1, s, true);
+                    out = {.trials = 1 + empty.trials, .placed = empty.placed, .gapFlagAfter = empty.gapFlagAfter};
+                    if (f && st.required != 0) {
+                        const bool f2 = next(s, out.gapFlagAfter, s2);
+                        const TPositionTable::TCount gem = outcome(c, s2, f2);
+                        out.trials += 1 + gem.trials;
+                        out.placed = out.placed || gem.placed;
+                    }
+                }
+                // Past the last block the walk never meets a free cell: it gets there only on a
+                // fixed gem, which ends it.
+            }
+        }
+    }
+    return outcome(0, 0, table.states.front().gapFlag).trials;
 }
 
 } // namespace NoNo
