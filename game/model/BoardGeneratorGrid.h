@@ -13,8 +13,9 @@ namespace NoNo {
 // hints alone reaches one and the same knowledge whatever order the lines are looked at in, and
 // the board's own solver reaches it too: so the generator may ask here whether the board solves
 // and which fields stay undecided, and only the board it accepts is solved on the fields
-// themselves. Here a line costs a pass over its cells per block instead of a walk through every
-// placement, and nothing is rebuilt between repair rounds.
+// themselves. Here a line costs a few operations on the bits of a word per block (a pass over its
+// cells per block past 63 cells) instead of a walk through every placement, and nothing is
+// rebuilt between repair rounds.
 class TBoardGeneratorGrid
 {
 public:
