@@ -11,11 +11,11 @@
 #include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
+#include "game/play/effects/ButtonHighlight.h"
 #include "game/play/effects/GluePotFade.h"
 #include "game/play/effects/SmashedGem.h"
 #include "game/play/effects/TrapEffects.h"
-#include "game/play/states/RegularScreenElements.h"
-#include "game/play/tutorial/TutorialScreenEffects.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -149,7 +149,7 @@ void TMishapPresenter::PointOutGluePots(int32_t glueLeft)
     GFX::TCompositeBlitter* professor = m_screen.ProfessorStage();
     GFX::TCompositeBlitter& parent = professor != nullptr ? *professor : *screen;
     const int32_t middle = pots.origin.y + pots.height / 2;
-    TTutorialScreenEffects::HighlightButton(parent, {pots.origin.x + pots.width / 2, middle}, kGluePotsRingTag);
+    TButtonHighlight::Show(parent, {pots.origin.x + pots.width / 2, middle}, kGluePotsRingTag);
     // Beside the pots rather than above them, where a large board's last row may reach.
     auto* label = new GFX::TFontBlitter(
         &parent, kGluePotsLabelDepth, "mediumrio", GFX::TranslateText("Magic Glue"),

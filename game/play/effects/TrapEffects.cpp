@@ -11,7 +11,7 @@
 #include "game/model/BoardField.h"
 #include "game/play/effects/AmbientAnimations.h"
 #include "game/play/effects/CursedSmoke.h"
-#include "game/play/hud/TrapPenaltyDisplay.h"
+#include "game/play/effects/TrapPenaltyDisplay.h"
 #include "game/screens/TimedSteps.h"
 
 namespace NoNo {

@@ -17,8 +17,8 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/play/hud/TimeLapseClock.h"
 #include "game/play/hud/TimeWarning.h"
-#include "game/play/states/GameScreenPlaces.h"
-#include "game/play/states/RegularScreenElements.h"
+#include "game/play/layout/GameScreenPlaces.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {

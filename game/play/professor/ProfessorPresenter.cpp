@@ -23,13 +23,13 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/BoardRow.h"
 #include "game/play/effects/ExplanationHighlights.h"
+#include "game/play/layout/GameScreenPlaces.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/play/professor/ProfessorStand.h"
 #include "game/play/professor/TallyProfessorPlace.h"
 #include "game/play/rules/HelpOffer.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/LineExplainer.h"
-#include "game/play/states/GameScreenPlaces.h"
-#include "game/play/states/RegularScreenElements.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {

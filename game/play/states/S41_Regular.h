@@ -18,11 +18,11 @@
 #include "game/play/hud/HudCounters.h"
 #include "game/play/hud/TimeDisplay.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
+#include "game/play/layout/GameScreenPlaces.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMenuPresenter.h"
-#include "game/play/states/GameScreenPlaces.h"
-#include "game/play/states/RegularScreenElements.h"
 
 namespace GFX {
 class TBlitter;

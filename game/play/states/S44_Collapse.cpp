@@ -21,6 +21,7 @@
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/rules/AbortedRunEntry.h"
+#include "game/play/rules/RunScores.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/StageChangeSequence.h"
 #include "game/play/tally/EndTallies.h"
@@ -389,9 +390,9 @@ void S44_Collapse::ShowEndTallies(const std::string& text)
     m_tallied = true;
     TCollapsePlay& play = GetCollapsePlay();
     if (m_bonus) {
-        const int32_t bonus = TEndTallies::BonusTimeBonus(end->won, play.GetProgress().secondsLeft,
-                                                          GetBoard().GetSettings().TotalTime, end->levelScore);
-        m_finalScore = TEndTallies::BonusFinalScore(end->levelScore, bonus);
+        const int32_t bonus = BonusTimeBonus(end->won, play.GetProgress().secondsLeft,
+                                             GetBoard().GetSettings().TotalTime, end->levelScore);
+        m_finalScore = BonusFinalScore(end->levelScore, bonus);
         // The score is the player's before the tallies show it: leaving them early loses nothing.
         if (TProfileState* profile = PlayerProfile()) {
             TEndTallies::AddToTotalScore(*profile, m_finalScore);
@@ -399,7 +400,7 @@ void S44_Collapse::ShowEndTallies(const std::string& text)
                 progress->SaveProfiles();
         }
     } else {
-        m_finalScore = TEndTallies::ArcadeFinalScore(end->levelScore, end->stage);
+        m_finalScore = ArcadeFinalScore(end->levelScore, end->stage);
     }
     m_endText = text;
     TGameProgress* progress = GetProgress();

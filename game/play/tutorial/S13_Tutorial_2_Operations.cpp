@@ -16,6 +16,7 @@
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
 #include "game/model/RowHint.h"
+#include "game/play/effects/ButtonHighlight.h"
 #include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
 #include "game/play/tutorial/TutorialScreenEffects.h"
 #include "game/screens/ScreenServices.h"
@@ -325,8 +326,7 @@ void S13_Tutorial_2_Interactive::HighlightElement(GFX::TBlitter* element, const 
         old->MarkObsolete();
     element->AdvanceTo(GFX::TMyTime::Now(), false);
     const GFX::TMyRect rect = element->GetCurrentRect();
-    TTutorialScreenEffects::HighlightButton(*screen, {rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2},
-                                            tag);
+    TButtonHighlight::Show(*screen, {rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2}, tag);
 }
 
 void S13_Tutorial_2_Interactive::HighlightNextButton()

@@ -27,7 +27,7 @@
 #include "game/model/GameProgress.h"
 #include "game/play/effects/CursedSmoke.h"
 #include "game/play/effects/SmashedGem.h"
-#include "game/play/hud/TrapPenaltyDisplay.h"
+#include "game/play/effects/TrapPenaltyDisplay.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/GemCounter.h"
