@@ -57,7 +57,7 @@ void TCollapsePlay::OnGemUncovered(TBoardField& field)
 void TCollapsePlay::OnTrapTriggered(TBoardField& field)
 {
     TLevelPlay::OnTrapTriggered(field);
-    QueueCompletedLines(&field);
+    QueueCompletedLinesAfterMishap(&field);
 }
 
 void TCollapsePlay::OnGemSmashed(TBoardField& field)
@@ -66,7 +66,7 @@ void TCollapsePlay::OnGemSmashed(TBoardField& field)
     if (IsStageGoalFull())
         SetGameOver(true);
     else
-        QueueCompletedLines(&field);
+        QueueCompletedLinesAfterMishap(&field);
 }
 
 void TCollapsePlay::OnTrapSmashed(TBoardField& field)
@@ -99,6 +99,18 @@ int32_t TCollapsePlay::QueueCompletedLines(const TBoardField* field)
 {
     const int32_t queued = m_queue.QueueCompletedLines(field, GetBoard().GetSettings().TrapAutosolveMode, IsRunOver());
     ProcessCollapseQueue();
+    return queued;
+}
+
+int32_t TCollapsePlay::QueueCompletedLinesAfterMishap(const TBoardField* field)
+{
+    const int32_t queued = m_queue.QueueCompletedLines(field, GetBoard().GetSettings().TrapAutosolveMode, IsRunOver());
+    // Nothing collapses under a trap going off or the glue flying to a gem: the lines go once it is over.
+    const std::weak_ptr<bool> alive = m_alive;
+    GetView().AfterMishap([this, alive] {
+        if (!alive.expired())
+            ProcessCollapseQueue();
+    });
     return queued;
 }
 
