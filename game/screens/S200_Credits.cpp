@@ -41,7 +41,7 @@ void S200_Credits::OnEntered()
     const TCreditsTiming timing = CreditsTimingFor(text.size());
     m_text->AddMotor(std::make_unique<GFX::TStraightMotor>(
         GFX::TMyPoint(Scaled(512), Scaled(768)), GFX::TMyPoint(Scaled(512), -height),
-        std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, timing.scrollMilliseconds), 0, 1)));
+        std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, timing.scrollMilliseconds), 0, 0)));
     AddTimer(0, GFX::TMyTime::FromMilliseconds(timing.stayMilliseconds), false);
 }
 

@@ -302,6 +302,9 @@ void TProfessorPresenter::Dismiss(bool wait, TThen then)
     m_dismissing = true;
     // His countdown belongs to this appearance: left running, it would send off the next one early.
     m_screen.GetPlay().SetProfessorCountdown(-1);
+    // The seconds the player sat idle before he came are spent: his next offer of help waits a whole
+    // patience again.
+    m_screen.GetPlay().RefillProfessorPatience();
     if (then)
         m_whenGone.push_back(std::move(then));
     GFX::TBlitter* professor = std::exchange(m_professor, nullptr);

@@ -141,6 +141,31 @@ TEST_P(GreetingCountdownOnHostTest, AClosedGreetingsCountdownSendsNoLaterAppeara
 // Milliseconds after the level's opening that the greeting is closed: as he rises, as he stands.
 INSTANTIATE_TEST_SUITE_P(RisingOrStanding, GreetingCountdownOnHostTest, ::testing::Values(0, 1500));
 
+// The player sits idle for a while, then the professor comes and is sent off: the idle seconds
+// before he came count no more, so he offers no help before a whole patience has passed again.
+TEST_F(GameScreenOnHostProfessorTest, HisLeavingRefillsHisPatience)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    ASSERT_FALSE(play.IsProfessorUp());
+    const int32_t refill = play.GetPlay().GetProfessorPatienceRefill();
+    ASSERT_GE(refill, 10);
+    host->RunFramesFor(3000, false);
+    ASSERT_LT(play.GetPlay().GetProfessorPatience(), refill) << "idle seconds count";
+    ASSERT_FALSE(play.IsProfessorUp());
+
+    play.ShowExplanation(1, "Dieses Feld war verflucht.", play.GetBoard().GetField(3, 3).get());
+    host->RunFramesFor(1500, false);
+    GFX::TUserInteractionEvent click;
+    play.OnCommand(click, "professorbutton");
+    EXPECT_EQ(play.GetPlay().GetProfessorPatience(), refill) << "he leaves with his patience whole";
+    host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
+    ASSERT_FALSE(play.IsProfessorUp()) << "he is sent off";
+
+    // Short of the nine idle seconds after which he offers help in the first levels.
+    host->RunFramesFor(7500, false);
+    EXPECT_FALSE(play.IsProfessorUp()) << "he came back before his patience ran out";
+}
+
 TEST_F(GameScreenOnHostProfessorTest, WhileTheClockRunsHeLeavesTheTimeDisplayFree)
 {
     NoNo::S41_Regular& play = StartLevel();
