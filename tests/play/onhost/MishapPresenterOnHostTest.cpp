@@ -77,9 +77,10 @@ protected:
 
     static bool OverAtOnce(NoNo::S41_Regular& play)
     {
-        bool over = false;
-        play.AfterMishap([&over] { over = true; });
-        return over;
+        // Kept by the call: when the mishap is not over at once, it runs later, after this has returned.
+        auto over = std::make_shared<bool>(false);
+        play.AfterMishap([over] { *over = true; });
+        return *over;
     }
 
     int32_t GlueStreams(NoNo::S41_Regular& play) const
