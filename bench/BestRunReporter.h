@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -23,7 +24,7 @@ public:
             if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
             const double seconds = run.real_accumulated_time / double(run.iterations);
-            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find("/"));
+            const std::string name = WithoutSettings(run.benchmark_name());
             auto found = m_seconds.find(name);
             if (found == m_seconds.end() || seconds < found->second)
                 m_seconds[name] = seconds;
@@ -33,6 +34,22 @@ public:
     const std::map<std::string, double>& BestSeconds() const { return m_seconds; }
 
 private:
+    // "TilesGrowth/8/min_time:0.500/repeats:3" is "TilesGrowth/8": the arguments stay, the run's
+    // settings (the parts with a colon) go.
+    static std::string WithoutSettings(const std::string& full)
+    {
+        std::string name;
+        std::size_t begin = 0;
+        while (begin <= full.size()) {
+            const std::size_t end = std::min(full.find('/', begin), full.size());
+            const std::string part = full.substr(begin, end - begin);
+            if (part.find(':') == std::string::npos)
+                name += (name.empty() ? "" : "/") + part;
+            begin = end + 1;
+        }
+        return name;
+    }
+
     std::map<std::string, double> m_seconds;
 };
 

@@ -5,9 +5,11 @@
 //   sweep    - every tile animating and the particles live;
 //   tiles    - every tile animating, no particles;
 //   idle     - the same board with every tile still: nothing changes, nothing is redrawn;
-//   copy     - the reference: one full-screen copy with the copy routine.
-// The table at the end gives each frame as a multiple of the full-screen copy and checks that the
-// idle frame left the dirty region empty.
+//   copy     - the reference: one full-screen copy with the copy routine;
+//   growth   - the tiles tick at 8 x 8, 16 x 16, 24 x 24 and 32 x 32 tiles of the same size: the cost
+//              per tile should stay flat as the board grows (the redraw follows what changed).
+// The table at the end gives each frame as a multiple of the full-screen copy, the growth as time
+// per tile, and checks that the idle frame left the dirty region empty.
 
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
@@ -65,7 +67,7 @@ benchsupport::TPixelFunction Patterned(uint32_t colour, uint32_t frameStep)
 class TScene : public benchsupport::TFrameScene
 {
 public:
-    explicit TScene(TBoardMotion motion)
+    explicit TScene(TBoardMotion motion, int32_t side = kSide)
     {
         const int32_t cell = NoNo::CellSizeFor(kBoardScale, 1.0f);
         const int32_t tile = cell - 1;
@@ -78,13 +80,13 @@ public:
         new GFX::TDIBBlitter(screen, 30000, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()),
                              std::make_unique<GFX::TDummyBlitAnimator>(kBackdrop), GFX::THotspot::TopLeft);
 
-        const int32_t boardSide = kSide * cell + 6 * NoNo::GapWidthFor(kSide, 1.0f);
+        const int32_t boardSide = side * cell + 6 * NoNo::GapWidthFor(side, 1.0f);
         const NoNo::TBoardLayout layout(
-            kSide, kSide, cell, NoNo::GapWidthFor(kSide, 1.0f), true,
+            side, side, cell, NoNo::GapWidthFor(side, 1.0f), true,
             {(kFrameWidth - boardSide) / 2 + cell / 2, (kFrameHeight - boardSide) / 2 + cell / 2});
         // Every tile loops its appear animation, offset by its diagonal's start as in the sweep.
-        const int32_t step = NoNo::DefaultSweepStepMs(kSide, kSide);
-        for (const NoNo::TSweepStart& turn : NoNo::PlanSweep(kSide, kSide, step)) {
+        const int32_t step = NoNo::DefaultSweepStepMs(side, side);
+        for (const NoNo::TSweepStart& turn : NoNo::PlanSweep(side, side, step)) {
             std::unique_ptr<GFX::TBlitAnimator> animator;
             if (motion == TBoardMotion::Idle) {
                 animator = std::make_unique<GFX::TDummyBlitAnimator>(kTileStill);
@@ -128,6 +130,13 @@ void TilesFrame(benchmark::State& state)
         scene.Tick();
 }
 
+void TilesGrowth(benchmark::State& state)
+{
+    TScene scene(TBoardMotion::TilesOnly, int32_t(state.range(0)));
+    for (auto _ : state)
+        scene.Tick();
+}
+
 void IdleFrame(benchmark::State& state)
 {
     TScene scene(TBoardMotion::Idle);
@@ -141,6 +150,7 @@ void IdleFrame(benchmark::State& state)
 
 BENCHMARK(SweepFrame)->Apply(FrameTiming);
 BENCHMARK(TilesFrame)->Apply(FrameTiming);
+BENCHMARK(TilesGrowth)->Apply(FrameTiming)->Arg(8)->Arg(16)->Arg(24)->Arg(32);
 BENCHMARK(IdleFrame)->Apply(FrameTiming);
 BENCHMARK(FullScreenCopy)->Apply(FrameTiming);
 
@@ -150,5 +160,12 @@ int main(int argc, char** argv)
         std::printf("\nBoard frame tick, 32 x 32 at 1024 x 768, best of three (%s):\n", set);
         benchsupport::PrintAgainstFullScreenCopy(
             bestSeconds, {"SweepFrame", "TilesFrame", "IdleFrame", "FullScreenCopy"}, 16, g_notes);
+        std::printf("Tiles tick by board side (time per animating tile; flat when linear):\n");
+        for (const int side : {8, 16, 24, 32}) {
+            const auto found = bestSeconds.find("TilesGrowth/" + std::to_string(side));
+            if (found != bestSeconds.end())
+                std::printf("  %2d x %2d %9.3f ms  %6.3f us a tile\n", side, side, found->second * 1000.0,
+                            found->second * 1e6 / double(side * side));
+        }
     });
 }

@@ -5,7 +5,8 @@
 //                  built level set is missing);
 //   210 levels   - every quest level checked in one run (generated stand-ins growing from 5 x 5 to
 //                  32 x 32 when the level set is missing), target under 1 s in total;
-//   generator    - mean and worst time to generate a puzzle per size, 10 x 10 to 45 x 45.
+//   generator    - mean and worst time to generate a puzzle per size, 10 x 10 to 45 x 45 (GeneratorBench
+//                  has it over many seeds, beside the former generator).
 // A timed tool rather than Google Benchmark: the generator's worst case matters as much as its mean.
 #include <algorithm>
 #include <chrono>
@@ -100,7 +101,8 @@ int main()
         for (auto& level : QuestLevels())
             if (level->GetWidth() == 32 && level->GetHeight() == 32)
                 boards.push_back(std::move(level));
-        for (int i = 0; boards.empty() && i < 10; ++i)
+        const bool standIns = boards.empty();
+        for (int i = 0; standIns && i < 10; ++i)
             boards.push_back(Generated(32, 32, i));
         double worst = 0.0;
         double total = 0.0;
@@ -119,7 +121,8 @@ int main()
     // 210 puzzles from 5 x 5 to 32 x 32.
     {
         std::vector<std::unique_ptr<NoNo::TBoard>> boards = std::move(quest);
-        for (int i = 0; boards.empty() && i < 210; ++i) {
+        const bool standIns = boards.empty();
+        for (int i = 0; standIns && i < 210; ++i) {
             const auto side = uint32_t(5 + (27 * i) / 209);
             boards.push_back(Generated(side, side, i % 10));
         }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CrashText.h"
+
 // The crash handler: signal handlers for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT on an alternate
 // stack, plus a terminate handler for uncaught C++ exceptions. On a crash it collects what it knows
 // about the failure and hands it to the callback the fatal-error road installed, then lets the
@@ -13,34 +15,6 @@
 // Everything marked "signal-safe" below allocates no heap memory, takes no lock and uses no stdio,
 // so it may run while the crashed thread holds the allocator's or the log's lock.
 namespace platform {
-// Builds text in storage the caller provides (signal-safe). Text that does not fit is cut off and
-// the builder remembers that; the storage always holds a terminating zero.
-class CrashText
-{
-public:
-    CrashText(char* storage, size_t capacity);
-
-    CrashText& Append(const char* text);
-    CrashText& Append(const char* text, size_t length);
-    CrashText& Append(char character);
-    CrashText& AppendDecimal(int64_t value);
-    // Hexadecimal without prefix, zero-padded to at least minimumDigits digits.
-    CrashText& AppendHex(uint64_t value, int minimumDigits = 1, bool upperCase = false);
-    // The text, then blanks up to width characters; a longer text is kept whole.
-    CrashText& AppendPadded(const char* text, size_t width);
-
-    void Clear();
-    const char* CString() const { return m_storage; }
-    size_t Size() const { return m_length; }
-    bool IsTruncated() const { return m_truncated; }
-
-private:
-    char* m_storage;
-    size_t m_capacity;
-    size_t m_length = 0;
-    bool m_truncated = false;
-};
-
 // What the crash handler knows about one failure.
 struct CrashInfo
 {

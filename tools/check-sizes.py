@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Lists the game's source files over 600 lines and its functions over 80 lines.
+"""Lists the product's source files over 600 lines and its functions over 80 lines.
+
+The product is every folder that builds into what a player or a developer runs: the platform layer, the
+engine, the game, the crash-report program and the tools' C++ sources (PRODUCT_FOLDERS).
 
 A function is found by its body: the code is laid out by .clang-format, so a function's opening
 brace stands alone on a line after its signature (control statements keep theirs on their own
@@ -22,6 +25,7 @@ FUNCTION_LIMIT = 80
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_ALLOWLIST = os.path.join(ROOT, "tools", "size-allowlist.txt")
+PRODUCT_FOLDERS = ["platform", "engine", "game", "crashreport", "tools"]
 
 OPENING_BRACE = re.compile(r"^(\s*)\{\s*$")
 # How a signature's last line ends: its parameter list with qualifiers, a trailing return type, or a
@@ -131,8 +135,16 @@ def main(argv):
     parser.add_argument("--file-limit", type=int, default=FILE_LIMIT)
     parser.add_argument("--function-limit", type=int, default=FUNCTION_LIMIT)
     parser.add_argument("--verbose", action="store_true", help="name the allowed ones as well")
-    parser.add_argument("folders", nargs="*", default=["game"], help="folders below the root (default: game)")
+    parser.add_argument("folders", nargs="*", default=PRODUCT_FOLDERS,
+                        help=f"folders below the root (default: {' '.join(PRODUCT_FOLDERS)})")
     options = parser.parse_args(argv)
+
+    # A folder named on the command line must be there; of the product's, what a tree lacks is skipped.
+    if options.folders is not PRODUCT_FOLDERS:
+        missing = [folder for folder in options.folders if not os.path.isdir(os.path.join(options.root, folder))]
+        if missing:
+            print(f"check-sizes: no such folder: {' '.join(missing)}", file=sys.stderr)
+            return 2
 
     allowed, errors = read_allowlist(options.allowlist)
     findings = scan(options.root, options.folders, options.file_limit, options.function_limit)
@@ -145,8 +157,10 @@ def main(argv):
             what = f"{finding.name}: " if finding.name else ""
             mark = "" if finding in over else f" allowed: {allowed[finding.key()]}"
             print(f"{finding.path}:{finding.line}: {what}{finding.lines} lines (over {limit}){mark}")
+    scanned = tuple(folder.rstrip("/") + "/" for folder in options.folders)
     for entry in sorted(set(allowed) - used):
-        print(f"note: {entry} is in the allow-list but not over any more")
+        if entry.startswith(scanned):
+            print(f"note: {entry} is in the allow-list but not over any more")
     for error in errors:
         print(error, file=sys.stderr)
     if over or errors:

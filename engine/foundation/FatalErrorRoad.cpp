@@ -272,6 +272,37 @@ void RunRoadForCrash(const platform::CrashInfo& info)
     platform::WriteToStandardError(dumpWritten ? plan.messageWithDump : plan.messageWithoutDump);
 }
 
+// One step of a road that must reach its end: a failure in it is dropped, for the next step may still
+// leave the player a report, and nothing that could report it can be trusted any more.
+template <class Step> void RunRoadStep(Step&& step) noexcept
+{
+    try {
+        step();
+    } catch (...) {
+        // Dropped on purpose (see above).
+    }
+}
+
+// The dump of a fatal exception at the path; false when none could be written (a partial one goes).
+bool WriteFatalExceptionDump(const std::string* message, const std::string& dumpPath)
+{
+    bool dumpWritten = false;
+    RunRoadStep([&] {
+        const std::string description = message != nullptr && !message->empty()
+                                            ? "Fatal exception: " + *message
+                                            : std::string("Fatal exception (its text is in the main log)");
+        const std::string backtrace = GFX::FormatStackTrace(platform::CaptureStackFrames(0));
+        platform::CrashDumpContent dump;
+        dump.description = description.c_str();
+        dump.backtrace = backtrace.c_str();
+        dumpWritten = platform::WriteCrashDump(dumpPath.c_str(), dump);
+    });
+    if (!dumpWritten)
+        // A partly written dump goes; whatever else stands at that path stays.
+        platform::RemoveFileNoAlloc(dumpPath.c_str());
+    return dumpWritten;
+}
+
 // The road for a TFatalException: the game raised it, so the heap and the log are usable.
 void RunRoadForFatalException(const std::string* message)
 {
@@ -288,58 +319,40 @@ void RunRoadForFatalException(const std::string* message)
         }
     } leaveRoad;
 
-    try {
+    RunRoadStep([&] {
         t_fatalMessage = message != nullptr ? *message : std::string();
         if (TMainLogFile* log = TMainLogFile::GetSingleton())
             log->Flush();
-    } catch (...) {
-    }
+    });
 
     RoadValues values;
-    try {
+    RunRoadStep([&] {
         values = GatherRoadValues();
         StorePlan(values);
-    } catch (...) {
-    }
+    });
     std::string dumpPath = values.FilePath(GFX::kCrashDumpFileName);
     const std::string reportPath = values.FilePath(GFX::kCrashReportFileName);
 
-    bool dumpWritten = false;
-    try {
-        const std::string description = message != nullptr && !message->empty()
-                                            ? "Fatal exception: " + *message
-                                            : std::string("Fatal exception (its text is in the main log)");
-        const std::string backtrace = GFX::FormatStackTrace(platform::CaptureStackFrames(0));
-        platform::CrashDumpContent dump;
-        dump.description = description.c_str();
-        dump.backtrace = backtrace.c_str();
-        dumpWritten = platform::WriteCrashDump(dumpPath.c_str(), dump);
-    } catch (...) {
-    }
-    if (!dumpWritten) {
-        // A partly written dump goes; whatever else stands at that path stays.
-        platform::RemoveFileNoAlloc(dumpPath.c_str());
+    const bool dumpWritten = WriteFatalExceptionDump(message, dumpPath);
+    if (!dumpWritten)
         dumpPath.clear();
-    }
 
-    try {
+    RunRoadStep([&] {
         // Readable by the owner only: the stream keeps the mode of the file it opens.
         platform::CreatePrivateFile(reportPath);
         WriteStringToFile(GFX::BuildCrashReportText(DescribeSystemException(), dumpWritten, values.systemInformation),
                           reportPath);
-    } catch (...) {
-    }
+    });
 
-    try {
+    RunRoadStep([] {
         if (GFX::IWindowIconifier* iconifier = GFX::TService<GFX::IWindowIconifier>::Get())
             iconifier->IconifyWindow();
-    } catch (...) {
-    }
+    });
 
     if (!GFX::HasRoomForCrashReport(FreeSpaceForFatalException()))
         return;
 
-    try {
+    RunRoadStep([&] {
         if (!values.program.empty()) {
             const std::vector<std::string> arguments =
                 GFX::BuildCrashReportArguments({values.version, dumpPath, values.gameName, values.logPath, reportPath});
@@ -352,8 +365,7 @@ void RunRoadForFatalException(const std::string* message)
             return;
         }
         ShowMessageBox(GFX::BuildCrashMessageText(dumpPath), std::string(), GFX::MessageBoxButtons::Ok);
-    } catch (...) {
-    }
+    });
 }
 
 bool IsCurrentExceptionReported()
@@ -388,10 +400,7 @@ void GFX::InstallFatalErrorRoad()
 
 void GFX::RefreshFatalErrorRoad()
 {
-    try {
-        StorePlan(GatherRoadValues());
-    } catch (...) {
-    }
+    RunRoadStep([] { StorePlan(GatherRoadValues()); });
 }
 
 void OnFatalException()

@@ -29,10 +29,10 @@ public:
     static constexpr int32_t kQuietPassesBeforeSlowing = 4;
     static constexpr int64_t kSlowMotionPeriodMs = 100;
     static constexpr int32_t kQuietPassesBeforeResting = kQuietPassesBeforeSlowing + 3;
-    // A screen whose only movement is ambience (clouds drifting, smoke rising) is drawn at half the
-    // pace once the player has left the mouse and keys alone for a moment; input brings the full
-    // pace back at once.
-    static constexpr int32_t kAmbiencePassesPerSecond = kPassesPerSecond / 2;
+    // A screen whose only movement is ambience (clouds drifting, smoke rising) is drawn at a third of
+    // the pace once the player has left the mouse and keys alone for a moment: a pass every 50 ms,
+    // the beat the jungle sky's clouds step on. Input brings the full pace back at once.
+    static constexpr int32_t kAmbiencePassesPerSecond = kPassesPerSecond / 3;
     static constexpr int64_t kAmbienceAfterInputMs = 1500;
 
     // The wait after a pass that began at passStart and ended at now.

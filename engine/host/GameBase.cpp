@@ -59,6 +59,20 @@ bool FolderExists(const std::string& path)
     return std::filesystem::is_directory(path, error);
 }
 
+// The data folder: the override's, else "ui" beside the program's folder or inside it.
+std::string ChooseDataPath()
+{
+    std::string path = platform::GetEnvironment("MARROWDALE_DATA_DIR");
+    if (!path.empty()) {
+        if (path.back() != '/')
+            path += '/';
+        return path;
+    }
+    if (FolderExists(GetInstallPath() + "../ui/"))
+        return GetInstallPath() + "../ui/";
+    return GetInstallPath() + "ui/";
+}
+
 void LogLine(const std::string& line)
 {
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
@@ -125,16 +139,8 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     SetUpTempDataPath();
     StartupTimeline::Mark("settings");
 
-    m_dataPath = platform::GetEnvironment("MARROWDALE_DATA_DIR");
+    m_dataPath = ChooseDataPath();
     m_memoryReport = platform::GetEnvironment("MARROWDALE_MEMORY_REPORT") == "1";
-    if (!m_dataPath.empty()) {
-        if (m_dataPath.back() != '/')
-            m_dataPath += '/';
-    } else if (FolderExists(GetInstallPath() + "../ui/")) {
-        m_dataPath = GetInstallPath() + "../ui/";
-    } else {
-        m_dataPath = GetInstallPath() + "ui/";
-    }
 
     m_mainLog = std::make_unique<TMainLogFile>(GetSaveDataPath(),
                                                TLogHeader{GetTranslatedGameName(), GetSystemInformationText()});
@@ -179,14 +185,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     m_pixelRoutinesToMeasure = m_pixelRoutines->StartCalibration(*m_settings);
     StartupTimeline::Mark("pixel routines");
 
-    for (auto& signal : m_keySignals)
-        signal = std::make_shared<TSignal1<TKeyEvent&>>();
-    for (auto& signal : m_mouseSignals)
-        signal = std::make_shared<TSignal1<TAbstractMouseEvent&>>();
-    m_frameSignal = std::make_shared<TSignal0>();
-    m_secondSignal = std::make_shared<TSignal0>();
-    m_activationSignal = std::make_shared<TSignal1<bool>>();
-
+    MakeSignals();
     m_lastStatisticsTime = TMyTime::Now();
     RegisterSetting("total_seconds_played_ever", "0");
 
@@ -316,37 +315,6 @@ void TGameBase::RegisterIntSetting(const std::string& name, int64_t value)
 void TGameBase::SetIntSetting(const std::string& name, int64_t value)
 {
     m_settings->Set(name, IntToString(value, 10));
-}
-
-std::shared_ptr<TConnection> TGameBase::ConnectKeyListener(TTrackableListener* listener,
-                                                           std::function<void(TKeyEvent&)> handler, int keyKind)
-{
-    return m_keySignals[std::clamp(keyKind, 0, kKeyEventKinds - 1)]->Connect(listener, std::move(handler));
-}
-
-std::shared_ptr<TConnection> TGameBase::ConnectMouseListener(TTrackableListener* listener,
-                                                             std::function<void(TAbstractMouseEvent&)> handler,
-                                                             int mouseKind)
-{
-    return m_mouseSignals[std::clamp(mouseKind, 0, kMouseEventKinds - 1)]->Connect(listener, std::move(handler));
-}
-
-std::shared_ptr<TConnection> TGameBase::ConnectFrameListener(TTrackableListener* listener,
-                                                             std::function<void()> handler)
-{
-    return m_frameSignal->Connect(listener, std::move(handler));
-}
-
-std::shared_ptr<TConnection> TGameBase::ConnectSecondListener(TTrackableListener* listener,
-                                                              std::function<void()> handler)
-{
-    return m_secondSignal->Connect(listener, std::move(handler));
-}
-
-std::shared_ptr<TConnection> TGameBase::ConnectActivationListener(TTrackableListener* listener,
-                                                                  std::function<void(bool)> handler)
-{
-    return m_activationSignal->Connect(listener, std::move(handler));
 }
 
 void TGameBase::SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, std::unique_ptr<TBlitSurface> screen)

@@ -200,6 +200,8 @@ protected:
 private:
     // Registered as the temporary-data folder from here until the settings store goes.
     void SetUpTempDataPath();
+    // The input, frame, second and activation signals, before anything connects to them.
+    void MakeSignals();
     std::string CurrentTempDataPath() const override;
     void RunStatisticsStep();
     std::string ChooseSoundFolder() const;

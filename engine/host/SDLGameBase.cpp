@@ -236,6 +236,59 @@ void TSDLGameBase::ProcessEvents()
     NoticeTermination();
 }
 
+void TSDLGameBase::HandleKeyDown(const SDL_Event& event)
+{
+    const int32_t code = MapSdlKey(event.key.keysym.sym, event.key.keysym.unicode);
+    if (code < 0)
+        return;
+    TKeyEvent pressed(KeyPressed, code);
+    SetModifiers(pressed);
+    if (!ProcessKeyEvent(pressed))
+        return;
+    if (IsTypedCharacter(code)) {
+        int32_t typed = code;
+        if (pressed.shift && typed >= 'a' && typed <= 'z')
+            typed -= 32;
+        TKeyEvent character(CharacterTyped, typed);
+        SetModifiers(character);
+        ProcessKeyEvent(character);
+    }
+    if (code == KeyCode::Return && pressed.alt) {
+        TBlitSurface* screen = GetScreenSurface();
+        if (screen != nullptr && screen->CanToggleFullscreen())
+            screen->ToggleFullscreen();
+    }
+    if (code == KeyCode::F4 && pressed.alt)
+        RequestQuit();
+}
+
+void TSDLGameBase::HandleMouseButtonDown(const SDL_Event& event)
+{
+    const Uint8 button = event.button.button;
+    if (button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN) {
+        const TMyTime now = TMyTime::Now();
+        if (TMyTime::Minus(now, m_lastWheelTime).ToMilliseconds() > kWheelRepeatMs) {
+            m_lastWheelTime = now;
+            TMouseWheelEvent wheel;
+            wheel.position = {event.button.x, event.button.y};
+            SetModifiers(wheel);
+            ProcessUserInteraction(wheel);
+        }
+        return;
+    }
+    if (button < 1 || button > 3)
+        return;
+    if (SDL_GetKeyState(nullptr)[SDLK_ESCAPE] != 0)
+        RequestQuit();
+    TMouseDownEvent down;
+    down.position = {event.button.x, event.button.y};
+    down.left = button == SDL_BUTTON_LEFT;
+    down.middle = button == SDL_BUTTON_MIDDLE;
+    down.right = button == SDL_BUTTON_RIGHT;
+    SetModifiers(down);
+    ProcessUserInteraction(down);
+}
+
 void TSDLGameBase::HandleEvent(const SDL_Event& event)
 {
     switch (event.type) {
@@ -254,31 +307,9 @@ void TSDLGameBase::HandleEvent(const SDL_Event& event)
         }
         break;
     }
-    case SDL_KEYDOWN: {
-        const int32_t code = MapSdlKey(event.key.keysym.sym, event.key.keysym.unicode);
-        if (code < 0)
-            break;
-        TKeyEvent pressed(KeyPressed, code);
-        SetModifiers(pressed);
-        if (!ProcessKeyEvent(pressed))
-            break;
-        if (IsTypedCharacter(code)) {
-            int32_t typed = code;
-            if (pressed.shift && typed >= 'a' && typed <= 'z')
-                typed -= 32;
-            TKeyEvent character(CharacterTyped, typed);
-            SetModifiers(character);
-            ProcessKeyEvent(character);
-        }
-        if (code == KeyCode::Return && pressed.alt) {
-            TBlitSurface* screen = GetScreenSurface();
-            if (screen != nullptr && screen->CanToggleFullscreen())
-                screen->ToggleFullscreen();
-        }
-        if (code == KeyCode::F4 && pressed.alt)
-            RequestQuit();
+    case SDL_KEYDOWN:
+        HandleKeyDown(event);
         break;
-    }
     case SDL_MOUSEMOTION: {
         if (!IsActive() && (SDL_GetAppState() & (SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS)) != 0)
             SetActive(true);
@@ -291,32 +322,9 @@ void TSDLGameBase::HandleEvent(const SDL_Event& event)
         ProcessUserInteraction(move);
         break;
     }
-    case SDL_MOUSEBUTTONDOWN: {
-        const Uint8 button = event.button.button;
-        if (button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN) {
-            const TMyTime now = TMyTime::Now();
-            if (TMyTime::Minus(now, m_lastWheelTime).ToMilliseconds() > kWheelRepeatMs) {
-                m_lastWheelTime = now;
-                TMouseWheelEvent wheel;
-                wheel.position = {event.button.x, event.button.y};
-                SetModifiers(wheel);
-                ProcessUserInteraction(wheel);
-            }
-            break;
-        }
-        if (button < 1 || button > 3)
-            break;
-        if (SDL_GetKeyState(nullptr)[SDLK_ESCAPE] != 0)
-            RequestQuit();
-        TMouseDownEvent down;
-        down.position = {event.button.x, event.button.y};
-        down.left = button == SDL_BUTTON_LEFT;
-        down.middle = button == SDL_BUTTON_MIDDLE;
-        down.right = button == SDL_BUTTON_RIGHT;
-        SetModifiers(down);
-        ProcessUserInteraction(down);
+    case SDL_MOUSEBUTTONDOWN:
+        HandleMouseButtonDown(event);
         break;
-    }
     case SDL_MOUSEBUTTONUP: {
         const Uint8 button = event.button.button;
         TMouseUpEvent up;

@@ -51,6 +51,9 @@ public:
     void SetPassWaiter(std::function<void(int64_t)> waiter) { m_passWaiter = std::move(waiter); }
 
 private:
+    // The parts of HandleEvent for a pressed key and a pressed mouse button or turned wheel.
+    void HandleKeyDown(const SDL_Event& event);
+    void HandleMouseButtonDown(const SDL_Event& event);
     void SetWindowIconAndCaption();
     void OpenScreen();
     void RequestQuit();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/particles/AbstractParticle.h"
 #include "engine/particles/ParticleEmission.h"
@@ -63,7 +64,11 @@ void TDIBParticleFrames::Refresh(TBlitSurface& surface)
         try {
             Load(surface);
             return;
-        } catch (const TGeneralException&) {
+        } catch (const TGeneralException& error) {
+            // The particles go on without frames, as when the pictures are missing.
+            if (TMainLogFile* log = TMainLogFile::GetSingleton())
+                log->WriteLine(std::string("The particle frames ") + m_frameList +
+                               " did not load: " + error.GetMessage());
         }
     }
     m_animations.clear();

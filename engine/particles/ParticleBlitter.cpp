@@ -170,6 +170,14 @@ void TParticleBlitter::Stop()
     m_disposeWhenEmpty = true;
 }
 
+void TParticleBlitter::Burst()
+{
+    const TMyTime now = TMyTime::Now();
+    SetLastUpdateTime(TMyTime::PlusMilliseconds(now, -1));
+    AdvanceTo(now, false);
+    Stop();
+}
+
 TMyPoint TParticleBlitter::GetEmitDirection()
 {
     TMyPoint v(GetPosition().x - GetPreviousPosition().x, GetPosition().y - GetPreviousPosition().y);

@@ -65,6 +65,8 @@ public:
     // No more particles start (the rate drops to 0 at once, any fader of it is dropped); the blitter
     // goes with its last particle.
     void Stop();
+    // Emits one batch now (the batch of one millisecond), then stops as above.
+    void Burst();
     // The movement since the previous frame ((0, 1) when standing), scaled to the speed factor
     // × 1000 when that is above 10 in size, turned by a random angle within the spread around
     // direction + 180 degrees.

@@ -41,6 +41,12 @@ int32_t CurrentSdlVideoDepth()
 
 TAbstractBlitSurfaceFactory::~TAbstractBlitSurfaceFactory() = default;
 
+float CurrentSurfaceScale()
+{
+    const TAbstractBlitSurfaceFactory* factory = TAbstractBlitSurfaceFactory::GetSingleton();
+    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+}
+
 TZandrelBlitSurfaceFactory::TZandrelBlitSurfaceFactory(TDIBPresenter window) : m_window(std::move(window))
 {
     const int desktopDepth = GetScreenColorDepth();

@@ -22,6 +22,9 @@ class TTransformedColorDIBRes;
 
 // The engine's one surface factory: it decides the screen size, the scale of all graphics (made for
 // 1024 × 768) and the screen's colour depth, and creates surfaces of the right kind for that screen.
+// The running factory's scale factor; 1 while none runs (tools and tests without a screen).
+float CurrentSurfaceScale();
+
 class TAbstractBlitSurfaceFactory : public Singleton<TAbstractBlitSurfaceFactory>
 {
 public:

@@ -159,84 +159,88 @@ int32_t VectorCFuncsFactory::NextRandom()
 
 void VectorCFuncsFactory::RunBenchmarkWork(TRasterOpKind kind, AbstractVectorCFuncsImpl& set, BenchmarkImages& images)
 {
+    const float iterations = m_benchmarkScale * 100.0f;
+    // Kinds 4 to 6 run the loop empty: nothing is timed but the loop.
+    for (int64_t j = 0; float(j) < iterations; ++j)
+        RunBenchmarkPass(kind, set, images, j);
+}
+
+void VectorCFuncsFactory::RunBenchmarkPass(TRasterOpKind kind, AbstractVectorCFuncsImpl& set, BenchmarkImages& images,
+                                           int64_t pass)
+{
     const uint8_t* a = images.a.data();
     const uint8_t* b = images.b.data();
     uint8_t* c = images.c.data();
     const uint8_t* m1 = images.m1.data();
     const uint8_t* m2 = images.m2.data();
-    const float iterations = m_benchmarkScale * 100.0f;
-
-    // Kinds 4 to 6 run the loop empty: nothing is timed but the loop.
-    for (int64_t j = 0; float(j) < iterations; ++j) {
-        switch (kind) {
-        case TRasterOpKind::Lerp:
-            set.SetOpacity(202);
-            for (int n = 0; n < 4; ++n)
-                set.Lerp(a, b, c);
-            break;
-        case TRasterOpKind::Copy:
-            for (int n = 0; n < 50; ++n)
-                set.Copy(a, c);
-            break;
-        case TRasterOpKind::BlendConstant:
-            for (int n = 0; n < 4; ++n)
-                set.BlendConstant(a, c, 123);
-            break;
-        case TRasterOpKind::BlendMasked:
-            for (int n = 0; n < 4; ++n)
-                set.BlendMasked(a, c, m1);
-            break;
-        case TRasterOpKind::Fill:
-            for (int n = 0; n < 30; ++n)
-                set.Fill(0, c);
-            break;
-        case TRasterOpKind::BlendMaskedOpacity:
-            set.SetOpacity(89);
-            for (int n = 0; n < 4; ++n)
-                set.BlendMaskedOpacity(a, c, m1);
-            break;
-        case TRasterOpKind::AdjustHSV:
-            // The colour conversions are slow; a fifth of the iterations is enough to compare.
-            if (float(j) < m_benchmarkScale * 20.0f) {
-                NextRandom();
-                NextRandom();
-                NextRandom();
-                set.SetHueShift(0);
-                set.AdjustHSV(c);
-            }
-            break;
-        case TRasterOpKind::AddPerChannel: {
-            const int32_t red = NextRandom() % 510 - 255;
-            const int32_t green = NextRandom() % 510 - 255;
-            const int32_t blue = NextRandom() % 510 - 255;
-            set.SetChannelOffsets(red, green, blue);
-            for (int n = 0; n < 4; ++n)
-                set.AddPerChannel(c);
-            break;
+    switch (kind) {
+    case TRasterOpKind::Lerp:
+        set.SetOpacity(202);
+        for (int n = 0; n < 4; ++n)
+            set.Lerp(a, b, c);
+        break;
+    case TRasterOpKind::Copy:
+        for (int n = 0; n < 50; ++n)
+            set.Copy(a, c);
+        break;
+    case TRasterOpKind::BlendConstant:
+        for (int n = 0; n < 4; ++n)
+            set.BlendConstant(a, c, 123);
+        break;
+    case TRasterOpKind::BlendMasked:
+        for (int n = 0; n < 4; ++n)
+            set.BlendMasked(a, c, m1);
+        break;
+    case TRasterOpKind::Fill:
+        for (int n = 0; n < 30; ++n)
+            set.Fill(0, c);
+        break;
+    case TRasterOpKind::BlendMaskedOpacity:
+        set.SetOpacity(89);
+        for (int n = 0; n < 4; ++n)
+            set.BlendMaskedOpacity(a, c, m1);
+        break;
+    case TRasterOpKind::AdjustHSV:
+        // The colour conversions are slow; a fifth of the iterations is enough to compare.
+        if (float(pass) < m_benchmarkScale * 20.0f) {
+            NextRandom();
+            NextRandom();
+            NextRandom();
+            set.SetHueShift(0);
+            set.AdjustHSV(c);
         }
-        case TRasterOpKind::CrossFadeMasked:
-            set.SetOpacity(202);
-            for (int n = 0; n < 2; ++n)
-                set.CrossFadeMasked(a, b, c, m1, m2);
-            break;
-        case TRasterOpKind::AddSaturated:
-        case TRasterOpKind::Multiply: // timed with the additive blend, as it always was
-            for (int n = 0; n < 5; ++n)
-                set.AddSaturated(a, c);
-            break;
-        case TRasterOpKind::AddLight:
-            for (int n = 0; n < 2; ++n)
-                set.AddLight(a, c);
-            break;
-        case TRasterOpKind::AddSaturatedScaled:
-            for (int n = 0; n < 5; ++n)
-                set.AddSaturatedScaled(a, c, uint8_t(n * 51.0));
-            break;
-        case TRasterOpKind::ConvertTo16Bit:
-        case TRasterOpKind::Reserved5:
-        case TRasterOpKind::Reserved6:
-            break;
-        }
+        break;
+    case TRasterOpKind::AddPerChannel: {
+        const int32_t red = NextRandom() % 510 - 255;
+        const int32_t green = NextRandom() % 510 - 255;
+        const int32_t blue = NextRandom() % 510 - 255;
+        set.SetChannelOffsets(red, green, blue);
+        for (int n = 0; n < 4; ++n)
+            set.AddPerChannel(c);
+        break;
+    }
+    case TRasterOpKind::CrossFadeMasked:
+        set.SetOpacity(202);
+        for (int n = 0; n < 2; ++n)
+            set.CrossFadeMasked(a, b, c, m1, m2);
+        break;
+    case TRasterOpKind::AddSaturated:
+    case TRasterOpKind::Multiply: // timed with the additive blend, as it always was
+        for (int n = 0; n < 5; ++n)
+            set.AddSaturated(a, c);
+        break;
+    case TRasterOpKind::AddLight:
+        for (int n = 0; n < 2; ++n)
+            set.AddLight(a, c);
+        break;
+    case TRasterOpKind::AddSaturatedScaled:
+        for (int n = 0; n < 5; ++n)
+            set.AddSaturatedScaled(a, c, uint8_t(n * 51.0));
+        break;
+    case TRasterOpKind::ConvertTo16Bit:
+    case TRasterOpKind::Reserved5:
+    case TRasterOpKind::Reserved6:
+        break;
     }
 }
 

@@ -123,6 +123,8 @@ private:
     struct BenchmarkImages;
 
     void RunBenchmarkWork(TRasterOpKind kind, AbstractVectorCFuncsImpl& set, BenchmarkImages& images);
+    // One pass of the timed loop; `pass` counts from 0.
+    void RunBenchmarkPass(TRasterOpKind kind, AbstractVectorCFuncsImpl& set, BenchmarkImages& images, int64_t pass);
     uint64_t TimeSet(TRasterOpKind kind, int32_t setId, const std::function<void()>& work);
     // Whether the kind's stored choice is confirmed and can run here: then it is not measured.
     bool IsSettled(TMyAbstractSettings& settings, int32_t kind) const;

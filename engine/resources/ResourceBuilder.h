@@ -91,6 +91,8 @@ protected:
     bool RebuildScript() override;
 
 private:
+    // Cuts the glyph's pictures out of the sheets and stores them in the archive (build mode only).
+    void CutFontCharacter(const TGlyphRecord& glyph, const std::string& archiveName, const std::string& alphaName);
     TResManager& Manager() const;
     int16_t ScreenBitDepth() const;
     // The build log's conditions hold for the script (any scale when scaleText is empty, else exactly

@@ -215,6 +215,45 @@ TFontResource& FindFont(TResManager& manager, const std::string& fontName)
 
 } // namespace
 
+void TResourceBuilder::CutFontCharacter(const TGlyphRecord& glyph, const std::string& archiveName,
+                                        const std::string& alphaName)
+{
+    const int left = glyph.rect[0];
+    const int top = glyph.rect[1];
+    int right = std::max(glyph.rect[2], left + 1);
+    int bottom = std::max(glyph.rect[3], top + 1);
+    // A resized sheet is cut down to whole pixels while the glyph's edges are rounded: a glyph
+    // at the sheet's edge may reach one pixel past it, which is the same edge.
+    if (m_colorSheet && !glyph.accurate && glyph.sizeFactor != 1.0f) {
+        const int width = static_cast<int>(m_colorSheet->GetWidth());
+        const int height = static_cast<int>(m_colorSheet->GetHeight());
+        if (right == width + 1 && left < width)
+            right = width;
+        if (bottom == height + 1 && top < height)
+            bottom = height;
+    }
+    if (!m_colorSheet || m_colorSheet->GetWidth() < right)
+        throw ParseException("Resource for font " + glyph.fontName + " is not wide enough for the coordinates used");
+    if (m_colorSheet->GetHeight() < bottom)
+        throw ParseException("Resource for font " + glyph.fontName + " is not tall enough for the coordinates used");
+    TMyFIPImage piece;
+    if (!m_colorSheet->CopySubImage(piece, left, top, right, bottom))
+        throw ParseException("Subimage Extraction failed in TResourceBuilder::ProcessFontCharacter.");
+    if (glyph.accurate)
+        RescaleBy(piece, glyph.sizeFactor);
+    if (m_flipVertically)
+        piece.FlipVertical();
+    StoreColorImage(piece, archiveName);
+    if (!glyph.alphaSheet.empty()) {
+        TMyFIPImage alphaPiece;
+        if (!m_alphaSheet || !m_alphaSheet->CopySubImage(alphaPiece, left, top, right, bottom))
+            throw ParseException("Subimage Extraction failed in TResourceBuilder::ProcessFontCharacter");
+        if (glyph.accurate)
+            RescaleBy(alphaPiece, glyph.sizeFactor);
+        StoreAlphaImage(alphaPiece, alphaName);
+    }
+}
+
 void TResourceBuilder::ProcessFontCharacter(const TGlyphRecord& glyph)
 {
     const int32_t glyphNumber = (glyph.character + 128) % 256 + (glyph.strong ? TFontResource::kStrongOffset : 0);
@@ -230,44 +269,8 @@ void TResourceBuilder::ProcessFontCharacter(const TGlyphRecord& glyph)
                                  "font characters?");
     }
 
-    if (m_buildMode) {
-        const int left = glyph.rect[0];
-        const int top = glyph.rect[1];
-        int right = std::max(glyph.rect[2], left + 1);
-        int bottom = std::max(glyph.rect[3], top + 1);
-        // A resized sheet is cut down to whole pixels while the glyph's edges are rounded: a glyph
-        // at the sheet's edge may reach one pixel past it, which is the same edge.
-        if (m_colorSheet && !glyph.accurate && glyph.sizeFactor != 1.0f) {
-            const int width = static_cast<int>(m_colorSheet->GetWidth());
-            const int height = static_cast<int>(m_colorSheet->GetHeight());
-            if (right == width + 1 && left < width)
-                right = width;
-            if (bottom == height + 1 && top < height)
-                bottom = height;
-        }
-        if (!m_colorSheet || m_colorSheet->GetWidth() < right)
-            throw ParseException("Resource for font " + glyph.fontName +
-                                 " is not wide enough for the coordinates used");
-        if (m_colorSheet->GetHeight() < bottom)
-            throw ParseException("Resource for font " + glyph.fontName +
-                                 " is not tall enough for the coordinates used");
-        TMyFIPImage piece;
-        if (!m_colorSheet->CopySubImage(piece, left, top, right, bottom))
-            throw ParseException("Subimage Extraction failed in TResourceBuilder::ProcessFontCharacter.");
-        if (glyph.accurate)
-            RescaleBy(piece, glyph.sizeFactor);
-        if (m_flipVertically)
-            piece.FlipVertical();
-        StoreColorImage(piece, archiveName);
-        if (!glyph.alphaSheet.empty()) {
-            TMyFIPImage alphaPiece;
-            if (!m_alphaSheet || !m_alphaSheet->CopySubImage(alphaPiece, left, top, right, bottom))
-                throw ParseException("Subimage Extraction failed in TResourceBuilder::ProcessFontCharacter");
-            if (glyph.accurate)
-                RescaleBy(alphaPiece, glyph.sizeFactor);
-            StoreAlphaImage(alphaPiece, alphaName);
-        }
-    }
+    if (m_buildMode)
+        CutFontCharacter(glyph, archiveName, alphaName);
 
     const float f = glyph.sizeFactor;
     int32_t xAdvance = RoundToInt(static_cast<float>(glyph.xAdvance) * f);

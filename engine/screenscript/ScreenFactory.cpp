@@ -418,8 +418,7 @@ std::string TScreenFactory::ReadSoundName(const TiXmlElement& element, const std
 
 float TScreenFactory::GetScaleFactor() const
 {
-    const TAbstractBlitSurfaceFactory* factory = TAbstractBlitSurfaceFactory::GetSingleton();
-    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+    return CurrentSurfaceScale();
 }
 
 int32_t TScreenFactory::Scaled(int32_t value) const

@@ -139,7 +139,7 @@ void TNonoGameControl::RequestQuit()
     // first failure of the run or one more), the player decides, in a box shown at the next frame
     // (the request may come from inside another box). A second quit request meanwhile quits.
     if (!m_quitQuestionDue && !m_quitQuestionShown && m_progress && !m_progress->SaveProfiles() && m_host &&
-        !m_host->IsQuitRequested() && m_host->GetStateManager().GetCurrentState()) {
+        !m_host->IsQuitRequested() && m_host->GetStateManager().GetCurrentState() && CanShowScreens()) {
         m_quitQuestionDue = true;
         if (TMainLogFile* log = TMainLogFile::GetSingleton())
             log->WriteLine("Quit requested with unsaved progress; asking the player");
@@ -168,16 +168,23 @@ void TNonoGameControl::ProceedToQuit()
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->WriteLine("Quit requested");
     // The farewell picture ends the game; the profiles are saved when the game control goes. Without
-    // a running state (or while the host is already going) the game ends at once.
+    // a running state (or while the host is already going, or before the pictures are all painted)
+    // the game ends at once.
     if (!m_host)
         return;
-    if (m_host->GetStateManager().GetCurrentState() && !m_host->IsQuitRequested()) {
+    if (m_host->GetStateManager().GetCurrentState() && !m_host->IsQuitRequested() && CanShowScreens()) {
         m_host->GetStateManager().ChangeState(std::make_shared<S110_ShutDownScreen>());
         return;
     }
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->WriteLine("No screen to say farewell on");
     m_host->Quit();
+}
+
+bool TNonoGameControl::CanShowScreens() const
+{
+    const auto* loading = dynamic_cast<const S0_LoadingResources*>(m_host->GetStateManager().GetCurrentState().get());
+    return loading == nullptr || !loading->IsPainting();
 }
 
 void TNonoGameControl::AskBeforeQuittingUnsaved()

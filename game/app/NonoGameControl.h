@@ -94,6 +94,9 @@ private:
     // Progress that still cannot be saved at quit: the player chooses between trying again and
     // quitting anyway.
     void AskBeforeQuittingUnsaved();
+    // False while the loading screen still paints the pictures: a box or the farewell would have
+    // nothing to be drawn with.
+    bool CanShowScreens() const;
     // The farewell screen, which ends the game; once per run.
     void ProceedToQuit();
     void ShowCursor();

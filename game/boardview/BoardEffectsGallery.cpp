@@ -98,12 +98,6 @@ const std::vector<TParticleKind>& ParticleKinds()
     return kinds;
 }
 
-float SurfaceScale()
-{
-    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
-}
-
 int32_t Milliseconds(const GFX::TMyTime& from, const GFX::TMyTime& to)
 {
     const GFX::TMyTime oneMs = GFX::TMyTime::FromMilliseconds(1);
@@ -164,7 +158,7 @@ void TBoardEffectsGallery::StartParticles(const GFX::TMyRect& area)
     const int32_t rows = (static_cast<int32_t>(kinds.size()) + kColumns - 1) / kColumns;
     const int32_t cellWidth = area.width / kColumns;
     const int32_t cellHeight = area.height / rows;
-    const int32_t radius = std::max(2, static_cast<int32_t>(8.0f * SurfaceScale()));
+    const int32_t radius = std::max(2, static_cast<int32_t>(8.0f * GFX::CurrentSurfaceScale()));
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const GFX::TMyPoint centre(area.origin.x + cellWidth * (int32_t(i) % kColumns) + cellWidth / 2,
                                    area.origin.y + cellHeight * (int32_t(i) / kColumns) + cellHeight / 3);

@@ -6,11 +6,22 @@
 
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
+#include "game/boardview/BoardViewLooks.h"
 #include "game/model/Board.h"
 #include "game/model/BoardLayout.h"
-#include "game/model/BoardLooks.h"
 
 namespace NoNo {
+
+namespace {
+
+// The screen's scale as the board's own looks know it; 1.0 for a board without view looks.
+float SurfaceScaleOf(const TBoard& board)
+{
+    const auto* looks = dynamic_cast<const TBoardViewLooks*>(board.GetLooks());
+    return looks != nullptr ? looks->GetSurfaceScale() : 1.0f;
+}
+
+} // namespace
 
 std::optional<float> TBoardView::PredictScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
                                               bool loadIfNone)
@@ -24,7 +35,7 @@ std::optional<float> TBoardView::PredictScale(const GFX::TMyRect& area, GFX::TCo
             return std::nullopt;
     }
     const float current = scales.board;
-    const float screenScale = m_board.GetLooks() != nullptr ? m_board.GetLooks()->GetSurfaceScale() : 1.0f;
+    const float screenScale = SurfaceScaleOf(m_board);
     // Measured as Draw measures first: at the scale loaded now.
     const TBoardScales::TFit fit{m_board.GetWidth(), m_board.GetHeight(), sample, area};
     const GFX::TMyPoint size = MeasureAtScale(current, parent, sample);
@@ -39,8 +50,7 @@ std::optional<float> TBoardView::PredictScale(const GFX::TMyRect& area, GFX::TCo
 
 GFX::TMyPoint TBoardView::MeasureAtScale(float scale, GFX::TCompositeBlitter* parent, bool sample)
 {
-    m_board.SetCellSize(
-        CellSizeFor(scale, m_board.GetLooks() != nullptr ? m_board.GetLooks()->GetSurfaceScale() : 1.0f));
+    m_board.SetCellSize(CellSizeFor(scale, SurfaceScaleOf(m_board)));
     UpdateGapWidth();
     // The hints lay themselves out by the board scale (their font, a column's offset): for the
     // measure it is the one measured at, and then again the one the pictures in use have.

@@ -16,9 +16,9 @@
 #include "engine/render/CompositeBlitter.h"
 #include "game/boardview/BoardScreen.h"
 #include "game/boardview/BoardSprites.h"
+#include "game/boardview/BoardViewLooks.h"
 #include "game/boardview/HintLooks.h"
 #include "game/model/Board.h"
-#include "game/model/BoardLooks.h"
 #include "game/model/GameRun.h"
 #include "game/model/RowHint.h"
 
@@ -32,17 +32,13 @@ constexpr float kColourScaleTolerance = 0.03f;
 
 // Looks that load nothing and run no frames, for a board without looks of its own; they know the
 // screen's scale.
-class TPlainLooks final : public TBoardLooks
+class TPlainLooks final : public TBoardViewLooks
 {
 public:
-    float GetSurfaceScale() const override
-    {
-        const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-        return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
-    }
+    float GetSurfaceScale() const override { return GFX::CurrentSurfaceScale(); }
 };
 
-TBoardLooks& Plain()
+TBoardViewLooks& Plain()
 {
     static TPlainLooks looks;
     return looks;
@@ -114,15 +110,15 @@ TBoardScales& TBoardView::SharedScales()
     return CurrentGameRun().boardScales;
 }
 
-TBoardLooks& TBoardView::Looks() const
+TBoardViewLooks& TBoardView::Looks() const
 {
-    TBoardLooks* looks = m_board.GetLooks();
+    auto* looks = dynamic_cast<TBoardViewLooks*>(m_board.GetLooks());
     return looks != nullptr ? *looks : Plain();
 }
 
 float TBoardView::CreateVisuals(float scale, int32_t colourSet)
 {
-    TBoardLooks& looks = Looks();
+    TBoardViewLooks& looks = Looks();
     TBoardScales& scales = SharedScales();
     const float s = looks.GetSurfaceScale();
     looks.BeginBoardLoading();
@@ -175,6 +171,11 @@ std::vector<TBoardScriptLoad> TBoardView::VisualScripts(float boardScale, int32_
     return loads;
 }
 
+float TBoardView::LoadBoardScript(const std::string& script, float scale)
+{
+    return Looks().LoadBoardScript(script, scale);
+}
+
 bool TBoardView::HasLoaded(const TBoardScriptLoad& load) const
 {
     const std::optional<float> loaded = Looks().GetLoadedScale(load.script);
@@ -200,7 +201,7 @@ std::vector<TBoardScriptLoad> TBoardView::PlanVisuals(const GFX::TMyRect& area, 
 
 void TBoardView::LoadMeasuringVisuals(float scale)
 {
-    TBoardLooks& looks = Looks();
+    TBoardViewLooks& looks = Looks();
     looks.BeginBoardLoading();
     float k = looks.LoadBoardScript("board-processed.krc", scale);
     if (k <= 0.0f)

@@ -19,7 +19,8 @@ class TCompositeBlitter;
 
 namespace NoNo {
 
-class TBoardLooks;
+class TBoardPlayback;
+class TBoardViewLooks;
 class TSweepPlayer;
 
 // How a board is laid out under its parent.
@@ -66,6 +67,8 @@ public:
     std::vector<TBoardScriptLoad> VisualScripts(float boardScale, int32_t colourSet) const;
     // Whether the board's looks hold the script at its scale already.
     bool HasLoaded(const TBoardScriptLoad& load) const;
+    // Loads one script through the board's looks (-1: as cached); the scale its images came at.
+    float LoadBoardScript(const std::string& script, float scale);
     // Ahead of Draw (same area, sample switch and colour set, scale not kept): fits the scale as Draw
     // will, loading what measuring needs, and tells the scripts still to load for that scale. Once
     // they are loaded, Draw of a board of these sides loads nothing.
@@ -115,22 +118,37 @@ public:
     void PlayChangeSequence(int32_t type, bool hideFirst, bool waitAtEnd);
     // Clears the hover, then whether any field still animates or moves.
     bool HasRunningFieldAnimations();
-    // Runs frames until no field is busy, at most about 2 seconds; the last answer.
+
+    // The board's playback: the steps below and the rules' reports that must wait their turn play
+    // on the host's frames, one after another. The Play... calls add their steps and return; the
+    // others add the same steps and run the host's frames until everything has played.
+    TBoardPlayback& Playback() const;
+    bool IsPlaying() const;
+    // What the board shows next waits the time (the next collapsing line, until the last is seen going).
+    void HoldFor(int32_t milliseconds);
+    // Runs the host's frames until everything has played.
+    void PlayOut();
+    // Until no field is busy, at most about 2 seconds; WaitForFieldAnimations answers whether one
+    // still is then.
+    void PlayFieldAnimationsEnd();
     bool WaitForFieldAnimations();
     // The hints go line by line, one reveal delay apart.
+    void PlayHintsGoing();
     void HideHintsStepwise();
-    // The steps of HideHintsStepwise, for a caller that waits between them on the frame clock: step i
+    // The steps of the hints going, for a caller that waits between them on the frame clock: step i
     // takes the hints of column i and row i away.
     int32_t CountHintSteps() const;
     void HideHintsOfStep(int32_t step);
-    // Focuses play on one line (the others disabled, the other orientation's hints hidden) or ends
-    // the focus; line may be null.
+    // Focuses play on one line (the others disabled line by line over half a second, the other
+    // orientation's hints hidden) or ends the focus; line may be null.
+    void PlayHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field);
     void SetHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field);
     // Replays the uncovering of the marked fields row by row.
+    void PlayMarkedFieldsUncovering();
     void RevealMarkedFields();
 
 private:
-    TBoardLooks& Looks() const;
+    TBoardViewLooks& Looks() const;
     // What measuring a board at a scale needs, no more: the cell (board script) and the hint numbers
     // (board fonts). Fitting a new board size tries scales that are never drawn; the tiles, gems and
     // particles are loaded for the one chosen (CreateVisuals).

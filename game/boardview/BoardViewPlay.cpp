@@ -1,5 +1,6 @@
 // The board's sweeps and waits on the screen: the fields coming and going, the hints going line by
-// line, the focus on one line, and the frames that let each play out.
+// line, the focus on one line. Each wait is a step of the board's playback, which the host's frames
+// advance; the calls that end only when all has played run the host's frames until then.
 
 #include <algorithm>
 
@@ -9,8 +10,8 @@
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardSweep.h"
 #include "game/boardview/BoardView.h"
+#include "game/boardview/BoardViewLooks.h"
 #include "game/model/Board.h"
-#include "game/model/BoardLooks.h"
 #include "game/model/RowHint.h"
 
 namespace NoNo {
@@ -75,27 +76,30 @@ bool TBoardView::HasRunningFieldAnimations()
 
 bool TBoardView::WaitForFieldAnimations()
 {
-    const GFX::TMyTime deadline = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), kWaitLimitMs);
-    bool busy = HasRunningFieldAnimations();
-    // Bounded by rounds as well as by the clock: looks whose frames do not move the clock (a
-    // resting host, a tool) would otherwise keep the board waiting for ever.
-    for (int32_t round = 0; busy && GFX::TMyTime::Now() < deadline && round < kWaitLimitMs / kWaitStepMs; ++round) {
-        m_board.SetHoveredField(nullptr, false);
-        if (m_board.GetLooks() == nullptr)
-            break;
-        m_board.GetLooks()->RunFramesFor(kWaitStepMs);
-        busy = HasRunningFieldAnimations();
-    }
-    return busy;
+    PlayFieldAnimationsEnd();
+    PlayOut();
+    return HasRunningFieldAnimations();
+}
+
+void TBoardView::PlayFieldAnimationsEnd()
+{
+    TBoard* board = &m_board;
+    Playback().WaitWhile([board] { return TBoardView(*board).HasRunningFieldAnimations(); }, kWaitLimitMs);
 }
 
 void TBoardView::HideHintsStepwise()
 {
+    PlayHintsGoing();
+    PlayOut();
+}
+
+void TBoardView::PlayHintsGoing()
+{
+    TBoard* board = &m_board;
     const int32_t steps = CountHintSteps();
     for (int32_t i = 0; i < steps; ++i) {
-        HideHintsOfStep(i);
-        if (m_board.GetLooks() != nullptr)
-            m_board.GetLooks()->RunFramesFor(m_board.GetHintRevealDelay());
+        Playback().Do([board, i] { TBoardView(*board).HideHintsOfStep(i); });
+        Playback().Wait(m_board.GetHintRevealDelay());
     }
 }
 
@@ -114,39 +118,75 @@ void TBoardView::HideHintsOfStep(int32_t step)
 
 void TBoardView::SetHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field)
 {
+    PlayHintsVisible(focus, line, field);
+    PlayOut();
+}
+
+void TBoardView::PlayHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field)
+{
     const bool column = line != nullptr && line->GetOrientation() == 0;
     TBoard::TLines& others = column ? m_board.GetRowLines() : m_board.GetColumnLines();
     TBoard::TLines& walked = column ? m_board.GetColumnLines() : m_board.GetRowLines();
     for (const auto& other : others)
         other->GetHint()->SetVisible(!focus);
     const int32_t count = std::max<int32_t>(1, static_cast<int32_t>(walked.size()));
+    const std::shared_ptr<const TBoardField> kept = field != nullptr ? field->weak_from_this().lock() : nullptr;
     for (const auto& each : walked) {
         if (each.get() != line)
-            each->SetFieldsDisabled(field, focus);
-        if (m_board.GetLooks() != nullptr)
-            m_board.GetLooks()->RunFramesFor(kFocusSpreadMs / count);
+            Playback().Do([each, kept, field, focus] { each->SetFieldsDisabled(kept ? kept.get() : field, focus); });
+        Playback().Wait(kFocusSpreadMs / count);
     }
 }
 
 void TBoardView::RevealMarkedFields()
 {
+    PlayMarkedFieldsUncovering();
+    PlayOut();
+}
+
+void TBoardView::PlayMarkedFieldsUncovering()
+{
     const int32_t rows = m_board.GetHeight();
     if (rows <= 0)
         return;
-    TBoardLooks* looks = m_board.GetLooks();
+    TBoard* board = &m_board;
     const int32_t perRow = std::min(kRevealRowMs * rows, kWaitLimitMs) / rows;
     for (int32_t y = 0; y < rows; ++y) {
-        for (const auto& field : m_board.GetRowLines()[std::size_t(y)]->GetFields()) {
-            if (field->GetMark() == kMarkNone || looks == nullptr)
-                continue;
-            if (!field->IsGem() || field->IsBroken())
-                looks->BreakTile(*field);
-            else
-                looks->AnimateUncoverGem(*field, GFX::TMyTime::Now(), nullptr, 0);
-        }
-        if (looks != nullptr)
-            looks->RunFramesFor(perRow);
+        Playback().Do([board, y] {
+            TBoardLooks* looks = board->GetLooks();
+            if (looks == nullptr)
+                return;
+            for (const auto& field : board->GetRowLines()[std::size_t(y)]->GetFields()) {
+                if (field->GetMark() == kMarkNone)
+                    continue;
+                if (!field->IsGem() || field->IsBroken())
+                    looks->BreakTile(*field);
+                else
+                    looks->AnimateUncoverGem(*field, GFX::TMyTime::Now(), nullptr, 0);
+            }
+        });
+        Playback().Wait(perRow);
     }
+}
+
+TBoardPlayback& TBoardView::Playback() const
+{
+    return Looks().Playback();
+}
+
+void TBoardView::HoldFor(int32_t milliseconds)
+{
+    Playback().Wait(milliseconds);
+}
+
+bool TBoardView::IsPlaying() const
+{
+    return Playback().IsPlaying();
+}
+
+void TBoardView::PlayOut()
+{
+    Playback().PlayOut();
 }
 
 } // namespace NoNo

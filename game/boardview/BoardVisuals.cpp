@@ -150,27 +150,34 @@ void TBoardVisuals::RevealTrap(TBoardField& field)
             Eased("trap-glow-anim", GFX::TMyTime::Now(), m_trapGlowMs, kEaseIn, kOnceBackwards));
 }
 
-namespace {
-
-// Emits one batch at once, then emits no more and goes with its last particle.
-void Burst(GFX::TParticleBlitter& blitter)
+void TBoardVisuals::BreakTile(TBoardField& field)
 {
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    blitter.SetLastUpdateTime(GFX::TMyTime::PlusMilliseconds(now, -1));
-    blitter.AdvanceTo(now, false);
-    blitter.Stop();
+    const std::string sound = ShatterSound(field);
+    PlayForField(field, [this, sound](TBoardField& shown) { ShatterTile(shown, sound); });
 }
 
-} // namespace
+void TBoardVisuals::CollapsingGemBroke(TBoardField& field)
+{
+    BreakTile(field);
+    Playback().Wait(kCollapsingGemMs);
+}
 
-void TBoardVisuals::BreakTile(TBoardField& field)
+std::string TBoardVisuals::ShatterSound(TBoardField& field)
+{
+    const GFX::TBlitter* tile = Sprite(field).GetBlitter();
+    if (tile == nullptr || tile->GetParent() == nullptr || !m_sound)
+        return {};
+    return ShatterSoundFor(DrawRandomNumber());
+}
+
+void TBoardVisuals::ShatterTile(TBoardField& field, const std::string& sound)
 {
     GFX::TBlitter* tile = Sprite(field).GetBlitter();
     if (tile == nullptr || tile->GetParent() == nullptr)
         return;
     RevealTrap(field);
-    if (m_sound)
-        m_sound(ShatterSoundFor(DrawRandomNumber()), 100);
+    if (m_sound && !sound.empty())
+        m_sound(sound, 100);
     const TBoard* board = field.GetBoard();
     const int32_t cell = board != nullptr ? board->GetCellSize() : 0;
     const TShatterSetup setup = ShatterSetupFor(cell, m_surfaceScale);
@@ -181,7 +188,7 @@ void TBoardVisuals::BreakTile(TBoardField& field)
         GameParticles::TKindTuning{.emission = static_cast<float>(setup.fragmentRate)});
     fragmentLayer->AddEmitter(std::make_shared<GFX::TRandomRectParticleEmitter>(cell, cell));
     fragments->AddLayer(fragmentLayer);
-    Burst(*fragments);
+    fragments->Burst();
 
     auto* dust = new GFX::TParticleBlitter(tile->GetParent(), 15,
                                            std::make_unique<GFX::TStandingMotor>(field.GetFieldPosition()));
@@ -190,7 +197,7 @@ void TBoardVisuals::BreakTile(TBoardField& field)
     dustLayer->AddEmitter(std::make_shared<GFX::TConsistentGridParticleEmitter>(
         setup.gridCount, setup.gridSpacing, GFX::TMyPoint(setup.gridCentre, setup.gridCentre)));
     dust->AddLayer(dustLayer);
-    Burst(*dust);
+    dust->Burst();
 }
 
 void TBoardVisuals::PlaySound(const std::string& name)
@@ -431,22 +438,25 @@ GFX::TMyTime TBoardVisuals::AnimateRotate360(TBoardField& field, const GFX::TMyT
 
 void TBoardVisuals::AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds)
 {
-    if (Sprite(field).GetBlitter() == nullptr)
-        return;
+    // The field stands at its new place already; a later move may take it further before this one plays.
     const GFX::TMyPoint to = field.GetFieldPosition();
     const GFX::TMyPoint from(to.x - dx, to.y - dy);
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    Sprite(field).AddMotor(nullptr,
-                           std::make_unique<GFX::TStraightMotor>(
-                               from, to,
-                               std::make_unique<GFX::TLinearTIF>(
-                                   now, Later(now, milliseconds > 0 ? milliseconds : kMoveEaseMs), kOnce, 0)),
-                           0);
+    PlayForField(field, [from, to, milliseconds](TBoardField& shown) {
+        if (Sprite(shown).GetBlitter() == nullptr)
+            return;
+        const GFX::TMyTime now = GFX::TMyTime::Now();
+        Sprite(shown).AddMotor(nullptr,
+                               std::make_unique<GFX::TStraightMotor>(
+                                   from, to,
+                                   std::make_unique<GFX::TLinearTIF>(
+                                       now, Later(now, milliseconds > 0 ? milliseconds : kMoveEaseMs), kOnce, 0)),
+                               0);
+    });
 }
 
 void TBoardVisuals::AnimateFall(TBoardField& field)
 {
-    FallOut(field, GFX::TMyTime::Now(), 0);
+    PlayForField(field, [this](TBoardField& shown) { FallOut(shown, GFX::TMyTime::Now(), 0); });
 }
 
 void TBoardVisuals::ShowWarningMarkOnGem(TBoardField& field)
@@ -472,7 +482,7 @@ float TBoardVisuals::LoadBoardScript(const std::string& script, float scale)
         // The builder records the scale it loaded the script at.
         if (GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton())
             return builder->LoadResourceScript(script, false, scale);
-        return TBoardLooks::LoadBoardScript(script, scale);
+        return TBoardViewLooks::LoadBoardScript(script, scale);
     }
     // A host's own loader may not record it.
     const float used = m_host.loadScript(script, scale);
@@ -498,12 +508,6 @@ void TBoardVisuals::EndBoardLoading()
 {
     if (m_host.loading)
         m_host.loading(false);
-}
-
-void TBoardVisuals::RunFramesFor(int32_t milliseconds)
-{
-    if (m_host.runFramesFor)
-        m_host.runFramesFor(milliseconds);
 }
 
 void TBoardVisuals::RunFrameTick()

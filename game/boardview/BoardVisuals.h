@@ -10,20 +10,24 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/DIBBlitter.h"
 #include "game/boardview/BoardSweep.h"
+#include "game/boardview/BoardViewLooks.h"
 #include "game/boardview/FieldLooks.h"
-#include "game/model/BoardLooks.h"
 
 namespace NoNo {
 
 // What the board's looks need of the screen they are drawn on; each part may be empty. Without a
-// script loader the looks use the engine's resource builder directly; without frame runners the
-// board's waits and steps pass without frames (tools, tests).
+// script loader the looks use the engine's resource builder directly; without frames the board's
+// playback runs every step at once (tools, tests), and with frames to run but none to listen to it
+// runs them at each wait (TBoardPlayback).
 struct TBoardHost
 {
     // Loads a resource script at a scale; the scale its images came at, 0 when none.
     std::function<float(const std::string& script, float scale)> loadScript;
     std::function<void(int32_t milliseconds)> runFramesFor;
     std::function<void()> frameTick;
+    // The host's frame signal and its wake-up, which advance the board's playback.
+    std::function<void(GFX::TTrackableListener& listener, std::function<void()> advance)> connectFrames;
+    std::function<void(const GFX::TMyTime& due)> requestFrameBy;
     // true: loading starts (the busy cursor), false: loading ended (loading display hidden).
     std::function<void(bool loading)> loading;
     // Shows on the field's tile that the player's warning mark sits on a gem.
@@ -33,14 +37,20 @@ struct TBoardHost
 // The board's looks on blitters: each field an image blitter showing its look, the board's sweeps
 // as queued tile animations and motors, gems turning over with a whoosh, traps glowing. Sounds go
 // through the callback the game gives (name, speed in percent); without one the board is silent.
-class TBoardVisuals : public TBoardLooks, public TSweepPlayer
+//
+// A report that comes while the playback still plays earlier ones (a collapsing line's gems break
+// one after another) waits its turn; the field it is about is held until then.
+class TBoardVisuals : public TBoardViewLooks, public TSweepPlayer
 {
 public:
     using TSoundCallback = std::function<void(const std::string& name, int32_t speedPercent)>;
 
+    // The gems of a collapsing line break this far apart.
+    static constexpr int32_t kCollapsingGemMs = 50;
+
     explicit TBoardVisuals(TSoundCallback sound = {}, int32_t screenHeight = 768);
 
-    void SetHost(TBoardHost host) { m_host = std::move(host); }
+    void SetHost(TBoardHost host);
     void SetTool(int32_t tool) { m_tool = tool; }
     // The screen's surface scale (1.0, 0.78125 or 0.625): particle spacing follows it.
     void SetSurfaceScale(float scale) { m_surfaceScale = scale; }
@@ -73,6 +83,8 @@ public:
     // The tile shatters: the trap shows, a rock sound, a burst of fragments and dust that go by
     // themselves.
     void BreakTile(TBoardField& field) override;
+    // The tile shatters in its turn; what comes after waits 50 ms.
+    void CollapsingGemBroke(TBoardField& field) override;
     // Shows the trap, its glow fading from bright.
     void RevealTrap(TBoardField& field);
 
@@ -92,8 +104,10 @@ public:
                                              GFX::THotspot anchor);
     virtual GFX::TBlitter* CreateBlockBlitter(THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
                                               GFX::THotspot anchor);
+    // Spins the tile twice about one axis (horizontal: the "-h" spin) from start over the duration;
+    // the time the spin ends.
     GFX::TMyTime AnimateRotate360(TBoardField& field, const GFX::TMyTime& start, bool horizontal, int32_t easing,
-                                  int32_t durationMs) override;
+                                  int32_t durationMs);
     // The tile slides from where it stood to its new place over the time.
     void AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds) override;
     // A broken-off tile drops off the bottom of the screen.
@@ -114,7 +128,6 @@ public:
     std::optional<float> GetLoadedScale(const std::string& script) const override;
     void BeginBoardLoading() override;
     void EndBoardLoading() override;
-    void RunFramesFor(int32_t milliseconds) override;
     void RunFrameTick() override;
 
     // The shock of a trap going off at (x, y): the tiles along its row and column are pushed away
@@ -131,6 +144,14 @@ protected:
                                                const GFX::TMyPoint& position, std::unique_ptr<GFX::TBlitAnimator> look);
 
 private:
+    // Shows the report about the field now, or in its turn while the playback plays, holding on to
+    // the field until then.
+    void PlayForField(TBoardField& field, std::function<void(TBoardField&)> show);
+    // The shatter's sound, drawn when the break is reported (the draw keeps its place among the
+    // rules' own); empty without a tile or a sound callback.
+    std::string ShatterSound(TBoardField& field);
+    void ShatterTile(TBoardField& field, const std::string& sound);
+
     std::unique_ptr<GFX::TBlitAnimator> StillLook(const std::string& resource, const GFX::TMyTime& until) const;
 
     // A number in the hint font; tests count them.

@@ -27,19 +27,40 @@ constexpr int32_t kHintFadeMs = 350;
 
 } // namespace
 
+void TBoardVisuals::SetHost(TBoardHost host)
+{
+    m_host = std::move(host);
+    Playback().SetFrames({m_host.connectFrames, m_host.requestFrameBy, m_host.runFramesFor});
+}
+
+void TBoardVisuals::PlayForField(TBoardField& field, std::function<void(TBoardField&)> show)
+{
+    TBoardPlayback& playback = Playback();
+    const std::shared_ptr<TBoardField> held = field.weak_from_this().lock();
+    if (!playback.IsPlaying() || held == nullptr) {
+        show(field);
+        return;
+    }
+    playback.Do([held, show = std::move(show)] { show(*held); });
+}
+
 void TBoardVisuals::FieldLookChanged(TBoardField& field)
 {
-    GFX::TBlitter* blitter = Sprite(field).GetBlitter();
-    if (blitter == nullptr)
-        return;
-    if (std::unique_ptr<GFX::TTIFUser> animator = CreateFieldAnimator(field))
-        blitter->AddTIFUser(std::move(animator));
+    PlayForField(field, [this](TBoardField& shown) {
+        GFX::TBlitter* blitter = Sprite(shown).GetBlitter();
+        if (blitter == nullptr)
+            return;
+        if (std::unique_ptr<GFX::TTIFUser> animator = CreateFieldAnimator(shown))
+            blitter->AddTIFUser(std::move(animator));
+    });
 }
 
 void TBoardVisuals::FieldDisabledChanged(TBoardField& field)
 {
-    if (GFX::TBlitter* blitter = Sprite(field).GetBlitter())
-        blitter->QueueAnimator(CreateFieldAnimator(field));
+    PlayForField(field, [this](TBoardField& shown) {
+        if (GFX::TBlitter* blitter = Sprite(shown).GetBlitter())
+            blitter->QueueAnimator(CreateFieldAnimator(shown));
+    });
 }
 
 void TBoardVisuals::HintChanged(TRowHint& hint)
@@ -65,17 +86,19 @@ void TBoardVisuals::HintFading(TRowHint& hint)
 
 float TBoardVisuals::GetSurfaceScale() const
 {
-    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+    return GFX::CurrentSurfaceScale();
 }
 
+// A grid built anew ends what still plays of the old one first.
 void TBoardVisuals::GridReplacing(TBoard& board)
 {
+    Playback().Finish();
     TBoardView(board).RemoveAllVisuals();
 }
 
 void TBoardVisuals::GridReshaped(TBoard& board)
 {
+    Playback().Finish();
     TBoardView view(board);
     view.RemoveAllVisuals();
     view.CreateFieldBlitters();
@@ -83,33 +106,38 @@ void TBoardVisuals::GridReshaped(TBoard& board)
 
 void TBoardVisuals::LineCollapsing(TBoard& board)
 {
-    TBoardView(board).RemoveHintVisuals();
+    TBoard* shown = &board;
+    Playback().Do([shown] { TBoardView(*shown).RemoveHintVisuals(); });
 }
 
 void TBoardVisuals::FieldRemoved(TBoardField& field)
 {
-    Sprite(field).Hide();
+    PlayForField(field, [](TBoardField& shown) { Sprite(shown).Hide(); });
 }
 
 void TBoardVisuals::LineCollapsed(int32_t soundVariant)
 {
-    if (TSoundPlayer* player = TSoundPlayer::GetSingleton())
-        player->ScheduleSample("collapse" + std::to_string(soundVariant + 3) + ".ogg", GFX::TMyTime::Now(), 100, 100,
-                               false);
+    Playback().Do([soundVariant] {
+        if (TSoundPlayer* player = TSoundPlayer::GetSingleton())
+            player->ScheduleSample("collapse" + std::to_string(soundVariant + 3) + ".ogg", GFX::TMyTime::Now(), 100,
+                                   100, false);
+    });
 }
 
 void TBoardVisuals::FieldBrokeOff(TBoardField& field)
 {
     const GFX::TMyPoint from = field.GetFieldPosition();
     const GFX::TMyPoint to(from.x, from.y + kBrokenOffDropPx);
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    // Ease in: the piece starts slowly and falls ever faster.
-    Sprite(field).AddMotor(nullptr,
-                           std::make_unique<GFX::TStraightMotor>(
-                               from, to,
-                               std::make_unique<GFX::TEaseInOutTIF>(
-                                   now, GFX::TMyTime::PlusMilliseconds(now, kBrokenOffFallMs), kEaseIn, kOnce, 0)),
-                           0);
+    PlayForField(field, [from, to](TBoardField& shown) {
+        const GFX::TMyTime now = GFX::TMyTime::Now();
+        // Ease in: the piece starts slowly and falls ever faster.
+        Sprite(shown).AddMotor(nullptr,
+                               std::make_unique<GFX::TStraightMotor>(
+                                   from, to,
+                                   std::make_unique<GFX::TEaseInOutTIF>(
+                                       now, GFX::TMyTime::PlusMilliseconds(now, kBrokenOffFallMs), kEaseIn, kOnce, 0)),
+                               0);
+    });
 }
 
 } // namespace NoNo

@@ -93,8 +93,7 @@ GFX::TCompositeBlitter* AnimateRowHighlight(const THintBlockBase& block, GFX::TC
     for (const std::shared_ptr<TBoardField>& field : block.GetCoveredFields())
         if (Sprite(*field).GetBlitter() != nullptr)
             request.covered = GFX::UniteRects(request.covered, Sprite(*field).GetRect());
-    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-    request.surfaceScale = factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+    request.surfaceScale = GFX::CurrentSurfaceScale();
     const float boardScale = TBoardView::SharedScales().board;
     request.boardScale = boardScale > 0.0f ? boardScale : 1.0f;
     request.row = block.GetOrientation() == kRowLine;

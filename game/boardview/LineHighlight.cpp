@@ -29,12 +29,6 @@ constexpr int32_t kFadeInMs = 700;
 constexpr float kNarrowStroke = 6.0f;
 constexpr float kWideStroke = 9.0f;
 
-float SurfaceScale()
-{
-    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
-}
-
 float BoardScale()
 {
     const float scale = TBoardView::SharedScales().board;
@@ -95,7 +89,7 @@ GFX::TCompositeBlitter* AnimateLineHighlight(const TBoardRow& line, GFX::TCompos
         covered = GFX::UniteRects(covered, Sprite(*line.GetHint()).GetRect());
     if (GFX::IsRectEmpty(covered))
         return nullptr;
-    const float s = SurfaceScale();
+    const float s = GFX::CurrentSurfaceScale();
     const float k = BoardScale();
     // Half the wider stroke, a pixel for its soft edge, and a pixel for a neighbour's hint picture that a
     // board built at a nearby scale draws a pixel taller than its tile.

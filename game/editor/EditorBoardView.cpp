@@ -34,9 +34,8 @@ const char* const kSmallHintFont = "editorsmall";
 const char* const kTileColours[] = {"lgreen", "red",  "orange", "yellow", "blue",  "white", "black", "lblue",
                                     "purple", "pink", "brown",  "dgreen", "lgrey", "dgrey", "vdgrey"};
 
-// The board's visuals, drawing one frame for each line the solver inspects, so that solving can be
-// watched. The hint numbers are the view's own, in the editor's lettering: the board's looks draw
-// none, whatever hint fonts the game screen has left loaded.
+// The board's visuals, drawing one frame when the board's pictures are loaded. The hint numbers are the view's own, in
+// the editor's lettering: the board's looks draw none, whatever hint fonts the game screen has left loaded.
 class TEditorBoardVisuals : public TBoardVisuals
 {
 public:

@@ -47,8 +47,9 @@ constexpr int32_t kDisplayTrapHint = 3;
 // One cell of the puzzle: its hidden content, the player's mark, what the line solver knows about
 // it, its place in its row and its column, and the flags of play. Lines and the grid hold it by
 // shared pointer; it refers to its lines weakly. Its look comes from the board's looks, which hear
-// of every change that shows; the view keeps the field's sprite in its slot.
-class TBoardField
+// of every change that shows; the view keeps the field's sprite in its slot, and holds on to a field
+// whose report it plays later (a field of a collapsing line leaves the grid at once).
+class TBoardField : public std::enable_shared_from_this<TBoardField>
 {
 public:
     TBoardField() = default;

@@ -37,10 +37,8 @@ void TBoard::CollapseLine(int32_t index, bool row)
         if (!TBoardField::IsGemState(field->GetState()) || field->IsBroken())
             continue;
         field->SetBroken(true);
-        if (m_looks) {
-            m_looks->BreakTile(*field);
-            m_looks->RunFramesFor(50);
-        }
+        if (m_looks)
+            m_looks->CollapsingGemBroke(*field);
     }
     ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetFlag(kFlagRefilled, false); });
 

@@ -8,8 +8,10 @@
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/LogFile.h"
 #include "game/model/Board.h"
+#include "game/model/BoardGeneratorGrid.h"
 #include "game/model/LevelText.h"
 #include "game/model/NonoSolver.h"
+#include "game/model/RowHint.h"
 
 namespace NoNo {
 
@@ -61,6 +63,110 @@ template <class T> void Shuffle(std::vector<T>& items, GFX::TMSVCRandomGenerator
     }
 }
 
+// What a repair does to a field: a blank field takes a colour of the palette, any other turns blank.
+TFieldState ToggledState(TFieldState state, const std::vector<TFieldState>& palette)
+{
+    if (state != kBlankState)
+        return kBlankState;
+    return palette[std::size_t(DrawRandomNumber() % static_cast<int32_t>(palette.size()))];
+}
+
+// A fresh attempt: every field blank and unmarked, the theme's palette, then random segments until
+// the target of painted steps is reached.
+void PaintRandomSegments(TBoard& board, int32_t theme, int32_t target)
+{
+    board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
+        field->SetState(kBlankState);
+        field->SetMark(kMarkNone);
+    });
+    std::vector<TFieldState>& palette = board.GetPalette();
+    palette = ThemePalette(theme);
+    const auto paletteSize = static_cast<int32_t>(palette.size());
+    int32_t placed = 0;
+    int32_t coloured = 0;
+    while (target > 0 && placed < target) {
+        board.PlaceSegment(palette[std::size_t(DrawRandomNumber() % paletteSize)], placed);
+        // Every fourth coloured segment is followed by an empty one.
+        if (++coloured > 3) {
+            board.PlaceSegment(kBlankState, placed);
+            coloured = 0;
+        }
+    }
+}
+
+// A hint works out its slack the first time a solve scores its line and keeps that figure through
+// every later change of the line; the solver's order of lines, and with it its statistics, follow
+// it. A solve scores every line, except that on a board of all gems or no gems at all it scores
+// only the rows. The repair on the grid scores no line, so the board's hints are made to work
+// out their slack at the moments a repair that solved on the fields would have had them do it.
+class TSlackKeeper
+{
+public:
+    // Before the first solve of an attempt, with the board's hints built.
+    void BeforeFirstSolve(TBoard& board)
+    {
+        for (const std::shared_ptr<TBoardRow>& row : board.GetRowLines())
+            row->GetHint()->GetSlack();
+        if (m_columnsPending && board.CountGems() > 0 && board.CountGems() < board.GetCellCount())
+            SettleColumns(board);
+    }
+    // Before a solve of the grid after a repair round.
+    void BeforeSolve(TBoard& board, const TBoardGeneratorGrid& grid, const std::vector<TFieldState>& states)
+    {
+        if (!m_columnsPending || grid.IsUniform())
+            return;
+        WriteStates(board, states);
+        board.RefreshAllLines();
+        SettleColumns(board);
+    }
+    static void WriteStates(TBoard& board, const std::vector<TFieldState>& states)
+    {
+        std::size_t next = 0;
+        board.ForEachField([&](const std::shared_ptr<TBoardField>& field) { field->SetState(states[next++]); });
+    }
+
+private:
+    void SettleColumns(TBoard& board)
+    {
+        for (const std::shared_ptr<TBoardRow>& column : board.GetColumnLines())
+            column->GetHint()->GetSlack();
+        m_columnsPending = false;
+    }
+
+    bool m_columnsPending = true;
+};
+
+// Changes random undecided fields until the board solves by lines or the rounds run out, on the
+// grid, then writes the fields' states back to the board (its hints are not rebuilt). The changes
+// and the random numbers they draw are those of a repair on the fields themselves, round by
+// round. Returns the rounds spent.
+int32_t RepairOnGrid(TBoard& board, TBoardGeneratorGrid& grid, TSlackKeeper& slacks, GFX::TMSVCRandomGenerator& shuffle,
+                     int32_t maxRounds)
+{
+    std::vector<TFieldState> states;
+    std::vector<uint8_t> broken;
+    board.ForEachField([&](const std::shared_ptr<TBoardField>& field) {
+        grid.SetGem(states.size(), field->IsGem());
+        states.push_back(field->GetState());
+        broken.push_back(field->IsBroken() ? 1 : 0);
+    });
+    std::vector<std::size_t> undecided;
+    bool solved = grid.Solve(undecided);
+    int32_t rounds = 0;
+    for (; !solved && rounds < maxRounds; ++rounds) {
+        Shuffle(undecided, shuffle);
+        for (std::size_t i = 0; i < undecided.size() / 2 + 1 && i < undecided.size(); ++i) {
+            const std::size_t field = undecided[i];
+            states[field] = ToggledState(states[field], board.GetPalette());
+            grid.SetGem(field, broken[field] == 0 && TBoardField::IsGemState(states[field]));
+        }
+        slacks.BeforeSolve(board, grid, states);
+        solved = grid.Solve(undecided);
+    }
+    TSlackKeeper::WriteStates(board, states);
+    return rounds;
+}
+
 } // namespace
 
 void TBoard::PlaceSegment(TFieldState state, int32_t& placed)
@@ -106,31 +212,24 @@ bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTic
     }
 
     TNonoSolver solver(this);
+    solver.SearchWithPositionTable();
     GFX::TMSVCRandomGenerator shuffle(m_shuffleSeed);
+    TBoardGeneratorGrid grid(width, height);
+    TSlackKeeper slacks;
     const int32_t target = (width * s.MinFillRate * height) / 100;
+    const int32_t maxRounds = kRepairRoundsPerField * width * height;
     for (int32_t attempt = 0; attempt < kMaxBoardAttempts; ++attempt) {
-        ForEachField([](const std::shared_ptr<TBoardField>& field) {
-            field->SetState(kBlankState);
-            field->SetMark(kMarkNone);
-        });
-        m_palette = ThemePalette(theme);
-        const auto paletteSize = static_cast<int32_t>(m_palette.size());
-        int32_t placed = 0;
-        int32_t coloured = 0;
-        while (target > 0 && placed < target) {
-            PlaceSegment(m_palette[std::size_t(DrawRandomNumber() % paletteSize)], placed);
-            // Every fourth coloured segment is followed by an empty one.
-            if (++coloured > 3) {
-                PlaceSegment(kBlankState, placed);
-                coloured = 0;
-            }
-        }
+        PaintRandomSegments(*this, theme, target);
         if (DrawRandomNumber() % 100 + 1 < s.InversionProbability)
             ForEachField([this](const std::shared_ptr<TBoardField>& field) { InvertField(*field); });
         RefreshAllLines();
-
+        slacks.BeforeFirstSolve(*this);
+        const int32_t rounds = RepairOnGrid(*this, grid, slacks, shuffle, maxRounds);
+        RefreshAllLines();
+        // The grid has found the board that solves; the fields' own solve gives its knowledge and
+        // its statistics. Should the two ever disagree, the repair goes on here on the fields.
         bool solved = solver.Solve({.noFrameTicks = noFrameTicks, .stopAtFullyMarkedLine = true});
-        for (int32_t round = 0; !solved && round < kRepairRoundsPerField * width * height; ++round) {
+        for (int32_t round = rounds; !solved && round < maxRounds; ++round) {
             std::vector<std::shared_ptr<TBoardField>> undecided;
             ForEachField([&undecided](const std::shared_ptr<TBoardField>& field) {
                 if (field->CanBeEmpty() == field->CanBeGem())
@@ -139,9 +238,7 @@ bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTic
             Shuffle(undecided, shuffle);
             for (std::size_t i = 0; i < undecided.size() / 2 + 1 && i < undecided.size(); ++i) {
                 TBoardField& field = *undecided[i];
-                field.SetState(field.GetState() == kBlankState
-                                   ? m_palette[std::size_t(DrawRandomNumber() % paletteSize)]
-                                   : kBlankState);
+                field.SetState(ToggledState(field.GetState(), m_palette));
             }
             RefreshAllLines();
             solved = solver.Solve({.noFrameTicks = noFrameTicks, .stopAtFullyMarkedLine = true});

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "engine/animation/TIFEventListenerStruct.h"
 #include "engine/foundation/MyTime.h"
@@ -15,11 +13,11 @@ class TBoardField;
 class TRowHint;
 class THintBlockBase;
 
-// The looks and effects of a board: what the rules report (a field changed, a gem was uncovered, a
-// line collapsed), the board's resources, the frame ticks an effect needs to play out. The rules
-// never draw; a board without looks (tools, tests, the solver) runs every rule and simply shows
-// nothing. The game's board visuals (game/boardview) derive from this and are handed to the board
-// (TBoard::SetLooks).
+// What the rules report to the board's looks: a field changed, a gem was uncovered, a gem of a
+// collapsing line broke, a line collapsed, a field fell. The rules never draw and never wait: each
+// report comes at once, and the looks play it on their own clock. A board without looks (tools,
+// tests, the solver) runs every rule and simply shows nothing. The game's board visuals
+// (game/boardview) derive from this and are handed to the board (TBoard::SetLooks).
 class TBoardLooks
 {
 public:
@@ -41,8 +39,11 @@ public:
                                    std::unique_ptr<GFX::TTIFEventListenerStruct> binding, uint32_t context);
     // Uncovers a cursed field.
     virtual void AnimateUncoverEmpty(TBoardField& field);
-    // Smashes the gem of a collapsing line.
+    // Smashes the field's tile.
     virtual void BreakTile(TBoardField& field);
+    // A gem of a collapsing line broke: the gems of a line break one after another, what the
+    // rules report after them waits its turn. Without a player of its own, the tile just breaks.
+    virtual void CollapsingGemBroke(TBoardField& field);
     // Moves the field's blitter by the offset (its stored position has moved already).
     virtual void AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds);
     // Lets a broken-off field fall.
@@ -64,28 +65,6 @@ public:
     // A field was on a piece that broke off the board: it drops away.
     virtual void FieldBrokeOff(TBoardField& field);
 
-    // Spins the tile twice about one axis (horizontal: the "-h" spin) from start over the duration;
-    // the time the spin ends.
-    virtual GFX::TMyTime AnimateRotate360(TBoardField& field, const GFX::TMyTime& start, bool horizontal,
-                                          int32_t easing, int32_t durationMs);
-
-    // Loads one of the board's resource scripts at the scale, unloading what it loaded before; the
-    // scale at which its images are available, 0 when none are. Looks without resources (tools,
-    // tests) take the scale as given.
-    virtual float LoadBoardScript(const std::string& script, float scale);
-    // The scale the script's images are loaded at now; nothing when unknown (looks without resources).
-    virtual std::optional<float> GetLoadedScale(const std::string& script) const;
-    // Around a load of the board's scripts: the busy cursor while loading, then the loading display
-    // hidden and the cursor given back.
-    virtual void BeginBoardLoading();
-    virtual void EndBoardLoading();
-    // The surface scale of the screen (1.0, 0.78125 or 0.625); 1.0 for looks that know no screen.
-    virtual float GetSurfaceScale() const;
-
-    // Runs frame ticks for the time, so an effect plays out (input stays queued).
-    virtual void RunFramesFor(int32_t milliseconds);
-    // One frame tick, so a screen shows each step of a long computation (the solver's lines).
-    virtual void RunFrameTick();
     // Whether a tutorial runs (it keeps completed hints on screen while a wrong mark stands).
     virtual bool IsTutorialRunning() const;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/model/Board.h"
-#include "game/model/BoardLooks.h"
 #include "game/model/HintPointer.h"
 #include "game/model/RowHint.h"
 
@@ -122,9 +121,18 @@ bool TNonoSolver::SearchFrom(THintPointer& pointer, std::size_t cell, std::size_
 void TNonoSolver::PlaceLine(TBoardRow& line)
 {
     m_line = &line;
-    Memo().Clear();
     for (const std::shared_ptr<TBoardField>& field : line.GetFields())
         field->ClearSolverConflict();
+    if (m_table) {
+        // The bits give the knowledge the walk would leave, and the trials it would count are
+        // worked out apart, until the count stands at its ceiling where more change no figure.
+        if (!FitLineByBits(line))
+            TableLine(line);
+        else if (m_assumptions < std::numeric_limits<int32_t>::max())
+            m_assumptions += CountTrials(line);
+        return;
+    }
+    Memo().Clear();
     const std::shared_ptr<THintPointer> pointer = line.GetHint()->CreatePointer();
     // A line without any placement that fits simply gains no bytes.
     PlaceBlocks(*pointer, 0, line.GetFieldCount());
@@ -216,9 +224,6 @@ bool TNonoSolver::Solve(const TSolveOptions& options)
                 return true;
         }
         chosen->ResetDecidedCount();
-        if (!options.noFrameTicks)
-            if (TBoardLooks* looks = m_board->GetLooks())
-                looks->RunFrameTick();
     }
     bool solved = true;
     m_board->ForEachField(

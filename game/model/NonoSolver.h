@@ -5,7 +5,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/model/NonoSolverBits.h"
 #include "game/model/PlacementMemo.h"
 
 namespace NoNo {
@@ -23,10 +25,10 @@ struct TSolverStatistics
     std::string Text;
 };
 
-// How a solver run goes; the defaults make a plain run that ticks the board's frames.
+// How a solver run goes. The solver runs no frames: a screen shows its result when it is done.
 struct TSolveOptions
 {
-    // Leaves the board's looks alone between lines (generators, tools and tests run without a screen).
+    // No longer changes anything (the solver never ticks frames); kept while callers still name it.
     bool noFrameTicks = false;
     // Starts from the marks the fields carry instead of from nothing.
     bool seedFromMarks = false;
@@ -62,6 +64,10 @@ public:
     // True when the field's row, or failing that its column, decides it.
     bool InspectFieldLines(TBoardField& field);
     void CopyStatistics(TSolverStatistics& statistics) const;
+    // From now on lines are searched over a table of every position of the line instead of a hash
+    // of the positions met: the same bytes and trial count, found several times faster, for a
+    // solver that solves whole boards (the generator's). The table is the solver's own memory.
+    void SearchWithPositionTable();
 
     // Saturates at the largest 32-bit value: long lines of large grown boards count more trials.
     int32_t GetAssumptions() const;
@@ -77,6 +83,60 @@ public:
                       std::size_t end);
 
 private:
+    // The search's positions over one line: the states its hint's pointer passes through, and per
+    // cell, state and gap flag what the search found there in the current round.
+    struct TPositionTable
+    {
+        struct TState
+        {
+            int32_t required = 0;
+            int32_t kind = 0;
+            bool onBlock = false;
+            bool gapFlag = false;
+            // Advancing stays in the same block, so the gap flag goes along unchanged.
+            bool sameBlockNext = false;
+            // No walk reaches the state before this cell.
+            std::size_t firstCell = 0;
+        };
+        struct TEntry
+        {
+            int64_t trials = 0;
+            uint32_t round = 0;
+            bool placed = false;
+            bool gapFlagAfter = false;
+        };
+        struct TCount
+        {
+            int64_t trials = 0;
+            bool placed = false;
+            bool gapFlagAfter = false;
+        };
+        std::vector<TState> states;
+        std::vector<TEntry> entries;
+        std::vector<TCount> counts;
+        // Per cell: 0 or 1 fixed empty or gem, -1 fixed undecided, kFree not fixed.
+        std::vector<int8_t> known;
+        static constexpr int8_t kFree = 2;
+        TLineFitBits bits;
+        std::vector<int32_t> blocks;
+        std::size_t stride = 0;
+        uint32_t round = 0;
+    };
+
+    void BuildPointerStates(TBoardRow& line);
+    void TableLine(TBoardRow& line);
+    // The trials the walk through the line's placements counts, worked out position by position
+    // from the line's end without walking (nothing on the fields changes).
+    int64_t CountTrials(TBoardRow& line);
+    void ReadKnownCells(TBoardRow& line);
+    // The line's knowledge from the bits of its known cells, without counting trials; false (and
+    // nothing changed) for a line too long for a word or with bytes a solve never leaves.
+    bool FitLineByBits(TBoardRow& line);
+    bool TableSearch(std::size_t cell, std::size_t state, bool& gapFlag, std::size_t end);
+    bool TableAdvance(std::size_t cell, std::size_t state, bool gapFlag, std::size_t end);
+    bool TableTry(int32_t value, bool advancePointer, std::size_t cell, std::size_t nextCell, std::size_t state,
+                  bool& gapFlag, std::size_t end);
+    bool TableStep(std::size_t cell, std::size_t state, bool& gapFlag, std::size_t end);
     // Runs the placement search over the whole line.
     void PlaceLine(TBoardRow& line);
     bool SearchFrom(THintPointer& pointer, std::size_t cell, std::size_t end);
@@ -92,6 +152,7 @@ private:
     TBoardRow* m_line = nullptr;
     TPlacementMemo* m_lentMemo;
     TPlacementMemo m_ownMemo;
+    std::unique_ptr<TPositionTable> m_table;
 };
 
 } // namespace NoNo

@@ -9,8 +9,7 @@ namespace GameParticles {
 
 float SurfaceScale()
 {
-    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
+    return GFX::CurrentSurfaceScale();
 }
 
 float Length(const GFX::TMyFloatPoint& v)

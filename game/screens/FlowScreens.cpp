@@ -215,20 +215,23 @@ TProfileState* ProfileLeavingLevel(TAfterLevel& after)
 
 } // namespace
 
+std::shared_ptr<TAbstractState> MakeStateAfterLevel(const TProfileState& profile, bool toTemple)
+{
+    std::shared_ptr<TAbstractState> menuState;
+    bool askedMenuState = false;
+    const TNextScreen next = DecideLeaveToNextScreen(profile, toTemple, [&] {
+        askedMenuState = true;
+        menuState = GetNextMenuState();
+        return TNextScreen{TNextScreenKind::Level, std::string(), 0};
+    });
+    return askedMenuState ? menuState : MakeFlowState(next);
+}
+
 TAfterLevel LeaveLevel(bool toTemple)
 {
     TAfterLevel after;
-    TProfileState* profile = ProfileLeavingLevel(after);
-    if (profile == nullptr)
-        return after;
-    bool askedMenuState = false;
-    const TNextScreen next = DecideLeaveToNextScreen(*profile, toTemple, [&] {
-        askedMenuState = true;
-        after.next = GetNextMenuState();
-        return TNextScreen{TNextScreenKind::Level, std::string(), 0};
-    });
-    if (!askedMenuState)
-        after.next = MakeFlowState(next);
+    if (TProfileState* profile = ProfileLeavingLevel(after))
+        after.next = MakeStateAfterLevel(*profile, toTemple);
     return after;
 }
 

@@ -70,6 +70,11 @@ struct TAfterLevel
     std::shared_ptr<TAbstractState> next;
 };
 
+// The state after a finished level for the profile (toTemple when the player left for the temple
+// screen), asking GetNextMenuState only when the level leads on directly; the rank-up screen that a
+// level led to goes on from here too, as if the level had been left for the board.
+std::shared_ptr<TAbstractState> MakeStateAfterLevel(const TProfileState& profile, bool toTemple);
+
 // The game-play state calls this when a level ends (toTemple when the player left for the temple
 // screen) and pops itself or changes to `next`. For a quest level the suspended level is cleared,
 // then the decision is made, asking GetNextMenuState only when the level leads on directly.

@@ -170,6 +170,7 @@ void TGemCounter::Keep(GFX::TBlitter* gem)
 void TGemCounter::Forget()
 {
     m_gems.clear();
+    m_letGo.Stop();
 }
 
 std::vector<GFX::TBlitter*> TGemCounter::GetGems() const
@@ -245,7 +246,7 @@ void TGemCounter::Clear()
     Forget();
 }
 
-void TGemCounter::FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait)
+int32_t TGemCounter::FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait)
 {
     const int32_t flight = std::min(durationMs, kLongestFlightMs);
     GFX::TMyTime start = GFX::TMyTime::Now();
@@ -277,15 +278,18 @@ void TGemCounter::FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait)
                                    100, 100, false);
     }
 
-    GFX::TGameBase* host = GetScreenHost();
-    if (host != nullptr && wait && (!noWaitWhenMany || gems.size() <= std::size_t(kManyGems))) {
-        host->RunFramesFor(durationMs, false);
-        Clear();
-        return;
+    if (GetScreenHost() != nullptr && wait && (!noWaitWhenMany || gems.size() <= std::size_t(kManyGems))) {
+        // The caller holds still for the count-out; then whatever still flies is let go.
+        m_letGo.Clear();
+        m_letGo.Wait(durationMs);
+        m_letGo.Do([this] { Clear(); });
+        m_letGo.Start();
+        return durationMs;
     }
     // Without the wait the gems are still on their way: each goes when its flight ends (its motor
     // lets it go), instead of vanishing before it has moved.
     Forget();
+    return 0;
 }
 
 void TGemCounter::SparkleBursts(GFX::TBlitter& target)

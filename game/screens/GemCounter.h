@@ -7,6 +7,7 @@
 
 #include "engine/foundation/Point.h"
 #include "engine/foundation/Signal.h"
+#include "game/screens/TimedSteps.h"
 
 namespace GFX {
 class TBlitter;
@@ -60,7 +61,10 @@ public:
     // Lets every gem go; the filled count stays.
     void Clear();
     // The count-out: every gem flies off the top with sound and sparkle bursts, then is let go.
-    void FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait);
+    // With `wait` (unless `noWaitWhenMany` and more than a few gems fly), the caller holds still
+    // for the answer's milliseconds, and the frames let the gems go when they have passed; else
+    // the answer is 0 and each gem goes when its own flight ends.
+    int32_t FlyUp(int32_t durationMs, bool noWaitWhenMany, bool wait);
     // Up to three bursts of sparkles from random gems to the target.
     void SparkleBursts(GFX::TBlitter& target);
 
@@ -102,6 +106,8 @@ private:
     int32_t m_firstDepthNumber = kFirstDepthNumber;
     GFX::TSignal0 m_lifeline;
     std::vector<TKeptGem> m_gems;
+    // Lets the gems of a count-out go when the caller's wait for it is over.
+    TTimedSteps m_letGo;
 };
 
 } // namespace NoNo

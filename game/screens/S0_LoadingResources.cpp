@@ -53,39 +53,65 @@ void S0_LoadingResources::OnEnter()
     KeepLanguageElement(*this, "logo");
 
     const GFX::TMyTime start = GFX::TMyTime::Now();
-    GFX::TProgressBar* bar = elements.progress;
-    bar->SetValue(0);
+    m_progress = elements.progress;
+    m_progress->SetValue(0);
     host->DoFrame(false, false, false);
-    bar->SetMaximum(kProgressMaximum);
-    bar->SetValue(0);
+    m_progress->SetMaximum(kProgressMaximum);
+    m_progress->SetValue(0);
 
-    host->BuildResources("resources-processed.krc", m_forceRebuild, scale, bar, false);
-    GFX::StartupTimeline::Mark("resources-processed.krc");
-    host->BuildResources("fonts.krc", m_forceRebuild, scale, bar, false);
-    GFX::StartupTimeline::Mark("fonts.krc");
-    host->BuildResources("resources-frontend.krc", m_forceRebuild, scale, bar, false);
-    GFX::StartupTimeline::Mark("resources-frontend.krc");
-    host->BuildResources("game-screen.krc", m_forceRebuild, scale, bar, false);
-    GFX::StartupTimeline::Mark("game-screen.krc");
-    // The volcano of the jungle backdrop smokes with the particle frames of the board.
-    host->BuildResources("board-particles.krc", m_forceRebuild, scale, bar, false);
-    GFX::StartupTimeline::Mark("board-particles.krc");
-    host->BuildResources("resources-temple.krc", m_forceRebuild, scale, bar, false);
-    GFX::StartupTimeline::Mark("resources-temple.krc");
-    // The arcade's high-score gems join here with the game screens ("highscoregems.krc", at 0.4 of
-    // the scale).
-
-    // A quit asked for while the pictures load has put the farewell in line already; handing over
-    // to the successor would put it out of line again, and the game would never end.
-    auto superseded = [this, host] {
-        const GFX::TMenuStateManager* manager = GetMenuStateManager();
-        return host->IsQuitRequested() || (manager != nullptr && manager->HasPendingSwitch());
-    };
+    m_steps.Clear();
+    // One script a frame: the main loop draws the bar and answers the game's end between them. The
+    // first waits for a frame too, so that a quit that came with the window is answered before any.
+    m_painting = true;
+    for (const char* script : kPaintedScripts) {
+        m_steps.NextFrame();
+        m_steps.Do([this, script] { Paint(script); });
+    }
+    m_steps.Do([this] {
+        m_painting = false;
+        // The hold counts from now: the painting took frame time of its own.
+        m_steps.EndWait();
+    });
+    // The window stays up for its least time from when it appeared; the main loop's frames count
+    // the rest down.
     const GFX::TMyTime end = GFX::TMyTime::PlusMilliseconds(start, kMinimumMilliseconds);
-    while (GFX::TMyTime::Now() < end && !superseded())
-        host->RunFramesFor(50, false);
+    m_steps.Wait([end] { return int32_t(end.ToMilliseconds() - GFX::TMyTime::Now().ToMilliseconds()); });
+    m_steps.Do([this] { HandOver(); });
+    // A quit asked for while the pictures load has put the farewell in line already (or ended the
+    // game at once); handing over to the successor would put it out of line again, and the game
+    // would never end.
+    m_steps.StopWhen([this] { return IsSuperseded(); });
+    m_steps.Start();
+}
 
-    if (superseded())
+void S0_LoadingResources::OnLeave(bool& keepScreen)
+{
+    TSimpleMenuState::OnLeave(keepScreen);
+    m_steps.Stop();
+    m_painting = false;
+    m_progress = nullptr;
+}
+
+void S0_LoadingResources::Paint(const char* script)
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (host == nullptr)
+        return;
+    host->BuildResources(script, m_forceRebuild, GetScreenScale(), m_progress, false);
+    GFX::StartupTimeline::Mark(script);
+}
+
+bool S0_LoadingResources::IsSuperseded() const
+{
+    const GFX::TGameBase* host = GetScreenHost();
+    const GFX::TMenuStateManager* manager = GetMenuStateManager();
+    return (host != nullptr && host->IsQuitRequested()) || (manager != nullptr && manager->HasPendingSwitch());
+}
+
+void S0_LoadingResources::HandOver()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (host == nullptr)
         return;
     GFX::StartupTimeline::Mark("loading screen held");
     // Gone at once, without a fade; leaving the state takes it out of the tree.
@@ -99,6 +125,7 @@ void S0_LoadingResources::OnEnter()
     }
     if (TAbstractStateManager* manager = GetManager())
         manager->ChangeState(m_successor);
+    host->RequestFrameBy(GFX::TMyTime::Now());
 }
 
 } // namespace NoNo

@@ -1,5 +1,7 @@
 #include "game/screens/S200_Credits.h"
 
+#include <utility>
+
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
@@ -39,7 +41,7 @@ void S200_Credits::OnEntered()
     const TCreditsTiming timing = CreditsTimingFor(text.size());
     m_text->AddMotor(std::make_unique<GFX::TStraightMotor>(
         GFX::TMyPoint(Scaled(512), Scaled(768)), GFX::TMyPoint(Scaled(512), -height),
-        std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, timing.scrollMilliseconds), 0, 1)));
+        std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, timing.scrollMilliseconds), 0, 0)));
     AddTimer(0, GFX::TMyTime::FromMilliseconds(timing.stayMilliseconds), false);
 }
 
@@ -48,8 +50,39 @@ void S200_Credits::ReturnToMainMenu()
     if (m_leaving || GetScreen() == nullptr)
         return;
     m_leaving = true;
-    ChangeState(std::make_shared<S3_MainMenu>());
-    GetScreen()->MarkObsolete();
+    // The credits go at once and the jungle falls silent; the menu's tune and the menu come after a
+    // quiet moment. The screen is only hidden meanwhile: the state takes it away when it is left.
+    GetScreen()->Hide(0);
+    StopAmbience();
+    m_goingBack.Clear();
+    m_goingBack.Wait(kQuietMilliseconds);
+    m_goingBack.Do([this] {
+        LoadMenuMusic();
+        ChangeState(std::make_shared<S3_MainMenu>());
+        GetScreen()->MarkObsolete();
+        if (GFX::TGameBase* host = GetScreenHost())
+            host->RequestFrameBy(GFX::TMyTime::Now());
+    });
+    // Whatever else came meanwhile (the game's end) goes first.
+    m_goingBack.StopWhen([this] {
+        const GFX::TMenuStateManager* manager = GetMenuStateManager();
+        return GetScreen() == nullptr || (manager != nullptr && manager->HasPendingSwitch());
+    });
+    m_goingBack.Start();
+}
+
+void S200_Credits::StopAmbience()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (TSoundPlayer* sound = host != nullptr ? host->GetSoundPlayer() : nullptr)
+        sound->StopSample(kAmbience);
+}
+
+void S200_Credits::LoadMenuMusic()
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (TSoundPlayer* sound = host != nullptr ? host->GetSoundPlayer() : nullptr)
+        sound->LoadMusic("Land Of Fantasy.mo3", 4, true);
 }
 
 void S200_Credits::OnTimer(const GFX::TMyTime& /*time*/, int /*timerId*/)
@@ -81,14 +114,12 @@ void S200_Credits::OnKeyDown(GFX::TKeyEvent& event)
 void S200_Credits::OnLeave(bool& keepScreen)
 {
     TJungleScreenBase::OnLeave(keepScreen);
-    GFX::TGameBase* host = GetScreenHost();
-    TSoundPlayer* sound = host != nullptr ? host->GetSoundPlayer() : nullptr;
-    if (sound != nullptr)
-        sound->StopSample(kAmbience);
-    if (host != nullptr)
-        host->RunFramesFor(800, false);
-    if (sound != nullptr)
-        sound->LoadMusic("Land Of Fantasy.mo3", 4, true);
+    m_goingBack.Stop();
+    if (std::exchange(m_leaving, true))
+        return;
+    // Left by something else (the game's end): at once, without the quiet moment.
+    StopAmbience();
+    LoadMenuMusic();
 }
 
 } // namespace NoNo

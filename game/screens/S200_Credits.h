@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/screens/TJungleScreenBase.h"
+#include "game/screens/TimedSteps.h"
 
 namespace NoNo {
 
@@ -11,6 +12,8 @@ class S200_Credits : public TJungleScreenBase
 public:
     static constexpr int32_t kLineWidth = 950;
     static constexpr int32_t kTextDepth = 10;
+    // Between the jungle's silence and the main menu with its tune.
+    static constexpr int32_t kQuietMilliseconds = 800;
 
     S200_Credits();
 
@@ -27,10 +30,13 @@ public:
 
 private:
     void ReturnToMainMenu();
+    void StopAmbience();
+    void LoadMenuMusic();
 
     // Owned by the blitter tree.
     GFX::TFontBlitter* m_text = nullptr;
     bool m_leaving = false;
+    TTimedSteps m_goingBack;
 };
 
 } // namespace NoNo

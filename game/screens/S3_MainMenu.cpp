@@ -174,7 +174,7 @@ void S3_MainMenu::ShowProfessorMessage(const std::string& text)
     professor->AddMotor(std::make_unique<GFX::TStraightMotor>(
         GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorDownY)),
         GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorUpY)),
-        std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 2, 0, 1)));
+        std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 2, 0, 0)));
     PlayScreenSample("professor-appear.ogg");
 }
 
@@ -367,7 +367,6 @@ void S3_MainMenu::OpenArcade()
 void S3_MainMenu::OnLeave(bool& keepScreen)
 {
     GFX::TCompositeBlitter* screen = GetScreen();
-    GFX::TGameBase* host = GetScreenHost();
     if (screen != nullptr && !screen->IsObsolete()) {
         keepScreen = true;
         m_elements.menu->FadeOutDelayed(150, 0);
@@ -380,13 +379,13 @@ void S3_MainMenu::OnLeave(bool& keepScreen)
             m_elements.professor->AddMotor(std::make_unique<GFX::TStraightMotor>(
                 GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorUpY)),
                 GFX::TMyPoint(Scaled(kProfessorX), Scaled(kProfessorDownY)),
-                std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 1, 0, 1)));
+                std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 1, 0, 0)));
+            // The frames walk him off: the box that comes next opens at once, in front of him.
             PlayScreenSample("professor-disappear.ogg");
-            if (host != nullptr)
-                host->RunFramesFor(500, false);
         }
         return;
     }
+    GFX::TGameBase* host = GetScreenHost();
     TSoundPlayer* sound = host != nullptr ? host->GetSoundPlayer() : nullptr;
     if (sound == nullptr)
         return;

@@ -171,7 +171,7 @@ void S71_ArcadeHighscores::StartFountain(int32_t place)
         blitter->SetEmissionRateAnimation(
             1.0f, 0.0f, 0.0f,
             std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 10000),
-                                                 GFX::TEaseInOutTIF::kEaseIn, 0, 1));
+                                                 GFX::TEaseInOutTIF::kEaseIn, 0, 0));
         blitter->AddLayer(layers[i]);
         if (i == 0) {
             blitter->SetDirection(180);
@@ -190,9 +190,9 @@ void S71_ArcadeHighscores::SlideRowsAway(int32_t place)
             element->AddMotor(std::make_unique<GFX::TStraightMotor>(
                 from, GFX::TMyPoint(from.x, from.y + step),
                 std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 700),
-                                                     GFX::TEaseInOutTIF::kEaseInOut, 0, 1)));
+                                                     GFX::TEaseInOutTIF::kEaseInOut, 0, 0)));
             element->SetAlphaFader(
-                std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 300), 1, 1));
+                std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 300), 1, 0));
         }
 }
 
@@ -207,7 +207,7 @@ void S71_ArcadeHighscores::ShowEntryInLastRow()
     const GFX::TMyTime now = GFX::TMyTime::Now();
     for (GFX::TBlitter* element : Cells(row)) {
         element->AddMotor(std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(element->GetPosition().x, y)));
-        element->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 0, 1));
+        element->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, 500), 0, 0));
     }
 }
 

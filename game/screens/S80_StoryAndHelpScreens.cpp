@@ -117,6 +117,12 @@ void S80_StoryAndHelpScreens::OnTimer(const GFX::TMyTime& /*time*/, int timerId)
         timer->DisconnectAll(false);
 }
 
+void S80_StoryAndHelpScreens::OnLeave(bool& keepScreen)
+{
+    TSimpleMenuState::OnLeave(keepScreen);
+    m_leaving.Stop();
+}
+
 void S80_StoryAndHelpScreens::ShowTreasureMap()
 {
     m_elements.treasureMap->FadeInDelayed(500, 0);
@@ -138,18 +144,39 @@ void S80_StoryAndHelpScreens::LeaveFor(const std::shared_ptr<TAbstractState>& ne
         screen->MarkObsolete();
 }
 
+void S80_StoryAndHelpScreens::LeaveWithoutBubbleFor(const std::shared_ptr<TAbstractState>& next)
+{
+    PlayScreenSample("stageup.ogg");
+    m_elements.speechBubble->Hide(0);
+    // The next page's transition starts from the picture on display: a frame without the bubble
+    // comes first.
+    m_leaving.Clear();
+    m_leaving.Wait(kBubbleGoneMilliseconds);
+    m_leaving.Do([this, next] {
+        LeaveFor(next);
+        if (GFX::TGameBase* host = GetScreenHost())
+            host->RequestFrameBy(GFX::TMyTime::Now());
+    });
+    // Whatever else came meanwhile (the game's end) goes first.
+    m_leaving.StopWhen([this] {
+        const GFX::TMenuStateManager* manager = GetMenuStateManager();
+        return GetScreen() == nullptr || GetScreen()->IsObsolete() ||
+               (manager != nullptr && manager->HasPendingSwitch());
+    });
+    m_leaving.Start();
+}
+
 void S80_StoryAndHelpScreens::OnCommand(const GFX::TUserInteractionEvent& /*event*/, const TMyAnsiString& tag)
 {
-    if (tag != "next" || GetScreen() == nullptr)
+    // A press while the page is on its way out goes nowhere.
+    if (tag != "next" || GetScreen() == nullptr || m_leaving.IsRunning())
         return;
     const TPageStep step = DecidePageStep(m_page, m_presses);
     switch (step.kind) {
     case TPageStepKind::NextPage:
         if (m_page == "s160_comic_a") {
-            PlayScreenSample("stageup.ogg");
-            m_elements.speechBubble->Hide(0);
-            if (GFX::TGameBase* host = GetScreenHost())
-                host->RunFramesFor(5, false);
+            LeaveWithoutBubbleFor(std::make_shared<S80_StoryAndHelpScreens>(step.page));
+            break;
         }
         LeaveFor(std::make_shared<S80_StoryAndHelpScreens>(step.page));
         break;

@@ -6,6 +6,7 @@
 
 #include "engine/menus/SimpleMenuState.h"
 #include "game/screens/FrontEndElements.h"
+#include "game/screens/TimedSteps.h"
 
 namespace NoNo {
 
@@ -25,10 +26,13 @@ public:
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
     void ConnectCallbacks() override;
     void OnTimer(const GFX::TMyTime& time, int timerId) override;
+    void OnLeave(bool& keepScreen) override;
 
     // The timer that makes the second tutorial's board ready while the opening story is read.
     static constexpr int kPreparationTimer = 1;
     static constexpr int32_t kPreparationPeriodMs = 100;
+    // How long the first temple's comic stays without its bubble before the next page comes.
+    static constexpr int32_t kBubbleGoneMilliseconds = 5;
 
     const std::string& GetPage() const { return m_page; }
     int32_t GetPresses() const { return m_presses; }
@@ -38,11 +42,13 @@ public:
 
 private:
     void LeaveFor(const std::shared_ptr<TAbstractState>& next);
+    void LeaveWithoutBubbleFor(const std::shared_ptr<TAbstractState>& next);
     void ShowTreasureMap();
 
     std::string m_page;
     TStoryPageElements m_elements;
     int32_t m_presses = 0;
+    TTimedSteps m_leaving;
 };
 
 } // namespace NoNo

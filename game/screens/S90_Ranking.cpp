@@ -14,7 +14,6 @@
 #include "game/screens/FrontEndElements.h"
 #include "game/screens/PagesResources.h"
 #include "game/screens/RankRules.h"
-#include "game/screens/S80_StoryAndHelpScreens.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -62,20 +61,7 @@ void S90_Ranking::BuildScreen()
 std::shared_ptr<TAbstractState> S90_Ranking::MakeFollowingState()
 {
     const TProfileState* profile = GetCurrentProfileState();
-    if (profile == nullptr)
-        return nullptr;
-    const int32_t solved = profile->levelsSolved;
-    const int32_t marker = profile->templeReached;
-    const int32_t temple = profile->GetTempleOfLevel();
-    if (solved == 210 && marker >= temple && marker == 15)
-        return std::make_shared<S80_StoryAndHelpScreens>("s170_comic");
-    if (IsPromotionDue(uint32_t(profile->totalScore), uint32_t(profile->nextRankScore), profile->rank))
-        return std::make_shared<S90_Ranking>();
-    if (solved == TProfileState::kLevelsPerTemple && marker == 1)
-        return std::make_shared<S80_StoryAndHelpScreens>("s160_comic_a");
-    if (solved % TProfileState::kLevelsPerTemple == 0 && marker >= temple)
-        return MakeTempleSelection(solved == 0 ? 0 : 2);
-    return GetNextMenuState();
+    return profile != nullptr ? MakeStateAfterLevel(*profile, false) : nullptr;
 }
 
 void S90_Ranking::LeaveFor(const std::shared_ptr<TAbstractState>& next)

@@ -27,6 +27,10 @@ std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(TBoardLoadingDisplay loadi
     };
     board.runFramesFor = [host](int32_t milliseconds) { host->RunFramesFor(milliseconds, true); };
     board.frameTick = [host]() { host->DoFrame(false, true, false); };
+    board.connectFrames = [host](GFX::TTrackableListener& listener, std::function<void()> advance) {
+        host->ConnectFrameListener(&listener, std::move(advance));
+    };
+    board.requestFrameBy = [host](const GFX::TMyTime& due) { host->RequestFrameBy(due); };
     auto remembered = std::make_shared<std::string>();
     board.loading = [host, remembered](bool loading) {
         if (loading) {

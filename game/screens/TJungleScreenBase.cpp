@@ -1,6 +1,5 @@
 #include "game/screens/TJungleScreenBase.h"
 
-#include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/audio/SoundPlayer.h"
@@ -15,6 +14,7 @@
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/ResManager.h"
 #include "game/particles/Vulkanparticle.h"
+#include "game/screens/CloudDriftTIF.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -86,8 +86,8 @@ void TJungleScreenBase::AddClouds(GFX::TCompositeBlitter& sky)
         const int32_t startX = layer.startsLeft ? -width : 0;
         auto motor = std::make_unique<GFX::TStraightMotor>(
             GFX::TMyPoint(startX, y), GFX::TMyPoint(startX + width, y),
-            std::make_unique<GFX::TLinearTIF>(now, GFX::TMyTime::PlusMilliseconds(now, layer.periodMilliseconds), 2,
-                                              -1));
+            std::make_unique<TCloudDriftTIF>(now, GFX::TMyTime::PlusMilliseconds(now, layer.periodMilliseconds), 2,
+                                             -1));
         auto* cloud =
             new GFX::TDIBBlitter(&sky, layer.depth, std::move(motor),
                                  std::make_unique<GFX::TDummyBlitAnimator>(layer.image, now), GFX::THotspot::TopLeft);

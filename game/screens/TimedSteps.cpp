@@ -36,6 +36,12 @@ TTimedSteps& TTimedSteps::WaitWhile(TCondition holds, TLength limit)
     return *this;
 }
 
+TTimedSteps& TTimedSteps::NextFrame()
+{
+    m_steps.push_back({TKind::NextFrame, nullptr, nullptr, nullptr});
+    return *this;
+}
+
 void TTimedSteps::Start()
 {
     m_next = 0;
@@ -129,6 +135,12 @@ bool TTimedSteps::RunStep(bool skipWaits)
         m_limit = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), limit);
         return false;
     }
+    case TKind::NextFrame:
+        if (skipWaits)
+            return true;
+        // Due at once, but only the next frame runs what follows.
+        m_clock.Restart();
+        return false;
     }
     return true;
 }

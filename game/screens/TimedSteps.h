@@ -29,6 +29,9 @@ public:
     // Waits while the condition holds, at most the limit (read when the wait begins).
     TTimedSteps& WaitWhile(TCondition holds, int32_t limitMs);
     TTimedSteps& WaitWhile(TCondition holds, TLength limit);
+    // The steps after it run in the next frame: what was done so far is drawn, and the host answers
+    // the events that came meanwhile, before a long step that follows.
+    TTimedSteps& NextFrame();
     // Asked before every step: true ends the sequence there (the player left).
     void StopWhen(TCondition stop) { m_stopWhen = std::move(stop); }
     // Told the length of every wait as it begins.
@@ -56,6 +59,7 @@ private:
         Do,
         Wait,
         WaitWhile,
+        NextFrame,
     };
     struct TStep
     {

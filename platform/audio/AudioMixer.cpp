@@ -3,47 +3,21 @@
 #include <utility>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/MixerErrors.h"
 #include "platform/audio/ModulePlayer.h"
 #include "platform/audio/PcmSample.h"
 #include "platform/audio/SampleDecoder.h"
 
 namespace platform::audio {
 namespace {
-// Channels are mixed in pieces of this many frames; attributes and slides move between pieces and the gain is
-// ramped across each piece, so a slide has no audible steps.
-constexpr std::size_t kMixPiece = 64;
 constexpr Handle kLastHandle = 0x7FFFFFFF;
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(256) << 20;
 constexpr int kMaxPlaybacks = 65535;
 constexpr int kMaxPositionScaler = 256;
-// Modules render in −1 … 1; samples are mixed in 16-bit units.
-constexpr float kModuleScale = 32768.0f;
-
-struct ErrorState
-{
-    AudioError code = AudioError::Ok;
-    std::string message;
-};
-thread_local ErrorState t_error;
-
-bool Fail(AudioError code, std::string message = std::string())
-{
-    t_error.code = code;
-    t_error.message = message.empty() ? DescribeError(code) : std::move(message);
-    return false;
-}
-
-void Succeed()
-{
-    t_error.code = AudioError::Ok;
-    t_error.message.clear();
-}
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
@@ -62,15 +36,6 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-double ClampFrequency(double frequency)
-{
-    return std::clamp(frequency, double(kMinFrequency), double(kMaxFrequency));
-}
-
-std::uint64_t MillisecondsToFrames(int milliseconds)
-{
-    return std::uint64_t(std::max(milliseconds, 0)) * kOutputRate / 1000;
-}
 } // namespace
 
 AudioMixer::AudioMixer() = default;
@@ -88,12 +53,12 @@ AudioMixer& AudioMixer::Shared()
 
 AudioError AudioMixer::GetLastError()
 {
-    return t_error.code;
+    return LastErrorCode();
 }
 
 std::string AudioMixer::GetLastErrorMessage()
 {
-    return t_error.code == AudioError::Ok ? std::string() : t_error.message;
+    return LastErrorCode() == AudioError::Ok ? std::string() : LastErrorMessage();
 }
 
 bool AudioMixer::Init(const InitOptions& options)
@@ -109,8 +74,12 @@ bool AudioMixer::Init(const InitOptions& options)
     }
     OutputKind kind = OutputKind::Offline;
     if (options.mode != OutputMode::Offline) {
-        m_output = AudioOutput::Open(
-            options.mode, [this](std::int16_t* interleaved, std::size_t frames) { MixInto(interleaved, frames); });
+        m_output = AudioOutput::Open(options.mode, [this](std::int16_t* interleaved, std::size_t frames) {
+            if (interleaved != nullptr)
+                MixInto(interleaved, frames);
+            else
+                SkipFrames(frames);
+        });
         kind = m_output->Kind();
     }
     {
@@ -216,7 +185,7 @@ Handle AudioMixer::LoadSample(const std::string& path, int maxPlaybacks, SampleO
         return kNoHandle;
     const Handle sample = LoadSampleFromMemory(bytes.data(), bytes.size(), maxPlaybacks, override);
     if (sample == kNoHandle)
-        t_error.message = path + ": " + t_error.message;
+        Fail(LastErrorCode(), path + ": " + LastErrorMessage());
     return sample;
 }
 
@@ -288,242 +257,6 @@ std::uint64_t AudioMixer::GetDecodedSampleBytes() const
     return bytes;
 }
 
-Handle AudioMixer::GetSampleChannel(Handle sampleHandle, bool onlyNew)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Sample* found = FindSampleLocked(sampleHandle);
-    if (found == nullptr)
-        return kNoHandle;
-    Sample& sample = *found;
-
-    if (int(sample.channels.size()) >= sample.maxPlaybacks) {
-        // Every slot has a channel: reuse the one that has been idle longest, else take over a busy one.
-        auto chosen = sample.channels.end();
-        for (auto slot = sample.channels.begin(); slot != sample.channels.end(); ++slot) {
-            const Channel& channel = m_channels.at(*slot);
-            if (channel.state == ChannelState::Stopped &&
-                (chosen == sample.channels.end() || channel.lastUsed < m_channels.at(*chosen).lastUsed))
-                chosen = slot;
-        }
-        if (chosen == sample.channels.end()) {
-            if (onlyNew || sample.override == SampleOverride::None) {
-                Fail(AudioError::NoChannel);
-                return kNoHandle;
-            }
-            for (auto slot = sample.channels.begin(); slot != sample.channels.end(); ++slot) {
-                if (chosen == sample.channels.end()) {
-                    chosen = slot;
-                    continue;
-                }
-                const Channel& candidate = m_channels.at(*slot);
-                const Channel& best = m_channels.at(*chosen);
-                const bool better = sample.override == SampleOverride::LongestPlaying
-                                        ? candidate.startedAt < best.startedAt
-                                        : candidate.volume < best.volume;
-                if (better)
-                    chosen = slot;
-            }
-        }
-        m_channels.erase(*chosen);
-        sample.channels.erase(chosen);
-    }
-
-    const Handle handle = NewHandleLocked();
-    Channel channel;
-    channel.type = ChannelType::Sample;
-    channel.sample = sampleHandle;
-    channel.pcm = sample.pcm;
-    channel.defaultFrequency = sample.pcm->frequency;
-    channel.frequency = ClampFrequency(sample.pcm->frequency);
-    channel.lastUsed = m_mixedFrames;
-    m_channels.emplace(handle, std::move(channel));
-    sample.channels.push_back(handle);
-    Succeed();
-    return handle;
-}
-
-bool AudioMixer::StopSample(Handle sample)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const Sample* found = FindSampleLocked(sample);
-    if (found == nullptr)
-        return false;
-    for (const Handle handle : found->channels)
-        StopLocked(m_channels.at(handle));
-    Succeed();
-    return true;
-}
-
-bool AudioMixer::PlayChannel(Handle handle, bool restart)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return false;
-    if (restart || channel->state == ChannelState::Stopped) {
-        channel->position = 0.0;
-        channel->startedAt = m_mixedFrames;
-        if (channel->type == ChannelType::Music) {
-            channel->module->Restart();
-            channel->pending.clear();
-            channel->moduleEnded = false;
-        }
-    }
-    channel->state = ChannelState::Playing;
-    channel->lastUsed = m_mixedFrames;
-    Succeed();
-    return true;
-}
-
-bool AudioMixer::StopChannel(Handle handle)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return false;
-    StopLocked(*channel);
-    Succeed();
-    return true;
-}
-
-bool AudioMixer::PauseChannel(Handle handle)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return false;
-    if (channel->state != ChannelState::Playing)
-        return Fail(AudioError::NoPlay);
-    channel->state = ChannelState::Paused;
-    Succeed();
-    return true;
-}
-
-ChannelState AudioMixer::IsChannelActive(Handle handle) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return ChannelState::Stopped;
-    Succeed();
-    return channel->state;
-}
-
-bool AudioMixer::SetChannelAttributes(Handle handle, int frequency, int volume, int pan)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return false;
-    if (frequency >= 0) {
-        channel->frequency = ClampFrequency(frequency == kDefaultFrequency ? channel->defaultFrequency : frequency);
-        channel->frequencySlide.active = false;
-    }
-    if (volume >= 0) {
-        channel->volume = std::min(volume, 100);
-        channel->volumeSlide.active = false;
-    }
-    if (pan >= -100) {
-        channel->pan = std::min(pan, 100);
-        channel->panSlide.active = false;
-    }
-    Succeed();
-    return true;
-}
-
-std::optional<ChannelAttributes> AudioMixer::GetChannelAttributes(Handle handle) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return std::nullopt;
-    ChannelAttributes attributes;
-    attributes.frequency = int(std::lround(channel->frequency));
-    attributes.volume = int(std::lround(channel->volume));
-    attributes.pan = int(std::lround(channel->pan));
-    Succeed();
-    return attributes;
-}
-
-bool AudioMixer::SlideChannelAttributes(Handle handle, int frequency, int volume, int pan, int timeMs)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return false;
-    const std::uint64_t frames = MillisecondsToFrames(timeMs);
-    const auto start = [frames](Slide& slide, double& value, double target) {
-        slide.active = frames > 0;
-        slide.from = value;
-        slide.to = target;
-        slide.total = frames;
-        slide.elapsed = 0;
-        if (frames == 0)
-            value = target;
-    };
-    if (frequency > 0)
-        start(channel->frequencySlide, channel->frequency, ClampFrequency(frequency));
-    if (volume >= 0)
-        start(channel->volumeSlide, channel->volume, std::min(volume, 100));
-    if (pan >= -100)
-        start(channel->panSlide, channel->pan, std::min(pan, 100));
-    Succeed();
-    return true;
-}
-
-bool AudioMixer::IsChannelSliding(Handle handle) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return false;
-    Succeed();
-    return channel->frequencySlide.active || channel->volumeSlide.active || channel->panSlide.active;
-}
-
-bool AudioMixer::SetChannelLooping(Handle handle, bool loop)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return false;
-    channel->looping = loop;
-    if (channel->module)
-        channel->module->SetLooping(loop);
-    Succeed();
-    return true;
-}
-
-std::optional<ChannelInfo> AudioMixer::GetChannelInfo(Handle handle) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return std::nullopt;
-    ChannelInfo info;
-    info.type = channel->type;
-    info.defaultFrequency = channel->defaultFrequency;
-    info.sourceChannels = channel->pcm ? channel->pcm->channels : 2;
-    info.looping = channel->looping;
-    info.sample = channel->sample;
-    Succeed();
-    return info;
-}
-
-std::optional<std::uint64_t> AudioMixer::GetSamplePosition(Handle handle) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const Channel* channel = FindChannelLocked(handle);
-    if (channel == nullptr)
-        return std::nullopt;
-    if (channel->type != ChannelType::Sample) {
-        Fail(AudioError::IllegalType);
-        return std::nullopt;
-    }
-    Succeed();
-    return std::uint64_t(channel->position);
-}
-
 Handle AudioMixer::LoadMusic(const std::string& path, MusicFlags flags)
 {
     {
@@ -536,7 +269,7 @@ Handle AudioMixer::LoadMusic(const std::string& path, MusicFlags flags)
         return kNoHandle;
     const Handle music = LoadMusicFromMemory(bytes.data(), bytes.size(), flags);
     if (music == kNoHandle)
-        t_error.message = path + ": " + t_error.message;
+        Fail(LastErrorCode(), path + ": " + LastErrorMessage());
     return music;
 }
 
@@ -615,22 +348,6 @@ std::optional<MusicPosition> AudioMixer::GetMusicPosition(Handle music) const
     return channel->module->Position(channel->positionScaler);
 }
 
-void AudioMixer::MixInto(std::int16_t* interleaved, std::size_t frames)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_initialised || m_paused) {
-        std::fill(interleaved, interleaved + frames * 2, std::int16_t(0));
-        return;
-    }
-    MixLocked(interleaved, frames);
-}
-
-std::uint64_t AudioMixer::GetMixedFrames() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_mixedFrames;
-}
-
 Handle AudioMixer::NewHandleLocked()
 {
     for (;;) {
@@ -699,152 +416,5 @@ void AudioMixer::StopLocked(Channel& channel)
     channel.volumeSlide.active = false;
     channel.panSlide.active = false;
     channel.lastUsed = m_mixedFrames;
-}
-
-void AudioMixer::MixLocked(std::int16_t* interleaved, std::size_t frames)
-{
-    m_accumulator.assign(frames * 2, 0.0f);
-    for (auto& entry : m_channels) {
-        Channel& channel = entry.second;
-        if (channel.state == ChannelState::Playing)
-            MixChannelLocked(channel, m_accumulator.data(), frames);
-        else
-            AdvanceSlides(channel, frames);
-    }
-    m_mixedFrames += frames;
-    const float master = float(m_masterVolume) / 100.0f;
-    for (std::size_t i = 0; i < frames * 2; ++i) {
-        const float value = std::clamp(m_accumulator[i] * master, -32768.0f, 32767.0f);
-        interleaved[i] = std::int16_t(std::lrint(value));
-    }
-}
-
-void AudioMixer::MixChannelLocked(Channel& channel, float* accumulator, std::size_t frames)
-{
-    std::size_t done = 0;
-    while (done < frames && channel.state == ChannelState::Playing) {
-        const std::size_t piece = std::min(kMixPiece, frames - done);
-        float leftStart, rightStart, leftEnd, rightEnd;
-        GainsOf(channel, leftStart, rightStart);
-        const double step = channel.frequency / double(kOutputRate);
-        AdvanceSlides(channel, piece);
-        GainsOf(channel, leftEnd, rightEnd);
-        float* out = accumulator + done * 2;
-        if (channel.type == ChannelType::Sample)
-            MixSamplePiece(channel, out, piece, leftStart, rightStart, leftEnd, rightEnd, step);
-        else
-            MixModulePiece(channel, out, piece, leftStart, rightStart, leftEnd, rightEnd, step);
-        done += piece;
-    }
-    if (done < frames)
-        AdvanceSlides(channel, frames - done);
-    if (channel.state == ChannelState::Stopped)
-        channel.lastUsed = m_mixedFrames + frames;
-}
-
-std::size_t AudioMixer::MixSamplePiece(Channel& channel, float* out, std::size_t frames, float leftStart,
-                                       float rightStart, float leftEnd, float rightEnd, double step)
-{
-    const PcmSample& pcm = *channel.pcm;
-    const std::size_t total = pcm.Frames();
-    const std::int16_t* data = pcm.data.data();
-    const bool stereo = pcm.channels == 2;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const auto at = std::size_t(channel.position);
-        const double fraction = channel.position - double(at);
-        std::size_t next = at + 1;
-        if (next >= total)
-            next = channel.looping ? 0 : at;
-        const float t = float(i) / float(frames);
-        const float leftGain = leftStart + (leftEnd - leftStart) * t;
-        const float rightGain = rightStart + (rightEnd - rightStart) * t;
-        float left, right;
-        if (stereo) {
-            left = float(data[at * 2] + (data[next * 2] - data[at * 2]) * fraction);
-            right = float(data[at * 2 + 1] + (data[next * 2 + 1] - data[at * 2 + 1]) * fraction);
-        } else {
-            left = right = float(data[at] + (data[next] - data[at]) * fraction);
-        }
-        out[i * 2] += left * leftGain;
-        out[i * 2 + 1] += right * rightGain;
-
-        channel.position += step;
-        if (channel.position >= double(total)) {
-            if (!channel.looping) {
-                StopLocked(channel);
-                return i + 1;
-            }
-            channel.position = std::fmod(channel.position, double(total));
-        }
-    }
-    return frames;
-}
-
-std::size_t AudioMixer::MixModulePiece(Channel& channel, float* out, std::size_t frames, float leftStart,
-                                       float rightStart, float leftEnd, float rightEnd, double step)
-{
-    // Render what this piece reads, plus the frame after it for the interpolation.
-    const std::size_t needed = std::size_t(channel.position + step * double(frames)) + 2;
-    std::size_t available = channel.pending.size() / 2;
-    if (available < needed && !channel.moduleEnded) {
-        channel.pending.resize(needed * 2);
-        const std::size_t got = channel.module->Render(channel.pending.data() + available * 2, needed - available);
-        if (got < needed - available)
-            channel.moduleEnded = true;
-        available += got;
-        channel.pending.resize(available * 2);
-    }
-
-    std::size_t i = 0;
-    for (; i < frames; ++i) {
-        const auto at = std::size_t(channel.position);
-        if (at >= available) {
-            StopLocked(channel);
-            break;
-        }
-        const std::size_t next = at + 1 < available ? at + 1 : at;
-        const float fraction = float(channel.position - double(at));
-        const float* here = channel.pending.data() + at * 2;
-        const float* there = channel.pending.data() + next * 2;
-        const float t = float(i) / float(frames);
-        const float leftGain = (leftStart + (leftEnd - leftStart) * t) * kModuleScale;
-        const float rightGain = (rightStart + (rightEnd - rightStart) * t) * kModuleScale;
-        out[i * 2] += (here[0] + (there[0] - here[0]) * fraction) * leftGain;
-        out[i * 2 + 1] += (here[1] + (there[1] - here[1]) * fraction) * rightGain;
-        channel.position += step;
-    }
-    if (channel.state != ChannelState::Stopped) {
-        const auto consumed = std::min(std::size_t(channel.position), available);
-        channel.pending.erase(channel.pending.begin(), channel.pending.begin() + std::ptrdiff_t(consumed * 2));
-        channel.position -= double(consumed);
-    }
-    return i;
-}
-
-void AudioMixer::GainsOf(const Channel& channel, float& left, float& right) const
-{
-    const int group = channel.type == ChannelType::Sample ? m_sampleVolume : m_musicVolume;
-    const float gain = float(channel.volume / 100.0) * (float(group) / 100.0f);
-    // Pan is a balance: the far side is turned down, the near side stays at full gain.
-    left = channel.pan > 0.0 ? gain * float((100.0 - channel.pan) / 100.0) : gain;
-    right = channel.pan < 0.0 ? gain * float((100.0 + channel.pan) / 100.0) : gain;
-}
-
-void AudioMixer::AdvanceSlides(Channel& channel, std::uint64_t frames)
-{
-    const auto advance = [frames](Slide& slide, double& value) {
-        if (!slide.active)
-            return;
-        slide.elapsed = std::min(slide.total, slide.elapsed + frames);
-        if (slide.elapsed >= slide.total) {
-            value = slide.to;
-            slide.active = false;
-            return;
-        }
-        value = slide.from + (slide.to - slide.from) * double(slide.elapsed) / double(slide.total);
-    };
-    advance(channel.frequencySlide, channel.frequency);
-    advance(channel.volumeSlide, channel.volume);
-    advance(channel.panSlide, channel.pan);
 }
 } // namespace platform::audio

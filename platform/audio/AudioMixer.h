@@ -121,6 +121,10 @@ public:
     // Mixes the next `frames` interleaved stereo frames. The output calls this by itself; with OutputMode::Offline
     // the caller does, and that is the only way time passes. Writes silence when not initialised.
     void MixInto(std::int16_t* interleaved, std::size_t frames);
+    // Lets `frames` frames of playback time pass without producing them, as the output does where no one can
+    // hear (the silent clock, SDL's dummy driver): samples end, slides run and modules move on through their
+    // rows as when mixed, at a small part of the cost.
+    void SkipFrames(std::size_t frames);
     // How many frames have been mixed since Init: the mixer's clock.
     std::uint64_t GetMixedFrames() const;
 
@@ -177,11 +181,15 @@ private:
     bool CheckInitialisedLocked() const;
     void StopLocked(Channel& channel);
     void MixLocked(std::int16_t* interleaved, std::size_t frames);
+    // A null accumulator lets the channel's time pass without mixing it.
     void MixChannelLocked(Channel& channel, float* accumulator, std::size_t frames);
+    void AdvanceChannelsLocked(float* accumulator, std::size_t frames);
     std::size_t MixSamplePiece(Channel& channel, float* out, std::size_t frames, float leftStart, float rightStart,
                                float leftEnd, float rightEnd, double step);
     std::size_t MixModulePiece(Channel& channel, float* out, std::size_t frames, float leftStart, float rightStart,
                                float leftEnd, float rightEnd, double step);
+    std::size_t SkipSamplePiece(Channel& channel, std::size_t frames, double step);
+    std::size_t SkipModulePiece(Channel& channel, std::size_t frames, double step);
     void GainsOf(const Channel& channel, float& left, float& right) const;
     static void AdvanceSlides(Channel& channel, std::uint64_t frames);
 

@@ -3,7 +3,7 @@
 #include <SDL/SDL.h>
 #include <algorithm>
 #include <chrono>
-#include <vector>
+#include <string_view>
 
 namespace platform::audio {
 namespace {
@@ -75,6 +75,8 @@ bool AudioOutput::OpenDevice()
     }
     m_quitSdlAudio = !wasInitialised;
     m_kind = OutputKind::Device;
+    char driver[32] = {};
+    m_deviceHeard = SDL_AudioDriverName(driver, int(sizeof driver)) == nullptr || std::string_view(driver) != "dummy";
     SDL_PauseAudio(m_paused ? 1 : 0);
     return true;
 }
@@ -82,7 +84,13 @@ bool AudioOutput::OpenDevice()
 void AudioOutput::DeviceCallback(void* self, std::uint8_t* stream, int length)
 {
     auto* output = static_cast<AudioOutput*>(self);
-    output->m_render(reinterpret_cast<std::int16_t*>(stream), std::size_t(length) / 4);
+    const std::size_t frames = std::size_t(length) / 4;
+    if (output->m_deviceHeard) {
+        output->m_render(reinterpret_cast<std::int16_t*>(stream), frames);
+        return;
+    }
+    std::fill(stream, stream + length, std::uint8_t(0));
+    output->m_render(nullptr, frames);
 }
 
 void AudioOutput::StartClock()
@@ -94,7 +102,6 @@ void AudioOutput::StartClock()
 void AudioOutput::RunClock()
 {
     using Clock = std::chrono::steady_clock;
-    std::vector<std::int16_t> scratch(kClockPiece * 2);
     auto last = Clock::now();
     double owed = 0.0;
     std::unique_lock<std::mutex> lock(m_clockMutex);
@@ -113,7 +120,7 @@ void AudioOutput::RunClock()
         lock.unlock();
         while (frames > 0) {
             const std::size_t piece = std::min(frames, kClockPiece);
-            m_render(scratch.data(), piece);
+            m_render(nullptr, piece);
             frames -= piece;
         }
         lock.lock();

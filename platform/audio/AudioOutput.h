@@ -17,7 +17,8 @@ namespace platform::audio {
 class AudioOutput
 {
 public:
-    // Fills `frames` interleaved signed 16-bit stereo frames at kOutputRate.
+    // Fills `frames` interleaved signed 16-bit stereo frames at kOutputRate. interleaved is null where no one
+    // can hear the frames (the silent clock, SDL's dummy driver): only their time passes.
     using Render = std::function<void(std::int16_t* interleaved, std::size_t frames)>;
 
     // mode Automatic tries the device first and falls back to the clock; Silent goes straight to the clock.
@@ -41,6 +42,8 @@ private:
     Render m_render;
     OutputKind m_kind = OutputKind::None;
     bool m_quitSdlAudio = false;
+    // SDL's dummy driver takes the frames at the device's pace and throws them away.
+    bool m_deviceHeard = true;
     std::atomic<bool> m_paused{false};
     std::mutex m_clockMutex;
     std::condition_variable m_clockWake;

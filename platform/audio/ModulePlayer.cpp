@@ -1,12 +1,15 @@
 #include "platform/audio/ModulePlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <libopenmpt/libopenmpt.h>
 
 namespace platform::audio {
 namespace {
 // Rendering in short pieces lets the row position be told to within this many frames (1.5 ms).
 constexpr std::size_t kRenderPiece = 64;
+// libopenmpt's lowest rate: the song advances row by row just the same, with a sixth of the mixing.
+constexpr std::uint64_t kSkipRate = 8000;
 } // namespace
 
 void ModulePlayer::Deleter::operator()(openmpt_module* module) const
@@ -73,6 +76,31 @@ std::size_t ModulePlayer::Render(float* interleaved, std::size_t frames)
         NoteRow();
         if (got < piece)
             break;
+    }
+    return done;
+}
+
+std::size_t ModulePlayer::Skip(std::size_t frames)
+{
+    std::array<float, kRenderPiece * 2> scratch{};
+    std::size_t done = 0;
+    while (done < frames) {
+        const std::size_t piece = std::min(kRenderPiece * kOutputRate / kSkipRate, frames - done);
+        m_skipOwed += piece * kSkipRate;
+        const auto low = std::size_t(m_skipOwed / kOutputRate);
+        m_skipOwed %= kOutputRate;
+        const std::size_t got =
+            low == 0 ? 0 : openmpt_module_read_interleaved_float_stereo(m_module.get(), kSkipRate, low, scratch.data());
+        if (got < low) {
+            const auto played = std::size_t(got * kOutputRate / kSkipRate);
+            done += played;
+            m_framesIntoRow += played;
+            NoteRow();
+            break;
+        }
+        done += piece;
+        m_framesIntoRow += piece;
+        NoteRow();
     }
     return done;
 }

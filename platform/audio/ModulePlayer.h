@@ -30,6 +30,9 @@ public:
     // Renders up to `frames` interleaved stereo frames in −1 … 1; fewer, down to 0, once a song that does not
     // loop has ended.
     std::size_t Render(float* interleaved, std::size_t frames);
+    // Plays `frames` frames (at kOutputRate) into nothing: rows, ticks and the song's end pass as in Render,
+    // but the voices are mixed at a low rate. Returns fewer once a song that does not loop has ended.
+    std::size_t Skip(std::size_t frames);
 
     // The current tempo in beats per minute as the tracker counts it (125 is the classic default).
     int Tempo() const;
@@ -48,5 +51,7 @@ private:
     int m_order = 0;
     int m_row = 0;
     std::uint64_t m_framesIntoRow = 0;
+    // Frames at the low rate owed to Skip, in units of 1 / kOutputRate.
+    std::uint64_t m_skipOwed = 0;
 };
 } // namespace platform::audio

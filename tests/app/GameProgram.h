@@ -134,6 +134,7 @@ inline constexpr auto kStartLimit = 120s;
 // which a machine busy with the whole suite can stretch well past what a player would notice.
 inline constexpr auto kExitLimit = 60s;
 // The game has passed its single-instance check, opened its window and shown the loading screen. A quit from
-// here on still ends in order, through the farewell, without waiting out the loading screen's minimum time.
+// here on still ends in order without waiting out the loading screen's minimum time: through the farewell, or
+// at once while the loading screen still paints the pictures the farewell needs.
 inline const std::string kRunning = "First screen drawn";
 } // namespace gameprogram

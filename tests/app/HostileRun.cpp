@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 // A start reaches its first screen in seconds; a machine busy with the whole suite stretches that a lot,
 // and AddressSanitizer makes the first start's painting of the graphics cache several times slower
-// again (a SIGTERM that comes during it is answered once the cache is built).
+// again (the rows wait for a start to get past that painting before they act).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSlowdown = 3;
 #else

@@ -391,10 +391,13 @@ protected:
                 std::this_thread::sleep_for(300ms);
                 continue;
             }
+            // The tutorial's note on a mistake ("hintclose"), or a professor's bubble: a click on its close
+            // button must take it away, or the journey would go on past a note it only thinks it closed.
             bool closed = false;
-            for (const char* note : {"hintclose0", "hintclose1", "hintclose2"})
+            for (const char* note : {"hintclose", "hintclose0", "hintclose1", "hintclose2"})
                 if (!closed && m_game->HasControl(note)) {
                     m_game->ClickControl(note, kControlLimit);
+                    m_game->WaitForControlGone(note, kControlLimit);
                     closed = true;
                 }
             if (closed || board.empty()) {

@@ -37,8 +37,13 @@ constexpr auto kFirstScreenLimit = 90s;
 constexpr auto kScreenLimit = 20s;
 // From the signal to the end of the main loop: the farewell picture (1.5 s) and the profiles saved, with room
 // for a machine busy with the whole suite. A player's system waits a few seconds before it kills a program
-// that does not end.
+// that does not end. AddressSanitizer slows every frame of the farewell several times over: on a machine busy
+// with the sanitized suite the 8 s were once not enough, so that build allows three times as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kInOrderLimit = 24s;
+#else
 constexpr auto kInOrderLimit = 8s;
+#endif
 // The rest of the end: the engine's services taken down and, in the sanitized build, the leak check.
 constexpr auto kExitLimit = 60s;
 

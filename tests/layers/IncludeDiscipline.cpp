@@ -177,8 +177,71 @@ std::vector<IncludeViolation> FindIncludeViolations(const BuildGraph& graph, con
     return violations;
 }
 
+std::vector<IncludeViolation> FindFolderOrderViolations(const fs::path& root, const std::string& base,
+                                                        const std::string& target, const FolderRanks& ranks)
+{
+    std::map<std::string, size_t> rankOf;
+    for (size_t rank = 0; rank < ranks.size(); ++rank)
+        for (const std::string& folder : ranks[rank])
+            rankOf[folder] = rank;
+    // The first folder below base that the path lies in; empty for a file of base itself or outside it.
+    const auto folderOf = [&base](const std::string& file) -> std::string {
+        if (!StartsWith(file, base + "/"))
+            return {};
+        const std::string rest = file.substr(base.size() + 1);
+        const size_t slash = rest.find('/');
+        return slash == std::string::npos ? std::string() : rest.substr(0, slash);
+    };
+
+    struct Include
+    {
+        std::string file, include, from, to;
+    };
+    std::vector<Include> across; // between two different folders below base
+    std::vector<IncludeViolation> violations;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root / base))
+        if (entry.is_regular_file() && (entry.path().extension() == ".h" || entry.path().extension() == ".cpp"))
+            files.push_back(fs::relative(entry.path(), root).generic_string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        const std::string from = folderOf(file);
+        if (from.empty())
+            continue;
+        if (rankOf.count(from) == 0) {
+            violations.push_back({target, file, "", "lies in " + base + "/" + from + ", which no rank names"});
+            continue;
+        }
+        for (const std::string& include : QuotedIncludes(root / file)) {
+            const std::string to = folderOf(Resolve(root, file, include));
+            if (!to.empty() && to != from)
+                across.push_back({file, include, from, to});
+        }
+    }
+
+    std::set<std::pair<std::string, std::string>> arrows;
+    for (const Include& include : across)
+        arrows.insert({include.from, include.to});
+    for (const Include& include : across) {
+        const auto to = rankOf.find(include.to);
+        if (to == rankOf.end())
+            continue; // reported with the folder's own files
+        const size_t fromRank = rankOf.at(include.from);
+        if (to->second > fromRank)
+            violations.push_back(
+                {target, include.file, include.include, "reaches up from " + include.from + " to " + include.to});
+        else if (to->second == fromRank && arrows.count({include.to, include.from}) != 0)
+            violations.push_back(
+                {target, include.file, include.include,
+                 "ties " + include.from + " and " + include.to + ", which include each other both ways"});
+    }
+    return violations;
+}
+
 std::string Describe(const IncludeViolation& violation)
 {
+    if (violation.include.empty())
+        return violation.file + " (target " + violation.target + ") " + violation.reason;
     return violation.file + " (target " + violation.target + "): #include \"" + violation.include + "\" " +
            violation.reason;
 }

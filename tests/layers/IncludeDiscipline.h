@@ -37,5 +37,14 @@ struct IncludeViolation
 // that the engine, the platform and the crash-report program may never name the game.
 std::vector<IncludeViolation> FindIncludeViolations(const BuildGraph& graph, const std::filesystem::path& root);
 
+// The subfolders of one library folder, in ranks from the bottom up. A file may include its own folder's
+// files and those of folders of a lower rank; folders of one rank may include each other one way only.
+// A subfolder that no rank names is a violation too, so a new folder has to be placed.
+using FolderRanks = std::vector<std::vector<std::string>>;
+
+// Every include of a file below base (relative to root) that breaks the ranks; target names the library.
+std::vector<IncludeViolation> FindFolderOrderViolations(const std::filesystem::path& root, const std::string& base,
+                                                        const std::string& target, const FolderRanks& ranks);
+
 std::string Describe(const IncludeViolation& violation);
 } // namespace layers

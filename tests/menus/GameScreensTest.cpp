@@ -969,6 +969,11 @@ TEST_F(GameScreensOnHostTest, TheProfessorsWordsLeaveWithHisBubble)
     GFX::TBlitter* bubble = menu->GetBlitter("profbubble");
     menu->ChangeState(std::make_shared<NoNo::TEngineTestScreen>());
     ApplySwitch();
+    // The frames fade them out together while he walks off.
+    host->RunFramesFor(150, false);
+    EXPECT_GT(bubble->GetAlpha(), 0.0f);
+    EXPECT_FLOAT_EQ(words->GetAlpha(), bubble->GetAlpha());
+    host->RunFramesFor(200, false);
     EXPECT_EQ(bubble->GetAlpha(), 0.0f);
     EXPECT_EQ(words->GetAlpha(), 0.0f);
 }

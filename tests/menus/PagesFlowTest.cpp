@@ -172,6 +172,18 @@ protected:
         return Manager().GetCurrentState();
     }
 
+    // Runs the main loop's frames until the current state asks for a switch, at most the limit on the
+    // frame clock, and lets the switch take effect; the milliseconds the frames took.
+    uint32_t SwitchOnFrames(uint32_t limitMs = 5000)
+    {
+        const uint32_t start = menutest::GetFakeTicks();
+        while (!Manager().HasPendingSwitch() && menutest::GetFakeTicks() - start < limitMs)
+            host->DoFrame(false, true, false);
+        const uint32_t taken = menutest::GetFakeTicks() - start;
+        ApplySwitch();
+        return taken;
+    }
+
     // A click on the middle of the blitter through the host's event pump.
     void ClickOn(GFX::TBlitter& blitter)
     {
@@ -236,7 +248,15 @@ TEST_F(PagesFlowTest, AScriptedRunAcrossTheFirstTemplesEnd)
     });
     Enter(NoNo::MakeFlowState(afterBonus));
     EXPECT_EQ(PageName(), "s160_comic_a");
+    auto* comic = CurrentAs<NoNo::S80_StoryAndHelpScreens>();
     Command("next");
+    // The bubble goes first, and the next page comes once a frame has shown the comic without it;
+    // a second press meanwhile goes nowhere.
+    ASSERT_EQ(CurrentAs<NoNo::S80_StoryAndHelpScreens>(), comic);
+    EXPECT_FALSE(comic->GetBlitter("speechbubble")->IsVisible());
+    comic->OnCommand(GFX::TUserInteractionEvent{}, "next");
+    EXPECT_FALSE(Manager().HasPendingSwitch());
+    EXPECT_LE(SwitchOnFrames(), 20u);
     EXPECT_EQ(PageName(), "s160_comic_b");
     Command("next");
     EXPECT_EQ(templeModes, std::vector<uint32_t>{2});
@@ -296,6 +316,8 @@ TEST_F(PagesFlowTest, TheFinaleLeadsThroughTheEndAndTheCreditsBackToTheMainMenu)
     EXPECT_LT(credits->GetCreditsText()->GetPosition().y, host->GetScreenSurface()->GetHeight());
 
     Command("anything");
+    EXPECT_FALSE(credits->GetScreen()->IsVisible()) << "the credits go at once";
+    EXPECT_GE(SwitchOnFrames(), uint32_t(NoNo::S200_Credits::kQuietMilliseconds));
     EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
 }
 
@@ -309,7 +331,13 @@ TEST_F(PagesFlowTest, TheCreditsReturnToTheMainMenuByThemselves)
     ASSERT_NE(credits->FindTimer(0), nullptr);
     EXPECT_EQ(credits->FindTimer(0)->GetPeriod().ToMilliseconds(), timing.stayMilliseconds);
     credits->OnTimer(GFX::TMyTime::Now(), 0);
-    ApplySwitch();
+    // A quiet moment, then the main menu; a click meanwhile changes nothing.
+    host->RunFramesFor(NoNo::S200_Credits::kQuietMilliseconds / 2, false);
+    credits->OnCommand(GFX::TUserInteractionEvent{}, "anything");
+    EXPECT_FALSE(Manager().HasPendingSwitch());
+    const uint32_t rest = SwitchOnFrames();
+    EXPECT_GE(rest, uint32_t(NoNo::S200_Credits::kQuietMilliseconds / 2) - 10);
+    EXPECT_LE(rest, uint32_t(NoNo::S200_Credits::kQuietMilliseconds / 2) + 20);
     EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
 }
 
@@ -369,7 +397,7 @@ TEST_F(PagesFlowTest, TheCreditsAreSkippedByAClickAnywhereOrEscape)
         SDL_Event event = c.event;
         ASSERT_EQ(SDL_PushEvent(&event), 0);
         host->ProcessEvents();
-        ApplySwitch();
+        EXPECT_GE(SwitchOnFrames(), uint32_t(NoNo::S200_Credits::kQuietMilliseconds));
         EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
     }
 }
@@ -406,6 +434,52 @@ TEST_F(PagesFlowTest, TheRankScreenPromotesOnceAndStepsThroughTheRanksWithTheArr
     first->OnKeyDown(left);
     ApplySwitch();
     EXPECT_EQ(Manager().GetCurrentState(), first) << "no rank below the first";
+}
+
+// "next" on the rank-up screen leads on as the level behind it would have led on when left for the board.
+TEST_F(PagesFlowTest, TheRankScreenLeadsOnAsTheLevelBehindItWould)
+{
+    const struct Case
+    {
+        const char* name;
+        int32_t solved;
+        int32_t marker;
+        int32_t totalScore;
+        int32_t rank;
+        std::string page;   // the page that follows, if one does
+        int32_t templeMode; // the temple screen's mode, if it follows; else -1
+        bool rankingAgain;
+    } cases[] = {
+        {"the quest's end", 210, 15, 0, 3, "s170_comic", -1, false},
+        {"the quest's end comes before a promotion", 210, 15, 5000, 3, "s170_comic", -1, false},
+        {"another promotion", 20, 1, 5000, 3, "", -1, true},
+        {"no promotion beyond the last rank", 28, 2, 5000, 29, "", 2, false},
+        {"the first temple's comic", 14, 1, 0, 3, "s160_comic_a", -1, false},
+        {"a marked temple's end", 28, 2, 0, 3, "", 2, false},
+        {"before the first level", 0, 0, 0, 3, "", 0, false},
+        {"a temple's end not marked yet", 28, 1, 0, 3, "s87_bonuslevel", -1, false},
+    };
+    NoNo::TProfileState& profile = Profile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile.totalScore = 0;
+        profile.nextRankScore = 1000;
+        auto ranking = Enter(std::make_shared<NoNo::S90_Ranking>());
+        ASSERT_FALSE(ranking->IsPromotion());
+        profile.levelsSolved = c.solved;
+        profile.currentLevel = c.solved;
+        profile.templeReached = c.marker;
+        profile.totalScore = c.totalScore;
+        profile.rank = c.rank;
+        templeModes.clear();
+        Command("next");
+        EXPECT_EQ(PageName(), c.page.empty() ? "(no page)" : c.page);
+        const std::vector<uint32_t> expectedModes =
+            c.templeMode >= 0 ? std::vector<uint32_t>{uint32_t(c.templeMode)} : std::vector<uint32_t>{};
+        EXPECT_EQ(templeModes, expectedModes);
+        auto* next = CurrentAs<NoNo::S90_Ranking>();
+        EXPECT_EQ(next != nullptr && next != ranking.get(), c.rankingAgain);
+    }
 }
 
 TEST_F(PagesFlowTest, TheHighScoreTablePlacesAGoodEntryAndNamesAPoorOne)

@@ -1,8 +1,10 @@
 // What the rules report to the board's looks: the looks (game/boardview) show it, the rules never
-// draw, sound or wait themselves.
+// draw, sound or wait themselves. The looks here run no frames and play nothing: every report of a
+// move has come by the time the move returns.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,13 @@ public:
     void LineCollapsed(int32_t soundVariant) override { events.push_back("rumble " + std::to_string(soundVariant)); }
     void FieldBrokeOff(TBoardField& field) override { events.push_back("off " + Where(field)); }
     void BreakTile(TBoardField& field) override { events.push_back("break " + Where(field)); }
+    void CollapsingGemBroke(TBoardField& field) override { events.push_back("gem broke " + Where(field)); }
+    void AnimateUncoverGem(TBoardField& field, const GFX::TMyTime&, std::unique_ptr<GFX::TTIFEventListenerStruct>,
+                           uint32_t) override
+    {
+        events.push_back("gem uncovered " + Where(field));
+    }
+    void AnimateUncoverEmpty(TBoardField& field) override { events.push_back("empty uncovered " + Where(field)); }
     void FieldLookChanged(TBoardField& field) override { events.push_back("look " + Where(field)); }
     void FieldDisabledChanged(TBoardField& field) override { events.push_back("disabled " + Where(field)); }
     void HintChanged(TRowHint&) override { events.push_back("hint"); }
@@ -69,11 +78,14 @@ TEST_F(BoardEventsTest, ACollapseReportsWhatItBreaksAndRemoves)
     };
     const std::vector<std::string> picture = {"#..", ".#.", "..#", "###"};
     const Case cases[] = {
-        {3, true, {"collapsing", "break 0,3", "break 1,3", "break 2,3", "removed 0,3", "removed 1,3", "removed 2,3"}},
-        {1, true, {"collapsing", "break 1,1", "rumble *", "removed 0,1", "removed 1,1", "removed 2,1"}},
+        {3,
+         true,
+         {"collapsing", "gem broke 0,3", "gem broke 1,3", "gem broke 2,3", "removed 0,3", "removed 1,3",
+          "removed 2,3"}},
+        {1, true, {"collapsing", "gem broke 1,1", "rumble *", "removed 0,1", "removed 1,1", "removed 2,1"}},
         {0,
          false,
-         {"collapsing", "break 0,0", "break 0,3", "removed 0,0", "removed 0,1", "removed 0,2", "removed 0,3"}},
+         {"collapsing", "gem broke 0,0", "gem broke 0,3", "removed 0,0", "removed 0,1", "removed 0,2", "removed 0,3"}},
     };
     for (const Case& c : cases) {
         auto board = Board(picture);
@@ -126,6 +138,27 @@ TEST_F(BoardEventsTest, ChangesOfLookAreReported)
     board->GetLine(0, true)->GetHint()->SetVisible(false);
     board->GetLine(0, true)->GetHint()->FadeOut();
     EXPECT_EQ(log->events, (std::vector<std::string>{"look 1,0", "disabled 1,0", "hint", "fade"}));
+}
+
+// A player's mark uncovers the field: the looks hear of it before the mark returns.
+TEST_F(BoardEventsTest, AMarkReportsTheUncoveringAtOnce)
+{
+    struct Case
+    {
+        int32_t x;
+        int32_t y;
+        TFieldMark mark;
+        std::string event;
+    };
+    const Case cases[] = {{0, 0, kMarkGem, "gem uncovered 0,0"}, {1, 0, kMarkEmpty, "empty uncovered 1,0"}};
+    for (const Case& c : cases) {
+        auto board = Board({"#.", ".#"});
+        TBoardField& field = *board->GetField(c.x, c.y);
+        field.SetDisplayMode(kDisplayPlay);
+        log->events.clear();
+        EXPECT_TRUE(field.SetMark(c.mark, nullptr, 0));
+        EXPECT_NE(std::find(log->events.begin(), log->events.end(), c.event), log->events.end()) << c.event;
+    }
 }
 
 } // namespace

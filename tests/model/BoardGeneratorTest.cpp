@@ -136,3 +136,85 @@ TEST(BoardGeneratorTest, SegmentsRunTowardTheCentre)
                 EXPECT_EQ(board.GetField(fx, fy)->GetState() == 5, painted.count({fx, fy}) == 1) << fx << ", " << fy;
     }
 }
+
+namespace {
+
+// FNV-1a of the level text: a board and its settings in one number.
+uint64_t Fingerprint(const TBoard& board)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const unsigned char c : BuildLevelText(board, false)) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+// The generator repairs its boards on a grid of its own now, but a seed of the shared random table
+// and of the shuffle still makes the board, and the statistics, that the repair on the fields made
+// (the figures were taken from it; bench/GeneratorBench compares the two over many seeds).
+TEST(BoardGeneratorTest, ASeedMakesTheBoardItMadeBefore)
+{
+    struct Case
+    {
+        uint32_t width;
+        uint32_t height;
+        int32_t theme;
+        uint32_t seed;
+        int32_t inversion;
+        int32_t fillRate;
+        uint64_t fingerprint;
+        int32_t linesInspected;
+        int32_t assumptions;
+    };
+    const Case cases[] = {
+        {34, 34, 0, 3, 0, 70, 0x64c6551bc94aa9d2ull, 762, 27053979},
+        {36, 36, 4, 11, 0, 70, 0x75d573d0ef9abc94ull, 941, 177792285},
+        {40, 12, 7, 7, 40, 70, 0xd7b7db2359be922dull, 341, 16161778},
+        {2, 1, 5, 5, 0, 70, 0x8f9d496c8e72168dull, 3, 0},
+        {6, 6, 0, 2, 100, 0, 0x709da1b826ab053dull, 14, 43},
+        {12, 12, 42, 9, 0, 70, 0x554c2ac1513ffa7dull, 61, 1669},
+    };
+    GFX::TRandomizer randomizer(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", seed " + std::to_string(c.seed));
+        randomizer.Fill(c.seed);
+        TBoard board;
+        board.Resize(c.width, c.height);
+        board.SetShuffleSeed(c.seed);
+        board.GetSettings().InversionProbability = c.inversion;
+        board.GetSettings().MinFillRate = c.fillRate;
+        TSolverStatistics statistics;
+        ASSERT_TRUE(board.GenerateRandomPuzzle(statistics, true, c.theme));
+        EXPECT_EQ(Fingerprint(board), c.fingerprint);
+        EXPECT_EQ(statistics.LinesInspected, c.linesInspected);
+        EXPECT_EQ(statistics.Assumptions, c.assumptions);
+    }
+}
+
+// Boards above 32 x 32, as the growing and collapsing runs reach them: solved by lines alone
+// (so their solution is unique) and with the share of gems of the generator's default settings,
+// which makes 48 % to 58 % over hundreds of seeds per size.
+TEST(BoardGeneratorTest, LargeBoardsSolveByLinesAndKeepTheirShareOfGems)
+{
+    GFX::TRandomizer randomizer(1);
+    for (uint32_t side = 33; side <= 45; ++side) {
+        for (uint32_t seed = 1; seed <= 2; ++seed) {
+            SCOPED_TRACE(std::to_string(side) + " x " + std::to_string(side) + ", seed " + std::to_string(seed));
+            randomizer.Fill(seed * 100 + side);
+            TBoard board;
+            board.Resize(side, side);
+            board.SetShuffleSeed(seed);
+            TSolverStatistics statistics;
+            ASSERT_TRUE(board.GenerateRandomPuzzle(statistics, true, int32_t(side % 10)));
+            const double share = double(board.CountGems()) / double(board.GetCellCount());
+            EXPECT_GE(share, 0.42);
+            EXPECT_LE(share, 0.64);
+            board.ForEachField([](const auto& field) { EXPECT_FALSE(field->IsFixed()); });
+            TNonoSolver solver(&board);
+            EXPECT_TRUE(solver.Solve({.noFrameTicks = true}));
+        }
+    }
+}

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The size guard (tools/check-sizes.py) on made-up game folders."""
+"""The size guard (tools/check-sizes.py) on made-up product folders."""
 
 import contextlib
 import io
@@ -32,16 +32,17 @@ class CheckSizesTest(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def write(self, name, lines):
-        with open(os.path.join(self.root, "game", "play", name), "w") as source:
+    def write(self, name, lines, folder=os.path.join("game", "play")):
+        os.makedirs(os.path.join(self.root, folder), exist_ok=True)
+        with open(os.path.join(self.root, folder, name), "w") as source:
             source.write("\n".join(lines) + "\n")
 
-    def run_guard(self, allowed=""):
+    def run_guard(self, allowed="", folders=()):
         with open(self.allowlist, "w") as listing:
             listing.write(allowed)
         out, err = io.StringIO(), io.StringIO()
         with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
-            code = check_sizes.main(["--root", self.root, "--allowlist", self.allowlist])
+            code = check_sizes.main(["--root", self.root, "--allowlist", self.allowlist, *folders])
         return code, out.getvalue(), err.getvalue()
 
     def test_functions_are_measured_from_brace_to_brace_whatever_their_signature(self):
@@ -79,6 +80,25 @@ class CheckSizesTest(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn(os.path.join("game", "play", "Long.h") + ":1: 601 lines (over 600)", out)
         self.assertNotIn("Fits.h", out)
+
+    def test_every_product_folder_is_measured_and_nothing_else(self):
+        long_function = function("void Long()", 81)
+        product = ["platform", os.path.join("engine", "render"), os.path.join("game", "model"), "crashreport",
+                   os.path.join("tools", "imagegen")]
+        for folder in product:
+            self.write("Long.cpp", long_function, folder)
+        for folder in ["tests", "bench", "fuzz", os.path.join("build", "tools")]:
+            self.write("Long.cpp", long_function, folder)
+        self.write("long.py", long_function, "tools")
+        code, out, _ = self.run_guard()
+        self.assertEqual(code, 1)
+        named = sorted(line.split(":")[0] for line in out.splitlines() if ": Long: 83 lines" in line)
+        self.assertEqual(named, sorted(os.path.join(folder, "Long.cpp") for folder in product))
+
+    def test_a_folder_given_that_is_not_there_fails(self):
+        code, _, err = self.run_guard(folders=["engine"])
+        self.assertEqual(code, 2)
+        self.assertIn("no such folder: engine", err)
 
     def test_the_allow_list_lets_tables_of_data_stand_and_names_what_is_no_longer_over(self):
         self.write("Texts.cpp", function("std::string TTexts::Get(int label)", 100))

@@ -152,9 +152,11 @@ std::vector<Canvas> PaintHighlightFrames(int size, int frames)
     return result;
 }
 
-void PaintBoardParticlesScript(const RecipeFonts&, const std::string& folder)
+namespace {
+
+// Soft clouds with alpha: the cursed smoke and the dust of a broken tile.
+FrameSheet CloudsSheet()
 {
-    // Soft clouds with alpha: the cursed smoke and the dust of a broken tile.
     FrameSheet clouds("particles-clouds", 64, 64, false);
     for (int v = 1; v <= 3; ++v) {
         const Noise noise(0x5A0Cu + unsigned(v));
@@ -168,23 +170,29 @@ void PaintBoardParticlesScript(const RecipeFonts&, const std::string& folder)
         clouds.AddAnimation("green-smoke" + std::to_string(v), smoke);
         clouds.AddAnimation("heavy-smoke" + std::to_string(v), dust);
     }
+    return clouds;
+}
 
-    // Volcano ash: a glowing ember that cools into a grey flake and fades.
+// Volcano ash: a glowing ember that cools into a grey flake and fades.
+FrameSheet AshSheet()
+{
     FrameSheet ash("particles-ash", 32, 32, false);
-    {
-        const Noise noise(0xA54u);
-        std::vector<Canvas> frames;
-        for (int i = 0; i < 12; ++i) {
-            const float t = float(i) / 11.0f;
-            const Rgb hot = Mix(Hex(0xFFD060), Hex(0xC03010), Clamp01(t * 2.5f));
-            const Rgb colour = Mix(hot, Hex(0x585450), Clamp01(t * 1.6f - 0.3f));
-            frames.push_back(Puff(32, 3.0f + 9.0f * t, Mix(colour, Hex(0xFFFFFF), 0.2f), colour,
-                                  0.95f * (1.0f - t * t * 0.9f), noise, t));
-        }
-        ash.AddAnimation("vulkan-partikel", frames);
+    const Noise noise(0xA54u);
+    std::vector<Canvas> frames;
+    for (int i = 0; i < 12; ++i) {
+        const float t = float(i) / 11.0f;
+        const Rgb hot = Mix(Hex(0xFFD060), Hex(0xC03010), Clamp01(t * 2.5f));
+        const Rgb colour = Mix(hot, Hex(0x585450), Clamp01(t * 1.6f - 0.3f));
+        frames.push_back(Puff(32, 3.0f + 9.0f * t, Mix(colour, Hex(0xFFFFFF), 0.2f), colour,
+                              0.95f * (1.0f - t * t * 0.9f), noise, t));
     }
+    ash.AddAnimation("vulkan-partikel", frames);
+    return ash;
+}
 
-    // Shards of stone: spinning splinters of the tile's sandstone.
+// Shards of stone: spinning splinters of the tile's sandstone.
+FrameSheet ShardsSheet()
+{
     FrameSheet shards("particles-shards", 40, 40, false);
     for (int v = 1; v <= 5; ++v) {
         const Noise noise(0x5BADu + unsigned(v));
@@ -208,75 +216,100 @@ void PaintBoardParticlesScript(const RecipeFonts&, const std::string& folder)
         std::snprintf(name, sizeof name, "zerspringendeplatte%02d", v);
         shards.AddAnimation(name, frames);
     }
+    return shards;
+}
 
-    // Lights, added to the screen: sparkles, stars, glows, the owl's wisps, the swipe and the trail.
-    FrameSheet lights("particles-lights", 48, 48, true);
-    {
-        std::vector<Canvas> sparkle;
-        for (int i = 0; i < 8; ++i) {
-            const float t = float(i) / 7.0f, v = std::sin(std::min(1.0f, t * 1.3f) * kPi);
-            Canvas frame = Black(48);
-            AddStar(frame, 24, 24, 4, 10.0f + 10.0f * v, 1.6f, kPi / 4.0f * t, Hex(0xFFF0C0), 0.2f + 0.8f * v);
-            sparkle.push_back(frame);
-        }
-        lights.AddAnimation("particle-sparkle-animation", sparkle);
-        const Rgb starColours[] = {Hex(0xFFE070), Hex(0x80FFEC), Hex(0xFFFFFF), Hex(0xFFA0D8), Hex(0xC0FF90)};
-        for (int s = 0; s < 5; ++s) {
-            std::vector<Canvas> stars;
-            for (int i = 0; i < 8; ++i) {
-                const float t = float(i) / 7.0f, v = 1.0f - t * 0.85f;
-                Canvas frame = Black(48);
-                AddStar(frame, 24, 24, 5, 15.0f * (0.6f + 0.4f * v), 2.2f, t * 1.2f, starColours[s], 0.3f + v);
-                stars.push_back(frame);
-            }
-            lights.AddAnimation("particle-smallstars-animation" + std::to_string(s + 1), stars);
-        }
-        std::vector<Canvas> big, glow, trail, owl, swipe, startrail;
-        for (int i = 0; i < 10; ++i) {
-            const float t = float(i) / 9.0f, v = std::sin(std::min(1.0f, 0.15f + t) * kPi);
-            Canvas frame = Black(48);
-            AddGlow(frame, 24, 24, 10.0f, Hex(0xFFC040), 0.35f * v);
-            AddStar(frame, 24, 24, 4, 21.0f * (0.5f + 0.5f * v), 2.2f, t * 0.6f, Hex(0xFFF4C8), v);
-            big.push_back(frame);
-        }
-        for (int i = 0; i < 8; ++i) {
-            const float t = float(i) / 7.0f;
-            Canvas g = Black(48);
-            AddGlow(g, 24, 24, 12.0f + 8.0f * std::sin(t * kPi), Hex(0x60FFE8), 0.9f * (1.0f - t * t));
-            glow.push_back(g);
-            Canvas tr = Black(48);
-            AddGlow(tr, 24, 24, 8.0f, Hex(0xA0FFF0), 0.9f * (1.0f - t));
-            trail.push_back(tr);
-            Canvas o = Black(48);
-            AddGlow(o, 24, 26, 10.0f, Hex(0xFFB850), 0.8f * (1.0f - t));
-            AddStar(o, 24, 22, 2, 14.0f, 1.5f, kPi / 2.0f, Hex(0xFFE8B0), 0.6f * (1.0f - t));
-            owl.push_back(o);
-            Canvas st = Black(48);
-            AddStar(st, 24, 24, 4, 8.0f + 4.0f * std::sin(t * kPi * 2.0f), 1.4f, t, Hex(0xD0FFF8), 1.0f - t * 0.8f);
-            startrail.push_back(st);
-        }
-        // The swipe's band is hundreds of these added over each other: each is a faint glint of gold
-        // or turquoise, so the band stays glitter and never adds up to a white smear.
-        std::vector<Canvas> swipeTurquoise;
-        for (int i = 0; i < 6; ++i) {
-            const float t = float(i) / 5.0f, v = std::sin((0.2f + 0.8f * t) * kPi);
-            Canvas gold = Black(48);
-            AddGlow(gold, 24, 24, 5.0f, Hex(0xE09020), 0.16f * v);
-            AddStar(gold, 24, 24, 4, 5.0f + 5.0f * v, 1.1f, t * 0.8f, Hex(0xFFC848), 0.42f * v);
-            swipe.push_back(gold);
-            Canvas turquoise = Black(48);
-            AddGlow(turquoise, 24, 24, 5.0f, Hex(0x189C90), 0.16f * v);
-            AddStar(turquoise, 24, 24, 4, 5.0f + 5.0f * v, 1.1f, t * 0.8f + kPi / 4.0f, Hex(0x50E8D8), 0.42f * v);
-            swipeTurquoise.push_back(turquoise);
-        }
-        lights.AddAnimation("particle-bigstars-animation1", big);
-        lights.AddAnimation("particle-smoothglow-glow-animation", glow);
-        lights.AddAnimation("smoothglow_trail_anim", trail);
-        lights.AddAnimation("eulenpartikel_anim", owl);
-        lights.AddAnimation("swipe-glow", swipe);
-        lights.AddAnimation("swipe-glow-turquoise", swipeTurquoise);
-        lights.AddAnimation("startrail", startrail);
+// The sparkle and the five colours of small stars.
+void AddSparklesAndStars(FrameSheet& lights)
+{
+    std::vector<Canvas> sparkle;
+    for (int i = 0; i < 8; ++i) {
+        const float t = float(i) / 7.0f, v = std::sin(std::min(1.0f, t * 1.3f) * kPi);
+        Canvas frame = Black(48);
+        AddStar(frame, 24, 24, 4, 10.0f + 10.0f * v, 1.6f, kPi / 4.0f * t, Hex(0xFFF0C0), 0.2f + 0.8f * v);
+        sparkle.push_back(frame);
     }
+    lights.AddAnimation("particle-sparkle-animation", sparkle);
+    const Rgb starColours[] = {Hex(0xFFE070), Hex(0x80FFEC), Hex(0xFFFFFF), Hex(0xFFA0D8), Hex(0xC0FF90)};
+    for (int s = 0; s < 5; ++s) {
+        std::vector<Canvas> stars;
+        for (int i = 0; i < 8; ++i) {
+            const float t = float(i) / 7.0f, v = 1.0f - t * 0.85f;
+            Canvas frame = Black(48);
+            AddStar(frame, 24, 24, 5, 15.0f * (0.6f + 0.4f * v), 2.2f, t * 1.2f, starColours[s], 0.3f + v);
+            stars.push_back(frame);
+        }
+        lights.AddAnimation("particle-smallstars-animation" + std::to_string(s + 1), stars);
+    }
+}
+
+// The big stars, the magic glue's glow and trail, the owl's wisps, the swipe's glints and the star trail.
+void AddGlowsAndTrails(FrameSheet& lights)
+{
+    std::vector<Canvas> big, glow, trail, owl, swipe, startrail;
+    for (int i = 0; i < 10; ++i) {
+        const float t = float(i) / 9.0f, v = std::sin(std::min(1.0f, 0.15f + t) * kPi);
+        Canvas frame = Black(48);
+        AddGlow(frame, 24, 24, 10.0f, Hex(0xFFC040), 0.35f * v);
+        AddStar(frame, 24, 24, 4, 21.0f * (0.5f + 0.5f * v), 2.2f, t * 0.6f, Hex(0xFFF4C8), v);
+        big.push_back(frame);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const float t = float(i) / 7.0f;
+        Canvas g = Black(48);
+        AddGlow(g, 24, 24, 12.0f + 8.0f * std::sin(t * kPi), Hex(0x60FFE8), 0.9f * (1.0f - t * t));
+        glow.push_back(g);
+        Canvas tr = Black(48);
+        AddGlow(tr, 24, 24, 8.0f, Hex(0xA0FFF0), 0.9f * (1.0f - t));
+        trail.push_back(tr);
+        Canvas o = Black(48);
+        AddGlow(o, 24, 26, 10.0f, Hex(0xFFB850), 0.8f * (1.0f - t));
+        AddStar(o, 24, 22, 2, 14.0f, 1.5f, kPi / 2.0f, Hex(0xFFE8B0), 0.6f * (1.0f - t));
+        owl.push_back(o);
+        Canvas st = Black(48);
+        AddStar(st, 24, 24, 4, 8.0f + 4.0f * std::sin(t * kPi * 2.0f), 1.4f, t, Hex(0xD0FFF8), 1.0f - t * 0.8f);
+        startrail.push_back(st);
+    }
+    // The swipe's band is hundreds of these added over each other: each is a faint glint of gold
+    // or turquoise, so the band stays glitter and never adds up to a white smear.
+    std::vector<Canvas> swipeTurquoise;
+    for (int i = 0; i < 6; ++i) {
+        const float t = float(i) / 5.0f, v = std::sin((0.2f + 0.8f * t) * kPi);
+        Canvas gold = Black(48);
+        AddGlow(gold, 24, 24, 5.0f, Hex(0xE09020), 0.16f * v);
+        AddStar(gold, 24, 24, 4, 5.0f + 5.0f * v, 1.1f, t * 0.8f, Hex(0xFFC848), 0.42f * v);
+        swipe.push_back(gold);
+        Canvas turquoise = Black(48);
+        AddGlow(turquoise, 24, 24, 5.0f, Hex(0x189C90), 0.16f * v);
+        AddStar(turquoise, 24, 24, 4, 5.0f + 5.0f * v, 1.1f, t * 0.8f + kPi / 4.0f, Hex(0x50E8D8), 0.42f * v);
+        swipeTurquoise.push_back(turquoise);
+    }
+    lights.AddAnimation("particle-bigstars-animation1", big);
+    lights.AddAnimation("particle-smoothglow-glow-animation", glow);
+    lights.AddAnimation("smoothglow_trail_anim", trail);
+    lights.AddAnimation("eulenpartikel_anim", owl);
+    lights.AddAnimation("swipe-glow", swipe);
+    lights.AddAnimation("swipe-glow-turquoise", swipeTurquoise);
+    lights.AddAnimation("startrail", startrail);
+}
+
+// Lights, added to the screen: sparkles, stars, glows, the owl's wisps, the swipe and the trail.
+FrameSheet LightsSheet()
+{
+    FrameSheet lights("particles-lights", 48, 48, true);
+    AddSparklesAndStars(lights);
+    AddGlowsAndTrails(lights);
+    return lights;
+}
+
+} // namespace
+
+void PaintBoardParticlesScript(const RecipeFonts&, const std::string& folder)
+{
+    FrameSheet clouds = CloudsSheet();
+    FrameSheet ash = AshSheet();
+    FrameSheet shards = ShardsSheet();
+    FrameSheet lights = LightsSheet();
     WriteBoardScript(folder, "board-particles.krc",
                      "    The frames of every particle kind: cursed smoke, tile dust, volcano ash, tile shards,\n"
                      "    sparkles, stars, magic-glue glows and trail, the owl's wisps, the swipe glow and the\n"

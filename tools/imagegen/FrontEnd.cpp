@@ -45,11 +45,9 @@ float Ridge(const Noise& noise, float x, float base, float amplitude, float scal
     return base - noise.Fbm(x * scale + float(seed) * 13.0f, float(seed), 4) * amplitude;
 }
 
-Canvas PaintJungle(int time)
+// The sky with the sun's glow, and the stars at night.
+void PaintSky(Canvas& canvas, const Daylight& light, const Noise& noise, int time)
 {
-    const Daylight light = LightOf(time);
-    const Noise noise(0x4A9617u);
-    Canvas canvas(kWidth, kHeight);
     // Sky, with the sun's glow.
     canvas.PaintAll([&](int x, int y) {
         const float t = std::pow(Clamp01(float(y) / 520.0f), 1.3f);
@@ -63,6 +61,11 @@ Canvas PaintJungle(int time)
             const int x = int(noise.Random(i, 1) * kWidth), y = int(noise.Random(i, 2) * 360.0f);
             canvas.Blend(x, y, Hex(0xFFFFF0), 0.4f + noise.Random(i, 3) * 0.6f);
         }
+}
+
+// The far hills, the volcano with its glowing crater, the far temple among its trees and the near hills.
+void PaintHills(Canvas& canvas, const Daylight& light, const Noise& noise, int time)
+{
     // Far hills, then the volcano at the left, then the near hills with the temple.
     Mask far(kWidth, kHeight), volcano(kWidth, kHeight), near(kWidth, kHeight), temple(kWidth, kHeight);
     far.Apply([&](int x, int y, float) {
@@ -125,6 +128,11 @@ Canvas PaintJungle(int time)
     canvas.Paint(near, [&](int x, int y) {
         return Scale(light.near, 0.85f + noise.Fbm(float(x) * 0.015f, float(y) * 0.02f, 4) * 0.3f);
     });
+}
+
+// The canopy in front of the hills.
+void PaintCanopy(Canvas& canvas, const Daylight& light, const Noise& noise)
+{
     // The canopy: layers of crowns, darker and larger towards the viewer.
     for (int layer = 0; layer < 3; ++layer) {
         Mask crowns(kWidth, kHeight);
@@ -147,6 +155,11 @@ Canvas PaintJungle(int time)
             return c;
         });
     }
+}
+
+// The palms over the canopy.
+void PaintPalms(Canvas& canvas, const Daylight& light, const Noise& noise)
+{
     // Palms standing out of the canopy at both sides.
     Mask trunks(kWidth, kHeight), fronds(kWidth, kHeight);
     const float palmX[] = {180.0f, 250.0f, 880.0f, 960.0f};
@@ -167,6 +180,17 @@ Canvas PaintJungle(int time)
         return Scale(Mix(light.canopyLight, light.canopyDark, 0.45f),
                      0.8f + noise.Fbm(float(x) * 0.05f, float(y) * 0.05f, 2) * 0.4f);
     });
+}
+
+Canvas PaintJungle(int time)
+{
+    const Daylight light = LightOf(time);
+    const Noise noise(0x4A9617u);
+    Canvas canvas(kWidth, kHeight);
+    PaintSky(canvas, light, noise, time);
+    PaintHills(canvas, light, noise, time);
+    PaintCanopy(canvas, light, noise);
+    PaintPalms(canvas, light, noise);
     return canvas;
 }
 

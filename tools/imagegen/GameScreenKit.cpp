@@ -2,7 +2,7 @@
 // buttons with the gold ring of the tool slider, the owl coins, the glue pots, the close button,
 // the professor with his pointing arm and his three speech bubbles, the perfect-game badge, the
 // rotating highlight, a gem breaking apart, the temple-progress meter and the tablets of the game
-// menu, the level-complete tally and the pause. Also the script that lists every sheet.
+// menu, the level-complete tally and the pause (GameScreenScript.cpp lists every sheet).
 
 #include <algorithm>
 #include <cmath>
@@ -423,9 +423,11 @@ Canvas BonusMark()
 
 } // namespace
 
-std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
+namespace {
+
+// The tool buttons (plain and lit), the tool slider's ring, the glue pot, the owl coins and the close button.
+void AddButtonSheets(std::vector<FrameSheet>& sheets)
 {
-    std::vector<FrameSheet> sheets;
     FrameSheet tools("game-tools", 80, 80, false);
     for (const bool lit : {false, true}) {
         const std::string suffix = lit ? "-hover" : "";
@@ -458,7 +460,11 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     close.AddImage("professor-hit", Canvas(40, 40));
     close.AddImage("slidertop-mouse", RightButtonMouse());
     sheets.push_back(std::move(close));
+}
 
+// The professor pointing, his three speech bubbles, the perfect-game badge and the button highlight.
+void AddProfessorSheets(const RecipeFonts& fonts, std::vector<FrameSheet>& sheets)
+{
     FrameSheet professor("game-professor", 230, 310, false);
     std::vector<Canvas> pointing;
     for (int i = 0; i < 8; ++i)
@@ -485,7 +491,11 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     FrameSheet highlight("game-highlight", 128, 128, false);
     highlight.AddAnimation("buttonhighlight", HighlightFrames());
     sheets.push_back(std::move(highlight));
+}
 
+// The temple-progress meter: its frame, its fill and its marks.
+void AddMeterSheets(std::vector<FrameSheet>& sheets)
+{
     FrameSheet meter("game-meter", 320, 60, false);
     meter.AddImage("templeprogress-frame", MeterFrame());
     sheets.push_back(std::move(meter));
@@ -498,7 +508,11 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     bonus.Over(BonusMark(), 0, 8);
     marks.AddImage("templeprogress-bonus", bonus);
     sheets.push_back(std::move(marks));
+}
 
+// The tablets of the game menu, the tallies, the pause and the game-over banner.
+void AddTabletSheets(std::vector<FrameSheet>& sheets)
+{
     FrameSheet menuPanel("game-menupanel", 620, 540, false);
     menuPanel.AddImage("gamemenu-panel", TabletPicture(620, 540, 0x3E21u, 0.35f));
     sheets.push_back(std::move(menuPanel));
@@ -518,90 +532,23 @@ std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
     FrameSheet overPlate("game-overplate", 660, 200, false);
     overPlate.AddImage("gameover-plate", TabletPicture(660, 200, 0x3E25u, 0.2f));
     sheets.push_back(std::move(overPlate));
+}
+
+} // namespace
+
+std::vector<FrameSheet> PaintGameKitSheets(const RecipeFonts& fonts)
+{
+    std::vector<FrameSheet> sheets;
+    AddButtonSheets(sheets);
+    AddProfessorSheets(fonts, sheets);
+    AddMeterSheets(sheets);
+    AddTabletSheets(sheets);
     // The breaking of each of the six cut gems.
     FrameSheet brokenGems("game-broken-gems", 80, 80, false);
     for (const GemColour& colour : GemColours())
         brokenGems.AddAnimation(std::string("broken-gem-") + colour.name + "_anim.bmp", BrokenGemFrames(colour));
     sheets.push_back(std::move(brokenGems));
     return sheets;
-}
-
-namespace {
-
-const char* const kSheetStems[] = {"game-wall",
-                                   "game-timelapse",
-                                   "game-sun",
-                                   "game-doors",
-                                   "game-carvings",
-                                   "game-faces",
-                                   "game-butterflies",
-                                   "game-tools",
-                                   "game-owls",
-                                   "game-close",
-                                   "game-professor",
-                                   "profbubble-small",
-                                   "profbubble-medium",
-                                   "profbubble-large",
-                                   "game-badge",
-                                   "game-highlight",
-                                   "game-meter",
-                                   "game-meterfill",
-                                   "game-marks",
-                                   "game-menupanel",
-                                   "game-tallypanel",
-                                   "game-pausepanel",
-                                   "game-arcadetallypanel",
-                                   "game-overplate",
-                                   "game-broken-gems"};
-
-} // namespace
-
-std::vector<std::string> GameScreenFiles()
-{
-    std::vector<std::string> files = {"game-screen.krc"};
-    for (const char* stem : kSheetStems) {
-        files.push_back(std::string(kGameImagesFolder) + "/" + stem + ".png");
-        files.push_back(std::string(kGameImagesFolder) + "/" + stem + "-alpha.png");
-    }
-    return files;
-}
-
-void PaintGameScreenScript(const RecipeFonts& fonts, const std::string& folder)
-{
-    std::vector<FrameSheet> sheets = PaintGameFrameSheets();
-    for (FrameSheet& sheet : PaintGameKitSheets(fonts))
-        sheets.push_back(std::move(sheet));
-    const std::string imagesFolder = folder + kGameImagesFolder + "/";
-    std::filesystem::create_directories(imagesFolder);
-    std::string text =
-        "<?xml version=\"1.0\" ?>\n<!--\n"
-        "    The game screen's pictures: the carved frame with the time-lapse window, sun, doors and\n"
-        "    temple carvings, the wall's live faces and butterflies, the tool buttons, owl coins and glue\n"
-        "    pots, the professor and his bubbles, badge, highlight, broken gem and the tablets of the\n"
-        "    game menu, tally, pause and the game-over banner. Drawn for 1024x768; loaded at the\n"
-        "    screen's scale.\n"
-        "    Written at build time by tools/imagegen with its pictures; do not edit.\n-->\n"
-        "<kscript>\n    <imagessubdir directory=\"" +
-        std::string(kGameImagesFolder) + "\" />\n";
-    std::size_t index = 0;
-    for (const FrameSheet& sheet : sheets) {
-        const std::vector<std::string> files = sheet.Files();
-        if (index >= std::size(kSheetStems) || files.front() != std::string(kSheetStems[index]) + ".png")
-            throw std::runtime_error("the game screen's sheets and their listed files disagree at " + files.front());
-        ++index;
-        text += sheet.Write(imagesFolder);
-    }
-    text += "</kscript>\n";
-    const std::string path = folder + "game-screen.krc";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path);
-}
-
-std::vector<Recipe> GameScreenRecipes()
-{
-    return {{"game-screen", GameScreenFiles(), PaintGameScreenScript}};
 }
 
 } // namespace ImageGen

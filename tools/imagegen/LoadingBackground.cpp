@@ -114,6 +114,50 @@ Vine GrowVine(const Noise& noise, int index, float x0, float length)
     return vine;
 }
 
+// Vines with their leaves, over a soft shadow on the wall.
+void PaintVines(Canvas& wall, const Noise& noise)
+{
+    Mask stems(kWidth, kHeight), leaves(kWidth, kHeight);
+    const float starts[] = {38.0f, 176.0f, 298.0f, 742.0f, 860.0f, 990.0f};
+    const float lengths[] = {560.0f, 300.0f, 190.0f, 230.0f, 420.0f, 650.0f};
+    for (int i = 0; i < 6; ++i) {
+        const Vine vine = GrowVine(noise, i, starts[i], lengths[i]);
+        AddStroke(stems, vine.path, 7.0f, 2.5f);
+        for (std::size_t k = 0; k < vine.leaves.size(); ++k)
+            AddLeaf(leaves, vine.leaves[k].first, vine.leaves[k].second, 34.0f + noise.Random(i, 20, int(k)) * 16.0f,
+                    18.0f + noise.Random(i, 21, int(k)) * 6.0f);
+    }
+    const Mask plant = Max(stems, leaves);
+    PaintDropShadow(wall, plant, 9, 12, 6.0f, 0.55f);
+    const Mask stemLight = Bevel(stems, 1.5f, -1.0f, -0.4f, 4.0f);
+    wall.Paint(stems, [&](int x, int y) {
+        return Scale(Mix(Hex(0x4A3A1E), Hex(0x6C7A32), 0.5f), 1.0f + stemLight.At(x, y) * 0.5f);
+    });
+    const Mask leafLight = Bevel(leaves, 2.0f, -1.0f, -1.0f, 5.0f);
+    wall.Paint(leaves, [&](int x, int y) {
+        const float n = noise.Fbm(float(x) * 0.04f, float(y) * 0.04f + 300.0f, 2);
+        Rgb c = Mix(Hex(0x2E6A22), Hex(0x7AA63A), n);
+        return Scale(c, 1.0f + leafLight.At(x, y) * 0.45f);
+    });
+}
+
+// Warm light from above the middle, falling off towards a dark vignette.
+void LightFromAbove(Canvas& wall)
+{
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float dx = (float(x) - 512.0f) / 620.0f, dy = (float(y) - 250.0f) / 520.0f;
+            const float falloff = Clamp01(1.0f - (dx * dx + dy * dy));
+            const float ray = std::max(0.0f, std::sin((float(x) - float(y) * 0.45f) * 0.012f)) * 0.08f *
+                              Clamp01(1.0f - float(y) / 600.0f);
+            const float f = 0.42f + falloff * 0.72f + ray;
+            Pixel& p = wall.At(x, y);
+            p.r = Clamp01(p.r * f * 1.03f + ray * 0.5f);
+            p.g = Clamp01(p.g * f * 0.98f + ray * 0.4f);
+            p.b = Clamp01(p.b * f * 0.93f + ray * 0.2f);
+        }
+}
+
 } // namespace
 
 void PaintLoadingBackground(const RecipeFonts&, const std::string& folder)
@@ -177,43 +221,9 @@ void PaintLoadingBackground(const RecipeFonts&, const std::string& folder)
         return c;
     });
 
-    // Vines with their leaves, over a soft shadow on the wall.
-    Mask stems(kWidth, kHeight), leaves(kWidth, kHeight);
-    const float starts[] = {38.0f, 176.0f, 298.0f, 742.0f, 860.0f, 990.0f};
-    const float lengths[] = {560.0f, 300.0f, 190.0f, 230.0f, 420.0f, 650.0f};
-    for (int i = 0; i < 6; ++i) {
-        const Vine vine = GrowVine(noise, i, starts[i], lengths[i]);
-        AddStroke(stems, vine.path, 7.0f, 2.5f);
-        for (std::size_t k = 0; k < vine.leaves.size(); ++k)
-            AddLeaf(leaves, vine.leaves[k].first, vine.leaves[k].second, 34.0f + noise.Random(i, 20, int(k)) * 16.0f,
-                    18.0f + noise.Random(i, 21, int(k)) * 6.0f);
-    }
-    const Mask plant = Max(stems, leaves);
-    PaintDropShadow(wall, plant, 9, 12, 6.0f, 0.55f);
-    const Mask stemLight = Bevel(stems, 1.5f, -1.0f, -0.4f, 4.0f);
-    wall.Paint(stems, [&](int x, int y) {
-        return Scale(Mix(Hex(0x4A3A1E), Hex(0x6C7A32), 0.5f), 1.0f + stemLight.At(x, y) * 0.5f);
-    });
-    const Mask leafLight = Bevel(leaves, 2.0f, -1.0f, -1.0f, 5.0f);
-    wall.Paint(leaves, [&](int x, int y) {
-        const float n = noise.Fbm(float(x) * 0.04f, float(y) * 0.04f + 300.0f, 2);
-        Rgb c = Mix(Hex(0x2E6A22), Hex(0x7AA63A), n);
-        return Scale(c, 1.0f + leafLight.At(x, y) * 0.45f);
-    });
+    PaintVines(wall, noise);
 
-    // Warm light from above the middle, falling off towards a dark vignette.
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const float dx = (float(x) - 512.0f) / 620.0f, dy = (float(y) - 250.0f) / 520.0f;
-            const float falloff = Clamp01(1.0f - (dx * dx + dy * dy));
-            const float ray = std::max(0.0f, std::sin((float(x) - float(y) * 0.45f) * 0.012f)) * 0.08f *
-                              Clamp01(1.0f - float(y) / 600.0f);
-            const float f = 0.42f + falloff * 0.72f + ray;
-            Pixel& p = wall.At(x, y);
-            p.r = Clamp01(p.r * f * 1.03f + ray * 0.5f);
-            p.g = Clamp01(p.g * f * 0.98f + ray * 0.4f);
-            p.b = Clamp01(p.b * f * 0.93f + ray * 0.2f);
-        }
+    LightFromAbove(wall);
     WriteColourImage(wall, folder + "loading-background.jpg");
 }
 

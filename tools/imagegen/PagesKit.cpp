@@ -33,14 +33,14 @@ void PaintShaded(Canvas& canvas, const Mask& shape, const Rgb& colour, float rou
     });
 }
 
-Canvas PaintExplorer(const ExplorerLook& look, int height)
+namespace {
+
+// The explorer from his boots to his shoulders: backpack, legs, boots, torso, jacket, rope, belt and medals.
+void PaintExplorerBody(Canvas& canvas, const ExplorerLook& look, float u)
 {
-    const float u = float(height) / 100.0f;
-    Canvas canvas(int(62.0f * u), height);
     const auto P = [u](float x, float y) { return Point{x * u, y * u}; };
     const auto shape = [&]() { return Empty(canvas); };
     const float soft = 2.0f * u;
-
     if (look.backpack) {
         Mask pack = shape();
         AddRoundedRect(pack, 13.0f * u, 31.0f * u, 49.0f * u, 56.0f * u, 4.0f * u);
@@ -93,6 +93,14 @@ Canvas PaintExplorer(const ExplorerLook& look, int height)
         canvas.Paint(ribbon, i % 2 == 0 ? Hex(0xA8302A) : Hex(0x2A5AA8));
         PaintShaded(canvas, medal, look.medal, 0.8f * u, 0.6f);
     }
+}
+
+// His arms and hands, with the machete or the torch.
+void PaintExplorerArms(Canvas& canvas, const ExplorerLook& look, float u)
+{
+    const auto P = [u](float x, float y) { return Point{x * u, y * u}; };
+    const auto shape = [&]() { return Empty(canvas); };
+    const float soft = 2.0f * u;
     // Arms: the left hangs, the right hangs (with a blade) or points up and ahead.
     Mask arms = shape();
     AddStroke(arms, {P(21, 33), P(16, 46), P(16, 57)}, 6.5f * u, 5.0f * u);
@@ -122,6 +130,13 @@ Canvas PaintExplorer(const ExplorerLook& look, int height)
     else
         AddEllipse(hands, 46.0f * u, 58.5f * u, 3.0f * u, 3.2f * u);
     PaintShaded(canvas, hands, look.skin, 1.2f * u);
+}
+
+// His neck, scarf, head, face and hat.
+void PaintExplorerHead(Canvas& canvas, const ExplorerLook& look, float u)
+{
+    const auto P = [u](float x, float y) { return Point{x * u, y * u}; };
+    const auto shape = [&]() { return Empty(canvas); };
     // Neck, scarf, head and face.
     Mask neck = shape();
     AddRoundedRect(neck, 28.0f * u, 23.0f * u, 34.0f * u, 32.0f * u, 1.5f * u);
@@ -162,6 +177,17 @@ Canvas PaintExplorer(const ExplorerLook& look, int height)
             PaintShaded(canvas, feather, Hex(0x2AA89A), 1.0f * u, 0.8f);
         }
     }
+}
+
+} // namespace
+
+Canvas PaintExplorer(const ExplorerLook& look, int height)
+{
+    const float u = float(height) / 100.0f;
+    Canvas canvas(int(62.0f * u), height);
+    PaintExplorerBody(canvas, look, u);
+    PaintExplorerArms(canvas, look, u);
+    PaintExplorerHead(canvas, look, u);
     return canvas;
 }
 

@@ -16,9 +16,62 @@
 
 namespace ImageGen {
 
+namespace {
+
+constexpr int kWidth = 240, kHeight = 300;
+
+// The explorer's outfit for the rank: it grows every fifth rank; his medals count the ranks within
+// the five.
+ExplorerLook RankLook(int tier, int step, const Rgb& medal)
+{
+    ExplorerLook look;
+    look.hat = tier >= 1;
+    look.backpack = tier >= 1;
+    look.rope = tier == 2;
+    look.jacket = tier >= 3;
+    look.jacketColour = tier == 3 ? Hex(0x5C7A2E) : tier == 4 ? Hex(0x2A3E6A) : Hex(0xEDE6D6);
+    look.scarf = tier >= 4;
+    look.scarfColour = tier == 4 ? Hex(0xB0382A) : Hex(0x22B0A4);
+    look.feather = tier == 5;
+    look.hatColour = tier == 5 ? Hex(0xF0E8D0) : Hex(0xC9B27C);
+    look.shirt = tier == 0 ? Hex(0xC8BCA0) : Hex(0xD8C89A);
+    look.medals = step + 1;
+    look.medal = medal;
+    look.armRaised = tier >= 2 && step % 2 == 1;
+    look.torch = tier >= 3 && look.armRaised;
+    look.machete = tier >= 1 && !look.armRaised && step >= 3;
+    return look;
+}
+
+// The tier's stars along the bottom rim and the rank's gems along the top.
+void PaintRimMarks(Canvas& canvas, int tier, int step)
+{
+    // The rank's stars along the bottom rim: the tier in the metal of the next.
+    for (int i = 0; i <= tier; ++i) {
+        const float x = 120.0f + (float(i) - float(tier) * 0.5f) * 20.0f;
+        Mask star(kWidth, kHeight);
+        std::vector<Point> points;
+        for (int k = 0; k < 10; ++k) {
+            const float a = -1.5708f + float(k) * 0.6283f, r = k % 2 == 0 ? 8.0f : 3.5f;
+            points.push_back({x + std::cos(a) * r, 290.0f + std::sin(a) * r - 4.0f});
+        }
+        AddPolygon(star, points);
+        PaintShaded(canvas, star, Palette::kGold, 2.0f, 0.8f);
+    }
+    // The rank within its tier as cut gems set along the top rim, one more for every rank.
+    const Rgb gems[] = {Hex(0x2EC4B6), Hex(0x3CB04A), Hex(0xF0A020), Hex(0xD0303A), Hex(0x9A4AD0)};
+    for (int i = 0; i <= step; ++i) {
+        const float x = 120.0f + (float(i) - float(step) * 0.5f) * 24.0f;
+        Mask gem(kWidth, kHeight);
+        AddPolygon(gem, {{x, 7.0f}, {x + 9.0f, 17.0f}, {x, 29.0f}, {x - 9.0f, 17.0f}});
+        PaintShaded(canvas, gem, gems[i], 2.0f, 0.8f);
+    }
+}
+
+} // namespace
+
 void PaintRankPicture(int rankIndex, const std::string& folder, const std::string& name)
 {
-    constexpr int kWidth = 240, kHeight = 300;
     const int tier = std::clamp(rankIndex / 5, 0, 5);
     const int step = rankIndex % 5;
     struct Metal
@@ -53,22 +106,7 @@ void PaintRankPicture(int rankIndex, const std::string& folder, const std::strin
     }
     canvas.Paint(Multiply(Blur(rays, 1.5f), field), metals[tier].light, 0.25f);
 
-    ExplorerLook look;
-    look.hat = tier >= 1;
-    look.backpack = tier >= 1;
-    look.rope = tier == 2;
-    look.jacket = tier >= 3;
-    look.jacketColour = tier == 3 ? Hex(0x5C7A2E) : tier == 4 ? Hex(0x2A3E6A) : Hex(0xEDE6D6);
-    look.scarf = tier >= 4;
-    look.scarfColour = tier == 4 ? Hex(0xB0382A) : Hex(0x22B0A4);
-    look.feather = tier == 5;
-    look.hatColour = tier == 5 ? Hex(0xF0E8D0) : Hex(0xC9B27C);
-    look.shirt = tier == 0 ? Hex(0xC8BCA0) : Hex(0xD8C89A);
-    look.medals = step + 1;
-    look.medal = metals[std::min(tier + 1, 5)].light;
-    look.armRaised = tier >= 2 && step % 2 == 1;
-    look.torch = tier >= 3 && look.armRaised;
-    look.machete = tier >= 1 && !look.armRaised && step >= 3;
+    const ExplorerLook look = RankLook(tier, step, metals[std::min(tier + 1, 5)].light);
     const Canvas figure = PaintExplorer(look, 250);
     Mask ground(kWidth, kHeight);
     AddEllipse(ground, 120.0f, 272.0f, 60.0f, 10.0f);
@@ -84,26 +122,7 @@ void PaintRankPicture(int rankIndex, const std::string& folder, const std::strin
             inside.At(x, y) = {p.r * f, p.g * f, p.b * f, p.a * f};
         }
     canvas.Over(inside, 0, 0);
-    // The rank's stars along the bottom rim: the tier in the metal of the next.
-    for (int i = 0; i <= tier; ++i) {
-        const float x = 120.0f + (float(i) - float(tier) * 0.5f) * 20.0f;
-        Mask star(kWidth, kHeight);
-        std::vector<Point> points;
-        for (int k = 0; k < 10; ++k) {
-            const float a = -1.5708f + float(k) * 0.6283f, r = k % 2 == 0 ? 8.0f : 3.5f;
-            points.push_back({x + std::cos(a) * r, 290.0f + std::sin(a) * r - 4.0f});
-        }
-        AddPolygon(star, points);
-        PaintShaded(canvas, star, Palette::kGold, 2.0f, 0.8f);
-    }
-    // The rank within its tier as cut gems set along the top rim, one more for every rank.
-    const Rgb gems[] = {Hex(0x2EC4B6), Hex(0x3CB04A), Hex(0xF0A020), Hex(0xD0303A), Hex(0x9A4AD0)};
-    for (int i = 0; i <= step; ++i) {
-        const float x = 120.0f + (float(i) - float(step) * 0.5f) * 24.0f;
-        Mask gem(kWidth, kHeight);
-        AddPolygon(gem, {{x, 7.0f}, {x + 9.0f, 17.0f}, {x, 29.0f}, {x - 9.0f, 17.0f}});
-        PaintShaded(canvas, gem, gems[i], 2.0f, 0.8f);
-    }
+    PaintRimMarks(canvas, tier, step);
     WriteWithAlpha(canvas, folder, name);
 }
 

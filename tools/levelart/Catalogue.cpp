@@ -80,6 +80,65 @@ void SettingsPatch::ApplyTo(LevelSettings& settings, int width, int height) cons
         settings.Set(name, value);
 }
 
+namespace {
+
+// One option after a level's source: threshold=, style=, fixed, tint= or colours=.
+void ReadLevelOption(const std::string& option, LevelEntry& level, const std::string& path, int lineNumber)
+{
+    if (option.starts_with("threshold=")) {
+        const std::string value = option.substr(10);
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), level.threshold);
+        if (value.empty() || error != std::errc() || end != value.data() + value.size() || level.threshold <= 0.0f ||
+            level.threshold > 1.0f)
+            Fail(path, lineNumber, "a threshold is a number above 0 and up to 1");
+    } else if (option == "style=seams")
+        level.style = PictureStyle::Seams;
+    else if (option == "style=outline")
+        level.style = PictureStyle::Outline;
+    else if (option == "fixed")
+        level.fixedLayout = true;
+    else if (option.starts_with("tint=")) {
+        level.tint.clear();
+        for (const char letter : option.substr(5)) {
+            const auto state = StateOfLetter(letter);
+            if (!state || !IsGemState(*state))
+                Fail(path, lineNumber, "a tint is one or more gem colour letters");
+            level.tint.push_back(*state);
+        }
+        if (level.tint.empty())
+            Fail(path, lineNumber, "a tint is one or more gem colour letters");
+    } else if (option.starts_with("colours=")) {
+        const auto colours = ToInt(option.substr(8));
+        if (!colours || *colours < 1 || *colours > 15)
+            Fail(path, lineNumber, "colours is a number from 1 to 15");
+        level.maxColours = *colours;
+    } else
+        Fail(path, lineNumber, "unknown level option \"" + option + "\"");
+}
+
+// The head line of a level: "level <file> <W>x<H> <source> [options]".
+LevelEntry ReadLevelHead(const std::vector<std::string>& words, const std::string& path, int lineNumber)
+{
+    LevelEntry level;
+    level.file = words[1];
+    level.line = lineNumber;
+    const auto x = words[2].find('x');
+    const auto w = x == std::string::npos ? std::nullopt : ToInt(words[2].substr(0, x));
+    const auto h = x == std::string::npos ? std::nullopt : ToInt(words[2].substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 32 || *h > 32)
+        Fail(path, lineNumber, "the board size must be <W>x<H> within 1..32");
+    level.width = *w;
+    level.height = *h;
+    level.source = words[3];
+    if (!level.source.starts_with("emoji:") && !level.source.starts_with("picture:"))
+        Fail(path, lineNumber, "a source is emoji:<hex> or picture:<name>");
+    for (std::size_t i = 4; i < words.size(); ++i)
+        ReadLevelOption(words[i], level, path, lineNumber);
+    return level;
+}
+
+} // namespace
+
 void ReadCatalogue(const std::string& path, Catalogue& catalogue)
 {
     std::istringstream text(ReadWholeFile(path));
@@ -104,51 +163,7 @@ void ReadCatalogue(const std::string& path, Catalogue& catalogue)
                 temple = int(catalogue.temples.size()) - 1;
                 current = Item::Temple;
             } else if (words[0] == "level" && words.size() >= 4) {
-                LevelEntry level;
-                level.file = words[1];
-                level.line = lineNumber;
-                const auto x = words[2].find('x');
-                const auto w = x == std::string::npos ? std::nullopt : ToInt(words[2].substr(0, x));
-                const auto h = x == std::string::npos ? std::nullopt : ToInt(words[2].substr(x + 1));
-                if (!w || !h || *w < 1 || *h < 1 || *w > 32 || *h > 32)
-                    Fail(path, lineNumber, "the board size must be <W>x<H> within 1..32");
-                level.width = *w;
-                level.height = *h;
-                level.source = words[3];
-                if (!level.source.starts_with("emoji:") && !level.source.starts_with("picture:"))
-                    Fail(path, lineNumber, "a source is emoji:<hex> or picture:<name>");
-                for (std::size_t i = 4; i < words.size(); ++i) {
-                    if (words[i].starts_with("threshold=")) {
-                        const std::string value = words[i].substr(10);
-                        const auto [end, error] =
-                            std::from_chars(value.data(), value.data() + value.size(), level.threshold);
-                        if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-                            level.threshold <= 0.0f || level.threshold > 1.0f)
-                            Fail(path, lineNumber, "a threshold is a number above 0 and up to 1");
-                    } else if (words[i] == "style=seams")
-                        level.style = PictureStyle::Seams;
-                    else if (words[i] == "style=outline")
-                        level.style = PictureStyle::Outline;
-                    else if (words[i] == "fixed")
-                        level.fixedLayout = true;
-                    else if (words[i].starts_with("tint=")) {
-                        level.tint.clear();
-                        for (const char letter : words[i].substr(5)) {
-                            const auto state = StateOfLetter(letter);
-                            if (!state || !IsGemState(*state))
-                                Fail(path, lineNumber, "a tint is one or more gem colour letters");
-                            level.tint.push_back(*state);
-                        }
-                        if (level.tint.empty())
-                            Fail(path, lineNumber, "a tint is one or more gem colour letters");
-                    } else if (words[i].starts_with("colours=")) {
-                        const auto colours = ToInt(words[i].substr(8));
-                        if (!colours || *colours < 1 || *colours > 15)
-                            Fail(path, lineNumber, "colours is a number from 1 to 15");
-                        level.maxColours = *colours;
-                    } else
-                        Fail(path, lineNumber, "unknown level option \"" + words[i] + "\"");
-                }
+                LevelEntry level = ReadLevelHead(words, path, lineNumber);
                 level.temple = temple;
                 catalogue.levels.push_back(std::move(level));
                 current = Item::Level;

@@ -7,24 +7,29 @@
 namespace LevelArt {
 namespace {
 
-// One line's deduction: which cells can be empty and which can be a gem in some arrangement of the
-// blocks that agrees with the known cells. canPlace[i][b]: the first i cells can hold the first b
-// blocks (with the gaps they need) consistently. Forward and backward tables meet in the middle.
-bool SolveLine(const std::vector<int>& hint, std::vector<std::int8_t>& line)
+using Table = std::vector<std::vector<char>>;
+
+// Counts of a line's known empty cells before every cell, to test "no empty cell in this range" at once.
+class KnownEmpties
+{
+public:
+    explicit KnownEmpties(const std::vector<std::int8_t>& line) : m_before(line.size() + 1, 0)
+    {
+        for (std::size_t i = 0; i < line.size(); ++i)
+            m_before[i + 1] = m_before[i] + (line[i] == 0 ? 1 : 0);
+    }
+    bool NoneIn(int from, int to) const { return m_before[to] - m_before[from] == 0; }
+
+private:
+    std::vector<int> m_before;
+};
+
+// forward[i][b]: cells [0, i) can hold blocks [0, b), where cell i-1 is not inside a block's run
+// unless that block ends exactly at i.
+Table Forward(const std::vector<int>& hint, const std::vector<std::int8_t>& line, const KnownEmpties& empties)
 {
     const int n = int(line.size());
     const int k = int(hint.size());
-    // empties[i] = number of known gems in the first i cells (to test "no gem in this range").
-    std::vector<int> gemsBefore(n + 1, 0), emptiesBefore(n + 1, 0);
-    for (int i = 0; i < n; ++i) {
-        gemsBefore[i + 1] = gemsBefore[i] + (line[i] == 1 ? 1 : 0);
-        emptiesBefore[i + 1] = emptiesBefore[i] + (line[i] == 0 ? 1 : 0);
-    }
-    auto noGem = [&](int from, int to) { return gemsBefore[to] - gemsBefore[from] == 0; };
-    auto noEmpty = [&](int from, int to) { return emptiesBefore[to] - emptiesBefore[from] == 0; };
-
-    // forward[i][b]: cells [0, i) can hold blocks [0, b), where cell i-1 is not inside a block's run
-    // unless that block ends exactly at i.
     std::vector<std::vector<char>> forward(n + 1, std::vector<char>(k + 1, 0));
     forward[0][0] = 1;
     for (int i = 0; i <= n; ++i) {
@@ -35,7 +40,7 @@ bool SolveLine(const std::vector<int>& hint, std::vector<std::int8_t>& line)
                 forward[i + 1][b] = 1; // cell i empty
             if (b < k) {
                 const int end = i + hint[b];
-                if (end <= n && noEmpty(i, end)) {
+                if (end <= n && empties.NoneIn(i, end)) {
                     if (end == n)
                         forward[end][b + 1] = 1;
                     else if (line[end] != 1)
@@ -44,10 +49,14 @@ bool SolveLine(const std::vector<int>& hint, std::vector<std::int8_t>& line)
             }
         }
     }
-    if (!forward[n][k])
-        return false;
+    return forward;
+}
 
-    // backward[i][b]: cells [i, n) can hold blocks [b, k).
+// backward[i][b]: cells [i, n) can hold blocks [b, k).
+Table Backward(const std::vector<int>& hint, const std::vector<std::int8_t>& line, const KnownEmpties& empties)
+{
+    const int n = int(line.size());
+    const int k = int(hint.size());
     std::vector<std::vector<char>> backward(n + 2, std::vector<char>(k + 1, 0));
     backward[n][k] = 1;
     for (int i = n; i >= 0; --i) {
@@ -56,13 +65,28 @@ bool SolveLine(const std::vector<int>& hint, std::vector<std::int8_t>& line)
                 backward[i][b] = 1;
             if (b < k) {
                 const int end = i + hint[b];
-                if (end <= n && noEmpty(i, end)) {
+                if (end <= n && empties.NoneIn(i, end)) {
                     if (end == n ? backward[n][b + 1] : (line[end] != 1 && backward[end + 1][b + 1]))
                         backward[i][b] = 1;
                 }
             }
         }
     }
+    return backward;
+}
+
+// One line's deduction: which cells can be empty and which can be a gem in some arrangement of the
+// blocks that agrees with the known cells. canPlace[i][b]: the first i cells can hold the first b
+// blocks (with the gaps they need) consistently. Forward and backward tables meet in the middle.
+bool SolveLine(const std::vector<int>& hint, std::vector<std::int8_t>& line)
+{
+    const int n = int(line.size());
+    const int k = int(hint.size());
+    const KnownEmpties empties(line);
+    const Table forward = Forward(hint, line, empties);
+    if (!forward[n][k])
+        return false;
+    const Table backward = Backward(hint, line, empties);
 
     std::vector<char> canEmpty(n, 0), canGem(n, 0);
     std::vector<int> gemCover(n + 1, 0); // difference array of cells a consistent block covers
@@ -74,7 +98,7 @@ bool SolveLine(const std::vector<int>& hint, std::vector<std::int8_t>& line)
                 canEmpty[i] = 1;
             if (b < k) {
                 const int end = i + hint[b];
-                if (end <= n && noEmpty(i, end)) {
+                if (end <= n && empties.NoneIn(i, end)) {
                     bool fits = false;
                     if (end == n)
                         fits = backward[n][b + 1];
@@ -95,7 +119,6 @@ bool SolveLine(const std::vector<int>& hint, std::vector<std::int8_t>& line)
         running += gemCover[i];
         canGem[i] = running > 0 ? 1 : 0;
     }
-    (void)noGem;
     for (int i = 0; i < n; ++i) {
         if (canGem[i] && !canEmpty[i])
             line[i] = 1;

@@ -35,14 +35,6 @@ GFX::TMyPoint Scaled(const GFX::TMyPoint& point, float scale)
     return {int32_t(float(point.x) * scale), int32_t(float(point.y) * scale)};
 }
 
-void Burst(GFX::TParticleBlitter& blitter)
-{
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    blitter.SetLastUpdateTime(GFX::TMyTime::PlusMilliseconds(now, -1));
-    blitter.AdvanceTo(now, false);
-    blitter.Stop();
-}
-
 } // namespace
 
 GFX::TParticleBlitter* TCursedSmoke::Start(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& field, int32_t cellSize,
@@ -52,7 +44,7 @@ GFX::TParticleBlitter* TCursedSmoke::Start(GFX::TCompositeBlitter& screen, const
     auto puffLayer = std::make_shared<CursedTileParticles::SmokeCircleLayer>();
     puffLayer->AddEmitter(std::make_shared<GFX::TCircleParticleEmitter>(int32_t(20.0f * scale + float(cellSize / 2))));
     puff->AddLayer(std::move(puffLayer));
-    Burst(*puff);
+    puff->Burst();
 
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const GFX::TMyTime arrival = GFX::TMyTime::PlusMilliseconds(now, kToClockMs);

@@ -39,12 +39,6 @@ uint32_t Argb(const TExplainColour& colour)
     return uint32_t(colour.alpha) << 24 | uint32_t(colour.red) << 16 | uint32_t(colour.green) << 8 | colour.blue;
 }
 
-float SurfaceScale()
-{
-    const GFX::TAbstractBlitSurfaceFactory* factory = GFX::TAbstractBlitSurfaceFactory::GetSingleton();
-    return factory != nullptr ? factory->GetScaleFactor() : 1.0f;
-}
-
 float BoardScale()
 {
     const float scale = TBoardView::SharedScales().board;
@@ -56,7 +50,7 @@ float BoardScale()
 void FieldFrame(GFX::TCompositeBlitter* parent, const TBoardField& field)
 {
     const GFX::TMyRect rect = Sprite(field).GetRect();
-    const float s = SurfaceScale();
+    const float s = GFX::CurrentSurfaceScale();
     const float g = BoardScale();
     const GFX::TMyTime now = GFX::TMyTime::Now();
     struct TStroke

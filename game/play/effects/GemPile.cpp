@@ -10,7 +10,7 @@
 #include "engine/resources/ResManager.h"
 #include "game/model/Board.h"
 #include "game/play/effects/GemFlight.h"
-#include "game/play/states/GameScreenPlaces.h"
+#include "game/play/layout/GameScreenPlaces.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/ScreenServices.h"
 

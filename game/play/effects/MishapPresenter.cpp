@@ -11,10 +11,11 @@
 #include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
+#include "game/play/effects/ButtonHighlight.h"
+#include "game/play/effects/GluePotFade.h"
 #include "game/play/effects/SmashedGem.h"
 #include "game/play/effects/TrapEffects.h"
-#include "game/play/states/S41_Regular.h"
-#include "game/play/tutorial/TutorialScreenEffects.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -34,21 +35,57 @@ constexpr int32_t kGluePotsLabelFadeMs = 500;
 
 } // namespace
 
+GFX::TBlitter* TMishapPresenter::GluePot(int32_t index) const
+{
+    if (index < 0 || std::size_t(index) >= m_elements.gluePots.size())
+        return nullptr;
+    return m_elements.gluePots[std::size_t(index)];
+}
+
+void TMishapPresenter::Run()
+{
+    m_steps.StopWhen([this] { return m_screen.MishapStage() == nullptr; });
+    m_steps.Start();
+    if (GetScreenHost() == nullptr)
+        m_steps.RunToEnd();
+}
+
+void TMishapPresenter::WhenOver(TThen then)
+{
+    if (!then)
+        return;
+    if (!m_steps.IsRunning()) {
+        then();
+        return;
+    }
+    m_whenOver.push_back(std::move(then));
+}
+
+void TMishapPresenter::Forget()
+{
+    m_steps.Clear();
+    m_whenOver.clear();
+    m_mending = false;
+}
+
 void TMishapPresenter::TrapTriggered(TBoardField& field, int32_t penaltySeconds)
 {
-    TBoardVisuals* visuals = m_screen.m_visuals.get();
+    TBoardVisuals* visuals = m_screen.MishapBoardVisuals();
     if (visuals == nullptr)
         return;
-    if (visuals->IsTutorialRunning() || m_screen.GetScreen() == nullptr) {
+    if (visuals->IsTutorialRunning() || m_screen.MishapStage() == nullptr) {
         visuals->RevealTrap(field);
         return;
     }
-    TTrapEffects::Spring({*m_screen.GetScreen(), *m_screen.m_board, *visuals, GetScreenScale(),
-                          [this](int32_t milliseconds) { m_screen.RunFrames(milliseconds, false); }},
-                         field, penaltySeconds);
+    m_steps.Clear();
+    TTrapEffects::Spring(m_steps, {*m_screen.MishapStage(), m_screen.GetBoard(), *visuals, GetScreenScale()}, field,
+                         penaltySeconds);
     // Dropped before the release, whose frames take input again.
-    DropClicks();
-    ReleaseBoard();
+    m_steps.Do([this] {
+        DropClicks();
+        ReleaseBoard();
+    });
+    Run();
 }
 
 void TMishapPresenter::GemBroken(TBoardField& field, int32_t glueLeft)
@@ -56,14 +93,14 @@ void TMishapPresenter::GemBroken(TBoardField& field, int32_t glueLeft)
     // With glue left the gem is mended at once; without, the level is lost and the board stays.
     if (glueLeft > 0)
         field.RefreshVisual();
-    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
-    TBoardVisuals* visuals = m_screen.m_visuals.get();
+    GFX::TCompositeBlitter* screen = m_screen.MishapStage();
+    TBoardVisuals* visuals = m_screen.MishapBoardVisuals();
     if (screen == nullptr || visuals == nullptr)
         return;
-    TBoard& board = *m_screen.m_board;
+    TBoard& board = m_screen.GetBoard();
     visuals->AnimateRotate360(field, GFX::TMyTime::Now(), true, GFX::TEaseInOutTIF::kEaseOut, kGemSpinMs);
     TSmashedGem::Break(*screen, field.GetFieldPosition(), field.GetState(), board.GetCellSize(), GetScreenScale());
-    GFX::TBlitter* pot = glueLeft > 0 ? m_screen.m_hud.GluePot(glueLeft - 1) : nullptr;
+    GFX::TBlitter* pot = glueLeft > 0 ? GluePot(glueLeft - 1) : nullptr;
     if (pot == nullptr)
         return;
     TSmashedGem::StreamGlue(*screen, pot->GetHotspotPoint(GFX::THotspot::TopMiddle), field.GetFieldPosition(),
@@ -77,36 +114,42 @@ void TMishapPresenter::GemBroken(TBoardField& field, int32_t glueLeft)
 
 void TMishapPresenter::GlueUsed(int32_t glueLeft)
 {
-    m_screen.m_hud.FadeGluePot(glueLeft);
+    if (GFX::TBlitter* pot = GluePot(glueLeft))
+        TGluePotFade::Start(*pot);
     if (!std::exchange(m_mending, false))
         return;
     // The glue flies to the gem while the board waits.
-    m_screen.RunFrames(kMendMs, false);
-    DropClicks();
-    ReleaseBoard();
+    m_steps.Clear();
+    m_steps.Wait(kMendMs).Do([this] {
+        DropClicks();
+        ReleaseBoard();
+    });
+    Run();
 }
 
 void TMishapPresenter::ReleaseBoard()
 {
-    if (!m_screen.m_professor.HasFocus())
-        TBoardView(*m_screen.m_board).SetHintsVisible(false, nullptr, nullptr);
+    if (!m_screen.ProfessorHoldsBoard())
+        TBoardView(m_screen.GetBoard()).SetHintsVisible(false, nullptr, nullptr);
+    for (const TThen& then : std::exchange(m_whenOver, {}))
+        then();
 }
 
 void TMishapPresenter::PointOutGluePots(int32_t glueLeft)
 {
-    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
+    GFX::TCompositeBlitter* screen = m_screen.MishapStage();
     if (screen == nullptr)
         return;
     GFX::TMyRect pots;
     for (int32_t i = 0; i < glueLeft; ++i)
-        if (GFX::TBlitter* pot = m_screen.m_hud.GluePot(i))
+        if (GFX::TBlitter* pot = GluePot(i))
             pots = GFX::UniteRects(pots, pot->GetCurrentRect());
     if (GFX::IsRectEmpty(pots))
         return;
-    GFX::TCompositeBlitter* professor = m_screen.m_professor.GetStage();
+    GFX::TCompositeBlitter* professor = m_screen.ProfessorStage();
     GFX::TCompositeBlitter& parent = professor != nullptr ? *professor : *screen;
     const int32_t middle = pots.origin.y + pots.height / 2;
-    TTutorialScreenEffects::HighlightButton(parent, {pots.origin.x + pots.width / 2, middle}, kGluePotsRingTag);
+    TButtonHighlight::Show(parent, {pots.origin.x + pots.width / 2, middle}, kGluePotsRingTag);
     // Beside the pots rather than above them, where a large board's last row may reach.
     auto* label = new GFX::TFontBlitter(
         &parent, kGluePotsLabelDepth, "mediumrio", GFX::TranslateText("Magic Glue"),

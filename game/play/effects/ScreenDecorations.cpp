@@ -40,7 +40,7 @@ bool TScreenDecorations::OnTimer(int timerId)
         return true;
     if (timerId == kGlowTimer) {
         if (TGemCounter* pile = m_screen.GetGemCounter())
-            TGemCounterGlows::Tick(*pile, m_screen.m_jewels != nullptr ? *m_screen.m_jewels : *screen);
+            TGemCounterGlows::Tick(*pile, *m_screen.BoardLayer());
         return true;
     }
     // A tutorial keeps its wall still and the timer as it is.

@@ -10,7 +10,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/play/effects/HasFont.h"
-#include "game/play/states/GameScreenPlaces.h"
+#include "game/play/layout/GameScreenPlaces.h"
 
 namespace NoNo {
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 namespace GFX {
 class TCompositeBlitter;
@@ -12,6 +11,7 @@ namespace NoNo {
 class TBoard;
 class TBoardField;
 class TBoardVisuals;
+class TTimedSteps;
 
 // A sprung trap on the game screen: the tile spins, a shock runs along its row and column, the
 // time it costs shows, the trap shows itself in green smoke and the board dims around it; then the
@@ -29,12 +29,10 @@ public:
         TBoard& board;
         TBoardVisuals& visuals;
         float scale;
-        // Runs the screen's frames for the time (input waits).
-        std::function<void(int32_t milliseconds)> runFrames;
     };
 
-    // Everything up to the moment the clock is set back; runs frames. The board stays dimmed.
-    static void Spring(const TScene& scene, TBoardField& field, int32_t penaltySeconds);
+    // Adds to the steps everything up to the moment the clock is set back. The board stays dimmed.
+    static void Spring(TTimedSteps& steps, const TScene& scene, TBoardField& field, int32_t penaltySeconds);
 };
 
 } // namespace NoNo

@@ -12,8 +12,8 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/play/effects/GluePotFade.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/play/rules/PlayRules.h"
-#include "game/play/states/RegularScreenElements.h"
 
 namespace NoNo {
 

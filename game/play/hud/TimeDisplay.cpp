@@ -17,12 +17,13 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/play/hud/TimeLapseClock.h"
 #include "game/play/hud/TimeWarning.h"
-#include "game/play/states/GameScreenPlaces.h"
-#include "game/play/states/RegularScreenElements.h"
+#include "game/play/layout/GameScreenPlaces.h"
+#include "game/play/layout/RegularScreenElements.h"
+#include "game/screens/ScreenServices.h"
 
 namespace NoNo {
 
-TTimeDisplay::TTimeDisplay(TRunFrames runFrames) : m_runFrames(std::move(runFrames)) {}
+TTimeDisplay::TTimeDisplay() = default;
 
 TTimeDisplay::~TTimeDisplay() = default;
 
@@ -82,19 +83,26 @@ void TTimeDisplay::SetPaused(bool paused)
 void TTimeDisplay::Forget()
 {
     m_timeLapse->clear();
+    m_tickStart.Clear();
 }
 
-void TTimeDisplay::Warn(int32_t secondsLeft, int32_t warningSeconds, const std::function<int32_t()>& secondsNow)
+void TTimeDisplay::Warn(int32_t secondsLeft, int32_t warningSeconds, std::function<int32_t()> secondsNow)
 {
-    TTimeWarning::OnSecond(m_elements != nullptr ? m_elements->time : nullptr, secondsLeft, warningSeconds,
-                           [this, &secondsNow](int32_t milliseconds) {
-                               m_runFrames(milliseconds, true);
-                               return secondsNow();
-                           });
+    if (!TTimeWarning::OnSecond(m_elements != nullptr ? m_elements->time : nullptr, secondsLeft, warningSeconds))
+        return;
+    m_tickStart.Clear();
+    m_tickStart.Wait(TTimeWarning::kTickStartMs).Do([secondsNow = std::move(secondsNow)] {
+        TTimeWarning::RaiseTick(secondsNow());
+    });
+    m_tickStart.Start();
+    // Without a host no frames come: the tick rises at once.
+    if (GetScreenHost() == nullptr)
+        m_tickStart.RunToEnd();
 }
 
 void TTimeDisplay::EndWarning()
 {
+    m_tickStart.Clear();
     TTimeWarning::End(m_elements != nullptr ? m_elements->time : nullptr);
 }
 

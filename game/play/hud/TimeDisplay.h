@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/screens/TimedSteps.h"
+
 namespace GFX {
 class TBoostableLinearTIF;
 class TBlitter;
@@ -23,10 +25,7 @@ struct TRegularScreenElements;
 class TTimeDisplay
 {
 public:
-    // Runs frames for the time (with input when asked); the clock may count on meanwhile.
-    using TRunFrames = std::function<void(int32_t milliseconds, bool pumpEvents)>;
-
-    explicit TTimeDisplay(TRunFrames runFrames);
+    TTimeDisplay();
     ~TTimeDisplay();
     TTimeDisplay(const TTimeDisplay&) = delete;
     TTimeDisplay& operator=(const TTimeDisplay&) = delete;
@@ -43,12 +42,12 @@ public:
     void SetPaused(bool paused);
     // The picture's clocks are gone with the screen.
     void Forget();
-    // The time is short: the display blinks and ticks (see TTimeWarning); secondsNow reads the clock
-    // after the frames the warning runs.
-    void Warn(int32_t secondsLeft, int32_t warningSeconds, const std::function<int32_t()>& secondsNow);
+    // The time is short: the display blinks and ticks (see TTimeWarning). A tick that starts is told
+    // to rise once it has had time to start, on the frames; secondsNow reads the clock then.
+    void Warn(int32_t secondsLeft, int32_t warningSeconds, std::function<int32_t()> secondsNow);
     // The time is no longer short, or the screen is covered.
     void EndWarning();
-    // The golden doors close over the time picture, sliding for 2.5 s; the caller waits for them.
+    // The golden doors close over the time picture, sliding for kDoorsMs on their own.
     void CloseDoors();
 
     // The time picture's clocks that are still alive.
@@ -56,7 +55,8 @@ public:
     static constexpr int32_t kDoorsMs = 2500;
 
 private:
-    TRunFrames m_runFrames;
+    // The started tick's rise, due when it has had time to start.
+    TTimedSteps m_tickStart;
     const TRegularScreenElements* m_elements = nullptr;
     const TGameScreenPlaces* m_places = nullptr;
     // The clocks of the time-lapse picture that are still alive (each takes itself off when it goes),

@@ -57,14 +57,15 @@ public:
     }
 };
 
-void RaiseTick(ITimeWarningSound& sound, int32_t secondsLeft)
-{
-    const ITimeWarningSound::Channel tick = sound.GetSampleChannel(TTimeWarning::kTickSample);
-    if (tick != ITimeWarningSound::kNoChannel)
-        sound.SlideChannel(tick, TTimeWarning::kLoudestTick, kSameRate, std::max(secondsLeft, 0) * 1000);
-}
-
 } // namespace
+
+void TTimeWarning::RaiseTick(int32_t secondsLeft)
+{
+    ITimeWarningSound& sound = Sound();
+    const ITimeWarningSound::Channel tick = sound.GetSampleChannel(kTickSample);
+    if (tick != ITimeWarningSound::kNoChannel)
+        sound.SlideChannel(tick, kLoudestTick, kSameRate, std::max(secondsLeft, 0) * 1000);
+}
 
 ITimeWarningSound& TTimeWarning::Sound()
 {
@@ -86,15 +87,14 @@ bool TTimeWarning::IsShowing(const GFX::TBlitter& display)
     return !display.IsAlphaFixed();
 }
 
-void TTimeWarning::OnSecond(GFX::TBlitter* display, int32_t secondsLeft, int32_t warningSeconds,
-                            const TRunFrames& runFrames)
+bool TTimeWarning::OnSecond(GFX::TBlitter* display, int32_t secondsLeft, int32_t warningSeconds)
 {
     if (display == nullptr)
-        return;
+        return false;
     ITimeWarningSound& sound = Sound();
     if (IsShowing(*display)) {
-        RaiseTick(sound, secondsLeft);
-        return;
+        RaiseTick(secondsLeft);
+        return false;
     }
     sound.StopSample(kTickSample);
     sound.ScheduleSample(kTickSample, sound.GetMusicSyncTime(), 100, StartVolume(secondsLeft, warningSeconds), true);
@@ -104,7 +104,7 @@ void TTimeWarning::OnSecond(GFX::TBlitter* display, int32_t secondsLeft, int32_t
                                              GFX::RepeatMode::RepeatBackForth, -1);
     blink->SetExponent(kBlinkExponent);
     display->SetAlphaFader(std::move(blink));
-    RaiseTick(sound, runFrames ? runFrames(kTickStartMs) : secondsLeft);
+    return true;
 }
 
 void TTimeWarning::End(GFX::TBlitter* display)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/foundation/MyTime.h"
@@ -48,15 +47,13 @@ public:
     // How long the tick is given to start before it is told to grow louder.
     static constexpr int32_t kTickStartMs = 500;
 
-    // Runs frames for the time, with input; returns the seconds left after them (the clock may
-    // have counted on meanwhile).
-    using TRunFrames = std::function<int32_t(int32_t milliseconds)>;
-
     // Once a second while 1 ≤ seconds left ≤ the warning's seconds. The first call starts the blink
-    // and the tick; every later one keeps the tick rising towards its loudest at the time-out, also
-    // when it started too late for the first. Nothing without a time display.
-    static void OnSecond(GFX::TBlitter* display, int32_t secondsLeft, int32_t warningSeconds,
-                         const TRunFrames& runFrames);
+    // and the tick and returns true: the caller tells the tick to rise (RaiseTick) once it has had
+    // kTickStartMs to start. Every later call keeps the tick rising towards its loudest at the
+    // time-out, also when it started too late for the first. Nothing without a time display.
+    static bool OnSecond(GFX::TBlitter* display, int32_t secondsLeft, int32_t warningSeconds);
+    // The tick grows towards its loudest by the time-out, the seconds left from now.
+    static void RaiseTick(int32_t secondsLeft);
     // The display stops blinking and the tick is silenced: the time is no longer short, or the
     // screen is covered.
     static void End(GFX::TBlitter* display);

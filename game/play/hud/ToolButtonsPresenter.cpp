@@ -1,10 +1,10 @@
 #include "game/play/hud/ToolButtonsPresenter.h"
 
 #include "engine/render/CompositeBlitter.h"
+#include "game/play/effects/ButtonHighlight.h"
 #include "game/play/hud/ToolButtons.h"
 #include "game/play/hud/ToolSlider.h"
 #include "game/play/rules/LevelPlay.h"
-#include "game/play/tutorial/TutorialScreenEffects.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -36,7 +36,7 @@ void TToolButtonsPresenter::Pulse(GFX::TCompositeBlitter& screen, GFX::TBlitter*
         if (rect.width > 0 && rect.height > 0)
             centre = {rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2};
     }
-    TTutorialScreenEffects::HighlightButton(screen, centre, tag);
+    TButtonHighlight::Show(screen, centre, tag);
     PlayScreenSample("highlightbutton2.ogg");
 }
 

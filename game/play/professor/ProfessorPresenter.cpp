@@ -23,13 +23,13 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/BoardRow.h"
 #include "game/play/effects/ExplanationHighlights.h"
+#include "game/play/layout/GameScreenPlaces.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/play/professor/ProfessorStand.h"
 #include "game/play/professor/TallyProfessorPlace.h"
 #include "game/play/rules/HelpOffer.h"
+#include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/LineExplainer.h"
-#include "game/play/states/GameScreenPlaces.h"
-#include "game/play/states/RegularScreenElements.h"
-#include "game/play/states/S41_Regular.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -41,7 +41,6 @@ constexpr const char* kBubbleTags[] = {"profspeechbubble0", "profspeechbubble1",
 constexpr const char* kCloseTags[] = {"hintclose0", "hintclose1", "hintclose2"};
 constexpr int32_t kProfessorDepth = 10;
 constexpr int32_t kPlainCaptionDepth = 6000;
-constexpr int32_t kRiseMs = 500;
 constexpr int32_t kGreetingSeconds = 10;
 
 // The board's fields and its hints, those hidden for the moment among them: they come back while he speaks.
@@ -79,21 +78,32 @@ GFX::TCompositeBlitter* TProfessorPresenter::GetStage() const
 }
 
 void TProfessorPresenter::Show(const std::string& text, bool closeButtons, bool focus, TBoardField* /*field*/,
-                               bool professorButton)
+                               bool professorButton, TThen then)
 {
-    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
+    GFX::TCompositeBlitter* screen = m_screen.ProfessorStageParent();
     GFX::TScreenFactory* screens = GFX::TScreenFactory::GetSingleton();
-    if (IsUp() || screen == nullptr)
-        return;
-    if (screens == nullptr || screens->FindIndexedElement(kProfessorScreen) == nullptr) {
-        ShowPlainCaption(text);
+    if (IsUp() || screen == nullptr) {
+        if (then)
+            then();
         return;
     }
+    if (screens == nullptr || screens->FindIndexedElement(kProfessorScreen) == nullptr) {
+        ShowPlainCaption(text);
+        if (then)
+            then();
+        return;
+    }
+    // Still letting go of the board from his last stand: he does so before he comes again.
+    if (m_leaving.IsRunning())
+        m_leaving.RunToEnd();
     m_focus = focus;
     m_screen.PlaySound("professor-appear.ogg");
     GFX::TCompositeBlitter* professor = screens->CreateScreen(kProfessorScreen, *screen, kProfessorDepth);
-    if (professor == nullptr)
+    if (professor == nullptr) {
+        if (then)
+            then();
         return;
+    }
     m_professor = professor;
     GFX::TGameBase* host = GetScreenHost();
     const bool onScreen = host != nullptr && host->GetScreenSurface() != nullptr;
@@ -103,40 +113,92 @@ void TProfessorPresenter::Show(const std::string& text, bool closeButtons, bool 
     // Measured while the bubbles still show (a hidden one has no size) and the board's hints too.
     const GFX::TMyPoint home = ChooseStand(*professor, whole);
     HideBubbles(*professor);
-    TBoard& board = *m_screen.m_board;
+    TBoard& board = m_screen.GetBoard();
     if (focus && board.GetWidth() > 0 && board.GetHeight() > 0) {
-        m_screen.m_play->PauseClock();
+        m_screen.GetPlay().PauseClock();
         closeButtons = true;
         TBoardView(board).SetHintsVisible(true, nullptr, nullptr);
     }
+    m_words = {text, closeButtons, professorButton};
+    m_whenUp.clear();
+    if (then)
+        m_whenUp.push_back(std::move(then));
+    m_leaveWhenUp.reset();
+    m_rise.Clear();
     if (GFX::TBlitter* body = professor->FindByTag("professorcomposite")) {
         body->AddMotor(std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{home.x, whole.height}, home,
                                                              std::make_unique<GFX::TEaseInOutTIF>(kRiseMs, 2, 0, 0)));
-        m_screen.RunFrames(kRiseMs, false);
-        if (auto* button = dynamic_cast<GFX::TIconButtonBlitter*>(professor->FindByTag("professorbutton")))
-            button->SetMovingHitRect(body->GetCurrentRect());
+        m_rise.Wait(kRiseMs);
     }
-    Say(text, closeButtons, professorButton);
+    m_rise.Do([this] { Risen(); });
+    m_rise.StopWhen([this] { return m_professor == nullptr; });
+    Run(m_rise);
+}
+
+void TProfessorPresenter::Run(TTimedSteps& steps)
+{
+    steps.Start();
+    if (GetScreenHost() == nullptr)
+        steps.RunToEnd();
+}
+
+void TProfessorPresenter::Risen()
+{
+    auto* professor = dynamic_cast<GFX::TCompositeBlitter*>(m_professor);
+    if (professor == nullptr)
+        return;
+    GFX::TBlitter* body = professor->FindByTag("professorcomposite");
+    if (auto* button = dynamic_cast<GFX::TIconButtonBlitter*>(professor->FindByTag("professorbutton")))
+        if (body != nullptr)
+            button->SetMovingHitRect(body->GetCurrentRect());
+    const TWords words = std::move(m_words);
+    SpeakInBubble(*professor, words.text, words.closeButtons, words.professorButton);
     professor->SetTag(kFullyAppearedTag);
+    for (const TThen& then : std::exchange(m_whenUp, {}))
+        then();
+    if (const std::optional<bool> wait = std::exchange(m_leaveWhenUp, std::nullopt))
+        Dismiss(*wait);
+}
+
+void TProfessorPresenter::WhenUp(TThen then)
+{
+    if (!then)
+        return;
+    if (m_rise.IsRunning())
+        m_whenUp.push_back(std::move(then));
+    else
+        then();
+}
+
+void TProfessorPresenter::Forget()
+{
+    m_professor = nullptr;
+    m_rise.Clear();
+    m_leaving.Clear();
+    m_whenUp.clear();
+    m_whenGone.clear();
+    m_leaveWhenUp.reset();
+    m_dismissing = false;
+    m_focus = false;
 }
 
 GFX::TMyPoint TProfessorPresenter::ChooseStand(GFX::TCompositeBlitter& professor, const GFX::TMyRect& whole)
 {
-    const std::optional<TGameScreenPlaces>& places = m_screen.m_places;
-    const GFX::TMyPoint placeHome = places ? places->professorHome : GFX::TMyPoint{};
+    const TGameScreenPlaces* places = m_screen.ProfessorPlaces();
+    const GFX::TMyPoint placeHome = places != nullptr ? places->professorHome : GFX::TMyPoint{};
     GFX::TMyPoint home = placeHome;
-    TBoard& board = *m_screen.m_board;
+    TBoard& board = m_screen.GetBoard();
     // Beside the board's lower right corner, never left of his place.
     if (board.GetWidth() > 0 && board.GetHeight() > 0) {
         const GFX::TMyPoint corner = board.GetField(board.GetWidth() - 1, board.GetHeight() - 1)->GetFieldPosition();
         home.x = std::max(corner.x + board.GetCellSize() / 2, placeHome.x);
     }
-    if (!m_screen.m_professorKeepClear.empty())
-        return StandProfessorClearOf(professor, home, m_screen.m_professorKeepClear, whole, Scaled(8));
+    if (const std::vector<GFX::TMyRect>& keepClear = m_screen.ProfessorKeepClear(); !keepClear.empty())
+        return StandProfessorClearOf(professor, home, keepClear, whole, Scaled(8));
     // Neither he nor his bubble covers a field or a hint: the explained field, the guided line and the
     // clues the player reads while he speaks all lie on the board.
     std::vector<GFX::TMyRect> keepClear;
-    if (GFX::TBlitter* time = m_screen.m_elements.time)
+    if (GFX::TBlitter* time = m_elements.time)
         keepClear.push_back(time->GetCurrentRect());
     // The board's whole area besides: a hint hidden for the moment may have no size.
     const GFX::TMyRect court = GFX::UniteRects(BoardRect(board), m_screen.GetBoardArea());
@@ -145,11 +207,11 @@ GFX::TMyPoint TProfessorPresenter::ChooseStand(GFX::TCompositeBlitter& professor
 
 void TProfessorPresenter::ShowPlainCaption(const std::string& text)
 {
-    const std::optional<TGameScreenPlaces>& places = m_screen.m_places;
-    if (!places)
+    const TGameScreenPlaces* places = m_screen.ProfessorPlaces();
+    if (places == nullptr)
         return;
     try {
-        auto* caption = new GFX::TFontBlitter(m_screen.GetScreen(), kPlainCaptionDepth, "mediumrio", text,
+        auto* caption = new GFX::TFontBlitter(m_screen.ProfessorStageParent(), kPlainCaptionDepth, "mediumrio", text,
                                               std::make_unique<GFX::TStandingMotor>(places->plainBubble),
                                               GFX::THotspot::BottomMiddle);
         caption->SetMaxWidth(places->plainBubbleWidth);
@@ -161,20 +223,27 @@ void TProfessorPresenter::ShowPlainCaption(const std::string& text)
     }
 }
 
-void TProfessorPresenter::Say(const std::string& text, bool closeButtons, bool professorButton)
+void TProfessorPresenter::Say(const std::string& text, bool closeButtons, bool professorButton, TThen then)
 {
-    if (m_screen.GetScreen() == nullptr)
-        return;
-    if (!IsUp()) {
-        Show(text, closeButtons, false, nullptr, professorButton);
-        return;
+    if (m_screen.ProfessorStageParent() != nullptr) {
+        if (!IsUp()) {
+            Show(text, closeButtons, false, nullptr, professorButton, std::move(then));
+            return;
+        }
+        if (m_rise.IsRunning()) {
+            // The latest words count once he stands.
+            m_words = {text, closeButtons, professorButton};
+            if (then)
+                m_whenUp.push_back(std::move(then));
+            return;
+        }
+        if (auto* professor = dynamic_cast<GFX::TCompositeBlitter*>(m_professor))
+            SpeakInBubble(*professor, text, closeButtons, professorButton);
+        else if (auto* plain = dynamic_cast<GFX::TFontBlitter*>(m_professor))
+            plain->SetText(text);
     }
-    if (auto* professor = dynamic_cast<GFX::TCompositeBlitter*>(m_professor)) {
-        SpeakInBubble(*professor, text, closeButtons, professorButton);
-        return;
-    }
-    if (auto* plain = dynamic_cast<GFX::TFontBlitter*>(m_professor))
-        plain->SetText(text);
+    if (then)
+        then();
 }
 
 void TProfessorPresenter::SpeakInBubble(GFX::TCompositeBlitter& professor, const std::string& text, bool closeButtons,
@@ -204,17 +273,42 @@ void TProfessorPresenter::SpeakInBubble(GFX::TCompositeBlitter& professor, const
         for (const char* tag : kCloseTags)
             if (GFX::TBlitter* close = professor.FindByTag(tag))
                 close->Hide(0);
-    m_screen.ConnectWidgets();
+    m_screen.ConnectProfessorButtons();
 }
 
-void TProfessorPresenter::Dismiss(bool wait)
+void TProfessorPresenter::Dismiss(bool wait, TThen then)
 {
-    if (m_dismissing || m_professor == nullptr || m_professor->GetTag() != kFullyAppearedTag)
+    // A close given during his rise sends him off once he stands; the rules' own leaves (a countdown
+    // that ran out, wait) pass a professor who has not yet appeared, as they always have.
+    if (m_rise.IsRunning() && !wait) {
+        m_leaveWhenUp = false;
+        if (then)
+            m_whenGone.push_back(std::move(then));
         return;
+    }
+    if (m_leaving.IsRunning()) {
+        if (then)
+            m_whenGone.push_back(std::move(then));
+        // The caller takes the board now: he lets go of it first.
+        if (!wait)
+            m_leaving.RunToEnd();
+        return;
+    }
+    if (m_dismissing || m_professor == nullptr || m_professor->GetTag() != kFullyAppearedTag) {
+        if (then)
+            then();
+        return;
+    }
     m_dismissing = true;
+    // His countdown belongs to this appearance: left running, it would send off the next one early.
+    m_screen.GetPlay().SetProfessorCountdown(-1);
+    // The seconds the player sat idle before he came are spent: his next offer of help waits a whole
+    // patience again.
+    m_screen.GetPlay().RefillProfessorPatience();
+    if (then)
+        m_whenGone.push_back(std::move(then));
     GFX::TBlitter* professor = std::exchange(m_professor, nullptr);
-    TBoard& board = *m_screen.m_board;
-    TLevelPlay& play = *m_screen.m_play;
+    TBoard& board = m_screen.GetBoard();
     if (m_focus)
         TBoardView(board).SetHintsVisible(false, nullptr, nullptr);
     if (auto* composite = dynamic_cast<GFX::TCompositeBlitter*>(professor)) {
@@ -231,45 +325,53 @@ void TProfessorPresenter::Dismiss(bool wait)
     } else {
         professor->MarkObsolete();
     }
-    play.SetGuidedLine(nullptr);
-    TExplanationHighlights::Remove(m_screen.GetScreen());
+    m_screen.GetPlay().SetGuidedLine(nullptr);
+    TExplanationHighlights::Remove(m_screen.ProfessorStageParent());
+    m_leaving.Clear();
     if (wait)
-        m_screen.RunFrames(1200, false);
+        m_leaving.Wait(kLeavingMs);
+    m_leaving.Do([this] { LetGo(); });
+    Run(m_leaving);
+}
+
+void TProfessorPresenter::LetGo()
+{
     if (GFX::TGameBase* host = GetScreenHost())
         host->PumpEventsWithoutDispatch();
-    if (play.GetLevelEnd() == TLevelEnd::Running && !m_screen.m_finishing)
+    TLevelPlay& play = m_screen.GetPlay();
+    if (play.GetLevelEnd() == TLevelEnd::Running && !m_screen.IsLevelFinishing())
         play.SetGameOver(false);
     if (std::exchange(m_focus, false))
         play.ResumeClock();
     m_dismissing = false;
+    for (const TThen& then : std::exchange(m_whenGone, {}))
+        then();
 }
 
 void TProfessorPresenter::GreetAtEntry(bool suspensionUnreadable)
 {
     const TProfileState* profile = m_screen.PlayerProfile();
-    TBoard& board = *m_screen.m_board;
-    TLevelPlay& play = *m_screen.m_play;
+    TBoard& board = m_screen.GetBoard();
+    TLevelPlay& play = m_screen.GetPlay();
+    // He goes by himself a while after he stands.
+    const auto countdown = [&play] { play.SetProfessorCountdown(kGreetingSeconds); };
     if (profile != nullptr && profile->currentLevel == 0 && !board.HasMarkedFields() &&
-        board.GetGameMode() == gmS41_Regular) {
+        board.GetGameMode() == gmS41_Regular)
         Say(profile->cycle != 0
                 ? GFX::TranslateText("Diesmal steht dir viel weniger Zeit zum L\xF6sen der R\xE4tsel zur Verf\xFCgung!")
                 : GFX::TranslateText("Ich glaube, Du kannst nun alleine weitermachen. Viel Gl\xFC"
                                      "ck bei der Schatzsuche!"),
-            true, true);
-        play.SetProfessorCountdown(kGreetingSeconds);
-    }
-    if (suspensionUnreadable) {
+            true, true, countdown);
+    if (suspensionUnreadable)
         Say(GFX::TranslateText("Dein gespeichertes Spiel konnte nicht gelesen werden. Wir fangen "
                                "dieses Spiel neu an."),
-            true, true);
-        play.SetProfessorCountdown(kGreetingSeconds);
-    }
+            true, true, countdown);
 }
 
 void TProfessorPresenter::OfferHelp(int32_t firstKind, int32_t lastKind, bool owlTip)
 {
-    TLevelPlay& play = *m_screen.m_play;
-    TBoard& board = *m_screen.m_board;
+    TLevelPlay& play = m_screen.GetPlay();
+    TBoard& board = m_screen.GetBoard();
     THelpOffer::TSituation situation;
     situation.guidedLineSet = play.GetGuidedLine() != nullptr;
     situation.professorUp = IsUp();
@@ -287,9 +389,9 @@ void TProfessorPresenter::OfferHelp(int32_t firstKind, int32_t lastKind, bool ow
     }
     if (!decision.giveOwlTip)
         return;
-    Show(THelpOffer::OwlTipText(), true, false, nullptr, true);
-    play.SetProfessorCountdown(THelpOffer::kOwlTipCountdown);
     m_helpOffered = true;
+    Show(THelpOffer::OwlTipText(), true, false, nullptr, true,
+         [&play] { play.SetProfessorCountdown(THelpOffer::kOwlTipCountdown); });
 }
 
 bool TProfessorPresenter::ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t kind)
@@ -297,15 +399,17 @@ bool TProfessorPresenter::ExplainLine(const std::shared_ptr<TBoardRow>& line, in
     if (!line)
         return false;
     const std::optional<TLineExplanation> explanation =
-        TLineExplainer::Explain(*line, kind, m_screen.m_board->GetCurrentTool());
+        TLineExplainer::Explain(*line, kind, m_screen.GetBoard().GetCurrentTool());
     if (!explanation)
         return false;
     // Guided first: his bubble keeps clear of the line he is about to explain.
     TLineExplainer::ApplyGuidance(*line, *explanation);
     if (explanation->setsGuidedLine)
-        m_screen.m_play->SetGuidedLine(line);
-    Show(explanation->text, false, false, nullptr, false);
-    TExplanationHighlights::Show(m_screen.GetScreen(), *line, *explanation);
+        m_screen.GetPlay().SetGuidedLine(line);
+    // The highlights come once he stands beside them.
+    Show(explanation->text, false, false, nullptr, false, [this, line, explanation = *explanation] {
+        TExplanationHighlights::Show(m_screen.ProfessorStageParent(), *line, explanation);
+    });
     return true;
 }
 

@@ -57,7 +57,7 @@ void TCollapsePlay::OnGemUncovered(TBoardField& field)
 void TCollapsePlay::OnTrapTriggered(TBoardField& field)
 {
     TLevelPlay::OnTrapTriggered(field);
-    QueueCompletedLines(&field);
+    QueueCompletedLinesAfterMishap(&field);
 }
 
 void TCollapsePlay::OnGemSmashed(TBoardField& field)
@@ -66,7 +66,7 @@ void TCollapsePlay::OnGemSmashed(TBoardField& field)
     if (IsStageGoalFull())
         SetGameOver(true);
     else
-        QueueCompletedLines(&field);
+        QueueCompletedLinesAfterMishap(&field);
 }
 
 void TCollapsePlay::OnTrapSmashed(TBoardField& field)
@@ -102,6 +102,18 @@ int32_t TCollapsePlay::QueueCompletedLines(const TBoardField* field)
     return queued;
 }
 
+int32_t TCollapsePlay::QueueCompletedLinesAfterMishap(const TBoardField* field)
+{
+    const int32_t queued = m_queue.QueueCompletedLines(field, GetBoard().GetSettings().TrapAutosolveMode, IsRunOver());
+    // Nothing collapses under a trap going off or the glue flying to a gem: the lines go once it is over.
+    const std::weak_ptr<bool> alive = m_alive;
+    GetView().AfterMishap([this, alive] {
+        if (!alive.expired())
+            ProcessCollapseQueue();
+    });
+    return queued;
+}
+
 bool TCollapsePlay::ProcessCollapseQueue()
 {
     if (m_queue.IsEmpty() || IsRunOver())
@@ -118,9 +130,9 @@ bool TCollapsePlay::ProcessCollapseQueue()
             board.CollapseLine(entry.index, entry.horizontal);
         // Each further line follows when the player has seen this one go.
         if (!m_queue.IsEmpty())
-            if (TBoardLooks* looks = board.GetLooks())
-                looks->RunFramesFor(kLineCollapseMs);
+            TBoardView(board).HoldFor(kLineCollapseMs);
     }
+    TBoardView(board).PlayOut();
     board.RebuildLines();
     TBoardView(board).CreateFieldBlitters();
     TileInRefilledFields();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -60,6 +61,8 @@ public:
 
     // Queues the field's completed row, then column, and collapses them; the number queued.
     int32_t QueueCompletedLines(const TBoardField* field);
+    // The same once the mishap under way (a sprung trap, a mended gem) has played.
+    int32_t QueueCompletedLinesAfterMishap(const TBoardField* field);
     // Queues one line by hand (the collapse keys).
     void QueueLine(bool horizontal, int32_t index) { m_queue.Push(horizontal, index); }
     // Collapses every queued line, oldest first, then rebuilds the board's lines once; false when
@@ -86,6 +89,8 @@ private:
     int32_t m_gemsCollected = 0;
     TCollapseQueue m_queue;
     std::optional<TRunEnd> m_runEnd;
+    // What waits for a mishap to end asks for this before it touches the rules.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace NoNo

@@ -1,9 +1,9 @@
 #include "game/play/rules/LevelExits.h"
 
+#include "engine/foundation/State.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/StateManager.h"
 #include "game/model/GameProgress.h"
-#include "game/play/states/S40_GameMain.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/NoNoStateFactory.h"
 #include "game/screens/ScreenServices.h"
@@ -20,7 +20,7 @@ std::shared_ptr<TAbstractState> LevelExitStateByKey(const std::string& key)
     return factory.CreateState(key);
 }
 
-void FollowAfterLevel(S40_GameMain& owner, const TAfterLevel& after)
+void FollowAfterLevel(TAbstractState& owner, const TAfterLevel& after)
 {
     if (after.backToEditor) {
         // The editor that started the test lies below the level in the history.

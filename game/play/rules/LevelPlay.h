@@ -12,8 +12,8 @@
 #include "game/model/PlacementMemo.h"
 #include "game/model/ProfileState.h"
 #include "game/play/rules/LevelPlayView.h"
+#include "game/play/rules/LevelTallies.h"
 #include "game/play/rules/MoveRecord.h"
-#include "game/play/tally/LevelTallies.h"
 
 namespace NoNo {
 

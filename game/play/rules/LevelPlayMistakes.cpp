@@ -44,34 +44,38 @@ void TLevelPlay::OnTrapTriggered(TBoardField& field)
     m_progress.finds = 0;
     const int32_t penalty = m_progress.timePenalty;
     m_view.TrapTriggered(field, penalty);
-    if (m_progress.secondsLeft > penalty)
-        m_progress.timePenalty = GetNextTimePenalty(penalty, m_board->GetSettings().TimePenaltyMultiplicator);
-    FastForwardTime(penalty, 1000);
-    m_explanationsSuppressed = suppressed;
-    if (m_progress.secondsLeft > 10 && !m_board->IsSolved()) {
-        const std::string opening = GFX::TranslateText("Das war leider ein verfluchtes Feld.\n\n");
-        bool shown = false;
-        if (FirstOfLineWithGems(field, 1) && LineHasGem(field, 1))
-            shown = ShowExplanationOnce(
-                0,
-                opening + GFX::TranslateText("Denke daran, dass auch links vom dem ersten Edelstein jeder Zeile "
-                                             "beliebig viele Fallen sein k\xF6nnen!"),
-                &field);
-        else if (FirstOfLineWithGems(field, 0) && LineHasGem(field, 0))
-            shown = ShowExplanationOnce(0,
+    m_view.AfterMishap([this, &field, penalty, suppressed] {
+        if (m_progress.secondsLeft > penalty)
+            m_progress.timePenalty = GetNextTimePenalty(penalty, m_board->GetSettings().TimePenaltyMultiplicator);
+        FastForwardTime(penalty, 1000);
+        m_explanationsSuppressed = suppressed;
+        if (m_progress.secondsLeft > 10 && !m_board->IsSolved()) {
+            const std::string opening = GFX::TranslateText("Das war leider ein verfluchtes Feld.\n\n");
+            bool shown = false;
+            if (FirstOfLineWithGems(field, 1) && LineHasGem(field, 1))
+                shown = ShowExplanationOnce(
+                    0,
+                    opening + GFX::TranslateText("Denke daran, dass auch links vom dem ersten Edelstein jeder Zeile "
+                                                 "beliebig viele Fallen sein k\xF6nnen!"),
+                    &field);
+            else if (FirstOfLineWithGems(field, 0) && LineHasGem(field, 0))
+                shown =
+                    ShowExplanationOnce(0,
                                         opening + GFX::TranslateText("Denke daran, dass auch \xFC"
                                                                      "ber dem ersten Edelstein einer Spalte beliebig "
                                                                      "viele Fallen sein k\xF6nnen!"),
                                         &field);
-        if (!shown)
-            ShowExplanationOnce(1,
-                                GFX::TranslateText("Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, "
-                                                   "und Dir bleibt weniger Zeit zum L\xF6sen des R\xE4tsels \xFC"
-                                                   "brig."),
-                                &field);
-    }
-    ++m_progress.trapsTriggered;
-    m_gameOver = false;
+            if (!shown)
+                ShowExplanationOnce(
+                    1,
+                    GFX::TranslateText("Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, "
+                                       "und Dir bleibt weniger Zeit zum L\xF6sen des R\xE4tsels \xFC"
+                                       "brig."),
+                    &field);
+        }
+        ++m_progress.trapsTriggered;
+        m_gameOver = false;
+    });
 }
 
 void TLevelPlay::OnGemSmashed(TBoardField& field)
@@ -90,30 +94,32 @@ void TLevelPlay::OnGemSmashed(TBoardField& field)
     m_view.PlaySound("glue1.ogg");
     --m_progress.glueLeft;
     m_view.GlueUsed(m_progress.glueLeft);
-    m_view.GemFound(field);
-    m_explanationsSuppressed = suppressed;
-    if (m_board->IsSolved())
-        return;
-    if (m_progress.glueLeft == 0) {
-        ShowExplanationOnce(5,
-                            GFX::TranslateText("Vorsicht, du hast keinen magischen Kleber mehr \xFC"
-                                               "brig. Wenn noch ein "
-                                               "Edelstein unter dem Hammer zerbricht, ist das Spiel vorbei!"),
-                            &field);
-        m_professorCountdown = kProfessorNoGlueSeconds;
-    } else if (m_progress.glueLeft == m_startGlue - 1) {
-        const bool shown = ShowExplanationOnce(
-            4,
-            GFX::TranslateText("Hinter diesem Feld war ein Edelstein, und er ist durch den Hammer "
-                               "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengef\xFCgt, "
-                               "aber du hast nur noch ") +
-                std::to_string(m_startGlue - 1) +
-                GFX::TranslateText(" Portionen Kleber \xFC"
-                                   "brig!"),
-            &field);
-        if (shown)
-            m_view.PointOutGluePots(m_progress.glueLeft);
-    }
+    m_view.AfterMishap([this, &field, suppressed] {
+        m_view.GemFound(field);
+        m_explanationsSuppressed = suppressed;
+        if (m_board->IsSolved())
+            return;
+        if (m_progress.glueLeft == 0) {
+            ShowExplanationOnce(5,
+                                GFX::TranslateText("Vorsicht, du hast keinen magischen Kleber mehr \xFC"
+                                                   "brig. Wenn noch ein "
+                                                   "Edelstein unter dem Hammer zerbricht, ist das Spiel vorbei!"),
+                                &field);
+            m_professorCountdown = kProfessorNoGlueSeconds;
+        } else if (m_progress.glueLeft == m_startGlue - 1) {
+            const bool shown = ShowExplanationOnce(
+                4,
+                GFX::TranslateText("Hinter diesem Feld war ein Edelstein, und er ist durch den Hammer "
+                                   "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengef\xFCgt, "
+                                   "aber du hast nur noch ") +
+                    std::to_string(m_startGlue - 1) +
+                    GFX::TranslateText(" Portionen Kleber \xFC"
+                                       "brig!"),
+                &field);
+            if (shown)
+                m_view.PointOutGluePots(m_progress.glueLeft);
+        }
+    });
 }
 
 } // namespace NoNo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace NoNo {
@@ -54,6 +55,9 @@ public:
     virtual void TrapBroken(TBoardField& /*field*/) {}
     virtual void TrapTriggered(TBoardField& /*field*/, int32_t /*penaltySeconds*/) {}
     virtual void GemBroken(TBoardField& /*field*/, int32_t /*glueLeft*/) {}
+    // What follows a sprung trap or a mended gem (the clock set back, the explanation) comes once the
+    // screen has played it; a view that plays nothing runs it at once.
+    virtual void AfterMishap(std::function<void()> then) { then(); }
     virtual void OwlRevealed(TBoardField& /*field*/) {}
     // The field glows when it is an uncovered cursed one; true when it does.
     virtual bool TrapGlow(TBoardField& /*field*/) { return false; }

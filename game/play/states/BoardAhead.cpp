@@ -45,7 +45,7 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
         m_stage = TStage::Tell;
         // Before any board: what measuring needs comes first, a script a piece.
         if (TBoardView::SharedScales().board < 0.0f && !m_screenShowsBoard) {
-            m_board->GetLooks()->LoadBoardScript(kMeasuredScript, -1.0f);
+            TBoardView(*m_board).LoadBoardScript(kMeasuredScript, -1.0f);
             return true;
         }
         [[fallthrough]];

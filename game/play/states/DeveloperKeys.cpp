@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/EaseInOutTIF.h"
+#include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/host/GameBase.h"
 #include "engine/host/TweakManager.h"
@@ -111,17 +112,17 @@ void TDeveloperKeys::PlayGlints(TGemCounter& counter)
                 "gemglow-" + colour, std::make_unique<GFX::TEaseInOutTIF>(
                                          start, GFX::TMyTime::PlusMilliseconds(start, kGlintMs),
                                          GFX::TEaseInOutTIF::kEaseOut, GFX::RepeatMode::PlayOnceBackwards, 0)));
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // A colour without its glow frames keeps its still picture.
+            if (TMainLogFile* log = TMainLogFile::GetSingleton())
+                log->WriteLine("The " + colour + " gem glints without its glow: " + error.what());
         }
     }
 }
 
 void TDeveloperKeys::ShowBoardAgain(S41_Regular& screen)
 {
-    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(screen.GetBlitter("jewels", false, true));
-    if (parent == nullptr)
-        parent = screen.GetScreen();
+    GFX::TCompositeBlitter* parent = screen.BoardLayer();
     if (parent == nullptr)
         return;
     TBoardView(screen.GetBoard())

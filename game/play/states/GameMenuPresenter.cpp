@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/foundation/MyTime.h"
-#include "engine/host/GameBase.h"
+#include "engine/foundation/StateManager.h"
 #include "engine/menus/ModalMenuStateBase.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
@@ -37,11 +37,10 @@ void TGameMenuPresenter::Pause()
 
 void TGameMenuPresenter::Open()
 {
-    GFX::TGameBase* host = GetScreenHost();
     TLevelPlay& play = *m_screen.m_play;
     // Not over a level's end, which the board's sweeps belong to.
-    if ((host != nullptr && host->GetNestingDepth() != 1) || m_screen.GetManager() == nullptr ||
-        m_opening.IsRunning() || m_screen.m_finishing || play.GetLevelEnd() != TLevelEnd::Running)
+    if (m_screen.GetManager() == nullptr || m_opening.IsRunning() || m_screen.m_finishing ||
+        play.GetLevelEnd() != TLevelEnd::Running || m_screen.m_mishaps.IsPlaying())
         return;
     // The professor leaving gives the board back to play: the menu takes it from him.
     const bool professorUp = m_screen.IsProfessorUp();
@@ -71,7 +70,7 @@ void TGameMenuPresenter::Open()
         .WaitWhile(fieldsBusy, kWaitLimitMs)
         // A frame of its own first, which clears away what the sweep has done with.
         .Wait(1)
-        .WaitWhile([host] { return host != nullptr && host->GetNestingDepth() > 1; }, kWaitLimitMs)
+        .WaitWhile([this] { return m_screen.IsHandlerRunning(); }, kWaitLimitMs)
         .Do([this] { ShowMenu(); });
     m_opening.StopWhen([this] { return m_screen.GetScreen() == nullptr; });
     m_opening.Start();

@@ -29,7 +29,7 @@ public:
     void Pause();
     // The menu comes once the board is covered: the professor leaves, the counter's gems fly off, the
     // board sweeps away and its hints go line by line, each step on the frames, the clock standing
-    // meanwhile. Not inside frames another handler runs, nor while the menu is on its way.
+    // meanwhile. Not while the menu is on its way.
     void Open();
     bool IsOpening() const { return m_opening.IsRunning(); }
     // The screen goes: nothing more of the way in happens.

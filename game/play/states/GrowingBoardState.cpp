@@ -1,9 +1,7 @@
 #include "game/play/states/GrowingBoardState.h"
 
 #include "engine/foundation/MyTime.h"
-#include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
-#include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/play/hud/HudCounters.h"
@@ -39,7 +37,7 @@ void TGrowingBoardState::OnTimer(const GFX::TMyTime& time, int timerId)
     if (timerId != kClockTimer)
         return;
     // Not inside frames that another handler runs (a board change already under way among them).
-    if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
+    if (IsHandlerRunning())
         return;
     TGrowingPlay& play = GetGrowingPlay();
     if (play.IsBoardDone())
@@ -57,14 +55,13 @@ bool TGrowingBoardState::PlaceGrownBoard()
     // pictures, gems included, so whatever the last board left on its layer (the gems on the
     // counter, glitter, shards, falling pieces) goes first; where the board shares its layer with
     // the rest of the screen it keeps its scale.
-    auto* jewels = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
+    GFX::TCompositeBlitter* jewels = GetScreenElements().jewels;
     const bool ownLayer = jewels != nullptr && jewels == parent;
     if (ownLayer)
         ClearBoardLayer();
     TBoardView(board).Draw(GetBoardArea(), parent, {.colourSet = GetBoardKind(), .keepScale = !ownLayer});
     CreateGemCounter();
-    if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(Find("leveldimensions")))
-        dimensions->SetText(THudCounters::BoardSizeText(board.GetWidth(), board.GetHeight()));
+    GetHud().ShowBoardSize(board.GetWidth(), board.GetHeight());
     return true;
 }
 

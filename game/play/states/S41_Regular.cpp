@@ -7,8 +7,10 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/DeveloperLog.h"
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/ReentryGuard.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/particles/ParticleBlitter.h"
@@ -27,7 +29,6 @@
 #include "game/play/effects/OwlBurst.h"
 #include "game/play/effects/RisingAmount.h"
 #include "game/play/effects/StageBanner.h"
-#include "game/play/effects/SwipeGlowSweep.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/rules/GameKeys.h"
 #include "game/play/rules/PlayRules.h"
@@ -76,8 +77,7 @@ S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, boo
 
 S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, const TPlayMaker& makePlay,
                          const char* screenName)
-    : TSimpleMenuState(screenName), m_owner(owner), m_board(std::move(board)),
-      m_time([this](int32_t milliseconds, bool pumpEvents) { RunFrames(milliseconds, pumpEvents); })
+    : TSimpleMenuState(screenName), m_owner(owner), m_board(std::move(board))
 {
     // A play-test of the editor plays on a copy of the player: nothing of the real profile changes.
     if (IsEditorPlayTest()) {
@@ -96,6 +96,11 @@ S41_Regular::~S41_Regular() = default;
 TProfileState* S41_Regular::PlayerProfile() const
 {
     return m_testProfile ? m_testProfile.get() : GetCurrentProfileState();
+}
+
+GFX::TCompositeBlitter* S41_Regular::BoardLayer() const
+{
+    return m_elements.jewels != nullptr ? m_elements.jewels : GetScreen();
 }
 
 GFX::TBlitter* S41_Regular::Find(const std::string& tag) const
@@ -164,7 +169,6 @@ void S41_Regular::LookUpScreen(bool threePots)
     m_elements = TRegularScreenElements::Look(
         *GetScreen(), GetScreenName(),
         gameScreen ? TRegularScreenElements::TNeed::Every : TRegularScreenElements::TNeed::WhatIsThere, threePots);
-    m_jewels = m_elements.jewels;
     m_places = TGameScreenPlaces::Read();
     m_hud.Attach(&m_elements);
     m_time.Attach(&m_elements, m_places ? &*m_places : nullptr);
@@ -187,6 +191,8 @@ void S41_Regular::ConnectCallbacks()
 
 void S41_Regular::OnEntered()
 {
+    // The frames the level's opening runs here are the only frames there are, as the host switches
+    // screens outside its frames: a key or click in them (the menu, a close) counts as any other.
     // Back from a box over the level: nothing of the level's opening again.
     if (std::exchange(m_returning, false)) {
         m_menu.ReturnToBoard();
@@ -222,11 +228,11 @@ void S41_Regular::OnLeave(bool& keepScreen)
     if (!keepScreen) {
         TBoardView(*m_board).RemoveAllVisuals();
         m_time.Forget();
+        m_mishaps.Forget();
         // The screen goes with its elements.
         m_hud.Attach(nullptr);
         m_time.Attach(nullptr, nullptr);
         m_elements = {};
-        m_jewels = nullptr;
     }
     m_professor.Forget();
     m_banner = nullptr;
@@ -240,7 +246,7 @@ void S41_Regular::OnLeave(bool& keepScreen)
 
 void S41_Regular::CreateBoard()
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr)
         return;
     EnsureBoardLooks();
@@ -251,7 +257,7 @@ void S41_Regular::CreateBoard()
 
 void S41_Regular::PlaceBoardAgain(int32_t sweep)
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr || m_board->GetWidth() <= 0 || m_board->GetHeight() <= 0)
         return;
     EnsureBoardLooks();
@@ -297,8 +303,11 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
     if (TTempleIndex* temples = TempleIndex(); temples != nullptr && profile != nullptr)
         try {
             templeName = temples->GetTempleName(profile->GetTempleOfLevel());
-        } catch (const std::exception& error) {
+        } catch (const TGeneralException& error) {
             // A temple index without this temple: the banner shows the stage alone.
+            GFX::WriteMainLogLine("The stage banner has no temple name: " + error.GetMessage());
+            templeName.clear();
+        } catch (const std::exception& error) {
             GFX::WriteMainLogLine("The stage banner has no temple name: " + std::string(error.what()));
             templeName.clear();
         }
@@ -309,6 +318,7 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
 
 void S41_Regular::OnMouseEvent(GFX::TAbstractMouseEvent& event)
 {
+    const GFX::TReentryGuard handler(m_handlerRunning);
     const TPointerEvent pointer{event.position.x, event.position.y, event.left, event.right};
     switch (event.kind) {
     case GFX::MouseDown:
@@ -336,19 +346,23 @@ void S41_Regular::OnActivation(bool active)
 
 void S41_Regular::OnKey(GFX::TKeyEvent& event)
 {
+    // A key that comes in frames another handler runs neither pauses nor opens the menu.
+    const GFX::TReentryGuard handler(m_handlerRunning);
     GFX::TGameBase* host = GetScreenHost();
     TGameKeyContext context;
     context.developer = host != nullptr && host->WasTypedWordFound();
     context.gameMode = m_board->GetGameMode();
     context.tutorialRunning = m_play->GetOptions().tutorialRunning;
-    context.frameDepth = host != nullptr ? host->GetNestingDepth() : 1;
+    context.frameDepth = handler.Entered() ? 1 : 2;
     const TGameKey key = ClassifyGameKey(event.keyCode, context);
-    if (key.action == TGameKeyAction::OpenMenu)
-        OpenGameMenu();
-    else if (key.action == TGameKeyAction::Pause)
+    if (key.action == TGameKeyAction::OpenMenu) {
+        if (handler.Entered())
+            OpenGameMenu();
+    } else if (key.action == TGameKeyAction::Pause) {
         Pause();
-    else if (!TDeveloperCheats::Apply(*this, key))
+    } else if (!TDeveloperCheats::Apply(*this, key)) {
         TDeveloperKeys::Play(*this, key);
+    }
 }
 
 void S41_Regular::PlayAmbientAnimation()
@@ -359,10 +373,11 @@ void S41_Regular::PlayAmbientAnimation()
 void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiString& tag)
 {
     const std::string command = tag;
-    GFX::TGameBase* host = GetScreenHost();
-    const int32_t depth = host != nullptr ? host->GetNestingDepth() : 1;
+    // A click that comes in frames another handler runs opens no menu and leaves no tally.
+    const GFX::TReentryGuard handler(m_handlerRunning);
     if (command == "menu") {
-        OpenGameMenu();
+        if (handler.Entered())
+            OpenGameMenu();
     } else if (command == "hintbutton" || command == "hammer" || command == "hand") {
         m_play->OnToolCommand(command);
     } else if (command == "hintclose0" || command == "hintclose1" || command == "hintclose2" ||
@@ -373,7 +388,7 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
             m_tally->OnAbortClick();
     } else if (command == "backtomainmenu" || command == "showrank") {
         // While the tally counts, the relabelled menu button waits for it.
-        if (depth == 1 && !IsTallyRunning())
+        if (handler.Entered() && !IsTallyRunning())
             m_menu.LeaveAfterTally(command);
     } else if (command == "skip" || command == "skip10") {
         TDeveloperCheats::SkipLevels(*this, command == "skip" ? 1 : 10);
@@ -388,8 +403,8 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
 
 void S41_Regular::OnSecond()
 {
-    GFX::TGameBase* host = GetScreenHost();
-    const bool outermost = host == nullptr || host->GetNestingDepth() <= 1;
+    const GFX::TReentryGuard handler(m_handlerRunning);
+    const bool outermost = handler.Entered();
     m_play->OnSecond(outermost);
     // The loss itself runs frames (the professor leaving) that bring further seconds: the ending
     // waits for the handler that lost the level, so that the banner stands first.
@@ -408,9 +423,14 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     // The board is going under the menu: nothing of play may start now.
     if (m_menu.IsOpening())
         return;
+    // A tick that comes in frames another handler runs (the smashed gem's own effects among them)
+    // starts no ending: that waits for the handler to finish.
+    const GFX::TReentryGuard handler(m_handlerRunning);
+    const bool inside = !handler.Entered();
+    // A trap or the glue's flight still playing: the level ends once it has played out.
+    const bool mishapPlaying = m_mishaps.IsPlaying();
     if (timerId == kClockTimer && m_play->GetLevelEnd() == TLevelEnd::GlueUsedUp && !m_endHandled) {
-        // Not inside frames that another handler runs (the smashed gem's own effects among them).
-        if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
+        if (inside || mishapPlaying)
             return;
         m_endHandled = true;
         m_lostEnding = TLostLevelEnding::AfterGlueUsedUp(*this);
@@ -419,17 +439,18 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     if (timerId == kClockTimer && m_finishing && m_tally && m_tally->GetPhase() == TLevelTallyPhase::Done &&
         !m_boardAheadDone) {
         // While the tally waits for its click, the next board's pictures are built beside this one's.
-        if (GFX::TGameBase* host = GetScreenHost(); host == nullptr || host->GetNestingDepth() <= 1)
+        if (!inside)
             m_boardAheadDone = !PrepareUpcomingBoard(UpcomingBoardAfterLevel(), GetScreen(), true);
     }
     if (timerId != kClockTimer || m_finishing)
         return;
-    ReleaseFinishedGuidance();
+    // The guidance may be on its way in or out in the frames another handler runs.
+    if (!inside)
+        ReleaseFinishedGuidance();
     const GFX::TMyTime now = GFX::TMyTime::Now();
     const bool solved = m_board->IsSolved();
     m_play->ApplyDueAutoSolves(now);
-    GFX::TGameBase* host = GetScreenHost();
-    if (!solved || m_board->GetGameMode() != gmS41_Regular || (host != nullptr && host->GetNestingDepth() > 1))
+    if (!solved || m_board->GetGameMode() != gmS41_Regular || inside || mishapPlaying)
         return;
     m_finishing = true;
     m_levelFinish = std::make_unique<TLevelFinish>(*this);
@@ -466,9 +487,6 @@ void S41_Regular::ReleaseFinishedGuidance()
 {
     if (!m_play->GetGuidedLine() || m_professor.IsLeaving() || !IsProfessorUp() || !m_play->IsGuidedLineDone())
         return;
-    // Not inside the frames another handler runs: the guidance may be on its way in or out.
-    if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && host->GetNestingDepth() > 1)
-        return;
     DismissProfessor(false);
 }
 
@@ -504,7 +522,7 @@ void S41_Regular::TimeLapseMoved(int32_t seconds, int32_t durationMs)
 
 void S41_Regular::CreateGemCounter(bool withFound)
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr || !m_places)
         return;
     m_gemCounter = TGemPile::Make(*m_places, m_board->CountGems());
@@ -517,15 +535,15 @@ void S41_Regular::ClearBoardLayer()
     m_gemCounter.reset();
     // The board's own pieces leave through its view, which forgets them; the rest of the layer goes with them.
     TBoardView(*m_board).RemoveAllVisuals();
-    if (m_jewels == nullptr)
+    if (m_elements.jewels == nullptr)
         return;
-    m_jewels->RemoveAllChildren();
-    m_jewels->DeleteObsoleteChildren();
+    m_elements.jewels->RemoveAllChildren();
+    m_elements.jewels->DeleteObsoleteChildren();
 }
 
 void S41_Regular::RestoreFoundGems()
 {
-    GFX::TCompositeBlitter* parent = m_jewels != nullptr ? m_jewels : GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (!m_gemCounter || parent == nullptr)
         return;
     if (TGemPile::Restore(*m_gemCounter, *m_board, *parent))
@@ -537,7 +555,7 @@ void S41_Regular::PlayGemEffects(TBoardField& field)
     GFX::TCompositeBlitter* screen = GetScreen();
     if (!m_gemCounter || screen == nullptr)
         return;
-    TGemPile::Fly(*m_gemCounter, field, *m_board, *screen, m_jewels != nullptr ? *m_jewels : *screen);
+    TGemPile::Fly(*m_gemCounter, field, *m_board, *screen, *BoardLayer());
     m_decorations.StartGemGlows();
 }
 
@@ -562,15 +580,6 @@ void S41_Regular::OwlRevealed(TBoardField& field)
 {
     if (GFX::TCompositeBlitter* screen = GetScreen())
         TOwlBurst::Start(*screen, field.GetFieldPosition(), m_board->GetCellSize(), GetScreenScale());
-}
-
-GFX::TBlitter* S41_Regular::PlaySwipeGlow(const GFX::TMyPoint& from, const GFX::TMyPoint& to, int32_t durationMs,
-                                          int32_t lineLength, float rate)
-{
-    GFX::TCompositeBlitter* screen = GetScreen();
-    if (screen == nullptr)
-        return nullptr;
-    return TSwipeGlowSweep::Play(*screen, from, to, durationMs, lineLength, rate);
 }
 
 void S41_Regular::WritePlayerLog(const std::string& line)

@@ -18,11 +18,11 @@
 #include "game/play/hud/HudCounters.h"
 #include "game/play/hud/TimeDisplay.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
+#include "game/play/layout/GameScreenPlaces.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMenuPresenter.h"
-#include "game/play/states/GameScreenPlaces.h"
-#include "game/play/states/RegularScreenElements.h"
 
 namespace GFX {
 class TBlitter;
@@ -40,16 +40,15 @@ class TLevelTallySequence;
 class TLevelFinish;
 class TLostLevelEnding;
 struct TAfterLevel;
+enum class TLevelTallyPhase : int32_t;
 
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
 // level's rules (TLevelPlay) and shows what they report. The mode and tutorial sub-states derive
 // from it and override its hooks.
-class S41_Regular : public GFX::TSimpleMenuState, public ILevelPlayView
+class S41_Regular : public GFX::TSimpleMenuState, public ILevelPlayView, private IProfessorScreen, private IMishapScreen
 {
     friend class TLostLevelEnding;
     friend class TLevelTallySequence;
-    friend class TProfessorPresenter;
-    friend class TMishapPresenter;
     friend class TGameMenuPresenter;
     friend class TScreenDecorations;
 
@@ -66,16 +65,19 @@ public:
     void AttachOwner(S40_GameMain* owner) { m_owner = owner; }
     ~S41_Regular() override;
 
-    TLevelPlay& GetPlay() { return *m_play; }
+    TLevelPlay& GetPlay() override { return *m_play; }
     S40_GameMain* GetOwner() const { return m_owner; }
-    TBoard& GetBoard() { return *m_board; }
+    TBoard& GetBoard() override { return *m_board; }
     // The counters of the head-up display.
     THudCounters& GetHud() { return m_hud; }
     // The screen's elements as looked up at entry; empty while the state has no screen.
     const TRegularScreenElements& GetScreenElements() const { return m_elements; }
+    // Where the board and its gem pile are drawn: the board's own layer, else the whole screen; null
+    // while the state has no screen.
+    GFX::TCompositeBlitter* BoardLayer() const;
     // The current player's profile; during a play-test of the level editor a scratch copy of it,
     // so that the test changes nothing of the player's.
-    TProfileState* PlayerProfile() const;
+    TProfileState* PlayerProfile() const override;
 
     // The menu-state hooks.
     void BuildScreen() override;
@@ -106,7 +108,7 @@ public:
     // sweep (a state-change animation) brings it in, none (-1) shows it as it stood.
     void PlaceBoardAgain(int32_t sweep);
     virtual TBoardDrawOptions GetBoardDrawOptions() const { return {.colourSet = GetBoardKind()}; }
-    virtual GFX::TMyRect GetBoardArea() const;
+    GFX::TMyRect GetBoardArea() const override;
     // The regular game's board area at the screen's scale, as the game screen's script places it.
     static GFX::TMyRect QuestBoardArea();
     // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
@@ -114,16 +116,21 @@ public:
 
     // ILevelPlayView: the game screen's answers.
     void PlaySound(const std::string& name) override;
-    // The professor rises (at the field, holding the board, with the focus) and speaks.
-    void ShowProfessor(const std::string& text, bool closeButtons, bool focus, TBoardField* field, bool professorButton)
+    // The professor rises (at the field, holding the board, with the focus) and speaks; then runs once
+    // he stands and speaks.
+    void ShowProfessor(const std::string& text, bool closeButtons, bool focus, TBoardField* field, bool professorButton,
+                       TProfessorPresenter::TThen then = {})
     {
-        m_professor.Show(text, closeButtons, focus, field, professorButton);
+        m_professor.Show(text, closeButtons, focus, field, professorButton, std::move(then));
     }
     void ShowProfessorMessage(const std::string& text, bool closeButtons, bool professorButton) override
     {
         m_professor.Say(text, closeButtons, professorButton);
     }
     void DismissProfessor(bool wait) override { m_professor.Dismiss(wait); }
+    // then runs once he has let go of the board (after his leaving with wait).
+    void DismissProfessor(bool wait, TProfessorPresenter::TThen then) { m_professor.Dismiss(wait, std::move(then)); }
+    bool IsProfessorLeaving() const { return m_professor.IsLeaving(); }
     bool IsProfessorUp() const override { return m_professor.IsUp(); }
     void ShowExplanation(int32_t /*kind*/, const std::string& text, TBoardField* field) override
     {
@@ -145,7 +152,11 @@ public:
     void CountersChanged() override;
     void OwlsChanged(int32_t owlsLeft) override { m_hud.ShowOwls(owlsLeft); }
     void GlueUsed(int32_t glueLeft) override { m_mishaps.GlueUsed(glueLeft); }
-    void PointOutGluePots(int32_t glueLeft) override { m_mishaps.PointOutGluePots(glueLeft); }
+    // Into the professor's screen once he stands, when he explains them.
+    void PointOutGluePots(int32_t glueLeft) override
+    {
+        m_professor.WhenUp([this, glueLeft] { m_mishaps.PointOutGluePots(glueLeft); });
+    }
     void ToolChanged(int32_t tool, bool quiet) override;
     bool IsToolSliderShown() const override { return m_hud.IsToolSliderShown(); }
     void SetComboInfo(const std::string& text) override { m_hud.ShowComboInfo(text); }
@@ -157,23 +168,21 @@ public:
     }
     // The time picture: its layers and the sun run through the seconds (at least one).
     void StartTimeLapse(int32_t seconds) { m_time.StartTimeLapse(seconds); }
-    // The golden doors close over the time picture, sliding for 2.5 s; the caller waits for them.
+    // The golden doors close over the time picture, sliding for 2.5 s on their own.
     void CloseTimeDoors() { m_time.CloseDoors(); }
-    // The plate behind the game-over words, centred on them.
-    void ShowGameOverPlate(GFX::TBlitter& banner) { TGameOverBanner::ShowPlate(banner); }
-    static constexpr const char* kGameOverPlate = TGameOverBanner::kPlateImage;
     void ShowGameOver(const std::string& text) override;
     // The board's place on the screen as the game-over banner sees it.
     TGameOverBannerRoom GameOverBannerRoom() const;
     void TrapBroken(TBoardField& field) override;
     // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
-    // Before that the trap goes off with its shock, time penalty and smoke (runs frames), and the
-    // smashed gem rises broken while the glue flies to it from the last pot (GlueUsed waits for it).
+    // Before that the trap goes off with its shock, time penalty and smoke, and the smashed gem rises
+    // broken while the glue flies to it from the last pot: what follows either waits in AfterMishap.
     void TrapTriggered(TBoardField& field, int32_t penaltySeconds) override
     {
         m_mishaps.TrapTriggered(field, penaltySeconds);
     }
     void GemBroken(TBoardField& field, int32_t glueLeft) override { m_mishaps.GemBroken(field, glueLeft); }
+    void AfterMishap(std::function<void()> then) override { m_mishaps.WhenOver(std::move(then)); }
     // A found gem flies from its field onto the gem counter.
     void GemFound(TBoardField& field) override { PlayGemEffects(field); }
     // The gem's flight with its trail, sounds and glows, onto the counter's next slot.
@@ -205,17 +214,18 @@ public:
     GFX::TBlitter* ShowLevelSolution();
     // The owl's burst of light on the field it revealed.
     void OwlRevealed(TBoardField& field) override;
-    // A glowing band sweeping from one point to the other on the game screen (null without one).
-    GFX::TBlitter* PlaySwipeGlow(const GFX::TMyPoint& from, const GFX::TMyPoint& to, int32_t durationMs,
-                                 int32_t lineLength, float rate);
 
-    // The tally state of the level-end count: 0 running (or none yet), 1 hurried, 2 left, 3 done.
-    int32_t GetTallyState() const;
+    // Where the level-complete tally stands; counting while there is none yet.
+    TLevelTallyPhase GetTallyState() const;
     // Whether the level-complete tally is still counting (not yet done, not left).
     bool IsTallyRunning() const;
     // Whether the solved level's finish, or the lost level's ending, is under way.
     bool IsFinishing() const;
     bool IsEndingLostLevel() const;
+    // Whether one of the screen's handlers (the entry, a click, a key, a command, a tick of a timer or
+    // of the clock) is under way. One that still runs frames of its own (a trap going off, the
+    // professor leaving) holds off what would start in those frames: an ending, the menu, the pause.
+    bool IsHandlerRunning() const { return m_handlerRunning; }
 
 protected:
     void OnMouseEvent(GFX::TAbstractMouseEvent& event);
@@ -234,6 +244,17 @@ protected:
     void EnsureBoardLooks();
 
 private:
+    // IProfessorScreen and IMishapScreen: what the professor and the mishaps see of the screen.
+    GFX::TCompositeBlitter* ProfessorStageParent() const override { return GetScreen(); }
+    const TGameScreenPlaces* ProfessorPlaces() const override { return m_places ? &*m_places : nullptr; }
+    const std::vector<GFX::TMyRect>& ProfessorKeepClear() const override { return m_professorKeepClear; }
+    bool IsLevelFinishing() const override { return m_finishing; }
+    void ConnectProfessorButtons() override { ConnectWidgets(); }
+    GFX::TCompositeBlitter* MishapStage() const override { return GetScreen(); }
+    TBoardVisuals* MishapBoardVisuals() const override { return m_visuals.get(); }
+    bool ProfessorHoldsBoard() const override { return m_professor.HasFocus(); }
+    GFX::TCompositeBlitter* ProfessorStage() const override { return m_professor.GetStage(); }
+
     void ReleaseFinishedGuidance();
     // The screen's elements and places, once per entry: on the game screen a missing one ends the entry
     // with the factory's fatal error. Of the two glue-pot layouts the one in use stays.
@@ -247,14 +268,13 @@ private:
     std::unique_ptr<TGemCounter> m_gemCounter;
     std::unique_ptr<TLevelPlay> m_play;
     std::shared_ptr<TBoardVisuals> m_visuals;
-    GFX::TCompositeBlitter* m_jewels = nullptr;
     // Empty while the state has no screen.
     TRegularScreenElements m_elements;
     std::optional<TGameScreenPlaces> m_places;
     THudCounters m_hud;
     TTimeDisplay m_time;
-    TProfessorPresenter m_professor{*this};
-    TMishapPresenter m_mishaps{*this};
+    TProfessorPresenter m_professor{*this, m_elements};
+    TMishapPresenter m_mishaps{*this, m_elements};
     TGameMenuPresenter m_menu{*this};
     TScreenDecorations m_decorations{*this};
     GFX::TBlitter* m_banner = nullptr;
@@ -272,6 +292,8 @@ private:
     bool m_endHandled = false;
     // Left for a box over the level (the menu, the pause): the next entry goes straight back to the board.
     bool m_returning = false;
+    // Held by one guard in each handler while it runs.
+    bool m_handlerRunning = false;
 };
 
 } // namespace NoNo

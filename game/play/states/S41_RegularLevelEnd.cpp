@@ -90,9 +90,9 @@ void S41_Regular::OnBoardSolved()
     m_tally->Start();
 }
 
-int32_t S41_Regular::GetTallyState() const
+TLevelTallyPhase S41_Regular::GetTallyState() const
 {
-    return m_tally ? int32_t(m_tally->GetPhase()) : 0;
+    return m_tally ? m_tally->GetPhase() : TLevelTallyPhase::Counting;
 }
 
 bool S41_Regular::IsTallyRunning() const
@@ -148,13 +148,15 @@ void S41_Regular::ShowGameOver(const std::string& text)
         sound->FadeOutSample("ticktock.ogg", 10);
         sound->ScheduleSample("gameover.ogg", sound->GetMusicSyncTime(), 100, 100, false);
     }
-    DismissProfessor(true);
     m_play->SetGameOver(true);
-    if (GetScreen() == nullptr || !m_places)
-        return;
-    const bool hasBoard = m_board->GetWidth() > 0 && m_board->GetHeight() > 0;
-    const TGameOverBannerRoom room = hasBoard ? GameOverBannerRoom() : TGameOverBannerRoom{};
-    TGameOverBanner::Show(*GetScreen(), text, m_places->gameOver, hasBoard ? &room : nullptr);
+    // The banner comes once the professor has left.
+    DismissProfessor(true, [this, text] {
+        if (GetScreen() == nullptr || !m_places)
+            return;
+        const bool hasBoard = m_board->GetWidth() > 0 && m_board->GetHeight() > 0;
+        const TGameOverBannerRoom room = hasBoard ? GameOverBannerRoom() : TGameOverBannerRoom{};
+        TGameOverBanner::Show(*GetScreen(), text, m_places->gameOver, hasBoard ? &room : nullptr);
+    });
 }
 
 TGameOverBannerRoom S41_Regular::GameOverBannerRoom() const

@@ -5,7 +5,6 @@
 #include "engine/host/GameBase.h"
 #include "game/model/Board.h"
 #include "game/play/states/BoardChangeSequence.h"
-#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -48,9 +47,9 @@ void S43_UnterlevelMania::OnBoardSolved()
         return;
     m_boardChange = std::make_unique<TBoardChangeSequence>(*this);
     m_boardChange->Start();
-    TOutsideFrameLoop::SeeThrough(
-        GetScreenHost(), [this] { m_boardChange->Advance(); }, [this] { return IsBoardChanging(); },
-        [this] { m_boardChange->RunToEnd(); });
+    // Without a host no frames come: the board changes at once.
+    if (GetScreenHost() == nullptr)
+        m_boardChange->RunToEnd();
 }
 
 } // namespace NoNo

@@ -1,15 +1,13 @@
 #include "game/play/states/S44_Collapse.h"
 
-#include <optional>
-
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/MyTime.h"
-#include "engine/foundation/ReentryGuard.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -23,13 +21,13 @@
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/rules/AbortedRunEntry.h"
+#include "game/play/rules/RunScores.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/StageChangeSequence.h"
 #include "game/play/tally/EndTallies.h"
 #include "game/play/tally/EndTallyOverlay.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GemCounter.h"
-#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/ScreenServices.h"
@@ -81,6 +79,10 @@ void S44_Collapse::ConnectCallbacks()
 void S44_Collapse::OnLeave(bool& keepScreen)
 {
     S41_Regular::OnLeave(keepScreen);
+    if (!keepScreen) {
+        m_menuOpening.Stop();
+        m_stageEnding.Stop();
+    }
     if (m_stageChange && !keepScreen)
         m_stageChange->Detach();
     if (m_endTallies && !keepScreen)
@@ -89,7 +91,7 @@ void S44_Collapse::OnLeave(bool& keepScreen)
 
 bool S44_Collapse::IsStageChanging() const
 {
-    return m_endingStage || (m_stageChange && m_stageChange->IsRunning());
+    return m_stageEnding.IsRunning() || (m_stageChange && m_stageChange->IsRunning());
 }
 
 void S44_Collapse::AdvanceStageChange()
@@ -111,8 +113,9 @@ void S44_Collapse::FinishStageChange()
 
 void S44_Collapse::Pause()
 {
-    // The stage change holds the clock itself; the player may pause once the next board stands.
-    if (IsStageChanging())
+    // The stage change holds the clock itself; the player may pause once the next board stands. The
+    // menu on its way holds it already, and comes in a moment.
+    if (IsStageChanging() || IsMenuOpening())
         return;
     S41_Regular::Pause();
 }
@@ -129,45 +132,46 @@ void S44_Collapse::OnTimer(const GFX::TMyTime& time, int timerId)
 bool S44_Collapse::CheckStageEnd()
 {
     TCollapsePlay& play = GetCollapsePlay();
-    if (IsStageChanging() || play.IsRunOver() || !play.IsStageGoalFull())
+    // Not inside frames that another handler runs: the stage ends once that handler has finished.
+    if (IsStageChanging() || play.IsRunOver() || !play.IsStageGoalFull() || IsHandlerRunning())
         return false;
-    GFX::TGameBase* host = GetScreenHost();
-    if (host != nullptr && host->GetNestingDepth() > 1)
-        return false;
-    uint32_t randomValue = 0;
-    std::optional<TCollapseRules::TStageEnd> plan;
-    {
-        // The last animations of the stage run frames, whose timer ticks must not end the stage again.
-        const GFX::TReentryGuard ending(m_endingStage);
-        DismissProfessor(false);
-        play.SetGameOver(true);
-        play.PauseClock();
-        if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
-            sound->FadeOutSample("ticktock.ogg", 10);
-        TBoardView(GetBoard()).WaitForFieldAnimations();
-        randomValue = uint32_t(DrawRandomNumber());
-        plan = TCollapseRules::PlanStageEnd(IsBonus(), play.GetStage(), GetBoard().GetHeight(), GetBoard().GetWidth(),
-                                            randomValue);
-        if (!plan->runWon) {
-            // The stage's words over the board while the old board sweeps away and the next, larger
-            // one comes in: "Stage N Completed" with the extra time counting down, then "Stage N+1".
-            // The frames drive it; a caller outside the frame loop sees it through to its end.
-            m_stageChange = std::make_unique<TStageChangeSequence>(*this, *plan, randomValue);
-            m_stageChange->Start();
-        }
-    }
-    if (plan->runWon) {
+    DismissProfessor(false);
+    play.SetGameOver(true);
+    play.PauseClock();
+    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
+        sound->FadeOutSample("ticktock.ogg", 10);
+    // The stage's last animations play out first, on the frames.
+    TBoard& board = GetBoard();
+    m_stageEnding.Clear();
+    m_stageEnding.WaitWhile([&board] { return TBoardView(board).HasRunningFieldAnimations(); }, kLastAnimationsMs)
+        .Do([this] { FinishStage(); });
+    m_stageEnding.Start();
+    // Without a host no frames come: the stage ends at once.
+    if (GetScreenHost() == nullptr)
+        m_stageEnding.RunToEnd();
+    return true;
+}
+
+void S44_Collapse::FinishStage()
+{
+    TCollapsePlay& play = GetCollapsePlay();
+    const auto randomValue = uint32_t(DrawRandomNumber());
+    const TCollapseRules::TStageEnd plan = TCollapseRules::PlanStageEnd(
+        IsBonus(), play.GetStage(), GetBoard().GetHeight(), GetBoard().GetWidth(), randomValue);
+    if (plan.runWon) {
         play.EndStage(randomValue);
         ShowEndTallies(GetWinText());
-        return true;
+        return;
     }
-    TOutsideFrameLoop::SeeThrough(
-        host, [this] { AdvanceStageChange(); }, [this] { return IsStageChanging(); },
-        [this] {
-            m_stageChange->RunToEnd();
-            FinishStageChange();
-        });
-    return true;
+    // The stage's words over the board while the old board sweeps away and the next, larger one comes
+    // in: "Stage N Completed" with the extra time counting down, then "Stage N+1". The frames drive it.
+    m_stageChange = std::make_unique<TStageChangeSequence>(*this, plan, randomValue);
+    m_stageChange->Start();
+    // Without a host no frames come: the next stage begins at once.
+    if (GetScreenHost() == nullptr) {
+        m_stageChange->RunToEnd();
+        FinishStageChange();
+    }
 }
 
 GFX::TBlitter* S44_Collapse::ShowStageBanner()
@@ -181,6 +185,9 @@ GFX::TBlitter* S44_Collapse::ShowStageBanner()
     if (TTempleIndex* temples = TempleIndex())
         try {
             templeName = temples->GetTempleName(temple);
+        } catch (const TGeneralException&) {
+            // A temple index without this temple: the banner shows its words alone.
+            templeName.clear();
         } catch (const std::exception&) {
             templeName.clear();
         }
@@ -207,9 +214,7 @@ void S44_Collapse::CreateBoard()
 {
     if (!GetCollapsePlay().HasBoard())
         return;
-    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(Find("jewels"));
-    if (parent == nullptr)
-        parent = GetScreen();
+    GFX::TCompositeBlitter* parent = BoardLayer();
     if (parent == nullptr)
         return;
     EnsureBoardLooks();
@@ -234,26 +239,52 @@ std::shared_ptr<GFX::TModalSimpleMenuState> S44_Collapse::MakeGameMenu() const
 
 void S44_Collapse::OpenGameMenu()
 {
-    GFX::TGameBase* host = GetScreenHost();
-    if ((host != nullptr && host->GetNestingDepth() != 1) || GetManager() == nullptr || IsStageChanging() ||
-        m_boardAwayForMenu || GetCollapsePlay().IsRunOver())
+    if (GetManager() == nullptr || IsStageChanging() || IsMenuOpening() || m_boardAwayForMenu ||
+        GetCollapsePlay().IsRunOver())
         return;
+    // The professor leaving gives the board back to play: the menu takes it from him.
+    const bool professorUp = IsProfessorUp();
+    if (professorUp)
+        DismissProfessor(false);
     TCollapsePlay& play = GetCollapsePlay();
     play.PauseClock();
     play.SetGameOver(true);
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
         sound->FadeOutSample("ticktock.ogg", 10);
-    if (IsProfessorUp())
-        DismissProfessor(true);
-    if (TGemCounter* counter = GetGemCounter())
-        counter->FlyUp(1100, false, true);
     TBoard& board = GetBoard();
-    TBoardView(board).ChangeFieldStatesAnimated(10 + int32_t(uint32_t(DrawRandomNumber()) % 6), GFX::TMyTime::Now(),
-                                                -1);
-    TBoardView(board).HideHintsStepwise();
-    TBoardView(board).WaitForFieldAnimations();
-    if (host != nullptr)
-        host->DoFrame(false, true, false);
+    const auto fieldsBusy = [&board] { return TBoardView(board).HasRunningFieldAnimations(); };
+    m_menuOpening.Clear();
+    if (professorUp)
+        m_menuOpening.Wait(TGameMenuPresenter::kProfessorLeavingMs);
+    m_menuOpening
+        .Do([this] {
+            if (TGemCounter* counter = GetGemCounter())
+                counter->FlyUp(TGameMenuPresenter::kGemsFlyUpMs, false, false);
+        })
+        .Wait(TGameMenuPresenter::kGemsFlyUpMs)
+        .Do([&board] {
+            const int32_t cover = TGameMenuPresenter::kFirstCoverAnimation +
+                                  int32_t(uint32_t(DrawRandomNumber()) % TGameMenuPresenter::kCoverAnimationKinds);
+            TBoardView(board).ChangeFieldStatesAnimated(cover, GFX::TMyTime::Now(), -1);
+        });
+    const int32_t delay = board.GetHintRevealDelay();
+    for (int32_t step = 0; step < TBoardView(board).CountHintSteps(); ++step)
+        m_menuOpening.Do([&board, step] { TBoardView(board).HideHintsOfStep(step); }).Wait(delay);
+    m_menuOpening
+        .WaitWhile(fieldsBusy, TGameMenuPresenter::kWaitLimitMs)
+        // A frame of its own first, which clears away what the sweep has done with.
+        .Wait(1)
+        .Do([this] { ShowGameMenu(); });
+    m_menuOpening.Start();
+    // Without a host no frames come: the menu opens at once.
+    if (GetScreenHost() == nullptr)
+        m_menuOpening.RunToEnd();
+}
+
+void S44_Collapse::ShowGameMenu()
+{
+    if (GetManager() == nullptr)
+        return;
     m_boardAwayForMenu = true;
     std::shared_ptr<GFX::TModalSimpleMenuState> menu = MakeGameMenu();
     menu->ConnectResultListener(
@@ -359,9 +390,9 @@ void S44_Collapse::ShowEndTallies(const std::string& text)
     m_tallied = true;
     TCollapsePlay& play = GetCollapsePlay();
     if (m_bonus) {
-        const int32_t bonus = TEndTallies::BonusTimeBonus(end->won, play.GetProgress().secondsLeft,
-                                                          GetBoard().GetSettings().TotalTime, end->levelScore);
-        m_finalScore = TEndTallies::BonusFinalScore(end->levelScore, bonus);
+        const int32_t bonus = BonusTimeBonus(end->won, play.GetProgress().secondsLeft,
+                                             GetBoard().GetSettings().TotalTime, end->levelScore);
+        m_finalScore = BonusFinalScore(end->levelScore, bonus);
         // The score is the player's before the tallies show it: leaving them early loses nothing.
         if (TProfileState* profile = PlayerProfile()) {
             TEndTallies::AddToTotalScore(*profile, m_finalScore);
@@ -369,7 +400,7 @@ void S44_Collapse::ShowEndTallies(const std::string& text)
                 progress->SaveProfiles();
         }
     } else {
-        m_finalScore = TEndTallies::ArcadeFinalScore(end->levelScore, end->stage);
+        m_finalScore = ArcadeFinalScore(end->levelScore, end->stage);
     }
     m_endText = text;
     TGameProgress* progress = GetProgress();
@@ -392,7 +423,7 @@ bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
     // From here on only the tallies' buttons speak to the run.
     DisconnectAll(false);
     if (play.GetProgress().secondsLeft <= play.GetTimeWarningSeconds()) {
-        if (GFX::TBlitter* clock = Find("timelcd"))
+        if (GFX::TBlitter* clock = GetScreenElements().time)
             clock->SetAlpha(1.0f);
         if (sound != nullptr)
             sound->FadeOutSample("ticktock.ogg", 10);
@@ -416,7 +447,6 @@ bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
     if (!m_tallyOverlay)
         return false;
     m_endTallies = std::make_unique<TEndTallies>(*m_tallyOverlay, musicPeriod);
-    GFX::TGameBase* host = GetScreenHost();
     if (!m_bonus) {
         m_endTallies->StartArcade(levelScore, play.GetStage());
     } else {
@@ -432,10 +462,9 @@ bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
         m_endTallies->StartBonus(levelScore, m_finalScore - levelScore, highScore,
                                  profile != nullptr && profile->rank >= 0, -int32_t(120.0f * GetScreenScale()));
     }
-    // A caller outside the frame loop sees the tallies through; its frames take the player's clicks.
-    TOutsideFrameLoop::SeeThrough(
-        host, [this] { m_endTallies->Advance(); }, [this] { return m_endTallies->IsRunning(); },
-        [this] { m_endTallies->RunToEnd(); }, true);
+    // Without a host no frames come: the tallies count to their end at once.
+    if (GetScreenHost() == nullptr)
+        m_endTallies->RunToEnd();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "game/model/HighScore.h"
 #include "game/play/rules/CollapsePlay.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/screens/TimedSteps.h"
 
 namespace GFX {
 class TModalSimpleMenuState;
@@ -27,6 +28,8 @@ class S44_Collapse : public S41_Regular
 
 public:
     static constexpr int32_t kCollapseTimer = 3;
+    // The longest the stage's last animations are waited for.
+    static constexpr int32_t kLastAnimationsMs = 2000;
     // The stage change's words on the screen: "Stage N Completed" with the extra time, then "Stage N+1".
     static constexpr const char* kStageTextsTag = "stagechange";
     static constexpr const char* kNextStageTag = "nextstage";
@@ -51,9 +54,12 @@ public:
     int32_t GetBoardKind() const override { return 1; }
     void ShowGameOver(const std::string& text) override;
     void SaveSuspendedGame() override;
-    // The collapse menu (the bonus level's in the bonus run): the gems count out and the board
-    // sweeps away first, so the menu never shows a board the player could study at leisure.
+    // The collapse menu (the bonus level's in the bonus run): the professor leaves, the gems count
+    // out and the board sweeps away with its hints first, each step on the frames, the clock standing
+    // meanwhile, so the menu never shows a board the player could study at leisure.
     void OpenGameMenu() override;
+    // Whether the menu is on its way.
+    bool IsMenuOpening() const { return m_menuOpening.IsRunning(); }
     // Back to play: the board and the stage's gems return.
     void OnGameMenuResult(const std::string& result, bool& resume) override;
     // The run's opening banner: the temple and "Bonus Level" (arcade) or "Bonus Stage" (bonus run).
@@ -89,6 +95,9 @@ protected:
 
 private:
     void AdvanceStageChange();
+    void ShowGameMenu();
+    // Once the stage's last animations have played: the change to the next stage, or the run's end.
+    void FinishStage();
     // The run goes on on the next board, or ends when none could be made.
     void FinishStageChange();
     // Counts the run's end on the game screen; false when there is no screen to count on.
@@ -97,8 +106,9 @@ private:
     std::unique_ptr<TEndTallyOverlay> m_tallyOverlay;
     std::unique_ptr<TEndTallies> m_endTallies;
     std::unique_ptr<TStageChangeSequence> m_stageChange;
-    // From the full goal until the change (or the run's end) has begun.
-    bool m_endingStage = false;
+    TTimedSteps m_menuOpening;
+    // From the full goal until the change (or the run's end) has begun: the stage's last animations.
+    TTimedSteps m_stageEnding;
     bool m_leftTallies = false;
 
     bool m_bonus;

@@ -8,6 +8,7 @@
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
+#include "engine/foundation/LogFile.h"
 #include "engine/foundation/ReentryGuard.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -46,8 +47,10 @@ void TStageChangeSequence::Start()
             m_extra = new GFX::TLCDBlitter(m_plan.extraSeconds, GFX::TLCDDisplayMode::NecessaryOnly, 1, "bigrio",
                                            m_texts, 1, at(580, 334), GFX::THotspot::LeftMiddle);
             new GFX::TFontBlitter(m_next, 1, "bigrio", m_plan.nextStageText, at(433, 200), GFX::THotspot::TopMiddle);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // Without the font the stage still changes; only its words are missing.
+            if (TMainLogFile* log = TMainLogFile::GetSingleton())
+                log->WriteLine(std::string("The stage change shows no words: ") + error.what());
         }
         // The next stage's name waits unseen until the completed stage's words have gone.
         m_next->Hide(0);
@@ -143,11 +146,12 @@ bool TStageChangeSequence::SweepAway(bool waitForSweep)
         m_step = TStep::Finished;
         return true;
     }
+    int32_t countOut = 0;
     if (TGemCounter* counter = m_screen.GetGemCounter())
-        counter->FlyUp(1100, false, true);
+        countOut = counter->FlyUp(1100, false, true);
     m_step = TStep::NextStageName;
     m_clock.Restart();
-    m_clock.WaitFor(800);
+    m_clock.WaitFor(countOut + 800);
     return true;
 }
 
@@ -166,8 +170,7 @@ void TStageChangeSequence::PlaceNewBoard()
     TBoard& board = m_screen.GetBoard();
     if (m_next != nullptr)
         m_next->FadeOutDelayed(200, 0);
-    if (auto* dimensions = dynamic_cast<GFX::TFontBlitter*>(m_screen.Find("leveldimensions")))
-        dimensions->SetText(THudCounters::BoardSizeText(board.GetWidth(), board.GetHeight()));
+    m_screen.GetHud().ShowBoardSize(board.GetWidth(), board.GetHeight());
     // From the stage of small fields on, the tiles are painted once more at their smaller size;
     // nothing under the board's element may still draw from the larger pictures.
     if (m_plan.switchToSmallFields) {
@@ -177,10 +180,7 @@ void TStageChangeSequence::PlaceNewBoard()
     }
     m_screen.CreateGemCounter();
     board.SetFieldsDisplayMode(kDisplayPlay);
-    GFX::TCompositeBlitter* parent = dynamic_cast<GFX::TCompositeBlitter*>(m_screen.Find("jewels"));
-    if (parent == nullptr)
-        parent = m_screen.GetScreen();
-    if (parent != nullptr)
+    if (GFX::TCompositeBlitter* parent = m_screen.BoardLayer())
         TBoardView(board).ShowOnScreen(
             m_screen.GetBoardArea(), parent, m_plan.boardStyle - 10,
             {.colourSet = m_screen.GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});

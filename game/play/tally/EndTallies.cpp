@@ -1,45 +1,17 @@
 #include "game/play/tally/EndTallies.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/foundation/Translation.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/ProfileState.h"
+#include "game/play/rules/RunScores.h"
 
 namespace NoNo {
 
 TEndTallies::TEndTallies(ITallyStage& stage, int32_t musicPeriod)
     : m_stage(stage), m_musicPeriod(musicPeriod > 0 ? musicPeriod : kDefaultMusicPeriod)
 {
-}
-
-namespace {
-
-int32_t Saturated(int64_t score)
-{
-    return int32_t(
-        std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-} // namespace
-
-int32_t TEndTallies::ArcadeFinalScore(int32_t levelScore, int32_t stage)
-{
-    return Saturated(int64_t(levelScore) * stage);
-}
-
-int32_t TEndTallies::BonusFinalScore(int32_t levelScore, int32_t timeBonus)
-{
-    return Saturated(int64_t(levelScore) + timeBonus);
-}
-
-int32_t TEndTallies::BonusTimeBonus(bool cleared, int32_t secondsLeft, int32_t totalTime, int32_t levelScore)
-{
-    if (!cleared || totalTime <= 0 || secondsLeft <= 0)
-        return 0;
-    const auto bonus = int64_t(double(secondsLeft) / double(totalTime) * double(levelScore));
-    return int32_t(bonus - bonus % 5);
 }
 
 std::string TEndTallies::HighScoreText(const TProfileState& profile,

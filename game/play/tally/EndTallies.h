@@ -82,11 +82,6 @@ public:
     // musicPeriod: one sync pattern of the music, taken once at the start (480 without music).
     TEndTallies(ITallyStage& stage, int32_t musicPeriod);
 
-    // Both final scores stop at the largest 32-bit score rather than wrap round to a negative one.
-    static int32_t ArcadeFinalScore(int32_t levelScore, int32_t stage);
-    static int32_t BonusFinalScore(int32_t levelScore, int32_t timeBonus);
-    // Only a cleared bonus level earns a time bonus; a level without a total time earns none.
-    static int32_t BonusTimeBonus(bool cleared, int32_t secondsLeft, int32_t totalTime, int32_t levelScore);
     // The lines under the bonus level's final score. rankTitle gives the title of a rank number.
     static std::string HighScoreText(const TProfileState& profile,
                                      const std::function<std::string(int32_t)>& rankTitle);

@@ -6,6 +6,7 @@
 #include "engine/foundation/MyTime.h"
 #include "engine/host/GameBase.h"
 #include "engine/widgets/IconButtonBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/LevelSettings.h"
 #include "game/model/TempleIndex.h"
@@ -14,7 +15,6 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
-#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -68,9 +68,9 @@ void TLevelFinish::Start()
         .Do([this] { Tune(); })
         .Do([this] { GoOn(); });
     m_steps.Start();
-    TOutsideFrameLoop::SeeThrough(
-        GetScreenHost(), [this] { m_steps.Advance(); }, [this] { return m_steps.IsRunning(); },
-        [this] { m_steps.RunToEnd(); }, true);
+    // Without a host no frames come: the level goes on at once.
+    if (GetScreenHost() == nullptr)
+        m_steps.RunToEnd();
 }
 
 void TLevelFinish::Begin()
@@ -81,13 +81,13 @@ void TLevelFinish::Begin()
         profile->failedRegularLevels = 0;
     play.PauseClock();
     board.SetHoveredField(nullptr, false);
-    if (GFX::TBlitter* hint = m_screen.GetBlitter("hintbutton", false, true))
+    if (GFX::TBlitter* hint = m_screen.GetScreenElements().owlButton)
         hint->Hide(300);
     TSoundPlayer* sound = GetScreenHost() != nullptr ? GetScreenHost()->GetSoundPlayer() : nullptr;
     if (play.GetProgress().secondsLeft <= play.GetTimeWarningSeconds()) {
         if (sound != nullptr)
             sound->FadeOutSample("ticktock.ogg", 10);
-        if (GFX::TBlitter* time = m_screen.GetBlitter("timelcd", false, true))
+        if (GFX::TBlitter* time = m_screen.GetScreenElements().time)
             time->SetAlpha(1.0f);
     }
     m_screen.PlaySound("levelover.ogg");

@@ -42,7 +42,7 @@ public:
 
     explicit TLevelFinish(S41_Regular& screen) : m_screen(screen) {}
     // Begins the finish; the frames lead it on until the level goes on to its tallies (or back to
-    // the level editor). A caller outside the frame loop sees it through.
+    // the level editor).
     void Start();
     bool IsRunning() const { return m_steps.IsRunning(); }
     // The screen goes: nothing more happens.

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/play/tally/LevelTallies.h"
+#include "game/play/rules/LevelTallies.h"
 
 namespace NoNo {
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/ReentryGuard.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -158,7 +159,7 @@ void TLevelTallySequence::StartCount()
         row.lcd == std::string("glueleftlcd") && pots > 0)
         // The glue left is paid out pot by pot while its bonus counts.
         for (int32_t i = 0; i < pots; ++i)
-            if (GFX::TBlitter* pot = m_screen.Find("glue" + std::to_string(i)))
+            if (GFX::TBlitter* pot = m_screen.GetHud().GluePot(i))
                 TGluePotFade::Between(*pot, m_countTime * i / pots, m_countTime * (i + 1) / pots);
     if (m_screen.m_gemCounter && row.lcd == std::string("tilessolvedlcd"))
         // The found gems fly off while the tiles count.
@@ -194,6 +195,9 @@ void TLevelTallySequence::ShowRecordText()
             rankTitle = ranks->GetRank(player->rank)->title;
             if (player->rank + 1 < ranks->GetRankCount())
                 m_nextRankPoints = ranks->GetRank(player->rank + 1)->requiredPoints;
+        } catch (const TGeneralException&) {
+            // A rank index without the player's rank or the next: the record shows no rank to reach.
+            m_nextRankPoints = -1;
         } catch (const std::exception&) {
             m_nextRankPoints = -1;
         }

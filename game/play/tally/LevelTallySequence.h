@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/play/tally/LevelTallies.h"
+#include "game/play/rules/LevelTallies.h"
 #include "game/play/tally/LevelTallyRows.h"
 #include "game/play/tally/TallyRecordText.h"
 #include "game/play/tally/TempleProgressMeter.h"

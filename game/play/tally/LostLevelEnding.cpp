@@ -7,11 +7,12 @@
 #include "engine/host/GameBase.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
+#include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/SolutionReveal.h"
 #include "game/play/states/S41_Regular.h"
-#include "game/screens/OutsideFrameLoop.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -55,9 +56,9 @@ void TLostLevelEnding::FallAway()
 void TLostLevelEnding::Run()
 {
     m_steps.Start();
-    TOutsideFrameLoop::SeeThrough(
-        GetScreenHost(), [this] { m_steps.Advance(); }, [this] { return m_steps.IsRunning(); },
-        [this] { m_steps.RunToEnd(); });
+    // Without a host no frames come: the level is left at once.
+    if (GetScreenHost() == nullptr)
+        m_steps.RunToEnd();
 }
 
 std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(S41_Regular& screen)
@@ -66,9 +67,11 @@ std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(S41_Regular& sc
     TTimedSteps& steps = ending->m_steps;
     // Nothing the player does reaches the level any more.
     screen.DisconnectAll(false);
+    // The professor, up when the time ran out, leaves before the banner is taken down.
+    steps.WaitWhile([&screen] { return screen.IsProfessorLeaving(); }, 2 * TProfessorPresenter::kLeavingMs);
     ending->WaitForBoard();
     steps.Do([&screen] {
-        if (GFX::TBlitter* clock = screen.Find("timelcd"))
+        if (GFX::TBlitter* clock = screen.GetScreenElements().time)
             clock->SetAlpha(0.0f);
         if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
             sound->FadeOutSample("ticktock.ogg", 10);

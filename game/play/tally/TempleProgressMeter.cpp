@@ -6,6 +6,7 @@
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
+#include "engine/foundation/LogFile.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/DIBBlitter.h"
@@ -104,8 +105,10 @@ std::vector<GFX::TBlitter*> TTempleProgressMeter::LightGlows(GFX::TCompositeBlit
             // A faded glow would turn on for ever: it goes once its fade is over.
             glow->DisposeAfter(kGlowShineMilliseconds + kGlowFadeMilliseconds);
             glows.push_back(glow);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // A data set without the glow pictures loses only the glow.
+            if (TMainLogFile* log = TMainLogFile::GetSingleton())
+                log->WriteLine(std::string("The temple meter shows no glow ") + kind.image + ": " + error.what());
         }
     }
     return glows;

@@ -5,7 +5,6 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/Translation.h"
-#include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
@@ -61,6 +60,14 @@ public:
     void OnSolvedFieldClicked(TBoardField& field) override { m_tutorial.SolvedFieldClicked(field); }
     bool OnFieldMouseEvent(const TPointerEvent& event) override
     {
+        // Answered as the click it was once the screen stands, the press released with it.
+        if (m_tutorial.IsShowing()) {
+            m_tutorial.HoldInput([this, event] {
+                OnMouseDown(event);
+                OnMouseUp();
+            });
+            return false;
+        }
         // A note lies over the board: a click on it (its OK) is no move on the field below.
         if (m_tutorial.IsUnderNote(event.x, event.y))
             return false;
@@ -179,14 +186,31 @@ void S13_Tutorial_2_Interactive::OnTimer(const GFX::TMyTime& time, int timerId)
     S41_Regular::OnTimer(time, timerId);
 }
 
-int32_t S13_Tutorial_2_Interactive::NestingDepth() const
+void S13_Tutorial_2_Interactive::OnShown()
 {
-    const GFX::TGameBase* host = GetScreenHost();
-    return host != nullptr ? host->GetNestingDepth() : 1;
+    m_machine->Resume();
+    // In turn, each once the screen stands again: a "next" among them puts up its page first.
+    while (!m_heldInput.empty() && !IsShowing()) {
+        const std::function<void()> input = std::move(m_heldInput.front());
+        m_heldInput.pop_front();
+        input();
+    }
 }
 
 void S13_Tutorial_2_Interactive::OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag)
 {
+    if (IsShowing()) {
+        // A "next" turns the page it was clicked on, once that page stands; another click held with it,
+        // or one that reached the button as it faded from a task's page, would turn a page the player
+        // never read or skip a task the player never did.
+        const bool next = std::string(tag) == "next" || std::string(tag) == "nextbutton";
+        HoldInput([this, held = GFX::TUserInteractionEvent(event), tag, next, step = m_machine->GetStep()] {
+            if (next && (m_machine->GetStep() != step || !IsNextOffered()))
+                return;
+            OnCommand(held, tag);
+        });
+        return;
+    }
     const std::string command = tag;
     if (command == "mr_resume" || command == "mr_abort" || command == "mr_restart") {
         if (!m_menuOpen)
@@ -224,6 +248,12 @@ void S13_Tutorial_2_Interactive::OnCommand(const GFX::TUserInteractionEvent& eve
         return;
     }
     S41_Regular::OnCommand(event, tag);
+}
+
+bool S13_Tutorial_2_Interactive::IsNextOffered() const
+{
+    const GFX::TBlitter* next = m_elements.next;
+    return next != nullptr && next->IsVisible() && !next->IsObsolete();
 }
 
 void S13_Tutorial_2_Interactive::LockedBoardClicked()

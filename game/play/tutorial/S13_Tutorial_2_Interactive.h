@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "game/play/states/S41_Regular.h"
 #include "game/play/tutorial/TutorialFinish.h"
 #include "game/play/tutorial/TutorialScreenElements.h"
+#include "game/play/tutorial/TutorialShowing.h"
 #include "game/play/tutorial/TutorialStepMachine.h"
 
 namespace NoNo {
@@ -63,6 +66,12 @@ public:
 
     // ITutorialStage.
     void Perform(const TTutorialOp& op) override;
+    // While the screen shows something over time (a page's text, a line greying out, the menu fading
+    // away), the player's clicks wait and are answered in turn once it stands, as if they came then.
+    bool IsShowing() const override { return m_showing.IsRunning(); }
+    void HoldInput(std::function<void()> input) { m_heldInput.push_back(std::move(input)); }
+    // The page shows its next button (not hidden, nor fading away).
+    bool IsNextOffered() const;
 
     void BuildScreen() override;
     void ConnectCallbacks() override;
@@ -104,6 +113,7 @@ private:
     // The tutorial's menu: opened from the "menu" button, ended by its three buttons.
     bool OpenTutorialMenu();
     void ResumeFromMenu();
+    void CloseMenu();
     // To the main menu, or into the same tutorial from its start.
     void LeaveTutorial(bool restart);
     // The menu button shows whether its menu is open.
@@ -112,8 +122,9 @@ private:
     void ConnectWidgetsUnder(GFX::TCompositeBlitter& composite);
     // The notes whose fade is over leave the screen.
     void DropClosedHints();
-    int32_t NestingDepth() const;
-    // The task line greys out, or lights up, field by field.
+    // The screen has shown what it began: the step script goes on, then the held clicks are answered.
+    void OnShown();
+    // The task line greys out, or lights up, field by field (after what is shown already).
     void RippleLine(const std::shared_ptr<TBoardRow>& row, bool disabled);
 
     // One handler for each kind of operation of the step script (S13_Tutorial_2_Operations.cpp).
@@ -166,6 +177,9 @@ private:
     bool m_finishing = false;
     bool m_menuOpen = false;
     bool m_savedInputLock = true;
+    std::deque<std::function<void()>> m_heldInput;
+    // Last, so that it goes first: none of its steps outlives what they show.
+    TTutorialShowing m_showing{[this] { OnShown(); }};
 };
 
 } // namespace NoNo

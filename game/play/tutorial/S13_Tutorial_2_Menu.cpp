@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/audio/SoundPlayer.h"
-#include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
@@ -41,8 +40,8 @@ void S13_Tutorial_2_Interactive::OnSliderChanged(const TMyAnsiString& tag, int v
 
 bool S13_Tutorial_2_Interactive::OpenTutorialMenu()
 {
-    // Not inside a text animation or any other nested run of frames.
-    if (NestingDepth() != 1 || m_finishing)
+    // Not while a page is being put up: it would lock and unlock the board under the menu.
+    if (m_machine->IsStepRunning() || m_finishing)
         return false;
     GFX::TCompositeBlitter* screen = GetScreen();
     GFX::TScreenFactory* screens = GFX::TScreenFactory::GetSingleton();
@@ -73,11 +72,20 @@ bool S13_Tutorial_2_Interactive::OpenTutorialMenu()
 
 void S13_Tutorial_2_Interactive::ResumeFromMenu()
 {
+    // The tutorial stands still until its menu has faded away.
     if (GFX::TCompositeBlitter* menu = std::exchange(m_menu, nullptr)) {
         menu->Hide(kMenuFadeMs);
-        RunFrames(kMenuFadeMs, false);
-        menu->MarkObsolete();
+        m_showing.After(kMenuFadeMs, [this, menu] {
+            menu->MarkObsolete();
+            CloseMenu();
+        });
+        return;
     }
+    CloseMenu();
+}
+
+void S13_Tutorial_2_Interactive::CloseMenu()
+{
     m_menuOpen = false;
     ShowMenuButtonOpen(false);
     m_machine->ResumeFromMenu();

@@ -16,6 +16,7 @@
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
 #include "game/model/RowHint.h"
+#include "game/play/effects/ButtonHighlight.h"
 #include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
 #include "game/play/tutorial/TutorialScreenEffects.h"
 #include "game/screens/ScreenServices.h"
@@ -103,11 +104,11 @@ void S13_Tutorial_2_Interactive::ShowPage(const TTutorialOp& op)
     PlaySound("appear2.ogg");
     if (op.animation == Op::Replace) {
         // A new subject: the old page fades away before the new one is written.
-        RunFrames(kTextSweepMs, false);
-        manual->Hide(kTextFadeMs);
-        RunFrames(kTextFadeMs, false);
-        SetManualText(op.text);
-        manual->Show(kTextFadeMs);
+        m_showing.After(kTextSweepMs, [this] { ShowElement(m_elements.manual, false, kTextFadeMs); });
+        m_showing.After(kTextFadeMs, [this, text = op.text] {
+            SetManualText(text);
+            ShowElement(m_elements.manual, true, kTextFadeMs);
+        });
         return;
     }
     // The page goes on: the text grows below what is written, the time the sweep takes to get down.
@@ -115,8 +116,7 @@ void S13_Tutorial_2_Interactive::ShowPage(const TTutorialOp& op)
     const int32_t bottom = box.origin.y + box.height;
     const int32_t top = Scaled(150);
     const int32_t span = std::max(1, Scaled(620));
-    RunFrames(std::clamp((bottom - top) * 500 / span, 0, 500), false);
-    SetManualText(op.text);
+    m_showing.After(std::clamp((bottom - top) * 500 / span, 0, 500), [this, text = op.text] { SetManualText(text); });
 }
 
 void S13_Tutorial_2_Interactive::ShowElement(GFX::TBlitter* element, bool shown, int32_t milliseconds)
@@ -171,12 +171,14 @@ void S13_Tutorial_2_Interactive::SetTaskLine(const TTutorialOp& op)
 
 void S13_Tutorial_2_Interactive::RippleLine(const std::shared_ptr<TBoardRow>& row, bool disabled)
 {
+    constexpr int32_t kFieldMs = 41;
+    int32_t wait = 0;
     for (const std::shared_ptr<TBoardField>& field : row->GetFields()) {
-        field->SetDisabled(disabled);
-        RunFrames(41, false);
+        m_showing.After(wait, [field, disabled] { field->SetDisabled(disabled); });
+        wait = kFieldMs;
     }
-    // The line's hint goes and comes with its fields.
-    row->SetFieldsDisabled(nullptr, disabled);
+    // The line's hint goes and comes with its fields, once the last of them has had its time.
+    m_showing.After(wait, [row, disabled] { row->SetFieldsDisabled(nullptr, disabled); });
 }
 
 void S13_Tutorial_2_Interactive::MoveTaskTo(const TTutorialOp& op)
@@ -324,8 +326,7 @@ void S13_Tutorial_2_Interactive::HighlightElement(GFX::TBlitter* element, const 
         old->MarkObsolete();
     element->AdvanceTo(GFX::TMyTime::Now(), false);
     const GFX::TMyRect rect = element->GetCurrentRect();
-    TTutorialScreenEffects::HighlightButton(*screen, {rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2},
-                                            tag);
+    TButtonHighlight::Show(*screen, {rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2}, tag);
 }
 
 void S13_Tutorial_2_Interactive::HighlightNextButton()

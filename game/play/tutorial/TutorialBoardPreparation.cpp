@@ -37,7 +37,7 @@ bool TTutorialBoardPreparation::Step(GFX::TCompositeBlitter& parent)
         const TBoardScriptLoad load = m_pending.front();
         m_pending.erase(m_pending.begin());
         GFX::WriteMainLogLine("Tutorial board prepared ahead: " + load.script);
-        m_board->GetLooks()->LoadBoardScript(load.script, load.scale);
+        TBoardView(*m_board).LoadBoardScript(load.script, load.scale);
     }
     m_done = m_pending.empty();
     return !m_done;

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/Rect.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
-#include "engine/resources/DynamicBlitAnimator.h"
-#include "engine/widgets/OneUseDIBBlitter.h"
 #include "game/boardview/HintHighlightBlitter.h"
 #include "game/boardview/LineHighlight.h"
 #include "game/model/Board.h"
@@ -78,20 +75,6 @@ int32_t TTutorialScreenEffects::ShowLineContent(TBoardRow& line, bool reveal)
         ++changed;
     }
     return changed;
-}
-
-GFX::TBlitter* TTutorialScreenEffects::HighlightButton(GFX::TCompositeBlitter& parent, const GFX::TMyPoint& centre,
-                                                       const std::string& tag)
-{
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    auto rounds = std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kButtonHighlightMs),
-                                                       GFX::TEaseInOutTIF::kEaseOut, GFX::RepeatMode::RepeatAscending,
-                                                       kButtonHighlightRepeats);
-    auto* ring =
-        new GFX::TOneUseDIBBlitter(&parent, kButtonHighlightDepth, std::make_unique<GFX::TStandingMotor>(centre),
-                                   std::make_unique<GFX::TDynamicBlitAnimator>("buttonhighlight", std::move(rounds)));
-    ring->SetTag(tag);
-    return ring;
 }
 
 } // namespace NoNo

@@ -1,7 +1,11 @@
 #include "game/play/tutorial/TutorialStepMachine.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 
+#include "engine/foundation/ReentryGuard.h"
 #include "engine/foundation/StringUtils.h"
 #include "game/model/Board.h"
 #include "game/play/tutorial/TutorialFinish.h"
@@ -222,16 +226,51 @@ void TTutorialStepMachine::Entered()
     if (m_kind != TTutorialKind::TwoPart)
         return;
     // The first page of the second part ends once its board is on screen.
+    std::vector<TTutorialOp> ops;
     if (m_step == 12)
-        for (const TTutorialOp& op : Ops(TTutorialPages::SecondPartOnScreen()))
-            Do(op);
-    Do(Make(Op::ShowNext));
+        ops = Ops(TTutorialPages::SecondPartOnScreen());
+    ops.push_back(Make(Op::ShowNext));
+    Queue(ops);
+}
+
+void TTutorialStepMachine::Queue(const std::vector<TTutorialOp>& ops)
+{
+    for (const TTutorialOp& op : ops)
+        m_queued.emplace_back([this, op] { Execute(op); });
+    RunQueued();
+}
+
+void TTutorialStepMachine::RunQueued()
+{
+    // An operation may run frames of the board's own; the screen's call to go on waits for this loop.
+    const GFX::TReentryGuard guard(m_runningQueued);
+    if (!guard.Entered())
+        return;
+    while (!m_queued.empty() && !m_stage.IsShowing()) {
+        const std::function<void()> next = std::move(m_queued.front());
+        m_queued.pop_front();
+        // What it queues in turn (a step's page) comes before what waited behind it, as in a call:
+        // a step run late must not let the operations queued after it overtake its page.
+        std::deque<std::function<void()>> behind = std::exchange(m_queued, {});
+        next();
+        std::move(behind.begin(), behind.end(), std::back_inserter(m_queued));
+    }
+}
+
+void TTutorialStepMachine::Resume()
+{
+    RunQueued();
 }
 
 void TTutorialStepMachine::RunStep(bool advance)
 {
     if (m_finished)
         return;
+    // The screen is still showing what came before: the step follows it.
+    if (!m_queued.empty()) {
+        m_queued.emplace_back([this, advance] { RunStep(advance); });
+        return;
+    }
     Do(Make(Op::Lock));
     m_stepRunning = true;
     if (advance)
@@ -245,7 +284,13 @@ void TTutorialStepMachine::RunStep(bool advance)
         return;
     }
     for (const TTutorialOp& op : Page(m_step))
-        Execute(op);
+        m_queued.emplace_back([this, op] { Execute(op); });
+    m_queued.emplace_back([this] { EndStep(); });
+    RunQueued();
+}
+
+void TTutorialStepMachine::EndStep()
+{
     Op label = Make(Op::SetStepLabel);
     label.text = "step: " + IntToString(m_step);
     Do(label);

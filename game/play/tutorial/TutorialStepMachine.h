@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@ class ITutorialStage
 public:
     virtual ~ITutorialStage() = default;
     virtual void Perform(const TTutorialOp& op) = 0;
+    // Whether the screen is still showing what an operation began (a text sweeping in): the script
+    // waits for it and goes on when the screen calls Resume.
+    virtual bool IsShowing() const { return false; }
 };
 
 // The step script of a tutorial and its rules: which page a step shows, how the script advances,
@@ -71,6 +76,8 @@ public:
 
     void RunStep(bool advance);
     void CheckTaskDone();
+    // The screen has shown what it began: the page goes on.
+    void Resume();
 
     int32_t GetStep() const { return m_step; }
     int32_t GetTaskKind() const { return m_taskKind; }
@@ -78,6 +85,8 @@ public:
     bool IsLocked() const { return m_locked; }
     bool IsMistakeMade() const { return m_mistakeMade; }
     bool IsFinished() const { return m_finished; }
+    // A page is being put up: from "next" (or the task done) until its last operation has been shown.
+    bool IsStepRunning() const { return m_stepRunning; }
     bool IsPopupOpen() const { return m_popupOpen; }
     const std::string& GetText() const { return m_text; }
     TTutorialKind GetKind() const { return m_kind; }
@@ -89,6 +98,10 @@ private:
     TTutorialOp ToOp(const TPageEntry& entry) const;
     void Execute(const TTutorialOp& op);
     void Do(const TTutorialOp& op) { Execute(op); }
+    // The operations in turn, each once the screen has shown the one before.
+    void Queue(const std::vector<TTutorialOp>& ops);
+    void RunQueued();
+    void EndStep();
     void Finish();
     void Demonstrate();
     void AnswerMistake(TBoardField& field, const std::optional<TTutorialMistakes::TAnswer>& answer);
@@ -112,6 +125,9 @@ private:
     bool m_mistakeMade = false;
     bool m_popupOpen = false;
     bool m_finished = false;
+    bool m_runningQueued = false;
+    // What is still to come of the page (and of the end of the step) while the screen shows.
+    std::deque<std::function<void()>> m_queued;
     std::string m_text;
 };
 

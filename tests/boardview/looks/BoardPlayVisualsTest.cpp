@@ -5,18 +5,34 @@
 #include <utility>
 #include <vector>
 
+#include "engine/foundation/MyTime.h"
 #include "game/boardview/BoardView.h"
+#include "game/boardview/BoardViewLooks.h"
 #include "game/model/Board.h"
-#include "game/model/BoardLooks.h"
 
 namespace NoNo {
 namespace {
 
-// Records the frames the board asks for and the effects it starts.
-class TCountingLooks : public TBoardLooks
+void AdvanceFrameClock(int32_t milliseconds)
+{
+    const auto now = uint32_t(GFX::GetFrameClockSeconds()) * 1000u + uint32_t(GFX::GetFrameClockMilliseconds());
+    GFX::SetFrameClockFromTicks(now + uint32_t(milliseconds));
+}
+
+// Records the frames the board's playback runs (each moving the frame clock on by its length) and the
+// effects it starts.
+class TCountingLooks : public TBoardViewLooks
 {
 public:
-    void RunFramesFor(int32_t milliseconds) override { calls.push_back("frames " + std::to_string(milliseconds)); }
+    TCountingLooks()
+    {
+        TBoardFrames frames;
+        frames.runFor = [this](int32_t milliseconds) {
+            calls.push_back("frames " + std::to_string(milliseconds));
+            AdvanceFrameClock(milliseconds);
+        };
+        Playback().SetFrames(std::move(frames));
+    }
     void BreakTile(TBoardField& field) override { calls.push_back("break " + Where(field)); }
     void AnimateUncoverGem(TBoardField& field, const GFX::TMyTime&, std::unique_ptr<GFX::TTIFEventListenerStruct>,
                            uint32_t) override
@@ -103,7 +119,7 @@ TEST_F(BoardPlayVisuals, FocusOnAColumnDisablesTheOthers)
 }
 
 // Records the scales the board builds its scripts at.
-class TScriptLooks : public TBoardLooks
+class TScriptLooks : public TBoardViewLooks
 {
 public:
     float LoadBoardScript(const std::string& script, float scale) override

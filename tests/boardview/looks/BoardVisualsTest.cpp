@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -643,6 +644,47 @@ TEST_F(BoardVisuals, ATileFollowsItsFieldThroughACollapseAndGoesWithIt)
     board.GetField(2, 0) = std::make_shared<TBoardField>();
     board.RebuildLines();
     EXPECT_TRUE(last->IsObsolete());
+}
+
+// The rules report a collapse at once; the board's playback shows it on the host's frames: the
+// line's gems break 50 ms apart, and its tiles go only after the last one broke.
+TEST_F(BoardVisuals, ACollapsingLinesGemsBreakOneAfterAnotherOnTheFrames)
+{
+    std::function<void()> frame;
+    TBoardHost host;
+    host.connectFrames = [&frame](GFX::TTrackableListener&, std::function<void()> advance) {
+        frame = std::move(advance);
+    };
+    visuals->SetHost(std::move(host));
+    board.GetPalette() = {3, 9};
+    for (int32_t x = 0; x < 3; ++x)
+        board.GetField(x, 1)->SetState(1);
+    const std::shared_ptr<TBoardField> removed = board.GetField(0, 1);
+    const auto shatters = [this] {
+        return std::count_if(sounds.begin(), sounds.end(),
+                             [](const std::string& s) { return s.rfind("rock", 0) == 0; });
+    };
+    sounds.clear();
+
+    board.CollapseLine(1, true);
+    EXPECT_NE(board.GetField(0, 1), removed) << "the rules are done at once";
+    EXPECT_EQ(shatters(), 1) << "the first gem breaks at once";
+    EXPECT_NE(Sprite(*removed).GetBlitter(), nullptr) << "the line's tiles wait for their gems";
+    ASSERT_TRUE(frame);
+    struct Step
+    {
+        int32_t ms;
+        std::ptrdiff_t shatters;
+        bool tilesGone;
+    };
+    const Step steps[] = {{49, 1, false}, {50, 2, false}, {100, 3, false}, {150, 3, true}};
+    for (const Step& step : steps) {
+        GFX::SetFrameClockFromTicks(kStartTicks + uint32_t(step.ms));
+        frame();
+        EXPECT_EQ(shatters(), step.shatters) << step.ms;
+        EXPECT_EQ(Sprite(*removed).GetBlitter() == nullptr, step.tilesGone) << step.ms;
+    }
+    EXPECT_FALSE(TBoardView(board).IsPlaying());
 }
 
 // The rules report a change of look; the looks show it on the tile of a shown field.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/model/ProfileState.h"
+#include "game/play/rules/RunScores.h"
 #include "game/play/tally/EndTallies.h"
 
 using namespace NoNo;
@@ -69,7 +70,7 @@ TEST(EndTalliesTest, ALostArcadeRunInStageThreeCountsTheMultiplierUp)
     // Pause, level row pause, step time, stage row pause, three stage steps, closing pause.
     EXPECT_EQ(stage.waits, (std::vector<int32_t>{480, 480, 1440, 480, 240, 240, 240, 480}));
     EXPECT_EQ(tallies.GetPhase(), TEndTallies::kFinished);
-    EXPECT_EQ(TEndTallies::ArcadeFinalScore(1200, 3), 3600);
+    EXPECT_EQ(ArcadeFinalScore(1200, 3), 3600);
 }
 
 TEST(EndTalliesTest, OneClickHurriesEveryLaterWaitAndASecondLeaves)
@@ -105,10 +106,10 @@ TEST(EndTalliesTest, OneClickHurriesEveryLaterWaitAndASecondLeaves)
 TEST(EndTalliesTest, AFinalScoreStopsAtTheLargestScoreInsteadOfTurningNegative)
 {
     constexpr int32_t kLargest = 2147483647;
-    EXPECT_EQ(TEndTallies::ArcadeFinalScore(300000000, 11), kLargest);
-    EXPECT_EQ(TEndTallies::ArcadeFinalScore(1200, 3), 3600);
-    EXPECT_EQ(TEndTallies::BonusFinalScore(kLargest - 10, 495), kLargest);
-    EXPECT_EQ(TEndTallies::BonusFinalScore(1333, 495), 1828);
+    EXPECT_EQ(ArcadeFinalScore(300000000, 11), kLargest);
+    EXPECT_EQ(ArcadeFinalScore(1200, 3), 3600);
+    EXPECT_EQ(BonusFinalScore(kLargest - 10, 495), kLargest);
+    EXPECT_EQ(BonusFinalScore(1333, 495), 1828);
 }
 
 TEST(EndTalliesTest, ALevelScoreOfZeroPlaysNoCountSound)
@@ -134,7 +135,7 @@ TEST(EndTalliesTest, TheBonusLevelsTimeBonus)
         {true, 120, 120, 1000, 1000},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TEndTallies::BonusTimeBonus(c.cleared, c.secondsLeft, c.totalTime, c.levelScore), c.bonus)
+        EXPECT_EQ(BonusTimeBonus(c.cleared, c.secondsLeft, c.totalTime, c.levelScore), c.bonus)
             << c.secondsLeft << "/" << c.totalTime;
 }
 

@@ -192,4 +192,49 @@ TEST(TutorialWalkTest, SkipFinishesThePartThatIsRunning)
     }
 }
 
+// A screen that shows every replaced page over time, until the test says it stands.
+class ShowingStage : public modetest::TutorialStage
+{
+public:
+    using TutorialStage::TutorialStage;
+    bool IsShowing() const override { return showing; }
+    void Stand()
+    {
+        while (showing) {
+            showing = false;
+            machine->Resume();
+        }
+    }
+    bool showing = false;
+};
+
+TEST(TutorialWalkTest, AStartThatComesWhileAPageIsShownRunsItsStepBeforeTheNextButtonComes)
+{
+    // The player clicked "next" twice before the screen had fully come in; its start comes during page 5.
+    ShowingStage stage("tutorial3");
+    stage.onPerform = [&](const Op& op) {
+        if (op.kind == Op::SetText && op.animation == Op::Replace)
+            stage.showing = true;
+    };
+    stage.machine =
+        std::make_unique<TTutorialStepMachine>(TTutorialKind::TwoPart, stage, stage.board, 1, false, stage.counters);
+    stage.machine->OnNext();
+    stage.Stand();
+    stage.machine->OnNext();
+    ASSERT_TRUE(stage.showing);
+    stage.machine->Start();
+    stage.machine->Entered();
+    stage.Stand();
+
+    // As when the start ran at once: page 5 again, then the button that ends the first page.
+    EXPECT_EQ(stage.steps, (std::vector<int32_t>{4, 5, 5}));
+    ASSERT_FALSE(stage.ops.empty());
+    const Op* lastNext = nullptr;
+    for (const Op& op : stage.ops)
+        if (op.kind == Op::ShowNext || op.kind == Op::HideNext)
+            lastNext = &op;
+    ASSERT_NE(lastNext, nullptr);
+    EXPECT_EQ(lastNext->kind, Op::ShowNext);
+}
+
 } // namespace

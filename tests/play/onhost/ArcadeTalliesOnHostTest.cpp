@@ -38,6 +38,7 @@
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/PlayOnHostSupport.h"
 #include "tests/play/rules/PlayTestSupport.h"
+#include "tests/support/FramesWhile.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace NoNo {
@@ -146,6 +147,19 @@ protected:
         ASSERT_TRUE(play.IsStageGoalFull());
     }
 
+    // The run's end or the stage's, started from outside the frame loop, seen through on the frames;
+    // they take the player's clicks, as the tallies' buttons need.
+    void SeeThrough(NoNo::S44_Collapse& state)
+    {
+        testsupport::RunFramesWhile(
+            *host,
+            [&state] {
+                return state.IsStageChanging() ||
+                       (state.GetEndTallies() != nullptr && state.GetEndTallies()->IsRunning());
+            },
+            true);
+    }
+
     // The state the run left for, once the switch is made.
     std::shared_ptr<TAbstractState> Left()
     {
@@ -171,6 +185,7 @@ TEST_F(ArcadeTalliesOnHostTest, ALostArcadeRunCountsItsStagesAndLeavesForTheHigh
     play.GetProgress().score = 12000;
     play.OnTimeUp();
     ASSERT_TRUE(state.CheckRunEnd());
+    SeeThrough(state);
 
     // The tallies have run through; the overlay stays with every row counted.
     ASSERT_NE(state.GetEndTallies(), nullptr);
@@ -225,6 +240,7 @@ TEST_F(ArcadeTalliesOnHostTest, AClickHurriesTheTalliesAndTheNextLeavesThem)
     };
     const uint32_t start = menutest::GetFakeTicks();
     ASSERT_TRUE(state.CheckRunEnd());
+    SeeThrough(state);
     onFrame = nullptr;
 
     EXPECT_EQ(clicks, 2);
@@ -251,6 +267,7 @@ TEST_F(ArcadeTalliesOnHostTest, AClearedBonusLevelCountsItsTimeBonusIntoTheTotal
     play.GetProgress().secondsLeft = 45;
     play.GetProgress().score = 1333;
     ASSERT_TRUE(state.CheckStageEnd());
+    SeeThrough(state);
 
     ASSERT_NE(state.GetEndTallies(), nullptr);
     EXPECT_EQ(state.GetEndTallies()->GetPhase(), NoNo::TEndTallies::kFinished);
@@ -296,6 +313,8 @@ protected:
         };
         host->RunFramesFor(100, false);
         onFrame = nullptr;
+        // The board sweeps away on the frames before the menu comes.
+        testsupport::RunFramesWhile(*host, [&state] { return state.IsMenuOpening(); });
         ApplySwitch();
         host->RunFramesFor(300, false);
         auto* menu = dynamic_cast<GFX::TModalMenuStateBase*>(main->GetSubStateManager().GetCurrentState().get());
@@ -355,6 +374,7 @@ TEST_F(ArcadeTalliesOnHostTest, PictureOfTheArcadeTallies)
     play.AddScore(1245, nullptr);
     play.OnTimeUp();
     ASSERT_TRUE(state.CheckRunEnd());
+    SeeThrough(state);
     host->RunFramesFor(1500, false);
     SaveScreenshot(*host->GetScreenSurface(),
                    "s62_arcadetallies-" + std::to_string(host->GetScreenSurface()->GetWidth()));
@@ -371,6 +391,7 @@ TEST_F(ArcadeTalliesOnHostTest, PictureOfTheBonusTallies)
     FillGoal(state);
     state.GetCollapsePlay().GetProgress().secondsLeft = 170;
     ASSERT_TRUE(state.CheckStageEnd());
+    SeeThrough(state);
     // The glows of the temple progress have faded, the last sparks of the sweeps are going.
     host->RunFramesFor(1600, false);
     SaveScreenshot(*host->GetScreenSurface(),

@@ -40,6 +40,9 @@
 namespace playscreentest {
 
 inline const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
+// Frames enough for the professor to stand once he rises, and to let go of the board once he leaves.
+inline constexpr int32_t kProfessorRisenMs = NoNo::TProfessorPresenter::kRiseMs + 100;
+inline constexpr int32_t kProfessorGoneMs = NoNo::TProfessorPresenter::kLeavingMs + 100;
 
 class TGameHostTest : public ::testing::Test
 {
@@ -111,6 +114,18 @@ protected:
     }
 
     void ApplySwitch() { host->ApplyPendingStateSwitch(host->GetStateManager()); }
+
+    // Frames (with the player's input when asked) until what follows the mishap under way (a sprung
+    // trap, a mended gem) has run; false when it has not within the limit.
+    bool RunFramesUntilMishapOver(NoNo::S41_Regular& play, bool pumpEvents = false, int32_t limitMs = 6000)
+    {
+        // Kept by the call too: it may run after a test that gave up on it.
+        auto over = std::make_shared<bool>(false);
+        play.AfterMishap([over] { *over = true; });
+        for (int32_t waited = 0; !*over && waited < limitMs; waited += 50)
+            host->RunFramesFor(50, pumpEvents);
+        return *over;
+    }
 
     // A key pressed on the host, as SDL delivers it.
     void Press(int32_t key)

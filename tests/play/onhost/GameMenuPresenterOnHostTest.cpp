@@ -29,6 +29,7 @@
 #include "game/play/states/GameMenuPresenter.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/S3_MainMenu.h"
@@ -37,6 +38,7 @@
 #include "game/screens/S75_MainGameMenu.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/HoldingScreen.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace {
@@ -427,28 +429,88 @@ TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToThe
 
 TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileAnotherHandlerRunsItsFrames)
 {
+    Player().currentLevel = kLevel;
+    Player().levelsSolved = kLevel;
+    Player().helpCounts.assign(16, 1);
+    std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard(kPicture);
+    board->GetSettings().TotalTime = 300;
+    auto screen = std::make_shared<playscreentest::THoldingScreen>(nullptr, std::move(board), false);
+    main = std::make_shared<NoNo::S40_GameMain>(screen);
+    screen->AttachOwner(main.get());
+    EnterOnHost(main);
+    NoNo::S41_Regular& play = *screen;
+    if (play.IsProfessorUp())
+        play.DismissProfessor(true);
+    host->RunFramesFor(500, false);
+    ASSERT_FALSE(play.GetPlay().IsGameOver());
+    // The clock's next second runs frames of its own; Escape and the menu button come in them.
+    bool asked = false;
+    screen->hold = [&] {
+        GFX::TTrackableListener watch;
+        host->ConnectFrameListener(&watch, [&] {
+            if (std::exchange(asked, true))
+                return;
+            ASSERT_TRUE(play.IsHandlerRunning());
+            Press(SDLK_ESCAPE);
+            play.OnCommand(GFX::TUserInteractionEvent{}, "menu");
+        });
+        host->RunFramesFor(500, false);
+    };
+    host->RunFramesFor(1500, false);
+    ASSERT_TRUE(asked);
+    host->RunFramesFor(1000, false);
+    EXPECT_EQ(OverTheBoard().get(), &play) << "no menu came";
+    EXPECT_FALSE(play.GetPlay().IsGameOver());
+    EXPECT_FALSE(play.GetPlay().IsClockPaused());
+    const int32_t before = SecondsLeft(play);
+    host->RunFramesFor(2000, false);
+    EXPECT_LT(SecondsLeft(play), before) << "the clock runs on";
+    // Outside those frames the same key opens the menu.
+    Press(SDLK_ESCAPE);
+    for (int32_t ms = 0; ms < 6000 && OverTheBoard().get() == &play; ms += 10) {
+        host->RunFramesFor(10, false);
+        ApplySwitch();
+    }
+    EXPECT_NE(OverTheBoard().get(), &play) << "the menu came";
+}
+
+TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileATrapGoesOff)
+{
     NoNo::S41_Regular& play = StartLevel();
     NoNo::TGameMenuPresenter presenter(play);
-    // A click on the trap: the trap goes off in frames of the click's own.
+    // A click on the trap: the trap goes off on the frames, and the menu is asked for meanwhile.
+    const GFX::TMyPoint trap = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
+    ClickAt({trap.x, trap.y, 1, 1});
+    bool over = false;
+    play.AfterMishap([&over] { over = true; });
     bool asked = false;
     GFX::TTrackableListener watch;
     host->ConnectFrameListener(&watch, [&] {
-        if (!asked && host->GetNestingDepth() > 1) {
+        if (!asked && !over) {
             asked = true;
             presenter.Open();
         }
     });
-    const GFX::TMyPoint trap = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
-    ClickAt({trap.x, trap.y, 1, 1});
+    for (int32_t waited = 0; !over && waited < 5000; waited += 50)
+        host->RunFramesFor(50, false);
     watch.DisconnectAll(false);
     ASSERT_TRUE(asked);
+    ASSERT_TRUE(over);
     ASSERT_TRUE(play.GetBoard().GetField(1, 0)->IsTrapRevealed());
     host->RunFramesFor(1000, false);
     EXPECT_EQ(OverTheBoard().get(), &play) << "no menu came";
     EXPECT_FALSE(play.GetPlay().IsGameOver());
+    EXPECT_FALSE(play.GetPlay().IsClockPaused());
     const int32_t before = SecondsLeft(play);
     host->RunFramesFor(2000, false);
     EXPECT_LT(SecondsLeft(play), before) << "the clock runs on";
+    // Outside those frames the same key opens the menu.
+    Press(SDLK_ESCAPE);
+    for (int32_t ms = 0; ms < 6000 && OverTheBoard().get() == &play; ms += 10) {
+        host->RunFramesFor(10, false);
+        ApplySwitch();
+    }
+    EXPECT_NE(OverTheBoard().get(), &play) << "the menu came";
 }
 
 TEST_F(GameMenuPresenterOnHostTest, TheTallysButtonsLeaveTheSolvedLevelForTheMainMenuOrTheRankScreen)
@@ -463,9 +525,9 @@ TEST_F(GameMenuPresenterOnHostTest, TheTallysButtonsLeaveTheSolvedLevelForTheMai
         SCOPED_TRACE(c.command);
         NoNo::S41_Regular& play = StartLevel();
         play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
-        for (int32_t i = 0; i < 40 && play.GetTallyState() != 3; ++i)
+        for (int32_t i = 0; i < 40 && play.GetTallyState() != NoNo::TLevelTallyPhase::Done; ++i)
             host->RunFramesFor(500, false);
-        ASSERT_EQ(play.GetTallyState(), 3) << "the tally has counted";
+        ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "the tally has counted";
         NoNo::TGameMenuPresenter presenter(play);
         presenter.LeaveAfterTally(c.command);
         ApplySwitch();

@@ -43,8 +43,10 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/play/states/S44_Collapse.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
 #include "game/play/tutorial/S14_RealTutorial.h"
+#include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/S78_BonusLevelMenu.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/ScreenPictures.h"
@@ -52,6 +54,7 @@
 #include "tests/play/modes/ModeBoards.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/PlayTestSupport.h"
+#include "tests/support/FramesWhile.h"
 #include "tests/support/TempFolder.h"
 #include <set>
 
@@ -142,7 +145,7 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     // Solved: the clock's next look finds it, the finish plays and the tallies count, frame by frame.
     shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(17000, false);
-    EXPECT_EQ(play.GetTallyState(), 3);
+    EXPECT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
     SaveScreenshot(*host->GetScreenSurface(), "s62_tallies-" + size);
 }
 
@@ -288,6 +291,7 @@ TEST_F(GameScreenOnHostTest, ACollapseStageChangesToALargerBoard)
         SaveScreenshot(*host->GetScreenSurface(), "s44_stagechange-" + size);
     });
     ASSERT_TRUE(collapse.CheckStageEnd());
+    testsupport::RunFramesWhile(*host, [&collapse] { return collapse.IsStageChanging(); });
     EXPECT_TRUE(pictured) << "the stage's words never stood on the screen";
     EXPECT_EQ(shown.GetWidth(), 7);
     host->RunFramesFor(1000, false);
@@ -360,11 +364,62 @@ TEST_F(CollapseOnHostTest, TheBonusRunOpensWithItsBannerAndTheMenuCommandBringsT
     host->RunFramesFor(3500, false);
     EXPECT_EQ(banner.count("Bonus Stage"), 1u) << "the bonus run names itself over the board";
     ASSERT_TRUE(pressed);
+    // The board sweeps away on the frames before the menu comes.
+    testsupport::RunFramesWhile(*host, [&run] { return run.IsMenuOpening(); });
     ApplySwitch();
     host->RunFramesFor(500, false);
     EXPECT_NE(dynamic_cast<NoNo::S78_BonusLevelMenu*>(main->GetSubStateManager().GetCurrentState().get()), nullptr);
     EXPECT_TRUE(run.IsBoardAwayForMenu());
     SaveScreenshot(*host->GetScreenSurface(), "s78_bonusmenu-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+}
+
+// The collapse menu's way in runs on the frames: the press returns at once with the clock standing and
+// the board held, the gems count out and the board sweeps away with its hints, and only then the menu
+// comes. A second press or a pause on the way changes nothing.
+TEST_F(CollapseOnHostTest, TheCollapseMenuComesOnTheFramesOnceTheBoardHasSweptAway)
+{
+    NoNo::S44_Collapse& run = StartRun(3, {"#.#", ".##", "#.."}, 0);
+    host->RunFramesFor(3000, false);
+    NoNo::TCollapsePlay& play = run.GetCollapsePlay();
+    NoNo::TBoard& board = run.GetBoard();
+    ASSERT_FALSE(play.IsClockPaused());
+    ASSERT_NE(run.GetGemCounter(), nullptr);
+    int32_t frames = 0;
+    GFX::TTrackableListener counter;
+    host->ConnectFrameListener(&counter, [&frames] { ++frames; });
+    const GFX::TMyTime pressed = GFX::TMyTime::Now();
+    run.OnCommand(GFX::TUserInteractionEvent{}, "menu");
+    EXPECT_EQ(frames, 0) << "the press runs no frames of its own";
+    EXPECT_TRUE(run.IsMenuOpening());
+    EXPECT_TRUE(play.IsClockPaused());
+    EXPECT_TRUE(play.IsGameOver()) << "the board takes no input on the menu's way";
+    EXPECT_FALSE(run.IsBoardAwayForMenu());
+    run.OnCommand(GFX::TUserInteractionEvent{}, "menu");
+    run.Pause();
+    EXPECT_FALSE(host->GetStateManager().HasPendingSwitch()) << "no pause box, and no menu yet";
+
+    bool sweptBeforeMenu = false;
+    testsupport::RunFramesWhile(*host, [&] {
+        sweptBeforeMenu = NoNo::TBoardView(board).HasRunningFieldAnimations() || sweptBeforeMenu;
+        return run.IsMenuOpening();
+    });
+    counter.DisconnectAll(false);
+    EXPECT_GT(frames, 0);
+    EXPECT_GE(GFX::TMyTime::Ratio(GFX::TMyTime::Now() - pressed, GFX::TMyTime::FromMilliseconds(1)),
+              double(NoNo::TGameMenuPresenter::kGemsFlyUpMs))
+        << "the gems counted out first";
+    EXPECT_TRUE(sweptBeforeMenu) << "the board swept away on the frames";
+    EXPECT_TRUE(run.IsBoardAwayForMenu());
+    EXPECT_TRUE(play.IsClockPaused());
+    board.ForEachLine([](const std::shared_ptr<NoNo::TBoardRow>& line, int32_t) {
+        const GFX::TBlitter* hint = NoNo::Sprite(*line->GetHint()).GetBlitter();
+        EXPECT_TRUE(hint == nullptr || !hint->IsShown()) << "every hint has gone";
+    });
+    ApplySwitch();
+    host->RunFramesFor(500, false);
+    auto* menu = main->GetSubStateManager().GetCurrentState().get();
+    EXPECT_NE(dynamic_cast<NoNo::S77_CollapseMenu*>(menu), nullptr) << "the collapse menu, and only it";
+    EXPECT_EQ(dynamic_cast<NoNo::S78_BonusLevelMenu*>(menu), nullptr);
 }
 
 TEST_F(CollapseOnHostTest, AStageChangeShowsItsWordsAndTheNextBoardWithEveryTileDrawn)
@@ -396,6 +451,7 @@ TEST_F(CollapseOnHostTest, AStageChangeShowsItsWordsAndTheNextBoardWithEveryTile
                     seen.insert(std::string(tag) + ":" + text);
     });
     ASSERT_TRUE(run.CheckStageEnd());
+    testsupport::RunFramesWhile(*host, [&run] { return run.IsStageChanging(); });
     // 3 x 3 fields: 5 x 13 seconds more, counted down to nothing as the clock takes them.
     for (const char* words : {"stagechange:Stage 1 Completed", "stagechange:Extented Time:", "stagechange:65",
                               "stagechange:0", "nextstage:Stage 2"})
@@ -420,7 +476,13 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
     NoNo::TBoard& shown = tutorial.GetBoard();
     const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
     SaveScreenshot(*host->GetScreenSurface(), "s13_tutorial_page-" + size);
+    // The tutorial's pages come in over the frames; each move is made on a page that stands.
+    const auto settle = [&] {
+        for (int32_t frames = 0; frames < 200 && tutorial.IsShowing(); ++frames)
+            host->RunFramesFor(20, false);
+    };
     const auto click = [&](int32_t x, int32_t y, int32_t tool) {
+        settle();
         tutorial.GetPlay().SelectTool(tool, true);
         const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
         tutorial.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
@@ -429,6 +491,7 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
     };
     tutorial.GetMachine().OnNext();
     host->RunFramesFor(600, false);
+    settle();
     tutorial.GetMachine().OnNext();
     host->RunFramesFor(600, false);
     ASSERT_EQ(tutorial.GetMachine().GetStep(), 5);
@@ -436,10 +499,12 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
         click(x, 4, NoNo::kToolHand);
     for (int32_t y = 1; y < 4; ++y)
         click(3, y, NoNo::kToolHand);
+    settle();
     tutorial.GetPlay().SelectTool(NoNo::kToolHammer, true);
     tutorial.OnTimer(GFX::TMyTime::Now(), NoNo::S13_Tutorial_2_Interactive::kStepTimer);
     for (int32_t y = 0; y < 4; ++y)
         click(4, y, NoNo::kToolHammer);
+    settle();
     ASSERT_EQ(tutorial.GetMachine().GetStep(), 10);
     // The last gem smashed with the hammer: the explanation opens and points at the hand.
     click(2, 1, NoNo::kToolHammer);
@@ -549,7 +614,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     // The title stands 2.5 s before the tally counts.
     host->RunFramesFor(17000, false);
-    EXPECT_EQ(play.GetTallyState(), 3);
+    EXPECT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
     EXPECT_TRUE(play.IsProfessorUp());
     EXPECT_EQ(player.helpCounts.at(8), 1) << "the picture is asked for once";
     // His bubble leaves every row of the tally and its total readable.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
@@ -21,14 +22,17 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/model/GameProgress.h"
 #include "game/play/hud/TimeDisplay.h"
+#include "game/play/layout/GameScreenPlaces.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/play/professor/ProfessorPresenter.h"
-#include "game/play/states/GameScreenPlaces.h"
-#include "game/play/states/RegularScreenElements.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "tests/play/onhost/GameHostTest.h"
 
 namespace {
+
+constexpr int32_t kRisen = playscreentest::kProfessorRisenMs;
+constexpr int32_t kGone = playscreentest::kProfessorGoneMs;
 
 using TNeed = NoNo::TRegularScreenElements::TNeed;
 
@@ -175,8 +179,7 @@ TEST_F(GameScreenPresentersOnHostTest, TheSunRunsThePlacesOfTheScriptAndTheDoors
     GFX::TBlitter* sun = play.GetBlitter("sun", false, true);
     ASSERT_NE(sun, nullptr);
 
-    NoNo::TTimeDisplay display(
-        [this](int32_t milliseconds, bool pumpEvents) { host->RunFramesFor(milliseconds, pumpEvents); });
+    NoNo::TTimeDisplay display;
     const NoNo::TRegularScreenElements& elements = play.GetScreenElements();
     display.Attach(&elements, &*places);
     display.StartTimeLapse(100);
@@ -221,6 +224,9 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorRisesSpeaksInTheBubbleHisWord
     for (const std::string& text : texts) {
         play.ShowProfessorMessage(text, true, true);
         ASSERT_TRUE(play.IsProfessorUp()) << text.size();
+        EXPECT_EQ(play.GetBlitter(NoNo::TProfessorPresenter::kFullyAppearedTag, false, true), nullptr)
+            << "he rises on the frames";
+        host->RunFramesFor(kRisen, false);
         GFX::TBlitter* professor = play.GetBlitter(NoNo::TProfessorPresenter::kFullyAppearedTag, false, true);
         ASSERT_NE(professor, nullptr) << text.size();
         auto& composite = dynamic_cast<GFX::TCompositeBlitter&>(*professor);
@@ -233,14 +239,58 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorRisesSpeaksInTheBubbleHisWord
         chosenBefore = shown.front();
         play.DismissProfessor(true);
         EXPECT_FALSE(play.IsProfessorUp());
+        host->RunFramesFor(kGone, false);
     }
     EXPECT_EQ(chosenBefore, 2);
 
-    // Holding the board's focus he stops the clock until he leaves.
+    // Holding the board's focus he stops the clock until he has left.
     play.ShowProfessor("Sieh her.", true, true, nullptr, false);
     EXPECT_TRUE(play.GetPlay().IsClockPaused());
+    host->RunFramesFor(kRisen, false);
     play.DismissProfessor(true);
+    EXPECT_TRUE(play.GetPlay().IsClockPaused()) << "his leaving keeps the clock";
+    host->RunFramesFor(kGone, false);
     EXPECT_FALSE(play.GetPlay().IsClockPaused());
+}
+
+// His rise plays on the host's frames: the call returns at once, the board answers a click in the frame
+// it comes in, and a close given during the rise sends him off as soon as he stands, with his words said.
+TEST_F(GameScreenPresentersOnHostTest, TheProfessorRisesOnTheFramesAndAClickDuringHisRiseIsTaken)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    ASSERT_FALSE(play.IsProfessorUp());
+    bool stood = false;
+    play.ShowProfessor("Sieh her.", true, false, nullptr, false, [&stood] { stood = true; });
+    EXPECT_TRUE(play.IsProfessorUp());
+    EXPECT_FALSE(stood) << "the call returns while he rises";
+    host->RunFramesFor(NoNo::TProfessorPresenter::kRiseMs / 2, false);
+    EXPECT_FALSE(stood) << "half-way up";
+    EXPECT_EQ(play.GetBlitter(NoNo::TProfessorPresenter::kFullyAppearedTag, false, true), nullptr);
+
+    // The first gem: taken at once, while he rises.
+    NoNo::TBoard& board = play.GetBoard();
+    const GFX::TMyPoint gem = board.GetLayout().GetFieldCentre(0, 0);
+    play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
+    play.GetPlay().OnMouseUp();
+    EXPECT_NE(board.GetField(0, 0)->GetMark(), NoNo::kMarkNone) << "the click counts in its own frame";
+
+    // The player closes him before he stands.
+    GFX::TUserInteractionEvent click;
+    play.OnCommand(click, "hintclose0");
+    EXPECT_TRUE(play.IsProfessorUp()) << "he stands first";
+    host->RunFramesFor(kRisen, false);
+    EXPECT_TRUE(stood) << "the rise has ended on the frames";
+    EXPECT_FALSE(play.IsProfessorUp()) << "and the close taken during it sends him off";
+    GFX::TBlitter* leaving = play.GetBlitter(NoNo::TProfessorPresenter::kFullyAppearedTag, false, true);
+    ASSERT_NE(leaving, nullptr) << "he leaves from where he stood";
+    int32_t bubbles = 0;
+    for (int i = 0; i < 3; ++i)
+        if (auto* words = dynamic_cast<GFX::TFontBlitter*>(
+                dynamic_cast<GFX::TCompositeBlitter&>(*leaving).FindByTag("professormessage" + std::to_string(i))))
+            bubbles += words->GetText() == "Sieh her." ? 1 : 0;
+    EXPECT_EQ(bubbles, 3) << "his words were said";
+    host->RunFramesFor(kGone, false);
+    EXPECT_EQ(play.GetBlitter(NoNo::TProfessorPresenter::kFullyAppearedTag, false, true), nullptr) << "and gone";
 }
 
 // The whole professor is his button while he stands; leaving, the button goes down with him, and the
@@ -249,6 +299,7 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorsButtonGoesWhereHeGoes)
 {
     NoNo::S41_Regular& play = StartLevel();
     play.ShowProfessorMessage("Gut gemacht", true, true);
+    host->RunFramesFor(kRisen, false);
     GFX::TBlitter* professor = play.GetBlitter(NoNo::TProfessorPresenter::kFullyAppearedTag, false, true);
     ASSERT_NE(professor, nullptr);
     auto& composite = dynamic_cast<GFX::TCompositeBlitter&>(*professor);

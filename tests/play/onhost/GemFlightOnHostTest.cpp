@@ -20,9 +20,9 @@
 #include "game/boardview/BoardView.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/effects/ButtonHighlight.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
-#include "game/play/tutorial/TutorialScreenEffects.h"
 #include "game/screens/GemCounter.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
@@ -113,7 +113,7 @@ TEST_F(GemFlightOnHostTest, ARingPulsesOverTheToolButtonUntilTheToolIsChosen)
     play.PulseHandButton();
     GFX::TBlitter* handPulse = Find(NoNo::S41_Regular::kHandPulseTag);
     ASSERT_NE(handPulse, nullptr);
-    EXPECT_EQ(handPulse->GetDepth(), NoNo::TTutorialScreenEffects::kButtonHighlightDepth);
+    EXPECT_EQ(handPulse->GetDepth(), NoNo::TButtonHighlight::kDepth);
     host->RunFramesFor(200, false);
     EXPECT_EQ(handPulse->GetMotorPosition(), Centre(*hand));
 

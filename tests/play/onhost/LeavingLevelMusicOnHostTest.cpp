@@ -14,6 +14,7 @@
 #include "game/model/BoardField.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/support/RecordingGameMusic.h"
 
@@ -37,7 +38,7 @@ TEST_F(LeavingLevelMusicOnHostTest, TheWinTunePlaysOnceAndFadesOutUnderTheNextGa
     music.calls.clear();
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(17000, false);
-    ASSERT_EQ(play.GetTallyState(), 3) << "the tally has ended";
+    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "the tally has ended";
     EXPECT_EQ(music.calls, (Calls{"slide 0 1200", "load win3.mo3 4", "play"})) << "the win tune does not loop";
     music.calls.clear();
 

@@ -28,6 +28,7 @@
 #include "game/play/rules/UsageReminders.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/screens/S75_MainGameMenu.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
@@ -328,6 +329,8 @@ TEST_F(LevelEntryOnHostTest, TheProfessorRemindsOfDraggingAndOfTheRightButtonEve
         EXPECT_EQ(play.GetPlay().IsGameOver(), c.said != Nothing) << "he holds the board while he reminds";
         if (c.said != Nothing) {
             play.DismissProfessor(true);
+            EXPECT_TRUE(play.GetPlay().IsGameOver()) << "he holds it while he leaves";
+            host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
             EXPECT_FALSE(play.GetPlay().IsGameOver()) << "closed, he gives the board back";
         }
         host->GetStateManager().Stop();
@@ -381,4 +384,33 @@ TEST_F(LevelEntryOnHostTest, PictureOfTheRemindersInEnglishAndGerman)
             host->GetStateManager().ReleasePendingAndPrevious();
             main.reset();
         }
+}
+
+// The host enters a screen outside its frames: the frames a resumed board's showing runs are the only
+// ones, and the menu asked for in them comes as at any other time.
+TEST_F(LevelEntryOnHostTest, TheMenuAskedForWhileAResumedBoardUncoversComes)
+{
+    StartPlayerAtLevel40();
+    std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
+    board->GetSettings().TotalTime = 300;
+    board->GetField(0, 0)->SetMark(NoNo::kMarkGem);
+    auto screen = std::make_shared<NoNo::S41_Regular>(nullptr, board, true);
+    main = std::make_shared<NoNo::S40_GameMain>(screen);
+    screen->AttachOwner(main.get());
+    bool asked = false;
+    GFX::TTrackableListener press;
+    host->ConnectFrameListener(&press, [&] {
+        if (!asked && board->GetWidth() > 0 && NoNo::TBoardView(*board).IsPlaying()) {
+            asked = true;
+            screen->OnCommand(GFX::TUserInteractionEvent{}, "menu");
+        }
+    });
+    host->GetStateManager().Start(main);
+    ApplySwitch();
+    press.DisconnectAll(false);
+    ASSERT_TRUE(asked) << "the board showed again what was found, on frames";
+    for (int32_t ms = 0; ms < 6000 && main->GetSubStateManager().GetCurrentState() == screen; ms += 10)
+        host->RunFramesFor(10, false);
+    EXPECT_NE(std::dynamic_pointer_cast<NoNo::S75_MainGameMenu>(main->GetSubStateManager().GetCurrentState()), nullptr)
+        << "the menu came";
 }

@@ -27,6 +27,7 @@
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "game/play/tally/TempleCarving.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
@@ -275,7 +276,7 @@ TEST_F(LevelLooksOnHostTest, TheTemplesCarvingShowsBehindTheTallyOfASolvedLevel)
 
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(25000, false);
-    ASSERT_EQ(play.GetTallyState(), 3) << "the tally has run";
+    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "the tally has run";
     ASSERT_TRUE(carving->IsShown());
     SaveScreenshot(*host->GetScreenSurface(), "s62_tally_carving-" + Size());
     // The player sees the carving when the drawn picture changes without it: a grid of points over its
@@ -333,7 +334,7 @@ TEST_F(LevelLooksOnHostTest, TheTallyPaysOutTheGluePotsLeftOneAfterAnotherEvenly
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(25000, false);
     m_watch.reset();
-    ASSERT_EQ(play.GetTallyState(), 3);
+    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
 
     // One after another, each over the same share of the glue row's count.
     const int64_t share = GFX::TMyTime::Minus(pots[0].end, pots[0].start).ToMilliseconds();

@@ -26,6 +26,7 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/play/tally/LevelTallyOverlay.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "game/play/tally/TempleProgressMeter.h"
 #include "game/screens/ScreenServices.h"
 #include "tests/menus/ScreenPictures.h"
@@ -151,9 +152,9 @@ TEST_F(LevelTallyOverlayOnHostTest, ALevelSolvedAfterAMistakeCountsItsRowsClosed
     play.GetPlay().OnMouseUp();
     ASSERT_GT(play.GetPlay().GetProgress().glueLeft, 0);
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
-    for (int32_t i = 0; i < 60 && play.GetTallyState() != 3; ++i)
+    for (int32_t i = 0; i < 60 && play.GetTallyState() != NoNo::TLevelTallyPhase::Done; ++i)
         host->RunFramesFor(500, false);
-    ASSERT_EQ(play.GetTallyState(), 3) << "the tally has counted";
+    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "the tally has counted";
     if (play.IsProfessorUp())
         play.DismissProfessor(true);
     host->RunFramesFor(500, false);

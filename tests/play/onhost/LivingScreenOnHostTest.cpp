@@ -30,6 +30,7 @@
 #include "game/play/states/S41_Regular.h"
 #include "game/play/tally/CarvingPlacement.h"
 #include "game/play/tally/LevelFinish.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "game/play/tally/TempleCarving.h"
 #include "game/screens/GemCounter.h"
 #include "tests/menus/ScreenPictures.h"
@@ -329,7 +330,7 @@ TEST_F(LivingScreenOnHostTest, ASolvedLevelSweepsTheBoardThenTheProfessorReadsTh
     EXPECT_TRUE(seen.commentBeforeMusicFades);
     EXPECT_TRUE(seen.finishAnimation) << "a finishing animation after his words";
     EXPECT_EQ(music.calls, (std::vector<std::string>{"slide 0 1200", "load win3.mo3 4", "play"}));
-    EXPECT_EQ(play.GetTallyState(), 3) << "on to the tallies";
+    EXPECT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "on to the tallies";
     EXPECT_TRUE(carving->IsShown()) << "the temple's carving comes out for the tally";
     // Centred under the board's fields, not under the fields and their hints together.
     const GFX::TMyRect carvingRect = carving->GetCurrentRect();

@@ -39,6 +39,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/HoldingScreen.h"
 #include "tests/support/RecordingGameControl.h"
 #include "tests/support/ScopedHooks.h"
 
@@ -122,6 +123,21 @@ protected:
         Profile().suspendedLevel = -1;
         m_control.logLines.clear();
         m_launcher.asked.clear();
+    }
+
+    // The level of the picture as the player's current level on a screen that holds the input in its
+    // next second, entered and settled.
+    playscreentest::THoldingScreen& StartHolding(int32_t totalTime)
+    {
+        host->GetStateManager().Stop();
+        GFX::CollectDeferredStates();
+        auto board = boardtest::MakeBoard(kPicture);
+        board->GetSettings().TotalTime = totalTime;
+        auto screen = std::make_shared<playscreentest::THoldingScreen>(nullptr, std::move(board), false);
+        m_main = std::make_shared<NoNo::S40_GameMain>(screen);
+        screen->AttachOwner(m_main.get());
+        StartOnHost(m_main);
+        return *screen;
     }
 
     // The level of the picture in the game mode as the player's current level, entered and settled.
@@ -394,7 +410,7 @@ TEST_F(LostLevelOnHostTest, WhileTheProfessorSpeaksATimeOutShowsItsBannerBeforeT
 TEST_F(LostLevelOnHostTest, AClockThatRunsOutWhileInputIsHeldEndsInATimeOut)
 {
     SetPlayer(0);
-    NoNo::S41_Regular& screen = Start(0, 120);
+    playscreentest::THoldingScreen& screen = StartHolding(120);
     NoNo::TLevelPlay& play = screen.GetPlay();
     NoNo::TBoard& board = screen.GetBoard();
     screen.ShowProfessor("Ada, look at the first row.", false, false, nullptr, true);
@@ -412,16 +428,18 @@ TEST_F(LostLevelOnHostTest, AClockThatRunsOutWhileInputIsHeldEndsInATimeOut)
                 screen.GetScreen() != nullptr ? screen.GetScreen()->FindByTag("gameoverblitter") : nullptr)
             banner = dynamic_cast<GFX::TFontBlitter&>(*shown).GetText();
         solutionShown |= board.GetField(0, 1)->GetDisplayMode() == NoNo::kDisplaySolution;
-        if (std::exchange(held, true))
-            return;
-        // The handler: a sweep over the board, waited for, and frames on past the clock's end.
+    });
+    // The handler: a sweep over the board, waited for, and frames on past the clock's end.
+    screen.hold = [&] {
+        held = screen.IsHandlerRunning();
         NoNo::TBoardView(board).ChangeFieldStatesAnimated(0, GFX::TMyTime::Now(), -1);
         NoNo::TBoardView(board).WaitForFieldAnimations();
         host->RunFramesFor(4000, false);
         endAfterHold = play.GetLevelEnd();
-    });
+    };
     const auto next = NextScreen();
 
+    EXPECT_TRUE(held) << "the hold ran inside the screen's own handler";
     EXPECT_EQ(endAfterHold, std::optional<NoNo::TLevelEnd>(NoNo::TLevelEnd::Running))
         << "no time-out starts while the input is held";
     EXPECT_EQ(lowest, 0) << "the clock stops at 0";

@@ -1,7 +1,8 @@
-// The mishap presenter of the real game screen, driven on its own: a sprung trap and a smashed gem
-// hold the board while they play (the other fields dimmed, clicks made meanwhile dropped) and let it
-// go afterwards, unless the professor holds it; without glue nothing flies and nothing waits; a
-// tutorial only shows the mishap on the board.
+// The mishap presenter of the real game screen, driven through the screen without the rules: a sprung
+// trap and a smashed gem play on the host's frames and hold the board meanwhile (the other fields
+// dimmed, clicks made meanwhile dropped), let it go afterwards unless the professor holds it, and only
+// then run what waits for them; without glue nothing flies and nothing waits; a tutorial only shows the
+// mishap on the board.
 #include <wx/init.h>
 // Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
 #include <FreeImage.h>
@@ -23,6 +24,8 @@
 #include "game/play/effects/CursedSmoke.h"
 #include "game/play/effects/MishapPresenter.h"
 #include "game/play/effects/SmashedGem.h"
+#include "game/play/layout/RegularScreenElements.h"
+#include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "tests/play/onhost/MishapLevelOnHostTest.h"
@@ -70,6 +73,16 @@ protected:
         return released;
     }
 
+    bool PlayUntilOver(NoNo::S41_Regular& play) { return RunFramesUntilMishapOver(play, true); }
+
+    static bool OverAtOnce(NoNo::S41_Regular& play)
+    {
+        // Kept by the call: when the mishap is not over at once, it runs later, after this has returned.
+        auto over = std::make_shared<bool>(false);
+        play.AfterMishap([over] { *over = true; });
+        return *over;
+    }
+
     int32_t GlueStreams(NoNo::S41_Regular& play) const
     {
         int32_t flying = 0;
@@ -79,12 +92,68 @@ protected:
     }
 };
 
+// What the mishaps see of a screen, answered by the test over the host's screen and the level's board: no
+// game screen behind it, and a professor who exists only as the answer the test gives.
+class TFakeMishapScreen final : public NoNo::IMishapScreen
+{
+public:
+    TFakeMishapScreen(GFX::TCompositeBlitter& stage, NoNo::TBoard& board) : m_stage(stage), m_board(board) {}
+
+    GFX::TCompositeBlitter* MishapStage() const override { return &m_stage; }
+    NoNo::TBoard& GetBoard() override { return m_board; }
+    NoNo::TBoardVisuals* MishapBoardVisuals() const override
+    {
+        return dynamic_cast<NoNo::TBoardVisuals*>(m_board.GetLooks());
+    }
+    bool ProfessorHoldsBoard() const override { return professorHolds; }
+    GFX::TCompositeBlitter* ProfessorStage() const override { return nullptr; }
+    void PlaySound(const std::string& name) override { sounds.push_back(name); }
+
+    bool professorHolds = false;
+    std::vector<std::string> sounds;
+
+private:
+    GFX::TCompositeBlitter& m_stage;
+    NoNo::TBoard& m_board;
+};
+
+TEST_F(MishapPresenterOnHostTest, APresenterPlaysATrapAndPointsOutThePotsThroughItsNarrowDoorAlone)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    NoNo::TBoard& board = play.GetBoard();
+    NoNo::TBoardField& trap = *board.GetField(1, 0);
+    TFakeMishapScreen screen(*play.GetScreen(), board);
+    NoNo::TRegularScreenElements elements;
+    for (int32_t i = 0; i < 3; ++i)
+        elements.gluePots[std::size_t(i)] = play.GetBlitter("glue" + std::to_string(i), false, true);
+    NoNo::TMishapPresenter mishaps(screen, elements);
+
+    // The professor (as the fake says) holds the board: the trap plays on the frames and leaves it held.
+    screen.professorHolds = true;
+    mishaps.TrapTriggered(trap, 30);
+    ASSERT_TRUE(mishaps.IsPlaying());
+    bool over = false;
+    mishaps.WhenOver([&over] { over = true; });
+    EXPECT_FALSE(over);
+    for (int32_t waited = 0; mishaps.IsPlaying() && waited < 5000; waited += 50)
+        host->RunFramesFor(50, false);
+    EXPECT_FALSE(mishaps.IsPlaying());
+    EXPECT_TRUE(over) << "what waited ran once the trap was over";
+    EXPECT_TRUE(trap.IsTrapRevealed());
+    EXPECT_TRUE(Held(play, trap)) << "left held for the professor";
+
+    // The pots named from the typed elements, with the screen's sound.
+    mishaps.PointOutGluePots(2);
+    EXPECT_NE(play.GetScreen()->FindByTag(NoNo::TMishapPresenter::kGluePotsRingTag), nullptr);
+    EXPECT_NE(play.GetScreen()->FindByTag(NoNo::TMishapPresenter::kGluePotsLabelTag), nullptr);
+    EXPECT_EQ(screen.sounds, std::vector<std::string>{"highlightbutton2.ogg"});
+}
+
 TEST_F(MishapPresenterOnHostTest, ASprungTrapHoldsTheBoardDropsTheClicksMadeMeanwhileThenLetsItGo)
 {
     NoNo::S41_Regular& play = StartLevel();
     NoNo::TBoard& board = play.GetBoard();
     NoNo::TBoardField& trap = *board.GetField(1, 0);
-    NoNo::TMishapPresenter mishaps(play);
     bool heldWhileRunning = false, smoked = false, queued = false;
     int32_t frames = 0;
     WatchFrames([&] {
@@ -97,7 +166,10 @@ TEST_F(MishapPresenterOnHostTest, ASprungTrapHoldsTheBoardDropsTheClicksMadeMean
             QueueClick(play, 2, 0);
         }
     });
-    mishaps.TrapTriggered(trap, 30);
+    play.TrapTriggered(trap, 30);
+    EXPECT_EQ(frames, 0) << "nothing waits inside the call";
+    EXPECT_FALSE(OverAtOnce(play)) << "what follows waits for the trap";
+    ASSERT_TRUE(PlayUntilOver(play));
     m_watch.reset();
 
     EXPECT_GT(frames, 0) << "the trap goes off over frames";
@@ -121,11 +193,12 @@ TEST_F(MishapPresenterOnHostTest, WhileTheProfessorHoldsTheBoardATrapLeavesItHel
     NoNo::TBoardField& trap = *play.GetBoard().GetField(1, 0);
     play.ShowProfessor("Sieh her.", true, true, nullptr, false);
     ASSERT_TRUE(play.IsProfessorUp());
-    NoNo::TMishapPresenter mishaps(play);
-    mishaps.TrapTriggered(trap, 30);
+    play.TrapTriggered(trap, 30);
+    ASSERT_TRUE(PlayUntilOver(play));
     EXPECT_FALSE(Released(play)) << "the professor still holds the board";
     EXPECT_TRUE(play.GetBoard().GetField(0, 0)->IsDisabled());
     play.DismissProfessor(true);
+    host->RunFramesFor(NoNo::TProfessorPresenter::kLeavingMs, false);
     EXPECT_TRUE(Released(play)) << "he lets it go as he leaves";
 }
 
@@ -139,14 +212,13 @@ TEST_F(MishapPresenterOnHostTest, ASmashedGemHoldsTheBoardUntilTheGlueHasMendedI
     GFX::TBlitter* pot = play.GetHud().GluePot(glue - 1);
     ASSERT_NE(pot, nullptr);
     ASSERT_TRUE(pot->IsShown());
-    NoNo::TMishapPresenter mishaps(play);
 
-    mishaps.GemBroken(gem, glue);
+    play.GemBroken(gem, glue);
     EXPECT_EQ(GlueStreams(play), NoNo::TSmashedGem::kStreamCount) << "the glue flies from the next pot";
     EXPECT_NE(host->GetBlitManager()->FindByTag(NoNo::TSmashedGem::kBrokenGemTag), nullptr);
     EXPECT_TRUE(Held(play, gem)) << "the board waits for the glue";
 
-    // The board lets go (over frames of its own) only once the glue has flown.
+    // The board lets go (on the frames) only once the glue has flown.
     bool queued = false;
     GFX::TMyTime first;
     int64_t releasedAfterMs = -1;
@@ -161,7 +233,8 @@ TEST_F(MishapPresenterOnHostTest, ASmashedGemHoldsTheBoardUntilTheGlueHasMendedI
             QueueClick(play, 2, 0);
         }
     });
-    mishaps.GlueUsed(glue - 1);
+    play.GlueUsed(glue - 1);
+    ASSERT_TRUE(PlayUntilOver(play));
     m_watch.reset();
     EXPECT_GE(releasedAfterMs, NoNo::TMishapPresenter::kMendMs - 100) << "held for the glue's whole flight";
     EXPECT_TRUE(Released(play));
@@ -172,22 +245,19 @@ TEST_F(MishapPresenterOnHostTest, ASmashedGemHoldsTheBoardUntilTheGlueHasMendedI
     EXPECT_TRUE(play.GetHud().GluePot(glue - 2)->IsShown()) << "the pots before it stay";
 
     // Glue used up another way (no gem waiting for it): only the pot goes.
-    int32_t frames = 0;
-    WatchFrames([&] { ++frames; });
-    mishaps.GlueUsed(glue - 2);
-    m_watch.reset();
-    EXPECT_EQ(frames, 0) << "nothing to wait for";
+    play.GlueUsed(glue - 2);
+    EXPECT_TRUE(OverAtOnce(play)) << "nothing to wait for";
 }
 
 TEST_F(MishapPresenterOnHostTest, ALastGemSmashedWithoutGlueShattersWithNothingFlyingAndNothingHeld)
 {
     NoNo::S41_Regular& play = StartLevel();
     NoNo::TBoardField& gem = *play.GetBoard().GetField(0, 0);
-    NoNo::TMishapPresenter mishaps(play);
-    mishaps.GemBroken(gem, 0);
+    play.GemBroken(gem, 0);
     EXPECT_NE(host->GetBlitManager()->FindByTag(NoNo::TSmashedGem::kBrokenGemTag), nullptr) << "it shatters";
     EXPECT_EQ(GlueStreams(play), 0) << "no glue left to fly";
     EXPECT_TRUE(Released(play)) << "the board stays as it is for the lost level's ending";
+    EXPECT_TRUE(OverAtOnce(play)) << "nothing waits for glue";
     host->RunFramesFor(4000, false);
     EXPECT_EQ(host->GetBlitManager()->FindByTag(NoNo::TSmashedGem::kBrokenGemTag), nullptr) << "and goes";
 }
@@ -198,23 +268,26 @@ TEST_F(MishapPresenterOnHostTest, ATutorialOnlyShowsTheMishapsOnTheBoard)
     auto* visuals = dynamic_cast<NoNo::TBoardVisuals*>(play.GetBoard().GetLooks());
     ASSERT_NE(visuals, nullptr);
     visuals->SetTutorialRunning(true);
-    NoNo::TMishapPresenter mishaps(play);
-    int32_t frames = 0;
-    WatchFrames([&] { ++frames; });
+    bool heldEver = false, smokedEver = false;
+    WatchFrames([&] {
+        heldEver |= !Released(play);
+        smokedEver |= host->GetBlitManager()->FindByTag(NoNo::TCursedSmoke::kHoveringTag) != nullptr;
+    });
 
     NoNo::TBoardField& trap = *play.GetBoard().GetField(1, 0);
-    mishaps.TrapTriggered(trap, 30);
+    play.TrapTriggered(trap, 30);
     EXPECT_TRUE(trap.IsTrapRevealed()) << "the trap shows itself";
-    EXPECT_EQ(frames, 0) << "no shock, no penalty, no smoke";
-    EXPECT_EQ(host->GetBlitManager()->FindByTag(NoNo::TCursedSmoke::kHoveringTag), nullptr);
+    EXPECT_TRUE(OverAtOnce(play)) << "no shock, no penalty, no smoke to wait for";
 
     const int32_t glue = play.GetPlay().GetProgress().glueLeft;
-    mishaps.GemBroken(*play.GetBoard().GetField(0, 0), glue);
+    play.GemBroken(*play.GetBoard().GetField(0, 0), glue);
     EXPECT_EQ(GlueStreams(play), NoNo::TSmashedGem::kStreamCount) << "the glue still flies";
-    mishaps.GlueUsed(glue - 1);
-    EXPECT_EQ(frames, 0) << "the tutorial's own words answer; nothing waits";
-    EXPECT_TRUE(Released(play)) << "the board is never held";
+    play.GlueUsed(glue - 1);
+    EXPECT_TRUE(OverAtOnce(play)) << "the tutorial's own words answer; nothing waits";
+    host->RunFramesFor(2000, false);
     m_watch.reset();
+    EXPECT_FALSE(smokedEver) << "no smoke";
+    EXPECT_FALSE(heldEver) << "the board is never held";
     visuals->SetTutorialRunning(false);
 }
 

@@ -19,7 +19,7 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Service.h"
 #include "engine/resources/ResManager.h"
-#include "game/play/states/GameScreenPlaces.h"
+#include "game/play/layout/GameScreenPlaces.h"
 #include "game/play/states/S41_Regular.h"
 #include "tests/support/RecordingGameControl.h"
 #include "tests/support/SampleRecorder.h"

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/foundation/InputEvents.h"
 #include "engine/foundation/Rect.h"
 #include "engine/foundation/Translation.h"
 #include "engine/render/BlitSurface.h"
@@ -109,8 +110,60 @@ TEST_F(GameScreenOnHostProfessorTest, HisBubbleLiesOnTheScreenForAFieldAtEveryCo
         EXPECT_EQ(play.GetPlay().GetProgress().secondsLeft, secondsLeft) << "the clock stands while he holds the board";
 
         play.DismissProfessor(true);
+        host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
         EXPECT_FALSE(play.GetPlay().IsClockPaused());
     }
+}
+
+// His greeting on the quest's first level sends him off by itself after a while; closed earlier, that
+// while ends with it. A later appearance that sets no countdown of its own (an explanation he holds
+// the board for) stays until the player closes it, whether the greeting was closed as he rose or as
+// he stood.
+class GreetingCountdownOnHostTest : public GameScreenOnHostProfessorTest, public ::testing::WithParamInterface<int32_t>
+{
+};
+
+TEST_P(GreetingCountdownOnHostTest, AClosedGreetingsCountdownSendsNoLaterAppearanceAway)
+{
+    NoNo::S41_Regular& play = StartQuestLevel(kPicture, 0);
+    ASSERT_TRUE(play.IsProfessorUp()) << "he greets the player";
+    host->RunFramesFor(GetParam(), false);
+    GFX::TUserInteractionEvent click;
+    play.OnCommand(click, "hintclose0");
+    host->RunFramesFor(playscreentest::kProfessorGoneMs + 500, false);
+    ASSERT_FALSE(play.IsProfessorUp()) << "the greeting is closed";
+
+    play.ShowExplanation(1, "Dieses Feld war verflucht.", play.GetBoard().GetField(3, 3).get());
+    host->RunFramesFor(12000, false);
+    EXPECT_TRUE(play.IsProfessorUp()) << "the explanation waits for the player";
+}
+
+// Milliseconds after the level's opening that the greeting is closed: as he rises, as he stands.
+INSTANTIATE_TEST_SUITE_P(RisingOrStanding, GreetingCountdownOnHostTest, ::testing::Values(0, 1500));
+
+// The player sits idle for a while, then the professor comes and is sent off: the idle seconds
+// before he came count no more, so he offers no help before a whole patience has passed again.
+TEST_F(GameScreenOnHostProfessorTest, HisLeavingRefillsHisPatience)
+{
+    NoNo::S41_Regular& play = StartLevel();
+    ASSERT_FALSE(play.IsProfessorUp());
+    const int32_t refill = play.GetPlay().GetProfessorPatienceRefill();
+    ASSERT_GE(refill, 10);
+    host->RunFramesFor(3000, false);
+    ASSERT_LT(play.GetPlay().GetProfessorPatience(), refill) << "idle seconds count";
+    ASSERT_FALSE(play.IsProfessorUp());
+
+    play.ShowExplanation(1, "Dieses Feld war verflucht.", play.GetBoard().GetField(3, 3).get());
+    host->RunFramesFor(1500, false);
+    GFX::TUserInteractionEvent click;
+    play.OnCommand(click, "professorbutton");
+    EXPECT_EQ(play.GetPlay().GetProfessorPatience(), refill) << "he leaves with his patience whole";
+    host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
+    ASSERT_FALSE(play.IsProfessorUp()) << "he is sent off";
+
+    // Short of the nine idle seconds after which he offers help in the first levels.
+    host->RunFramesFor(7500, false);
+    EXPECT_FALSE(play.IsProfessorUp()) << "he came back before his patience ran out";
 }
 
 TEST_F(GameScreenOnHostProfessorTest, WhileTheClockRunsHeLeavesTheTimeDisplayFree)
@@ -158,6 +211,7 @@ TEST_F(GameScreenOnHostProfessorTest, PictureOfAGermanExplanationWithItsNumbers)
     host->RunFramesFor(1500, false);
     SaveScreenshot(*host->GetScreenSurface(), "s41_explanation_de_column-" + Size());
     play.DismissProfessor(true);
+    host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
     // Row 2 (3) with two of its three gems dug out: one gem and one field are left.
     for (int32_t x = 0; x < 8; ++x)
         board.GetField(x, 2)->SetMark(!board.GetField(x, 2)->IsGem() ? NoNo::kMarkEmpty
@@ -249,6 +303,8 @@ protected:
                     << " covers the board at " << piece.origin.x << "," << piece.origin.y;
         }
         play.DismissProfessor(true);
+        // As long as his leaving keeps the board: the greeting's countdown runs on meanwhile.
+        host->RunFramesFor(NoNo::TProfessorPresenter::kLeavingMs, false);
     }
 
     testsupport::ScopedEnvironment screenSize{GFX::kScreenSizeVariable, GetParam().screenSize};

@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,10 +16,12 @@
 #include "game/model/RankIndex.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "game/screens/S90_Ranking.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/support/LeftClickEvents.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -47,7 +50,7 @@ TEST_F(RankFromTallyOnHostTest, TheTallysRankButtonOpensTheRankScreen)
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(17000, false);
-    ASSERT_EQ(play.GetTallyState(), 3);
+    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
     if (play.IsProfessorUp())
         play.DismissProfessor(true);
     GFX::TBlitter* button = play.GetBlitter("showrank", true, true);
@@ -72,4 +75,25 @@ TEST_F(RankFromTallyOnHostTest, TheTallysRankButtonOpensTheRankScreen)
     EXPECT_FALSE(title->GetText().empty());
     SaveScreenshot(*host->GetScreenSurface(),
                    "s90_ranking_from_tally-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+}
+
+// A damaged rank index that lacks the player's rank: the tally runs to its end without a rank to name.
+TEST_F(RankFromTallyOnHostTest, ARankIndexWithoutThePlayersRankLetsTheTallyEnd)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    NoNo::TProfileState& player = *progress.GetCurrentProfile();
+    player.currentLevel = 41;
+    player.levelsSolved = 41;
+    const testsupport::TempFolder data;
+    std::ofstream(data.Path() + "raenge.xml") << "<raenge><rang verlangtepunkte='0' Titel-en='One' Titel-de='Eins' "
+                                                 "bildunterschrift-en='c' bildunterschrift-de='c'/></raenge>";
+    const NoNo::TRankIndex ranks(data.Path());
+    player.rank = 3;
+    auto main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
+    StartOnHost(main);
+    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    host->RunFramesFor(17000, false);
+    EXPECT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
 }

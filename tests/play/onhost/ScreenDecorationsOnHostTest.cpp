@@ -158,11 +158,12 @@ TEST_F(ScreenDecorationsOnHostTest, ASprungTrapStirsTheWallOnlyOnAFastMachine)
             for (const std::string& tag : WallAnimating(play))
                 stirred.insert(tag);
         });
-        // (1, 0) is cursed: the hand springs its trap, whose effects run inside the click.
+        // (1, 0) is cursed: the hand springs its trap, whose effects play on the frames.
         play.GetPlay().SelectTool(NoNo::kToolHand, true);
         const GFX::TMyPoint at = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
         play.GetPlay().OnMouseDown({at.x, at.y, true, false});
         play.GetPlay().OnMouseUp();
+        ASSERT_TRUE(RunFramesUntilMishapOver(play));
         watch.DisconnectAll(false);
         ASSERT_EQ(play.GetPlay().GetProgress().trapsTriggered, 1);
         if (machine.slow) {

@@ -27,6 +27,7 @@
 #include "game/play/states/S41_Regular.h"
 #include "game/play/states/S44_Collapse.h"
 #include "game/play/tally/EndTallies.h"
+#include "game/play/tally/LevelTallySequence.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/S3_MainMenu.h"
 #include "tests/menus/HostOnFakeClockTest.h"
@@ -325,7 +326,7 @@ TEST_F(SequenceInterruptOnHostTest, TheTallyOfASolvedLevelCanBeLeftAtEveryFrame)
 {
     NoNo::S41_Regular* play = &StartTally();
     const int32_t frames = FramesUntil([&] { return !play->IsTallyRunning(); });
-    EXPECT_EQ(play->GetTallyState(), 3);
+    EXPECT_EQ(play->GetTallyState(), NoNo::TLevelTallyPhase::Done);
     EXPECT_GT(frames, 10);
     for (int32_t frame : FramesToTry(frames))
         for (TAction action : kActions) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +18,14 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/model/Board.h"
+#include "game/model/GameProgress.h"
+#include "game/model/ProfileState.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/effects/StageBanner.h"
+#include "game/play/rules/PlayRules.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/PresenterOnHostTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -159,4 +164,25 @@ TEST_F(StageBannerOnHostTest, WithoutItsFontTheLevelStartsWithoutTheBanner)
     Click(play, 0, 0);
     EXPECT_EQ(play.GetBoard().GetField(0, 0)->GetMark(), NoNo::kMarkGem);
     EXPECT_GT(play.GetPlay().GetProgress().score, before);
+}
+
+// A damaged temple index that lacks the player's temple costs the banner its temple name, not the level.
+TEST_F(StageBannerOnHostTest, ATempleIndexWithoutThePlayersTempleLeavesTheStageAlone)
+{
+    NoNo::S41_Regular& play = StartLevel(kPicture);
+    const testsupport::TempFolder data;
+    std::ofstream(data.Path() + "levels.xml")
+        << "<r><t><temple templename_en='A'/></t><l><level filename='a'/></l></r>";
+    const NoNo::TTempleIndex temples(data.Path());
+    // The second temple's levels.
+    m_progress->GetCurrentProfile()->levelsSolved = 2 * NoNo::TProfileState::kLevelsPerTemple - 1;
+    GFX::TBlitter* banner = play.ShowStageBanner();
+    ASSERT_NE(banner, nullptr);
+    const std::vector<GFX::TFontBlitter*> lines = Lines(*banner);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->GetText(), "");
+    EXPECT_EQ(lines[1]->GetText(),
+              GFX::TranslateText("Stage") + " " +
+                  std::to_string(NoNo::GetStageNumber(2 * NoNo::TProfileState::kLevelsPerTemple - 1)));
+    ExpectOnlyLogged("The stage banner has no temple name");
 }

@@ -14,10 +14,10 @@
 #include "engine/animation/StandingMotor.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
+#include "game/play/effects/ButtonHighlight.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/hud/ToolSlider.h"
 #include "game/play/rules/LevelPlay.h"
-#include "game/play/tutorial/TutorialScreenEffects.h"
 #include "tests/play/onhost/PresenterOnHostTest.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST_F(ToolButtonsPresenterOnHostTest, ARingPulsesOverTheButtonOrAtItsPlaceWitho
         EXPECT_TRUE(samples.Heard(kPulseSound));
         host->RunFramesFor(200, false);
         EXPECT_EQ(ring->GetMotorPosition(), c.centre);
-        EXPECT_EQ(ring->GetDepth(), NoNo::TTutorialScreenEffects::kButtonHighlightDepth) << "over the buttons";
+        EXPECT_EQ(ring->GetDepth(), NoNo::TButtonHighlight::kDepth) << "over the buttons";
         EXPECT_TRUE(ring->IsShown());
         EXPECT_EQ(Rings(screen), 1) << "the next ring takes the place of the one before";
     }
@@ -160,8 +160,8 @@ TEST_F(ToolButtonsPresenterOnHostTest, AChoiceEndsOnlyItsOwnToolsRing)
 
     // Rings of one tool that came from elsewhere go together; the other tool's stays.
     for (int32_t i = 0; i < 2; ++i)
-        NoNo::TTutorialScreenEffects::HighlightButton(screen, Places().hammerPulse, Presenter::kHammerPulseTag);
-    NoNo::TTutorialScreenEffects::HighlightButton(screen, Places().handPulse, Presenter::kHandPulseTag);
+        NoNo::TButtonHighlight::Show(screen, Places().hammerPulse, Presenter::kHammerPulseTag);
+    NoNo::TButtonHighlight::Show(screen, Places().handPulse, Presenter::kHandPulseTag);
     Presenter::ForgetPulse(&screen, Presenter::kHammerPulseTag);
     EXPECT_EQ(screen.FindByTag(Presenter::kHammerPulseTag), nullptr);
     EXPECT_EQ(Rings(screen), 1);

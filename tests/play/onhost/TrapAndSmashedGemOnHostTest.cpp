@@ -27,7 +27,7 @@
 #include "game/model/GameProgress.h"
 #include "game/play/effects/CursedSmoke.h"
 #include "game/play/effects/SmashedGem.h"
-#include "game/play/hud/TrapPenaltyDisplay.h"
+#include "game/play/effects/TrapPenaltyDisplay.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/GemCounter.h"
@@ -129,6 +129,7 @@ TEST_F(TrapAndSmashedGemOnHostTest, ATrapShowsItsTimePenaltyAndRipple)
             }
         });
         Click(play, c.trap.x, c.trap.y);
+        ASSERT_TRUE(RunFramesUntilMishapOver(play)) << "the trap goes off on the frames";
         m_watch.reset();
 
         EXPECT_EQ(shownTime, GFX::FormatMinutesSeconds(penalty));
@@ -185,6 +186,7 @@ TEST_F(TrapAndSmashedGemOnHostTest, ASmashedGemRisesShattersAndSpendsGlue)
         }
     });
     Click(play, 0, 0);
+    ASSERT_TRUE(RunFramesUntilMishapOver(play)) << "the glue mends the gem on the frames";
     m_watch.reset();
 
     const float scale = host->GetSurfaceFactory()->GetScaleFactor();
@@ -235,7 +237,9 @@ TEST_P(TrapAndSmashedGemGluePotsTest, TheFirstMendedGemsExplanationPointsOutTheG
     play.GetPlay().SelectTool(NoNo::kToolHammer, true);
     TSampleRecorder sounds;
     Click(play, 0, 0);
+    ASSERT_TRUE(RunFramesUntilMishapOver(play));
     ASSERT_TRUE(play.IsProfessorUp());
+    EXPECT_EQ(Find(NoNo::TMishapPresenter::kGluePotsRingTag), nullptr) << "the pots are pointed out once he stands";
     host->RunFramesFor(600, false);
 
     GFX::TMyRect pots;
@@ -268,7 +272,7 @@ TEST_P(TrapAndSmashedGemGluePotsTest, TheFirstMendedGemsExplanationPointsOutTheG
     SaveScreenshot(*host->GetScreenSurface(), "s41_gluepots_" + language + "-" + Size());
 
     play.DismissProfessor(true);
-    host->RunFramesFor(500, false);
+    host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
     EXPECT_EQ(Find(NoNo::TMishapPresenter::kGluePotsRingTag), nullptr) << "gone with the professor";
     EXPECT_EQ(Find(NoNo::TMishapPresenter::kGluePotsLabelTag), nullptr);
 }

@@ -11,10 +11,10 @@
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/rules/RunScores.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S44_Collapse.h"
 #include "game/play/states/S48_BonusCollapse.h"
-#include "game/play/tally/EndTallies.h"
 #include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/S78_BonusLevelMenu.h"
 #include "tests/play/rules/PlayTestSupport.h"
@@ -117,7 +117,7 @@ TEST_F(CollapseRunTest, AnArcadeRunGoesThroughItsStagesAndEndsInItsTallies)
     ASSERT_TRUE(play.IsRunOver());
     EXPECT_TRUE(play.GetRunEnd()->won);
     EXPECT_EQ(state.GetEndText(), "You Won!");
-    EXPECT_EQ(state.GetFinalScore(), TEndTallies::ArcadeFinalScore(levelScore, 11));
+    EXPECT_EQ(state.GetFinalScore(), ArcadeFinalScore(levelScore, 11));
     EXPECT_EQ(state.GetFinalScore(), levelScore * 11);
 
     const int32_t finalScore = state.GetFinalScore();
@@ -160,7 +160,7 @@ TEST_F(CollapseRunTest, ABonusCollapseClearsInOneStageAndAddsToTheTotalScore)
     EXPECT_TRUE(state.CheckStageEnd());
     ASSERT_TRUE(play.IsRunOver());
     EXPECT_EQ(state.GetEndText(), "Bonus Level Cleared!");
-    const int32_t expected = levelScore + TEndTallies::BonusTimeBonus(true, 150, 300, levelScore);
+    const int32_t expected = levelScore + BonusTimeBonus(true, 150, 300, levelScore);
     EXPECT_EQ(state.GetFinalScore(), expected);
     EXPECT_EQ(Profile().totalScore, totalBefore + expected);
     EXPECT_EQ(Profile().levelsSolved, 7);

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "game/model/Board.h"
-#include "game/play/tally/LevelTallies.h"
+#include "game/play/rules/LevelTallies.h"
 #include "game/play/tally/TallyRecordText.h"
 
 using namespace NoNo;

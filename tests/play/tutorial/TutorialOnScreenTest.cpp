@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/SoundPlayer.h"
@@ -48,6 +49,7 @@
 #include "game/screens/S3_MainMenu.h"
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/play/rules/CatalogTranslator.h"
 #include "tests/play/tutorial/TutorialHostTest.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/RecordingGameMusic.h"
@@ -262,10 +264,27 @@ protected:
     // A left click at the point, as the main loop hands it over.
     void ClickAt(const GFX::TMyPoint& point)
     {
+        PressAndRelease(point);
+        host->RunFramesFor(120, false);
+        UntilShown();
+    }
+    // The click alone, in the frame it comes in.
+    void PressAndRelease(const GFX::TMyPoint& point)
+    {
         for (SDL_Event& event : testsupport::LeftClickEvents(point.x, point.y)) {
             ASSERT_EQ(SDL_PushEvent(&event), 0);
             host->ProcessEvents();
         }
+    }
+    // What the click began on the screen (a page's text, a line greying out, the menu fading) runs on
+    // the frames; a player reads it, and looks a moment at what it ends with, before the next click.
+    void UntilShown()
+    {
+        if (!Tutorial().IsShowing())
+            return;
+        for (int32_t frames = 0; frames < 200 && Tutorial().IsShowing(); ++frames)
+            host->RunFramesFor(20, false);
+        ASSERT_FALSE(Tutorial().IsShowing());
         host->RunFramesFor(120, false);
     }
     static GFX::TMyPoint Centre(GFX::TBlitter& blitter)
@@ -426,6 +445,7 @@ protected:
     {
         std::vector<int32_t> steps;
         for (int32_t pages = 0; pages < 40 && !Machine().IsFinished(); ++pages) {
+            UntilShown();
             const int32_t step = Machine().GetStep();
             steps.push_back(step);
             SCOPED_TRACE("step " + std::to_string(step));
@@ -490,6 +510,212 @@ TEST_P(TutorialWalkOnScreenTest, ThePagesFollowTheClicksAndTheFinishIsRecorded)
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, TutorialWalkOnScreenTest, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<TWalk>& info) { return std::string(info.param.name); });
+
+// A player who clicks "next" at every frame, from the moment the screen comes in and through every
+// page's arrival, turns the pages that have a next button and no other: each task waits until the
+// player has done it, so the pages come in the order of a plain walk.
+struct TNextEveryFrame
+{
+    const char* name;
+    TTutorialKind kind;
+    int32_t levelsSolved;
+    // The pages of a plain walk, and those among them that set a task.
+    std::vector<int32_t> steps;
+    std::vector<int32_t> tasks;
+};
+
+const TNextEveryFrame kNextEveryFrame[] = {
+    {"Full",
+     TTutorialKind::Full,
+     0,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 20, 23},
+     {5, 6, 8, 9, 15, 17, 18, 20}},
+    {"FirstPart", TTutorialKind::TwoPart, 0, {1, 4, 5, 6, 8, 9, 10}, {5, 6, 8, 9, 10}},
+    {"SecondPart", TTutorialKind::TwoPart, 3, {12, 14, 15, 16, 17, 19, 20, 21, 22}, {17, 19, 20, 21, 22}},
+};
+
+std::ostream& operator<<(std::ostream& out, const TNextEveryFrame& walk)
+{
+    return out << walk.name;
+}
+
+class TutorialNextEveryFrameOnScreenTest : public TutorialOnScreenTest,
+                                           public ::testing::WithParamInterface<TNextEveryFrame>
+{
+};
+
+TEST_P(TutorialNextEveryFrameOnScreenTest, NextClickedAtEveryFrameSkipsNoTask)
+{
+    const TNextEveryFrame& walk = GetParam();
+    Profile().levelsSolved = walk.levelsSolved;
+    Profile().currentLevel = walk.levelsSolved;
+    if (walk.kind == TTutorialKind::Full)
+        main = std::make_shared<NoNo::S13_Tutorial>();
+    else
+        main = std::make_shared<NoNo::S14_RealTutorial>(0);
+    Manager().Start(main);
+    ApplySwitch();
+    std::vector<int32_t> steps;
+    std::vector<int32_t> tasksDone;
+    for (int32_t frames = 0; frames < 30000 && !Machine().IsFinished(); ++frames) {
+        const int32_t step = Machine().GetStep();
+        if (steps.empty() || steps.back() != step)
+            steps.push_back(step);
+        if (!Machine().IsLocked() && !Tutorial().IsShowing() && !Tutorial().GetPlay().IsGameOver()) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            SolveTask();
+            ASSERT_NE(Machine().GetStep(), step) << "the task done leads on";
+            tasksDone.push_back(step);
+            continue;
+        }
+        if (GFX::TBlitter* next = Find("next"))
+            PressAndRelease(Centre(*next));
+        host->RunFramesFor(10, false);
+    }
+    ASSERT_TRUE(Machine().IsFinished());
+    EXPECT_EQ(steps, walk.steps);
+    EXPECT_EQ(tasksDone, walk.tasks);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTutorial, TutorialNextEveryFrameOnScreenTest, ::testing::ValuesIn(kNextEveryFrame),
+                         [](const ::testing::TestParamInfo<TNextEveryFrame>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A player reads the game's language on every page: after a correct move on each task, the line that
+// tells what is left to do is the language catalog's, and nothing on the page is missing from it.
+struct TActionLanguage
+{
+    const char* language;
+    const char* actionLine;
+    const char* otherActionLine;
+};
+
+const TActionLanguage kActionLanguages[] = {{"en", "You still have to", "Du musst noch"},
+                                            {"de", "Du musst noch", "You still have to"}};
+
+std::ostream& operator<<(std::ostream& out, const TActionLanguage& language)
+{
+    return out << language.language;
+}
+
+class TutorialActionLineOnScreenTest
+    : public TutorialOnScreenTest,
+      public ::testing::WithParamInterface<std::tuple<TActionLanguage, TNextEveryFrame>>
+{
+};
+
+TEST_P(TutorialActionLineOnScreenTest, TheActionLineOfEveryTaskIsInTheGamesLanguage)
+{
+    const TActionLanguage& language = std::get<0>(GetParam());
+    const TNextEveryFrame& walk = std::get<1>(GetParam());
+    const playtest::TCatalogTranslator catalog(language.language);
+    Profile().levelsSolved = walk.levelsSolved;
+    Profile().currentLevel = walk.levelsSolved;
+    Start(walk.kind);
+    auto* manual = dynamic_cast<GFX::TFontBlitter*>(Find("manual"));
+    ASSERT_NE(manual, nullptr);
+    std::vector<int32_t> checked;
+    for (int32_t pages = 0; pages < 40 && !Machine().IsFinished(); ++pages) {
+        UntilShown();
+        const int32_t step = Machine().GetStep();
+        SCOPED_TRACE("step " + std::to_string(step));
+        EXPECT_EQ(manual->GetText().find("[missing]"), std::string::npos) << manual->GetText();
+        if (Machine().IsLocked()) {
+            ClickButton(Find("next"));
+            continue;
+        }
+        const int32_t kind = Machine().GetTaskKind();
+        NoNo::TBoardField* gem = kind != NoNo::ttSmashTraps ? FirstOnTaskLine(false, true) : nullptr;
+        NoNo::TBoardField* trap = kind != NoNo::ttUncoverGems ? FirstOnTaskLine(false, false) : nullptr;
+        if (kind != NoNo::ttTakeHammer && (gem != nullptr || trap != nullptr)) {
+            if (gem != nullptr)
+                PlayField(*gem, NoNo::kToolHand);
+            else
+                PlayField(*trap, NoNo::kToolHammer);
+            if (Machine().GetStep() == step) {
+                const std::string text = Unwrapped(manual->GetText());
+                EXPECT_EQ(text.find("[missing]"), std::string::npos) << text;
+                EXPECT_NE(text.find(language.actionLine), std::string::npos) << text;
+                EXPECT_EQ(text.find(language.otherActionLine), std::string::npos) << text;
+                if (checked.empty())
+                    menutest::SaveScreenshot(*host->GetScreenSurface(),
+                                             std::string("s13_tutorial_actionline-") + language.language + "-" +
+                                                 walk.name + "-" +
+                                                 std::to_string(host->GetScreenSurface()->GetWidth()));
+                checked.push_back(step);
+            }
+        }
+        SolveTask();
+    }
+    ASSERT_TRUE(Machine().IsFinished());
+    EXPECT_FALSE(checked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTutorial, TutorialActionLineOnScreenTest,
+                         ::testing::Combine(::testing::ValuesIn(kActionLanguages),
+                                            ::testing::ValuesIn(kNextEveryFrame)),
+                         [](const ::testing::TestParamInfo<std::tuple<TActionLanguage, TNextEveryFrame>>& info) {
+                             return std::string(std::get<0>(info.param).language) + std::get<1>(info.param).name;
+                         });
+
+// A page's text comes in over the frames, the host's loop running on meanwhile; a click in that time
+// is answered once the page stands, as if it came then: a second "next" puts up the page after it.
+TEST_F(TutorialOnScreenTest, ANextClickedWhileThePageComesInTurnsThePageOnceItStands)
+{
+    Start(TTutorialKind::Full);
+    const std::string firstPage = Machine().GetText();
+    host->RunFramesFor(400, false);
+    PressAndRelease(Centre(*Find("next")));
+    ASSERT_EQ(Machine().GetStep(), 1);
+    ASSERT_TRUE(Tutorial().IsShowing()) << "the old page fades, the new one comes";
+    auto* manual = dynamic_cast<GFX::TFontBlitter*>(Find("manual"));
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(Unwrapped(manual->GetText()), firstPage);
+
+    // No frame between the clicks: the page is still coming in.
+    PressAndRelease(Centre(*Find("next")));
+    EXPECT_EQ(Machine().GetStep(), 1) << "held while the page comes in";
+    EXPECT_TRUE(Machine().IsStepRunning());
+
+    UntilShown();
+    EXPECT_EQ(Machine().GetStep(), 2);
+    EXPECT_FALSE(Machine().IsStepRunning());
+    EXPECT_EQ(Unwrapped(manual->GetText()), Machine().GetText());
+    EXPECT_EQ(Unwrapped(manual->GetText()), Joined({L::G2, L::K}));
+    EXPECT_GT(OutlineCount(), 0) << "the page after it stands whole";
+}
+
+// A move made while the page's text still comes in (the board already open for the task) counts once
+// the page stands, on the page's own text: its action line tells what is left to do.
+TEST_F(TutorialOnScreenTest, AMoveMadeWhileThePageComesInCountsOnThePageItCameFor)
+{
+    Start(TTutorialKind::TwoPart);
+    ClickButton(Find("next"));
+    host->RunFramesFor(400, false);
+    PressAndRelease(Centre(*Find("next")));
+    ASSERT_EQ(Machine().GetStep(), 5);
+    // The old task line greys out, the new one lights up; then the board opens and the text sweeps in.
+    for (int32_t frames = 0; frames < 100 && Tutorial().GetPlay().IsGameOver(); ++frames)
+        host->RunFramesFor(10, false);
+    ASSERT_FALSE(Tutorial().GetPlay().IsGameOver());
+    ASSERT_TRUE(Tutorial().IsShowing());
+    NoNo::TBoardField* gem = FirstOnTaskLine(false, true);
+    ASSERT_NE(gem, nullptr);
+    PressAndRelease(Tutorial().GetBoard().GetLayout().GetFieldCentre(gem->GetColumnIndex(), gem->GetRowIndex()));
+    EXPECT_EQ(gem->GetMark(), NoNo::kMarkNone) << "held while the page comes in";
+
+    UntilShown();
+    EXPECT_EQ(gem->GetMark(), NoNo::kMarkGem);
+    EXPECT_EQ(Machine().GetStep(), 5);
+    EXPECT_FALSE(Machine().IsMistakeMade());
+    auto* manual = dynamic_cast<GFX::TFontBlitter*>(Find("manual"));
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(Unwrapped(manual->GetText()), Machine().GetText());
+    const std::string page = Joined({L::E5});
+    EXPECT_NE(Unwrapped(Machine().GetText()), page) << "the action line tells the move";
+    EXPECT_EQ(Unwrapped(Machine().GetText()).substr(0, 20), page.substr(0, 20));
+}
 
 // The menu over the board: it stops the tutorial (no next, no moves) until it is resumed; the player's
 // right-button option is theirs again whether the menu restarts the tutorial or leaves it.

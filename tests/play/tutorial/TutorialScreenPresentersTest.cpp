@@ -86,17 +86,22 @@ TEST_F(TutorialScreenPresentersTest, AMistakeInATutorialOnlyShowsOnTheBoard)
     ASSERT_NE(gem, nullptr);
     ASSERT_FALSE(AnyFieldDimmed(board));
 
-    NoNo::TMishapPresenter mishaps(tutorial);
-    int32_t frames = 0;
+    // The screen's own mishaps, without the tutorial's words for them.
+    NoNo::S41_Regular& mishaps = tutorial;
+    bool dimmedEver = false;
     GFX::TTrackableListener watch;
-    host->ConnectFrameListener(&watch, [&] { ++frames; });
-    mishaps.TrapTriggered(*trap, 30);
+    host->ConnectFrameListener(&watch, [&] { dimmedEver |= AnyFieldDimmed(board); });
+    mishaps.S41_Regular::TrapTriggered(*trap, 30);
     EXPECT_TRUE(trap->IsTrapRevealed()) << "the trap shows itself";
-    mishaps.GemBroken(*gem, 2);
-    mishaps.GlueUsed(1);
+    mishaps.S41_Regular::GemBroken(*gem, 2);
+    mishaps.S41_Regular::GlueUsed(1);
+    bool over = false;
+    mishaps.S41_Regular::AfterMishap([&over] { over = true; });
+    EXPECT_TRUE(over) << "nothing plays out and nothing waits: the tutorial explains in its own words";
+    host->RunFramesFor(2000, false);
     watch.DisconnectAll(false);
-    EXPECT_EQ(frames, 0) << "nothing plays out and nothing waits: the tutorial explains in its own words";
-    EXPECT_FALSE(AnyFieldDimmed(board)) << "the board is never held";
+    EXPECT_FALSE(dimmedEver) << "the board is never held";
+    EXPECT_FALSE(AnyFieldDimmed(board));
 }
 
 TEST_F(TutorialScreenPresentersTest, TheWallKeepsStillInATutorialAndItsTimerWaitsAsItWas)

@@ -1,4 +1,4 @@
-#include "game/play/states/GameScreenPlaces.h"
+#include "game/play/layout/GameScreenPlaces.h"
 
 #include "engine/screenscript/ScreenFactory.h"
 #include "game/screens/ScreenPlaceReader.h"

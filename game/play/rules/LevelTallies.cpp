@@ -1,4 +1,4 @@
-#include "game/play/tally/LevelTallies.h"
+#include "game/play/rules/LevelTallies.h"
 
 #include <algorithm>
 #include <limits>

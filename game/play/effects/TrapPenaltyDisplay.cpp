@@ -1,4 +1,4 @@
-#include "game/play/hud/TrapPenaltyDisplay.h"
+#include "game/play/effects/TrapPenaltyDisplay.h"
 
 #include <memory>
 

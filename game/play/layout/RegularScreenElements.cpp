@@ -1,4 +1,4 @@
-#include "game/play/states/RegularScreenElements.h"
+#include "game/play/layout/RegularScreenElements.h"
 
 #include "engine/render/CompositeBlitter.h"
 #include "engine/screenscript/TypedBlitterLookup.h"

@@ -1,0 +1,109 @@
+// Inside the play library its folders stand in layers too: the rules of play at the bottom, what the
+// game screen shows of them above, the states that run a level on top and the tutorials over those.
+// The build cannot see this order (it is one library), so this test reads it from the includes.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/layers/IncludeDiscipline.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const layers::FolderRanks kPlayRanks = {
+    {"rules", "layout"},
+    {"effects", "hud", "professor", "tally"},
+    {"states"},
+    {"tutorial"},
+};
+
+std::string Key(const layers::IncludeViolation& violation)
+{
+    return violation.file + " -> " + violation.include;
+}
+
+std::string Report(const std::vector<layers::IncludeViolation>& violations)
+{
+    std::string text;
+    for (const auto& violation : violations)
+        text += layers::Describe(violation) + "\n";
+    return text;
+}
+
+void WriteFile(const std::filesystem::path& root, const std::string& file, const std::string& text)
+{
+    std::filesystem::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text;
+}
+
+// Includes that still run against the order. They go as the screen's presenters get narrow doors
+// instead of the whole screen; the list only shrinks: an entry that no longer breaks the order fails the
+// test until it is taken off.
+const std::vector<std::string> kKnownBreaches = {
+    // The screen's decorations, the level's finish, its tally sequence and the lost level's ending hold
+    // the whole game screen.
+    "game/play/effects/ScreenDecorations.cpp -> game/play/states/S41_Regular.h",
+    "game/play/tally/LevelFinish.cpp -> game/play/states/S41_Regular.h",
+    "game/play/tally/LevelTallySequence.cpp -> game/play/states/S41_Regular.h",
+    "game/play/tally/LostLevelEnding.cpp -> game/play/states/S41_Regular.h",
+    // The finish asks the game main for the flow's decision and fades the game's music.
+    "game/play/tally/LevelFinish.cpp -> game/play/states/S40_GameMain.h",
+    "game/play/tally/LevelFinish.cpp -> game/play/states/GameMusic.h",
+};
+
+TEST(PlayFoldersTest, NoFolderOfPlayIncludesOneAboveIt)
+{
+    const auto violations = layers::FindFolderOrderViolations(MARROWDALE_SOURCE_DIR, "game/play", "play", kPlayRanks);
+    std::set<std::string> known(kKnownBreaches.begin(), kKnownBreaches.end());
+    std::vector<layers::IncludeViolation> unknown;
+    for (const auto& violation : violations)
+        if (known.erase(Key(violation)) == 0)
+            unknown.push_back(violation);
+    EXPECT_TRUE(unknown.empty()) << Report(unknown);
+    for (const std::string& stale : known)
+        ADD_FAILURE() << "no longer breaks the order, take it off the list: " << stale;
+}
+
+TEST(PlayFoldersTest, FindsEveryWayOutOfTheOrder)
+{
+    testsupport::TempFolder folder("playfolders");
+    const std::filesystem::path root = folder.Path();
+    WriteFile(root, "lib/low/Low.h", "#pragma once\n");
+    WriteFile(root, "lib/low/Low.cpp", "#include \"lib/low/Low.h\"\n#include \"lib/top/Top.h\"\n");
+    WriteFile(root, "lib/left/Left.h", "#pragma once\n#include \"lib/low/Low.h\"\n#include \"lib/right/Right.h\"\n");
+    WriteFile(root, "lib/right/Right.h", "#pragma once\n#include \"lib/left/Left.h\"\n");
+    WriteFile(root, "lib/right/Right.cpp", "#include \"Right.h\"\n#include \"lib/top/Top.h\"\n");
+    WriteFile(root, "lib/side/Side.h", "#pragma once\n#include \"lib/left/Left.h\"\n#include <vector>\n");
+    WriteFile(root, "lib/top/Top.h", "#pragma once\n#include \"lib/side/Side.h\"\n#include \"../low/Low.h\"\n");
+    WriteFile(root, "lib/top/Top.cpp", "#include \"lib/top/Top.h\"\n#include \"Generated.h\"\n");
+    WriteFile(root, "lib/stray/Stray.h", "#pragma once\n");
+    WriteFile(root, "lib/Library.h", "#pragma once\n#include \"lib/top/Top.h\"\n");
+    const layers::FolderRanks ranks = {{"low"}, {"left", "right", "side"}, {"top"}};
+
+    struct Expected
+    {
+        const char* file;
+        const char* include;
+    };
+    const Expected expected[] = {
+        {"lib/low/Low.cpp", "lib/top/Top.h"},     // up two ranks
+        {"lib/right/Right.cpp", "lib/top/Top.h"}, // up one rank
+        {"lib/left/Left.h", "lib/right/Right.h"}, // peers both ways: each side is named
+        {"lib/right/Right.h", "lib/left/Left.h"}, //
+        {"lib/stray/Stray.h", ""},                // a folder no rank names
+    };
+    std::set<std::string> wanted;
+    for (const Expected& e : expected)
+        wanted.insert(std::string(e.file) + " -> " + e.include);
+    const auto violations = layers::FindFolderOrderViolations(root, "lib", "lib", ranks);
+    std::set<std::string> found;
+    for (const auto& violation : violations)
+        found.insert(Key(violation));
+    EXPECT_EQ(found, wanted) << Report(violations);
+}
+
+} // namespace
