@@ -105,17 +105,22 @@ bool TNonoSolver::SearchFrom(THintPointer& pointer, std::size_t cell, std::size_
         return empty || gem;
     }
     case THintPointer::kPastLastBlock:
-        for (std::size_t i = cell; i < end; ++i) {
-            const TBoardField& rest = *m_line->GetFieldSlot(i);
-            if (rest.CanBeGem() && !rest.CanBeEmpty())
-                return false;
-        }
-        for (std::size_t i = cell; i < end; ++i)
-            m_line->GetFieldSlot(i)->SetSolverMarkByte(1, kCanBeEmptyByte);
-        return true;
+        return RestCanBeEmpty(cell, end);
     default:
         return false;
     }
+}
+
+bool TNonoSolver::RestCanBeEmpty(std::size_t cell, std::size_t end)
+{
+    for (std::size_t i = cell; i < end; ++i) {
+        const TBoardField& rest = *m_line->GetFieldSlot(i);
+        if (rest.CanBeGem() && !rest.CanBeEmpty())
+            return false;
+    }
+    for (std::size_t i = cell; i < end; ++i)
+        m_line->GetFieldSlot(i)->SetSolverMarkByte(1, kCanBeEmptyByte);
+    return true;
 }
 
 void TNonoSolver::PlaceLine(TBoardRow& line)

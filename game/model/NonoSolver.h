@@ -137,6 +137,8 @@ private:
     bool TableTry(int32_t value, bool advancePointer, std::size_t cell, std::size_t nextCell, std::size_t state,
                   bool& gapFlag, std::size_t end);
     bool TableStep(std::size_t cell, std::size_t state, bool& gapFlag, std::size_t end);
+    // Past the last block: every field from `cell` on must be able to stay empty; if so, each is marked so.
+    bool RestCanBeEmpty(std::size_t cell, std::size_t end);
     // Runs the placement search over the whole line.
     void PlaceLine(TBoardRow& line);
     bool SearchFrom(THintPointer& pointer, std::size_t cell, std::size_t end);

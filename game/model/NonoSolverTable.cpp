@@ -175,14 +175,7 @@ bool TNonoSolver::TableStep(std::size_t cell, std::size_t state, bool& gapFlag, 
         return empty || gem;
     }
     case THintPointer::kPastLastBlock:
-        for (std::size_t i = cell; i < end; ++i) {
-            const TBoardField& rest = *m_line->GetFieldSlot(i);
-            if (rest.CanBeGem() && !rest.CanBeEmpty())
-                return false;
-        }
-        for (std::size_t i = cell; i < end; ++i)
-            m_line->GetFieldSlot(i)->SetSolverMarkByte(1, kCanBeEmptyByte);
-        return true;
+        return RestCanBeEmpty(cell, end);
     default:
         return false;
     }

@@ -426,11 +426,15 @@ protected:
                     m_game->ClickAt(at.x, at.y);
                     clicked = true;
                 }
+            // The other tool only once its button is there to take: the tools come in with the page that
+            // needs them, and a cursed field struck with the hand meanwhile is a mistake never tried again.
             if (!clicked) {
                 tried.clear();
-                hammer = !hammer;
-                if (m_game->HasControl(hammer ? "hammer" : "hand"))
-                    m_game->ClickControl(hammer ? "hammer" : "hand", kControlLimit);
+                const char* other = hammer ? "hand" : "hammer";
+                if (m_game->HasControl(other)) {
+                    m_game->ClickControl(other, kControlLimit);
+                    hammer = !hammer;
+                }
             }
             std::this_thread::sleep_for(clicked ? 150ms : 500ms);
         }
