@@ -245,4 +245,18 @@ std::string Describe(const IncludeViolation& violation)
     return violation.file + " (target " + violation.target + "): #include \"" + violation.include + "\" " +
            violation.reason;
 }
+
+std::string Report(const std::vector<IncludeViolation>& violations)
+{
+    std::string text;
+    for (const auto& violation : violations)
+        text += Describe(violation) + "\n";
+    return text;
+}
+
+void WriteFile(const std::filesystem::path& root, const std::string& file, const std::string& text)
+{
+    std::filesystem::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text;
+}
 } // namespace layers

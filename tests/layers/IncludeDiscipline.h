@@ -47,4 +47,9 @@ std::vector<IncludeViolation> FindFolderOrderViolations(const std::filesystem::p
                                                         const std::string& target, const FolderRanks& ranks);
 
 std::string Describe(const IncludeViolation& violation);
+// Every violation described, a line each: what a failing test prints.
+std::string Report(const std::vector<IncludeViolation>& violations);
+
+// A source file of a made-up tree the tests check the rules on, its folders made.
+void WriteFile(const std::filesystem::path& root, const std::string& file, const std::string& text);
 } // namespace layers

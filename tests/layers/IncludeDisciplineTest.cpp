@@ -8,21 +8,8 @@
 
 #include "tests/support/TempFolder.h"
 
-namespace {
-std::string Report(const std::vector<layers::IncludeViolation>& violations)
-{
-    std::string text;
-    for (const auto& violation : violations)
-        text += layers::Describe(violation) + "\n";
-    return text;
-}
-
-void WriteFile(const std::filesystem::path& root, const std::string& file, const std::string& text)
-{
-    std::filesystem::create_directories((root / file).parent_path());
-    std::ofstream(root / file) << text;
-}
-} // namespace
+using layers::Report;
+using layers::WriteFile;
 
 TEST(IncludeDisciplineTest, EveryIncludeStaysInsideWhatItsTargetLinks)
 {

@@ -13,6 +13,8 @@
 #include "tests/support/TempFolder.h"
 
 namespace {
+using layers::Report;
+using layers::WriteFile;
 
 const layers::FolderRanks kPlayRanks = {
     {"rules", "layout"},
@@ -24,20 +26,6 @@ const layers::FolderRanks kPlayRanks = {
 std::string Key(const layers::IncludeViolation& violation)
 {
     return violation.file + " -> " + violation.include;
-}
-
-std::string Report(const std::vector<layers::IncludeViolation>& violations)
-{
-    std::string text;
-    for (const auto& violation : violations)
-        text += layers::Describe(violation) + "\n";
-    return text;
-}
-
-void WriteFile(const std::filesystem::path& root, const std::string& file, const std::string& text)
-{
-    std::filesystem::create_directories((root / file).parent_path());
-    std::ofstream(root / file) << text;
 }
 
 // Includes that still run against the order. They go as the screen's presenters get narrow doors
