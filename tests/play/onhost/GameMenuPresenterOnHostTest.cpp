@@ -122,6 +122,25 @@ protected:
 
     int32_t SecondsLeft(NoNo::S41_Regular& play) { return play.GetPlay().GetProgress().secondsLeft; }
 
+    // After a menu asked for where it may not come: the level plays on with its clock running, and
+    // outside those frames the same key opens the menu.
+    void ExpectNoMenuCameAndEscapeOpensItNow(NoNo::S41_Regular& play)
+    {
+        host->RunFramesFor(1000, false);
+        EXPECT_EQ(OverTheBoard().get(), &play) << "no menu came";
+        EXPECT_FALSE(play.GetPlay().IsGameOver());
+        EXPECT_FALSE(play.GetPlay().IsClockPaused());
+        const int32_t before = SecondsLeft(play);
+        host->RunFramesFor(2000, false);
+        EXPECT_LT(SecondsLeft(play), before) << "the clock runs on";
+        Press(SDLK_ESCAPE);
+        for (int32_t ms = 0; ms < 6000 && OverTheBoard().get() == &play; ms += 10) {
+            host->RunFramesFor(10, false);
+            ApplySwitch();
+        }
+        EXPECT_NE(OverTheBoard().get(), &play) << "the menu came";
+    }
+
     void ClickAt(const GFX::TMyRect& rect)
     {
         for (SDL_Event& event :
@@ -458,20 +477,7 @@ TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileAnotherHandlerRunsItsFr
     };
     host->RunFramesFor(1500, false);
     ASSERT_TRUE(asked);
-    host->RunFramesFor(1000, false);
-    EXPECT_EQ(OverTheBoard().get(), &play) << "no menu came";
-    EXPECT_FALSE(play.GetPlay().IsGameOver());
-    EXPECT_FALSE(play.GetPlay().IsClockPaused());
-    const int32_t before = SecondsLeft(play);
-    host->RunFramesFor(2000, false);
-    EXPECT_LT(SecondsLeft(play), before) << "the clock runs on";
-    // Outside those frames the same key opens the menu.
-    Press(SDLK_ESCAPE);
-    for (int32_t ms = 0; ms < 6000 && OverTheBoard().get() == &play; ms += 10) {
-        host->RunFramesFor(10, false);
-        ApplySwitch();
-    }
-    EXPECT_NE(OverTheBoard().get(), &play) << "the menu came";
+    ExpectNoMenuCameAndEscapeOpensItNow(play);
 }
 
 TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileATrapGoesOff)
@@ -481,36 +487,24 @@ TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileATrapGoesOff)
     // A click on the trap: the trap goes off on the frames, and the menu is asked for meanwhile.
     const GFX::TMyPoint trap = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
     ClickAt({trap.x, trap.y, 1, 1});
-    bool over = false;
-    play.AfterMishap([&over] { over = true; });
+    // Kept by the callback too, should the trap outlast the test.
+    auto over = std::make_shared<bool>(false);
+    play.AfterMishap([over] { *over = true; });
     bool asked = false;
     GFX::TTrackableListener watch;
     host->ConnectFrameListener(&watch, [&] {
-        if (!asked && !over) {
+        if (!asked && !*over) {
             asked = true;
             presenter.Open();
         }
     });
-    for (int32_t waited = 0; !over && waited < 5000; waited += 50)
+    for (int32_t waited = 0; !*over && waited < 5000; waited += 50)
         host->RunFramesFor(50, false);
     watch.DisconnectAll(false);
     ASSERT_TRUE(asked);
-    ASSERT_TRUE(over);
+    ASSERT_TRUE(*over);
     ASSERT_TRUE(play.GetBoard().GetField(1, 0)->IsTrapRevealed());
-    host->RunFramesFor(1000, false);
-    EXPECT_EQ(OverTheBoard().get(), &play) << "no menu came";
-    EXPECT_FALSE(play.GetPlay().IsGameOver());
-    EXPECT_FALSE(play.GetPlay().IsClockPaused());
-    const int32_t before = SecondsLeft(play);
-    host->RunFramesFor(2000, false);
-    EXPECT_LT(SecondsLeft(play), before) << "the clock runs on";
-    // Outside those frames the same key opens the menu.
-    Press(SDLK_ESCAPE);
-    for (int32_t ms = 0; ms < 6000 && OverTheBoard().get() == &play; ms += 10) {
-        host->RunFramesFor(10, false);
-        ApplySwitch();
-    }
-    EXPECT_NE(OverTheBoard().get(), &play) << "the menu came";
+    ExpectNoMenuCameAndEscapeOpensItNow(play);
 }
 
 TEST_F(GameMenuPresenterOnHostTest, TheTallysButtonsLeaveTheSolvedLevelForTheMainMenuOrTheRankScreen)
