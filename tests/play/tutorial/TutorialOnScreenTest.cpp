@@ -1074,4 +1074,95 @@ TEST_P(TutorialArrowsOnScreenTest, EveryLineFrameKeepsToItsOwnLine)
 INSTANTIATE_TEST_SUITE_P(BothScreens, TutorialArrowsOnScreenTest, ::testing::ValuesIn(kArrowWalks),
                          [](const ::testing::TestParamInfo<TArrowWalk>& info) { return std::string(info.param.name); });
 
+// The page that asks for the cursed fields to be smashed, the tools coming in with it: a player who
+// strikes every one of them with the hand first gets a note for each, leaves the notes standing, and
+// then finishes the page by taking the hammer and striking them (a note that lies over a field is
+// closed first, as a player who wants that field does). The walks close each note before going on.
+struct THandFirst
+{
+    const char* name;
+    TTutorialKind kind;
+    // The page the fields are struck with the hand on, and the page the hammer leads to.
+    int32_t step;
+    int32_t nextStep;
+};
+
+const THandFirst kHandFirst[] = {
+    {"TakeTheHammerPage", TTutorialKind::TwoPart, 8, 10},
+    {"SmashPage", TTutorialKind::TwoPart, 9, 10},
+    {"FullSmashPage", TTutorialKind::Full, 8, 9},
+};
+
+std::ostream& operator<<(std::ostream& out, const THandFirst& walk)
+{
+    return out << walk.name;
+}
+
+class TutorialHandFirstOnScreenTest : public TutorialOnScreenTest, public ::testing::WithParamInterface<THandFirst>
+{
+protected:
+    // The field struck as a player strikes it: a note lying over it is closed first.
+    void Strike(NoNo::TBoardField& field, int32_t tool)
+    {
+        ChooseTool(tool);
+        const GFX::TMyPoint at =
+            Tutorial().GetBoard().GetLayout().GetFieldCentre(field.GetColumnIndex(), field.GetRowIndex());
+        if (Tutorial().IsUnderNote(at.x, at.y))
+            ClickButton(static_cast<GFX::TCompositeBlitter*>(Tutorial().GetMistakeHint())->FindByTag("hintclose"));
+        ClickAt(at);
+    }
+    std::vector<NoNo::TBoardField*> OpenTraps()
+    {
+        std::vector<NoNo::TBoardField*> traps;
+        for (const auto& field : TaskLine()->GetFields())
+            if (field->GetMark() == NoNo::kMarkNone && !field->IsGem())
+                traps.push_back(field.get());
+        return traps;
+    }
+};
+
+TEST_P(TutorialHandFirstOnScreenTest, TheCursedFieldsStruckWithTheHandFirstAreSmashedWithTheHammerAfter)
+{
+    const THandFirst& walk = GetParam();
+    Start(walk.kind);
+    for (int32_t pages = 0; pages < 20 && Machine().GetStep() != walk.step; ++pages) {
+        UntilShown();
+        if (Machine().IsLocked())
+            ClickButton(Find("next"));
+        else
+            SolveTask();
+    }
+    UntilShown();
+    ASSERT_EQ(Machine().GetStep(), walk.step);
+    ASSERT_FALSE(Machine().IsLocked());
+
+    const std::vector<NoNo::TBoardField*> traps = OpenTraps();
+    ASSERT_FALSE(traps.empty());
+    for (NoNo::TBoardField* trap : traps) {
+        Strike(*trap, NoNo::kToolHand);
+        host->RunFramesFor(500, false);
+        EXPECT_EQ(trap->GetMark(), NoNo::kMarkNone) << "the move is taken back";
+        ASSERT_NE(Tutorial().GetMistakeHint(), nullptr) << "a note tells why";
+    }
+    EXPECT_EQ(Machine().GetStep(), walk.step);
+
+    ChooseTool(NoNo::kToolHammer);
+    host->RunFramesFor(700, false);
+    UntilShown();
+    for (NoNo::TBoardField* trap : traps) {
+        if (Machine().GetStep() == walk.nextStep)
+            break;
+        Strike(*trap, NoNo::kToolHammer);
+        EXPECT_EQ(trap->GetMark(), NoNo::kMarkEmpty)
+            << "the field " << trap->GetColumnIndex() << "," << trap->GetRowIndex() << " is smashed at step "
+            << Machine().GetStep();
+    }
+    host->RunFramesFor(700, false);
+    UntilShown();
+    EXPECT_EQ(Machine().GetStep(), walk.nextStep) << "the page is finished";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHammerPage, TutorialHandFirstOnScreenTest, ::testing::ValuesIn(kHandFirst),
+                         [](const ::testing::TestParamInfo<THandFirst>& info) { return std::string(info.param.name); });
+
 } // namespace
