@@ -62,9 +62,16 @@ void TRankIndex::Load(const std::string& dataFolder)
 
 std::shared_ptr<TRank> TRankIndex::GetRank(int32_t index) const
 {
-    if (index < 0 || std::size_t(index) >= m_ranks.size())
+    if (FindRank(index) == nullptr)
         throw ParseException(m_path + " has no rank " + std::to_string(index));
     return m_ranks[std::size_t(index)];
+}
+
+const TRank* TRankIndex::FindRank(int32_t index) const
+{
+    if (index < 0 || std::size_t(index) >= m_ranks.size())
+        return nullptr;
+    return m_ranks[std::size_t(index)].get();
 }
 
 } // namespace NoNo

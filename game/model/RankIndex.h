@@ -35,6 +35,8 @@ public:
     int32_t GetRankCount() const { return int32_t(m_ranks.size()); }
     // An index beyond the ranks read raises ParseException naming the file.
     std::shared_ptr<TRank> GetRank(int32_t index) const;
+    // The rank at the index, or null when none was read there: for callers that carry on without it.
+    const TRank* FindRank(int32_t index) const;
 
 private:
     std::string m_path;

@@ -90,9 +90,16 @@ void TTempleIndex::Load(const std::string& dataFolder)
 
 std::shared_ptr<TTemple> TTempleIndex::GetTemple(int32_t index) const
 {
-    if (index < 0 || std::size_t(index) >= m_temples.size())
+    if (FindTemple(index) == nullptr)
         throw ParseException(m_path + " has no temple " + std::to_string(index));
     return m_temples[std::size_t(index)];
+}
+
+const TTemple* TTempleIndex::FindTemple(int32_t index) const
+{
+    if (index < 0 || std::size_t(index) >= m_temples.size())
+        return nullptr;
+    return m_temples[std::size_t(index)].get();
 }
 
 std::string TTempleIndex::GetTempleName(int32_t temple, const std::string& code) const

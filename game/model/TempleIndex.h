@@ -54,6 +54,9 @@ public:
     int32_t GetLevelCount() const { return int32_t(m_levels.size()); }
     // An index outside the list raises ParseException naming the file.
     std::shared_ptr<TTemple> GetTemple(int32_t index) const;
+    // The temple at the index, or null when the list has none there: for callers that carry on
+    // without it.
+    const TTemple* FindTemple(int32_t index) const;
     std::shared_ptr<TLevel> GetLevel(int32_t index) const;
     std::string GetTempleName(int32_t temple) const { return GetTemple(temple)->name; }
     // By language code: "de" the German name, any other code the English one.

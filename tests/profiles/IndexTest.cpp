@@ -218,6 +218,40 @@ TEST_F(IndexTest, RanksAreFoundAnywhereInDocumentOrder)
     EXPECT_EQ(TRankIndex(data.Path()).GetRank(0)->title, "One");
 }
 
+// Callers that carry on without an entry ask for it without an exception: each index finds what it
+// has and answers null for what it lacks, on either side of its list.
+TEST_F(IndexTest, FindingATempleOrRankGivesNullForOneTheIndexLacks)
+{
+    WriteText(Data("levels.xml"), "<r><t><temple templename_en='A'/><temple templename_en='B'/></t>"
+                                  "<l><level filename='a'/></l></r>");
+    WriteText(Data("raenge.xml"), "<raenge><rang verlangtepunkte='10' Titel-en='One' bildunterschrift-en='c1'/>"
+                                  "<rang verlangtepunkte='20' Titel-en='Two' bildunterschrift-en='c2'/></raenge>");
+    GFX::SetLanguageCode("en");
+    const TTempleIndex temples(data.Path());
+    const TRankIndex ranks(data.Path());
+    struct Case
+    {
+        int32_t index;
+        // Empty when the index has no entry there.
+        const char* temple;
+        const char* rank;
+    };
+    const Case cases[] = {{0, "A", "One"}, {1, "B", "Two"}, {2, "", ""}, {-1, "", ""}, {1000, "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        const TTemple* temple = temples.FindTemple(c.index);
+        const TRank* rank = ranks.FindRank(c.index);
+        EXPECT_EQ(temple != nullptr ? temple->name : "", c.temple);
+        EXPECT_EQ(rank != nullptr ? rank->title : "", c.rank);
+        if (temple != nullptr) {
+            EXPECT_EQ(temple, temples.GetTemple(c.index).get()) << "the entry the index holds";
+        }
+        if (rank != nullptr) {
+            EXPECT_EQ(rank, ranks.GetRank(c.index).get()) << "the entry the index holds";
+        }
+    }
+}
+
 TEST_F(IndexTest, ARankWithoutItsPointsStopsTheStart)
 {
     WriteText(Data("raenge.xml"), "<raenge><rang Titel-en='One' bildunterschrift-en='c'/></raenge>");

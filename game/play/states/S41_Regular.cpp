@@ -1,13 +1,13 @@
 #include "game/play/states/S41_Regular.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/animation/LinearTIF.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/DeveloperLog.h"
-#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/ReentryGuard.h"
@@ -300,17 +300,15 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
     TProfileState* profile = PlayerProfile();
     const int32_t solved = profile != nullptr ? profile->levelsSolved : 0;
     std::string templeName;
-    if (TTempleIndex* temples = TempleIndex(); temples != nullptr && profile != nullptr)
-        try {
-            templeName = temples->GetTempleName(profile->GetTempleOfLevel());
-        } catch (const TGeneralException& error) {
+    if (const TTempleIndex* temples = TempleIndex(); temples != nullptr && profile != nullptr) {
+        const int32_t temple = profile->GetTempleOfLevel();
+        if (const TTemple* found = temples->FindTemple(temple))
+            templeName = found->name;
+        else
             // A temple index without this temple: the banner shows the stage alone.
-            GFX::WriteMainLogLine("The stage banner has no temple name: " + error.GetMessage());
-            templeName.clear();
-        } catch (const std::exception& error) {
-            GFX::WriteMainLogLine("The stage banner has no temple name: " + std::string(error.what()));
-            templeName.clear();
-        }
+            GFX::WriteMainLogLine("The stage banner has no temple name: the temple index has no temple " +
+                                  std::to_string(temple));
+    }
     return TStageBanner::Show(*GetScreen(), *m_places, templeName, GetStageNumber(solved));
 }
 

@@ -1,10 +1,11 @@
 #include "game/play/states/S44_Collapse.h"
 
+#include <exception>
+
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/audio/SoundPlayer.h"
-#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/MyTime.h"
@@ -182,15 +183,10 @@ GFX::TBlitter* S44_Collapse::ShowStageBanner()
     const TProfileState* profile = PlayerProfile();
     const int32_t temple = TCollapseRules::BannerTemple(m_bonus, profile != nullptr ? profile->levelsSolved : 0);
     std::string templeName;
-    if (TTempleIndex* temples = TempleIndex())
-        try {
-            templeName = temples->GetTempleName(temple);
-        } catch (const TGeneralException&) {
-            // A temple index without this temple: the banner shows its words alone.
-            templeName.clear();
-        } catch (const std::exception&) {
-            templeName.clear();
-        }
+    // A temple index without this temple: the banner shows its words alone.
+    if (const TTempleIndex* temples = TempleIndex())
+        if (const TTemple* found = temples->FindTemple(temple))
+            templeName = found->name;
     const float scale = GetScreenScale();
     auto* banner = new GFX::TCompositeBlitter(GetScreen(), 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
     banner->SetTag("stagebanner");

@@ -1,12 +1,10 @@
 #include "game/play/tally/LevelTallySequence.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <utility>
 
 #include "engine/foundation/DataFolders.h"
-#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/ReentryGuard.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -190,17 +188,16 @@ void TLevelTallySequence::ShowRecordText()
 {
     const TProfileState* player = m_screen.PlayerProfile();
     std::string rankTitle;
-    if (const TRankIndex* ranks = RankIndex(); ranks != nullptr && player != nullptr)
-        try {
-            rankTitle = ranks->GetRank(player->rank)->title;
-            if (player->rank + 1 < ranks->GetRankCount())
-                m_nextRankPoints = ranks->GetRank(player->rank + 1)->requiredPoints;
-        } catch (const TGeneralException&) {
-            // A rank index without the player's rank or the next: the record shows no rank to reach.
-            m_nextRankPoints = -1;
-        } catch (const std::exception&) {
+    if (const TRankIndex* ranks = RankIndex(); ranks != nullptr && player != nullptr) {
+        if (const TRank* rank = ranks->FindRank(player->rank)) {
+            rankTitle = rank->title;
+            if (const TRank* next = ranks->FindRank(player->rank + 1))
+                m_nextRankPoints = next->requiredPoints;
+        } else {
+            // A rank index without the player's rank: the record shows no rank to reach.
             m_nextRankPoints = -1;
         }
+    }
     m_step = TStep::Closing;
     GFX::TFontBlitter* recordText = m_setup.recordText;
     GFX::TCompositeBlitter* screen = m_screen.GetScreen();
