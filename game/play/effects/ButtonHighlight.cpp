@@ -14,9 +14,9 @@ GFX::TBlitter* TButtonHighlight::Show(GFX::TCompositeBlitter& parent, const GFX:
                                       const std::string& tag)
 {
     const GFX::TMyTime now = GFX::TMyTime::Now();
-    auto rounds =
-        std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kRoundMs),
-                                             GFX::TEaseInOutTIF::kEaseOut, GFX::RepeatMode::RepeatAscending, kRounds);
+    auto rounds = std::make_unique<GFX::TEaseInOutTIF>(now, GFX::TMyTime::PlusMilliseconds(now, kRoundMs),
+                                                       GFX::TEaseInOutTIF::kEaseOut, GFX::RepeatMode::RepeatAscending,
+                                                       kRepeatCount);
     auto* ring =
         new GFX::TOneUseDIBBlitter(&parent, kDepth, std::make_unique<GFX::TStandingMotor>(centre),
                                    std::make_unique<GFX::TDynamicBlitAnimator>("buttonhighlight", std::move(rounds)));

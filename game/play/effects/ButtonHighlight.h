@@ -20,6 +20,8 @@ struct TButtonHighlight
     static constexpr int32_t kDepth = 6050;
     static constexpr int32_t kRoundMs = 1600;
     static constexpr int32_t kRounds = 6;
+    // A time function's repeat count is the passes after its first.
+    static constexpr int32_t kRepeatCount = kRounds - 1;
 
     // The pulsing ring centred on the point, tagged; it plays its rounds and goes by itself.
     static GFX::TBlitter* Show(GFX::TCompositeBlitter& parent, const GFX::TMyPoint& centre, const std::string& tag);

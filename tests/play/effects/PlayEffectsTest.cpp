@@ -9,11 +9,13 @@
 #include "engine/particles/LineParticleEmitter.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
+#include "engine/resources/BlitAnimatorContainer.h"
 #include "engine/resources/DIBBlitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/ProgressBar.h"
 #include "game/particles/OwlParticles.h"
 #include "game/particles/SwipeGlow.h"
+#include "game/play/effects/ButtonHighlight.h"
 #include "game/play/effects/OwlBurst.h"
 #include "game/play/effects/SwipeGlowSweep.h"
 #include "game/play/tally/PerfectBadge.h"
@@ -245,4 +247,31 @@ TEST_F(PlayEffectsTest, TheSealLandsBesideThePerfectRowInThePlayersLanguage)
         seal->MarkObsolete();
         EXPECT_EQ(LeftOnScreen(), 0u);
     }
+}
+
+// The ring that points the player at a button pulses six times, a pulse every 1600 ms, and then goes.
+TEST_F(PlayEffectsTest, AButtonsRingPulsesSixTimesAndGoes)
+{
+    Animation("buttonhighlight", 4, 8, 8);
+    auto* ring = dynamic_cast<GFX::TDIBBlitter*>(TButtonHighlight::Show(*root, {50, 40}, "ring"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->GetDepth(), TButtonHighlight::kDepth);
+    // A pulse begins where the ring's picture starts over.
+    int32_t pulses = 0;
+    float last = 1.0f;
+    int32_t shown = 0;
+    for (; shown < 20000; shown += 20) {
+        Frame(20);
+        const GFX::TBlitter* found = root->FindByTag("ring");
+        if (found == nullptr || found->IsObsolete())
+            break;
+        const float progress = ring->GetAnimatorContainer().GetFrontAnimator()->GetProgress();
+        if (progress < last)
+            ++pulses;
+        last = progress;
+    }
+    EXPECT_EQ(pulses, 6);
+    EXPECT_GE(shown, 6 * TButtonHighlight::kRoundMs - 40);
+    EXPECT_LE(shown, 6 * TButtonHighlight::kRoundMs + 40) << "the ring goes with its last pulse";
+    EXPECT_EQ(LeftOnScreen(), 0u);
 }
