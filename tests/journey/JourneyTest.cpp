@@ -359,12 +359,16 @@ protected:
 
     // Plays the tutorial as a player who follows it does: "next" when it is offered, a note closed, else
     // a gem of the tutorial's board uncovered (the board takes only the gems of the line it teaches;
-    // other clicks are not taken). Ends when another screen comes; that screen's name.
+    // other clicks are not taken). With m_handFirstInTutorial the player, once the tools come in, first
+    // strikes the cursed fields with the hand and reads the notes that brings before taking the hammer.
+    // Ends when another screen comes; that screen's name.
     std::string PlayTutorial(std::chrono::seconds limit)
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         std::set<std::pair<int, int>> tried;
         bool hammer = false;
+        bool struckWithHand = !m_handFirstInTutorial;
+        int32_t notesOnHandStrikes = 0;
         std::string board;
         std::size_t boardAt = 0;
         for (;;) {
@@ -372,8 +376,11 @@ protected:
             const std::size_t left = log.find("State entered: ", m_tutorialFrom);
             if (left != std::string::npos) {
                 const std::string screen = log.substr(left + 15, log.find('\n', left) - left - 15);
-                if (screen != "S0_LoadingResources")
+                if (screen != "S0_LoadingResources") {
+                    if (m_handFirstInTutorial && notesOnHandStrikes == 0)
+                        throw TJourneyFailure("a note on a cursed field struck with the hand");
                     return screen;
+                }
                 m_tutorialFrom = left + 1;
             }
             if (std::chrono::steady_clock::now() >= deadline)
@@ -393,12 +400,15 @@ protected:
             }
             // The tutorial's note on a mistake ("hintclose"), or a professor's bubble: a click on its close
             // button must take it away, or the journey would go on past a note it only thinks it closed.
+            // The tools have come in and the hand is still held: the cursed fields are struck with it first.
+            const bool strikeWithHand = !struckWithHand && !hammer && m_game->HasControl("hammer");
             bool closed = false;
             for (const char* note : {"hintclose", "hintclose0", "hintclose1", "hintclose2"})
                 if (!closed && m_game->HasControl(note)) {
                     m_game->ClickControl(note, kControlLimit);
                     m_game->WaitForControlGone(note, kControlLimit);
                     closed = true;
+                    notesOnHandStrikes += strikeWithHand && std::string(note) == "hintclose" ? 1 : 0;
                 }
             if (closed || board.empty()) {
                 std::this_thread::sleep_for(300ms);
@@ -412,14 +422,16 @@ protected:
             }
             const TBoardPlacement placement =
                 journey::ReadBoardPlacement(log.substr(layoutAt + 14, log.find('\n', layoutAt) - layoutAt - 14));
-            // Gems with the hand; when the board takes none, cursed fields with the hammer.
+            // Gems with the hand; when the board takes none, cursed fields with the hammer. A field counts
+            // as done once it took the mark of its kind (a wrong move is taken back).
             bool clicked = false;
             for (int y = 0; y < solution->GetHeight() && !clicked; ++y)
                 for (int x = 0; x < solution->GetWidth() && !clicked; ++x) {
                     const bool gem = NoNo::TBoardField::IsGemState(solution->GetField(x, y)->GetState());
-                    if (gem == hammer || tried.count({x, y}) != 0 ||
-                        log.find("Field marked: " + std::to_string(x) + " " + std::to_string(y) + " ", boardAt) !=
-                            std::string::npos)
+                    const bool wanted = strikeWithHand ? !gem : gem != hammer;
+                    if (!wanted || tried.count({x, y}) != 0 ||
+                        log.find("Field marked: " + std::to_string(x) + " " + std::to_string(y) + (gem ? " 1" : " 0"),
+                                 boardAt) != std::string::npos)
                         continue;
                     tried.insert({x, y});
                     const journey::TScreenPoint at = FieldCentre(placement, x, y);
@@ -428,7 +440,10 @@ protected:
                 }
             // The other tool only once its button is there to take: the tools come in with the page that
             // needs them, and a cursed field struck with the hand meanwhile is a mistake never tried again.
-            if (!clicked) {
+            if (!clicked && strikeWithHand) {
+                tried.clear();
+                struckWithHand = true;
+            } else if (!clicked) {
                 tried.clear();
                 const char* other = hammer ? "hand" : "hammer";
                 if (m_game->HasControl(other)) {
@@ -561,6 +576,7 @@ protected:
     std::string m_levelFile;
     TBoardPlacement m_placement;
     bool m_failed = false;
+    bool m_handFirstInTutorial = false;
     bool m_picturesEveryStep = false;
     int m_stepNumber = 0;
     std::chrono::steady_clock::time_point m_lastClickAt = std::chrono::steady_clock::now();
@@ -701,6 +717,8 @@ TEST_F(JourneyTest, QuestInGermanAt640x480)
     ShareGraphicsCache("de");
     m_screenSize = "640x480";
     m_language = "de";
+    // A player who strikes the cursed fields with the hand before taking the hammer still gets through.
+    m_handFirstInTutorial = true;
     PlayQuestJourney();
 }
 
