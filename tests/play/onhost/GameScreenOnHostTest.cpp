@@ -312,10 +312,11 @@ protected:
     }
 
     // A collapse run of the mode on a small picture, started from its file as the arcade starts it.
-    NoNo::S44_Collapse& StartRun(int32_t gameMode, const std::vector<std::string>& picture, int32_t goal)
+    NoNo::S44_Collapse& StartRun(int32_t gameMode, const std::vector<std::string>& picture, int32_t goal,
+                                 int32_t levelsSolved = 14)
     {
         progress = playscreentest::PlayerAda(m_home.Path());
-        progress->GetCurrentProfile()->levelsSolved = 14;
+        progress->GetCurrentProfile()->levelsSolved = levelsSolved;
         const std::string file = m_home.Path() + "run.lv";
         EXPECT_TRUE(
             playscreentest::SaveModeLevel(file, picture, gameMode, [&](auto& settings) { settings.Goal = goal; }));
@@ -371,6 +372,33 @@ TEST_F(CollapseOnHostTest, TheBonusRunOpensWithItsBannerAndTheMenuCommandBringsT
     EXPECT_NE(dynamic_cast<NoNo::S78_BonusLevelMenu*>(main->GetSubStateManager().GetCurrentState().get()), nullptr);
     EXPECT_TRUE(run.IsBoardAwayForMenu());
     SaveScreenshot(*host->GetScreenSurface(), "s78_bonusmenu-" + std::to_string(host->GetScreenSurface()->GetWidth()));
+}
+
+// The bonus run's banner names the temple before the player's; a temple index without that temple
+// costs the banner the name only, not its words or the run.
+TEST_F(CollapseOnHostTest, TheBonusBannerNamesTheTempleBeforeThePlayersOrStandsWithoutIt)
+{
+    const testsupport::TempFolder data;
+    std::ofstream(data.Path() + "levels.xml")
+        << "<r><t><temple templename_en='Gate'/><temple templename_en='Hall'/></t><l><level filename='a'/></l></r>";
+    const NoNo::TTempleIndex temples(data.Path());
+    struct Case
+    {
+        int32_t levelsSolved;
+        const char* temple;
+    };
+    // The second temple's levels, then the fourth's: the index knows no third temple.
+    const Case cases[] = {{14, "Gate"}, {3 * 14, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelsSolved);
+        banner.clear();
+        StartRun(7, {"#.#", ".##", "#.."}, 3, c.levelsSolved);
+        host->RunFramesFor(3500, false);
+        EXPECT_EQ(banner, (std::set<std::string>{c.temple, "Bonus Stage"}));
+        m_watch.DisconnectAll(false);
+        host->GetStateManager().Stop();
+        main.reset();
+    }
 }
 
 // The collapse menu's way in runs on the frames: the press returns at once with the clock standing and
