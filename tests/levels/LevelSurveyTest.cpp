@@ -107,12 +107,14 @@ TEST(LevelSurveyTest, EveryBreachOfTheBoundsIsNamed)
          "a.lv cannot be solved line by line"},
         {"a level given away", [](Survey& s) { s.levels[1].sweep.firstSweepShare = 0.95; },
          "b.lv is decided almost entirely by its first sweep"},
-        {"a temple easing off by more than the tolerance", [](Survey& s) { s.temples[2].meanSweeps = 2.6; },
-         "temple 3 takes fewer sweeps than the temple before"},
+        {"a temple easing off", [](Survey& s) { s.temples[2].meanSweeps = 2.6; },
+         "temple 3 takes no more sweeps than the temple before"},
+        {"a temple only as hard as the one before", [](Survey& s) { s.temples[2].meanSweeps = 3; },
+         "temple 3 takes no more sweeps than the temple before"},
         {"a temple giving more away", [](Survey& s) { s.temples[2].meanFirstSweepShare = 0.75; },
          "temple 3 gives more away in the first sweep than the temple before"},
-        {"a last temple easier than an earlier one", [](Survey& s) { s.temples[3].meanSweeps = 3.4; },
-         "temple 4 is not harder than temple 3"},
+        {"a last temple giving more away than an earlier one",
+         [](Survey& s) { s.temples[3].meanFirstSweepShare = 0.62; }, "temple 4 is not harder than temple 3"},
         {"a level far harder than its temple", [](Survey& s) { s.temples[1].mostSweeps = 7; },
          "temple 2 has a level far harder than the rest"},
     };
@@ -124,9 +126,10 @@ TEST(LevelSurveyTest, EveryBreachOfTheBoundsIsNamed)
         EXPECT_EQ(breaches[0].rfind(c.breach, 0), 0u) << c.what << ": " << breaches[0];
     }
 
-    // Within the tolerance a temple may ease off a little.
+    // A temple a little harder than the one before keeps the rise, and its first sweep may give away
+    // a little more within the tolerance.
     Survey eased = GoodSurvey();
-    eased.temples[2].meanSweeps = 2.8;
+    eased.temples[2].meanSweeps = 3.1;
     eased.temples[2].meanFirstSweepShare = 0.72;
     eased.temples[1].mostSweeps = 6; // twice the mean of 3
     EXPECT_TRUE(FindBreaches(eased, bounds).empty());

@@ -1,8 +1,8 @@
 // The thirty rank pictures: the explorer on a medallion. Every fifth rank the outfit grows (hat and
 // pack, rope, jacket, scarf, the white coat with the gold-banded hat and feather) and the medallion
 // changes its metal; within the five the field behind the explorer takes its own colour, gems gather
-// along the top rim, one more for every rank, and the medals on the chest count up, so no two ranks
-// look alike and the ranks of one tier tell themselves apart at a glance.
+// along the top rim, one more for every rank, the medals on the chest count up and the explorer's pose
+// changes, so no two ranks look alike and the ranks of one tier tell themselves apart at a glance.
 
 #include <algorithm>
 #include <cmath>
@@ -37,9 +37,11 @@ ExplorerLook RankLook(int tier, int step, const Rgb& medal)
     look.shirt = tier == 0 ? Hex(0xC8BCA0) : Hex(0xD8C89A);
     look.medals = step + 1;
     look.medal = medal;
-    look.armRaised = tier >= 2 && step % 2 == 1;
+    // The pose changes within every tier, the first two included: an arm raised on every other rank,
+    // a torch in it from the fourth tier, a machete in the lowered hand on the tier's last rank.
+    look.armRaised = step % 2 == 1;
     look.torch = tier >= 3 && look.armRaised;
-    look.machete = tier >= 1 && !look.armRaised && step >= 3;
+    look.machete = !look.armRaised && step >= 3;
     return look;
 }
 

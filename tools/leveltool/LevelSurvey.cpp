@@ -291,9 +291,9 @@ void FindTempleBreaches(const Survey& survey, const SurveyBounds& bounds, std::v
     const auto& temples = survey.temples;
     for (std::size_t t = 1; t < temples.size(); ++t) {
         const std::string name = "temple " + std::to_string(t + 1);
-        if (temples[t].meanSweeps < temples[t - 1].meanSweeps - bounds.sweepTolerance)
-            breaches.push_back(name + " takes fewer sweeps than the temple before (" + Fixed(temples[t].meanSweeps, 2) +
-                               " after " + Fixed(temples[t - 1].meanSweeps, 2) + ")");
+        if (temples[t].meanSweeps <= temples[t - 1].meanSweeps)
+            breaches.push_back(name + " takes no more sweeps than the temple before (" +
+                               Fixed(temples[t].meanSweeps, 2) + " after " + Fixed(temples[t - 1].meanSweeps, 2) + ")");
         if (temples[t].meanFirstSweepShare > temples[t - 1].meanFirstSweepShare + bounds.firstSweepTolerance)
             breaches.push_back(name + " gives more away in the first sweep than the temple before (" +
                                Fixed(temples[t].meanFirstSweepShare, 2) + " after " +

@@ -90,14 +90,12 @@ struct SurveyBounds
     // of their gems on the same fields. Two round fruits of one size reach 0.7 through their outline
     // alone while their lines still differ; the pairs above 0.75 were one picture twice.
     double maxSharedGemShare = 0.75;
-    // A temple's hardest level takes at most about twice the temple's mean sweeps (a tenth over, as one
-    // level's sweeps are whole): a level far beyond its neighbours is a wall, not a step, and the last
-    // level is the quest's finale, not an outlier.
-    double maxHardestOverMean = 2.1;
-    // A temple may ease off its predecessor by this much and no more: one level of 14 with two sweeps
-    // fewer moves the mean by about 0.15, one extra easy picture should not break the curve, a dip of
-    // a whole sweep should.
-    double sweepTolerance = 0.3;
+    // A temple's hardest level takes at most twice the temple's mean sweeps: a level far beyond its
+    // neighbours is a wall, not a step, and the last level is the quest's finale, not an outlier.
+    double maxHardestOverMean = 2.0;
+    // Every temple takes more sweeps on average than the one before: a player moving on to the next
+    // temple never finds it easier than the last. The share of the first sweep may ease off by this
+    // much, as a bold silhouette among thin ones moves it more than it moves the sweeps.
     double firstSweepTolerance = 0.03;
     // The last temples, each harder than every temple before them in both measures.
     int hardestTemples = 3;
