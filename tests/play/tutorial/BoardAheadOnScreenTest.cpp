@@ -163,6 +163,21 @@ TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizePreparedBesideTheBoardOnShowEnter
               FloatToString(*ahead.GetScale(), 7));
 }
 
+// A level of a new size entered with nothing made ahead: the fit tries scales the board is never
+// drawn at with the hint fonts alone, so the board's own script is loaded once, at the scale chosen,
+// and no picture is registered twice.
+TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizeLoadsTheBoardScriptOnceAndRegistersNoPictureTwice)
+{
+    EnterLevel(WriteLevel(5));
+    for (const int32_t size : {15, 32}) {
+        SCOPED_TRACE(size);
+        const int from = LogLinesWith("");
+        EXPECT_TRUE(EveryFieldShown(EnterLevel(WriteLevel(size))));
+        EXPECT_EQ(LogLinesWith("building board-processed.krc", from), 1);
+        EXPECT_EQ(LogLinesWith("Resource with already existing name", from), 0);
+    }
+}
+
 // The main menu prepares the first board of a run: no board has a scale yet, so the board's own script
 // is loaded at the scale the cache holds before the fit is told.
 TEST_F(BoardAheadOnScreenTest, TheFirstBoardOfARunLoadsItsScriptOnceAndRegistersNoPictureTwice)
