@@ -209,8 +209,9 @@ int main(int argc, char** argv)
                 size, size, shown, worst(&TEntry::shown), shown < 300.0 ? "" : " MISSED", median(&TEntry::total),
                 worst(&TEntry::total), static_cast<unsigned long long>(entries[0].framesInside),
                 median(&TEntry::processor));
-            std::printf("           size changed: board shown %6.1f ms, input accepted %7.1f ms\n", first.shown,
-                        first.total);
+            std::printf("           size changed: board shown %6.1f ms [target < 250 ms]%s, input accepted %7.1f ms, "
+                        "processor %6.1f ms\n",
+                        first.shown, first.shown < 250.0 ? "" : " MISSED", first.total, first.processor);
         }
 
         // The player's way to a new size now: the screen before the level (the temple map, the tally
