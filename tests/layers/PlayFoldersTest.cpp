@@ -28,32 +28,10 @@ std::string Key(const layers::IncludeViolation& violation)
     return violation.file + " -> " + violation.include;
 }
 
-// Includes that still run against the order. They go as the screen's presenters get narrow doors
-// instead of the whole screen; the list only shrinks: an entry that no longer breaks the order fails the
-// test until it is taken off.
-const std::vector<std::string> kKnownBreaches = {
-    // The screen's decorations, the level's finish, its tally sequence and the lost level's ending hold
-    // the whole game screen.
-    "game/play/effects/ScreenDecorations.cpp -> game/play/states/S41_Regular.h",
-    "game/play/tally/LevelFinish.cpp -> game/play/states/S41_Regular.h",
-    "game/play/tally/LevelTallySequence.cpp -> game/play/states/S41_Regular.h",
-    "game/play/tally/LostLevelEnding.cpp -> game/play/states/S41_Regular.h",
-    // The finish asks the game main for the flow's decision and fades the game's music.
-    "game/play/tally/LevelFinish.cpp -> game/play/states/S40_GameMain.h",
-    "game/play/tally/LevelFinish.cpp -> game/play/states/GameMusic.h",
-};
-
 TEST(PlayFoldersTest, NoFolderOfPlayIncludesOneAboveIt)
 {
     const auto violations = layers::FindFolderOrderViolations(MARROWDALE_SOURCE_DIR, "game/play", "play", kPlayRanks);
-    std::set<std::string> known(kKnownBreaches.begin(), kKnownBreaches.end());
-    std::vector<layers::IncludeViolation> unknown;
-    for (const auto& violation : violations)
-        if (known.erase(Key(violation)) == 0)
-            unknown.push_back(violation);
-    EXPECT_TRUE(unknown.empty()) << Report(unknown);
-    for (const std::string& stale : known)
-        ADD_FAILURE() << "no longer breaks the order, take it off the list: " << stale;
+    EXPECT_TRUE(violations.empty()) << Report(violations);
 }
 
 TEST(PlayFoldersTest, FindsEveryWayOutOfTheOrder)

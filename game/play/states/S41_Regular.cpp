@@ -451,7 +451,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     if (!solved || m_board->GetGameMode() != gmS41_Regular || inside || mishapPlaying)
         return;
     m_finishing = true;
-    m_levelFinish = std::make_unique<TLevelFinish>(*this);
+    m_levelFinish = std::make_unique<TLevelFinish>(static_cast<ILevelFinishScreen&>(*this));
     m_levelFinish->Start();
 }
 

@@ -23,6 +23,9 @@
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMenuPresenter.h"
+#include "game/play/tally/LevelFinishScreen.h"
+#include "game/play/tally/LevelTallyScreen.h"
+#include "game/play/tally/LostLevelScreen.h"
 
 namespace GFX {
 class TBlitter;
@@ -45,12 +48,16 @@ enum class TLevelTallyPhase : int32_t;
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
 // level's rules (TLevelPlay) and shows what they report. The mode and tutorial sub-states derive
 // from it and override its hooks.
-class S41_Regular : public GFX::TSimpleMenuState, public ILevelPlayView, private IProfessorScreen, private IMishapScreen
+class S41_Regular : public GFX::TSimpleMenuState,
+                    public ILevelPlayView,
+                    public IDecoratedScreen,
+                    private IProfessorScreen,
+                    private IMishapScreen,
+                    private ILevelFinishScreen,
+                    private ILevelTallyScreen,
+                    private ILostLevelScreen
 {
-    friend class TLostLevelEnding;
-    friend class TLevelTallySequence;
     friend class TGameMenuPresenter;
-    friend class TScreenDecorations;
 
 public:
     static constexpr const char* kScreenName = "s41_game_in_progress";
@@ -254,6 +261,30 @@ private:
     TBoardVisuals* MishapBoardVisuals() const override { return m_visuals.get(); }
     bool ProfessorHoldsBoard() const override { return m_professor.HasFocus(); }
     GFX::TCompositeBlitter* ProfessorStage() const override { return m_professor.GetStage(); }
+    // IDecoratedScreen: what the wall's animations and the pile's glows see of the screen.
+    GFX::TCompositeBlitter* DecoratedStage() const override { return GetScreen(); }
+    GFX::TCompositeBlitter* DecoratedPileLayer() const override { return BoardLayer(); }
+    TGemCounter* GemPile() const override { return m_gemCounter.get(); }
+    bool KeepsWallStill() const override { return m_play->GetOptions().tutorialRunning; }
+    void AddDecorationTimer(int timerId, const GFX::TMyTime& period) override { AddTimer(timerId, period, false); }
+    std::shared_ptr<GFX::TTimer> FindDecorationTimer(int timerId) const override { return FindTimer(timerId); }
+    // ILevelFinishScreen, ILevelTallyScreen and ILostLevelScreen: what the ends of a level see of the screen
+    // (the tally takes the gem pile above too).
+    GFX::TCompositeBlitter* LevelEndStage() const override { return GetScreen(); }
+    const TRegularScreenElements& LevelEndElements() const override { return m_elements; }
+    void StopPlayerInput() override { DisconnectAll(false); }
+    GFX::TBlitter* ShowSolutionTitle() override { return ShowLevelSolution(); }
+    std::string LevelComment() const override;
+    void ReadLevelComment(const std::string& comment) override { ShowProfessor(comment, true, false, nullptr, false); }
+    void FadeOutMusic(int32_t milliseconds) override;
+    void PlayWinTune() override;
+    void StartTallies() override { OnBoardSolved(); }
+    void LeaveForNextScreen() override { LeaveToNextScreen(false); }
+    GFX::TBlitter* TallyGluePot(int32_t index) const override { return m_hud.GluePot(index); }
+    void RemarkClearOf(const std::string& text, std::vector<GFX::TMyRect> keepClear) override;
+    bool IsProfessorGoing() const override { return IsProfessorLeaving(); }
+    void CloseDoorsOverTime() override { CloseTimeDoors(); }
+    void LeaveAfterLoss() override { LoseLevelScreens(); }
 
     void ReleaseFinishedGuidance();
     // The screen's elements and places, once per entry: on the game screen a missing one ends the entry

@@ -81,13 +81,38 @@ void S41_Regular::OnBoardSolved()
     }
     ConnectWidgets();
     setup->record = record;
-    m_tally = std::make_unique<TLevelTallySequence>(*this, std::move(*setup));
+    m_tally = std::make_unique<TLevelTallySequence>(static_cast<ILevelTallyScreen&>(*this), std::move(*setup));
     if (GFX::TGameBase* host = GetScreenHost())
         AddConnection(host->ConnectFrameListener(this, [this] {
             if (m_tally)
                 m_tally->Advance();
         }));
     m_tally->Start();
+}
+
+std::string S41_Regular::LevelComment() const
+{
+    return m_owner != nullptr && m_owner->GetLevel() ? m_owner->GetLevel()->comment : std::string();
+}
+
+void S41_Regular::FadeOutMusic(int32_t milliseconds)
+{
+    GameMusicOutput().SlideVolume(0, milliseconds);
+}
+
+void S41_Regular::PlayWinTune()
+{
+    IGameMusicOutput& music = GameMusicOutput();
+    // A jingle: it plays once.
+    if (music.Load(kWinTune, 4, false))
+        music.Play();
+}
+
+void S41_Regular::RemarkClearOf(const std::string& text, std::vector<GFX::TMyRect> keepClear)
+{
+    m_professorKeepClear = std::move(keepClear);
+    ShowProfessor(text, false, false, nullptr, false);
+    m_professorKeepClear.clear();
 }
 
 TLevelTallyPhase S41_Regular::GetTallyState() const

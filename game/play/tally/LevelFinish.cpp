@@ -5,15 +5,15 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/host/GameBase.h"
+#include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/LevelSettings.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/layout/RegularScreenElements.h"
+#include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/UsageReminders.h"
-#include "game/play/states/GameMusic.h"
-#include "game/play/states/S40_GameMain.h"
-#include "game/play/states/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/ScreenServices.h"
 
@@ -32,7 +32,8 @@ int32_t TLevelFinish::CommentMs(const std::string& comment)
 
 void TLevelFinish::HighlightMenu(bool on)
 {
-    if (auto* menu = dynamic_cast<GFX::TIconButtonBlitter*>(m_screen.GetBlitter("menu", false, true))) {
+    GFX::TCompositeBlitter* screen = m_screen.LevelEndStage();
+    if (auto* menu = dynamic_cast<GFX::TIconButtonBlitter*>(screen != nullptr ? screen->FindByTag("menu") : nullptr)) {
         if (on)
             menu->ShowHoverState();
         else
@@ -81,13 +82,13 @@ void TLevelFinish::Begin()
         profile->failedRegularLevels = 0;
     play.PauseClock();
     board.SetHoveredField(nullptr, false);
-    if (GFX::TBlitter* hint = m_screen.GetScreenElements().owlButton)
+    if (GFX::TBlitter* hint = m_screen.LevelEndElements().owlButton)
         hint->Hide(300);
     TSoundPlayer* sound = GetScreenHost() != nullptr ? GetScreenHost()->GetSoundPlayer() : nullptr;
     if (play.GetProgress().secondsLeft <= play.GetTimeWarningSeconds()) {
         if (sound != nullptr)
             sound->FadeOutSample("ticktock.ogg", 10);
-        if (GFX::TBlitter* time = m_screen.GetScreenElements().time)
+        if (GFX::TBlitter* time = m_screen.LevelEndElements().time)
             time->SetAlpha(1.0f);
     }
     m_screen.PlaySound("levelover.ogg");
@@ -106,17 +107,16 @@ void TLevelFinish::Watch()
                                       .hammerUsed = play.GetProgress().hammerUsed != 0});
     HighlightMenu(true);
     // From here on the player only watches (and may close the professor).
-    m_screen.DisconnectAll(false);
+    m_screen.StopPlayerInput();
     play.SetGameOver(true);
     board.SetHoveredField(nullptr, false);
 
-    m_title = m_screen.ShowLevelSolution();
+    m_title = m_screen.ShowSolutionTitle();
     int32_t watchMs = m_title != nullptr ? kTitleMs : 0;
-    const S40_GameMain* owner = m_screen.GetOwner();
-    const std::string comment = owner != nullptr && owner->GetLevel() ? owner->GetLevel()->comment : std::string();
+    const std::string comment = m_screen.LevelComment();
     m_speaks = !comment.empty();
     if (m_speaks) {
-        m_screen.ShowProfessor(comment, true, false, nullptr, false);
+        m_screen.ReadLevelComment(comment);
         watchMs = CommentMs(comment);
     }
     HighlightMenu(true);
@@ -134,7 +134,7 @@ void TLevelFinish::Farewell()
         m_title->DisposeAfter(500);
         m_title = nullptr;
     }
-    GameMusicOutput().SlideVolume(0, kMusicFadeMs);
+    m_screen.FadeOutMusic(kMusicFadeMs);
     TBoardView(m_screen.GetBoard())
         .ChangeFieldStatesAnimated(kFirstFinishAnimation + int32_t(uint32_t(DrawRandomNumber()) % kFinishAnimations),
                                    GFX::TMyTime::Now(), -1);
@@ -142,19 +142,16 @@ void TLevelFinish::Farewell()
 
 void TLevelFinish::Tune()
 {
-    IGameMusicOutput& music = GameMusicOutput();
-    // A jingle: it plays once.
-    if (music.Load(kWinTune, 4, false))
-        music.Play();
+    m_screen.PlayWinTune();
     HighlightMenu(false);
 }
 
 void TLevelFinish::GoOn()
 {
     if (IsEditorPlayTest())
-        m_screen.LeaveToNextScreen(false);
+        m_screen.LeaveForNextScreen();
     else
-        m_screen.OnBoardSolved();
+        m_screen.StartTallies();
 }
 
 } // namespace NoNo

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/foundation/MyTime.h"
+#include "game/play/tally/LevelFinishScreen.h"
 #include "game/screens/TimedSteps.h"
 
 namespace GFX {
@@ -11,8 +12,6 @@ class TBlitter;
 }
 
 namespace NoNo {
-
-class S41_Regular;
 
 // The finish of a solved regular level, before its tallies: the board turns to its solved look row
 // by row, the picture's title shows, the professor reads the level's comment (the player may close
@@ -40,7 +39,7 @@ public:
     // The longest the board's sweeps are waited for.
     static constexpr int32_t kSweepLimitMs = 2000;
 
-    explicit TLevelFinish(S41_Regular& screen) : m_screen(screen) {}
+    explicit TLevelFinish(ILevelFinishScreen& screen) : m_screen(screen) {}
     // Begins the finish; the frames lead it on until the level goes on to its tallies (or back to
     // the level editor).
     void Start();
@@ -59,7 +58,7 @@ private:
     // What is left of the title's (or the comment's) time.
     int32_t WatchMsLeft() const;
 
-    S41_Regular& m_screen;
+    ILevelFinishScreen& m_screen;
     TTimedSteps m_steps;
     GFX::TBlitter* m_title = nullptr;
     GFX::TMyTime m_watchUntil;

@@ -15,7 +15,7 @@
 #include "game/play/effects/GluePotFade.h"
 #include "game/play/effects/SwipeGlowSweep.h"
 #include "game/play/professor/TallyProfessorPlace.h"
-#include "game/play/states/S41_Regular.h"
+#include "game/play/rules/LevelPlay.h"
 #include "game/play/tally/PerfectBadge.h"
 #include "game/play/tally/TallyRemarks.h"
 #include "game/screens/GemCounter.h"
@@ -23,7 +23,7 @@
 
 namespace NoNo {
 
-TLevelTallySequence::TLevelTallySequence(S41_Regular& screen, TSetup setup)
+TLevelTallySequence::TLevelTallySequence(ILevelTallyScreen& screen, TSetup setup)
     : m_screen(screen), m_setup(std::move(setup)), m_meter(*m_setup.overlay)
 {
 }
@@ -56,8 +56,7 @@ void TLevelTallySequence::OnAbortClick()
     switch (m_phase) {
     case TLevelTallyPhase::Counting:
         m_phase = TLevelTallyPhase::Hurried;
-        if (GFX::TBlitter* menu = m_screen.Find("additionabort-menu"))
-            menu->SetTag("backtomainmenu");
+        RelabelMenuToLeave();
         // The wait under way ends at once.
         m_clock.Restart();
         break;
@@ -65,7 +64,7 @@ void TLevelTallySequence::OnAbortClick()
     case TLevelTallyPhase::Done:
         m_phase = TLevelTallyPhase::Left;
         m_step = TStep::Finished;
-        m_screen.LeaveToNextScreen(false);
+        m_screen.LeaveForNextScreen();
         break;
     case TLevelTallyPhase::Left:
         break;
@@ -104,6 +103,13 @@ void TLevelTallySequence::RunStep()
     }
 }
 
+void TLevelTallySequence::RelabelMenuToLeave()
+{
+    GFX::TCompositeBlitter* screen = m_screen.LevelEndStage();
+    if (GFX::TBlitter* menu = screen != nullptr ? screen->FindByTag("additionabort-menu") : nullptr)
+        menu->SetTag("backtomainmenu");
+}
+
 GFX::TBlitter* TLevelTallySequence::Element(const char* tag) const
 {
     return m_setup.overlay != nullptr ? m_setup.overlay->FindByTag(tag) : nullptr;
@@ -124,7 +130,7 @@ void TLevelTallySequence::NextRow()
 void TLevelTallySequence::ShowRow()
 {
     const TLevelTallyRow& row = m_setup.rows[m_row];
-    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
+    GFX::TCompositeBlitter* screen = m_screen.LevelEndStage();
     if (row.badge && screen != nullptr)
         TPerfectBadge::Show(*screen, GetScreenScale(), GetLanguageCode(), m_phase != TLevelTallyPhase::Counting);
     if (GFX::TLCDBlitter* lcd = RowDisplay())
@@ -157,11 +163,11 @@ void TLevelTallySequence::StartCount()
         row.lcd == std::string("glueleftlcd") && pots > 0)
         // The glue left is paid out pot by pot while its bonus counts.
         for (int32_t i = 0; i < pots; ++i)
-            if (GFX::TBlitter* pot = m_screen.GetHud().GluePot(i))
+            if (GFX::TBlitter* pot = m_screen.TallyGluePot(i))
                 TGluePotFade::Between(*pot, m_countTime * i / pots, m_countTime * (i + 1) / pots);
-    if (m_screen.m_gemCounter && row.lcd == std::string("tilessolvedlcd"))
+    if (TGemCounter* pile = m_screen.GemPile(); pile != nullptr && row.lcd == std::string("tilessolvedlcd"))
         // The found gems fly off while the tiles count.
-        m_screen.m_gemCounter->FlyUp(m_countTime, false, false);
+        pile->FlyUp(m_countTime, false, false);
     m_countStep = 0;
     m_step = TStep::Counting;
     m_clock.WaitFor(std::max(m_countTime / kCountSteps, 1));
@@ -200,7 +206,7 @@ void TLevelTallySequence::ShowRecordText()
     }
     m_step = TStep::Closing;
     GFX::TFontBlitter* recordText = m_setup.recordText;
-    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
+    GFX::TCompositeBlitter* screen = m_screen.LevelEndStage();
     if (recordText == nullptr || screen == nullptr)
         return;
     TTallyRecordFacts& record = m_setup.record;
@@ -236,9 +242,7 @@ void TLevelTallySequence::Close()
         if (const TTallyRemark remark = TTallyRemarks::Choose(facts); remark != TTallyRemark::None) {
             TTallyRemarks::Record(*profile, remark);
             // His home point would put his bubble over the rows he talks about.
-            m_screen.m_professorKeepClear = TallyRowsToKeepClear(*m_setup.overlay);
-            m_screen.ShowProfessor(TTallyRemarks::Text(remark), false, false, nullptr, false);
-            m_screen.m_professorKeepClear.clear();
+            m_screen.RemarkClearOf(TTallyRemarks::Text(remark), TallyRowsToKeepClear(*m_setup.overlay));
         }
     }
     // The professor's frames may have taken the screen away meanwhile.
@@ -247,8 +251,7 @@ void TLevelTallySequence::Close()
     const TProfileState* player = m_screen.PlayerProfile();
     if (m_setup.rankButton != nullptr && player != nullptr && player->rank >= 2 && m_phase == TLevelTallyPhase::Done)
         m_setup.rankButton->Show(Beat());
-    if (GFX::TBlitter* menu = m_screen.Find("additionabort-menu"))
-        menu->SetTag("backtomainmenu");
+    RelabelMenuToLeave();
 }
 
 } // namespace NoNo

@@ -5,6 +5,7 @@
 
 #include "game/play/rules/LevelTallies.h"
 #include "game/play/tally/LevelTallyRows.h"
+#include "game/play/tally/LevelTallyScreen.h"
 #include "game/play/tally/TallyRecordText.h"
 #include "game/play/tally/TempleProgressMeter.h"
 #include "game/screens/StepClock.h"
@@ -17,8 +18,6 @@ class TLCDBlitter;
 } // namespace GFX
 
 namespace NoNo {
-
-class S41_Regular;
 
 // Where the level-complete tally stands, as the game screen reports it.
 enum class TLevelTallyPhase : int32_t
@@ -51,7 +50,7 @@ public:
     static constexpr int32_t kHurriedWaitMs = 75;
     static constexpr int32_t kCountSteps = 12;
 
-    TLevelTallySequence(S41_Regular& screen, TSetup setup);
+    TLevelTallySequence(ILevelTallyScreen& screen, TSetup setup);
 
     // Shows the first row at once.
     void Start();
@@ -86,10 +85,12 @@ private:
     void Close();
     // The next row that counts, or the record text after the last.
     void NextRow();
+    // The menu button, relabelled while the tally runs, leads off the level again.
+    void RelabelMenuToLeave();
     GFX::TBlitter* Element(const char* tag) const;
     GFX::TLCDBlitter* RowDisplay() const;
 
-    S41_Regular& m_screen;
+    ILevelTallyScreen& m_screen;
     TSetup m_setup;
     TTempleProgressMeter m_meter;
     TStepClock m_clock;

@@ -9,10 +9,11 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
+#include "game/play/effects/CursedSmoke.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/SolutionReveal.h"
-#include "game/play/states/S41_Regular.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -22,9 +23,9 @@ namespace {
 constexpr int32_t kEaseOut = 2;
 constexpr int32_t kOnceBackwards = 1;
 
-void FadeOutBanner(S41_Regular& screen)
+void FadeOutBanner(ILostLevelScreen& screen)
 {
-    GFX::TCompositeBlitter* root = screen.GetScreen();
+    GFX::TCompositeBlitter* root = screen.LevelEndStage();
     for (const char* tag : {"gameoverblitter", "gameoverplate"})
         if (GFX::TBlitter* banner = root != nullptr ? root->FindByTag(tag) : nullptr)
             banner->SetAlphaFader(
@@ -61,23 +62,25 @@ void TLostLevelEnding::Run()
         m_steps.RunToEnd();
 }
 
-std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(S41_Regular& screen)
+std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(ILostLevelScreen& screen)
 {
     auto ending = std::make_unique<TLostLevelEnding>(screen);
     TTimedSteps& steps = ending->m_steps;
     // Nothing the player does reaches the level any more.
-    screen.DisconnectAll(false);
+    screen.StopPlayerInput();
     // The professor, up when the time ran out, leaves before the banner is taken down.
-    steps.WaitWhile([&screen] { return screen.IsProfessorLeaving(); }, 2 * TProfessorPresenter::kLeavingMs);
+    steps.WaitWhile([&screen] { return screen.IsProfessorGoing(); }, 2 * TProfessorPresenter::kLeavingMs);
     ending->WaitForBoard();
     steps.Do([&screen] {
-        if (GFX::TBlitter* clock = screen.GetScreenElements().time)
+        if (GFX::TBlitter* clock = screen.LevelEndElements().time)
             clock->SetAlpha(0.0f);
         if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
             sound->FadeOutSample("ticktock.ogg", 10);
-        if (auto* smoke = dynamic_cast<GFX::TParticleBlitter*>(screen.Find("hoveringsmokeblitter")))
+        GFX::TCompositeBlitter* root = screen.LevelEndStage();
+        if (auto* smoke = dynamic_cast<GFX::TParticleBlitter*>(
+                root != nullptr ? root->FindByTag(TCursedSmoke::kHoveringTag) : nullptr))
             smoke->Stop();
-        screen.CloseTimeDoors();
+        screen.CloseDoorsOverTime();
     });
     steps.Wait(kDoorsMs);
     steps.Do([&screen] {
@@ -90,22 +93,22 @@ std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(S41_Regular& sc
     steps.Do([&screen] { ShowSolution(screen.GetBoard()); });
     steps.Wait(kSolutionShownMs);
     ending->FallAway();
-    steps.Do([&screen] { screen.LoseLevelScreens(); });
+    steps.Do([&screen] { screen.LeaveAfterLoss(); });
     ending->Run();
     return ending;
 }
 
-std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterGlueUsedUp(S41_Regular& screen)
+std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterGlueUsedUp(ILostLevelScreen& screen)
 {
     auto ending = std::make_unique<TLostLevelEnding>(screen);
     TTimedSteps& steps = ending->m_steps;
-    screen.DisconnectAll(false);
+    screen.StopPlayerInput();
     steps.Wait(kGlueBannerMs);
     steps.Do([&screen] { FadeOutBanner(screen); });
     ending->FallAway();
     // One frame shows the empty board before the screen goes.
     steps.Wait(1);
-    steps.Do([&screen] { screen.LoseLevelScreens(); });
+    steps.Do([&screen] { screen.LeaveAfterLoss(); });
     ending->Run();
     return ending;
 }

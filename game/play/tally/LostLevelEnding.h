@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/play/tally/LostLevelScreen.h"
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/TimedSteps.h"
 
 namespace NoNo {
 
-class S41_Regular;
 class TLevelPlay;
 
 // What the game screen shows once the rules have lost the level, until it leaves: for the
@@ -19,9 +19,9 @@ class TLostLevelEnding
 public:
     // The time is up: the clock goes dark, the golden doors close over the time picture under the
     // banner, then the banner fades, the board shows its solution for a while and falls away.
-    static std::unique_ptr<TLostLevelEnding> AfterTimeOut(S41_Regular& screen);
+    static std::unique_ptr<TLostLevelEnding> AfterTimeOut(ILostLevelScreen& screen);
     // The glue is used up: the banner stands, fades, and the board falls away.
-    static std::unique_ptr<TLostLevelEnding> AfterGlueUsedUp(S41_Regular& screen);
+    static std::unique_ptr<TLostLevelEnding> AfterGlueUsedUp(ILostLevelScreen& screen);
 
     // The loss the rules decided, as the screen flow names it.
     static TLevelLoss LossOf(const TLevelPlay& play);
@@ -35,7 +35,7 @@ public:
     // The longest a sweep of the board is waited for.
     static constexpr int32_t kSweepLimitMs = 2000;
 
-    explicit TLostLevelEnding(S41_Regular& screen) : m_screen(screen) {}
+    explicit TLostLevelEnding(ILostLevelScreen& screen) : m_screen(screen) {}
     bool IsRunning() const { return m_steps.IsRunning(); }
     // The screen goes: nothing more happens.
     void Detach() { m_steps.Stop(); }
@@ -45,7 +45,7 @@ private:
     void WaitForBoard();
     void FallAway();
 
-    S41_Regular& m_screen;
+    ILostLevelScreen& m_screen;
     TTimedSteps m_steps;
 };
 
