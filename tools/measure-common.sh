@@ -22,13 +22,15 @@ make_measure_home() {
     chmod 700 "$home/runtime"
     : >"$home/data/marrowdale/flushnow.txt"
     log="$home/data/marrowdale/mainlog.txt"
+    set_measure_environment
 }
 
-# Runs a command (the game, a reference program, the player seeder) in the fresh home folder, with
-# no sound device and no accessibility bus.
-in_measure_home() {
-    env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-        XDG_RUNTIME_DIR="$home/runtime" SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 "$@"
+# The environment that runs a command (the game, a reference program, the player seeder) in the
+# fresh home folder, with no sound device and no accessibility bus: "${in_measure_home[@]}" <command>.
+# An array, not a function, so that a command started in the background is the process behind $!.
+set_measure_environment() {
+    in_measure_home=(env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
+        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1)
 }
 
 now_ms() { date +%s%3N; }

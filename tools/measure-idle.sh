@@ -40,7 +40,7 @@ start_game() {
     rm -f "$log"
     local started
     started="$(now_ms)"
-    in_measure_home env MARROWDALE_HEADLESS=1 MARROWDALE_MEMORY_REPORT=1 "$program" "$@" >"$home/output.txt" 2>&1 &
+    "${in_measure_home[@]}" MARROWDALE_HEADLESS=1 MARROWDALE_MEMORY_REPORT=1 "$program" "$@" >"$home/output.txt" 2>&1 &
     game=$!
     for _ in $(seq 1 3000); do
         if grep -q "First screen drawn" "$log" 2>/dev/null; then
@@ -145,7 +145,7 @@ level="-"
 level_peak="-"
 level_owners=""
 if [ -x "$seeder" ]; then
-    seeded="$(in_measure_home "$seeder" "$build/bin/ui" Ottilie 32x32)"
+    seeded="$("${in_measure_home[@]}" "$seeder" "$build/bin/ui" Ottilie 32x32)"
     # The main menu as a returning player sees it: no box in front of the sky.
     start_game
     wait_for_line "Loading screen done"

@@ -17,6 +17,8 @@
 #
 # MEASURE_START_CPU_RUNS: the runs of each processor measurement (default 3).
 # The game program is the build's; MEASURE_IDLE_PROGRAM names another one in its bin/game folder.
+# MEASURE_START_BEFORE names an older copy in the same folder (e.g. marrowdale-before), measured in
+# turn with the game on the same data, so that a change's before and after come from one run.
 #
 # Targets: the game's window mapped no later than pattern's; its first screen under 0.5 s on a quiet
 # machine; its main menu under 3 % of one core.
@@ -32,6 +34,8 @@ cpu_runs="${MEASURE_START_CPU_RUNS:-3}"
 program="$build/bin/game/${MEASURE_IDLE_PROGRAM:-marrowdale}"
 seeder="$build/bin/SeedPlayer"
 [ -x "$program" ] || { echo "$0: $program is missing; build the target game first" >&2; exit 1; }
+before="${MEASURE_START_BEFORE:+$build/bin/game/$MEASURE_START_BEFORE}"
+[ -z "$before" ] || [ -x "$before" ] || { echo "$0: $before is missing" >&2; exit 1; }
 
 measure_on_private_display "$build" "$runs" "$seconds"
 
@@ -57,7 +61,7 @@ ltris="$(find_program /usr/games/ltris)"
 start_mapped() {
     local out="$home/mapwait.txt"
     rm -f "$out"
-    in_measure_home env MARROWDALE_HEADLESS=1 taskset -c 0,1 "$mapwait" "$@" >"$out" 2>"$home/output.txt" &
+    "${in_measure_home[@]}" MARROWDALE_HEADLESS=1 taskset -c 0,1 "$mapwait" "$@" >"$out" 2>"$home/output.txt" &
     watcher=$!
     for _ in $(seq 1 3000); do
         if grep -q "^mapped" "$out" 2>/dev/null; then
@@ -90,10 +94,11 @@ wait_for_line() {
     exit 1
 }
 
-# Starts the game to its main menu and waits until the loading screen has done its work.
+# Starts the game (or the program given) to its main menu and waits until the loading screen has
+# done its work.
 start_game() {
     rm -f "$log"
-    start_mapped "$program"
+    start_mapped "${1:-$program}"
     wait_for_line "Loading screen done"
 }
 
@@ -110,16 +115,18 @@ median_worst() {
 median() { median_worst "$@" | awk '{ print $1 }'; }
 
 if [ -x "$seeder" ]; then
-    in_measure_home "$seeder" "$build/bin/ui" Ottilie 32x32 >/dev/null
+    "${in_measure_home[@]}" "$seeder" "$build/bin/ui" Ottilie 32x32 >/dev/null
 else
     echo "note: $seeder is missing (target SeedPlayer): the main menu is measured behind the new player's box"
 fi
 
 # Unmeasured: the first start builds the graphics cache, the second settles the calibration; the
 # nonogram's first start reads its fonts and themes into the caches.
-for _ in 1 2; do
-    start_game
-    stop_mapped
+for copy in "$program" $before; do
+    for _ in 1 2; do
+        start_game "$copy"
+        stop_mapped
+    done
 done
 if [ -n "$pattern" ]; then
     start_mapped "$pattern"
@@ -128,8 +135,16 @@ fi
 
 game_mapped=()
 game_first=()
+before_mapped=()
+before_first=()
 pattern_mapped=()
 for _ in $(seq 1 "$runs"); do
+    if [ -n "$before" ]; then
+        start_game "$before"
+        before_mapped+=("$mapped")
+        before_first+=("$(start_step "first screen")")
+        stop_mapped
+    fi
     start_game
     game_mapped+=("$mapped")
     game_first+=("$(start_step "first screen")")
@@ -143,9 +158,16 @@ for _ in $(seq 1 "$runs"); do
 done
 
 game_menu=()
+before_menu=()
 ltris_menu=()
 pattern_idle=()
 for _ in $(seq 1 "$cpu_runs"); do
+    if [ -n "$before" ]; then
+        start_game "$before"
+        sleep 3
+        before_menu+=("$(share_of_core "$pid" "$seconds")")
+        stop_mapped
+    fi
     start_game
     # The professor's greeting and the first fades settle first.
     sleep 3
@@ -169,6 +191,7 @@ missing() { echo "       not installed (Debian package $1; tools/install-deps.sh
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg); pinned to cores 0,1; $runs start runs, $cpu_runs x $seconds s at rest"
 echo "                                              median    worst"
+[ -z "$before" ] || echo "launch -> window mapped, before (ms)      $(median_worst "${before_mapped[@]}")"
 echo "launch -> window mapped, game (ms)        $(median_worst "${game_mapped[@]}")"
 if [ -n "$pattern" ]; then
     echo "launch -> window mapped, pattern (ms)     $(median_worst "${pattern_mapped[@]}")"
@@ -178,7 +201,9 @@ else
     echo "launch -> window mapped, pattern:"
     missing sgt-puzzles
 fi
+[ -z "$before" ] || echo "launch -> first screen drawn, before (ms) $(median_worst "${before_first[@]}")"
 echo "launch -> first screen drawn, game (ms)   $(median_worst "${game_first[@]}") (target under 500 on a quiet machine)"
+[ -z "$before" ] || echo "main menu at rest, before (% of a core)   $(median_worst "${before_menu[@]}")"
 echo "main menu at rest, game (% of a core)     $(median_worst "${game_menu[@]}") (target under 3)"
 if [ -n "$ltris" ]; then
     echo "menu at rest, ltris (% of a core)         $(median_worst "${ltris_menu[@]}")"
