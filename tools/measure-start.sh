@@ -107,6 +107,7 @@ start_step() { sed -n "s/^.*Start-up: $1 at \([0-9]*\) ms$/\1/p" "$log" | head -
 
 # Median and worst of the numbers given, one decimal.
 median_worst() {
+    [ $# -gt 0 ] || { printf "%8s %8s" - -; return 0; }
     printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
         printf "%8.1f %8.1f", m, v[NR] }'
