@@ -127,9 +127,8 @@ bool TSoundPlayer::Initialise()
     m_initialised = true;
     m_mixer.Start();
     // A device opened later than the player was made (deferred, or failed at first) plays at the
-    // volumes the settings hold.
-    m_mixer.SetGlobalVolume(VolumeGroup::Music, GetMusicVolume());
-    m_mixer.SetGlobalVolume(VolumeGroup::Samples, GetSfxVolume());
+    // volumes the settings hold, and stays silent while the window is inactive.
+    SetWindowActive(m_windowActive);
     StartLoadingSamples();
     return true;
 }
@@ -531,6 +530,7 @@ int TSoundPlayer::GetMusicVolume()
 
 void TSoundPlayer::SetSfxVolume(int volume)
 {
+    OpenDevice();
     if (volume >= 1 && !m_initialised)
         Initialise();
     if (!m_initialised)
@@ -541,6 +541,7 @@ void TSoundPlayer::SetSfxVolume(int volume)
 
 void TSoundPlayer::SetMusicVolume(int volume)
 {
+    OpenDevice();
     if (volume >= 1 && !m_initialised)
         Initialise();
     if (!m_initialised)
@@ -551,6 +552,7 @@ void TSoundPlayer::SetMusicVolume(int volume)
 
 void TSoundPlayer::SetWindowActive(bool active)
 {
+    m_windowActive = active;
     if (active) {
         m_mixer.SetGlobalVolume(VolumeGroup::Music, GetMusicVolume());
         m_mixer.SetGlobalVolume(VolumeGroup::Samples, GetSfxVolume());

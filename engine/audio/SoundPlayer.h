@@ -139,6 +139,7 @@ private:
     std::atomic<bool> m_initialised{false};
     // The device waits for OpenDevice, or for the first sound (which may start on the worker).
     std::atomic<bool> m_openingDeferred{false};
+    std::atomic<bool> m_windowActive{true};
     std::deque<std::shared_ptr<ScheduledSample>> m_startQueue;
     std::deque<std::shared_ptr<ScheduledSample>> m_stopQueue;
     // Always taken in this order: schedule, sample, channel.

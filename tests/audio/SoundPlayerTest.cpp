@@ -101,11 +101,35 @@ TEST_F(SoundPlayerTest, ADeferredDeviceOpensWhenToldOrForTheFirstMusic)
         EXPECT_TRUE(m_player->IsSampleLoaded("gem.wav"));
         EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Samples), 40);
         EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Music), 70);
+        m_player->SetWindowActive(false);
+        EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Music), 0);
+        m_player->SetWindowActive(true);
         // Told again, an open device stays as it is.
         m_player->OpenDevice();
         EXPECT_EQ(LogText().find("Sound system: init", LogText().find("Sound system: init", logBefore) + 1),
                   std::string::npos);
     }
+}
+
+// What the player does before a deferred device opens holds once it is open: a window made inactive
+// keeps it silent, and a volume set to nothing is kept in the settings.
+TEST_F(SoundPlayerTest, WhatIsSetBeforeADeferredDeviceOpensHoldsAfterwards)
+{
+    m_settings->Set("musicvol", "70");
+    m_player.reset();
+    m_player = std::make_unique<TSoundPlayer>((m_root / "sound").string() + "/", *m_settings, &m_mixer,
+                                              [this] { return m_ticks.load(); }, TSoundPlayer::DeviceOpening::Deferred);
+    m_player->SetWindowActive(false);
+    m_player->OpenDevice();
+    EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Music), 0);
+    m_player->SetWindowActive(true);
+    EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Music), 70);
+
+    m_player.reset();
+    m_player = std::make_unique<TSoundPlayer>((m_root / "sound").string() + "/", *m_settings, &m_mixer,
+                                              [this] { return m_ticks.load(); }, TSoundPlayer::DeviceOpening::Deferred);
+    m_player->SetSfxVolume(0);
+    EXPECT_EQ(m_settings->Get("sfxvol"), "0");
 }
 
 TEST_F(SoundPlayerTest, QueuingRules)
