@@ -22,29 +22,17 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=tools/measure-common.sh
+. "$root/tools/measure-common.sh"
 build="$(cd "${1:-$root/build}" && pwd)"
 seconds="${2:-20}"
 program="${3:-$build/bin/game/${MEASURE_IDLE_PROGRAM:-marrowdale}}"
 seeder="$build/bin/SeedPlayer"
 [ -x "$program" ] || { echo "$0: $program is missing; build the target game first" >&2; exit 1; }
 
-if [ -z "${MEASURE_IDLE_INSIDE:-}" ]; then
-    exec env MEASURE_IDLE_INSIDE=1 "$root/tests/with-private-display.sh" "$0" "$build" "$seconds" "$program"
-fi
+measure_on_private_display "$build" "$seconds" "$program"
 
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/config" "$home/data/marrowdale" "$home/cache" "$home/runtime"
-chmod 700 "$home/runtime"
-# Every log line reaches the file at once, so the script can follow the game.
-: >"$home/data/marrowdale/flushnow.txt"
-log="$home/data/marrowdale/mainlog.txt"
-ticks_per_second="$(getconf CLK_TCK)"
-
-now_ms() { date +%s%3N; }
-
-# Processor ticks (user + system) the process has used so far.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+make_measure_home
 
 # Starts the game (arguments: the game's own) and waits for its first drawn screen; leaves the
 # milliseconds it took in $elapsed and the game's process id in $game.
@@ -52,9 +40,7 @@ start_game() {
     rm -f "$log"
     local started
     started="$(now_ms)"
-    env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
-        XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 \
-        MARROWDALE_MEMORY_REPORT=1 "$program" "$@" >"$home/output.txt" 2>&1 &
+    "${in_measure_home[@]}" MARROWDALE_HEADLESS=1 MARROWDALE_MEMORY_REPORT=1 "$program" "$@" >"$home/output.txt" 2>&1 &
     game=$!
     for _ in $(seq 1 3000); do
         if grep -q "First screen drawn" "$log" 2>/dev/null; then
@@ -83,14 +69,7 @@ wait_for_line() {
 }
 
 # The processor's share of one core, in percent, that the game uses over the measurement.
-measure_share() {
-    local before after
-    before="$(cpu_ticks "$game")"
-    sleep "$seconds"
-    after="$(cpu_ticks "$game")"
-    awk -v used=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" \
-        'BEGIN { printf "%.1f", used * 100.0 / hz / s }'
-}
+measure_share() { share_of_core "$game" "$seconds"; }
 
 # The steps of the start so far, as the game logged them ("Start-up: <step> at <n> ms").
 start_steps() {
@@ -166,8 +145,7 @@ level="-"
 level_peak="-"
 level_owners=""
 if [ -x "$seeder" ]; then
-    seeded="$(env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" "$seeder" "$build/bin/ui" Ottilie 32x32)"
+    seeded="$("${in_measure_home[@]}" "$seeder" "$build/bin/ui" Ottilie 32x32)"
     # The main menu as a returning player sees it: no box in front of the sky.
     start_game
     wait_for_line "Loading screen done"

@@ -46,9 +46,10 @@ Handle ToHandle(TSoundPlayer::Channel channel)
 } // namespace
 
 TSoundPlayer::TSoundPlayer(const std::string& soundFolder, TMyAbstractSettings& settings, AudioMixer* mixer,
-                           TickSource ticks)
+                           TickSource ticks, DeviceOpening opening)
     : m_soundFolder(soundFolder), m_settings(settings), m_mixer(mixer != nullptr ? *mixer : AudioMixer::Shared()),
-      m_ticks(ticks ? std::move(ticks) : TickSource([] { return static_cast<uint32_t>(SDL_GetTicks()); }))
+      m_ticks(ticks ? std::move(ticks) : TickSource([] { return static_cast<uint32_t>(SDL_GetTicks()); })),
+      m_openingDeferred(opening == DeviceOpening::Deferred)
 {
     m_settings.Register("musicvol", IntToString(100));
     m_settings.Register("sfxvol", IntToString(100));
@@ -56,9 +57,11 @@ TSoundPlayer::TSoundPlayer(const std::string& soundFolder, TMyAbstractSettings& 
     if (AudioMixer::GetVersion() != 0x10002)
         ShowMessageBox("The sound system has an unexpected version", "Sound system", GFX::MessageBoxButtons::Ok);
 
-    Initialise();
-    SetMusicVolume(GetMusicVolume());
-    SetSfxVolume(GetSfxVolume());
+    if (!m_openingDeferred) {
+        Initialise();
+        SetMusicVolume(GetMusicVolume());
+        SetSfxVolume(GetSfxVolume());
+    }
 
     m_worker = std::thread([this] {
         platform::PrepareCrashStackForThisThread();
@@ -100,8 +103,15 @@ void TSoundPlayer::StoreError()
     m_lastError = static_cast<int>(AudioMixer::GetLastError());
 }
 
+void TSoundPlayer::OpenDevice()
+{
+    if (m_openingDeferred)
+        Initialise();
+}
+
 bool TSoundPlayer::Initialise()
 {
+    m_openingDeferred = false;
     bool started = false;
     for (int attempt = 0; attempt < kInitAttempts && !started; ++attempt)
         started = m_mixer.Init() || m_mixer.IsInitialised();
@@ -116,6 +126,9 @@ bool TSoundPlayer::Initialise()
     m_mixer.SetMasterVolume(100);
     m_initialised = true;
     m_mixer.Start();
+    // A device opened later than the player was made (deferred, or failed at first) plays at the
+    // volumes the settings hold, and stays silent while the window is inactive.
+    SetWindowActive(m_windowActive);
     StartLoadingSamples();
     return true;
 }
@@ -409,6 +422,7 @@ bool TSoundPlayer::FadeOutSample(const std::string& name, int32_t timeMs)
 bool TSoundPlayer::LoadMusic(const std::string& name, int syncRows, bool loop)
 {
     m_musicName = name;
+    OpenDevice();
     if (!m_initialised)
         return false;
     if (m_musicChannel != 0) {
@@ -516,6 +530,7 @@ int TSoundPlayer::GetMusicVolume()
 
 void TSoundPlayer::SetSfxVolume(int volume)
 {
+    OpenDevice();
     if (volume >= 1 && !m_initialised)
         Initialise();
     if (!m_initialised)
@@ -526,6 +541,7 @@ void TSoundPlayer::SetSfxVolume(int volume)
 
 void TSoundPlayer::SetMusicVolume(int volume)
 {
+    OpenDevice();
     if (volume >= 1 && !m_initialised)
         Initialise();
     if (!m_initialised)
@@ -536,6 +552,7 @@ void TSoundPlayer::SetMusicVolume(int volume)
 
 void TSoundPlayer::SetWindowActive(bool active)
 {
+    m_windowActive = active;
     if (active) {
         m_mixer.SetGlobalVolume(VolumeGroup::Music, GetMusicVolume());
         m_mixer.SetGlobalVolume(VolumeGroup::Samples, GetSfxVolume());

@@ -42,11 +42,23 @@ public:
     static constexpr Channel kNoChannel = -1;
     using TickSource = std::function<uint32_t()>;
 
+    // When the device opens and the samples start decoding: at once, or when OpenDevice is called
+    // (or the first sound or music wants it), so that a start shows its first screen sooner.
+    enum class DeviceOpening
+    {
+        AtOnce,
+        Deferred
+    };
+
     // soundFolder ends in "/". The mixer and the tick source are the process's own unless a test
     // gives its own.
     TSoundPlayer(const std::string& soundFolder, TMyAbstractSettings& settings,
-                 platform::audio::AudioMixer* mixer = nullptr, TickSource ticks = nullptr);
+                 platform::audio::AudioMixer* mixer = nullptr, TickSource ticks = nullptr,
+                 DeviceOpening opening = DeviceOpening::AtOnce);
     ~TSoundPlayer();
+
+    // Opens the device whose opening was deferred; nothing when it was opened (or tried) already.
+    void OpenDevice();
 
     void PlaySample(const std::string& name, int frequencyPercent, int volume, bool loop);
     void ScheduleSample(const std::string& name, const GFX::TMyTime& time, int frequencyPercent, int volume, bool loop);
@@ -125,6 +137,9 @@ private:
     std::set<std::string> m_decodedOnDemand;
     std::map<std::string, Channel> m_channels;
     std::atomic<bool> m_initialised{false};
+    // The device waits for OpenDevice, or for the first sound (which may start on the worker).
+    std::atomic<bool> m_openingDeferred{false};
+    std::atomic<bool> m_windowActive{true};
     std::deque<std::shared_ptr<ScheduledSample>> m_startQueue;
     std::deque<std::shared_ptr<ScheduledSample>> m_stopQueue;
     // Always taken in this order: schedule, sample, channel.

@@ -189,7 +189,10 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     m_lastStatisticsTime = TMyTime::Now();
     RegisterSetting("total_seconds_played_ever", "0");
 
-    m_soundPlayer = std::make_unique<TSoundPlayer>(ChooseSoundFolder(), *m_settings);
+    // The device opens, and the samples start decoding beside the game, once the first screen is
+    // drawn: until then they would only hold it back.
+    m_soundPlayer = std::make_unique<TSoundPlayer>(ChooseSoundFolder(), *m_settings, nullptr, nullptr,
+                                                   TSoundPlayer::DeviceOpening::Deferred);
     m_mainLog->WriteLine("Sound System Initialized");
     StartupTimeline::Mark("sound");
     TService<IWidgetHost>::Register(*this);
@@ -377,6 +380,10 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
                 if (std::exchange(m_pixelRoutinesToMeasure, false) && m_pixelRoutines) {
                     m_pixelRoutines->Calibrate(*m_settings);
                     StartupTimeline::Mark("pixel routines measured");
+                }
+                if (m_soundPlayer) {
+                    m_soundPlayer->OpenDevice();
+                    StartupTimeline::Mark("sound device");
                 }
             }
         } else {

@@ -1,5 +1,6 @@
 #include "platform/catalogs/CheckedCatalogLoader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
@@ -28,15 +29,21 @@ bool IsFolder(const std::string& path)
 }
 
 // At most one byte more than a catalog may have, so an oversized file is recognised without
-// reading all of it.
+// reading all of it. Read in pieces: a buffer of the largest size, made ready ahead, would cost
+// every start the clearing of megabytes for a catalog of some kilobytes.
 bool ReadLimited(const std::string& path, std::string& bytes)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    bytes.assign(kMaxMessageCatalogBytes + 1, '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(in.gcount()));
+    constexpr std::size_t kPiece = std::size_t(64) << 10;
+    bytes.clear();
+    while (in && bytes.size() <= kMaxMessageCatalogBytes) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + std::min(kPiece, kMaxMessageCatalogBytes + 1 - had));
+        in.read(bytes.data() + had, std::streamsize(bytes.size() - had));
+        bytes.resize(had + std::size_t(in.gcount()));
+    }
     return !in.bad();
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,6 +66,70 @@ TEST_F(SoundPlayerTest, LoadsEverySampleOfTheFolderAndLogsBrokenOnes)
         EXPECT_TRUE(m_player->IsSampleLoaded(name)) << name;
     EXPECT_FALSE(m_player->IsSampleLoaded("broken.wav"));
     EXPECT_NE(LogText().find("Soundplayer error: could not load broken.wav: Errorcode "), std::string::npos);
+}
+
+// A player made with its device deferred (the game's, so the first screen comes sooner) opens
+// nothing and decodes nothing until it is told, or until music is loaded; then it plays at the
+// volumes the settings hold.
+TEST_F(SoundPlayerTest, ADeferredDeviceOpensWhenToldOrForTheFirstMusic)
+{
+    struct Case
+    {
+        const char* opener;
+        std::function<void(TSoundPlayer&)> open;
+    };
+    const Case cases[] = {
+        {"OpenDevice", [](TSoundPlayer& player) { player.OpenDevice(); }},
+        {"LoadMusic", [](TSoundPlayer& player) { EXPECT_TRUE(player.LoadMusic("theme.mod", 4, true)); }},
+    };
+    m_settings->Set("sfxvol", "40");
+    m_settings->Set("musicvol", "70");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        m_player.reset();
+        m_mixer.SetGlobalVolume(VolumeGroup::Samples, 100);
+        m_mixer.SetGlobalVolume(VolumeGroup::Music, 100);
+        const std::size_t logBefore = LogText().size();
+        m_player =
+            std::make_unique<TSoundPlayer>((m_root / "sound").string() + "/", *m_settings, &m_mixer,
+                                           [this] { return m_ticks.load(); }, TSoundPlayer::DeviceOpening::Deferred);
+        EXPECT_FALSE(m_player->IsInitialised());
+        EXPECT_FALSE(m_player->IsSampleLoaded("gem.wav"));
+        EXPECT_EQ(LogText().find("Sound system: init", logBefore), std::string::npos);
+        c.open(*m_player);
+        EXPECT_TRUE(m_player->IsInitialised());
+        EXPECT_TRUE(m_player->IsSampleLoaded("gem.wav"));
+        EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Samples), 40);
+        EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Music), 70);
+        m_player->SetWindowActive(false);
+        EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Music), 0);
+        m_player->SetWindowActive(true);
+        // Told again, an open device stays as it is.
+        m_player->OpenDevice();
+        EXPECT_EQ(LogText().find("Sound system: init", LogText().find("Sound system: init", logBefore) + 1),
+                  std::string::npos);
+    }
+}
+
+// What the player does before a deferred device opens holds once it is open: a window made inactive
+// keeps it silent, and a volume set to nothing is kept in the settings.
+TEST_F(SoundPlayerTest, WhatIsSetBeforeADeferredDeviceOpensHoldsAfterwards)
+{
+    m_settings->Set("musicvol", "70");
+    m_player.reset();
+    m_player = std::make_unique<TSoundPlayer>((m_root / "sound").string() + "/", *m_settings, &m_mixer,
+                                              [this] { return m_ticks.load(); }, TSoundPlayer::DeviceOpening::Deferred);
+    m_player->SetWindowActive(false);
+    m_player->OpenDevice();
+    EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Music), 0);
+    m_player->SetWindowActive(true);
+    EXPECT_EQ(m_mixer.GetGlobalVolume(VolumeGroup::Music), 70);
+
+    m_player.reset();
+    m_player = std::make_unique<TSoundPlayer>((m_root / "sound").string() + "/", *m_settings, &m_mixer,
+                                              [this] { return m_ticks.load(); }, TSoundPlayer::DeviceOpening::Deferred);
+    m_player->SetSfxVolume(0);
+    EXPECT_EQ(m_settings->Get("sfxvol"), "0");
 }
 
 TEST_F(SoundPlayerTest, QueuingRules)

@@ -119,3 +119,35 @@ TEST(MessageCatalogCheckTest, TheLoaderRefusesADamagedCatalogAndLoadsASoundOne)
     EXPECT_EQ(translate("fr"), "(untranslated)");
     EXPECT_EQ(lines.size(), 1u) << "a missing catalog is no problem";
 }
+
+// The loader reads a file in pieces up to the largest size a catalog may have: a catalog of several
+// pieces comes whole, and a file one byte over the size is refused without being read to its end.
+TEST(MessageCatalogCheckTest, TheLoaderReadsALongCatalogWholeAndRefusesOneOverTheLimit)
+{
+    testsupport::TempFolder folder("catalogs-long");
+    std::string root = folder.Path();
+    root.pop_back();
+    std::filesystem::create_directories(root + "/de");
+    std::filesystem::create_directories(root + "/nl");
+    const std::string longText = std::string(300 * 1024, 'x') + "Ende";
+    std::ofstream(root + "/de/default.mo", std::ios::binary) << testsupport::MessageCatalogBytes(
+        {{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"Long", longText}, {"Quit", "Beenden"}});
+    std::ofstream(root + "/nl/default.mo", std::ios::binary) << std::string(platform::kMaxMessageCatalogBytes + 1, 'x');
+
+    std::vector<std::string> lines;
+    const auto translate = [&](const char* language, const char* text) {
+        wxTranslations translations;
+        translations.SetLoader(
+            new platform::CheckedCatalogLoader({root}, [&](const std::string& line) { lines.push_back(line); }));
+        translations.SetLanguage(language);
+        translations.AddCatalog("default");
+        const wxString* found = translations.GetTranslatedString(text, "default");
+        return found != nullptr ? found->utf8_string() : std::string("(untranslated)");
+    };
+    EXPECT_EQ(translate("de", "Long"), longText);
+    EXPECT_EQ(translate("de", "Quit"), "Beenden");
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(translate("nl", "Quit"), "(untranslated)");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(root + "/nl/default.mo was refused"), std::string::npos) << lines[0];
+}
