@@ -90,24 +90,9 @@ void S41_Regular::OnBoardSolved()
     m_tally->Start();
 }
 
-TLevelTallyPhase S41_Regular::GetTallyState() const
-{
-    return m_tally ? m_tally->GetPhase() : TLevelTallyPhase::Counting;
-}
-
 bool S41_Regular::IsTallyRunning() const
 {
     return m_tally && m_tally->IsRunning();
-}
-
-bool S41_Regular::IsFinishing() const
-{
-    return m_levelFinish && m_levelFinish->IsRunning();
-}
-
-bool S41_Regular::IsEndingLostLevel() const
-{
-    return m_lostEnding && m_lostEnding->IsRunning();
 }
 
 void S41_Regular::LoseLevelScreens()
