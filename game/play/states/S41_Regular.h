@@ -43,7 +43,7 @@ class TLevelTallySequence;
 class TLevelFinish;
 class TLostLevelEnding;
 struct TAfterLevel;
-enum class TLevelTallyPhase : int32_t;
+struct TRegularPlayProbe;
 
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
 // level's rules (TLevelPlay) and shows what they report. The mode and tutorial sub-states derive
@@ -58,6 +58,8 @@ class S41_Regular : public GFX::TSimpleMenuState,
                     private ILostLevelScreen
 {
     friend class TGameMenuPresenter;
+    // The tests read where the level's ending stands (tests/play/onhost/RegularPlayProbe.h).
+    friend struct TRegularPlayProbe;
 
 public:
     static constexpr const char* kScreenName = "s41_game_in_progress";
@@ -222,13 +224,8 @@ public:
     // The owl's burst of light on the field it revealed.
     void OwlRevealed(TBoardField& field) override;
 
-    // Where the level-complete tally stands; counting while there is none yet.
-    TLevelTallyPhase GetTallyState() const;
     // Whether the level-complete tally is still counting (not yet done, not left).
     bool IsTallyRunning() const;
-    // Whether the solved level's finish, or the lost level's ending, is under way.
-    bool IsFinishing() const;
-    bool IsEndingLostLevel() const;
     // Whether one of the screen's handlers (the entry, a click, a key, a command, a tick of a timer or
     // of the clock) is under way. One that still runs frames of its own (a trap going off, the
     // professor leaving) holds off what would start in those frames: an ending, the menu, the pause.

@@ -115,24 +115,9 @@ void S41_Regular::RemarkClearOf(const std::string& text, std::vector<GFX::TMyRec
     m_professorKeepClear.clear();
 }
 
-TLevelTallyPhase S41_Regular::GetTallyState() const
-{
-    return m_tally ? m_tally->GetPhase() : TLevelTallyPhase::Counting;
-}
-
 bool S41_Regular::IsTallyRunning() const
 {
     return m_tally && m_tally->IsRunning();
-}
-
-bool S41_Regular::IsFinishing() const
-{
-    return m_levelFinish && m_levelFinish->IsRunning();
-}
-
-bool S41_Regular::IsEndingLostLevel() const
-{
-    return m_lostEnding && m_lostEnding->IsRunning();
 }
 
 void S41_Regular::LoseLevelScreens()

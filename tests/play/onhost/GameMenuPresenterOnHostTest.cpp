@@ -39,6 +39,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/onhost/HoldingScreen.h"
+#include "tests/play/onhost/RegularPlayProbe.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace {
@@ -519,9 +520,9 @@ TEST_F(GameMenuPresenterOnHostTest, TheTallysButtonsLeaveTheSolvedLevelForTheMai
         SCOPED_TRACE(c.command);
         NoNo::S41_Regular& play = StartLevel();
         play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
-        for (int32_t i = 0; i < 40 && play.GetTallyState() != NoNo::TLevelTallyPhase::Done; ++i)
+        for (int32_t i = 0; i < 40 && NoNo::TRegularPlayProbe::TallyPhase(play) != NoNo::TLevelTallyPhase::Done; ++i)
             host->RunFramesFor(500, false);
-        ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "the tally has counted";
+        ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has counted";
         NoNo::TGameMenuPresenter presenter(play);
         presenter.LeaveAfterTally(c.command);
         ApplySwitch();

@@ -53,6 +53,7 @@
 #include "tests/model/BoardPictures.h"
 #include "tests/play/modes/ModeBoards.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/RegularPlayProbe.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/support/FramesWhile.h"
 #include "tests/support/TempFolder.h"
@@ -145,7 +146,7 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     // Solved: the clock's next look finds it, the finish plays and the tallies count, frame by frame.
     shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(17000, false);
-    EXPECT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
+    EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);
     SaveScreenshot(*host->GetScreenSurface(), "s62_tallies-" + size);
 }
 
@@ -642,7 +643,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     // The title stands 2.5 s before the tally counts.
     host->RunFramesFor(17000, false);
-    EXPECT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
+    EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);
     EXPECT_TRUE(play.IsProfessorUp());
     EXPECT_EQ(player.helpCounts.at(8), 1) << "the picture is asked for once";
     // His bubble leaves every row of the tally and its total readable.

@@ -16,6 +16,7 @@
 #include "game/play/states/S41_Regular.h"
 #include "game/play/tally/LevelTallySequence.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/RegularPlayProbe.h"
 #include "tests/support/RecordingGameMusic.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(LeavingLevelMusicOnHostTest, TheWinTunePlaysOnceAndFadesOutUnderTheNextGa
     music.calls.clear();
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(17000, false);
-    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "the tally has ended";
+    ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has ended";
     EXPECT_EQ(music.calls, (Calls{"slide 0 1200", "load win3.mo3 4", "play"})) << "the win tune does not loop";
     music.calls.clear();
 

@@ -27,6 +27,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/RegularPlayProbe.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(LevelFinishOnHostTest, TheCoveredCursedFieldsAreSweptAwayWhileTheTitleAnd
         });
         host->RunFramesFor(5000, false);
         watcher.DisconnectAll(false);
-        EXPECT_TRUE(play.IsFinishing());
+        EXPECT_TRUE(NoNo::TRegularPlayProbe::IsFinishing(play));
         EXPECT_EQ(swept, mode != NoNo::taNoAutosolve);
         EXPECT_TRUE(sweptWhileWatched) << "the title and the professor stand while the fields go";
         EXPECT_EQ(allGoneWhileWatched, mode != NoNo::taNoAutosolve) << "every covered cursed field is gone";
@@ -177,7 +178,8 @@ TEST_F(LevelFinishOnHostTest, TheSolvedWithoutDragAndRightButtonTalliesCountFrom
         }
         bool finishing = false;
         GFX::TTrackableListener watcher;
-        host->ConnectFrameListener(&watcher, [&] { finishing = finishing || play.IsFinishing(); });
+        host->ConnectFrameListener(&watcher,
+                                   [&] { finishing = finishing || NoNo::TRegularPlayProbe::IsFinishing(play); });
         play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
         host->RunFramesFor(4000, false);
         watcher.DisconnectAll(false);

@@ -31,6 +31,7 @@
 #include "game/play/tally/TempleCarving.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/RegularPlayProbe.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace {
@@ -276,7 +277,7 @@ TEST_F(LevelLooksOnHostTest, TheTemplesCarvingShowsBehindTheTallyOfASolvedLevel)
 
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(25000, false);
-    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "the tally has run";
+    ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has run";
     ASSERT_TRUE(carving->IsShown());
     SaveScreenshot(*host->GetScreenSurface(), "s62_tally_carving-" + Size());
     // The player sees the carving when the drawn picture changes without it: a grid of points over its
@@ -334,7 +335,7 @@ TEST_F(LevelLooksOnHostTest, TheTallyPaysOutTheGluePotsLeftOneAfterAnotherEvenly
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(25000, false);
     m_watch.reset();
-    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
+    ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);
 
     // One after another, each over the same share of the glue row's count.
     const int64_t share = GFX::TMyTime::Minus(pots[0].end, pots[0].start).ToMilliseconds();

@@ -31,6 +31,7 @@
 #include "game/screens/ScreenServices.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/RegularPlayProbe.h"
 #include "tests/play/rules/CatalogTranslator.h"
 #include "tests/support/SampleRecorder.h"
 #include "tests/support/ScopedHooks.h"
@@ -152,9 +153,9 @@ TEST_F(LevelTallyOverlayOnHostTest, ALevelSolvedAfterAMistakeCountsItsRowsClosed
     play.GetPlay().OnMouseUp();
     ASSERT_GT(play.GetPlay().GetProgress().glueLeft, 0);
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
-    for (int32_t i = 0; i < 60 && play.GetTallyState() != NoNo::TLevelTallyPhase::Done; ++i)
+    for (int32_t i = 0; i < 60 && NoNo::TRegularPlayProbe::TallyPhase(play) != NoNo::TLevelTallyPhase::Done; ++i)
         host->RunFramesFor(500, false);
-    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "the tally has counted";
+    ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has counted";
     if (play.IsProfessorUp())
         play.DismissProfessor(true);
     host->RunFramesFor(500, false);

@@ -35,6 +35,7 @@
 #include "game/screens/GemCounter.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/RegularPlayProbe.h"
 #include "tests/support/RecordingGameMusic.h"
 
 namespace {
@@ -330,7 +331,7 @@ TEST_F(LivingScreenOnHostTest, ASolvedLevelSweepsTheBoardThenTheProfessorReadsTh
     EXPECT_TRUE(seen.commentBeforeMusicFades);
     EXPECT_TRUE(seen.finishAnimation) << "a finishing animation after his words";
     EXPECT_EQ(music.calls, (std::vector<std::string>{"slide 0 1200", "load win3.mo3 4", "play"}));
-    EXPECT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done) << "on to the tallies";
+    EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "on to the tallies";
     EXPECT_TRUE(carving->IsShown()) << "the temple's carving comes out for the tally";
     // Centred under the board's fields, not under the fields and their hints together.
     const GFX::TMyRect carvingRect = carving->GetCurrentRect();

@@ -20,6 +20,7 @@
 #include "game/screens/S90_Ranking.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/play/onhost/RegularPlayProbe.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/TempFolder.h"
 
@@ -50,7 +51,7 @@ TEST_F(RankFromTallyOnHostTest, TheTallysRankButtonOpensTheRankScreen)
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(17000, false);
-    ASSERT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
+    ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);
     if (play.IsProfessorUp())
         play.DismissProfessor(true);
     GFX::TBlitter* button = play.GetBlitter("showrank", true, true);
@@ -95,5 +96,5 @@ TEST_F(RankFromTallyOnHostTest, ARankIndexWithoutThePlayersRankLetsTheTallyEnd)
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
     host->RunFramesFor(17000, false);
-    EXPECT_EQ(play.GetTallyState(), NoNo::TLevelTallyPhase::Done);
+    EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);
 }

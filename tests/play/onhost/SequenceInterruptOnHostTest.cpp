@@ -33,6 +33,7 @@
 #include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/PlayOnHostSupport.h"
+#include "tests/play/onhost/RegularPlayProbe.h"
 #include "tests/play/rules/PlayTestSupport.h"
 
 namespace {
@@ -170,7 +171,7 @@ protected:
     {
         NoNo::S41_Regular& play = StartLevel();
         play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
-        PassUntil([&] { return play.IsFinishing(); }, "the solved level's finish");
+        PassUntil([&] { return NoNo::TRegularPlayProbe::IsFinishing(play); }, "the solved level's finish");
         m_frameMs = kStageFrameMs;
         return play;
     }
@@ -182,7 +183,7 @@ protected:
         NoNo::S41_Regular& play = StartLevel();
         const int32_t left = play.GetPlay().GetProgress().secondsLeft;
         play.GetPlay().FastForwardTime(left, 1000);
-        PassUntil([&] { return play.IsEndingLostLevel(); }, "the lost level's ending");
+        PassUntil([&] { return NoNo::TRegularPlayProbe::IsEndingLostLevel(play); }, "the lost level's ending");
         m_frameMs = kStageFrameMs;
         return play;
     }
@@ -326,7 +327,7 @@ TEST_F(SequenceInterruptOnHostTest, TheTallyOfASolvedLevelCanBeLeftAtEveryFrame)
 {
     NoNo::S41_Regular* play = &StartTally();
     const int32_t frames = FramesUntil([&] { return !play->IsTallyRunning(); });
-    EXPECT_EQ(play->GetTallyState(), NoNo::TLevelTallyPhase::Done);
+    EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(*play), NoNo::TLevelTallyPhase::Done);
     EXPECT_GT(frames, 10);
     for (int32_t frame : FramesToTry(frames))
         for (TAction action : kActions) {
@@ -368,9 +369,9 @@ TEST_F(SequenceInterruptOnHostTest, TheEndingsOfALevelAndOfARunCanBeLeftAtEveryF
     };
     const Case cases[] = {
         {"the solved level's finish", [this]() -> NoNo::S41_Regular& { return StartFinish(); },
-         [](NoNo::S41_Regular& play) { return play.IsFinishing(); }, "mr_quit_mainmenu"},
+         [](NoNo::S41_Regular& play) { return NoNo::TRegularPlayProbe::IsFinishing(play); }, "mr_quit_mainmenu"},
         {"the lost level's ending", [this]() -> NoNo::S41_Regular& { return StartLostEnding(); },
-         [](NoNo::S41_Regular& play) { return play.IsEndingLostLevel(); }, "mr_quit_mainmenu"},
+         [](NoNo::S41_Regular& play) { return NoNo::TRegularPlayProbe::IsEndingLostLevel(play); }, "mr_quit_mainmenu"},
         {"the run's end tallies", [this]() -> NoNo::S41_Regular& { return StartEndTallies(); },
          [](NoNo::S41_Regular& play) {
              const NoNo::TEndTallies* tallies = dynamic_cast<NoNo::S44_Collapse&>(play).GetEndTallies();

@@ -1,0 +1,31 @@
+#include "game/play/rules/GuidedLine.h"
+
+#include "game/boardview/BoardView.h"
+#include "game/model/Board.h"
+
+namespace NoNo {
+
+void TGuidedLine::Set(std::shared_ptr<TBoardRow> line)
+{
+    if (line)
+        m_board.SetHoveredField(nullptr, false);
+    if (line == m_line)
+        return;
+    if (m_line)
+        TBoardView(m_board).SetHintsVisible(false, nullptr, nullptr);
+    m_line = std::move(line);
+    if (m_line)
+        TBoardView(m_board).SetHintsVisible(true, m_line.get(), nullptr);
+}
+
+bool TGuidedLine::IsDone() const
+{
+    if (!m_line)
+        return true;
+    for (const auto& field : m_line->GetFields())
+        if (field->GetMark() == kMarkNone && (field->GetFlags() & 1u) != 0)
+            return false;
+    return true;
+}
+
+} // namespace NoNo
