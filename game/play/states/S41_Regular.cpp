@@ -110,12 +110,6 @@ GFX::TBlitter* S41_Regular::Find(const std::string& tag) const
     return const_cast<S41_Regular*>(this)->GetBlitter(tag, false, true);
 }
 
-void S41_Regular::RunFrames(int32_t milliseconds, bool pumpEvents)
-{
-    if (GFX::TGameBase* host = GetScreenHost())
-        host->RunFramesFor(milliseconds, pumpEvents);
-}
-
 // Screen ------------------------------------------------------------------------------------------
 
 void S41_Regular::BuildScreen()

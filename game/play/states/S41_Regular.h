@@ -239,7 +239,6 @@ protected:
     // Goes where the flow decided after the level.
     void FollowAfterLevel(const TAfterLevel& after);
     GFX::TBlitter* Find(const std::string& tag) const;
-    void RunFrames(int32_t milliseconds, bool pumpEvents);
     // The board's looks on this screen, made once.
     void EnsureBoardLooks();
 
