@@ -331,10 +331,10 @@ void TLevelPlay::SetGuidedLine(std::shared_ptr<TBoardRow> line)
     if (line == m_guidedLine)
         return;
     if (m_guidedLine)
-        TBoardView(*m_board).SetHintsVisible(false, nullptr, nullptr);
+        TBoardView(*m_board).PlayHintsVisible(false, nullptr, nullptr);
     m_guidedLine = std::move(line);
     if (m_guidedLine)
-        TBoardView(*m_board).SetHintsVisible(true, m_guidedLine.get(), nullptr);
+        TBoardView(*m_board).PlayHintsVisible(true, m_guidedLine.get(), nullptr);
 }
 
 void TLevelPlay::ForgetBoardMoves()

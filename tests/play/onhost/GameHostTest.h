@@ -43,6 +43,8 @@ inline const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 // Frames enough for the professor to stand once he rises, and to let go of the board once he leaves.
 inline constexpr int32_t kProfessorRisenMs = NoNo::TProfessorPresenter::kRiseMs + 100;
 inline constexpr int32_t kProfessorGoneMs = NoNo::TProfessorPresenter::kLeavingMs + 100;
+// One who holds the board's focus rises once the board has focused, and leaves once it has let go.
+inline constexpr int32_t kBoardFocusMs = 500;
 
 class TGameHostTest : public ::testing::Test
 {
