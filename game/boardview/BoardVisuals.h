@@ -22,7 +22,6 @@ struct TBoardHost
 {
     // Loads a resource script at a scale; the scale its images came at, 0 when none.
     std::function<float(const std::string& script, float scale)> loadScript;
-    std::function<void(int32_t milliseconds)> runFramesFor;
     std::function<void()> frameTick;
     // The host's frame signal and its wake-up, which advance the board's playback (a tool's own frame
     // loop may stand in for the host's).
