@@ -252,6 +252,9 @@ protected:
             main = std::make_shared<NoNo::S14_RealTutorial>(0);
         Manager().Start(main);
         ApplySwitch();
+        // Counted from when the board has come in.
+        for (int32_t frames = 0; frames < 500 && NoNo::TBoardView(Tutorial().GetBoard()).IsPlaying(); ++frames)
+            host->RunFramesFor(10, false);
         host->RunFramesFor(2500, false);
         return Tutorial();
     }
