@@ -1,22 +1,11 @@
 #include "game/boardview/BoardPlayback.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 #include "engine/foundation/ReentryGuard.h"
 
 namespace NoNo {
-
-namespace {
-
-// While a condition is waited on, PlayOut runs the frames in slices of this, so it is asked about as
-// often as the board's waits always did; a plain wait runs its whole length at once.
-constexpr int32_t kPlayOutSliceMs = 50;
-// Slices in a row whose frames did not move the clock before PlayOut gives up waiting.
-constexpr int32_t kStillSlices = 40;
-
-} // namespace
 
 void TBoardPlayback::SetFrames(TBoardFrames frames)
 {
@@ -51,7 +40,7 @@ bool TBoardPlayback::IsDue() const
 void TBoardPlayback::Append(TStep step)
 {
     const bool isDo = step.kind == TKind::Do;
-    if (!isDo && !m_frames.connect && !m_frames.runFor)
+    if (!isDo && !m_frames.connect)
         return;
     if (m_inStep) {
         // What a running step reports happens in its moment, unless it waits first.
@@ -71,12 +60,8 @@ void TBoardPlayback::Append(TStep step)
     m_steps.push_back(std::move(step));
     if (isDo)
         return;
-    if (m_frames.connect) {
-        Listen();
-        Advance();
-    } else {
-        PlayOut();
-    }
+    Listen();
+    Advance();
 }
 
 void TBoardPlayback::Listen()
@@ -139,31 +124,6 @@ void TBoardPlayback::Advance()
     }
     if (IsPlaying() && m_frames.requestFrameBy)
         m_frames.requestFrameBy(m_holds ? GFX::TMyTime::Now() : m_due);
-}
-
-void TBoardPlayback::PlayOut()
-{
-    if (m_advancing || !IsPlaying())
-        return;
-    if (!m_frames.runFor) {
-        Finish();
-        return;
-    }
-    Advance();
-    int32_t still = 0;
-    while (IsPlaying()) {
-        const GFX::TMyTime before = GFX::TMyTime::Now();
-        int32_t slice = kPlayOutSliceMs;
-        if (!m_holds && m_waiting && !IsDue())
-            slice = int32_t(std::clamp<int64_t>((m_due - before).ToMilliseconds(), 1, INT32_MAX));
-        m_frames.runFor(slice);
-        Advance();
-        still = before < GFX::TMyTime::Now() ? 0 : still + 1;
-        if (still >= kStillSlices) {
-            Finish();
-            return;
-        }
-    }
 }
 
 void TBoardPlayback::Finish()

@@ -18,16 +18,13 @@ struct TBoardFrames
     std::function<void(GFX::TTrackableListener& listener, std::function<void()> advance)> connect;
     // Asks the host for a frame by the time, so a resting host wakes for the next step.
     std::function<void(const GFX::TMyTime& due)> requestFrameBy;
-    // Runs the host's frames for the time (input stays queued), for a caller that must see the
-    // playback end before it goes on.
-    std::function<void(int32_t milliseconds)> runFor;
 };
 
 // The board's own sequence of what it shows: things to do and waits between them. A report of the
 // rules that comes while earlier ones still play waits its turn (a collapsing line's gems break 50 ms
 // apart, and the line goes after them), so the rules report everything at once and never wait. The
-// host's frames advance it. With frames to run but none to listen to (a tool's own frame loop), each
-// wait runs them at once; with no frames at all the waits pass and every step runs at once.
+// host's frames advance it; what is to follow the playback is its last step (Do). With no frames the
+// waits pass and every step runs at once.
 class TBoardPlayback : public GFX::TTrackableListener
 {
 public:
@@ -46,9 +43,6 @@ public:
     bool IsPlaying() const;
     // The frame clock's call: runs every step that is due.
     void Advance();
-    // Runs the host's frames until everything has played, for a caller that goes on only then; with
-    // frames that do not move the clock (a resting host) the rest runs at once after a while.
-    void PlayOut();
     // Runs what is left at once, the waits skipped (the grid is replaced, the board goes).
     void Finish();
 

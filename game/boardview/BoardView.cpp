@@ -379,8 +379,7 @@ void TBoardView::ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* 
     RemoveAllVisuals();
     Draw(area, parent, options);
     ChangeFieldStatesAnimated(animationType, GFX::TMyTime::Now(), -1);
-    WaitForFieldAnimations();
-    Looks().RunFrameTick();
+    PlayFieldAnimationsEnd();
 }
 
 void TBoardView::RecreateHintVisuals()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,7 +97,7 @@ public:
     // Chooses the scale (unless kept), centres board and hints in the area and shows every field
     // under the parent. The hints appear as the first sweep reaches their line's end.
     void Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, const TBoardDrawOptions& options);
-    // Draw from scratch, then the sweep of the animation type played to its end.
+    // Draw from scratch, then the sweep of the animation type, played to its end on the board's playback.
     void ShowOnScreen(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, int32_t animationType,
                       const TBoardDrawOptions& options);
     // The blitter the fields and hints draw under (null: none, the board is not on a screen).
@@ -117,27 +118,25 @@ public:
     void ChangeFieldStatesAnimated(int32_t type, const GFX::TMyTime& start, int32_t step);
     // Sweeps an animation over the fields (BoardSweep.h); step -1 is the default step.
     void ChangeFieldStatesAnimated(int32_t type, const GFX::TMyTime& start, int32_t step, TSweepPlayer& player);
-    // Optionally hides the tiles first (type 18), then the sweep of the type and the hints going.
+    // Optionally hides the tiles first (type 18), then the sweep of the type and the hints going, and
+    // optionally the fields' animations played to their end.
     void PlayChangeSequence(int32_t type, bool hideFirst, bool waitAtEnd);
     // Clears the hover, then whether any field still animates or moves.
     bool HasRunningFieldAnimations();
 
     // The board's playback: the steps below and the rules' reports that must wait their turn play
-    // on the host's frames, one after another. The Play... calls add their steps and return; the
-    // others add the same steps and run the host's frames until everything has played.
+    // on the host's frames, one after another. The Play... calls add their steps and return; what is
+    // to follow them goes in AfterPlayback.
     TBoardPlayback& Playback() const;
     bool IsPlaying() const;
+    // then runs once everything added so far has played (at once when nothing plays).
+    void AfterPlayback(std::function<void()> then);
     // What the board shows next waits the time (the next collapsing line, until the last is seen going).
     void HoldFor(int32_t milliseconds);
-    // Runs the host's frames until everything has played.
-    void PlayOut();
-    // Until no field is busy, at most about 2 seconds; WaitForFieldAnimations answers whether one
-    // still is then.
+    // Until no field is busy, at most about 2 seconds.
     void PlayFieldAnimationsEnd();
-    bool WaitForFieldAnimations();
     // The hints go line by line, one reveal delay apart.
     void PlayHintsGoing();
-    void HideHintsStepwise();
     // The steps of the hints going, for a caller that waits between them on the frame clock: step i
     // takes the hints of column i and row i away.
     int32_t CountHintSteps() const;
@@ -145,10 +144,8 @@ public:
     // Focuses play on one line (the others disabled line by line over half a second, the other
     // orientation's hints hidden) or ends the focus; line may be null.
     void PlayHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field);
-    void SetHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field);
     // Replays the uncovering of the marked fields row by row.
     void PlayMarkedFieldsUncovering();
-    void RevealMarkedFields();
 
 private:
     TBoardViewLooks& Looks() const;

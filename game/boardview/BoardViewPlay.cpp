@@ -1,8 +1,9 @@
 // The board's sweeps and waits on the screen: the fields coming and going, the hints going line by
 // line, the focus on one line. Each wait is a step of the board's playback, which the host's frames
-// advance; the calls that end only when all has played run the host's frames until then.
+// advance; what is to follow a sequence is its playback's next step.
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/animation/BlitMotorContainer.h"
 #include "engine/render/Blitter.h"
@@ -53,15 +54,18 @@ void TBoardView::ChangeFieldStatesAnimated(int32_t type, const GFX::TMyTime& sta
 
 void TBoardView::PlayChangeSequence(int32_t type, bool hideFirst, bool waitAtEnd)
 {
+    TBoard* board = &m_board;
     if (hideFirst) {
-        ChangeFieldStatesAnimated(kHideTilesType, GFX::TMyTime::Now(), -1);
-        WaitForFieldAnimations();
+        Playback().Do(
+            [board] { TBoardView(*board).ChangeFieldStatesAnimated(kHideTilesType, GFX::TMyTime::Now(), -1); });
+        PlayFieldAnimationsEnd();
+        Playback().Do([board, type] { TBoardView(*board).ChangeFieldStatesAnimated(type, GFX::TMyTime::Now(), -1); });
+    } else {
+        ChangeFieldStatesAnimated(type, GFX::TMyTime::Now(), -1);
     }
-    ChangeFieldStatesAnimated(type, GFX::TMyTime::Now(), -1);
-    HideHintsStepwise();
+    PlayHintsGoing();
     if (waitAtEnd)
-        WaitForFieldAnimations();
-    Looks().RunFrameTick();
+        PlayFieldAnimationsEnd();
 }
 
 bool TBoardView::HasRunningFieldAnimations()
@@ -74,23 +78,10 @@ bool TBoardView::HasRunningFieldAnimations()
     return false;
 }
 
-bool TBoardView::WaitForFieldAnimations()
-{
-    PlayFieldAnimationsEnd();
-    PlayOut();
-    return HasRunningFieldAnimations();
-}
-
 void TBoardView::PlayFieldAnimationsEnd()
 {
     TBoard* board = &m_board;
     Playback().WaitWhile([board] { return TBoardView(*board).HasRunningFieldAnimations(); }, kWaitLimitMs);
-}
-
-void TBoardView::HideHintsStepwise()
-{
-    PlayHintsGoing();
-    PlayOut();
 }
 
 void TBoardView::PlayHintsGoing()
@@ -116,12 +107,6 @@ void TBoardView::HideHintsOfStep(int32_t step)
         RemoveHintVisual(*m_board.GetRowLines()[std::size_t(step)]);
 }
 
-void TBoardView::SetHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field)
-{
-    PlayHintsVisible(focus, line, field);
-    PlayOut();
-}
-
 void TBoardView::PlayHintsVisible(bool focus, const TBoardRow* line, const TBoardField* field)
 {
     const bool column = line != nullptr && line->GetOrientation() == 0;
@@ -136,12 +121,6 @@ void TBoardView::PlayHintsVisible(bool focus, const TBoardRow* line, const TBoar
             Playback().Do([each, kept, field, focus] { each->SetFieldsDisabled(kept ? kept.get() : field, focus); });
         Playback().Wait(kFocusSpreadMs / count);
     }
-}
-
-void TBoardView::RevealMarkedFields()
-{
-    PlayMarkedFieldsUncovering();
-    PlayOut();
 }
 
 void TBoardView::PlayMarkedFieldsUncovering()
@@ -184,9 +163,9 @@ bool TBoardView::IsPlaying() const
     return Playback().IsPlaying();
 }
 
-void TBoardView::PlayOut()
+void TBoardView::AfterPlayback(std::function<void()> then)
 {
-    Playback().PlayOut();
+    Playback().Do(std::move(then));
 }
 
 } // namespace NoNo

@@ -17,15 +17,14 @@ namespace NoNo {
 
 // What the board's looks need of the screen they are drawn on; each part may be empty. Without a
 // script loader the looks use the engine's resource builder directly; without frames the board's
-// playback runs every step at once (tools, tests), and with frames to run but none to listen to it
-// runs them at each wait (TBoardPlayback).
+// playback runs every step at once (tools, tests).
 struct TBoardHost
 {
     // Loads a resource script at a scale; the scale its images came at, 0 when none.
     std::function<float(const std::string& script, float scale)> loadScript;
-    std::function<void(int32_t milliseconds)> runFramesFor;
     std::function<void()> frameTick;
-    // The host's frame signal and its wake-up, which advance the board's playback.
+    // The host's frame signal and its wake-up, which advance the board's playback (a tool's own frame
+    // loop may stand in for the host's).
     std::function<void(GFX::TTrackableListener& listener, std::function<void()> advance)> connectFrames;
     std::function<void(const GFX::TMyTime& due)> requestFrameBy;
     // true: loading starts (the busy cursor), false: loading ended (loading display hidden).

@@ -30,7 +30,7 @@ constexpr int32_t kHintFadeMs = 350;
 void TBoardVisuals::SetHost(TBoardHost host)
 {
     m_host = std::move(host);
-    Playback().SetFrames({m_host.connectFrames, m_host.requestFrameBy, m_host.runFramesFor});
+    Playback().SetFrames({m_host.connectFrames, m_host.requestFrameBy});
 }
 
 void TBoardVisuals::PlayForField(TBoardField& field, std::function<void(TBoardField&)> show)

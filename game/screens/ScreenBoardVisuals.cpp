@@ -25,7 +25,6 @@ std::shared_ptr<TBoardVisuals> MakeScreenBoardVisuals(TBoardLoadingDisplay loadi
     board.loadScript = [host](const std::string& script, float scale) {
         return host->BuildResources(script, false, scale, nullptr, false);
     };
-    board.runFramesFor = [host](int32_t milliseconds) { host->RunFramesFor(milliseconds, true); };
     board.frameTick = [host]() { host->DoFrame(false, true, false); };
     board.connectFrames = [host](GFX::TTrackableListener& listener, std::function<void()> advance) {
         host->ConnectFrameListener(&listener, std::move(advance));

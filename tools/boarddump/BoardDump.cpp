@@ -13,6 +13,7 @@
 
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
+#include "engine/foundation/Signal.h"
 #include "engine/render/AbstractVectorCFuncsImpl.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr uint32_t kStartTicks = 100000;
 constexpr int32_t kFrameMs = 16;
+constexpr int32_t kPlayOutLimitMs = 5000;
 
 // The screen's scale as the game sets it at start-up.
 class TScreenFactory : public GFX::TZandrelBlitSurfaceFactory
@@ -66,6 +68,7 @@ public:
         for (int32_t passed = 0; passed < milliseconds; passed += kFrameMs) {
             ticks += kFrameMs;
             GFX::SetFrameClockFromTicks(ticks);
+            frames->Emit();
             if (eachFrame)
                 eachFrame();
             root.AdvanceTo(GFX::TMyTime::Now(), false);
@@ -78,10 +81,20 @@ public:
         auto visuals = std::make_shared<NoNo::TBoardVisuals>(nullptr, height);
         visuals->SetSurfaceScale(scale);
         NoNo::TBoardHost host;
-        host.runFramesFor = [this](int32_t milliseconds) { RunFramesFor(milliseconds); };
         host.frameTick = [this]() { RunFramesFor(1); };
+        // This loop's frames advance the board's playback.
+        host.connectFrames = [this](GFX::TTrackableListener& listener, std::function<void()> advance) {
+            frames->Connect(&listener, std::move(advance));
+        };
         visuals->SetHost(host);
         return visuals;
+    }
+
+    // The frames until the board has played what it plays (at most a few seconds).
+    void PlayOut(NoNo::TBoard& board)
+    {
+        for (int32_t passed = 0; passed < kPlayOutLimitMs && NoNo::TBoardView(board).IsPlaying(); passed += kFrameMs)
+            RunFramesFor(kFrameMs);
     }
 
     // A dim temple floor behind the board, so its edges and shadows read as they do in the game.
@@ -122,6 +135,8 @@ public:
     }
 
     uint32_t ticks = kStartTicks;
+    // Emitted on each of this loop's frames.
+    std::shared_ptr<GFX::TSignal0> frames = std::make_shared<GFX::TSignal0>();
     TScreenFactory factory;
     GFX::TResManager manager{uint64_t(2) << 30, uint64_t(1) << 30};
     GFX::TResArchiveContainer container;
@@ -162,6 +177,7 @@ bool DumpBoard(const TScreen& screen, const std::string& data, int32_t side, con
     board.SetLooks(world.MakeVisuals(screen.height, screen.scale));
     NoNo::TBoardView(board).ShowOnScreen(GFX::TMyRect(0, 0, screen.width, screen.height), world.parent, 0,
                                          {.colourSet = 2});
+    world.PlayOut(board);
     // Play: the covered board with the picture's gems of the upper half uncovered.
     board.SetFieldsDisplayMode(NoNo::kDisplayPlay);
     for (int32_t y = 0; y < side / 2; ++y)

@@ -80,11 +80,7 @@ void TMishapPresenter::TrapTriggered(TBoardField& field, int32_t penaltySeconds)
     m_steps.Clear();
     TTrapEffects::Spring(m_steps, {*m_screen.MishapStage(), m_screen.GetBoard(), *visuals, GetScreenScale()}, field,
                          penaltySeconds);
-    // Dropped before the release, whose frames take input again.
-    m_steps.Do([this] {
-        DropClicks();
-        ReleaseBoard();
-    });
+    ReleaseBoard();
     Run();
 }
 
@@ -108,7 +104,7 @@ void TMishapPresenter::GemBroken(TBoardField& field, int32_t glueLeft)
     // The tutorials mend without holding the board.
     if (visuals->IsTutorialRunning())
         return;
-    TBoardView(board).SetHintsVisible(true, nullptr, &field);
+    TBoardView(board).PlayHintsVisible(true, nullptr, &field);
     m_mending = true;
 }
 
@@ -118,21 +114,33 @@ void TMishapPresenter::GlueUsed(int32_t glueLeft)
         TGluePotFade::Start(*pot);
     if (!std::exchange(m_mending, false))
         return;
-    // The glue flies to the gem while the board waits.
+    // The glue flies to the gem while the board waits, once it has focused.
     m_steps.Clear();
-    m_steps.Wait(kMendMs).Do([this] {
-        DropClicks();
-        ReleaseBoard();
-    });
+    WaitForBoard();
+    m_steps.Wait(kMendMs);
+    ReleaseBoard();
     Run();
+}
+
+void TMishapPresenter::WaitForBoard()
+{
+    TBoard& board = m_screen.GetBoard();
+    m_steps.WaitWhile([&board] { return TBoardView(board).IsPlaying(); }, kBoardFocusLimitMs);
 }
 
 void TMishapPresenter::ReleaseBoard()
 {
-    if (!m_screen.ProfessorHoldsBoard())
-        TBoardView(m_screen.GetBoard()).SetHintsVisible(false, nullptr, nullptr);
-    for (const TThen& then : std::exchange(m_whenOver, {}))
-        then();
+    // Dropped before the release, whose frames take input again.
+    m_steps.Do([this] {
+        DropClicks();
+        if (!m_screen.ProfessorHoldsBoard())
+            TBoardView(m_screen.GetBoard()).PlayHintsVisible(false, nullptr, nullptr);
+    });
+    WaitForBoard();
+    m_steps.Do([this] {
+        for (const TThen& then : std::exchange(m_whenOver, {}))
+            then();
+    });
 }
 
 void TMishapPresenter::PointOutGluePots(int32_t glueLeft)

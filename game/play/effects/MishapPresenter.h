@@ -71,12 +71,16 @@ public:
     static constexpr int32_t kMendMs = 1500;
     // How long the pots' name stays without the professor.
     static constexpr int32_t kGluePotsLabelMs = 9000;
+    // The longest the mishap waits for the board's focus to come or go.
+    static constexpr int32_t kBoardFocusLimitMs = 2000;
 
 private:
     GFX::TBlitter* GluePot(int32_t index) const;
-    // The board takes clicks again (the hints go unless the professor holds its focus), and what
-    // waited for the mishap runs.
+    // The steps of the board taking clicks again (the hints go unless the professor holds its focus),
+    // then what waited for the mishap.
     void ReleaseBoard();
+    // A step that waits while the board still plays its focus coming or going.
+    void WaitForBoard();
     // On the host's frames; without a host at once.
     void Run();
 

@@ -35,8 +35,10 @@ void TTrapEffects::Spring(TTimedSteps& steps, const TScene& scene, TBoardField& 
             scene.visuals.RevealTrap(field);
             *plume =
                 TCursedSmoke::Start(scene.screen, field.GetFieldPosition(), scene.board.GetCellSize(), scene.scale);
-            TBoardView(scene.board).SetHintsVisible(true, nullptr, &field);
+            TBoardView(scene.board).PlayHintsVisible(true, nullptr, &field);
         })
+        // The smoke rises while the board focuses, and lingers once it has.
+        .WaitWhile([scene] { return TBoardView(scene.board).IsPlaying(); }, kFocusLimitMs)
         .Wait(kSmokeMs)
         .Do([scene, plume] {
             if (*plume != nullptr)

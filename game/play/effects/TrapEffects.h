@@ -22,6 +22,8 @@ public:
     static constexpr int32_t kSpinMs = 800;
     // The frames the smoke and the dimmed board get before the clock is set back.
     static constexpr int32_t kSmokeMs = 200;
+    // The longest the smoke waits for the board to focus on the trap.
+    static constexpr int32_t kFocusLimitMs = 2000;
 
     struct TScene
     {

@@ -114,20 +114,25 @@ void TProfessorPresenter::Show(const std::string& text, bool closeButtons, bool 
     const GFX::TMyPoint home = ChooseStand(*professor, whole);
     HideBubbles(*professor);
     TBoard& board = m_screen.GetBoard();
-    if (focus && board.GetWidth() > 0 && board.GetHeight() > 0) {
-        m_screen.GetPlay().PauseClock();
-        closeButtons = true;
-        TBoardView(board).SetHintsVisible(true, nullptr, nullptr);
-    }
     m_words = {text, closeButtons, professorButton};
     m_whenUp.clear();
     if (then)
         m_whenUp.push_back(std::move(then));
     m_leaveWhenUp.reset();
     m_rise.Clear();
+    if (focus && board.GetWidth() > 0 && board.GetHeight() > 0) {
+        m_screen.GetPlay().PauseClock();
+        m_words.closeButtons = true;
+        // He rises once the board has focused.
+        TBoardView(board).PlayHintsVisible(true, nullptr, nullptr);
+        m_rise.WaitWhile([&board] { return TBoardView(board).IsPlaying(); }, kBoardFocusLimitMs);
+    }
     if (GFX::TBlitter* body = professor->FindByTag("professorcomposite")) {
-        body->AddMotor(std::make_unique<GFX::TStraightMotor>(GFX::TMyPoint{home.x, whole.height}, home,
-                                                             std::make_unique<GFX::TEaseInOutTIF>(kRiseMs, 2, 0, 0)));
+        // The steps stop once he is gone (StopWhen below): his body is still there then.
+        m_rise.Do([body, home, bottom = whole.height] {
+            body->AddMotor(std::make_unique<GFX::TStraightMotor>(
+                GFX::TMyPoint{home.x, bottom}, home, std::make_unique<GFX::TEaseInOutTIF>(kRiseMs, 2, 0, 0)));
+        });
         m_rise.Wait(kRiseMs);
     }
     m_rise.Do([this] { Risen(); });
@@ -309,8 +314,21 @@ void TProfessorPresenter::Dismiss(bool wait, TThen then)
         m_whenGone.push_back(std::move(then));
     GFX::TBlitter* professor = std::exchange(m_professor, nullptr);
     TBoard& board = m_screen.GetBoard();
-    if (m_focus)
-        TBoardView(board).SetHintsVisible(false, nullptr, nullptr);
+    m_leaving.Clear();
+    if (m_focus) {
+        // He goes once the board has let go of its focus.
+        TBoardView(board).PlayHintsVisible(false, nullptr, nullptr);
+        m_leaving.WaitWhile([&board] { return TBoardView(board).IsPlaying(); }, kBoardFocusLimitMs);
+    }
+    m_leaving.Do([this, professor] { WalkOff(professor); });
+    if (wait)
+        m_leaving.Wait(kLeavingMs);
+    m_leaving.Do([this] { LetGo(); });
+    Run(m_leaving);
+}
+
+void TProfessorPresenter::WalkOff(GFX::TBlitter* professor)
+{
     if (auto* composite = dynamic_cast<GFX::TCompositeBlitter*>(professor)) {
         HideBubbles(*composite);
         if (GFX::TBlitter* body = composite->FindByTag("professorcomposite")) {
@@ -327,11 +345,6 @@ void TProfessorPresenter::Dismiss(bool wait, TThen then)
     }
     m_screen.GetPlay().SetGuidedLine(nullptr);
     TExplanationHighlights::Remove(m_screen.ProfessorStageParent());
-    m_leaving.Clear();
-    if (wait)
-        m_leaving.Wait(kLeavingMs);
-    m_leaving.Do([this] { LetGo(); });
-    Run(m_leaving);
 }
 
 void TProfessorPresenter::LetGo()

@@ -99,6 +99,8 @@ public:
     static constexpr const char* kFullyAppearedTag = "FullyAppeared";
     static constexpr int32_t kRiseMs = 500;
     static constexpr int32_t kLeavingMs = 1200;
+    // The longest he waits for the board's focus to come or go before he moves.
+    static constexpr int32_t kBoardFocusLimitMs = 2000;
 
 private:
     // His rise from below the screen to where he stands.
@@ -108,6 +110,8 @@ private:
                        bool professorButton);
     // He stands: his button follows him, he says the last words asked for, and what waited for him runs.
     void Risen();
+    // He walks off and fades, and the guided line and the explanation's highlights go.
+    void WalkOff(GFX::TBlitter* professor);
     // His leaving is over: the board and the clock go back to the play.
     void LetGo();
     // On the host's frames; without a host at once.

@@ -132,14 +132,24 @@ bool TCollapsePlay::ProcessCollapseQueue()
         if (!m_queue.IsEmpty())
             TBoardView(board).HoldFor(kLineCollapseMs);
     }
-    TBoardView(board).PlayOut();
+    // The board is built anew and takes input again once the player has seen the last line go.
+    const std::weak_ptr<bool> alive = m_alive;
+    TBoardView(board).AfterPlayback([this, alive, wasPaused] {
+        if (!alive.expired())
+            RefillAfterCollapse(wasPaused);
+    });
+    return true;
+}
+
+void TCollapsePlay::RefillAfterCollapse(bool wasPaused)
+{
+    TBoard& board = GetBoard();
     board.RebuildLines();
     TBoardView(board).CreateFieldBlitters();
     TileInRefilledFields();
     SetGameOver(false);
     if (!wasPaused)
         ResumeClock();
-    return true;
 }
 
 int32_t TCollapsePlay::TileInRefilledFields()

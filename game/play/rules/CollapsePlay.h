@@ -65,8 +65,9 @@ public:
     int32_t QueueCompletedLinesAfterMishap(const TBoardField* field);
     // Queues one line by hand (the collapse keys).
     void QueueLine(bool horizontal, int32_t index) { m_queue.Push(horizontal, index); }
-    // Collapses every queued line, oldest first, then rebuilds the board's lines once; false when
-    // nothing was queued. The clock stands and the board takes no input meanwhile.
+    // Collapses every queued line, oldest first, then rebuilds the board's lines once the board has
+    // played the collapse; false when nothing was queued. The clock stands and the board takes no
+    // input meanwhile.
     bool ProcessCollapseQueue();
     // The end of a stage whose goal is full: after the last stage the run is won; otherwise the
     // clock gains its extra time and the board grows by a row and a column with a new puzzle.
@@ -80,6 +81,7 @@ public:
 
 private:
     void EndRun(bool won, const std::string& text);
+    void RefillAfterCollapse(bool wasPaused);
     // Generates the stage's board; a failure stops the run (HasBoard).
     bool GenerateBoard(int32_t theme);
 
@@ -89,7 +91,8 @@ private:
     int32_t m_gemsCollected = 0;
     TCollapseQueue m_queue;
     std::optional<TRunEnd> m_runEnd;
-    // What waits for a mishap to end asks for this before it touches the rules.
+    // What runs later (after a mishap, after the board has played a collapse) asks for this before it
+    // touches the rules.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

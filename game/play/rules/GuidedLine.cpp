@@ -12,10 +12,10 @@ void TGuidedLine::Set(std::shared_ptr<TBoardRow> line)
     if (line == m_line)
         return;
     if (m_line)
-        TBoardView(m_board).SetHintsVisible(false, nullptr, nullptr);
+        TBoardView(m_board).PlayHintsVisible(false, nullptr, nullptr);
     m_line = std::move(line);
     if (m_line)
-        TBoardView(m_board).SetHintsVisible(true, m_line.get(), nullptr);
+        TBoardView(m_board).PlayHintsVisible(true, m_line.get(), nullptr);
 }
 
 bool TGuidedLine::IsDone() const

@@ -34,7 +34,7 @@ void ShowSolution(TBoard& board)
 void StartFallingAway(TBoard& board)
 {
     TBoardView(board).ChangeFieldStatesAnimated(kFallAway, GFX::TMyTime::Now(), kDefaultStep);
-    TBoardView(board).HideHintsStepwise();
+    TBoardView(board).PlayHintsGoing();
 }
 
 } // namespace NoNo

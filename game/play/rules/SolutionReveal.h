@@ -10,8 +10,8 @@ class TBoard;
 void LiftCoveredTiles(TBoard& board);
 void ShowSolution(TBoard& board);
 
-// The solved or unsolved board leaves the screen: its tiles fall away and the hints vanish line by
-// line. The caller waits for the fall to end.
+// The solved or unsolved board leaves the screen: its tiles fall away, and the hints vanish line by
+// line as steps of the board's playback. The caller waits for both to end.
 void StartFallingAway(TBoard& board);
 
 } // namespace NoNo

@@ -110,12 +110,6 @@ GFX::TBlitter* S41_Regular::Find(const std::string& tag) const
     return const_cast<S41_Regular*>(this)->GetBlitter(tag, false, true);
 }
 
-void S41_Regular::RunFrames(int32_t milliseconds, bool pumpEvents)
-{
-    if (GFX::TGameBase* host = GetScreenHost())
-        host->RunFramesFor(milliseconds, pumpEvents);
-}
-
 // Screen ------------------------------------------------------------------------------------------
 
 void S41_Regular::BuildScreen()
@@ -191,11 +185,12 @@ void S41_Regular::ConnectCallbacks()
 
 void S41_Regular::OnEntered()
 {
-    // The frames the level's opening runs here are the only frames there are, as the host switches
-    // screens outside its frames: a key or click in them (the menu, a close) counts as any other.
-    // Back from a box over the level: nothing of the level's opening again.
+    // Back from a box over the level: nothing of the level's opening again, but what of it the box
+    // came over.
     if (std::exchange(m_returning, false)) {
         m_menu.ReturnToBoard();
+        if (m_opening == TOpening::Held)
+            PlayOpeningOn();
         return;
     }
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
@@ -207,20 +202,16 @@ void S41_Regular::OnEntered()
         m_banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 1, 0));
     // A resumed game uncovers again, row by row, what the player had found.
     if (m_board->HasMarkedFields())
-        TBoardView(*m_board).RevealMarkedFields();
-    m_play->ResumeClock();
-    m_professor.GreetAtEntry(m_owner != nullptr && m_owner->TakeUnreadableSuspensionNotice());
-    // The reminder holds the board until the player closes it.
-    const bool reminded = TUsageReminders::OfferAtEntry(*m_play, TUsageReminders::ReadLevels());
-    if (GFX::TGameBase* host = GetScreenHost())
-        host->PumpEventsWithoutDispatch();
-    m_play->SetGameOver(reminded);
+        TBoardView(*m_board).PlayMarkedFieldsUncovering();
+    PlayOpeningOn();
 }
 
 void S41_Regular::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
     m_returning = keepScreen;
+    if (m_opening == TOpening::Playing)
+        m_opening = keepScreen ? TOpening::Held : TOpening::None;
     if (!keepScreen)
         m_menu.Stop();
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
@@ -252,7 +243,12 @@ void S41_Regular::CreateBoard()
     EnsureBoardLooks();
     const GFX::TMyRect area = GetBoardArea();
     TBoardView(*m_board).ShowOnScreen(area, parent, DrawRandomNumber() % 6, GetBoardDrawOptions());
-    RestoreFoundGems();
+    // The pile of gems found before comes back once the board has come in.
+    const std::weak_ptr<bool> alive = m_alive;
+    TBoardView(*m_board).AfterPlayback([this, alive] {
+        if (!alive.expired())
+            RestoreFoundGems();
+    });
 }
 
 void S41_Regular::PlaceBoardAgain(int32_t sweep)

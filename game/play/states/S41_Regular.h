@@ -243,7 +243,6 @@ protected:
     // Goes where the flow decided after the level.
     void FollowAfterLevel(const TAfterLevel& after);
     GFX::TBlitter* Find(const std::string& tag) const;
-    void RunFrames(int32_t milliseconds, bool pumpEvents);
     // The board's looks on this screen, made once.
     void EnsureBoardLooks();
 
@@ -284,6 +283,10 @@ private:
     void LeaveAfterLoss() override { LoseLevelScreens(); }
 
     void ReleaseFinishedGuidance();
+    // The level starts once the board has played its opening (it came in, it uncovered again what
+    // was found): the clock runs, the professor greets, the reminders come.
+    void PlayOpeningOn();
+    void OpeningPlayed();
     // The screen's elements and places, once per entry: on the game screen a missing one ends the entry
     // with the factory's fatal error. Of the two glue-pot layouts the one in use stays.
     void LookUpScreen(bool threePots);
@@ -322,6 +325,16 @@ private:
     bool m_returning = false;
     // Held by one guard in each handler while it runs.
     bool m_handlerRunning = false;
+    // The level's opening: playing on the board, or held by a box that came over it meanwhile.
+    enum class TOpening
+    {
+        None,
+        Playing,
+        Held,
+    };
+    TOpening m_opening = TOpening::None;
+    // What the board plays after the opening asks for this before it touches the screen.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace NoNo

@@ -63,7 +63,7 @@ void TStageChangeSequence::Start()
 
 bool TStageChangeSequence::Advance()
 {
-    // The board's own waits run frames, whose frame calls come back here.
+    // A step may draw a frame (the board's frame tick), whose frame call comes back here.
     const GFX::TReentryGuard guard(m_advancing);
     if (!guard.Entered() || m_step == TStep::Finished)
         return false;
@@ -111,6 +111,9 @@ void TStageChangeSequence::RunStep(bool waitForSweep)
     case TStep::NewBoard:
         PlaceNewBoard();
         break;
+    case TStep::NewBoardShown:
+        NewBoardShown(waitForSweep);
+        break;
     case TStep::Finished:
         break;
     }
@@ -125,7 +128,7 @@ void TStageChangeSequence::PourTime()
     // The old board sweeps away; the new one is made while nothing of it shows.
     TBoard& board = m_screen.GetBoard();
     TBoardView(board).ChangeFieldStatesAnimated(m_plan.boardStyle, GFX::TMyTime::Now(), -1);
-    TBoardView(board).HideHintsStepwise();
+    TBoardView(board).PlayHintsGoing();
     m_sweepLimit = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), kSweepLimitMs);
     m_step = TStep::SweepAway;
 }
@@ -133,6 +136,11 @@ void TStageChangeSequence::PourTime()
 bool TStageChangeSequence::SweepAway(bool waitForSweep)
 {
     TBoard& board = m_screen.GetBoard();
+    // The sweep's limit counts from the moment the last hints have gone.
+    if (waitForSweep && TBoardView(board).IsPlaying()) {
+        m_sweepLimit = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), kSweepLimitMs);
+        return false;
+    }
     if (waitForSweep && GFX::TMyTime::Now() < m_sweepLimit && TBoardView(board).HasRunningFieldAnimations())
         return false;
     TBoardView(board).RemoveAllVisuals();
@@ -184,6 +192,14 @@ void TStageChangeSequence::PlaceNewBoard()
         TBoardView(board).ShowOnScreen(
             m_screen.GetBoardArea(), parent, m_plan.boardStyle - 10,
             {.colourSet = m_screen.GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
+    m_step = TStep::NewBoardShown;
+}
+
+bool TStageChangeSequence::NewBoardShown(bool waitForSweep)
+{
+    TBoard& board = m_screen.GetBoard();
+    if (waitForSweep && TBoardView(board).IsPlaying())
+        return false;
     if (m_texts != nullptr) {
         m_texts->MarkObsolete();
         m_next->DisposeAfter(200);
@@ -192,6 +208,7 @@ void TStageChangeSequence::PlaceNewBoard()
         host->PumpEventsWithoutDispatch();
     board.SetHoveredField(nullptr, false);
     m_step = TStep::Finished;
+    return true;
 }
 
 } // namespace NoNo

@@ -45,6 +45,7 @@ private:
         SweepAway,
         NextStageName,
         NewBoard,
+        NewBoardShown,
         Finished,
     };
 
@@ -54,6 +55,8 @@ private:
     bool SweepAway(bool waitForSweep);
     void ShowNextStageName();
     void PlaceNewBoard();
+    // False while the new board still sweeps in.
+    bool NewBoardShown(bool waitForSweep);
 
     S44_Collapse& m_screen;
     TCollapseRules::TStageEnd m_plan;

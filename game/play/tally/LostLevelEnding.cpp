@@ -51,6 +51,8 @@ void TLostLevelEnding::FallAway()
 {
     WaitForBoard();
     m_steps.Do([this] { StartFallingAway(m_screen.GetBoard()); });
+    // The hints go line by line first.
+    m_steps.WaitWhile([this] { return TBoardView(m_screen.GetBoard()).IsPlaying(); }, kSweepLimitMs);
     WaitForBoard();
 }
 

@@ -156,8 +156,21 @@ void S13_Tutorial_2_Interactive::ConnectCallbacks()
 void S13_Tutorial_2_Interactive::OnEntered()
 {
     CreateBoard();
-    m_machine->Start();
-    m_machine->Entered();
+    // The pages begin once the board has come in.
+    AfterBoardPlayed([this] {
+        m_machine->Start();
+        m_machine->Entered();
+    });
+}
+
+void S13_Tutorial_2_Interactive::OnLeave(bool& keepScreen)
+{
+    S41_Regular::OnLeave(keepScreen);
+    if (keepScreen)
+        return;
+    m_showing.Stop();
+    m_afterBoard.clear();
+    m_lookingAtBoard = false;
 }
 
 void S13_Tutorial_2_Interactive::CreateBoard()
@@ -329,13 +342,41 @@ void S13_Tutorial_2_Interactive::ReadBoard(const std::string& file)
 void S13_Tutorial_2_Interactive::NewBoard(const std::string& file, int32_t closing, int32_t entry)
 {
     TBoard& board = GetBoard();
-    if (GetScreen() != nullptr && TBoardView(board).GetParentBlitter() != nullptr) {
-        // The old board sweeps away before the new one comes in.
-        TBoardView(board).PlayChangeSequence(closing, false, true);
+    auto read = [this, file, entry] {
+        m_entryAnimation = entry;
+        ReadBoard(file);
+        m_entryAnimation = 0;
+    };
+    if (GetScreen() == nullptr || TBoardView(board).GetParentBlitter() == nullptr) {
+        read();
+        return;
     }
-    m_entryAnimation = entry;
-    ReadBoard(file);
-    m_entryAnimation = 0;
+    // The old board sweeps away before the new one comes in (and the script goes on once that has too).
+    TBoardView(board).PlayChangeSequence(closing, false, true);
+    AfterBoardPlayed(read);
+}
+
+void S13_Tutorial_2_Interactive::AfterBoardPlayed(std::function<void()> then)
+{
+    m_afterBoard.push_back(std::move(then));
+    if (!std::exchange(m_lookingAtBoard, true))
+        LookAtBoard(0);
+}
+
+void S13_Tutorial_2_Interactive::LookAtBoard(int32_t waitMs)
+{
+    m_showing.After(waitMs, [this] {
+        while (!m_afterBoard.empty() && !TBoardView(GetBoard()).IsPlaying()) {
+            const std::function<void()> then = std::move(m_afterBoard.front());
+            m_afterBoard.pop_front();
+            if (then)
+                then();
+        }
+        if (m_afterBoard.empty())
+            m_lookingAtBoard = false;
+        else
+            LookAtBoard(kBoardLookMs);
+    });
 }
 
 void S13_Tutorial_2_Interactive::FinishTutorial(TTutorialFinish::TWhich which)

@@ -68,7 +68,8 @@ public:
     void Perform(const TTutorialOp& op) override;
     // While the screen shows something over time (a page's text, a line greying out, the menu fading
     // away), the player's clicks wait and are answered in turn once it stands, as if they came then.
-    bool IsShowing() const override { return m_showing.IsRunning(); }
+    // What waits for the board to play out counts as shown, even while the showing is yet to look.
+    bool IsShowing() const override { return m_showing.IsRunning() || !m_afterBoard.empty(); }
     void HoldInput(std::function<void()> input) { m_heldInput.push_back(std::move(input)); }
     // The page shows its next button (not hidden, nor fading away).
     bool IsNextOffered() const;
@@ -76,6 +77,8 @@ public:
     void BuildScreen() override;
     void ConnectCallbacks() override;
     void OnEntered() override;
+    // Left for good: nothing of the pages goes on over a screen that is gone.
+    void OnLeave(bool& keepScreen) override;
     void OnSliderChanged(const TMyAnsiString& tag, int value) override;
     void CreateBoard() override;
     void PulseHandButton() override;
@@ -103,6 +106,13 @@ public:
 private:
     void ReadBoard(const std::string& file);
     void NewBoard(const std::string& file, int32_t closing, int32_t entry);
+    // The screen shows until the board has played what it plays, then runs then (a step of the
+    // showing, so the step script and the player's clicks wait for it). In the order asked for: what
+    // one of them sets the board playing plays out before the next runs.
+    void AfterBoardPlayed(std::function<void()> then);
+    void LookAtBoard(int32_t waitMs);
+    // How often the showing looks whether the board has played out.
+    static constexpr int32_t kBoardLookMs = 10;
     void SetManualText(const std::string& text);
     void ShowElement(GFX::TBlitter* element, bool shown, int32_t milliseconds = 0);
     void CloseMistakeHint();
@@ -178,6 +188,9 @@ private:
     bool m_menuOpen = false;
     bool m_savedInputLock = true;
     std::deque<std::function<void()>> m_heldInput;
+    // What waits for the board to play out, and whether the showing looks at the board for it.
+    std::deque<std::function<void()>> m_afterBoard;
+    bool m_lookingAtBoard = false;
     // Last, so that it goes first: none of its steps outlives what they show.
     TTutorialShowing m_showing{[this] { OnShown(); }};
 };

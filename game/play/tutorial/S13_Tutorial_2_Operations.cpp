@@ -79,8 +79,14 @@ void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
         {Op::HighlightHammerButton, &T::HighlightToolButton},
         {Op::Finish, &T::Finish},
     };
-    if (const auto found = handlers.find(op.kind); found != handlers.end())
-        (this->*found->second)(op);
+    const auto found = handlers.find(op.kind);
+    if (found == handlers.end())
+        return;
+    (this->*found->second)(op);
+    // What the operation set the board playing (a focus, a closing sweep, a board coming in) plays to
+    // its end before the script goes on.
+    if (TBoardView(GetBoard()).IsPlaying())
+        AfterBoardPlayed({});
 }
 
 void S13_Tutorial_2_Interactive::LockBoard(const TTutorialOp& op)
@@ -201,9 +207,9 @@ void S13_Tutorial_2_Interactive::SelectHandSilently(const TTutorialOp&)
 void S13_Tutorial_2_Interactive::FocusLine(const TTutorialOp& op)
 {
     if (op.kind == Op::Unfocus)
-        TBoardView(GetBoard()).SetHintsVisible(false, nullptr, nullptr);
+        TBoardView(GetBoard()).PlayHintsVisible(false, nullptr, nullptr);
     else if (auto focused = m_machine->ResolveLine(op.line))
-        TBoardView(GetBoard()).SetHintsVisible(true, focused.get(), nullptr);
+        TBoardView(GetBoard()).PlayHintsVisible(true, focused.get(), nullptr);
 }
 
 void S13_Tutorial_2_Interactive::OutlineLine(const TTutorialOp& op)

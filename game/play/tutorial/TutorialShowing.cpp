@@ -39,7 +39,11 @@ void TTutorialShowing::Advance()
     const GFX::TReentryGuard guard(m_advancing);
     if (!guard.Entered())
         return;
+    const uint32_t stops = m_stops;
     bool left = RunDue();
+    // Stopped by a step: the screen is gone, and nothing is told.
+    if (m_stops != stops)
+        return;
     while (!left && m_shown) {
         m_shown();
         if (m_steps.empty())
@@ -52,6 +56,14 @@ void TTutorialShowing::Advance()
         RequestFrame();
     else
         DisconnectAll(false);
+}
+
+void TTutorialShowing::Stop()
+{
+    m_steps.clear();
+    m_waiting = false;
+    ++m_stops;
+    DisconnectAll(false);
 }
 
 bool TTutorialShowing::RunDue()

@@ -27,6 +27,8 @@ public:
     bool IsRunning() const { return !m_steps.empty(); }
     // The frame clock's call.
     void Advance();
+    // Every step forgotten, none run (the screen is gone).
+    void Stop();
 
 private:
     struct TStep
@@ -45,6 +47,8 @@ private:
     // The wait of the first step has begun.
     bool m_waiting = false;
     bool m_advancing = false;
+    // Counts the stops, so a frame that ran a step which stopped the showing ends there.
+    uint32_t m_stops = 0;
 };
 
 } // namespace NoNo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,19 +20,29 @@ void AdvanceFrameClock(int32_t milliseconds)
     GFX::SetFrameClockFromTicks(now + uint32_t(milliseconds));
 }
 
-// Records the frames the board's playback runs (each moving the frame clock on by its length) and the
-// effects it starts.
+// Records the frames the host runs for the board's playback (each at the time the playback asked for,
+// moving the frame clock on by the time until then) and the effects it starts.
 class TCountingLooks : public TBoardViewLooks
 {
 public:
     TCountingLooks()
     {
         TBoardFrames frames;
-        frames.runFor = [this](int32_t milliseconds) {
+        frames.connect = [this](GFX::TTrackableListener&, std::function<void()> advance) {
+            m_advance = std::move(advance);
+        };
+        frames.requestFrameBy = [this](const GFX::TMyTime& due) { m_due = due; };
+        Playback().SetFrames(std::move(frames));
+    }
+    // The host's frames until everything has played.
+    void PlayOut()
+    {
+        for (int32_t frame = 0; frame < 1000 && Playback().IsPlaying(); ++frame) {
+            const auto milliseconds = int32_t((m_due - GFX::TMyTime::Now()).ToMilliseconds());
             calls.push_back("frames " + std::to_string(milliseconds));
             AdvanceFrameClock(milliseconds);
-        };
-        Playback().SetFrames(std::move(frames));
+            m_advance();
+        }
     }
     void BreakTile(TBoardField& field) override { calls.push_back("break " + Where(field)); }
     void AnimateUncoverGem(TBoardField& field, const GFX::TMyTime&, std::unique_ptr<GFX::TTIFEventListenerStruct>,
@@ -46,6 +57,8 @@ private:
     {
         return std::to_string(field.GetColumnIndex()) + "," + std::to_string(field.GetRowIndex());
     }
+    std::function<void()> m_advance;
+    GFX::TMyTime m_due;
 };
 
 class BoardPlayVisuals : public ::testing::Test
@@ -63,7 +76,8 @@ protected:
 TEST_F(BoardPlayVisuals, HintsGoOneRevealDelayApart)
 {
     Make(10, 15);
-    TBoardView(board).HideHintsStepwise();
+    TBoardView(board).PlayHintsGoing();
+    looks->PlayOut();
     EXPECT_EQ(looks->calls, std::vector<std::string>(15, "frames 40"));
 }
 
@@ -73,12 +87,15 @@ TEST_F(BoardPlayVisuals, MarkedFieldsReplayRowByRow)
     board.GetField(0, 0)->SetState(1);
     board.GetField(0, 0)->SetMark(kMarkGem);
     board.GetField(1, 1)->SetMark(kMarkEmpty);
-    TBoardView(board).RevealMarkedFields();
+    TBoardView(board).PlayMarkedFieldsUncovering();
+    EXPECT_EQ(looks->calls, std::vector<std::string>{"gem 0,0"}) << "the first row at once, the others on the frames";
+    looks->PlayOut();
     EXPECT_EQ(looks->calls, (std::vector<std::string>{"gem 0,0", "frames 175", "break 1,1", "frames 175"}));
     // Tall boards spread two seconds over their rows.
     Make(1, 20);
     looks->calls.clear();
-    TBoardView(board).RevealMarkedFields();
+    TBoardView(board).PlayMarkedFieldsUncovering();
+    looks->PlayOut();
     EXPECT_EQ(looks->calls, std::vector<std::string>(20, "frames 100"));
 }
 
@@ -97,7 +114,8 @@ TEST_F(BoardPlayVisuals, HoverMovesAndClears)
     EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
     EXPECT_FALSE(b->IsHovered());
     EXPECT_EQ(board.GetHoveredField(), nullptr);
-    EXPECT_FALSE(TBoardView(board).WaitForFieldAnimations());
+    TBoardView(board).PlayFieldAnimationsEnd();
+    EXPECT_FALSE(TBoardView(board).IsPlaying()) << "no field is busy: the wait for them ends at once";
 }
 
 TEST_F(BoardPlayVisuals, FocusOnAColumnDisablesTheOthers)
@@ -105,7 +123,8 @@ TEST_F(BoardPlayVisuals, FocusOnAColumnDisablesTheOthers)
     Make(4, 2);
     const auto& column = board.GetLine(1, false);
     const TBoardField* kept = board.GetField(3, 0).get();
-    TBoardView(board).SetHintsVisible(true, column.get(), kept);
+    TBoardView(board).PlayHintsVisible(true, column.get(), kept);
+    looks->PlayOut();
     EXPECT_EQ(looks->calls, std::vector<std::string>(4, "frames 125"));
     EXPECT_FALSE(board.GetField(1, 0)->IsDisabled());
     EXPECT_TRUE(board.GetField(0, 1)->IsDisabled());
@@ -113,7 +132,8 @@ TEST_F(BoardPlayVisuals, FocusOnAColumnDisablesTheOthers)
     EXPECT_TRUE(board.GetField(3, 1)->IsDisabled());
     looks->calls.clear();
     // Ending the focus walks the rows and enables every field.
-    TBoardView(board).SetHintsVisible(false, nullptr, nullptr);
+    TBoardView(board).PlayHintsVisible(false, nullptr, nullptr);
+    looks->PlayOut();
     EXPECT_EQ(looks->calls, std::vector<std::string>(2, "frames 250"));
     board.ForEachField([](const std::shared_ptr<TBoardField>& field) { EXPECT_FALSE(field->IsDisabled()); });
 }

@@ -7,12 +7,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
+#include "engine/foundation/Signal.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/render/BlitManager.h"
 #include "engine/render/BlitSurface.h"
@@ -76,6 +78,7 @@ public:
         for (int32_t passed = 0; passed < milliseconds; passed += kFrameMs) {
             ticks += kFrameMs;
             GFX::SetFrameClockFromTicks(ticks);
+            frames->Emit();
             root.AdvanceTo(GFX::TMyTime::Now(), false);
             GFX::TBlitter::DeleteObsoleteBlitters();
         }
@@ -90,9 +93,18 @@ public:
                 return scale > 0.0f ? scale : 1.0f;
             return builder.LoadResourceScript(script, false, scale);
         };
-        host.runFramesFor = [this](int32_t milliseconds) { RunFramesFor(milliseconds); };
         host.frameTick = [this]() { RunFramesFor(1); };
+        host.connectFrames = [this](GFX::TTrackableListener& listener, std::function<void()> advance) {
+            frames->Connect(&listener, std::move(advance));
+        };
         return host;
+    }
+
+    // The frames until the board has played what it plays.
+    void PlayOut(TBoard& board)
+    {
+        for (int32_t passed = 0; passed < 10000 && TBoardView(board).IsPlaying(); passed += kFrameMs)
+            RunFramesFor(kFrameMs);
     }
 
     testsupport::TempFolder folder{"boardscreen"};
@@ -108,6 +120,8 @@ public:
     GFX::TCompositeBlitter* parent = nullptr;
     uint32_t ticks = kStartTicks;
     std::vector<std::string> loaded;
+    // Emitted on each frame: the board's playback listens.
+    std::shared_ptr<GFX::TSignal0> frames = std::make_shared<GFX::TSignal0>();
 };
 
 // Looks for the layout alone: fonts for the hints, no tiles.
@@ -316,6 +330,7 @@ TEST(BoardOnScreen, HintsAppearAsTheRevealSweepReachesTheirLinesEnd)
     Paint(board);
     board.SetLooks(visuals);
     TBoardView(board).ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, {.colourSet = 2, .sample = true});
+    world.PlayOut(board);
     EXPECT_EQ(board.GetLastChangeAnimation(), 0);
     // The sweep has played to its end: every field rests, every hint shows its numbers.
     EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
@@ -344,10 +359,14 @@ TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
     board.SetLooks(visuals);
     // A one-field board sweeps and reveals without dividing by zero.
     TBoardView(board).ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, {.colourSet = 2, .gaps = false});
+    world.PlayOut(board);
     EXPECT_EQ(board.GetHintRevealDelay(), 600);
     EXPECT_NE(Sprite(*board.GetLine(0, true)->GetHint()).GetBlitter(), nullptr);
     const uint32_t before = world.ticks;
     TBoardView(board).PlayChangeSequence(10, false, true);
+    EXPECT_TRUE(TBoardView(board).IsPlaying()) << "the sequence plays on the frames";
+    world.PlayOut(board);
+    EXPECT_FALSE(TBoardView(board).IsPlaying());
     EXPECT_EQ(Sprite(*board.GetLine(0, true)->GetHint()).GetBlitter(), nullptr);
     EXPECT_GE(world.ticks - before, 600u);
     EXPECT_EQ(board.GetLastChangeAnimation(), 10);

@@ -162,7 +162,8 @@ protected:
                  return board.GetLastChangeAnimation() == 5 && Sprite(*board.GetField(0, 0)).GetBlitter() != nullptr &&
                         Sprite(*board.GetField(0, 0)).GetBlitter() != firstTile;
              }},
-            {'l', "the hint demonstration, sweep 15", 0, [&board] { return board.GetLastChangeAnimation() == 15; }},
+            // The tiles hide first (after the board drawn again has come in), then the sweep comes.
+            {'l', "the hint demonstration, sweep 15", 5000, [&board] { return board.GetLastChangeAnimation() == 15; }},
             {'y', "the solver's report over the solver's view, then the board back in its play view", 0,
              [&board, &displayModes] {
                  bool playView = true;

@@ -26,6 +26,7 @@
 #include "engine/menus/ScreenDepth.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/screenscript/ScreenFactory.h"
+#include "game/boardview/BoardView.h"
 #include "game/model/GameRun.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/states/S40_GameMain.h"
@@ -33,6 +34,7 @@
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/PlayOnHostSupport.h"
+#include "tests/support/FramesWhile.h"
 #include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
@@ -43,6 +45,8 @@ inline const std::string kDataFolder = MARROWDALE_GAME_DATA_DIR "/";
 // Frames enough for the professor to stand once he rises, and to let go of the board once he leaves.
 inline constexpr int32_t kProfessorRisenMs = NoNo::TProfessorPresenter::kRiseMs + 100;
 inline constexpr int32_t kProfessorGoneMs = NoNo::TProfessorPresenter::kLeavingMs + 100;
+// One who holds the board's focus rises once the board has focused, and leaves once it has let go.
+inline constexpr int32_t kBoardFocusMs = 500;
 
 class TGameHostTest : public ::testing::Test
 {
@@ -139,12 +143,23 @@ protected:
         host->ProcessEvents();
     }
 
-    // The state started on the host and played for `ms` (a level's opening takes 3 s).
+    // The state started on the host and played for `ms` (a level's opening takes 3 s), counted from when
+    // the board has come in.
     void StartOnHost(const std::shared_ptr<TAbstractState>& state, int32_t ms = 3000)
     {
         host->GetStateManager().Start(state);
         ApplySwitch();
+        RunBoardOpening(state);
         host->RunFramesFor(ms, false);
+    }
+
+    // The frames while the board of the state's level still comes in (and uncovers again what was found).
+    void RunBoardOpening(const std::shared_ptr<TAbstractState>& state)
+    {
+        auto* main = dynamic_cast<NoNo::S40_GameMain*>(state.get());
+        auto* play = main != nullptr ? dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get()) : nullptr;
+        if (play != nullptr)
+            testsupport::RunFramesWhile(*host, [play] { return NoNo::TBoardView(play->GetBoard()).IsPlaying(); });
     }
 
     // The state in place of whatever screen is shown (started, when none is), run as StartOnHost does.

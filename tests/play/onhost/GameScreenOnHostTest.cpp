@@ -34,6 +34,7 @@
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardSprites.h"
+#include "game/boardview/BoardView.h"
 #include "game/boardview/FieldLooks.h"
 #include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
@@ -171,8 +172,11 @@ TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
         play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
         play.GetPlay().OnMouseUp();
         host->RunFramesFor(4000, false);
-        if (play.IsProfessorUp())
+        if (play.IsProfessorUp()) {
             play.DismissProfessor(true);
+            // The board lets go of its focus on the frames.
+            host->RunFramesFor(playscreentest::kBoardFocusMs + playscreentest::kProfessorGoneMs, false);
+        }
     };
     const auto shownLook = [&](int32_t x, int32_t y) -> std::string {
         auto* tile = dynamic_cast<GFX::TDIBBlitter*>(Sprite(*shown.GetField(x, y)).GetBlitter());
@@ -470,6 +474,9 @@ TEST_F(CollapseOnHostTest, AStageChangeShowsItsWordsAndTheNextBoardWithEveryTile
             clicked = true;
         });
         ASSERT_TRUE(clicked);
+        // A collapse plays out on the frames before the board takes the next click.
+        if (!play.IsStageGoalFull())
+            testsupport::RunFramesWhile(*host, [&shown] { return NoNo::TBoardView(shown).IsPlaying(); });
     }
     std::set<std::string> seen;
     GFX::TTrackableListener watch;

@@ -246,10 +246,10 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorRisesSpeaksInTheBubbleHisWord
     // Holding the board's focus he stops the clock until he has left.
     play.ShowProfessor("Sieh her.", true, true, nullptr, false);
     EXPECT_TRUE(play.GetPlay().IsClockPaused());
-    host->RunFramesFor(kRisen, false);
+    host->RunFramesFor(playscreentest::kBoardFocusMs + kRisen, false);
     play.DismissProfessor(true);
     EXPECT_TRUE(play.GetPlay().IsClockPaused()) << "his leaving keeps the clock";
-    host->RunFramesFor(kGone, false);
+    host->RunFramesFor(playscreentest::kBoardFocusMs + kGone, false);
     EXPECT_FALSE(play.GetPlay().IsClockPaused());
 }
 

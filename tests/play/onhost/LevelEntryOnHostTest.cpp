@@ -33,6 +33,7 @@
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/CatalogTranslator.h"
+#include "tests/support/FramesWhile.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/ScopedHooks.h"
 
@@ -60,6 +61,16 @@ protected:
         progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->currentLevel = 40;
         progress->GetCurrentProfile()->levelsSolved = 40;
+    }
+
+    // The level's opening plays on the frames the main loop runs after the entry, with the player's
+    // input.
+    void RunOpening()
+    {
+        auto* play = main ? dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get()) : nullptr;
+        if (play != nullptr)
+            testsupport::RunFramesWhile(
+                *host, [play] { return NoNo::TBoardView(play->GetBoard()).IsPlaying(); }, true);
     }
 
     std::unique_ptr<NoNo::TGameProgress> progress;
@@ -115,6 +126,7 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
     });
     host->GetStateManager().Start(main);
     ApplySwitch();
+    RunOpening();
     const int64_t accepted = NowMs();
 
     EXPECT_FALSE(play->GetPlay().IsGameOver()) << "the board takes clicks once it is entered";
@@ -153,6 +165,7 @@ TEST_F(LevelEntryWithoutBoardPicturesTest, ABoardSizePlayedBeforeBuildsNoPicture
         main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, 40));
         host->GetStateManager().Start(main);
         ApplySwitch();
+        RunOpening();
         auto* play = dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get());
         EXPECT_TRUE(play != nullptr && !play->GetPlay().IsGameOver());
         const float scale = NoNo::TBoardView::SharedScales().board;
@@ -240,6 +253,7 @@ TEST_F(LevelEntryOnHostTest, AResumedBoardUncoversItsFoundGemsAgainRowByRow)
     samples.play = screen.get();
     host->GetStateManager().Start(main);
     ApplySwitch();
+    RunOpening();
 
     const std::vector<int64_t> turns = samples.TimesOf("whoosh2.ogg");
     ASSERT_EQ(turns.size(), 3u) << "each found gem turns over once more";
@@ -264,6 +278,7 @@ TEST_F(LevelEntryOnHostTest, AFreshBoardTurnsNoGemOverAtEntry)
     main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 40));
     host->GetStateManager().Start(main);
     ApplySwitch();
+    RunOpening();
     EXPECT_TRUE(samples.TimesOf("whoosh2.ogg").empty());
 }
 
@@ -315,6 +330,7 @@ TEST_F(LevelEntryOnHostTest, TheProfessorRemindsOfDraggingAndOfTheRightButtonEve
             SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, c.level));
         host->GetStateManager().Start(main);
         ApplySwitch();
+        RunOpening();
         host->RunFramesFor(1000, false);
         auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
 
@@ -330,7 +346,7 @@ TEST_F(LevelEntryOnHostTest, TheProfessorRemindsOfDraggingAndOfTheRightButtonEve
         if (c.said != Nothing) {
             play.DismissProfessor(true);
             EXPECT_TRUE(play.GetPlay().IsGameOver()) << "he holds it while he leaves";
-            host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
+            host->RunFramesFor(playscreentest::kBoardFocusMs + playscreentest::kProfessorGoneMs, false);
             EXPECT_FALSE(play.GetPlay().IsGameOver()) << "closed, he gives the board back";
         }
         host->GetStateManager().Stop();
@@ -350,6 +366,7 @@ TEST_F(LevelEntryOnHostTest, AReminderShowsOncePerPlayer)
     main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 40));
     host->GetStateManager().Start(main);
     ApplySwitch();
+    RunOpening();
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     EXPECT_FALSE(play.IsProfessorUp());
     EXPECT_FALSE(play.GetPlay().IsGameOver());
@@ -376,6 +393,7 @@ TEST_F(LevelEntryOnHostTest, PictureOfTheRemindersInEnglishAndGerman)
                 {"##..##.#", "#.#..#..", "..###...", "#...#.##", ".##..#..", "#..#..##", "##.#.#..", ".#..##.#"}, 40));
             host->GetStateManager().Start(main);
             ApplySwitch();
+            RunOpening();
             host->RunFramesFor(1000, false);
             menutest::SaveScreenshot(*host->GetScreenSurface(), std::string("s41_reminder_") +
                                                                     (drag ? "drag_" : "rightbutton_") + language + "-" +
@@ -407,6 +425,8 @@ TEST_F(LevelEntryOnHostTest, TheMenuAskedForWhileAResumedBoardUncoversComes)
     });
     host->GetStateManager().Start(main);
     ApplySwitch();
+    for (int32_t ms = 0; ms < 3000 && !asked; ms += 10)
+        host->RunFramesFor(10, false);
     press.DisconnectAll(false);
     ASSERT_TRUE(asked) << "the board showed again what was found, on frames";
     for (int32_t ms = 0; ms < 6000 && main->GetSubStateManager().GetCurrentState() == screen; ms += 10)

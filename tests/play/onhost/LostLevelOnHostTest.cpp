@@ -40,6 +40,7 @@
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/onhost/HoldingScreen.h"
+#include "tests/support/FramesWhile.h"
 #include "tests/support/RecordingGameControl.h"
 #include "tests/support/ScopedHooks.h"
 
@@ -169,15 +170,22 @@ protected:
                     gem = field;
             });
             ASSERT_NE(gem, nullptr);
-            if (screen.IsProfessorUp())
+            if (screen.IsProfessorUp()) {
                 screen.DismissProfessor(true);
+                // The board lets go of his focus on the frames before it takes the hammer.
+                testsupport::RunFramesWhile(*host, [&board] { return NoNo::TBoardView(board).IsPlaying(); });
+            }
             screen.GetPlay().SetGameOver(false);
             screen.GetPlay().SelectTool(NoNo::kToolHammer, true);
             const GFX::TMyPoint centre = gem->GetFieldPosition();
             screen.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
             screen.GetPlay().OnMouseUp();
-            if (screen.GetPlay().GetLevelEnd() == NoNo::TLevelEnd::Running)
-                host->RunFramesFor(2000, false);
+            // The glue flies to the gem while the board holds still.
+            if (screen.GetPlay().GetLevelEnd() == NoNo::TLevelEnd::Running) {
+                ASSERT_TRUE(RunFramesUntilMishapOver(screen));
+                // The professor who explains it stands before he is closed.
+                host->RunFramesFor(playscreentest::kBoardFocusMs + playscreentest::kProfessorRisenMs, false);
+            }
         }
         ASSERT_EQ(screen.GetPlay().GetLevelEnd(), NoNo::TLevelEnd::GlueUsedUp);
     }
@@ -433,7 +441,7 @@ TEST_F(LostLevelOnHostTest, AClockThatRunsOutWhileInputIsHeldEndsInATimeOut)
     screen.hold = [&] {
         held = screen.IsHandlerRunning();
         NoNo::TBoardView(board).ChangeFieldStatesAnimated(0, GFX::TMyTime::Now(), -1);
-        NoNo::TBoardView(board).WaitForFieldAnimations();
+        NoNo::TBoardView(board).PlayFieldAnimationsEnd();
         host->RunFramesFor(4000, false);
         endAfterHold = play.GetLevelEnd();
     };

@@ -16,6 +16,7 @@
 
 #include "engine/render/BlitManager.h"
 #include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
@@ -29,6 +30,7 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "tests/play/onhost/MishapLevelOnHostTest.h"
+#include "tests/support/FramesWhile.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace {
@@ -216,6 +218,8 @@ TEST_F(MishapPresenterOnHostTest, ASmashedGemHoldsTheBoardUntilTheGlueHasMendedI
     play.GemBroken(gem, glue);
     EXPECT_EQ(GlueStreams(play), NoNo::TSmashedGem::kStreamCount) << "the glue flies from the next pot";
     EXPECT_NE(host->GetBlitManager()->FindByTag(NoNo::TSmashedGem::kBrokenGemTag), nullptr);
+    // The board focuses on the gem row by row, on the frames.
+    testsupport::RunFramesWhile(*host, [&board] { return NoNo::TBoardView(board).IsPlaying(); });
     EXPECT_TRUE(Held(play, gem)) << "the board waits for the glue";
 
     // The board lets go (on the frames) only once the glue has flown.

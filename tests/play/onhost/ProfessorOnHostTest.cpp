@@ -110,7 +110,7 @@ TEST_F(GameScreenOnHostProfessorTest, HisBubbleLiesOnTheScreenForAFieldAtEveryCo
         EXPECT_EQ(play.GetPlay().GetProgress().secondsLeft, secondsLeft) << "the clock stands while he holds the board";
 
         play.DismissProfessor(true);
-        host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
+        host->RunFramesFor(playscreentest::kBoardFocusMs + playscreentest::kProfessorGoneMs, false);
         EXPECT_FALSE(play.GetPlay().IsClockPaused());
     }
 }

@@ -240,7 +240,7 @@ TEST_P(TrapAndSmashedGemGluePotsTest, TheFirstMendedGemsExplanationPointsOutTheG
     ASSERT_TRUE(RunFramesUntilMishapOver(play));
     ASSERT_TRUE(play.IsProfessorUp());
     EXPECT_EQ(Find(NoNo::TMishapPresenter::kGluePotsRingTag), nullptr) << "the pots are pointed out once he stands";
-    host->RunFramesFor(600, false);
+    host->RunFramesFor(playscreentest::kBoardFocusMs + playscreentest::kProfessorRisenMs, false);
 
     GFX::TMyRect pots;
     for (int32_t i = 0; i < glue - 1; ++i) {

@@ -33,6 +33,7 @@
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "game/boardview/BoardSprites.h"
+#include "game/boardview/BoardView.h"
 #include "game/boardview/HintHighlight.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
@@ -251,6 +252,9 @@ protected:
             main = std::make_shared<NoNo::S14_RealTutorial>(0);
         Manager().Start(main);
         ApplySwitch();
+        // Counted from when the board has come in.
+        for (int32_t frames = 0; frames < 500 && NoNo::TBoardView(Tutorial().GetBoard()).IsPlaying(); ++frames)
+            host->RunFramesFor(10, false);
         host->RunFramesFor(2500, false);
         return Tutorial();
     }
@@ -282,7 +286,8 @@ protected:
     {
         if (!Tutorial().IsShowing())
             return;
-        for (int32_t frames = 0; frames < 200 && Tutorial().IsShowing(); ++frames)
+        // A board that sweeps away before the next one comes in shows for about four seconds.
+        for (int32_t frames = 0; frames < 500 && Tutorial().IsShowing(); ++frames)
             host->RunFramesFor(20, false);
         ASSERT_FALSE(Tutorial().IsShowing());
         host->RunFramesFor(120, false);
@@ -658,6 +663,49 @@ INSTANTIATE_TEST_SUITE_P(EveryTutorial, TutorialActionLineOnScreenTest,
                          [](const ::testing::TestParamInfo<std::tuple<TActionLanguage, TNextEveryFrame>>& info) {
                              return std::string(std::get<0>(info.param).language) + std::get<1>(info.param).name;
                          });
+
+// The board sweeps in on the frames first; the first page begins only once it has landed, as the
+// pages never run beside a board still coming or going.
+TEST_F(TutorialOnScreenTest, TheFirstPageBeginsOnceTheBoardHasComeIn)
+{
+    main = std::make_shared<NoNo::S13_Tutorial>();
+    Manager().Start(main);
+    ApplySwitch();
+    auto* step = dynamic_cast<GFX::TFontBlitter*>(Find("step"));
+    ASSERT_NE(step, nullptr);
+    const std::string unlabelled = step->GetText();
+    NoNo::TBoard& board = Tutorial().GetBoard();
+    int32_t framesPlaying = 0;
+    for (int32_t frames = 0; frames < 300 && NoNo::TBoardView(board).IsPlaying(); ++frames) {
+        ++framesPlaying;
+        EXPECT_FALSE(Machine().IsStepRunning()) << "frame " << frames;
+        EXPECT_EQ(step->GetText(), unlabelled) << "frame " << frames;
+        EXPECT_TRUE(Tutorial().IsShowing()) << "a click meanwhile waits for the page";
+        host->RunFramesFor(20, false);
+    }
+    UntilShown();
+    EXPECT_EQ(step->GetText(), "step: 0");
+    EXPECT_EQ(Machine().GetStep(), 0);
+    EXPECT_GT(framesPlaying, 0) << "the board came in on the frames";
+}
+
+// Left while its board still comes in, the tutorial shows nothing more: its pages do not begin on a
+// screen that is gone, even while something still holds the state.
+TEST_F(TutorialOnScreenTest, ATutorialLeftWhileItsBoardComesInShowsNothingMore)
+{
+    main = std::make_shared<NoNo::S13_Tutorial>();
+    Manager().Start(main);
+    ApplySwitch();
+    const std::shared_ptr<TAbstractState> kept = main->GetPlaySubState();
+    ASSERT_TRUE(Tutorial().IsShowing());
+    Manager().ChangeState(std::make_shared<TNextScreen>("elsewhere"));
+    ApplySwitch();
+    auto& left = dynamic_cast<NoNo::S13_Tutorial_2_Interactive&>(*kept);
+    EXPECT_FALSE(left.IsShowing());
+    host->RunFramesFor(3000, false);
+    EXPECT_FALSE(left.IsShowing());
+    EXPECT_FALSE(left.GetMachine().IsStepRunning()) << "its first page never began";
+}
 
 // A page's text comes in over the frames, the host's loop running on meanwhile; a click in that time
 // is answered once the page stands, as if it came then: a second "next" puts up the page after it.
