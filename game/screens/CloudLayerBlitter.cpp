@@ -75,7 +75,8 @@ GFX::TMyRect OpaqueCoreOfMask(GFX::TBlitSource& mask)
     return best;
 }
 
-std::vector<TSkyCover> FindSkyCovers(GFX::TCompositeBlitter& screen, const GFX::TBlitter& sky, bool* complete)
+std::vector<TSkyCover> FindSkyCovers(GFX::TCompositeBlitter& screen, const GFX::TBlitter& sky, bool* complete,
+                                     const std::vector<TSkyCover>& known)
 {
     std::vector<TSkyCover> covers;
     if (complete != nullptr)
@@ -91,6 +92,13 @@ std::vector<TSkyCover> FindSkyCovers(GFX::TCompositeBlitter& screen, const GFX::
             static_cast<const GFX::TDIBBlitter&>(*picture).GetAnimatorContainer().GetFrameResource();
         if (frame == nullptr && complete != nullptr)
             *complete = false;
+        const auto measured = std::find_if(known.begin(), known.end(), [&](const TSkyCover& cover) {
+            return cover.frame == frame && cover.tag == picture->GetTag();
+        });
+        if (frame != nullptr && measured != known.end()) {
+            covers.push_back(*measured);
+            continue;
+        }
         auto* source = dynamic_cast<GFX::TBlitSource*>(frame);
         GFX::TBlitSource* mask = source != nullptr ? source->FindAlphaSource() : nullptr;
         if (mask == nullptr || mask->GetWidth() != source->GetWidth() || mask->GetHeight() != source->GetHeight())
@@ -106,7 +114,7 @@ const std::vector<TSkyCover>& TSkyCovers::Get()
 {
     // Measured once every picture in front holds its frame: from the first drawing on.
     if (!m_found)
-        m_covers = FindSkyCovers(m_screen, m_sky, &m_found);
+        m_covers = FindSkyCovers(m_screen, m_sky, &m_found, m_covers);
     return m_covers;
 }
 

@@ -33,9 +33,10 @@ struct TSkyCover
 
 // The pictures among the composite's children from the first one to `sky` (those in front of
 // it) that hide a part of the sky: plain tagged images with an opaque core. `complete`, when
-// given, tells whether every such picture held a frame to measure.
-std::vector<TSkyCover> FindSkyCovers(GFX::TCompositeBlitter& screen, const GFX::TBlitter& sky,
-                                     bool* complete = nullptr);
+// given, tells whether every such picture held a frame to measure; the cores of `known` covers are
+// taken as they are for the same frames, not measured again.
+std::vector<TSkyCover> FindSkyCovers(GFX::TCompositeBlitter& screen, const GFX::TBlitter& sky, bool* complete = nullptr,
+                                     const std::vector<TSkyCover>& known = {});
 
 // The covers of one sky, shared by its cloud bands: found at the first drawing, looked up by tag
 // on every drawing, so a cover removed meanwhile hides nothing.
