@@ -32,6 +32,9 @@ public:
     // frames, and a dirty map, when given, gets the area around every particle marked. The origin
     // (the blitter's screen position) is not used by these layers.
     virtual void Draw(uint8_t* targetBuffer, const TMyPoint& origin, TDirtyTileMap* dirtyMap) = 0;
+    // Draws the living particles onto the surface's pixels, only inside the clip rectangle: a
+    // redraw of part of the layer's area must not blend the particles outside it once more.
+    virtual void DrawInside(const TMyRect& /*clip*/, const TMyPoint& origin) { Draw(nullptr, origin, nullptr); }
     // The particles in use plus one.
     virtual int32_t GetParticleCount() const = 0;
     virtual int32_t GetCapacity() const = 0;

@@ -95,17 +95,31 @@ int32_t TDIBParticleFrames::FrameIndex(int32_t age, int32_t lifetime, int32_t fr
     return std::min(index, frameCount - 1);
 }
 
-void TDIBParticleFrames::DrawParticle(const TAbstractParticle& particle, uint8_t* targetBuffer) const
+TDIBBlitImp* TDIBParticleFrames::FrameOf(const TAbstractParticle& particle) const
 {
     const int32_t variant = particle.GetVariant();
     if (variant < 0 || static_cast<std::size_t>(variant) >= m_animations.size())
-        return;
+        return nullptr;
     const std::vector<std::shared_ptr<TDIBBlitImp>>& animation = m_animations[std::size_t(variant)];
     if (animation.empty())
-        return;
+        return nullptr;
     const int32_t frame = FrameIndex(particle.GetAge(), particle.GetLifetime(), static_cast<int32_t>(animation.size()));
+    return animation[std::size_t(frame)].get();
+}
+
+void TDIBParticleFrames::DrawParticle(const TAbstractParticle& particle, uint8_t* targetBuffer) const
+{
     TMyPoint position = particle.GetPosition();
-    animation[std::size_t(frame)]->BlitCentred(position, targetBuffer);
+    if (TDIBBlitImp* frame = FrameOf(particle))
+        frame->BlitCentred(position, targetBuffer);
+}
+
+void TDIBParticleFrames::DrawParticle(const TAbstractParticle& particle, uint8_t* targetBuffer,
+                                      const TMyRect& clip) const
+{
+    TMyPoint position = particle.GetPosition();
+    if (TDIBBlitImp* frame = FrameOf(particle))
+        frame->BlitCentred(position, targetBuffer, clip);
 }
 
 } // namespace GFX

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/Rect.h"
+
 namespace GFX {
 
 class TAbstractParticle;
@@ -39,6 +41,8 @@ public:
     // Draws the frame that matches the particle's age, centred on its position. The target buffer,
     // when given, takes the additive and hard-light frames instead of the surface's pixels.
     void DrawParticle(const TAbstractParticle& particle, uint8_t* targetBuffer) const;
+    // The same, drawn only inside the clip rectangle.
+    void DrawParticle(const TAbstractParticle& particle, uint8_t* targetBuffer, const TMyRect& clip) const;
 
     // trunc(age / lifetime × frames) in floating point, held at the last frame (which also covers
     // age = lifetime). A lifetime of 0 or less shows the last frame.
@@ -59,6 +63,9 @@ public:
     int32_t GetLoadCount() const { return m_loadCount; }
 
 private:
+    // The frame of the particle's animation that matches its age; null when it has none.
+    TDIBBlitImp* FrameOf(const TAbstractParticle& particle) const;
+
     const char* m_frameList;
     int32_t m_maxWidth = 0;
     int32_t m_maxHeight = 0;

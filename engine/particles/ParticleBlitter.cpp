@@ -86,7 +86,7 @@ void TParticleBlitter::RecalcRect()
     SetDirty();
 }
 
-void TParticleBlitter::Draw(const TMyRect& /*clip*/)
+void TParticleBlitter::Draw(const TMyRect& clip)
 {
     TBlitSurface* surface = EnsureTargetSurface();
     if (surface == nullptr)
@@ -94,9 +94,9 @@ void TParticleBlitter::Draw(const TMyRect& /*clip*/)
     const TMyPoint origin = LocalToGlobalPoint(TMyPoint(0, 0), false);
     for (const std::shared_ptr<TAbstractParticleLayer>& layer : m_layers) {
         layer->RefreshFrames(*surface);
-        layer->Draw(surface->GetBits(), origin, nullptr);
+        layer->DrawInside(clip, origin);
     }
-    surface->GetDirtyTileMap().MarkRect(GetHitRect());
+    surface->GetDirtyTileMap().MarkRect(IntersectRects(clip, GetHitRect()));
     surface->AfterDrawBufferCopy();
 }
 

@@ -33,7 +33,8 @@ public:
     void RecalcRect() override;
     // A paced blitter is in motion while it has living particles or may start new ones.
     bool IsInMotion() const override;
-    // Every layer draws into the surface's draw buffer, unclipped; the rectangle is marked dirty.
+    // Every layer draws into the surface's draw buffer inside the clip, which is marked dirty: the
+    // rest of the surface was not redrawn, so particles there must not be blended over once more.
     void Draw(const TMyRect& clip) override;
     bool IsTransparent() const override { return true; }
     // Stores the surface and lets every layer load its frames for it.

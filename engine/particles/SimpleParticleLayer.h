@@ -96,6 +96,21 @@ public:
         }
     }
 
+    void DrawInside(const TMyRect& clip, const TMyPoint& /*origin*/) override
+    {
+        const TDIBParticleFrames& frames = Frames();
+        const int32_t w = frames.GetMaxWidth();
+        const int32_t h = frames.GetMaxHeight();
+        for (const P& particle : m_particles) {
+            if (particle.GetState() != TParticleState::Alive)
+                continue;
+            // A frame is centred on its particle: one that cannot reach the clip is not looked at.
+            const TMyPoint position = particle.GetPosition();
+            if (RectsOverlap(TMyRect(position.x - w, position.y - h, 2 * w, 2 * h), clip))
+                frames.DrawParticle(particle, nullptr, clip);
+        }
+    }
+
     int32_t GetStillMilliseconds() const override { return m_stillMilliseconds; }
     int32_t GetParticleCount() const override { return N - m_top; }
     int32_t GetCapacity() const override { return N; }

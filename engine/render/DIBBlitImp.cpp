@@ -80,6 +80,11 @@ void TDIBBlitImp::Blit(const TMyRect& clip, const TMyPoint& position, float opac
 
 void TDIBBlitImp::BlitCentred(TMyPoint& position, uint8_t* targetBuffer)
 {
+    BlitCentred(position, targetBuffer, m_surface->GetRect());
+}
+
+void TDIBBlitImp::BlitCentred(TMyPoint& position, uint8_t* targetBuffer, const TMyRect& clip)
+{
     m_surface->UpdateCursor();
     if (m_source->IsUnloaded())
         m_source->Load();
@@ -87,7 +92,7 @@ void TDIBBlitImp::BlitCentred(TMyPoint& position, uint8_t* targetBuffer)
     const int32_t height = m_source->GetHeight();
     position.y -= height >> 1;
     position.x -= width >> 1;
-    const TMyRect rect = IntersectRects(TMyRect(position, width, height), m_surface->GetRect());
+    const TMyRect rect = IntersectRects(IntersectRects(TMyRect(position, width, height), m_surface->GetRect()), clip);
     if (IsRectEmpty(rect))
         return;
 

@@ -30,6 +30,8 @@ public:
     // normal a source without alpha image draws nothing. A target buffer, when given, replaces
     // the surface's pixels for the additive and hardlight modes (same pitch).
     void BlitCentred(TMyPoint& position, uint8_t* targetBuffer);
+    // The same, drawn only inside the clip rectangle.
+    void BlitCentred(TMyPoint& position, uint8_t* targetBuffer, const TMyRect& clip);
 
     // The drawing variants. Each gets a clipped, non-empty rectangle and draws one routine call
     // per row, top row first.

@@ -15,6 +15,7 @@
 #include "engine/resources/ResManager.h"
 #include "game/particles/Vulkanparticle.h"
 #include "game/screens/CloudDriftTIF.h"
+#include "game/screens/CloudLayerBlitter.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -81,6 +82,11 @@ void TJungleScreenBase::AddClouds(GFX::TCompositeBlitter& sky)
 {
     const int32_t width = sky.GetSurface()->GetWidth();
     const GFX::TMyTime now = GFX::TMyTime::Now();
+    // The pictures in front of the sky (the main menu's logo) hide much of the bands: the bands are
+    // not drawn under them.
+    std::shared_ptr<TSkyCovers> covers;
+    if (GFX::TCompositeBlitter* screen = sky.GetParent())
+        covers = std::make_shared<TSkyCovers>(*screen, sky);
     for (const TCloudLayer& layer : kCloudLayers) {
         const int32_t y = Scaled(layer.designY);
         const int32_t startX = layer.startsLeft ? -width : 0;
@@ -89,9 +95,10 @@ void TJungleScreenBase::AddClouds(GFX::TCompositeBlitter& sky)
             std::make_unique<TCloudDriftTIF>(now, GFX::TMyTime::PlusMilliseconds(now, layer.periodMilliseconds), 2,
                                              -1));
         auto* cloud =
-            new GFX::TDIBBlitter(&sky, layer.depth, std::move(motor),
-                                 std::make_unique<GFX::TDummyBlitAnimator>(layer.image, now), GFX::THotspot::TopLeft);
+            new TCloudLayerBlitter(&sky, layer.depth, std::move(motor),
+                                   std::make_unique<GFX::TDummyBlitAnimator>(layer.image, now), GFX::THotspot::TopLeft);
         cloud->SetTag(layer.tag);
+        cloud->SetCovers(covers);
     }
 }
 

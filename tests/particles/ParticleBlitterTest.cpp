@@ -234,6 +234,37 @@ TEST_F(ParticleBlitterTest, DrawsItsParticlesIntoTheDrawBuffer)
     EXPECT_TRUE(RectContainsPoint(blitter->GetHitRect(), TMyPoint(60, 70)));
 }
 
+// A redraw of part of the screen draws the particles only inside it: the rest of the screen was not
+// redrawn, and a particle blended there once more would show brighter until the next full redraw.
+TEST_F(ParticleBlitterTest, DrawsItsParticlesOnlyInsideTheClip)
+{
+    g_kind.rate = 1.0f;
+    TParticleBlitter* blitter = Blitter(60, 70);
+    blitter->SetSpread(0);
+    auto layer = LayerOn(blitter);
+    surface->Fill(0);
+    Frame(1);
+    const uint32_t once = surface->GetPixel(60, 70) & 0xFFFFFF;
+    ASSERT_NE(once, 0u);
+    struct Case
+    {
+        const char* what;
+        TMyRect clip;
+        bool drawnAgain;
+    };
+    const Case cases[] = {
+        {"a clip away from the particle", TMyRect(0, 0, 40, 40), false},
+        {"a clip that cuts the particle's frame", TMyRect(61, 60, 30, 30), false},
+        {"a clip over the particle", TMyRect(50, 60, 20, 20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t before = surface->GetPixel(60, 70) & 0xFFFFFF;
+        blitter->Draw(c.clip);
+        EXPECT_EQ((surface->GetPixel(60, 70) & 0xFFFFFF) != before, c.drawnAgain);
+    }
+}
+
 TEST_F(ParticleBlitterTest, RectangleStaysInScreenCoordinatesInsideAMovedGroup)
 {
     g_kind.rate = 1.0f;
