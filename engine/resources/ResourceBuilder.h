@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/foundation/Singleton.h"
@@ -45,9 +44,6 @@ public:
     // when nothing was built: the scale is ready already, or the script failed (logged; the load at
     // that scale meets the failure itself).
     bool BuildScaleAhead(const std::string& scriptName, float scale);
-    // The scale LoadResourceScript with scale -1 would load the script at without building: that of
-    // its cache when the cache is up to date; nothing when a load would build it.
-    std::optional<float> GetCachedScale(const std::string& scriptName) const;
     // Whether LoadResourceScript at the scale would find the script's pictures built, in use or kept.
     bool HasScaleReady(const std::string& scriptName, float scale) const;
     // Registers the script's pictures of a kept scale (one BuildScaleAhead or a switch left) into the

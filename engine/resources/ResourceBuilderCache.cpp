@@ -165,14 +165,6 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
     return parsed ? GetScale() : 0.0f;
 }
 
-std::optional<float> TResourceBuilder::GetCachedScale(const std::string& scriptName) const
-{
-    const std::string logText = ReadBuildLog(GetCacheFolder(scriptName) + "extracted.log");
-    if (!MatchBuildLog(logText, scriptName, ScriptDate(scriptName), ""))
-        return std::nullopt;
-    return ReadLoggedScale(ExtractBetween(logText, "<scale>", "</scale>"));
-}
-
 bool TResourceBuilder::MatchBuildLog(const std::string& logText, const std::string& scriptName, int64_t scriptDate,
                                      const std::string& scaleText) const
 {

@@ -203,22 +203,14 @@ void TBoardView::LoadMeasuringVisuals(float scale)
 {
     TBoardViewLooks& looks = Looks();
     looks.BeginBoardLoading();
-    const float k = scale > 0.0f ? scale : StartingScale();
+    float k = looks.LoadBoardScript("board-processed.krc", scale);
+    if (k <= 0.0f)
+        k = scale > 0.0f ? scale : 1.0f;
     looks.LoadBoardScript("boardfonts.krc", HintFontScale(k));
     SharedScales().board = k;
     m_board.SetCellSize(CellSizeFor(k, looks.GetSurfaceScale()));
     UpdateGapWidth();
     looks.EndBoardLoading();
-}
-
-float TBoardView::StartingScale() const
-{
-    const TBoardViewLooks& looks = Looks();
-    const std::optional<float> scale = looks.GetLoadedScale("board-processed.krc");
-    if (scale && *scale > 0.0f)
-        return *scale;
-    const std::optional<float> cached = looks.GetCachedScale("board-processed.krc");
-    return cached && *cached > 0.0f ? *cached : 1.0f;
 }
 
 void TBoardView::UpdateGapWidth()

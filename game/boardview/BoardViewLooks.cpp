@@ -12,11 +12,6 @@ std::optional<float> TBoardViewLooks::GetLoadedScale(const std::string&) const
     return std::nullopt;
 }
 
-std::optional<float> TBoardViewLooks::GetCachedScale(const std::string&) const
-{
-    return std::nullopt;
-}
-
 void TBoardViewLooks::BeginBoardLoading() {}
 void TBoardViewLooks::EndBoardLoading() {}
 

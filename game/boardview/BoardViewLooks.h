@@ -19,9 +19,6 @@ public:
     virtual float LoadBoardScript(const std::string& script, float scale);
     // The scale the script's images are loaded at now; nothing when unknown.
     virtual std::optional<float> GetLoadedScale(const std::string& script) const;
-    // The scale a load of the script at no particular scale would give without building it (that of
-    // its graphics cache); nothing when unknown.
-    virtual std::optional<float> GetCachedScale(const std::string& script) const;
     // Around a load of the board's scripts: the busy cursor while loading, then the loading display
     // hidden and the cursor given back.
     virtual void BeginBoardLoading();

@@ -498,12 +498,6 @@ std::optional<float> TBoardVisuals::GetLoadedScale(const std::string& script) co
     return manager != nullptr ? manager->GetScriptScale(script) : std::nullopt;
 }
 
-std::optional<float> TBoardVisuals::GetCachedScale(const std::string& script) const
-{
-    const GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
-    return builder != nullptr ? builder->GetCachedScale(script) : std::nullopt;
-}
-
 void TBoardVisuals::BeginBoardLoading()
 {
     if (m_host.loading)

@@ -125,7 +125,6 @@ public:
     // A script already loaded at the scale (by any board's looks) is not loaded again.
     float LoadBoardScript(const std::string& script, float scale) override;
     std::optional<float> GetLoadedScale(const std::string& script) const override;
-    std::optional<float> GetCachedScale(const std::string& script) const override;
     void BeginBoardLoading() override;
     void EndBoardLoading() override;
     void RunFrameTick() override;

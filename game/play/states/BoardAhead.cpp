@@ -19,7 +19,8 @@ namespace NoNo {
 
 namespace {
 
-// Measuring a board needs its hint fonts only; the cell size follows from the scale.
+// The board's own script, which the cell size comes from; measuring needs it and the hint fonts.
+constexpr const char* kMeasuredScript = "board-processed.krc";
 constexpr const char* kHintFontScript = "boardfonts.krc";
 // Draw's fit shrinks a board that still does not fit at most this many times.
 constexpr int32_t kMaxShrinks = 8;
@@ -42,10 +43,9 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
             return false;
         }
         m_stage = TStage::Tell;
-        // Before any board: what measuring needs comes first, a piece of its own.
+        // Before any board: what measuring needs comes first, a script a piece.
         if (TBoardView::SharedScales().board < 0.0f && !m_screenShowsBoard) {
-            TBoardView view(*m_board);
-            view.LoadBoardScript(kHintFontScript, HintFontScale(view.StartingScale()));
+            TBoardView(*m_board).LoadBoardScript(kMeasuredScript, -1.0f);
             return true;
         }
         [[fallthrough]];
@@ -96,7 +96,7 @@ bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
         return false;
     }
     const float candidate = *m_candidate;
-    const TBoardScriptLoad measuring[] = {{kHintFontScript, HintFontScale(candidate)}};
+    const TBoardScriptLoad measuring[] = {{kMeasuredScript, candidate}, {kHintFontScript, HintFontScale(candidate)}};
     // What measuring at the candidate needs, built first, a script a piece.
     for (const TBoardScriptLoad& load : measuring) {
         if (IsReady(load))
