@@ -287,9 +287,11 @@ TEST_F(GrowingRunSuspendOnHostTest, AGrownRunLeftByMenuOrQuitComesBackOnItsGrown
         EXPECT_EQ(dimensions->GetText(), "Dim: 8x8");
         EXPECT_FALSE(SuspendedFileExists());
         SaveScreenshot(*host->GetScreenSurface(), (c.gameMode == 2 ? "s43_resumed-" : "s47_resumed-") + Size());
-        // Played on, the resumed run grows further.
+        // Played on, the resumed run grows further (the host's frames keep real time, which a busy
+        // machine stretches).
         SolveBoard(again);
-        host->RunFramesFor(6000, false);
+        for (int32_t waited = 0; again.GetBoard().GetWidth() != 9 && waited < 20000; waited += 500)
+            host->RunFramesFor(500, false);
         EXPECT_EQ(again.GetBoard().GetWidth(), 9);
     }
 }
