@@ -83,32 +83,33 @@ public:
     void Draw(uint8_t* targetBuffer, const TMyPoint& /*origin*/, TDirtyTileMap* dirtyMap) override
     {
         const TDIBParticleFrames& frames = Frames();
-        const int32_t w = frames.GetMaxWidth();
-        const int32_t h = frames.GetMaxHeight();
         for (const P& particle : m_particles) {
             if (particle.GetState() != TParticleState::Alive)
                 continue;
             frames.DrawParticle(particle, targetBuffer);
-            if (dirtyMap != nullptr) {
-                const TMyPoint position = particle.GetPosition();
-                dirtyMap->MarkRect(TMyRect(position.x - w, position.y - h, 2 * w, 2 * h));
-            }
+            if (dirtyMap != nullptr)
+                dirtyMap->MarkRect(FrameReach(particle));
         }
     }
 
     void DrawInside(const TMyRect& clip, const TMyPoint& /*origin*/) override
     {
         const TDIBParticleFrames& frames = Frames();
-        const int32_t w = frames.GetMaxWidth();
-        const int32_t h = frames.GetMaxHeight();
         for (const P& particle : m_particles) {
-            if (particle.GetState() != TParticleState::Alive)
-                continue;
-            // A frame is centred on its particle: one that cannot reach the clip is not looked at.
-            const TMyPoint position = particle.GetPosition();
-            if (RectsOverlap(TMyRect(position.x - w, position.y - h, 2 * w, 2 * h), clip))
+            // A particle whose frame cannot reach the clip is not looked at.
+            if (particle.GetState() == TParticleState::Alive && RectsOverlap(FrameReach(particle), clip))
                 frames.DrawParticle(particle, nullptr, clip);
         }
+    }
+
+    // Where any frame of the particle can draw: frames are centred on it and none is larger than the
+    // largest.
+    TMyRect FrameReach(const P& particle) const
+    {
+        const int32_t w = Frames().GetMaxWidth();
+        const int32_t h = Frames().GetMaxHeight();
+        const TMyPoint position = particle.GetPosition();
+        return TMyRect(position.x - w, position.y - h, 2 * w, 2 * h);
     }
 
     int32_t GetStillMilliseconds() const override { return m_stillMilliseconds; }
