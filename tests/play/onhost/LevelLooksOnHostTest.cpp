@@ -7,6 +7,7 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -244,27 +245,28 @@ TEST_F(LevelLooksOnHostTest, ASpentGluePortionsPotFadesAwayEvenlyOverOneSecond)
     ASSERT_NE(fadeStart, GFX::TMyTime()) << "the pot fades";
     EXPECT_EQ(GFX::TMyTime::Minus(fadeEnd, fadeStart).ToMilliseconds(), NoNo::TGluePotFade::kFadeMs);
 
-    struct Case
-    {
-        int64_t ms;
-        float alpha;
-    };
-    const Case cases[] = {{0, 1.0f},    {100, 0.9f}, {250, 0.75f}, {500, 0.5f},
-                          {750, 0.25f}, {900, 0.1f}, {1000, 0.0f}, {1400, 0.0f}};
-    for (const Case& c : cases) {
-        // The frame drawn nearest that moment.
-        const TSample* nearest = nullptr;
-        for (const TSample& sample : samples)
-            if (sample.ms >= 0 && (nearest == nullptr || std::llabs(sample.ms - c.ms) < std::llabs(nearest->ms - c.ms)))
-                nearest = &sample;
-        ASSERT_NE(nearest, nullptr);
-        // As near as the alpha's own allowance below: a busy machine may draw a frame late.
-        ASSERT_LE(std::llabs(nearest->ms - c.ms), 70) << "a frame near " << c.ms << " ms";
-        // Even: the alpha falls by the same amount in every millisecond.
-        const float expected = std::max(0.0f, 1.0f - float(nearest->ms) / float(NoNo::TGluePotFade::kFadeMs));
-        EXPECT_NEAR(nearest->alpha, expected, 0.02f) << "at " << nearest->ms << " ms";
-        EXPECT_NEAR(nearest->alpha, c.alpha, 0.07f) << "near " << c.ms << " ms";
+    // Even: in every frame drawn, the alpha has fallen by the same amount in every millisecond since the start.
+    for (const TSample& sample : samples) {
+        if (sample.ms < 0)
+            continue;
+        const float expected = std::max(0.0f, 1.0f - float(sample.ms) / float(NoNo::TGluePotFade::kFadeMs));
+        EXPECT_NEAR(sample.alpha, expected, 0.02f) << "at " << sample.ms << " ms";
     }
+    // And seen all the way: frames fall in every quarter of the fade, and after its end the pot is clear. A busy
+    // machine may draw a frame late, so the test asks for a frame in each span, not at given moments.
+    struct Span
+    {
+        int64_t from, to;
+    };
+    const Span spans[] = {{0, 250}, {250, 500}, {500, 750}, {750, 1000}, {1000, 1500}};
+    for (const Span& span : spans) {
+        const auto inSpan = std::find_if(samples.begin(), samples.end(), [&](const TSample& sample) {
+            return sample.ms >= span.from && sample.ms < span.to;
+        });
+        EXPECT_NE(inSpan, samples.end()) << "a frame between " << span.from << " and " << span.to << " ms";
+    }
+    ASSERT_FALSE(samples.empty());
+    EXPECT_EQ(samples.back().alpha, 0.0f) << "the fade has ended";
     EXPECT_FALSE(pot->IsShown()) << "the spent pot has gone";
 }
 
