@@ -114,7 +114,9 @@ protected:
             whileRunning(child);
         int status = 0;
         rusage usage{};
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        // Only a program that hangs comes near this: the largest report is sent in about ten seconds, but beside
+        // the whole suite on a busy machine it has taken over a minute.
+        const auto deadline = std::chrono::steady_clock::now() + 180s;
         while (::wait4(child, &status, WNOHANG, &usage) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(child, SIGKILL);
