@@ -39,7 +39,7 @@ void TGameMenuPresenter::Open()
 {
     TLevelPlay& play = *m_screen.m_play;
     // Not over a level's end, which the board's sweeps belong to.
-    if (m_screen.GetManager() == nullptr || m_opening.IsRunning() || m_screen.m_finishing ||
+    if (m_screen.GetManager() == nullptr || m_opening.IsRunning() || m_screen.IsLevelFinishing() ||
         play.GetLevelEnd() != TLevelEnd::Running || m_screen.m_mishaps.IsPlaying())
         return;
     // The professor leaving gives the board back to play: the menu takes it from him.
@@ -101,7 +101,7 @@ void TGameMenuPresenter::ReturnToBoard()
     const bool covered = last >= kFirstCoverAnimation && last < kFirstCoverAnimation + kCoverAnimationKinds;
     m_screen.PlaceBoardAgain(covered ? last - kFirstCoverAnimation : -1);
     TLevelPlay& play = *m_screen.m_play;
-    if (play.GetLevelEnd() != TLevelEnd::Running || m_screen.m_finishing)
+    if (play.GetLevelEnd() != TLevelEnd::Running || m_screen.IsLevelFinishing())
         return;
     m_screen.m_time.EndWarning();
     play.SetGameOver(false);

@@ -227,12 +227,8 @@ void S41_Regular::OnLeave(bool& keepScreen)
     }
     m_professor.Forget();
     m_banner = nullptr;
-    if (m_tally && !keepScreen)
-        m_tally->Detach();
-    if (m_levelFinish && !keepScreen)
-        m_levelFinish->Detach();
-    if (m_lostEnding && !keepScreen)
-        m_lostEnding->Detach();
+    if (!keepScreen)
+        m_end.Detach();
 }
 
 void S41_Regular::CreateBoard()
@@ -378,11 +374,10 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
                command == "professorbutton") {
         DismissProfessor(false);
     } else if (command == "additionabort" || command == "additionabort-menu") {
-        if (m_tally)
-            m_tally->OnAbortClick();
+        m_end.AbortTally();
     } else if (command == "backtomainmenu" || command == "showrank") {
         // While the tally counts, the relabelled menu button waits for it.
-        if (handler.Entered() && !IsTallyRunning())
+        if (handler.Entered() && !m_end.IsTallyRunning())
             m_menu.LeaveAfterTally(command);
     } else if (command == "skip" || command == "skip10") {
         TDeveloperCheats::SkipLevels(*this, command == "skip" ? 1 : 10);
@@ -400,12 +395,7 @@ void S41_Regular::OnSecond()
     const GFX::TReentryGuard handler(m_handlerRunning);
     const bool outermost = handler.Entered();
     m_play->OnSecond(outermost);
-    // The loss itself runs frames (the professor leaving) that bring further seconds: the ending
-    // waits for the handler that lost the level, so that the banner stands first.
-    if (m_play->GetLevelEnd() == TLevelEnd::TimeOut && !m_endHandled && outermost) {
-        m_endHandled = true;
-        m_lostEnding = TLostLevelEnding::AfterTimeOut(*this);
-    }
+    m_end.OnSecond(outermost);
 }
 
 void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
@@ -423,20 +413,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     const bool inside = !handler.Entered();
     // A trap or the glue's flight still playing: the level ends once it has played out.
     const bool mishapPlaying = m_mishaps.IsPlaying();
-    if (timerId == kClockTimer && m_play->GetLevelEnd() == TLevelEnd::GlueUsedUp && !m_endHandled) {
-        if (inside || mishapPlaying)
-            return;
-        m_endHandled = true;
-        m_lostEnding = TLostLevelEnding::AfterGlueUsedUp(*this);
-        return;
-    }
-    if (timerId == kClockTimer && m_finishing && m_tally && m_tally->GetPhase() == TLevelTallyPhase::Done &&
-        !m_boardAheadDone) {
-        // While the tally waits for its click, the next board's pictures are built beside this one's.
-        if (!inside)
-            m_boardAheadDone = !PrepareUpcomingBoard(UpcomingBoardAfterLevel(), GetScreen(), true);
-    }
-    if (timerId != kClockTimer || m_finishing)
+    if (timerId != kClockTimer || m_end.OnClockTick(inside, mishapPlaying))
         return;
     // The guidance may be on its way in or out in the frames another handler runs.
     if (!inside)
@@ -446,9 +423,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     m_play->ApplyDueAutoSolves(now);
     if (!solved || m_board->GetGameMode() != gmS41_Regular || inside || mishapPlaying)
         return;
-    m_finishing = true;
-    m_levelFinish = std::make_unique<TLevelFinish>(static_cast<ILevelFinishScreen&>(*this));
-    m_levelFinish->Start();
+    m_end.Finish();
 }
 
 // Pause and the in-game menu ----------------------------------------------------------------------

@@ -23,9 +23,7 @@
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMenuPresenter.h"
-#include "game/play/tally/LevelFinishScreen.h"
-#include "game/play/tally/LevelTallyScreen.h"
-#include "game/play/tally/LostLevelScreen.h"
+#include "game/play/states/RegularLevelEnd.h"
 
 namespace GFX {
 class TBlitter;
@@ -39,9 +37,6 @@ namespace NoNo {
 class S40_GameMain;
 class TGemCounter;
 class TBoardVisuals;
-class TLevelTallySequence;
-class TLevelFinish;
-class TLostLevelEnding;
 struct TAfterLevel;
 struct TRegularPlayProbe;
 
@@ -52,10 +47,7 @@ class S41_Regular : public GFX::TSimpleMenuState,
                     public ILevelPlayView,
                     public IDecoratedScreen,
                     private IProfessorScreen,
-                    private IMishapScreen,
-                    private ILevelFinishScreen,
-                    private ILevelTallyScreen,
-                    private ILostLevelScreen
+                    private IMishapScreen
 {
     friend class TGameMenuPresenter;
     // The tests read where the level's ending stands (tests/play/onhost/RegularPlayProbe.h).
@@ -87,6 +79,12 @@ public:
     // The current player's profile; during a play-test of the level editor a scratch copy of it,
     // so that the test changes nothing of the player's.
     TProfileState* PlayerProfile() const override;
+    // Whether the level is a play-test of the level editor, on a scratch profile.
+    bool IsPlayTest() const { return m_testProfile != nullptr; }
+    // The game screen's places; null while the state has no screen.
+    const TGameScreenPlaces* Places() const { return m_places ? &*m_places : nullptr; }
+    // The screen's buttons answer clicks again (those a sequence put on the screen among them).
+    void ConnectButtons() { ConnectWidgets(); }
 
     // The menu-state hooks.
     void BuildScreen() override;
@@ -180,8 +178,6 @@ public:
     // The golden doors close over the time picture, sliding for 2.5 s on their own.
     void CloseTimeDoors() { m_time.CloseDoors(); }
     void ShowGameOver(const std::string& text) override;
-    // The board's place on the screen as the game-over banner sees it.
-    TGameOverBannerRoom GameOverBannerRoom() const;
     void TrapBroken(TBoardField& field) override;
     // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
     // Before that the trap goes off with its shock, time penalty and smoke, and the smashed gem rises
@@ -219,13 +215,9 @@ public:
     void ClearBoardLayer();
     bool TrapGlow(TBoardField& field) override;
     void WritePlayerLog(const std::string& line) override;
-    // The solved picture's title over the board, under a sweep of light; null without a title.
-    GFX::TBlitter* ShowLevelSolution();
     // The owl's burst of light on the field it revealed.
     void OwlRevealed(TBoardField& field) override;
 
-    // Whether the level-complete tally is still counting (not yet done, not left).
-    bool IsTallyRunning() const;
     // Whether one of the screen's handlers (the entry, a click, a key, a command, a tick of a timer or
     // of the clock) is under way. One that still runs frames of its own (a trap going off, the
     // professor leaving) holds off what would start in those frames: an ending, the menu, the pause.
@@ -238,8 +230,6 @@ protected:
     void UpdateGlueDisplay() { m_hud.ShowGlue(m_play->GetProgress().glueLeft); }
     void UpdateOwlDisplay() { OwlsChanged(m_play->GetProgress().owlsLeft); }
     void UpdateScoreDisplay() { m_hud.ShowScore(m_play->GetProgress().score); }
-    // The lost level leaves: for the tutorial when the rules offer it again, else for the temple screen.
-    void LoseLevelScreens();
     // Goes where the flow decided after the level.
     void FollowAfterLevel(const TAfterLevel& after);
     GFX::TBlitter* Find(const std::string& tag) const;
@@ -250,8 +240,8 @@ private:
     // IProfessorScreen and IMishapScreen: what the professor and the mishaps see of the screen.
     GFX::TCompositeBlitter* ProfessorStageParent() const override { return GetScreen(); }
     const TGameScreenPlaces* ProfessorPlaces() const override { return m_places ? &*m_places : nullptr; }
-    const std::vector<GFX::TMyRect>& ProfessorKeepClear() const override { return m_professorKeepClear; }
-    bool IsLevelFinishing() const override { return m_finishing; }
+    const std::vector<GFX::TMyRect>& ProfessorKeepClear() const override { return m_end.ProfessorKeepClear(); }
+    bool IsLevelFinishing() const override { return m_end.IsFinishing(); }
     void ConnectProfessorButtons() override { ConnectWidgets(); }
     GFX::TCompositeBlitter* MishapStage() const override { return GetScreen(); }
     TBoardVisuals* MishapBoardVisuals() const override { return m_visuals.get(); }
@@ -264,23 +254,6 @@ private:
     bool KeepsWallStill() const override { return m_play->GetOptions().tutorialRunning; }
     void AddDecorationTimer(int timerId, const GFX::TMyTime& period) override { AddTimer(timerId, period, false); }
     std::shared_ptr<GFX::TTimer> FindDecorationTimer(int timerId) const override { return FindTimer(timerId); }
-    // ILevelFinishScreen, ILevelTallyScreen and ILostLevelScreen: what the ends of a level see of the screen
-    // (the tally takes the gem pile above too).
-    GFX::TCompositeBlitter* LevelEndStage() const override { return GetScreen(); }
-    const TRegularScreenElements& LevelEndElements() const override { return m_elements; }
-    void StopPlayerInput() override { DisconnectAll(false); }
-    GFX::TBlitter* ShowSolutionTitle() override { return ShowLevelSolution(); }
-    std::string LevelComment() const override;
-    void ReadLevelComment(const std::string& comment) override { ShowProfessor(comment, true, false, nullptr, false); }
-    void FadeOutMusic(int32_t milliseconds) override;
-    void PlayWinTune() override;
-    void StartTallies() override { OnBoardSolved(); }
-    void LeaveForNextScreen() override { LeaveToNextScreen(false); }
-    GFX::TBlitter* TallyGluePot(int32_t index) const override { return m_hud.GluePot(index); }
-    void RemarkClearOf(const std::string& text, std::vector<GFX::TMyRect> keepClear) override;
-    bool IsProfessorGoing() const override { return IsProfessorLeaving(); }
-    void CloseDoorsOverTime() override { CloseTimeDoors(); }
-    void LeaveAfterLoss() override { LoseLevelScreens(); }
 
     void ReleaseFinishedGuidance();
     // The level starts once the board has played its opening (it came in, it uncovered again what
@@ -308,19 +281,8 @@ private:
     TMishapPresenter m_mishaps{*this, m_elements};
     TGameMenuPresenter m_menu{*this};
     TScreenDecorations m_decorations{*this};
+    TRegularLevelEnd m_end{*this};
     GFX::TBlitter* m_banner = nullptr;
-    // While set, the professor and his bubbles stand clear of these (the level-complete tally).
-    std::vector<GFX::TMyRect> m_professorKeepClear;
-    // The level-complete tally, once the level is solved; the frames drive it.
-    std::unique_ptr<TLevelTallySequence> m_tally;
-    // The solved level's finish before the tally; the frames drive it.
-    std::unique_ptr<TLevelFinish> m_levelFinish;
-    // What a lost level shows before it leaves; the frames drive it.
-    std::unique_ptr<TLostLevelEnding> m_lostEnding;
-    bool m_finishing = false;
-    // The next board's pictures are ready, or nothing is to be made ahead for it.
-    bool m_boardAheadDone = false;
-    bool m_endHandled = false;
     // Left for a box over the level (the menu, the pause): the next entry goes straight back to the board.
     bool m_returning = false;
     // Held by one guard in each handler while it runs.
