@@ -23,7 +23,9 @@
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMenuPresenter.h"
+#include "game/play/states/RegularInput.h"
 #include "game/play/states/RegularLevelEnd.h"
+#include "game/play/states/RegularOpening.h"
 
 namespace GFX {
 class TBlitter;
@@ -47,9 +49,9 @@ class S41_Regular : public GFX::TSimpleMenuState,
                     public ILevelPlayView,
                     public IDecoratedScreen,
                     private IProfessorScreen,
-                    private IMishapScreen
+                    private IMishapScreen,
+                    public IGameMenuScreen
 {
-    friend class TGameMenuPresenter;
     // The tests read where the level's ending stands (tests/play/onhost/RegularPlayProbe.h).
     friend struct TRegularPlayProbe;
 
@@ -67,7 +69,7 @@ public:
     ~S41_Regular() override;
 
     TLevelPlay& GetPlay() override { return *m_play; }
-    S40_GameMain* GetOwner() const { return m_owner; }
+    S40_GameMain* GetOwner() const override { return m_owner; }
     TBoard& GetBoard() override { return *m_board; }
     // The counters of the head-up display.
     THudCounters& GetHud() { return m_hud; }
@@ -80,7 +82,7 @@ public:
     // so that the test changes nothing of the player's.
     TProfileState* PlayerProfile() const override;
     // Whether the level is a play-test of the level editor, on a scratch profile.
-    bool IsPlayTest() const { return m_testProfile != nullptr; }
+    bool IsPlayTest() const override { return m_testProfile != nullptr; }
     // The game screen's places; null while the state has no screen.
     const TGameScreenPlaces* Places() const { return m_places ? &*m_places : nullptr; }
     // The screen's buttons answer clicks again (those a sequence put on the screen among them).
@@ -102,7 +104,7 @@ public:
     virtual void Pause();
     virtual void OpenGameMenu();
     // The in-game menu's result; false in `resume` ends the box.
-    virtual void OnGameMenuResult(const std::string& result, bool& resume);
+    void OnGameMenuResult(const std::string& result, bool& resume) override;
     // The level was won: tallies, profile record, then on to the next screen.
     virtual void OnBoardSolved();
     // The stage banner of a quest level; null without a level.
@@ -113,13 +115,13 @@ public:
     virtual void CreateBoard();
     // The board on the screen built anew, at the scale it had, with its hints and the gems found; the
     // sweep (a state-change animation) brings it in, none (-1) shows it as it stood.
-    void PlaceBoardAgain(int32_t sweep);
+    void PlaceBoardAgain(int32_t sweep) override;
     virtual TBoardDrawOptions GetBoardDrawOptions() const { return {.colourSet = GetBoardKind()}; }
     GFX::TMyRect GetBoardArea() const override;
     // The regular game's board area at the screen's scale, as the game screen's script places it.
     static GFX::TMyRect QuestBoardArea();
     // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
-    virtual void LeaveToNextScreen(bool toTemple);
+    void LeaveToNextScreen(bool toTemple) override;
 
     // ILevelPlayView: the game screen's answers.
     void PlaySound(const std::string& name) override;
@@ -221,12 +223,10 @@ public:
     // Whether one of the screen's handlers (the entry, a click, a key, a command, a tick of a timer or
     // of the clock) is under way. One that still runs frames of its own (a trap going off, the
     // professor leaving) holds off what would start in those frames: an ending, the menu, the pause.
-    bool IsHandlerRunning() const { return m_handlerRunning; }
+    bool IsHandlerRunning() const override { return m_handlerRunning; }
 
 protected:
-    void OnMouseEvent(GFX::TAbstractMouseEvent& event);
     void OnSecond();
-    void OnActivation(bool active);
     void UpdateGlueDisplay() { m_hud.ShowGlue(m_play->GetProgress().glueLeft); }
     void UpdateOwlDisplay() { OwlsChanged(m_play->GetProgress().owlsLeft); }
     void UpdateScoreDisplay() { m_hud.ShowScore(m_play->GetProgress().score); }
@@ -255,11 +255,15 @@ private:
     void AddDecorationTimer(int timerId, const GFX::TMyTime& period) override { AddTimer(timerId, period, false); }
     std::shared_ptr<GFX::TTimer> FindDecorationTimer(int timerId) const override { return FindTimer(timerId); }
 
+    // IGameMenuScreen: what the pause and the in-game menu see of the screen.
+    TAbstractStateManager* MenuManager() const override { return GetManager(); }
+    GFX::TTrackableListener& MenuListener() override { return *this; }
+    bool HasScreen() const override { return GetScreen() != nullptr; }
+    bool IsMishapPlaying() const override { return m_mishaps.IsPlaying(); }
+    void EndTimeWarning() override { m_time.EndWarning(); }
+    void StopPlayerInput() override { DisconnectAll(false); }
+
     void ReleaseFinishedGuidance();
-    // The level starts once the board has played its opening (it came in, it uncovered again what
-    // was found): the clock runs, the professor greets, the reminders come.
-    void PlayOpeningOn();
-    void OpeningPlayed();
     // The screen's elements and places, once per entry: on the game screen a missing one ends the entry
     // with the factory's fatal error. Of the two glue-pot layouts the one in use stays.
     void LookUpScreen(bool threePots);
@@ -282,19 +286,13 @@ private:
     TGameMenuPresenter m_menu{*this};
     TScreenDecorations m_decorations{*this};
     TRegularLevelEnd m_end{*this};
+    TRegularOpening m_opening{*this, m_professor};
+    TRegularInput m_input{*this, m_end, m_menu, m_handlerRunning};
     GFX::TBlitter* m_banner = nullptr;
     // Left for a box over the level (the menu, the pause): the next entry goes straight back to the board.
     bool m_returning = false;
     // Held by one guard in each handler while it runs.
     bool m_handlerRunning = false;
-    // The level's opening: playing on the board, or held by a box that came over it meanwhile.
-    enum class TOpening
-    {
-        None,
-        Playing,
-        Held,
-    };
-    TOpening m_opening = TOpening::None;
     // What the board plays after the opening asks for this before it touches the screen.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
