@@ -9,9 +9,9 @@
 #include "game/model/Board.h"
 #include "game/play/rules/GameMenuExit.h"
 #include "game/play/rules/LevelExits.h"
+#include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMusic.h"
 #include "game/play/states/S40_GameMain.h"
-#include "game/play/states/S41_Regular.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/S60_Break.h"
@@ -27,20 +27,21 @@ void TGameMenuPresenter::Pause()
     if (m_opening.IsRunning())
         return;
     auto pause = std::make_shared<S60_Break>();
-    if (m_screen.GetManager() == nullptr)
+    if (m_screen.MenuManager() == nullptr)
         return;
-    TLevelPlay& play = *m_screen.m_play;
+    TLevelPlay& play = m_screen.GetPlay();
     play.PauseClock();
-    pause->ConnectResultListener(&m_screen, [&play](const TMyAnsiString&, bool&) { play.ResumeClock(); });
-    m_screen.GetManager()->ChangeState(pause);
+    pause->ConnectResultListener(&m_screen.MenuListener(),
+                                 [&play](const TMyAnsiString&, bool&) { play.ResumeClock(); });
+    m_screen.MenuManager()->ChangeState(pause);
 }
 
 void TGameMenuPresenter::Open()
 {
-    TLevelPlay& play = *m_screen.m_play;
+    TLevelPlay& play = m_screen.GetPlay();
     // Not over a level's end, which the board's sweeps belong to.
-    if (m_screen.GetManager() == nullptr || m_opening.IsRunning() || m_screen.m_finishing ||
-        play.GetLevelEnd() != TLevelEnd::Running || m_screen.m_mishaps.IsPlaying())
+    if (m_screen.MenuManager() == nullptr || m_opening.IsRunning() || m_screen.IsLevelFinishing() ||
+        play.GetLevelEnd() != TLevelEnd::Running || m_screen.IsMishapPlaying())
         return;
     // The professor leaving gives the board back to play: the menu takes it from him.
     const bool professorUp = m_screen.IsProfessorUp();
@@ -48,17 +49,17 @@ void TGameMenuPresenter::Open()
         m_screen.DismissProfessor(false);
     play.PauseClock();
     // Back from the menu, a warning starts again with its tick.
-    m_screen.m_time.EndWarning();
+    m_screen.EndTimeWarning();
     play.SetGameOver(true);
 
-    TBoard& board = *m_screen.m_board;
+    TBoard& board = m_screen.GetBoard();
     const auto fieldsBusy = [&board] { return TBoardView(board).HasRunningFieldAnimations(); };
     m_opening.Clear();
     if (professorUp)
         m_opening.Wait(kProfessorLeavingMs);
     m_opening
         .Do([this] {
-            if (TGemCounter* counter = m_screen.GetGemCounter())
+            if (TGemCounter* counter = m_screen.GemPile())
                 counter->FlyUp(kGemsFlyUpMs, false, false);
         })
         .WaitWhile(fieldsBusy, kWaitLimitMs)
@@ -72,52 +73,52 @@ void TGameMenuPresenter::Open()
         .Wait(1)
         .WaitWhile([this] { return m_screen.IsHandlerRunning(); }, kWaitLimitMs)
         .Do([this] { ShowMenu(); });
-    m_opening.StopWhen([this] { return m_screen.GetScreen() == nullptr; });
+    m_opening.StopWhen([this] { return !m_screen.HasScreen(); });
     m_opening.Start();
 }
 
 void TGameMenuPresenter::CoverBoard()
 {
     const auto kind = int32_t(uint32_t(DrawRandomNumber()) % uint32_t(kCoverAnimationKinds));
-    TBoardView(*m_screen.m_board).ChangeFieldStatesAnimated(kFirstCoverAnimation + kind, GFX::TMyTime::Now(), -1);
+    TBoardView(m_screen.GetBoard()).ChangeFieldStatesAnimated(kFirstCoverAnimation + kind, GFX::TMyTime::Now(), -1);
 }
 
 void TGameMenuPresenter::ShowMenu()
 {
-    if (m_screen.GetManager() == nullptr)
+    if (m_screen.MenuManager() == nullptr)
         return;
     auto menu = std::make_shared<S75_MainGameMenu>();
-    S41_Regular& screen = m_screen;
-    menu->ConnectResultListener(&m_screen, [&screen](const TMyAnsiString& result, bool& resume) {
+    IGameMenuScreen& screen = m_screen;
+    menu->ConnectResultListener(&m_screen.MenuListener(), [&screen](const TMyAnsiString& result, bool& resume) {
         screen.OnGameMenuResult(std::string(result), resume);
     });
-    m_screen.GetManager()->ChangeState(menu);
+    m_screen.MenuManager()->ChangeState(menu);
 }
 
 void TGameMenuPresenter::ReturnToBoard()
 {
-    TBoard& board = *m_screen.m_board;
+    TBoard& board = m_screen.GetBoard();
     const int32_t last = board.GetLastChangeAnimation();
     const bool covered = last >= kFirstCoverAnimation && last < kFirstCoverAnimation + kCoverAnimationKinds;
     m_screen.PlaceBoardAgain(covered ? last - kFirstCoverAnimation : -1);
-    TLevelPlay& play = *m_screen.m_play;
-    if (play.GetLevelEnd() != TLevelEnd::Running || m_screen.m_finishing)
+    TLevelPlay& play = m_screen.GetPlay();
+    if (play.GetLevelEnd() != TLevelEnd::Running || m_screen.IsLevelFinishing())
         return;
-    m_screen.m_time.EndWarning();
+    m_screen.EndTimeWarning();
     play.SetGameOver(false);
     play.ResumeClock();
 }
 
 void TGameMenuPresenter::OnResult(const std::string& result, bool& resume)
 {
-    const TGameMenuExit exit = GameMenuExitFor(result, m_screen.m_testProfile != nullptr);
+    const TGameMenuExit exit = GameMenuExitFor(result, m_screen.IsPlayTest());
     if (exit.leave == TGameMenuLeave::BackToLevel) {
-        m_screen.m_play->SetGameOver(false);
-        m_screen.m_play->ResumeClock();
+        m_screen.GetPlay().SetGameOver(false);
+        m_screen.GetPlay().ResumeClock();
         return;
     }
     if (exit.disconnect)
-        m_screen.DisconnectAll(false);
+        m_screen.StopPlayerInput();
     if (exit.saveGame)
         m_screen.SaveSuspendedGame();
     resume = false;

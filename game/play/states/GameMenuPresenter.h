@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "game/play/states/GameMenuScreen.h"
 #include "game/screens/TimedSteps.h"
 
 namespace NoNo {
-
-class S41_Regular;
 
 // The pause and the in-game menu over the game screen: the clock stands while either is up; the menu's
 // choice goes back to the level or leaves it (to the flow after the level, the main menu, the arcade's
@@ -24,7 +23,7 @@ public:
     static constexpr int32_t kProfessorLeavingMs = 1200;
     static constexpr int32_t kGemsFlyUpMs = 1100;
 
-    explicit TGameMenuPresenter(S41_Regular& screen) : m_screen(screen) {}
+    explicit TGameMenuPresenter(IGameMenuScreen& screen) : m_screen(screen) {}
 
     void Pause();
     // The menu comes once the board is covered: the professor leaves, the counter's gems fly off, the
@@ -47,7 +46,7 @@ private:
     void ShowMenu();
     void LeaveFor(const std::string& factoryKey);
 
-    S41_Regular& m_screen;
+    IGameMenuScreen& m_screen;
     TTimedSteps m_opening;
 };
 

@@ -30,23 +30,15 @@
 #include "game/play/effects/RisingAmount.h"
 #include "game/play/effects/StageBanner.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
-#include "game/play/rules/GameKeys.h"
 #include "game/play/rules/PlayRules.h"
-#include "game/play/rules/UsageReminders.h"
-#include "game/play/states/DeveloperCheats.h"
-#include "game/play/states/DeveloperKeys.h"
 #include "game/play/states/GameMusic.h"
 #include "game/play/states/S40_GameMain.h"
-#include "game/play/tally/LevelFinish.h"
-#include "game/play/tally/LevelTallySequence.h"
-#include "game/play/tally/LostLevelEnding.h"
 #include "game/play/tally/TempleCarving.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/GemCounter.h"
 #include "game/screens/ScreenBoardVisuals.h"
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenServices.h"
-#include "game/screens/UpcomingBoard.h"
 
 namespace NoNo {
 
@@ -175,8 +167,8 @@ void S41_Regular::ConnectCallbacks()
         return;
     for (int kind : {GFX::MouseDown, GFX::MouseUp, GFX::MouseMove, GFX::MouseWheel})
         AddConnection(host->ConnectMouseListener(
-            this, [this](GFX::TAbstractMouseEvent& event) { OnMouseEvent(event); }, kind));
-    AddConnection(host->ConnectActivationListener(this, [this](bool active) { OnActivation(active); }));
+            this, [this](GFX::TAbstractMouseEvent& event) { m_input.OnMouseEvent(event); }, kind));
+    AddConnection(host->ConnectActivationListener(this, [this](bool active) { m_input.OnActivation(active); }));
     AddConnection(host->ConnectKeyListener(
         this, [this](GFX::TKeyEvent& event) { OnKey(event); }, 1));
     AddTimer(kClockTimer, GFX::TMyTime::FromMilliseconds(200), true);
@@ -189,8 +181,7 @@ void S41_Regular::OnEntered()
     // came over.
     if (std::exchange(m_returning, false)) {
         m_menu.ReturnToBoard();
-        if (m_opening == TOpening::Held)
-            PlayOpeningOn();
+        m_opening.Resume();
         return;
     }
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
@@ -203,15 +194,14 @@ void S41_Regular::OnEntered()
     // A resumed game uncovers again, row by row, what the player had found.
     if (m_board->HasMarkedFields())
         TBoardView(*m_board).PlayMarkedFieldsUncovering();
-    PlayOpeningOn();
+    m_opening.PlayOn();
 }
 
 void S41_Regular::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
     m_returning = keepScreen;
-    if (m_opening == TOpening::Playing)
-        m_opening = keepScreen ? TOpening::Held : TOpening::None;
+    m_opening.Leave(keepScreen);
     if (!keepScreen)
         m_menu.Stop();
     if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
@@ -227,12 +217,8 @@ void S41_Regular::OnLeave(bool& keepScreen)
     }
     m_professor.Forget();
     m_banner = nullptr;
-    if (m_tally && !keepScreen)
-        m_tally->Detach();
-    if (m_levelFinish && !keepScreen)
-        m_levelFinish->Detach();
-    if (m_lostEnding && !keepScreen)
-        m_lostEnding->Detach();
+    if (!keepScreen)
+        m_end.Detach();
 }
 
 void S41_Regular::CreateBoard()
@@ -310,53 +296,9 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
 
 // Input -------------------------------------------------------------------------------------------
 
-void S41_Regular::OnMouseEvent(GFX::TAbstractMouseEvent& event)
-{
-    const GFX::TReentryGuard handler(m_handlerRunning);
-    const TPointerEvent pointer{event.position.x, event.position.y, event.left, event.right};
-    switch (event.kind) {
-    case GFX::MouseDown:
-        m_play->OnMouseDown(pointer);
-        break;
-    case GFX::MouseMove:
-        m_play->OnMouseMove(pointer);
-        break;
-    case GFX::MouseUp:
-        m_play->OnMouseUp();
-        break;
-    case GFX::MouseWheel:
-        m_play->OnMouseWheel();
-        break;
-    default:
-        break;
-    }
-}
-
-void S41_Regular::OnActivation(bool active)
-{
-    if (!active)
-        Pause();
-}
-
 void S41_Regular::OnKey(GFX::TKeyEvent& event)
 {
-    // A key that comes in frames another handler runs neither pauses nor opens the menu.
-    const GFX::TReentryGuard handler(m_handlerRunning);
-    GFX::TGameBase* host = GetScreenHost();
-    TGameKeyContext context;
-    context.developer = host != nullptr && host->WasTypedWordFound();
-    context.gameMode = m_board->GetGameMode();
-    context.tutorialRunning = m_play->GetOptions().tutorialRunning;
-    context.frameDepth = handler.Entered() ? 1 : 2;
-    const TGameKey key = ClassifyGameKey(event.keyCode, context);
-    if (key.action == TGameKeyAction::OpenMenu) {
-        if (handler.Entered())
-            OpenGameMenu();
-    } else if (key.action == TGameKeyAction::Pause) {
-        Pause();
-    } else if (!TDeveloperCheats::Apply(*this, key)) {
-        TDeveloperKeys::Play(*this, key);
-    }
+    m_input.OnKey(event);
 }
 
 void S41_Regular::PlayAmbientAnimation()
@@ -367,30 +309,7 @@ void S41_Regular::PlayAmbientAnimation()
 void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiString& tag)
 {
     const std::string command = tag;
-    // A click that comes in frames another handler runs opens no menu and leaves no tally.
-    const GFX::TReentryGuard handler(m_handlerRunning);
-    if (command == "menu") {
-        if (handler.Entered())
-            OpenGameMenu();
-    } else if (command == "hintbutton" || command == "hammer" || command == "hand") {
-        m_play->OnToolCommand(command);
-    } else if (command == "hintclose0" || command == "hintclose1" || command == "hintclose2" ||
-               command == "professorbutton") {
-        DismissProfessor(false);
-    } else if (command == "additionabort" || command == "additionabort-menu") {
-        if (m_tally)
-            m_tally->OnAbortClick();
-    } else if (command == "backtomainmenu" || command == "showrank") {
-        // While the tally counts, the relabelled menu button waits for it.
-        if (handler.Entered() && !IsTallyRunning())
-            m_menu.LeaveAfterTally(command);
-    } else if (command == "skip" || command == "skip10") {
-        TDeveloperCheats::SkipLevels(*this, command == "skip" ? 1 : 10);
-    } else if (command == "restartsun") {
-        m_play->RewindTime(1000, 100);
-    } else if (command == "fforward-sun") {
-        m_play->FastForwardTime(100, 1000);
-    }
+    m_input.OnCommand(command);
 }
 
 // Clock and ends ----------------------------------------------------------------------------------
@@ -400,12 +319,7 @@ void S41_Regular::OnSecond()
     const GFX::TReentryGuard handler(m_handlerRunning);
     const bool outermost = handler.Entered();
     m_play->OnSecond(outermost);
-    // The loss itself runs frames (the professor leaving) that bring further seconds: the ending
-    // waits for the handler that lost the level, so that the banner stands first.
-    if (m_play->GetLevelEnd() == TLevelEnd::TimeOut && !m_endHandled && outermost) {
-        m_endHandled = true;
-        m_lostEnding = TLostLevelEnding::AfterTimeOut(*this);
-    }
+    m_end.OnSecond(outermost);
 }
 
 void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
@@ -423,20 +337,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     const bool inside = !handler.Entered();
     // A trap or the glue's flight still playing: the level ends once it has played out.
     const bool mishapPlaying = m_mishaps.IsPlaying();
-    if (timerId == kClockTimer && m_play->GetLevelEnd() == TLevelEnd::GlueUsedUp && !m_endHandled) {
-        if (inside || mishapPlaying)
-            return;
-        m_endHandled = true;
-        m_lostEnding = TLostLevelEnding::AfterGlueUsedUp(*this);
-        return;
-    }
-    if (timerId == kClockTimer && m_finishing && m_tally && m_tally->GetPhase() == TLevelTallyPhase::Done &&
-        !m_boardAheadDone) {
-        // While the tally waits for its click, the next board's pictures are built beside this one's.
-        if (!inside)
-            m_boardAheadDone = !PrepareUpcomingBoard(UpcomingBoardAfterLevel(), GetScreen(), true);
-    }
-    if (timerId != kClockTimer || m_finishing)
+    if (timerId != kClockTimer || m_end.OnClockTick(inside, mishapPlaying))
         return;
     // The guidance may be on its way in or out in the frames another handler runs.
     if (!inside)
@@ -446,9 +347,7 @@ void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
     m_play->ApplyDueAutoSolves(now);
     if (!solved || m_board->GetGameMode() != gmS41_Regular || inside || mishapPlaying)
         return;
-    m_finishing = true;
-    m_levelFinish = std::make_unique<TLevelFinish>(static_cast<ILevelFinishScreen&>(*this));
-    m_levelFinish->Start();
+    m_end.Finish();
 }
 
 // Pause and the in-game menu ----------------------------------------------------------------------

@@ -23,9 +23,9 @@
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMenuPresenter.h"
-#include "game/play/tally/LevelFinishScreen.h"
-#include "game/play/tally/LevelTallyScreen.h"
-#include "game/play/tally/LostLevelScreen.h"
+#include "game/play/states/RegularInput.h"
+#include "game/play/states/RegularLevelEnd.h"
+#include "game/play/states/RegularOpening.h"
 
 namespace GFX {
 class TBlitter;
@@ -39,9 +39,6 @@ namespace NoNo {
 class S40_GameMain;
 class TGemCounter;
 class TBoardVisuals;
-class TLevelTallySequence;
-class TLevelFinish;
-class TLostLevelEnding;
 struct TAfterLevel;
 struct TRegularPlayProbe;
 
@@ -53,11 +50,8 @@ class S41_Regular : public GFX::TSimpleMenuState,
                     public IDecoratedScreen,
                     private IProfessorScreen,
                     private IMishapScreen,
-                    private ILevelFinishScreen,
-                    private ILevelTallyScreen,
-                    private ILostLevelScreen
+                    public IGameMenuScreen
 {
-    friend class TGameMenuPresenter;
     // The tests read where the level's ending stands (tests/play/onhost/RegularPlayProbe.h).
     friend struct TRegularPlayProbe;
 
@@ -75,7 +69,7 @@ public:
     ~S41_Regular() override;
 
     TLevelPlay& GetPlay() override { return *m_play; }
-    S40_GameMain* GetOwner() const { return m_owner; }
+    S40_GameMain* GetOwner() const override { return m_owner; }
     TBoard& GetBoard() override { return *m_board; }
     // The counters of the head-up display.
     THudCounters& GetHud() { return m_hud; }
@@ -87,6 +81,12 @@ public:
     // The current player's profile; during a play-test of the level editor a scratch copy of it,
     // so that the test changes nothing of the player's.
     TProfileState* PlayerProfile() const override;
+    // Whether the level is a play-test of the level editor, on a scratch profile.
+    bool IsPlayTest() const override { return m_testProfile != nullptr; }
+    // The game screen's places; null while the state has no screen.
+    const TGameScreenPlaces* Places() const { return m_places ? &*m_places : nullptr; }
+    // The screen's buttons answer clicks again (those a sequence put on the screen among them).
+    void ConnectButtons() { ConnectWidgets(); }
 
     // The menu-state hooks.
     void BuildScreen() override;
@@ -104,7 +104,7 @@ public:
     virtual void Pause();
     virtual void OpenGameMenu();
     // The in-game menu's result; false in `resume` ends the box.
-    virtual void OnGameMenuResult(const std::string& result, bool& resume);
+    void OnGameMenuResult(const std::string& result, bool& resume) override;
     // The level was won: tallies, profile record, then on to the next screen.
     virtual void OnBoardSolved();
     // The stage banner of a quest level; null without a level.
@@ -115,13 +115,13 @@ public:
     virtual void CreateBoard();
     // The board on the screen built anew, at the scale it had, with its hints and the gems found; the
     // sweep (a state-change animation) brings it in, none (-1) shows it as it stood.
-    void PlaceBoardAgain(int32_t sweep);
+    void PlaceBoardAgain(int32_t sweep) override;
     virtual TBoardDrawOptions GetBoardDrawOptions() const { return {.colourSet = GetBoardKind()}; }
     GFX::TMyRect GetBoardArea() const override;
     // The regular game's board area at the screen's scale, as the game screen's script places it.
     static GFX::TMyRect QuestBoardArea();
     // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
-    virtual void LeaveToNextScreen(bool toTemple);
+    void LeaveToNextScreen(bool toTemple) override;
 
     // ILevelPlayView: the game screen's answers.
     void PlaySound(const std::string& name) override;
@@ -180,8 +180,6 @@ public:
     // The golden doors close over the time picture, sliding for 2.5 s on their own.
     void CloseTimeDoors() { m_time.CloseDoors(); }
     void ShowGameOver(const std::string& text) override;
-    // The board's place on the screen as the game-over banner sees it.
-    TGameOverBannerRoom GameOverBannerRoom() const;
     void TrapBroken(TBoardField& field) override;
     // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
     // Before that the trap goes off with its shock, time penalty and smoke, and the smashed gem rises
@@ -219,27 +217,19 @@ public:
     void ClearBoardLayer();
     bool TrapGlow(TBoardField& field) override;
     void WritePlayerLog(const std::string& line) override;
-    // The solved picture's title over the board, under a sweep of light; null without a title.
-    GFX::TBlitter* ShowLevelSolution();
     // The owl's burst of light on the field it revealed.
     void OwlRevealed(TBoardField& field) override;
 
-    // Whether the level-complete tally is still counting (not yet done, not left).
-    bool IsTallyRunning() const;
     // Whether one of the screen's handlers (the entry, a click, a key, a command, a tick of a timer or
     // of the clock) is under way. One that still runs frames of its own (a trap going off, the
     // professor leaving) holds off what would start in those frames: an ending, the menu, the pause.
-    bool IsHandlerRunning() const { return m_handlerRunning; }
+    bool IsHandlerRunning() const override { return m_handlerRunning; }
 
 protected:
-    void OnMouseEvent(GFX::TAbstractMouseEvent& event);
     void OnSecond();
-    void OnActivation(bool active);
     void UpdateGlueDisplay() { m_hud.ShowGlue(m_play->GetProgress().glueLeft); }
     void UpdateOwlDisplay() { OwlsChanged(m_play->GetProgress().owlsLeft); }
     void UpdateScoreDisplay() { m_hud.ShowScore(m_play->GetProgress().score); }
-    // The lost level leaves: for the tutorial when the rules offer it again, else for the temple screen.
-    void LoseLevelScreens();
     // Goes where the flow decided after the level.
     void FollowAfterLevel(const TAfterLevel& after);
     GFX::TBlitter* Find(const std::string& tag) const;
@@ -250,8 +240,8 @@ private:
     // IProfessorScreen and IMishapScreen: what the professor and the mishaps see of the screen.
     GFX::TCompositeBlitter* ProfessorStageParent() const override { return GetScreen(); }
     const TGameScreenPlaces* ProfessorPlaces() const override { return m_places ? &*m_places : nullptr; }
-    const std::vector<GFX::TMyRect>& ProfessorKeepClear() const override { return m_professorKeepClear; }
-    bool IsLevelFinishing() const override { return m_finishing; }
+    const std::vector<GFX::TMyRect>& ProfessorKeepClear() const override { return m_end.ProfessorKeepClear(); }
+    bool IsLevelFinishing() const override { return m_end.IsFinishing(); }
     void ConnectProfessorButtons() override { ConnectWidgets(); }
     GFX::TCompositeBlitter* MishapStage() const override { return GetScreen(); }
     TBoardVisuals* MishapBoardVisuals() const override { return m_visuals.get(); }
@@ -264,29 +254,16 @@ private:
     bool KeepsWallStill() const override { return m_play->GetOptions().tutorialRunning; }
     void AddDecorationTimer(int timerId, const GFX::TMyTime& period) override { AddTimer(timerId, period, false); }
     std::shared_ptr<GFX::TTimer> FindDecorationTimer(int timerId) const override { return FindTimer(timerId); }
-    // ILevelFinishScreen, ILevelTallyScreen and ILostLevelScreen: what the ends of a level see of the screen
-    // (the tally takes the gem pile above too).
-    GFX::TCompositeBlitter* LevelEndStage() const override { return GetScreen(); }
-    const TRegularScreenElements& LevelEndElements() const override { return m_elements; }
+
+    // IGameMenuScreen: what the pause and the in-game menu see of the screen.
+    TAbstractStateManager* MenuManager() const override { return GetManager(); }
+    GFX::TTrackableListener& MenuListener() override { return *this; }
+    bool HasScreen() const override { return GetScreen() != nullptr; }
+    bool IsMishapPlaying() const override { return m_mishaps.IsPlaying(); }
+    void EndTimeWarning() override { m_time.EndWarning(); }
     void StopPlayerInput() override { DisconnectAll(false); }
-    GFX::TBlitter* ShowSolutionTitle() override { return ShowLevelSolution(); }
-    std::string LevelComment() const override;
-    void ReadLevelComment(const std::string& comment) override { ShowProfessor(comment, true, false, nullptr, false); }
-    void FadeOutMusic(int32_t milliseconds) override;
-    void PlayWinTune() override;
-    void StartTallies() override { OnBoardSolved(); }
-    void LeaveForNextScreen() override { LeaveToNextScreen(false); }
-    GFX::TBlitter* TallyGluePot(int32_t index) const override { return m_hud.GluePot(index); }
-    void RemarkClearOf(const std::string& text, std::vector<GFX::TMyRect> keepClear) override;
-    bool IsProfessorGoing() const override { return IsProfessorLeaving(); }
-    void CloseDoorsOverTime() override { CloseTimeDoors(); }
-    void LeaveAfterLoss() override { LoseLevelScreens(); }
 
     void ReleaseFinishedGuidance();
-    // The level starts once the board has played its opening (it came in, it uncovered again what
-    // was found): the clock runs, the professor greets, the reminders come.
-    void PlayOpeningOn();
-    void OpeningPlayed();
     // The screen's elements and places, once per entry: on the game screen a missing one ends the entry
     // with the factory's fatal error. Of the two glue-pot layouts the one in use stays.
     void LookUpScreen(bool threePots);
@@ -308,31 +285,14 @@ private:
     TMishapPresenter m_mishaps{*this, m_elements};
     TGameMenuPresenter m_menu{*this};
     TScreenDecorations m_decorations{*this};
+    TRegularLevelEnd m_end{*this};
+    TRegularOpening m_opening{*this, m_professor};
+    TRegularInput m_input{*this, m_end, m_menu, m_handlerRunning};
     GFX::TBlitter* m_banner = nullptr;
-    // While set, the professor and his bubbles stand clear of these (the level-complete tally).
-    std::vector<GFX::TMyRect> m_professorKeepClear;
-    // The level-complete tally, once the level is solved; the frames drive it.
-    std::unique_ptr<TLevelTallySequence> m_tally;
-    // The solved level's finish before the tally; the frames drive it.
-    std::unique_ptr<TLevelFinish> m_levelFinish;
-    // What a lost level shows before it leaves; the frames drive it.
-    std::unique_ptr<TLostLevelEnding> m_lostEnding;
-    bool m_finishing = false;
-    // The next board's pictures are ready, or nothing is to be made ahead for it.
-    bool m_boardAheadDone = false;
-    bool m_endHandled = false;
     // Left for a box over the level (the menu, the pause): the next entry goes straight back to the board.
     bool m_returning = false;
     // Held by one guard in each handler while it runs.
     bool m_handlerRunning = false;
-    // The level's opening: playing on the board, or held by a box that came over it meanwhile.
-    enum class TOpening
-    {
-        None,
-        Playing,
-        Held,
-    };
-    TOpening m_opening = TOpening::None;
     // What the board plays after the opening asks for this before it touches the screen.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

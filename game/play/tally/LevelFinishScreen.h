@@ -3,30 +3,22 @@
 #include <cstdint>
 #include <string>
 
+#include "game/play/tally/LevelEndScreen.h"
+
 namespace GFX {
 class TBlitter;
-class TCompositeBlitter;
 } // namespace GFX
 
 namespace NoNo {
 
-class TBoard;
 class TLevelPlay;
-struct TRegularScreenElements;
 
 // What the finish of a solved level needs of the game screen it plays on.
-class ILevelFinishScreen
+class ILevelFinishScreen : public virtual ILevelEndScreen
 {
 public:
-    virtual ~ILevelFinishScreen() = default;
-    // The screen's root; null while the state has no screen.
-    virtual GFX::TCompositeBlitter* LevelEndStage() const = 0;
-    virtual const TRegularScreenElements& LevelEndElements() const = 0;
-    virtual TBoard& GetBoard() = 0;
     virtual TLevelPlay& GetPlay() = 0;
     virtual void PlaySound(const std::string& name) = 0;
-    // Nothing the player does reaches the level any more.
-    virtual void StopPlayerInput() = 0;
     // The solved picture's title over the board; null without a title.
     virtual GFX::TBlitter* ShowSolutionTitle() = 0;
     // The level's comment; empty without one.

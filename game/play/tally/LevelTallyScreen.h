@@ -5,27 +5,22 @@
 #include <vector>
 
 #include "engine/foundation/Rect.h"
+#include "game/play/tally/LevelEndScreen.h"
 
 namespace GFX {
 class TBlitter;
-class TCompositeBlitter;
 } // namespace GFX
 
 namespace NoNo {
 
-class TBoard;
 class TGemCounter;
 class TLevelPlay;
 struct TProfileState;
 
 // What the level-complete tally needs of the game screen it counts on.
-class ILevelTallyScreen
+class ILevelTallyScreen : public virtual ILevelEndScreen
 {
 public:
-    virtual ~ILevelTallyScreen() = default;
-    // The screen's root; null while the state has no screen.
-    virtual GFX::TCompositeBlitter* LevelEndStage() const = 0;
-    virtual TBoard& GetBoard() = 0;
     virtual TLevelPlay& GetPlay() = 0;
     virtual TProfileState* PlayerProfile() const = 0;
     virtual void PlaySound(const std::string& name) = 0;

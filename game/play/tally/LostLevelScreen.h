@@ -1,25 +1,13 @@
 #pragma once
 
-namespace GFX {
-class TCompositeBlitter;
-}
+#include "game/play/tally/LevelEndScreen.h"
 
 namespace NoNo {
 
-class TBoard;
-struct TRegularScreenElements;
-
 // What the ending of a lost level needs of the game screen it plays on.
-class ILostLevelScreen
+class ILostLevelScreen : public virtual ILevelEndScreen
 {
 public:
-    virtual ~ILostLevelScreen() = default;
-    // The screen's root; null while the state has no screen.
-    virtual GFX::TCompositeBlitter* LevelEndStage() const = 0;
-    virtual const TRegularScreenElements& LevelEndElements() const = 0;
-    virtual TBoard& GetBoard() = 0;
-    // Nothing the player does reaches the level any more.
-    virtual void StopPlayerInput() = 0;
     // The professor is on his way out.
     virtual bool IsProfessorGoing() const = 0;
     // The golden doors close over the time picture, sliding on their own.

@@ -640,7 +640,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     play.DismissProfessor(true);
 
     // The picture's title over the board, as the solved level shows it, caught under its sweep.
-    GFX::TBlitter* caption = play.ShowLevelSolution();
+    GFX::TBlitter* caption = NoNo::TRegularPlayProbe::ShowLevelSolution(play);
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->GetTag(), "LevelSolutionblitter");
     host->RunFramesFor(300, false);

@@ -133,9 +133,9 @@ protected:
     {
         NoNo::S41_Regular& play = StartLevel();
         play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
-        for (int32_t i = 0; i < kFrameLimit && !play.IsTallyRunning(); ++i)
+        for (int32_t i = 0; i < kFrameLimit && !NoNo::TRegularPlayProbe::IsTallyRunning(play); ++i)
             Pass();
-        EXPECT_TRUE(play.IsTallyRunning()) << "the solved level never reached its tally";
+        EXPECT_TRUE(NoNo::TRegularPlayProbe::IsTallyRunning(play)) << "the solved level never reached its tally";
         m_frameMs = kTallyFrameMs;
         return play;
     }
@@ -326,7 +326,7 @@ std::vector<int32_t> FramesToTry(int32_t frames)
 TEST_F(SequenceInterruptOnHostTest, TheTallyOfASolvedLevelCanBeLeftAtEveryFrame)
 {
     NoNo::S41_Regular* play = &StartTally();
-    const int32_t frames = FramesUntil([&] { return !play->IsTallyRunning(); });
+    const int32_t frames = FramesUntil([&] { return !NoNo::TRegularPlayProbe::IsTallyRunning(*play); });
     EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(*play), NoNo::TLevelTallyPhase::Done);
     EXPECT_GT(frames, 10);
     for (int32_t frame : FramesToTry(frames))
@@ -407,7 +407,7 @@ TEST_F(SequenceInterruptOnHostTest, ClosingTheWindowPartWayThroughEitherSequence
     const std::function<bool()> sequences[] = {
         [this] {
             NoNo::S41_Regular& play = StartTally();
-            return play.IsTallyRunning();
+            return NoNo::TRegularPlayProbe::IsTallyRunning(play);
         },
         [this] {
             NoNo::S44_Collapse& run = StartStageChange();
