@@ -128,6 +128,11 @@ TEntry EnterLevel(GFX::TSDLGameBase& host, const std::string& file, int32_t inde
     host.GetStateManager().Start(main);
     host.ApplyPendingStateSwitch(host.GetStateManager());
     auto* play = dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get());
+    // The opening sweep plays on the host's frames, as the main loop runs them; the board takes input
+    // once it has landed.
+    const auto limit = start + std::chrono::seconds(20);
+    while (play != nullptr && play->GetPlay().IsGameOver() && Clock::now() < limit)
+        host.RunFramesFor(10, true);
     if (play == nullptr || play->GetPlay().IsGameOver()) {
         std::fprintf(stderr, "the level did not become playable\n");
         std::exit(1);
