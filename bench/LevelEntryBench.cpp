@@ -9,12 +9,12 @@
 //                    sweeps in), the clock is started and input is taken; first frame presented;
 //   processor      - processor time of the whole entry, sweep frames included.
 // The first entry of a size after another size builds the board's tile pictures at the new size's
-// scale and is shown apart ("size changed"); the medians are of the entries after it, as when the
-// player plays on in the same temple. Last, "back to a size": with every size's pictures built once,
-// size A, then size B, then size A again; the A entry after B is timed (its pictures come back from
-// the graphics cache's other scales instead of being built again; target under 300 ms).
-// Usage: LevelEntryBench [runs per size, default 10]; MARROWDALE_SCREEN_SIZE=640x480 (or 800x600,
-// 1024x768) chooses the screen, else the machine's speed does.
+// scale and is shown apart ("size changed", target under 250 ms, with the scripts it built); the
+// medians are of the entries after it, as when the player plays on in the same temple. Last, "back to a size": with
+// every size's pictures built once, size A, then size B, then size A again; the A entry after B is timed (its pictures
+// come back from the graphics cache's other scales instead of being built again; target under 300 ms). Usage:
+// LevelEntryBench [runs per size, default 10]; MARROWDALE_SCREEN_SIZE=640x480 (or 800x600, 1024x768) chooses the
+// screen, else the machine's speed does.
 
 #include <SDL/SDL.h>
 #include <stdlib.h>
@@ -128,6 +128,11 @@ TEntry EnterLevel(GFX::TSDLGameBase& host, const std::string& file, int32_t inde
     host.GetStateManager().Start(main);
     host.ApplyPendingStateSwitch(host.GetStateManager());
     auto* play = dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get());
+    // The opening sweep plays on the host's frames, as the main loop runs them; the board takes input
+    // once it has landed.
+    const auto limit = start + std::chrono::seconds(20);
+    while (play != nullptr && play->GetPlay().IsGameOver() && Clock::now() < limit)
+        host.RunFramesFor(10, true);
     if (play == nullptr || play->GetPlay().IsGameOver()) {
         std::fprintf(stderr, "the level did not become playable\n");
         std::exit(1);
@@ -185,7 +190,9 @@ int main(int argc, char** argv)
                     runs);
         for (const int32_t size : {5, 15, 32}) {
             const std::string file = WriteLevel(home, size);
+            const uint64_t builtBefore = GFX::TResourceBuilder::GetSingleton()->GetBuiltScriptCount();
             const TEntry first = EnterLevel(host, file, 40);
+            const uint64_t builtFirst = GFX::TResourceBuilder::GetSingleton()->GetBuiltScriptCount() - builtBefore;
             std::vector<TEntry> entries;
             for (int run = 0; run < runs; ++run)
                 entries.push_back(EnterLevel(host, file, 40));
@@ -209,8 +216,10 @@ int main(int argc, char** argv)
                 size, size, shown, worst(&TEntry::shown), shown < 300.0 ? "" : " MISSED", median(&TEntry::total),
                 worst(&TEntry::total), static_cast<unsigned long long>(entries[0].framesInside),
                 median(&TEntry::processor));
-            std::printf("           size changed: board shown %6.1f ms, input accepted %7.1f ms\n", first.shown,
-                        first.total);
+            std::printf("           size changed: board shown %6.1f ms [target < 250 ms]%s, input accepted %7.1f ms, "
+                        "processor %6.1f ms, scripts built %llu\n",
+                        first.shown, first.shown < 250.0 ? "" : " MISSED", first.total, first.processor,
+                        static_cast<unsigned long long>(builtFirst));
         }
 
         // The player's way to a new size now: the screen before the level (the temple map, the tally

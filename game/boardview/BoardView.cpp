@@ -29,6 +29,9 @@ namespace {
 constexpr int32_t kBoardDepth = 1000;
 constexpr int32_t kMeasureDepth = 999;
 constexpr float kColourScaleTolerance = 0.03f;
+// A game run's first board is measured from here: the board script's own scale, which a fresh
+// graphics cache builds it at. Its hint fonts come at their largest scale.
+constexpr float kStartingScale = 1.0f;
 
 // Looks that load nothing and run no frames, for a board without looks of its own; they know the
 // screen's scale.
@@ -203,14 +206,17 @@ void TBoardView::LoadMeasuringVisuals(float scale)
 {
     TBoardViewLooks& looks = Looks();
     looks.BeginBoardLoading();
-    float k = looks.LoadBoardScript("board-processed.krc", scale);
-    if (k <= 0.0f)
-        k = scale > 0.0f ? scale : 1.0f;
+    const float k = scale > 0.0f ? scale : StartingScale();
     looks.LoadBoardScript("boardfonts.krc", HintFontScale(k));
     SharedScales().board = k;
     m_board.SetCellSize(CellSizeFor(k, looks.GetSurfaceScale()));
     UpdateGapWidth();
     looks.EndBoardLoading();
+}
+
+float TBoardView::StartingScale()
+{
+    return kStartingScale;
 }
 
 void TBoardView::UpdateGapWidth()

@@ -82,6 +82,10 @@ public:
     // as Draw would (for a screen that shows no board).
     std::optional<float> PredictScale(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, bool sample,
                                       bool loadIfNone);
+    // The scale a board measures at first when no board of the game run has a scale yet. Always the
+    // same one, never what the graphics cache or the resources hold from before: the fit goes on from
+    // it, and the hint fonts' pixels at the scale it lands on would otherwise depend on that history.
+    static float StartingScale();
     // Board and hints as Draw measures them at the scale, with the hint fonts registered now.
     GFX::TMyPoint MeasureAtScale(float scale, GFX::TCompositeBlitter* parent, bool sample);
     void UpdateGapWidth();
@@ -146,9 +150,9 @@ public:
 
 private:
     TBoardViewLooks& Looks() const;
-    // What measuring a board at a scale needs, no more: the cell (board script) and the hint numbers
-    // (board fonts). Fitting a new board size tries scales that are never drawn; the tiles, gems and
-    // particles are loaded for the one chosen (CreateVisuals).
+    // What measuring a board at a scale needs, no more: the hint numbers (board fonts); the cell
+    // follows from the scale alone. Fitting a new board size tries scales that are never drawn; the
+    // board script, the tiles, gems and particles are loaded once, for the one chosen (CreateVisuals).
     void LoadMeasuringVisuals(float scale);
     // Draw's first measure: what measuring needs when the board has no cell yet; the scale it was
     // loaded at then.

@@ -19,8 +19,7 @@ namespace NoNo {
 
 namespace {
 
-// The board's own script, which the cell size comes from; measuring needs it and the hint fonts.
-constexpr const char* kMeasuredScript = "board-processed.krc";
+// Measuring a board needs its hint fonts only; the cell size follows from the scale.
 constexpr const char* kHintFontScript = "boardfonts.krc";
 // Draw's fit shrinks a board that still does not fit at most this many times.
 constexpr int32_t kMaxShrinks = 8;
@@ -43,9 +42,9 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
             return false;
         }
         m_stage = TStage::Tell;
-        // Before any board: what measuring needs comes first, a script a piece.
+        // Before any board: what measuring needs comes first, a piece of its own.
         if (TBoardView::SharedScales().board < 0.0f && !m_screenShowsBoard) {
-            TBoardView(*m_board).LoadBoardScript(kMeasuredScript, -1.0f);
+            TBoardView(*m_board).LoadBoardScript(kHintFontScript, HintFontScale(TBoardView::StartingScale()));
             return true;
         }
         [[fallthrough]];
@@ -96,7 +95,7 @@ bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
         return false;
     }
     const float candidate = *m_candidate;
-    const TBoardScriptLoad measuring[] = {{kMeasuredScript, candidate}, {kHintFontScript, HintFontScale(candidate)}};
+    const TBoardScriptLoad measuring[] = {{kHintFontScript, HintFontScale(candidate)}};
     // What measuring at the candidate needs, built first, a script a piece.
     for (const TBoardScriptLoad& load : measuring) {
         if (IsReady(load))

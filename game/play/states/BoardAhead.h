@@ -40,7 +40,7 @@ public:
     TBoardAhead(TBoardPlacement placement, bool screenShowsBoard);
 
     // One piece: the first reads the board and tells the scale it will fit (before any board, on a
-    // screen without one, the board's own script is loaded first, the hint fonts with the telling);
+    // screen without one, the hint fonts are loaded first at the starting scale);
     // where that scale is new, the next pieces build what measuring needs at it and check the fit
     // there (smaller again while the board does not fit, as Draw does); each later piece builds one
     // script at the scale found. False when nothing is left (also when the board cannot be read or its scale told).

@@ -7,9 +7,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/StandingMotor.h"
@@ -337,10 +340,12 @@ TEST(BoardOnScreen, HintsAppearAsTheRevealSweepReachesTheirLinesEnd)
     board.ForEachLine([](const std::shared_ptr<TBoardRow>& line, int32_t) {
         EXPECT_NE(Sprite(*line->GetHint()).GetBlitter(), nullptr);
     });
-    // The scripts loaded in the board's order, the board's own first.
+    // Measuring needs the hint fonts only; the board's own script comes once, at the scale chosen,
+    // first of the scripts loaded for drawing.
     ASSERT_GE(world.loaded.size(), 7u);
-    EXPECT_EQ(world.loaded[0], "board-processed.krc");
-    EXPECT_EQ(world.loaded[1], "boardfonts.krc");
+    EXPECT_EQ(world.loaded[0], "boardfonts.krc");
+    EXPECT_EQ(world.loaded[1], "board-processed.krc");
+    EXPECT_EQ(std::count(world.loaded.begin(), world.loaded.end(), "board-processed.krc"), 1);
     TBoardView(board).RemoveAllVisuals();
 }
 
@@ -564,6 +569,54 @@ TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
             smallerBoardsDigit = std::min(smallerBoardsDigit, digit.height);
             TBoardView(board).RemoveAllVisuals();
             world.RunFramesFor(kFrameMs);
+        }
+    }
+}
+
+// A board size fitted in a new game run shows the same hint digits at the same scale whatever the
+// graphics cache held before: nothing of the board's script, or the script built for another size at
+// that size's scale (a small board's large scale, a large board's small one), sizes met in either order.
+TEST(BoardOnScreen, ABoardSizeShowsTheSameHintDigitsWhateverTheGraphicsCacheHeldBefore)
+{
+    struct TSize
+    {
+        int32_t columns, rows;
+    };
+    const TSize sizes[] = {{20, 20}, {25, 20}, {15, 15}};
+    for (const TScreenSize& screen : {kScreens[0], kScreens[2]}) {
+        TScreenWorld world(screen);
+        const auto scaled = [&](int32_t v) { return int32_t(float(v) * screen.scale); };
+        const GFX::TMyRect area(scaled(25), scaled(45), scaled(660), scaled(595));
+        // A new game run draws the size: the scale it chose, and the height of a digit there.
+        const auto draw = [&](const TSize& size) {
+            StartNewGameRun();
+            TBoard board;
+            auto visuals = std::make_shared<TLayoutVisuals>();
+            visuals->SetHost(world.Host(false));
+            board.Resize(uint32_t(size.columns), uint32_t(size.rows));
+            Paint(board);
+            board.SetLooks(visuals);
+            TBoardView(board).Draw(area, world.parent, {.colourSet = 2, .sample = true});
+            const float k = TBoardView::SharedScales().board;
+            const int32_t digit = DigitInk(world.manager, HintFontName(k, true), "8").height;
+            TBoardView(board).RemoveAllVisuals();
+            world.RunFramesFor(kFrameMs);
+            return std::make_pair(FloatToString(k, 7), digit);
+        };
+        std::error_code error;
+        std::filesystem::remove_all(GFX::TResourceBuilder::GetCacheFolder("board-processed.krc"), error);
+        std::vector<std::pair<std::string, int32_t>> fresh;
+        for (const TSize& size : sizes)
+            fresh.push_back(draw(size));
+        for (const TSize& before : {TSize{5, 5}, TSize{32, 32}}) {
+            // The cache last held the board's script at the scale of a size met before.
+            const float other = std::stof(draw(before).first);
+            world.builder.LoadResourceScript("board-processed.krc", false, other);
+            for (std::size_t i = std::size(sizes); i-- > 0;) {
+                SCOPED_TRACE(std::to_string(screen.width) + ": " + std::to_string(sizes[i].columns) + " x " +
+                             std::to_string(sizes[i].rows) + " after the script at " + FloatToString(other, 7));
+                EXPECT_EQ(draw(sizes[i]), fresh[i]);
+            }
         }
     }
 }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -54,6 +56,12 @@ protected:
     {
         TTutorialHostTest::SetUp();
         // Scales kept by earlier tests of the shared cache would make every size here one met before.
+        ForgetKeptScales();
+    }
+
+    // The pictures of the scales kept aside (those of the boards met before) let go.
+    void ForgetKeptScales()
+    {
         std::error_code error;
         const std::filesystem::path cache = m_home.Path() + "XDG_CACHE_HOME/marrowdaleextractedgfx";
         std::vector<std::filesystem::path> kept;
@@ -122,6 +130,18 @@ protected:
         return count;
     }
 
+    // The stored pictures of each script the board shows, as its graphics cache holds them now.
+    static std::map<std::string, std::string> StoredPictures(NoNo::TBoard& board)
+    {
+        std::map<std::string, std::string> pictures;
+        for (const NoNo::TBoardScriptLoad& load :
+             NoNo::TBoardView(board).VisualScripts(NoNo::TBoardView::SharedScales().board, 2)) {
+            std::ifstream in(GFX::TResourceBuilder::GetCacheFolder(load.script) + "Resources", std::ios::binary);
+            pictures[load.script].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return pictures;
+    }
+
     static bool EveryFieldShown(const NoNo::TBoard& board)
     {
         for (int32_t x = 0; x < board.GetWidth(); ++x)
@@ -163,8 +183,52 @@ TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizePreparedBesideTheBoardOnShowEnter
               FloatToString(*ahead.GetScale(), 7));
 }
 
-// The main menu prepares the first board of a run: no board has a scale yet, so the board's own script
-// is loaded at the scale the cache holds before the fit is told.
+// A level of a new size entered with nothing made ahead: the fit tries scales the board is never
+// drawn at with the hint fonts alone, so the board's own script is loaded once, at the scale chosen,
+// and no picture is registered twice.
+TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizeLoadsTheBoardScriptOnceAndRegistersNoPictureTwice)
+{
+    EnterLevel(WriteLevel(5));
+    for (const int32_t size : {15, 32}) {
+        SCOPED_TRACE(size);
+        const int from = LogLinesWith("");
+        EXPECT_TRUE(EveryFieldShown(EnterLevel(WriteLevel(size))));
+        EXPECT_EQ(LogLinesWith("building board-processed.krc", from), 1);
+        EXPECT_EQ(LogLinesWith("Resource with already existing name", from), 0);
+    }
+}
+
+// A new size's pictures built ahead beside the board on show are the very ones its level builds on the
+// spot when nothing was made ahead.
+TEST_F(BoardAheadOnScreenTest, PicturesBuiltAheadAreTheOnesBuiltOnTheSpot)
+{
+    EnterLevel(WriteLevel(5));
+    const std::string next = WriteLevel(25);
+    const std::map<std::string, std::string> onTheSpot = StoredPictures(EnterLevel(next));
+    const std::string spotScale = FloatToString(NoNo::TBoardView::SharedScales().board, 7);
+    ASSERT_FALSE(onTheSpot.empty());
+
+    EnterLevel(WriteLevel(5));
+    ForgetKeptScales();
+    const uint64_t aheadBefore = Builder().GetScalesBuiltAhead();
+    NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, true);
+    while (ahead.Step(Screen())) {
+    }
+    ASSERT_TRUE(ahead.GetScale());
+    EXPECT_EQ(FloatToString(*ahead.GetScale(), 7), spotScale);
+    EXPECT_GT(Builder().GetScalesBuiltAhead(), aheadBefore) << "built again, ahead";
+    const uint64_t built = Builder().GetBuiltScriptCount();
+    const std::map<std::string, std::string> builtAhead = StoredPictures(EnterLevel(next));
+    EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "the level takes the pictures built ahead";
+    for (const auto& [script, pictures] : onTheSpot) {
+        SCOPED_TRACE(script);
+        EXPECT_FALSE(pictures.empty());
+        EXPECT_TRUE(builtAhead.at(script) == pictures) << "the same pixels, stored the same way";
+    }
+}
+
+// The main menu prepares the first board of a run: no board has a scale yet, so the hint fonts are
+// loaded at the starting scale before the fit is told, and the board's own script once, at the scale found.
 TEST_F(BoardAheadOnScreenTest, TheFirstBoardOfARunLoadsItsScriptOnceAndRegistersNoPictureTwice)
 {
     ASSERT_LT(NoNo::TBoardView::SharedScales().board, 0.0f) << "no board yet in this run";
