@@ -37,6 +37,7 @@
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "platform/Environment.h"
+#include "platform/HeapUsage.h"
 #include "platform/wx/Locale.h"
 
 namespace GFX {
@@ -415,6 +416,8 @@ void TGameBase::RunStatisticsStep()
         if (m_resManager)
             m_resManager->FreeDisposableResources();
     }
+    if (m_resourceBuilder && m_resourceBuilder->ReleaseIdleSourceImages() > 0)
+        platform::GiveBackFreeHeap();
 
     ++m_counters.secondsCounted;
     constexpr int64_t kMemoryReportSeconds = 5;
