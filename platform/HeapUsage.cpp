@@ -15,4 +15,9 @@ HeapUsage ReadHeapUsage()
     return usage;
 }
 
+void GiveBackFreeHeap()
+{
+    malloc_trim(0);
+}
+
 } // namespace platform

@@ -14,4 +14,7 @@ struct HeapUsage
     uint64_t mappedBytes = 0;
 };
 HeapUsage ReadHeapUsage();
+// Hands the allocator's free pages back to the system, after a large release in the middle of the
+// heap that the allocator would otherwise keep for the next load.
+void GiveBackFreeHeap();
 } // namespace platform

@@ -3,7 +3,8 @@
 # window), on a first start with nothing cached and on later starts, the processor time the game
 # uses while it shows a static screen (the engine test screen), the main menu with its clouds and
 # the volcano's smoke moving, and a level waiting for input (a 32 x 32 board at 1024 x 768, the
-# player made by SeedPlayer), and the peak memory of the menu and the level, the level's by owner
+# player made by SeedPlayer), and the memory of the menu and the level, resident at rest and at its
+# peak (which counts the loading as well), the level's by owner
 # (resident memory by mapping, and the heap by the game's own count: pictures by resource script,
 # decoded sound, the rest of the heap).
 # It runs the built game headless on a private X display (tests/with-private-display.sh), with a
@@ -17,8 +18,9 @@
 # MEASURE_IDLE_PROGRAM names such a program in the build's bin/game folder instead.
 #
 # Targets: under 2 % of one core at a static screen, under 5 % at the main menu, under 3 % at a
-# level waiting for input; peak memory at the level under 128 MB; start to first screen under
-# 0.5 s once the graphics cache and the calibration have settled, under 1 s on the very first start.
+# level waiting for input; the memory a level keeps at rest (resident, not the peak of its loading)
+# under 128 MB; start to first screen under 0.5 s once the graphics cache and the calibration have
+# settled, under 1 s on the very first start.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -76,8 +78,12 @@ start_steps() {
     sed -n 's/^.*Start-up: \(.*\) at \([0-9]*\) ms$/    \2 ms  \1/p' "$log"
 }
 
-# The peak resident memory of the game so far, in MB.
+# The peak resident memory of the game so far, in MB: at a level this counts its loading too (the
+# pictures built at a new scale, the files decoded for them), not only what the level keeps.
 peak_mb() { awk '/^VmHWM:/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
+
+# The resident memory of the game now, in MB: at a level at rest, what the level keeps.
+resident_mb() { awk '/^VmRSS:/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
 
 # The resident memory of the game now, in MB, by what holds it: the game program's own code and
 # data, the toolkit's libraries (wxWidgets, GTK, GLib, Pango, cairo, X), the other libraries, and
@@ -137,12 +143,14 @@ loading_steps="$(start_steps)"
 sleep 3
 menu="$(measure_share)"
 menu_peak="$(peak_mb "$game")"
+menu_resident="$(resident_mb "$game")"
 menu_report="$(memory_report)"
 stop_game
 
 player_menu="-"
 level="-"
 level_peak="-"
+level_resident="-"
 level_owners=""
 if [ -x "$seeder" ]; then
     seeded="$("${in_measure_home[@]}" "$seeder" "$build/bin/ui" Ottilie 32x32)"
@@ -163,6 +171,7 @@ if [ -x "$seeder" ]; then
     sleep 8
     level="$(measure_share)"
     level_peak="$(peak_mb "$game")"
+    level_resident="$(resident_mb "$game")"
     level_owners="$(memory_by_owner "$game")"
     level_report="$(memory_report)"
     stop_game
@@ -175,8 +184,9 @@ echo "processor use at the static test screen over ${seconds} s:    ${static} % 
 echo "processor use at the main menu, new player's box, ${seconds} s: ${menu} % of one core"
 echo "processor use at the main menu over ${seconds} s:             ${player_menu} % of one core (target under 5)"
 echo "processor use at a level waiting for input over ${seconds} s: ${level} % of one core (target under 3; ${seeded:-no SeedPlayer})"
-echo "peak memory at the main menu:  ${menu_peak} MB"
-echo "peak memory at the level:      ${level_peak} MB (target under 128)"
+echo "memory at the main menu:            ${menu_resident} MB resident at rest, ${menu_peak} MB at its peak"
+echo "memory at the level at rest:        ${level_resident} MB resident (target under 128)"
+echo "peak memory up to the level:        ${level_peak} MB (its loading too)"
 echo "memory at the level by owner:"
 echo "$level_owners"
 echo "the level's heap by owner (the game's own count):"

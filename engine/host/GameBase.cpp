@@ -2,7 +2,6 @@
 
 #include "engine/host/ControlsReport.h"
 #include "engine/host/FramePacer.h"
-#include "engine/host/MemoryByOwner.h"
 #include "engine/selftests/EngineSelfTests.h"
 
 #include <SDL/SDL.h>
@@ -410,18 +409,8 @@ void TGameBase::RunStatisticsStep()
         m_settings->Set("total_seconds_played_ever", IntToString(played + 1, 10));
     }
 
-    if (++m_disposableStep > 10) {
-        m_disposableStep = 0;
-        if (m_resManager)
-            m_resManager->FreeDisposableResources();
-    }
-
     ++m_counters.secondsCounted;
-    constexpr int64_t kMemoryReportSeconds = 5;
-    if (m_memoryReport && m_mainLog && m_counters.secondsCounted % kMemoryReportSeconds == 0)
-        for (const std::string& line :
-             DescribeMemoryByOwner(MeasureMemoryByOwner(m_resManager.get(), m_soundPlayer.get())))
-            m_mainLog->WriteLine(line);
+    RunMemoryStep();
     if (m_counters.framesPresentedInTotal != 0) {
         if (m_counters.secondsCounted > 2 && m_counters.framesThisSecond > 0) {
             if (m_counters.secondsCounted % 10 == 0 && m_counters.secondsCounted <= 300) {

@@ -204,6 +204,8 @@ private:
     void MakeSignals();
     std::string CurrentTempDataPath() const override;
     void RunStatisticsStep();
+    // Once a second: what is no longer drawn or read is given back, and the memory report written.
+    void RunMemoryStep();
     std::string ChooseSoundFolder() const;
     bool CheckHiddenWord(const TKeyEvent& event);
 

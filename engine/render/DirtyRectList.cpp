@@ -14,6 +14,14 @@ constexpr int32_t kRows = 48;
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 // Up to this many rectangles a plain scan is cheaper than filing them.
 constexpr std::size_t kGridThreshold = 24;
+// A bounding box wasting less than this is merged whatever the proportions: a few more pixels cost
+// less than another rectangle for every blitter to be clipped against.
+constexpr int64_t kSmallWaste = 64 * 64;
+
+int64_t Area(const TMyRect& rect)
+{
+    return int64_t(rect.width) * int64_t(rect.height);
+}
 
 int32_t CellIndex(int32_t pixel, int32_t count)
 {
@@ -93,7 +101,40 @@ void TDirtyRectList::File(uint32_t id, const CellRange& range, const CellRange& 
     }
 }
 
+bool TDirtyRectList::KeepsApart(const TMyRect& listed, const TMyRect& added)
+{
+    // Rectangles of negative size are merged as they always were.
+    if (listed.width <= 0 || listed.height <= 0 || added.width <= 0 || added.height <= 0)
+        return false;
+    const int64_t covered = Area(listed) + Area(added) - Area(IntersectRects(listed, added));
+    const int64_t waste = Area(UniteRects(listed, added)) - covered;
+    return waste > kSmallWaste && 2 * waste > covered;
+}
+
+std::vector<TMyRect> TDirtyRectList::PartsOutside(const TMyRect& rect, const TMyRect& hole)
+{
+    const TMyRect inside = IntersectRects(rect, hole);
+    if (IsRectEmpty(inside))
+        return {rect};
+    const int32_t right = rect.origin.x + rect.width;
+    const int32_t bottom = rect.origin.y + rect.height;
+    const int32_t insideRight = inside.origin.x + inside.width;
+    const int32_t insideBottom = inside.origin.y + inside.height;
+    std::vector<TMyRect> parts = {
+        TMyRect(rect.origin.x, rect.origin.y, rect.width, inside.origin.y - rect.origin.y),
+        TMyRect(rect.origin.x, insideBottom, rect.width, bottom - insideBottom),
+        TMyRect(rect.origin.x, inside.origin.y, inside.origin.x - rect.origin.x, inside.height),
+        TMyRect(insideRight, inside.origin.y, right - insideRight, inside.height)};
+    std::erase_if(parts, [](const TMyRect& part) { return IsRectEmpty(part); });
+    return parts;
+}
+
 void TDirtyRectList::AddRect(const TMyRect& rect)
+{
+    Add(rect, 0);
+}
+
+void TDirtyRectList::Add(const TMyRect& rect, int32_t cuts)
 {
     if (IsRectEmpty(rect))
         return;
@@ -108,6 +149,11 @@ void TDirtyRectList::AddRect(const TMyRect& rect)
         const uint32_t found = FirstOverlapping(merged, carrier);
         if (found == kNone)
             break;
+        if (carrier == kNone && cuts < kMaxCuts && KeepsApart(m_entries[found].rect, merged)) {
+            for (const TMyRect& part : PartsOutside(merged, m_entries[found].rect))
+                Add(part, cuts + 1);
+            return;
+        }
         merged = UniteRects(m_entries[found].rect, merged);
         if (carrier == kNone) {
             carrier = found;

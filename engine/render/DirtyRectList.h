@@ -8,7 +8,10 @@
 namespace GFX {
 
 // The screen rectangles that changed in one redraw, in screen coordinates. No two of them overlap:
-// a rectangle that overlaps others swallows them into one bounding box. Lives for one redraw.
+// a rectangle that overlaps others swallows them into one bounding box, unless that box would redraw
+// much more than the two cover (a tall column of smoke reaching into a screen-wide band of clouds
+// would make the band as tall as the smoke): then the new rectangle is cut around the one it meets
+// and its parts are added instead. Lives for one redraw.
 //
 // Once there are more than a few, the rectangles are filed in a coarse grid of cells, so adding one
 // and clipping to a blitter look only at the rectangles near it: a frame costs what changed in it,
@@ -27,6 +30,16 @@ public:
     const std::vector<TMyRect>& GetRects() const;
     bool IsEmpty() const { return m_liveCount == 0; }
 
+    // Whether the rectangle added is kept apart from the listed one it overlaps (cut around it)
+    // rather than merged with it: their bounding box would redraw more than half as much again as
+    // the two cover, and more than a small area besides.
+    static bool KeepsApart(const TMyRect& listed, const TMyRect& added);
+    // The parts of the rectangle outside the hole: above it, below it, left and right of it, the
+    // empty ones left out.
+    static std::vector<TMyRect> PartsOutside(const TMyRect& rect, const TMyRect& hole);
+    // How many times a part cut off may be cut again before it is merged all the same.
+    static constexpr int32_t kMaxCuts = 2;
+
 private:
     struct Entry
     {
@@ -40,6 +53,7 @@ private:
         int32_t left = 0, top = 0, right = -1, bottom = -1;
     };
 
+    void Add(const TMyRect& rect, int32_t cuts);
     static CellRange CellsOf(const TMyRect& rect);
     // The live entries filed in the cells (every live entry before the grid is built), each once.
     void CollectNear(const CellRange& cells, uint32_t skip);

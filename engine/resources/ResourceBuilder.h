@@ -59,6 +59,9 @@ public:
     // How many scripts BuildScaleAhead built.
     uint64_t GetScalesBuiltAhead() const { return m_builtAhead; }
     const TSourceImageMemo& GetSourceImages() const { return m_sources; }
+    // Called once a second: lets go of the decoded picture files once no build has read one for a
+    // few seconds. The bytes let go.
+    std::size_t ReleaseIdleSourceImages() { return m_sources.ReleaseIfIdle(); }
     const std::string& GetCurrentCacheFolder() const { return m_cacheFolder; }
     TResArchiver* GetArchive() const { return m_archive.get(); }
 

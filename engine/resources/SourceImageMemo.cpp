@@ -18,6 +18,7 @@ bool TSourceImageMemo::Load(const std::string& path, TMyFIPImage& image)
     const std::uintmax_t size = fs::file_size(path, error);
     const fs::file_time_type written = error ? fs::file_time_type() : fs::last_write_time(path, error);
     const bool known = !error;
+    m_idleSteps = 0;
     for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
         if (entry->path != path)
             continue;
@@ -56,6 +57,15 @@ void TSourceImageMemo::Clear()
 {
     m_entries.clear();
     m_bytes = 0;
+}
+
+std::size_t TSourceImageMemo::ReleaseIfIdle()
+{
+    if (m_entries.empty() || ++m_idleSteps < kIdleStepsBeforeRelease)
+        return 0;
+    const std::size_t released = m_bytes;
+    Clear();
+    return released;
 }
 
 } // namespace GFX

@@ -15,7 +15,8 @@ class TMyFIPImage;
 // scripts at each new board scale, and decoding their picture files (PNG sheets of glyphs and gems)
 // was most of the work; the copy a second build gets is only a copy of the pixels. A file counts as
 // unchanged while its size and last-write time are; the least recently used pictures are let go
-// beyond the byte bound.
+// beyond the byte bound, and all of them once the builds have stopped for a while (a level at rest
+// would otherwise keep tens of megabytes of sheets that only the next new scale reads).
 class TSourceImageMemo
 {
 public:
@@ -28,6 +29,10 @@ public:
     // The picture of the file in the image, as TMyFIPImage::Load gives it. False when it does not load.
     bool Load(const std::string& path, TMyFIPImage& image);
     void Clear();
+    // One step of a steady pace (the host's second): once kIdleStepsBeforeRelease steps have gone by
+    // without a load, every picture is let go. The bytes let go.
+    std::size_t ReleaseIfIdle();
+    static constexpr int32_t kIdleStepsBeforeRelease = 3;
     std::size_t GetHeldBytes() const { return m_bytes; }
     // How many loads were answered from memory.
     uint64_t GetHitCount() const { return m_hits; }
@@ -46,6 +51,7 @@ private:
     std::size_t m_maxBytes;
     std::size_t m_bytes = 0;
     uint64_t m_hits = 0;
+    int32_t m_idleSteps = 0;
 };
 
 } // namespace GFX

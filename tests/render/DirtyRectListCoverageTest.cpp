@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,18 +13,28 @@ using GFX::TMyRect;
 
 namespace {
 // The plain list the grid replaced: every new rectangle scans the whole list, every clip as well.
+// It keeps apart and cuts what the grid does, by the same rule.
 class PlainDirtyRectList
 {
 public:
-    void AddRect(const TMyRect& rect)
+    void AddRect(const TMyRect& rect) { Add(rect, 0); }
+
+    void Add(const TMyRect& rect, int32_t cuts)
     {
         if (GFX::IsRectEmpty(rect))
             return;
         TMyRect merged = rect;
+        bool first = true;
         for (bool swallowed = true; swallowed;) {
             swallowed = false;
             for (auto it = m_rects.begin(); it != m_rects.end(); ++it) {
                 if (GFX::RectsOverlap(*it, merged)) {
+                    if (first && cuts < TDirtyRectList::kMaxCuts && TDirtyRectList::KeepsApart(*it, merged)) {
+                        for (const TMyRect& part : TDirtyRectList::PartsOutside(merged, *it))
+                            Add(part, cuts + 1);
+                        return;
+                    }
+                    first = false;
                     merged = GFX::UniteRects(*it, merged);
                     m_rects.erase(it);
                     swallowed = true;
@@ -56,6 +69,28 @@ TMyRect RandomRect(std::mt19937& random, int32_t left, int32_t top, int32_t righ
     std::uniform_int_distribution<int32_t> size(0, largest);
     return TMyRect(x(random), y(random), size(random), size(random));
 }
+
+// Whether the list's rectangles cover every pixel of the added ones (inside the area) and no two of
+// them overlap.
+void ExpectCoversWithoutOverlap(const std::vector<TMyRect>& listed, const std::vector<TMyRect>& added,
+                                const TMyRect& area)
+{
+    for (std::size_t a = 0; a < listed.size(); ++a)
+        for (std::size_t b = a + 1; b < listed.size(); ++b)
+            ASSERT_FALSE(GFX::RectsOverlap(listed[a], listed[b])) << a << " and " << b;
+    std::vector<uint8_t> marks(std::size_t(area.width) * std::size_t(area.height), 0);
+    const auto mark = [&](const TMyRect& rect, uint8_t bit) {
+        const TMyRect part = GFX::IntersectRects(rect, area);
+        for (int32_t y = part.origin.y; y < part.origin.y + part.height; ++y)
+            for (int32_t x = part.origin.x; x < part.origin.x + part.width; ++x)
+                marks[std::size_t(y - area.origin.y) * std::size_t(area.width) + std::size_t(x - area.origin.x)] |= bit;
+    };
+    for (const TMyRect& rect : added)
+        mark(rect, 1);
+    for (const TMyRect& rect : listed)
+        mark(rect, 2);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), uint8_t(1)), 0) << "added pixels left out";
+}
 } // namespace
 
 TEST(DirtyRectListCoverage, GivesThePlainListsRectanglesAndClipsOnRandomRectangles)
@@ -80,8 +115,10 @@ TEST(DirtyRectListCoverage, GivesThePlainListsRectanglesAndClipsOnRandomRectangl
         std::mt19937 random(c.seed);
         TDirtyRectList grid;
         PlainDirtyRectList plain;
+        std::vector<TMyRect> added;
         for (int i = 0; i < c.adds; ++i) {
             const TMyRect rect = RandomRect(random, c.left, c.top, c.right, c.bottom, c.largest);
+            added.push_back(rect);
             grid.AddRect(rect);
             plain.AddRect(rect);
             // Clips between adds, and the same clip twice (the cached answer).
@@ -93,6 +130,7 @@ TEST(DirtyRectListCoverage, GivesThePlainListsRectanglesAndClipsOnRandomRectangl
         }
         EXPECT_EQ(grid.GetRects(), plain.GetRects());
         EXPECT_EQ(grid.IsEmpty(), plain.GetRects().empty());
+        ExpectCoversWithoutOverlap(grid.GetRects(), added, TMyRect(-1200, -1200, 2600, 2200));
         for (int i = 0; i < 200; ++i) {
             const TMyRect clip = RandomRect(random, c.left, c.top, c.right, c.bottom, 2 * c.largest);
             ASSERT_EQ(grid.ClipTo(clip), plain.ClipTo(clip)) << "clip " << i;

@@ -139,6 +139,28 @@ TEST_F(ReblitTest, UnchangedBlittersAreRedrawnBackToFrontInsideChangedRects)
     EXPECT_EQ(Screen(15, 15), kRed);
 }
 
+// A band across the screen and a column reaching into it, both changing each frame: what lies beside
+// the column below the band is not redrawn, and the translucent band still comes out blended once.
+TEST_F(ReblitTest, AColumnReachingIntoABandDoesNotRedrawTheBandAsTallAsTheColumn)
+{
+    auto* band = Solid(screen, 2, 0, 10, kWidth, 20, kRed);
+    auto* column = Solid(screen, 1, 20, 20, 10, 100, kGreen);
+    band->SetAlpha(0.5f);
+    Frame();
+    surface->SetPixel(100, 80, kSentinel);
+    for (int frame = 0; frame < 3; ++frame) {
+        band->SetDirty();
+        column->SetDirty();
+        background->draws.clear();
+        Frame();
+        EXPECT_EQ(Drawn(100, 80), kSentinel) << frame;
+        EXPECT_EQ(Screen(150, 15), 0x9E2020u) << frame;
+        EXPECT_EQ(Screen(25, 25), kGreen) << frame;
+        EXPECT_EQ(Screen(25, 100), kGreen) << frame;
+        EXPECT_EQ(background->draws, Rects({{0, 10, kWidth, 20}, {20, 30, 10, 90}})) << frame;
+    }
+}
+
 TEST_F(ReblitTest, TranslucentBlitterIsBlendedOverAFreshBackgroundEveryFrame)
 {
     red->SetAlpha(0.5f);

@@ -177,6 +177,34 @@ TEST(DirtyRectListTest, OverlappingRectsBecomeTheirBoundingBoxTouchingOnesStaySe
     }
 }
 
+// A column of smoke reaching into a screen-wide band of clouds: one box over both would redraw the
+// whole band as tall as the smoke, so the one added later is cut around the other.
+TEST(DirtyRectListTest, ARectangleWhoseBoundingBoxWouldRedrawMuchMoreIsCutAroundTheOther)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<TMyRect> added;
+        std::vector<TMyRect> expected;
+    };
+    const TMyRect band(-900, 0, 2000, 160);
+    const TMyRect column(20, 120, 120, 250);
+    const Case cases[] = {
+        {"column after the band", {band, column}, Rects({{-900, 0, 2000, 160}, {20, 160, 120, 210}})},
+        {"band after the column",
+         {column, band},
+         Rects({{20, 120, 120, 250}, {-900, 0, 2000, 120}, {-900, 120, 920, 40}, {140, 120, 960, 40}})},
+        {"a column inside the band adds nothing", {band, TMyRect(20, 10, 120, 100)}, Rects({{-900, 0, 2000, 160}})},
+        {"little waste is still merged", {TMyRect(0, 0, 100, 100), TMyRect(90, 90, 40, 40)}, Rects({{0, 0, 130, 130}})},
+    };
+    for (const Case& c : cases) {
+        TDirtyRectList list;
+        for (const TMyRect& rect : c.added)
+            list.AddRect(rect);
+        EXPECT_EQ(list.GetRects(), c.expected) << c.name;
+    }
+}
+
 TEST(DirtyRectListTest, ClipToDropsEmptyPartsAndIsRecomputedAfterAnAdd)
 {
     TDirtyRectList list;
