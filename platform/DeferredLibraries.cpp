@@ -89,9 +89,6 @@ asm(".pushsection .data.marrowdale_deferred,\"aw\",@progbits\n"
 #include "platform/DeferredEntries.inc"
 #undef DEFERRED_ENTRY
 
-// No executable stack for the entry points.
-asm(".section .note.GNU-stack,\"\",@progbits\n");
-
 namespace {
 
 using platform::DeferredLibrary;
