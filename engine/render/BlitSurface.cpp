@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/render/AbstractVectorCFuncsImpl.h"
 #include "engine/render/RasterOpKind.h"
@@ -11,9 +12,17 @@ namespace GFX {
 TBlitSurface::TBlitSurface(int32_t width, int32_t height, int32_t depth, int32_t imageDepth)
     : m_dirtyTileMap(std::make_unique<TDirtyTileMap>(
           TMyPoint(TDirtyTileMap::kSurfaceTileSize, TDirtyTileMap::kSurfaceTileSize), TMyPoint(width, height))),
-      m_width(width), m_height(height), m_pitch(width * ((depth + 7) / 8)), m_depth(depth)
+      m_imageDepth(imageDepth == -1 ? depth : imageDepth), m_width(width), m_height(height),
+      m_pitch(width * ((depth + 7) / 8)), m_depth(depth)
 {
-    m_image.SetSize(width, height, imageDepth == -1 ? depth : imageDepth);
+}
+
+TMyFIPImage& TBlitSurface::GetImage()
+{
+    // Made once: a user that sized it otherwise keeps its own size.
+    if (!std::exchange(m_imageMade, true))
+        m_image.SetSize(m_width, m_height, m_imageDepth);
+    return m_image;
 }
 
 TBlitSurface::~TBlitSurface() = default;

@@ -20,7 +20,8 @@ class TBlitSurface
 {
 public:
     // An image depth of -1 means the same as the depth. The surface's own image is sized
-    // width × height at the image depth.
+    // width × height at the image depth when it is first asked for: a screen surface is made before
+    // its window shows, and clearing an image nobody has drawn in yet only holds the window back.
     TBlitSurface(int32_t width, int32_t height, int32_t depth, int32_t imageDepth = -1);
     TBlitSurface(const TBlitSurface&) = delete;
     TBlitSurface& operator=(const TBlitSurface&) = delete;
@@ -52,7 +53,7 @@ public:
 
     TDirtyTileMap& GetDirtyTileMap() { return *m_dirtyTileMap; }
     const TDirtyTileMap& GetDirtyTileMap() const { return *m_dirtyTileMap; }
-    TMyFIPImage& GetImage() { return m_image; }
+    TMyFIPImage& GetImage();
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
     // Bytes per row of the draw buffer.
@@ -67,6 +68,8 @@ protected:
 private:
     std::unique_ptr<TDirtyTileMap> m_dirtyTileMap;
     TMyFIPImage m_image;
+    int32_t m_imageDepth;
+    bool m_imageMade = false;
     int32_t m_width;
     int32_t m_height;
     int32_t m_pitch;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/foundation/LogFile.h"
+#include "platform/DeferredLibraries.h"
 
 namespace GFX {
 namespace {
@@ -15,7 +16,10 @@ void DLL_CALLCONV OnFreeImageMessage(FREE_IMAGE_FORMAT format, const char* messa
 
 void InstallFreeImageMessageHandler()
 {
-    FreeImage_SetOutputMessage(&OnFreeImageMessage);
+    // The image library loads at its first use, after the window has shown; the handler is in
+    // place before that use.
+    platform::WhenDeferredLibraryLoaded(platform::DeferredLibrary::Image,
+                                        [] { FreeImage_SetOutputMessage(&OnFreeImageMessage); });
 }
 
 void HandleFreeImageMessage(int format, const char* message)
