@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/MessageBox.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,16 +18,16 @@ class Service : public Singleton<Service>
 
 TEST(Singleton, NewestInstanceWinsAfterReportingTheClash)
 {
-    GFX::ClearShownMessageBoxes();
+    const testsupport::TRecordedMessageBoxes boxes;
     auto first = std::make_unique<Service>();
     EXPECT_EQ(Service::GetSingleton(), first.get());
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 
     auto second = std::make_unique<Service>();
     EXPECT_EQ(Service::GetSingleton(), second.get());
-    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, "Singleton already created in Singleton::GetSingleton");
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "Fatal Error");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Singleton already created in Singleton::GetSingleton");
+    EXPECT_EQ(boxes.Shown()[0].caption, "Fatal Error");
 
     // Destroying either clears the pointer.
     first.reset();
@@ -46,7 +47,7 @@ TEST(MessageBox, HeadlessBoxesAnswerWithTheDefaultButtonAtOnce)
                           {GFX::MessageBoxButtons::OkCancel | GFX::MessageBoxIcon::Error, GFX::MessageBoxResultOk},
                           {GFX::MessageBoxButtons::YesNo | GFX::MessageBoxIcon::Question, GFX::MessageBoxResultYes}};
     bool presenterCalled = false;
-    const testsupport::ScopedMessageBoxPresenter presenter([&](const std::string&, const std::string&, unsigned) {
+    const testsupport::ScopedSystemDialog presenter([&](const std::string&, const std::string&, unsigned) {
         presenterCalled = true;
         return int(GFX::MessageBoxResultCancel);
     });
@@ -74,7 +75,7 @@ TEST(MessageBox, TheGameScreenStepsAsideForTheDialogAndComesBackAfterIt)
     const testsupport::ScopedEnvironment display("DISPLAY", ":99");
     std::vector<std::string> calls;
     const RecordingScreen screen(calls);
-    const testsupport::ScopedMessageBoxPresenter presenter([&](const std::string&, const std::string&, unsigned) {
+    const testsupport::ScopedSystemDialog presenter([&](const std::string&, const std::string&, unsigned) {
         calls.push_back("dialog");
         return int(GFX::MessageBoxResultNo);
     });
