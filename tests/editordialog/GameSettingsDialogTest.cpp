@@ -22,6 +22,7 @@
 
 #include "engine/foundation/MessageBox.h"
 #include "game/editor/GameSettingsDialog.h"
+#include "game/editor/LevelFileDialogs.h"
 #include "game/editor/S32_LevelEditor.h"
 #include "game/model/Board.h"
 #include "game/model/LevelSettings.h"
@@ -174,7 +175,7 @@ TEST_F(GameSettingsDialogTest, AModeWithoutANameIsShownEmptyAndStoredAsZero)
 // board, any other result leaves it.
 TEST_F(GameSettingsDialogTest, TheEditorStoresOnlyWhenTheDialogEndsWithOk)
 {
-    NoNo::S32_LevelEditor editor;
+    NoNo::S32_LevelEditor editor(NoNo::ToolkitPathChooser());
     EXPECT_FALSE(editor.EditGameSettings([](TGameSettingsDialog&) { return TGameSettingsDialog::kOkResult; }));
     auto board = std::make_shared<NoNo::TBoard>();
     board->Resize(5, 5);
