@@ -82,3 +82,24 @@ TEST(MessageBox, TheGameScreenStepsAsideForTheDialogAndComesBackAfterIt)
     EXPECT_EQ(ShowMessageBox("text", "caption", GFX::MessageBoxButtons::YesNo), GFX::MessageBoxResultNo);
     EXPECT_EQ(calls, (std::vector<std::string>{"before", "dialog", "after"}));
 }
+
+TEST(MessageBox, EveryBoxGoesIntoTheLogAndToThePresenterItIsGiven)
+{
+    std::vector<std::string> logged;
+    GFX::SetMessageBoxLogSink([&logged](const std::string& line) { logged.push_back(line); });
+    {
+        const testsupport::TRecordedMessageBoxes boxes;
+        // A presenter that is no system dialog is asked in a headless run too.
+        EXPECT_EQ(
+            ShowMessageBox("Save the level?", "Editor", GFX::MessageBoxButtons::YesNo | GFX::MessageBoxIcon::Question),
+            GFX::MessageBoxResultYes);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Save the level?");
+        EXPECT_EQ(boxes.Shown()[0].caption, "Editor");
+        EXPECT_EQ(boxes.Shown()[0].type, GFX::MessageBoxButtons::YesNo | GFX::MessageBoxIcon::Question);
+    }
+    // Without a presenter the box is still logged, and answered with its default button.
+    EXPECT_EQ(ShowMessageBox("Gone", "", GFX::MessageBoxButtons::OkCancel), GFX::MessageBoxResultOk);
+    GFX::SetMessageBoxLogSink({});
+    EXPECT_EQ(logged, (std::vector<std::string>{"MessageBox [Editor]: Save the level?", "MessageBox []: Gone"}));
+}
