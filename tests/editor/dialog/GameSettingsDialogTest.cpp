@@ -26,7 +26,7 @@
 #include "game/editor/S32_LevelEditor.h"
 #include "game/model/Board.h"
 #include "game/model/LevelSettings.h"
-#include "tests/editordialog/WxDialogTest.h"
+#include "tests/editor/dialog/WxDialogTest.h"
 #include "tests/support/RecordedMessageBoxes.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "game/editor/LevelFileDialogs.h"
 #include "platform/Folders.h"
-#include "tests/editordialog/WxDialogTest.h"
+#include "tests/editor/dialog/WxDialogTest.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
