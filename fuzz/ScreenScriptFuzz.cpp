@@ -151,6 +151,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // Before the resources go: blitters waiting for deletion still point at them.
     GFX::TBlitter::DeleteObsoleteBlitters();
-    GFX::ClearShownMessageBoxes();
     return 0;
 }

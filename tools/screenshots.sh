@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Saves pictures of every screen of the game at each of the three screen sizes (the engine test screen with its
 # boxes, the front end, the game screen with its menus, the pages between the levels and whatever screens the
-# tests of tests/menus draw), plus the test screen and a box on the real game host, and a level played on the
+# tests of tests/screens/onhost draw), plus the test screen and a box on the real game host, and a level played on the
 # game screen (start, mid-level, the professor, a line explained, a collapse stage change, a tutorial's mistake,
 # the owl's burst, a perfect level's tally with its seal and the professor's remark, a finished picture
 # with a sprung trap and a glued gem, the tutorials' pointer arrows over hints of several numbers).
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #
-# The pictures come from the screen tests (tests/menus/GameScreensTest.cpp), which draw with the data
-# set the build generated; the build folder defaults to ./build and must have built menus_tests. The level
+# The pictures come from the screen tests (tests/screens/onhost/GameScreensTest.cpp), which draw with the data
+# set the build generated; the build folder defaults to ./build and must have built screensonhost_tests. The level
 # editor's screens and its settings dialog come from the editor's tests (editor_tests, editordialog_tests),
 # when those are built.
 set -euo pipefail
@@ -21,8 +21,8 @@ fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 output="$(mkdir -p "$1" && cd "$1" && pwd)"
 build="$(cd "${2:-$root/build}" && pwd)"
-program="$build/tests/menus/menus_tests"
-[ -x "$program" ] || { echo "$0: $program is missing; build the target menus_tests first" >&2; exit 1; }
+program="$build/tests/screens/onhost/screensonhost_tests"
+[ -x "$program" ] || { echo "$0: $program is missing; build the target screensonhost_tests first" >&2; exit 1; }
 
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
@@ -110,7 +110,7 @@ if [ -x "$build/tests/play/tutorial/tutorscreen_tests" ]; then
 fi
 # The temple map and its statue on the game host (speaking, asleep, the after-failure dialog, the lines that
 # celebrate a completed temple).
-temple="$build/tests/temple/temple_tests"
+temple="$build/tests/screens/temple/temple_tests"
 if [ -x "$temple" ]; then
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
@@ -132,7 +132,7 @@ if [ -x "$editor" ]; then
         XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         MARROWDALE_SCREENSHOT_DIR="$output" "$editor" --gtest_filter='*EditorScreens*'
 fi
-dialog="$build/tests/editordialog/editordialog_tests"
+dialog="$build/tests/editor/dialog/editordialog_tests"
 if [ -x "$dialog" ]; then
     env HOME="$home" MARROWDALE_HEADLESS=1 NO_AT_BRIDGE=1 MARROWDALE_SCREENSHOT_DIR="$output" \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$dialog" --gtest_filter='*ShowsTheLevel*'

@@ -10,7 +10,6 @@
 namespace {
 std::mutex g_boxLock;
 std::function<void(const std::string&)> g_logSink;
-std::vector<GFX::ShownMessageBox> g_shownBoxes;
 
 bool IsHeadless()
 {
@@ -19,6 +18,11 @@ bool IsHeadless()
         return true;
     const char* display = std::getenv("DISPLAY");
     return display == nullptr || *display == '\0';
+}
+
+std::string BoxLogLine(const std::string& text, const std::string& caption)
+{
+    return "MessageBox [" + caption + "]: " + text;
 }
 } // namespace
 
@@ -32,38 +36,44 @@ int GFX::DefaultMessageBoxResult(unsigned type)
     }
 }
 
+int GFX::AnswerUnseenBox(const std::string& text, const std::string& caption, unsigned type)
+{
+    std::fprintf(stderr, "%s\n", BoxLogLine(text, caption).c_str());
+    return DefaultMessageBoxResult(type);
+}
+
+int GFX::TSystemDialogPresenter::Present(const std::string& text, const std::string& caption, unsigned type)
+{
+    if (IsHeadless() || platform::IsTerminationRequested())
+        return AnswerUnseenBox(text, caption, type);
+    ISystemDialogScreen* screen = TService<ISystemDialogScreen>::Get();
+    if (screen != nullptr)
+        screen->BeforeSystemDialog();
+    const struct StepBack
+    {
+        ISystemDialogScreen* screen;
+        ~StepBack()
+        {
+            if (screen != nullptr)
+                screen->AfterSystemDialog();
+        }
+    } stepBack{screen};
+    return ShowDialog(text, caption, type);
+}
+
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type)
 {
     std::function<void(const std::string&)> logSink;
     {
         std::lock_guard<std::mutex> guard(g_boxLock);
-        g_shownBoxes.push_back({text, caption, type});
         logSink = g_logSink;
     }
     // The log tells what the player was asked, shown or not: a box can hide behind a full-screen window.
-    const std::string line = "MessageBox [" + caption + "]: " + text;
     if (logSink)
-        logSink(line);
-    GFX::IMessageBoxPresenter* presenter = GFX::TService<GFX::IMessageBoxPresenter>::Get();
-    // After a termination signal nobody is there to answer: the box would only keep the game from ending.
-    if (presenter != nullptr && !IsHeadless() && !platform::IsTerminationRequested()) {
-        GFX::ISystemDialogScreen* screen = GFX::TService<GFX::ISystemDialogScreen>::Get();
-        if (screen != nullptr)
-            screen->BeforeSystemDialog();
-        const struct StepBack
-        {
-            GFX::ISystemDialogScreen* screen;
-            ~StepBack()
-            {
-                if (screen != nullptr)
-                    screen->AfterSystemDialog();
-            }
-        } stepBack{screen};
+        logSink(BoxLogLine(text, caption));
+    if (GFX::IMessageBoxPresenter* presenter = GFX::TService<GFX::IMessageBoxPresenter>::Get())
         return presenter->Present(text, caption, type);
-    }
-
-    std::fprintf(stderr, "%s\n", line.c_str());
-    return GFX::DefaultMessageBoxResult(type);
+    return GFX::AnswerUnseenBox(text, caption, type);
 }
 
 int ShowMessageBoxPlain(unsigned type, const char* text, const char* caption)
@@ -75,15 +85,4 @@ void GFX::SetMessageBoxLogSink(std::function<void(const std::string& line)> sink
 {
     std::lock_guard<std::mutex> guard(g_boxLock);
     g_logSink = std::move(sink);
-}
-
-const std::vector<GFX::ShownMessageBox>& GFX::GetShownMessageBoxes()
-{
-    return g_shownBoxes;
-}
-
-void GFX::ClearShownMessageBoxes()
-{
-    std::lock_guard<std::mutex> guard(g_boxLock);
-    g_shownBoxes.clear();
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-// Message boxes of the game. With a display a presenter (the wx dialog, installed by the
-// application) shows them; headless (MARROWDALE_HEADLESS=1, no presenter, or no display)
-// the text is logged and the default button is returned at once, so a test never blocks.
+// Message boxes of the game. Every box is written to the main log, then shown by the presenter the
+// application installed (the wx dialog); with none, or headless (MARROWDALE_HEADLESS=1 or no display),
+// the text goes to stderr and the default button is returned at once, so a test never blocks.
 
 // Shows a box without an owner window and returns the button pressed (a MessageBoxResult).
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
@@ -35,8 +35,8 @@ enum MessageBoxResult
     MessageBoxResultNo = 7
 };
 
-// The real dialog. The application registers it as a TService<IMessageBoxPresenter>; without one
-// (and always when headless) a box is logged and answered with its default button.
+// How a box reaches the player. The application registers the toolkit's dialog (a TSystemDialogPresenter)
+// as a TService<IMessageBoxPresenter>; without one a box is answered as one nobody sees (AnswerUnseenBox).
 class IMessageBoxPresenter
 {
 public:
@@ -65,14 +65,19 @@ void SetMessageBoxLogSink(std::function<void(const std::string& line)> sink);
 // The button a box of this type answers with when nobody can press one.
 int DefaultMessageBoxResult(unsigned type);
 
-// Every box shown in this process, newest last (text and caption); tests read it.
-struct ShownMessageBox
+// A box nobody can see: its text goes to stderr and it answers with its default button.
+int AnswerUnseenBox(const std::string& text, const std::string& caption, unsigned type);
+
+// A dialog of the system, which needs a display and a person in front of it. Headless, and after a
+// termination signal (nobody is there to answer: the box would only keep the game from ending), a box
+// is answered unseen; otherwise the game's window steps aside (ISystemDialogScreen) while ShowDialog runs.
+class TSystemDialogPresenter : public IMessageBoxPresenter
 {
-    std::string text;
-    std::string caption;
-    unsigned type;
+public:
+    int Present(const std::string& text, const std::string& caption, unsigned type) final;
+
+protected:
+    virtual int ShowDialog(const std::string& text, const std::string& caption, unsigned type) = 0;
 };
-const std::vector<ShownMessageBox>& GetShownMessageBoxes();
-void ClearShownMessageBoxes();
 
 } // namespace GFX

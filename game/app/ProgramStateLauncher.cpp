@@ -21,6 +21,7 @@
 #include "game/play/tutorial/S14_RealTutorial.h"
 
 #include "game/boardview/BoardView.h"
+#include "game/editor/LevelFileDialogs.h"
 #include "game/editor/S32_LevelEditor.h"
 #include "game/editor/T1000_Blittertest.h"
 
@@ -192,7 +193,7 @@ std::shared_ptr<TAbstractState> TProgramStateLauncher::CreateByKey(const std::st
     }
     // The level editor and the developer's test screens.
     if (key == "s32_leveleditor")
-        return std::make_shared<S32_LevelEditor>();
+        return std::make_shared<S32_LevelEditor>(ToolkitPathChooser());
     if (key == "T1000_Blittertest")
         return std::make_shared<T1000_Blittertest>();
     return nullptr;

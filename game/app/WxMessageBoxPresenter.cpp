@@ -10,7 +10,7 @@
 
 namespace NoNo {
 
-int TWxMessageBoxPresenter::Present(const std::string& text, const std::string& caption, unsigned type)
+int TWxMessageBoxPresenter::ShowDialog(const std::string& text, const std::string& caption, unsigned type)
 {
     long style = wxOK;
     if ((type & 0xF) == GFX::MessageBoxButtons::OkCancel)

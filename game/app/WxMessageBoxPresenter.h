@@ -7,10 +7,10 @@
 namespace NoNo {
 
 // The engine's message boxes as the toolkit's own dialogs, with the buttons and icon the engine asks for.
-class TWxMessageBoxPresenter final : public GFX::IMessageBoxPresenter
+class TWxMessageBoxPresenter final : public GFX::TSystemDialogPresenter
 {
-public:
-    int Present(const std::string& text, const std::string& caption, unsigned type) override;
+protected:
+    int ShowDialog(const std::string& text, const std::string& caption, unsigned type) override;
 };
 
 } // namespace NoNo

@@ -6,7 +6,6 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
-#include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "engine/host/GameBase.h"
 #include "game/screens/ScreenServices.h"
@@ -50,12 +49,20 @@ std::string AskWithToolkit(const TPathRequest& request, const std::string& start
     return std::string(dialog->GetPath().utf8_str());
 }
 
-std::string Ask(const TPathRequest& request)
+class TToolkitPathChooser final : public IEditorPathChooser
+{
+public:
+    std::string ChoosePath(const TPathRequest& request, const std::string& startPath) override
+    {
+        return AskWithToolkit(request, startPath);
+    }
+};
+
+std::string Ask(IEditorPathChooser& chooser, const TPathRequest& request)
 {
     GFX::TGameBase* host = GetScreenHost();
     const std::string start = host != nullptr ? host->ReadSetting(request.setting) : std::string();
-    IEditorPathChooser* chooser = GFX::TService<IEditorPathChooser>::Get();
-    const std::string path = chooser != nullptr ? chooser->ChoosePath(request, start) : AskWithToolkit(request, start);
+    const std::string path = chooser.ChoosePath(request, start);
     if (!path.empty() && host != nullptr)
         host->GetSettings().Set(request.setting, path);
     return path;
@@ -82,19 +89,25 @@ bool CanShowToolkitDialogs()
            (headless == nullptr || std::string(headless) != "1");
 }
 
-std::string AskLevelLoadPath()
+IEditorPathChooser& ToolkitPathChooser()
 {
-    return Ask({"Please select a level to load", kLevelFilter, "leveleditor_levelsdir", false});
+    static TToolkitPathChooser chooser;
+    return chooser;
 }
 
-std::string AskLevelSavePath()
+std::string AskLevelLoadPath(IEditorPathChooser& chooser)
 {
-    return Ask({"Please select a saving location", kLevelFilter, "leveleditor_levelsdir", true});
+    return Ask(chooser, {"Please select a level to load", kLevelFilter, "leveleditor_levelsdir", false});
 }
 
-std::string AskImageLoadPath()
+std::string AskLevelSavePath(IEditorPathChooser& chooser)
 {
-    return Ask({"Please select an image to load", kImageFilter, "leveleditor_imagesdir", false});
+    return Ask(chooser, {"Please select a saving location", kLevelFilter, "leveleditor_levelsdir", true});
+}
+
+std::string AskImageLoadPath(IEditorPathChooser& chooser)
+{
+    return Ask(chooser, {"Please select an image to load", kImageFilter, "leveleditor_imagesdir", false});
 }
 
 } // namespace NoNo

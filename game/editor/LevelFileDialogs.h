@@ -17,8 +17,7 @@ struct TPathRequest
     bool save = false;
 };
 
-// Chooses a file for the editor. The toolkit's file dialog by default; tests register their own
-// with GFX::TService<NoNo::IEditorPathChooser>.
+// Chooses a file for the editor: the toolkit's file dialog (ToolkitPathChooser) in the game.
 class IEditorPathChooser
 {
 public:
@@ -29,12 +28,15 @@ public:
     virtual std::string ChoosePath(const TPathRequest& request, const std::string& startPath) = 0;
 };
 
-// Each asks for a file and, when one was chosen, stores its full path in its setting
+// The toolkit's file dialog; a cancel wherever no dialog can be shown (CanShowToolkitDialogs).
+IEditorPathChooser& ToolkitPathChooser();
+
+// Each asks the chooser for a file and, when one was chosen, stores its full path in its setting
 // ("leveleditor_levelsdir" or "leveleditor_imagesdir"); the empty text when cancelled, and the
 // setting keeps its value.
-std::string AskLevelLoadPath();
-std::string AskLevelSavePath();
-std::string AskImageLoadPath();
+std::string AskLevelLoadPath(IEditorPathChooser& chooser);
+std::string AskLevelSavePath(IEditorPathChooser& chooser);
+std::string AskImageLoadPath(IEditorPathChooser& chooser);
 
 // The toolkit's dialog for the request, not yet shown: an open dialog, or a save dialog that asks
 // before a file is overwritten; the request's filter; in the folder of the remembered file with

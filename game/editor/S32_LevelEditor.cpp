@@ -79,7 +79,8 @@ bool IsValidBrush(int32_t state)
     return state >= 0 && state < kFieldStateCount;
 }
 
-S32_LevelEditor::S32_LevelEditor() : TSimpleMenuState("s32_leveleditor")
+S32_LevelEditor::S32_LevelEditor(IEditorPathChooser& pathChooser)
+    : TSimpleMenuState("s32_leveleditor"), m_pathChooser(pathChooser)
 {
     if (GFX::TGameBase* host = GetScreenHost()) {
         host->RegisterSetting("leveleditor_levelsdir", GetInstallPath());
@@ -263,7 +264,7 @@ void S32_LevelEditor::OnNewBoardResult(const std::string& result, S33_LevelEdito
 
 void S32_LevelEditor::LoadLevel()
 {
-    const std::string path = AskLevelLoadPath();
+    const std::string path = AskLevelLoadPath(m_pathChooser);
     if (path.empty())
         return;
     auto board = std::make_shared<TBoard>();
@@ -282,7 +283,7 @@ void S32_LevelEditor::LoadLevel()
 
 void S32_LevelEditor::SaveLevel()
 {
-    const std::string path = AskLevelSavePath();
+    const std::string path = AskLevelSavePath(m_pathChooser);
     if (!path.empty() && !m_board->SaveLevelText(path, false))
         ShowMessageBox(GFX::TranslateText("The level could not be saved:") + "\n" + path, "",
                        GFX::MessageBoxButtons::Ok);
@@ -307,7 +308,7 @@ bool S32_LevelEditor::RunBoardCommand(const GFX::TUserInteractionEvent& event, c
         GFX::TGameBase* host = GetScreenHost();
         const bool reuse = event.ctrl && host != nullptr && !host->ReadSetting("leveleditor_imagesdir").empty();
         if (!reuse)
-            AskImageLoadPath();
+            AskImageLoadPath(m_pathChooser);
         ConvertImageToLevel();
     } else if (command == "invert") {
         m_board->FlipAllFields(false);

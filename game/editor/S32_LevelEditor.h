@@ -17,6 +17,7 @@ namespace NoNo {
 class TBoard;
 class TBoardField;
 class S33_LevelEditor_CreateNewScreen;
+class IEditorPathChooser;
 struct TSolverStatistics;
 
 // The developer's level editor: a board to paint with the mouse (left the brush's field state,
@@ -30,7 +31,8 @@ public:
     // How the settings dialog is run: the toolkit's modal loop by default; tests drive it.
     using TDialogRunner = std::function<int(TGameSettingsDialog& dialog)>;
 
-    S32_LevelEditor();
+    // The chooser answers the editor's file questions (ToolkitPathChooser in the game); it outlives the editor.
+    explicit S32_LevelEditor(IEditorPathChooser& pathChooser);
     ~S32_LevelEditor() override;
 
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& command) override;
@@ -87,6 +89,7 @@ private:
     bool RunBoardCommand(const GFX::TUserInteractionEvent& event, const std::string& command);
     void ChangeGrid(const std::function<void(TBoard&)>& change);
 
+    IEditorPathChooser& m_pathChooser;
     int32_t m_currentLevelIndex = 0;
     int32_t m_brush = 1;
     std::shared_ptr<TBoard> m_board;

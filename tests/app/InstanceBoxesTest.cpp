@@ -8,6 +8,7 @@
 
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Service.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -22,7 +23,7 @@ public:
     }
 
     int answer = GFX::MessageBoxResultOk;
-    std::vector<GFX::ShownMessageBox> shown;
+    std::vector<testsupport::ShownMessageBox> shown;
 };
 
 class InstanceBoxesTest : public ::testing::Test

@@ -41,7 +41,7 @@ inline const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "f
                                                "resources-frontend.krc"};
 
 // Answers the editor's file questions with the paths the test lines up; an empty answer is a cancel.
-class TestPathChooser final : public testsupport::ScopedRegistration<NoNo::IEditorPathChooser>
+class TestPathChooser final : public NoNo::IEditorPathChooser
 {
 public:
     std::string ChoosePath(const NoNo::TPathRequest& request, const std::string&) override
@@ -97,7 +97,7 @@ protected:
 
     void StartEditor()
     {
-        editor = std::make_shared<NoNo::S32_LevelEditor>();
+        editor = std::make_shared<NoNo::S32_LevelEditor>(chooser);
         Manager().Start(editor);
         ApplySwitch();
         ASSERT_EQ(Manager().GetCurrentState(), editor);
@@ -168,8 +168,9 @@ protected:
     }
 
     std::unique_ptr<NoNo::TTempleIndex> templeIndex;
-    std::shared_ptr<NoNo::S32_LevelEditor> editor;
+    // Before the editor, which asks it.
     TestPathChooser chooser;
+    std::shared_ptr<NoNo::S32_LevelEditor> editor;
 };
 
 } // namespace editortest

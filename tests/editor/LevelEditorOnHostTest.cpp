@@ -93,19 +93,19 @@ TEST_F(LevelEditorOnHostTest, ANewBoardNeedsASizeFromOneToThirtyTwoAndABadSizeKe
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
         const std::shared_ptr<NoNo::TBoard> before = editor->GetBoard();
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         MakeBoard(c.width, c.height);
         if (c.columns == 0) {
             EXPECT_EQ(editor->GetBoard(), before);
-            ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, "Invalid Board Dimensions");
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].text, "Invalid Board Dimensions");
         } else {
             ASSERT_NE(editor->GetBoard(), nullptr);
             EXPECT_EQ(editor->GetBoard()->GetWidth(), c.columns);
             EXPECT_EQ(editor->GetBoard()->GetHeight(), c.rows);
             EXPECT_NE(Sprite(*editor->GetBoard()->GetField(0, 0)).GetBlitter(), nullptr);
             EXPECT_EQ(host->ReadSetting("leveleditor_boardwidth"), c.width);
-            EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+            EXPECT_TRUE(boxes.Shown().empty());
         }
     }
     // The question offers the last size made.
@@ -237,11 +237,11 @@ TEST_F(LevelEditorOnHostTest, ALevelSavedAndLoadedAgainIsTheSameAndABrokenFileCh
     const std::string broken = m_home.Path() + "broken.lv";
     std::ofstream(broken) << "no level here";
     const std::shared_ptr<NoNo::TBoard> kept = editor->GetBoard();
-    GFX::ClearShownMessageBoxes();
+    boxes.Clear();
     chooser.answers = {broken};
     Command("load");
     EXPECT_EQ(editor->GetBoard(), kept);
-    EXPECT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
     // A cancelled choice does nothing.
     Command("load");
     Command("save");
@@ -377,9 +377,9 @@ TEST_F(LevelEditorOnHostTest, PlayTestingSavesTheTemporaryLevelAndLeavesTheProfi
     Click(2, 2, SDL_BUTTON_LEFT);
 
     // Without a game screen the editor says so and stays.
-    GFX::ClearShownMessageBoxes();
+    boxes.Clear();
     EXPECT_FALSE(editor->PlayTest());
-    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_FALSE(NoNo::IsEditorPlayTest()) << "no test runs";
     ApplySwitch();
     EXPECT_EQ(Manager().GetCurrentState(), editor);

@@ -12,6 +12,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/SystemHelpers.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/TempFolder.h"
 
 using testsupport::ScopedEnvironment;
@@ -26,17 +27,17 @@ void WriteFile(const std::string& path)
 // Runs the call, expecting the fatal road with the text both in the box and in the exception.
 template <typename Call> void ExpectFatalWithBox(Call call, const std::string& text)
 {
-    GFX::ClearShownMessageBoxes();
+    testsupport::TRecordedMessageBoxes boxes;
     try {
         call();
         ADD_FAILURE() << "no TFatalException";
     } catch (const TFatalException& error) {
         EXPECT_EQ(error.GetMessage(), text);
     }
-    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(GFX::GetShownMessageBoxes().front().text, text);
-    EXPECT_EQ(GFX::GetShownMessageBoxes().front().caption, "");
-    EXPECT_EQ(GFX::GetShownMessageBoxes().front().type, GFX::MessageBoxButtons::Ok);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().front().text, text);
+    EXPECT_EQ(boxes.Shown().front().caption, "");
+    EXPECT_EQ(boxes.Shown().front().type, GFX::MessageBoxButtons::Ok);
 }
 } // namespace
 
@@ -83,7 +84,7 @@ TEST(DataFolders, SomethingElseWhereAFolderBelongsIsKeptAsideAndTheFolderMade)
     const TempFolder temp;
     const ScopedEnvironment dataHome("XDG_DATA_HOME", temp.Path());
     GFX::TakeFolderWarnings();
-    GFX::ClearShownMessageBoxes();
+    testsupport::TRecordedMessageBoxes boxes;
     WriteFile(temp.Path() + "marrowdale");
     EXPECT_EQ(GetSaveDataPath(), temp.Path() + "marrowdale/");
     EXPECT_TRUE(std::filesystem::is_regular_file(temp.Path() + "marrowdale.bad"));
@@ -96,7 +97,7 @@ TEST(DataFolders, SomethingElseWhereAFolderBelongsIsKeptAsideAndTheFolderMade)
     EXPECT_EQ(GetCommonDataPath(), temp.Path() + "marrowdale/common/");
     EXPECT_EQ(std::filesystem::read_symlink(temp.Path() + "marrowdale/common.bad3"), "/dev/zero");
     EXPECT_TRUE(std::filesystem::is_directory(temp.Path() + "marrowdale/common"));
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     const std::vector<std::string> warnings = GFX::TakeFolderWarnings();
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_EQ(warnings[0], "WARNING: " + temp.Path() + "marrowdale was no folder; it is kept as " + temp.Path() +

@@ -12,6 +12,7 @@
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
 #include "tests/support/ReadWholeFile.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/ScopedHooks.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +53,7 @@ protected:
         m_log = std::make_unique<TMainLogFile>(m_saveData);
 
         g_starts.clear();
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         GFX::FatalErrorRoadTesting::SetInstallFolder(m_installFolder);
         GFX::FatalErrorRoadTesting::SetFreeSpaceMB(1000);
         GFX::FatalErrorRoadTesting::SetProgramStarter(&RecordStart);
@@ -109,6 +110,7 @@ protected:
     std::string m_installFolder;
     std::string m_saveData;
     std::unique_ptr<TMainLogFile> m_log;
+    testsupport::TRecordedMessageBoxes boxes;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_savedEnvironment;
 };
 } // namespace
@@ -280,22 +282,21 @@ TEST_F(FatalErrorRoadTest, StartsTheCrashReportProgramFoundBesideTheInstallFolde
         for (const auto& [path, executable] : c.programs)
             MakeProgram(path, executable);
         g_starts.clear();
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
 
         RaiseFatal("the disk is on fire");
 
         if (c.expected != nullptr) {
             ASSERT_EQ(g_starts.size(), 1u) << c.expected;
             EXPECT_EQ(g_starts[0], ExpectedStart(m_installFolder + c.expected, DumpPath()));
-            EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+            EXPECT_TRUE(boxes.Shown().empty());
         } else {
             EXPECT_TRUE(g_starts.empty());
-            ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, GFX::BuildCrashMessageText(DumpPath()));
-            EXPECT_NE(GFX::GetShownMessageBoxes()[0].text.find("A crash dump has been saved as " + DumpPath()),
-                      std::string::npos);
-            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "");
-            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].type, GFX::MessageBoxButtons::Ok);
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].text, GFX::BuildCrashMessageText(DumpPath()));
+            EXPECT_NE(boxes.Shown()[0].text.find("A crash dump has been saved as " + DumpPath()), std::string::npos);
+            EXPECT_EQ(boxes.Shown()[0].caption, "");
+            EXPECT_EQ(boxes.Shown()[0].type, GFX::MessageBoxButtons::Ok);
         }
     }
 }
@@ -306,8 +307,8 @@ TEST_F(FatalErrorRoadTest, ADumpThatCannotBeWrittenIsLeftOutOfEverything)
     fs::create_directories(DumpPath());
 
     RaiseFatal("no dump");
-    ASSERT_TRUE(GFX::GetShownMessageBoxes().size() == 1u);
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, GFX::BuildCrashMessageText(""));
+    ASSERT_TRUE(boxes.Shown().size() == 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, GFX::BuildCrashMessageText(""));
     EXPECT_NE(
         testsupport::ReadWholeFile(ReportPath()).find("\n\nCRASHDUMP GENERATION FAILED\n\nSystem Information: \r\n"),
         std::string::npos);
@@ -338,13 +339,13 @@ TEST_F(FatalErrorRoadTest, TooLittleFreeSpaceStartsNothingAndShowsNothing)
         fs::remove(DumpPath());
         fs::remove(ReportPath());
         g_starts.clear();
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         GFX::FatalErrorRoadTesting::SetFreeSpaceMB(c.megabytes);
 
         RaiseFatal("space");
 
         EXPECT_EQ(g_starts.size(), c.started ? 1u : 0u) << c.megabytes;
-        EXPECT_EQ(GFX::GetShownMessageBoxes().size(), c.boxShown ? 1u : 0u) << c.megabytes;
+        EXPECT_EQ(boxes.Shown().size(), c.boxShown ? 1u : 0u) << c.megabytes;
         // The dump and the report stay whatever the space.
         EXPECT_TRUE(fs::is_regular_file(DumpPath())) << c.megabytes;
         EXPECT_TRUE(fs::is_regular_file(ReportPath())) << c.megabytes;

@@ -187,7 +187,7 @@ TEST_F(LogFileTest, BoxesShownToThePlayerAreWrittenIntoTheMainLogToo)
     const testsupport::ScopedEnvironment shown("MARROWDALE_HEADLESS", std::nullopt);
     const testsupport::ScopedEnvironment display("DISPLAY", std::string(":99"));
     int presented = 0;
-    const testsupport::ScopedMessageBoxPresenter presenter([&](const std::string&, const std::string&, unsigned) {
+    const testsupport::ScopedSystemDialog presenter([&](const std::string&, const std::string&, unsigned) {
         ++presented;
         return GFX::MessageBoxResultOk;
     });

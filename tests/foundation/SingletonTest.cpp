@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/MessageBox.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,16 +18,16 @@ class Service : public Singleton<Service>
 
 TEST(Singleton, NewestInstanceWinsAfterReportingTheClash)
 {
-    GFX::ClearShownMessageBoxes();
+    const testsupport::TRecordedMessageBoxes boxes;
     auto first = std::make_unique<Service>();
     EXPECT_EQ(Service::GetSingleton(), first.get());
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 
     auto second = std::make_unique<Service>();
     EXPECT_EQ(Service::GetSingleton(), second.get());
-    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, "Singleton already created in Singleton::GetSingleton");
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "Fatal Error");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Singleton already created in Singleton::GetSingleton");
+    EXPECT_EQ(boxes.Shown()[0].caption, "Fatal Error");
 
     // Destroying either clears the pointer.
     first.reset();
@@ -46,7 +47,7 @@ TEST(MessageBox, HeadlessBoxesAnswerWithTheDefaultButtonAtOnce)
                           {GFX::MessageBoxButtons::OkCancel | GFX::MessageBoxIcon::Error, GFX::MessageBoxResultOk},
                           {GFX::MessageBoxButtons::YesNo | GFX::MessageBoxIcon::Question, GFX::MessageBoxResultYes}};
     bool presenterCalled = false;
-    const testsupport::ScopedMessageBoxPresenter presenter([&](const std::string&, const std::string&, unsigned) {
+    const testsupport::ScopedSystemDialog presenter([&](const std::string&, const std::string&, unsigned) {
         presenterCalled = true;
         return int(GFX::MessageBoxResultCancel);
     });
@@ -74,10 +75,31 @@ TEST(MessageBox, TheGameScreenStepsAsideForTheDialogAndComesBackAfterIt)
     const testsupport::ScopedEnvironment display("DISPLAY", ":99");
     std::vector<std::string> calls;
     const RecordingScreen screen(calls);
-    const testsupport::ScopedMessageBoxPresenter presenter([&](const std::string&, const std::string&, unsigned) {
+    const testsupport::ScopedSystemDialog presenter([&](const std::string&, const std::string&, unsigned) {
         calls.push_back("dialog");
         return int(GFX::MessageBoxResultNo);
     });
     EXPECT_EQ(ShowMessageBox("text", "caption", GFX::MessageBoxButtons::YesNo), GFX::MessageBoxResultNo);
     EXPECT_EQ(calls, (std::vector<std::string>{"before", "dialog", "after"}));
+}
+
+TEST(MessageBox, EveryBoxGoesIntoTheLogAndToThePresenterItIsGiven)
+{
+    std::vector<std::string> logged;
+    GFX::SetMessageBoxLogSink([&logged](const std::string& line) { logged.push_back(line); });
+    {
+        const testsupport::TRecordedMessageBoxes boxes;
+        // A presenter that is no system dialog is asked in a headless run too.
+        EXPECT_EQ(
+            ShowMessageBox("Save the level?", "Editor", GFX::MessageBoxButtons::YesNo | GFX::MessageBoxIcon::Question),
+            GFX::MessageBoxResultYes);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Save the level?");
+        EXPECT_EQ(boxes.Shown()[0].caption, "Editor");
+        EXPECT_EQ(boxes.Shown()[0].type, GFX::MessageBoxButtons::YesNo | GFX::MessageBoxIcon::Question);
+    }
+    // Without a presenter the box is still logged, and answered with its default button.
+    EXPECT_EQ(ShowMessageBox("Gone", "", GFX::MessageBoxButtons::OkCancel), GFX::MessageBoxResultOk);
+    GFX::SetMessageBoxLogSink({});
+    EXPECT_EQ(logged, (std::vector<std::string>{"MessageBox [Editor]: Save the level?", "MessageBox []: Gone"}));
 }

@@ -14,6 +14,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Translation.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
@@ -211,10 +212,10 @@ TEST(SystemHelpers, OpenUrlInBrowserPassesTheAddressAsOneArgument)
     const TempFolder temp;
     WriteFakeBrowser(temp.Path(), "xdg-open");
     const ScopedEnvironment path("PATH", temp.Path());
-    GFX::ClearShownMessageBoxes();
+    testsupport::TRecordedMessageBoxes boxes;
     OpenUrlInBrowser("https://example.org/help page", false, "name=Jo Smith; rm -rf x?");
     EXPECT_EQ(WaitForFile(temp.Path() + "xdg-open.out"), "https://example.org/help page?name=Jo+Smith;+rm+-rf+x%3F");
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST(SystemHelpers, OpenUrlInBrowserFallsBackToTheUserBrowser)
@@ -224,10 +225,10 @@ TEST(SystemHelpers, OpenUrlInBrowserFallsBackToTheUserBrowser)
     const ScopedEnvironment path("PATH", temp.Path());
     const ScopedEnvironment browser("BROWSER", temp.Path() + "my-browser:other");
     const ScopedTempDataPath tempData(temp.Path());
-    GFX::ClearShownMessageBoxes();
+    testsupport::TRecordedMessageBoxes boxes;
     OpenUrlInBrowser("https://example.org/", false, "");
     EXPECT_EQ(WaitForFile(temp.Path() + "my-browser.out"), "https://example.org/");
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST(SystemHelpers, OpenUrlInBrowserWithoutBrowserWritesPageAndTellsThePlayer)
@@ -245,14 +246,14 @@ TEST(SystemHelpers, OpenUrlInBrowserWithoutBrowserWritesPageAndTellsThePlayer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.suppress);
         std::filesystem::remove(temp.Path() + "temp.html");
-        GFX::ClearShownMessageBoxes();
+        testsupport::TRecordedMessageBoxes boxes;
         OpenUrlInBrowser("https://example.org/a", c.suppress, "q");
         EXPECT_EQ(
             WaitForFile(temp.Path() + "temp.html"),
             "<HTML><HEAD><meta http-equiv=\"refresh\" content=\"0;URL=https://example.org/a?q\"></HEAD></HTML>\n");
-        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), c.boxes);
+        ASSERT_EQ(boxes.Shown().size(), c.boxes);
         if (c.boxes == 1) {
-            const GFX::ShownMessageBox& box = GFX::GetShownMessageBoxes().front();
+            const testsupport::ShownMessageBox& box = boxes.Shown().front();
             EXPECT_EQ(box.text, std::string(kBrowserFailure) + "https://example.org/a?q");
             EXPECT_EQ(box.caption, "");
             EXPECT_EQ(box.type, GFX::MessageBoxButtons::Ok | GFX::MessageBoxIcon::Error);
@@ -266,9 +267,9 @@ TEST(SystemHelpers, OpenUrlInBrowserSurvivesAnUnwritableTempFolder)
     const ScopedEnvironment path("PATH", temp.Path());
     const ScopedEnvironment browser("BROWSER", std::nullopt);
     const ScopedTempDataPath tempData(temp.Path() + "missing/");
-    GFX::ClearShownMessageBoxes();
+    testsupport::TRecordedMessageBoxes boxes;
     EXPECT_NO_THROW(OpenUrlInBrowser("https://example.org/", false, ""));
-    EXPECT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
 TEST(SystemHelpers, UnitTestFixturePrefersTheFolderBesideTheInstallFolder)

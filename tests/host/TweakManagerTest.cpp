@@ -26,6 +26,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
@@ -51,7 +52,7 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         host = std::make_unique<GFX::TSDLGameBase>("Software\\velmoor\\tweaktest");
         host->EnableDrawing();
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         const float scale = host->GetSurfaceFactory()->GetScaleFactor();
         ASSERT_FLOAT_EQ(host->BuildResources("fonts.krc", false, scale, nullptr, false), scale);
         manager = TTweakManager::GetSingleton();
@@ -108,6 +109,7 @@ protected:
 
     int EffectDuration() { return manager->GetValue(800, "effectduration", 3200); }
 
+    testsupport::TRecordedMessageBoxes boxes;
     std::unique_ptr<GFX::TSDLGameBase> host;
     TTweakManager* manager = nullptr;
 
@@ -152,7 +154,7 @@ TEST_F(TweakManagerTest, FirstRequestLoadsThePicturesAndShowsOnePanel)
     NextFrame();
     EXPECT_EQ(EffectDuration(), 800);
     EXPECT_EQ(container->GetChildCount(), 1u);
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(TweakManagerTest, TheSliderSetsTheValueBetweenDefaultMinusAndPlusRange)
@@ -302,15 +304,15 @@ TEST_F(TweakManagerTest, APanelThatCannotBeBuiltIsReportedOnceAndTheValueStillAn
     EXPECT_EQ(EffectDuration(), 800);
     EXPECT_TRUE(manager->ArePanelsUnavailable());
     EXPECT_EQ(Panel("effectduration"), nullptr);
-    const size_t boxes = GFX::GetShownMessageBoxes().size();
-    EXPECT_EQ(boxes, 1u);
+    const size_t shown = boxes.Shown().size();
+    EXPECT_EQ(shown, 1u);
 
     for (int frame = 0; frame < 3; ++frame) {
         NextFrame();
         EXPECT_EQ(EffectDuration(), 800);
         EXPECT_EQ(manager->GetValue(3, "other", 1), 3);
     }
-    EXPECT_EQ(GFX::GetShownMessageBoxes().size(), boxes);
+    EXPECT_EQ(boxes.Shown().size(), shown);
 }
 
 } // namespace

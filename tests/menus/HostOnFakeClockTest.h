@@ -20,6 +20,7 @@
 #include "engine/render/Blitter.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/support/LeftClickEvents.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
@@ -52,7 +53,7 @@ protected:
         host = std::make_unique<GFX::TSDLGameBase>(registryKey);
         host->EnableDrawing();
         GFX::ResetScreenDepth();
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         host->ConnectFrameListener(&m_clockListener, [step] { AdvanceFakeTicks(step ? step() : 10); });
         const float scale = host->GetSurfaceFactory()->GetScaleFactor();
         for (const char* script : scripts)
@@ -85,6 +86,8 @@ protected:
         }
     }
 
+    // First, so it hears the boxes of the host going too.
+    testsupport::TRecordedMessageBoxes boxes;
     testsupport::TempFolder m_home;
     std::vector<std::unique_ptr<testsupport::ScopedEnvironment>> m_environment;
     testsupport::ScopedEnvironment m_dataFolder{"MARROWDALE_DATA_DIR", std::string(MARROWDALE_GAME_DATA_DIR "/")};

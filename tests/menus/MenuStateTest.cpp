@@ -113,7 +113,7 @@ TEST_F(MenuStateTest, TypedLookupsCheckTheWidgetClass)
         {"composite taken as a check box", [&] { menu->GetCheckBoxBlitter("options"); }, "options"},
     };
     for (const Case& c : cases) {
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         try {
             c.lookup();
             ADD_FAILURE() << c.name << ": no error";
@@ -122,11 +122,11 @@ TEST_F(MenuStateTest, TypedLookupsCheckTheWidgetClass)
                       std::string("could not find blitter with tag ") + c.tag + " in screen s1_menu")
                 << c.name;
         }
-        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u) << c.name;
-        EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text,
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.name;
+        EXPECT_EQ(boxes.Shown()[0].text,
                   std::string("could not find blitter with tag '") + c.tag + "' in screen s1_menu")
             << c.name;
-        EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "") << c.name;
+        EXPECT_EQ(boxes.Shown()[0].caption, "") << c.name;
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(MenuStateTest, WithoutAScreenLookupsGiveNothing)
     TRecordingMenu menu;
     EXPECT_EQ(menu.GetBlitter("caption"), nullptr);
     EXPECT_EQ(menu.GetLCDBlitter("caption"), nullptr);
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 class TTimedMenu : public TRecordingMenu

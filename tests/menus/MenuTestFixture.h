@@ -34,6 +34,7 @@
 #include "engine/screenscript/ScreenFactory.h"
 #include "tests/menus/FakeFrameClock.h"
 #include "tests/support/LeftClickEvents.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/TempFolder.h"
 
@@ -105,7 +106,7 @@ protected:
         AddResources();
         WriteScript();
         factory = std::make_unique<GFX::TScreenFactory>(m_scripts.Path());
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         // The clock moves on with every frame tick, so waits and fades end after a known number of
         // frames.
         host->ConnectFrameListener(&m_clockListener, [] { AdvanceFakeTicks(kFrameStepMs); });
@@ -206,6 +207,7 @@ protected:
         return screen;
     }
 
+    testsupport::TRecordedMessageBoxes boxes;
     std::unique_ptr<GFX::TSDLGameBase> host;
     std::unique_ptr<GFX::TScreenFactory> factory;
     std::shared_ptr<TRecordingTransition> transition;

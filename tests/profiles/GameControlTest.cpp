@@ -19,6 +19,7 @@
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
 #include "tests/profiles/ProfilesTestSupport.h"
+#include "tests/support/RecordedMessageBoxes.h"
 
 using namespace NoNo;
 using namespace profilestest;
@@ -147,7 +148,7 @@ TEST_F(GameControlTest, ABrokenIndexStopsTheStartWithABoxNamingItAndLeavesNothin
         std::ifstream in(path, std::ios::binary);
         const std::string intact((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         WriteText(path, c.text);
-        GFX::ClearShownMessageBoxes();
+        testsupport::TRecordedMessageBoxes boxes;
         std::string ended;
         try {
             Start();
@@ -155,9 +156,9 @@ TEST_F(GameControlTest, ABrokenIndexStopsTheStartWithABoxNamingItAndLeavesNothin
             ended = damaged.GetMessage();
         }
         EXPECT_NE(ended.find(c.file), std::string::npos) << ended;
-        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-        EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "Fatal Parse Exception");
-        const std::string& box = GFX::GetShownMessageBoxes()[0].text;
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].caption, "Fatal Parse Exception");
+        const std::string& box = boxes.Shown()[0].text;
         EXPECT_NE(box.find(c.reason), std::string::npos) << box;
         // Without a host the indexes are read from the working folder, by their names alone.
         EXPECT_NE(box.find(std::string("The game cannot go on without its file ") + c.file), std::string::npos) << box;

@@ -13,6 +13,7 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Service.h"
 #include "engine/render/VectorCFuncsFactory.h"
+#include "tests/support/RecordedMessageBoxes.h"
 
 using namespace GFX;
 
@@ -39,7 +40,7 @@ protected:
     {
         m_routines = std::make_unique<VectorCFuncsFactory>();
         m_routines->InstallReferenceSets();
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
     }
 
     void TearDown() override { CreateDib::SetAllocatorForTests(nullptr); }
@@ -60,6 +61,7 @@ protected:
     std::unique_ptr<VectorCFuncsFactory> m_routines;
     std::vector<TMyRect> m_presented;
     std::vector<TMyRect> m_sources;
+    testsupport::TRecordedMessageBoxes boxes;
 };
 
 TEST_F(DIBSurfaceTest, DibRowsArePaddedToFourBytes)
@@ -96,7 +98,7 @@ TEST_F(DIBSurfaceTest, ImpossibleDibsFail)
                           {4, 4, 7, false},  {4, 4, 40, false}, {-4, 4, 32, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bitsPerPixel);
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         try {
             CreateDib dib(c.width, c.height, c.bitsPerPixel);
             ADD_FAILURE() << "no exception";
@@ -104,12 +106,12 @@ TEST_F(DIBSurfaceTest, ImpossibleDibsFail)
             EXPECT_EQ(error.GetMessage(), "Could not allocate DIB Res in CreateDib::CreateDib");
         }
         if (c.negativeHeightBox) {
-            ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text, "Negative height encountered in CreateDib::CreateHBitmap");
-            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "Fatal Error");
-            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].type & 0xF0u, GFX::MessageBoxIcon::Warning);
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].text, "Negative height encountered in CreateDib::CreateHBitmap");
+            EXPECT_EQ(boxes.Shown()[0].caption, "Fatal Error");
+            EXPECT_EQ(boxes.Shown()[0].type & 0xF0u, GFX::MessageBoxIcon::Warning);
         } else {
-            EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+            EXPECT_TRUE(boxes.Shown().empty());
         }
     }
 }

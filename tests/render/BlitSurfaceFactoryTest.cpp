@@ -14,6 +14,7 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/render/VectorCFuncsFactory.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,7 +42,7 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         m_routines = std::make_unique<VectorCFuncsFactory>();
         m_routines->InstallReferenceSets();
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
     }
 
     void TearDown() override
@@ -68,6 +69,7 @@ protected:
     }
 
     std::unique_ptr<VectorCFuncsFactory> m_routines;
+    testsupport::TRecordedMessageBoxes boxes;
 };
 
 TEST_F(SurfaceFactoryTest, ModeFollowsPerformanceLevelAndOfferedModes)
@@ -164,11 +166,11 @@ TEST_F(SurfaceFactoryTest, NoSmallFullscreenModeIsFatal)
     } catch (const TFatalException& error) {
         EXPECT_EQ(error.GetMessage(), "Could not initialize screen at 640*480, 32bpp");
     }
-    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text,
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
               "FATAL ERROR: Your graphics card does not support a full-screen resolution of 640x480, 32bpp");
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "");
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].type, GFX::MessageBoxButtons::Ok);
+    EXPECT_EQ(boxes.Shown()[0].caption, "");
+    EXPECT_EQ(boxes.Shown()[0].type, GFX::MessageBoxButtons::Ok);
 }
 
 TEST_F(SurfaceFactoryTest, UnmeasuredLevelIsMeasuredByThePixelRoutines)

@@ -20,6 +20,7 @@
 #include "engine/render/DIBBlitSurface.h"
 #include "engine/resources/ColorDIBRes.h"
 #include "engine/resources/ResourceManagerLink.h"
+#include "tests/support/RecordedMessageBoxes.h"
 
 using GFX::TResManager;
 using GFX::TVisResource;
@@ -188,14 +189,14 @@ TEST_F(ResManagerTest, AMissingResourceTellsTheUserAndEndsTheGame)
         const std::string expected =
             std::string("Could not find resource ") + c.shown + ". Please try to get a newer version of this game at ";
         for (const bool lock : {false, true}) {
-            GFX::ClearShownMessageBoxes();
+            testsupport::TRecordedMessageBoxes boxes;
             if (lock)
                 EXPECT_THROW(manager.LockResource(c.name), TDamagedDataException) << c.name;
             else
                 EXPECT_THROW(manager.GetResource(c.name, true), TDamagedDataException) << c.name;
-            ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u) << c.name;
-            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption, "A fatal error occurred while loading a Bitmap resource");
-            EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text.rfind(expected, 0), 0u) << c.name;
+            ASSERT_EQ(boxes.Shown().size(), 1u) << c.name;
+            EXPECT_EQ(boxes.Shown()[0].caption, "A fatal error occurred while loading a Bitmap resource");
+            EXPECT_EQ(boxes.Shown()[0].text.rfind(expected, 0), 0u) << c.name;
         }
     }
 }

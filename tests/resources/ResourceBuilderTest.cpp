@@ -18,6 +18,7 @@
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/TransformedColorDIBRes.h"
 #include "tests/resources/ResourceBuilderFixture.h"
+#include "tests/support/RecordedMessageBoxes.h"
 
 using namespace buildertest;
 using GFX::TColorDIBRes;
@@ -49,10 +50,10 @@ protected:
     void ExpectBuildFails(const std::string& body, const std::string& messageRegex)
     {
         WriteScript("test.krc", body);
-        GFX::ClearShownMessageBoxes();
+        testsupport::TRecordedMessageBoxes boxes;
         EXPECT_THROW(builder->LoadResourceScript("test.krc", false, 1.0f), TDamagedDataException) << body;
-        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u) << body;
-        EXPECT_THAT(GFX::GetShownMessageBoxes()[0].text, ::testing::ContainsRegex(messageRegex)) << body;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << body;
+        EXPECT_THAT(boxes.Shown()[0].text, ::testing::ContainsRegex(messageRegex)) << body;
     }
 
     const std::string stoneImage = (WriteImage(dataFolder + "stone.png", 6, 4, 24), "stone.png");

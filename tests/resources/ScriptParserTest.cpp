@@ -20,6 +20,7 @@
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/ProgressBar.h"
 #include "engine/resources/ResManager.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/TempFolder.h"
 
 using GFX::TBlitMode;
@@ -308,15 +309,14 @@ TEST_F(ScriptParserTest, AnErrorWithoutRebuildTellsThePlayerAndEndsTheGame)
         "A critical error occurred while trying to load the graphics. Please try again. If this should "
         "not help, try uninstalling the game and installing the latest version from " +
         std::string(GFX::TResManager::kDefaultMakerWebAddress);
-    GFX::ClearShownMessageBoxes();
+    testsupport::TRecordedMessageBoxes boxes;
     {
         TMainLogFile log(logFolder);
         EXPECT_THROW(parser.ParseScript("test.krc", false, true), TDamagedDataException);
     }
-    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].caption,
-              "A fatal Error occurred while parsing the graphics resource script!");
-    EXPECT_EQ(GFX::GetShownMessageBoxes()[0].text.rfind(expectedBox, 0), 0u) << GFX::GetShownMessageBoxes()[0].text;
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "A fatal Error occurred while parsing the graphics resource script!");
+    EXPECT_EQ(boxes.Shown()[0].text.rfind(expectedBox, 0), 0u) << boxes.Shown()[0].text;
     const std::string logText = LoadFileToString(logFolder + "mainlog.txt");
     EXPECT_NE(logText.find("LOADING GRAPHICS FROM " + folder.Path() +
                            "test.krc FAILED! ERROR REASON: Unexpected Element Type with value bogus at row -1 "

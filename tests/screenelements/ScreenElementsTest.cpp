@@ -162,7 +162,7 @@ TEST_F(ScreenElementsTest, EveryScreenBuildsAndFillsItsElements)
         if (entry.fill) {
             EXPECT_EQ(FailureOf(entry, *screen), "");
         }
-        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+        EXPECT_TRUE(boxes.Shown().empty());
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(ScreenElementsTest, ATagLostFromAScriptStopsTheScreenNamingScreenAndTag)
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.tag);
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         std::unique_ptr<GFX::TCompositeBlitter> screen = Build(entry.screen.screen);
         ASSERT_NE(screen, nullptr);
         GFX::TBlitter* element = screen->FindByTag(entry.tag);
@@ -194,7 +194,7 @@ TEST_F(ScreenElementsTest, ATagLostFromAScriptStopsTheScreenNamingScreenAndTag)
         element->SetTag(std::string(entry.tag) + "-renamed");
         EXPECT_EQ(FailureOf(entry.screen, *screen),
                   std::string("could not find blitter with tag ") + entry.tag + " in screen " + entry.screen.screen);
-        ASSERT_FALSE(GFX::GetShownMessageBoxes().empty());
+        ASSERT_FALSE(boxes.Shown().empty());
     }
 }
 

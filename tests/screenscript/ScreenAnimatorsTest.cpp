@@ -190,13 +190,12 @@ TEST_F(ScreenAnimatorsTest, SpritesPlayTheirAnimatorsBackToBack)
 
     // A sprite the script lacks is damaged data: a message box, and the game ends at its top with a
     // failure code (TDamagedDataException), not on the crash road.
-    ClearShownMessageBoxes();
+    boxes.Clear();
     EXPECT_THROW(factory->PlaySprite("gem-marked-as-warning", *blitter, Ms(0)), TDamagedDataException);
-    ASSERT_EQ(GetShownMessageBoxes().size(), 1u);
-    EXPECT_NE(GetShownMessageBoxes()[0].text.find(
-                  "screens script error: could not find indexed element gem-marked-as-warning"),
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find("screens script error: could not find indexed element gem-marked-as-warning"),
               std::string::npos)
-        << GetShownMessageBoxes()[0].text;
+        << boxes.Shown()[0].text;
 }
 
 TEST_F(ScreenAnimatorsTest, PlayingASpriteReadsTheScriptWhenNoScreenWasBuilt)

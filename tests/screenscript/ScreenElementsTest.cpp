@@ -170,7 +170,7 @@ TEST_F(ScreenElementsTest, EveryElementKindBuildsItsWidget)
     };
     for (const Case& c : cases) {
         WriteScript("<screen id=\"s\">" + c.element + "</screen>");
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         TCompositeBlitter* screen = Create("s");
         ASSERT_NE(screen, nullptr) << c.element << ": " << LastBoxText();
         TBlitter* built = screen->GetChild(0);

@@ -72,7 +72,7 @@ TEST_F(ScreenFactoryTest, BuildsTheItemsOfTheScreenInOrderWithRunningDepths)
     EXPECT_EQ(DepthOf(*screen, "b"), 10001);
     // A smaller depth lies nearer the viewer: the first item is in front.
     EXPECT_EQ(screen->GetChild(0)->GetTag(), "a");
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(ScreenFactoryTest, DepthsAroundRepositoryCompositesAndSkippedLanguages)
@@ -216,7 +216,7 @@ TEST_F(ScreenFactoryTest, NoScriptScreensAreEmptyComposites)
     EXPECT_EQ(screen->GetChildCount(), 0u);
     EXPECT_TRUE(screen->IsInsertAtFront());
     EXPECT_EQ(screen->GetParent(), root.get());
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(ScreenFactoryTest, ScreensWithoutParentBelongToTheCaller)
@@ -339,12 +339,12 @@ TEST_F(ScreenFactoryTest, ScriptErrorsShowTheParseBoxAndGiveNoScreen)
     };
     for (const Case& c : cases) {
         WriteRawScript(c.script);
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         const std::size_t childrenBefore = root->GetChildCount();
         EXPECT_EQ(Create(c.id), nullptr) << c.message;
         EXPECT_EQ(LastBoxText(), c.message);
         EXPECT_EQ(LastBoxCaption(), "Fatal Parse Exception") << c.message;
-        EXPECT_EQ(GFX::GetShownMessageBoxes().size(), 1u) << c.message;
+        EXPECT_EQ(boxes.Shown().size(), 1u) << c.message;
         // Nothing of the failed screen stays behind.
         EXPECT_EQ(root->GetChildCount(), childrenBefore) << c.message;
     }
@@ -355,7 +355,7 @@ TEST_F(ScreenFactoryTest, AFailedRequestDoesNotStopTheNextOnes)
     WriteScript("<screen id=\"s\">" + Bitmap("a") + "</screen>");
     EXPECT_EQ(Create("missing"), nullptr);
     EXPECT_EQ(Create("missing"), nullptr);
-    EXPECT_EQ(GFX::GetShownMessageBoxes().size(), 2u);
+    EXPECT_EQ(boxes.Shown().size(), 2u);
     EXPECT_NE(Create("s"), nullptr);
 }
 
@@ -386,7 +386,7 @@ TEST_F(ScreenFactoryTest, UnknownElementsAndUnreadableScriptsEndTheGameWithAMess
             WriteRawScript(c.script);
         else
             WriteScript(c.script);
-        ClearShownMessageBoxes();
+        boxes.Clear();
         std::string ended;
         try {
             Create("s");
@@ -394,9 +394,9 @@ TEST_F(ScreenFactoryTest, UnknownElementsAndUnreadableScriptsEndTheGameWithAMess
             ended = damaged.GetMessage();
         }
         EXPECT_NE(ended.find(c.reason), std::string::npos) << ended;
-        ASSERT_EQ(GetShownMessageBoxes().size(), 1u);
-        EXPECT_EQ(GetShownMessageBoxes()[0].caption, "Fatal Parse Exception");
-        EXPECT_NE(GetShownMessageBoxes()[0].text.find(c.reason), std::string::npos);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].caption, "Fatal Parse Exception");
+        EXPECT_NE(boxes.Shown()[0].text.find(c.reason), std::string::npos);
     }
     SetFatalExceptionHandler(previous);
     EXPECT_FALSE(crashRoadTaken);

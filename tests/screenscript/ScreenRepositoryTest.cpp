@@ -104,7 +104,7 @@ TEST_F(ScreenRepositoryTest, ReferencesThatLeadBackToThemselvesAreRefused)
     for (const Case& c : cases) {
         WriteScript(std::string("<repository>") + c.repository +
                     "</repository><screen id=\"s\"><bitmap reposref=\"a\"/></screen>");
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         EXPECT_EQ(Create("s"), nullptr) << c.repository;
         EXPECT_EQ(LastBoxText(), c.message) << c.repository;
     }

@@ -20,6 +20,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "tests/render/BlitterTestHelpers.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/TempFolder.h"
 
 namespace screentest {
@@ -61,7 +62,7 @@ protected:
     {
         BlitterTreeFixture::SetUp();
         GFX::SetLanguageCode("en");
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         UseScale(1.0f);
         AddImage("img", 20, 10, 0xFFFF0000);
         AddImage("img2", 8, 6, 0xFF00FF00);
@@ -133,18 +134,19 @@ protected:
     }
 
     // The text of the last message box, empty when none was shown.
-    static std::string LastBoxText()
+    std::string LastBoxText() const
     {
-        const auto& boxes = GFX::GetShownMessageBoxes();
-        return boxes.empty() ? std::string() : boxes.back().text;
+        const auto& shown = boxes.Shown();
+        return shown.empty() ? std::string() : shown.back().text;
     }
 
-    static std::string LastBoxCaption()
+    std::string LastBoxCaption() const
     {
-        const auto& boxes = GFX::GetShownMessageBoxes();
-        return boxes.empty() ? std::string() : boxes.back().caption;
+        const auto& shown = boxes.Shown();
+        return shown.empty() ? std::string() : shown.back().caption;
     }
 
+    testsupport::TRecordedMessageBoxes boxes;
     testsupport::TempFolder folder{"screens"};
     GFX::TResManager manager{256 * kMB, 200 * kMB};
     std::unique_ptr<TScaledSurfaceFactory> surfaces;

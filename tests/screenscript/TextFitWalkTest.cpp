@@ -109,7 +109,7 @@ TEST_F(TextFitWalkTest, ATextBoxThatIsNoRectangleIsAParseError)
 {
     for (const char* box : {"1,2,3", "1,2,3,4,5", "0,0,a,8", "10,0,0,8"}) {
         SCOPED_TRACE(box);
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         WriteScript(std::string("<screen id=\"s\"><label fontres=\"font\" text=\"abc\" textbox=\"") + box +
                     "\"/></screen>");
         EXPECT_EQ(Create("s"), nullptr);

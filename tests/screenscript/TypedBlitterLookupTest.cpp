@@ -26,7 +26,7 @@ protected:
                     "</iconbutton><label tag=\"title\" fontres=\"font\" text=\"hi\"/></screen>");
         screen = Create("menu");
         ASSERT_NE(screen, nullptr);
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
     }
 
     // The fatal message of the look-up, and the box shown before it.
@@ -55,7 +55,7 @@ TEST_F(TypedBlitterLookupTest, FindsItemsOfTheClassAskedFor)
     EXPECT_EQ(&GetTypedBlitter<TDIBBlitter>(*screen, "play", "menu"), screen->FindByTag("play"));
     EXPECT_EQ(FindTypedBlitter<TFontBlitter>(*screen, "title", "menu"), screen->FindByTag("title"));
     EXPECT_EQ(FindTypedBlitter<TFontBlitter>(*screen, "absent", "menu"), nullptr);
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(TypedBlitterLookupTest, MissingItemsAndItemsOfAnotherClassAreFatal)

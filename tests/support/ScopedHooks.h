@@ -15,7 +15,8 @@
 
 namespace testsupport {
 
-template <class Interface> class ScopedRegistration : public Interface
+// Base: what the registered class derives from, where it is a partial implementation of the interface.
+template <class Interface, class Base = Interface> class ScopedRegistration : public Base
 {
 public:
     ScopedRegistration() { GFX::TService<Interface>::Register(*this); }
@@ -57,12 +58,15 @@ private:
     int m_depth;
 };
 
-class ScopedMessageBoxPresenter final : public ScopedRegistration<GFX::IMessageBoxPresenter>
+// Stands for the toolkit's dialog: asked only where a system dialog could be shown.
+class ScopedSystemDialog final : public ScopedRegistration<GFX::IMessageBoxPresenter, GFX::TSystemDialogPresenter>
 {
 public:
     using Function = std::function<int(const std::string& text, const std::string& caption, unsigned type)>;
-    explicit ScopedMessageBoxPresenter(Function present) : m_present(std::move(present)) {}
-    int Present(const std::string& text, const std::string& caption, unsigned type) override
+    explicit ScopedSystemDialog(Function present) : m_present(std::move(present)) {}
+
+protected:
+    int ShowDialog(const std::string& text, const std::string& caption, unsigned type) override
     {
         return m_present(text, caption, type);
     }

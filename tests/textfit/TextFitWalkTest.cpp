@@ -217,7 +217,6 @@ protected:
             m_now = 1000;
             LoadScripts(kDataFolder, std::vector<const char*>(std::begin(kResourceScripts), std::end(kResourceScripts)),
                         scale);
-            GFX::ClearShownMessageBoxes();
             const GFX::TTextFitRules rules{Scaled(kButtonMargin, scale), Scaled(kWidgetMargin, scale),
                                            Scaled(kPanelMargin, scale), Scaled(kScreenMargin, scale)};
             const GFX::TMyRect screenRect(0, 0, surface->GetWidth(), surface->GetHeight());

@@ -31,6 +31,7 @@
 #include "game/screens/GemCounter.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/support/RecordedMessageBoxes.h"
 
 namespace {
 
@@ -165,13 +166,13 @@ protected:
             // The tiles hide first (after the board drawn again has come in), then the sweep comes.
             {'l', "the hint demonstration, sweep 15", 5000, [&board] { return board.GetLastChangeAnimation() == 15; }},
             {'y', "the solver's report over the solver's view, then the board back in its play view", 0,
-             [&board, &displayModes] {
+             [this, &board, &displayModes] {
                  bool playView = true;
                  board.ForEachField(
                      [&](const auto& field) { playView &= field->GetDisplayMode() == NoNo::kDisplayPlay; });
-                 const std::vector<GFX::ShownMessageBox>& boxes = GFX::GetShownMessageBoxes();
-                 return playView && displayModes.count(NoNo::kDisplaySolver) == 1 && boxes.size() == 1 &&
-                        boxes.front().text.rfind("Found Complete Solution.\n\n", 0) == 0;
+                 const std::vector<testsupport::ShownMessageBox>& shown = boxes.Shown();
+                 return playView && displayModes.count(NoNo::kDisplaySolver) == 1 && shown.size() == 1 &&
+                        shown.front().text.rfind("Found Complete Solution.\n\n", 0) == 0;
              }},
             {'n', "one ambient animation at once", 0, [&play] { return play.ambientPlays == 1; }},
             {hintDigit, "the professor explains a line of the digit's kind", 500,
@@ -183,7 +184,7 @@ protected:
     void PressEveryKey(bool developer)
     {
         TAmbientProbe& play = StartLevel(developer);
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         std::set<int32_t> displayModes;
         GFX::TTrackableListener watch;
         host->ConnectFrameListener(&watch,
@@ -198,11 +199,11 @@ protected:
             host->RunFramesFor(c.framesMs, false);
             EXPECT_EQ(c.seen(), developer);
         }
-        GFX::ClearShownMessageBoxes();
     }
 
     std::unique_ptr<NoNo::TGameProgress> progress;
     std::shared_ptr<NoNo::S40_GameMain> main;
+    testsupport::TRecordedMessageBoxes boxes;
 };
 
 } // namespace

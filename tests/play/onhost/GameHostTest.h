@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -202,6 +203,16 @@ protected:
     std::thread m_ticking;
 };
 
+// How a quest level starts: at its index in the quest, where Ada stands, with the time on its clock,
+// Ada's profile as the test wants it besides, and the frames played once the board has come in.
+struct TQuestLevelStart
+{
+    int32_t index = 3;
+    int32_t totalTime = 300;
+    std::function<void(NoNo::TProfileState& player)> player = {};
+    int32_t playMs = 3000;
+};
+
 // The player Ada playing a picture as a quest level on the game screen.
 class TQuestLevelOnHostTest : public TGameHostTest
 {
@@ -209,10 +220,17 @@ protected:
     // The level started as the player's current quest level, past its opening.
     NoNo::S41_Regular& StartQuestLevel(const std::vector<std::string>& picture, int32_t index = 3)
     {
+        return StartQuestLevel(picture, TQuestLevelStart{index});
+    }
+
+    NoNo::S41_Regular& StartQuestLevel(const std::vector<std::string>& picture, const TQuestLevelStart& start)
+    {
         m_progress = PlayerAda(m_home.Path());
-        m_progress->GetCurrentProfile()->currentLevel = index;
-        m_main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, index));
-        StartOnHost(m_main);
+        m_progress->GetCurrentProfile()->currentLevel = start.index;
+        if (start.player)
+            start.player(*m_progress->GetCurrentProfile());
+        m_main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, start.index, start.totalTime));
+        StartOnHost(m_main, start.playMs);
         return dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
     }
 

@@ -128,7 +128,7 @@ TEST_F(GameOverBannerOnHostTest, WithoutTheFontTheLevelIsLostAllTheSame)
     EXPECT_TRUE(play.GetPlay().IsGameOver());
     EXPECT_EQ(Find(TGameOverBanner::kBannerTag), nullptr);
     EXPECT_EQ(Find(TGameOverBanner::kPlateTag), nullptr) << "no plate without words";
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(GameOverBannerOnHostTest, WithoutThePlatesPictureTheWordsStandAlone)
@@ -142,6 +142,6 @@ TEST_F(GameOverBannerOnHostTest, WithoutThePlatesPictureTheWordsStandAlone)
     ASSERT_NE(words, nullptr);
     EXPECT_TRUE(words->IsShown());
     EXPECT_EQ(Find(TGameOverBanner::kPlateTag), nullptr);
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_TRUE(LogLines("FATAL EXCEPTION").empty());
 }

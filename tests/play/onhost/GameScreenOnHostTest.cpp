@@ -67,7 +67,7 @@ using menutest::SaveScreenshot;
 using playscreentest::kDataFolder;
 using playscreentest::kResourceScripts;
 
-class GameScreenOnHostTest : public playscreentest::TGameHostTest
+class GameScreenOnHostTest : public playscreentest::TQuestLevelOnHostTest
 {
 protected:
     // Loses a level of the picture at once and checks where the banner stands.
@@ -75,12 +75,9 @@ protected:
 
     // Level 3's 5 x 5 board on the screen with the first gem of its bottom row dug out, so that the
     // field beside it must be cursed; the opening professor sent away first when asked.
-    NoNo::S41_Regular& StartAndDigTheBottomRowsFirstGem(std::shared_ptr<NoNo::S40_GameMain>& main,
-                                                        bool dismissOpeningWord)
+    NoNo::S41_Regular& StartAndDigTheBottomRowsFirstGem(bool dismissOpeningWord)
     {
-        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3));
-        StartOnHost(main);
-        auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+        NoNo::S41_Regular& play = StartQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
         if (dismissOpeningWord && play.IsProfessorUp())
             play.DismissProfessor(false);
         const GFX::TMyPoint gem = play.GetBoard().GetLayout().GetFieldCentre(0, 4);
@@ -95,17 +92,11 @@ protected:
 
 TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
 {
-    const auto progress = playscreentest::PlayerAda(m_home.Path());
-    progress->GetCurrentProfile()->currentLevel = 3;
-    progress->GetCurrentProfile()->levelsSolved = 3;
-    auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3);
-
-    auto main = std::make_shared<NoNo::S40_GameMain>(level);
-    StartOnHost(main);
+    NoNo::S41_Regular& play = StartQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"},
+                                              {.player = [](NoNo::TProfileState& ada) { ada.levelsSolved = 3; }});
     const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
     SaveScreenshot(*host->GetScreenSurface(), "s41_start-" + size);
 
-    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     NoNo::TBoard& shown = play.GetBoard();
     ASSERT_GT(shown.GetCellSize(), 0);
     for (int32_t x = 0; x < 5; ++x) {
@@ -137,12 +128,12 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     ApplySwitch();
     // The board goes under first.
     host->RunFramesFor(3000, false);
-    auto* menu = dynamic_cast<GFX::TModalMenuStateBase*>(main->GetSubStateManager().GetCurrentState().get());
+    auto* menu = dynamic_cast<GFX::TModalMenuStateBase*>(m_main->GetSubStateManager().GetCurrentState().get());
     ASSERT_NE(menu, nullptr) << "the game menu lies over the board";
     SaveScreenshot(*host->GetScreenSurface(), "s75_gamemenu-" + size);
     menu->EndModal("mr_continue");
     host->RunFramesFor(500, false);
-    EXPECT_EQ(main->GetSubStateManager().GetCurrentState().get(), &play);
+    EXPECT_EQ(m_main->GetSubStateManager().GetCurrentState().get(), &play);
 
     // Solved: the clock's next look finds it, the finish plays and the tallies count, frame by frame.
     shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
@@ -153,19 +144,14 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
 
 // What a mistake leaves on the board lasts: a trap sprung by the hand shows as a trap, and a gem that
 // the hammer smashed and the glue mended shows as the gem it is.
-class MistakeLooksOnHostTest : public playscreentest::TGameHostTest
+class MistakeLooksOnHostTest : public playscreentest::TQuestLevelOnHostTest
 {
 };
 
 TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
 {
-    const auto progress = playscreentest::PlayerAda(m_home.Path());
-    progress->GetCurrentProfile()->currentLevel = 3;
-    progress->GetCurrentProfile()->levelsSolved = 3;
-    auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3);
-    auto main = std::make_shared<NoNo::S40_GameMain>(level);
-    StartOnHost(main);
-    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    NoNo::S41_Regular& play = StartQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"},
+                                              {.player = [](NoNo::TProfileState& ada) { ada.levelsSolved = 3; }});
     NoNo::TBoard& shown = play.GetBoard();
     const auto click = [&](int32_t x, int32_t y) {
         const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
@@ -201,14 +187,9 @@ TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
 
 TEST_F(GameScreenOnHostTest, TheGoldenDoorsCloseWhenTheTimeRunsOut)
 {
-    const auto progress = playscreentest::PlayerAda(m_home.Path());
-    progress->GetCurrentProfile()->currentLevel = 3;
-    progress->GetCurrentProfile()->levelsSolved = 3;
-    auto level = SaveQuestLevel({"#.#", ".#.", "#.#"}, 3, 60);
-
-    auto main = std::make_shared<NoNo::S40_GameMain>(level);
-    StartOnHost(main, 2000);
-    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    NoNo::S41_Regular& play = StartQuestLevel(
+        {"#.#", ".#.", "#.#"},
+        {.totalTime = 60, .player = [](NoNo::TProfileState& ada) { ada.levelsSolved = 3; }, .playMs = 2000});
     // Most of the minute passes at once; the picture races ahead with it.
     play.GetPlay().FastForwardTime(55, 1000);
     host->RunFramesFor(1500, false);
@@ -221,10 +202,7 @@ TEST_F(GameScreenOnHostTest, TheGoldenDoorsCloseWhenTheTimeRunsOut)
 
 TEST_F(GameScreenOnHostTest, TheProfessorExplainsALineWithItsFrame)
 {
-    const auto progress = playscreentest::PlayerAda(m_home.Path());
-    progress->GetCurrentProfile()->currentLevel = 3;
-    std::shared_ptr<NoNo::S40_GameMain> main;
-    NoNo::S41_Regular& play = StartAndDigTheBottomRowsFirstGem(main, false);
+    NoNo::S41_Regular& play = StartAndDigTheBottomRowsFirstGem(false);
     ASSERT_TRUE(play.ExplainLine(play.GetBoard().GetRowLines()[4], 4));
     host->RunFramesFor(1500, false);
     EXPECT_TRUE(play.IsProfessorUp());
@@ -236,10 +214,7 @@ TEST_F(GameScreenOnHostTest, TheProfessorExplainsALineWithItsFrame)
 // instead, he leaves and the whole board takes clicks again.
 TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoardBack)
 {
-    const auto progress = playscreentest::PlayerAda(m_home.Path());
-    progress->GetCurrentProfile()->currentLevel = 3;
-    std::shared_ptr<NoNo::S40_GameMain> main;
-    NoNo::S41_Regular& play = StartAndDigTheBottomRowsFirstGem(main, true);
+    NoNo::S41_Regular& play = StartAndDigTheBottomRowsFirstGem(true);
     NoNo::TBoard& shown = play.GetBoard();
     const auto line = shown.GetRowLines()[4];
     ASSERT_TRUE(play.ExplainLine(line, 4));

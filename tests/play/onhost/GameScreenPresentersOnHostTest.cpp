@@ -104,7 +104,6 @@ TEST_F(GameScreenPresentersOnHostTest, TheGameScreenHoldsEveryElementAndAScreenW
     // The tutorial's screen lacks most of them: asked for every one, its entry ends with a named error.
     std::unique_ptr<GFX::TCompositeBlitter> tutorial = factory.CreateScreen("s13_tutorial", 1);
     ASSERT_NE(tutorial, nullptr);
-    GFX::ClearShownMessageBoxes();
     try {
         NoNo::TRegularScreenElements::Look(*tutorial, "s13_tutorial", TNeed::Every, false);
         ADD_FAILURE() << "a screen without the game screen's elements was taken";
@@ -117,7 +116,6 @@ TEST_F(GameScreenPresentersOnHostTest, TheGameScreenHoldsEveryElementAndAScreenW
     EXPECT_NE(some.hammerButton, nullptr);
     EXPECT_EQ(some.time, nullptr);
     EXPECT_EQ(some.sun, nullptr);
-    GFX::ClearShownMessageBoxes();
 }
 
 TEST_F(GameScreenPresentersOnHostTest, TheHudCountersShowWhatTheyAreGiven)

@@ -32,25 +32,20 @@ namespace {
 
 using menutest::SaveScreenshot;
 
-class GemFlightOnHostTest : public playscreentest::TGameHostTest
+class GemFlightOnHostTest : public playscreentest::TQuestLevelOnHostTest
 {
 protected:
     void TearDown() override
     {
-        main.reset();
+        m_main.reset();
         TGameHostTest::TearDown();
-        progress.reset();
+        m_progress.reset();
     }
 
     // A quest level of the picture on the game screen, its board settled.
     NoNo::S41_Regular& StartLevel(const std::vector<std::string>& picture)
     {
-        progress = playscreentest::PlayerAda(m_home.Path());
-        progress->GetCurrentProfile()->currentLevel = 3;
-        progress->GetCurrentProfile()->levelsSolved = 3;
-        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, 3));
-        StartOnHost(main);
-        return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+        return StartQuestLevel(picture, {.player = [](NoNo::TProfileState& ada) { ada.levelsSolved = 3; }});
     }
 
     GFX::TBlitter* Find(const char* tag) const { return host->GetBlitManager()->FindByTag(tag); }
@@ -60,9 +55,6 @@ protected:
         const GFX::TMyRect rect = element.GetCurrentRect();
         return {rect.origin.x + rect.width / 2, rect.origin.y + rect.height / 2};
     }
-
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
 };
 
 } // namespace

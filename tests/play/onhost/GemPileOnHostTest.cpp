@@ -127,7 +127,7 @@ TEST_F(GemPileOnHostTest, TheGemsFoundBeforeAreBackOnThePileOnceTheirPicturesAre
     EXPECT_FALSE(TGemPile::Restore(*early, board, Jewels(play)));
     EXPECT_EQ(early->GetFilledCount(), 0);
     EXPECT_EQ(early->GetCount(), 0u);
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(GemPileOnHostTest, AFoundGemFliesFromItsFieldOntoTheNextSlot)
@@ -183,5 +183,5 @@ TEST_F(GemPileOnHostTest, AGemWhosePictureIsMissingCountsWithoutItsFlight)
     EXPECT_EQ(board.GetField(0, 0)->GetMark(), NoNo::kMarkGem);
     EXPECT_EQ(play.GetGemCounter()->GetFilledCount(), found + 1);
     EXPECT_GT(play.GetPlay().GetProgress().score, score);
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }

@@ -42,28 +42,26 @@ using menutest::SaveScreenshot;
 // A field is a gem where the picture has '#'; (0, 0) is a gem.
 const std::vector<std::string> kPicture = {"#.#.#", ".###.", "#####", ".#.#.", "#...#"};
 
-class LevelLooksOnHostTest : public playscreentest::TGameHostTest
+class LevelLooksOnHostTest : public playscreentest::TQuestLevelOnHostTest
 {
 protected:
     void TearDown() override
     {
         m_watch.reset();
-        main.reset();
+        m_main.reset();
         TGameHostTest::TearDown();
-        progress.reset();
+        m_progress.reset();
     }
 
     // A level of the quest in the temple of the solved count, entered on the game screen.
     NoNo::S41_Regular& EnterLevel(int32_t levelsSolved = 3)
     {
-        progress = playscreentest::PlayerAda(m_home.Path());
-        progress->GetCurrentProfile()->currentLevel = levelsSolved;
-        progress->GetCurrentProfile()->levelsSolved = levelsSolved;
-        // Every explanation was read before: the professor stays away.
-        progress->GetCurrentProfile()->helpCounts.assign(16, 1);
-        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, levelsSolved, 900));
-        StartOnHost(main);
-        return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+        return StartQuestLevel(
+            kPicture, {.index = levelsSolved, .totalTime = 900, .player = [levelsSolved](NoNo::TProfileState& ada) {
+                           ada.levelsSolved = levelsSolved;
+                           // Every explanation was read before: the professor stays away.
+                           ada.helpCounts.assign(16, 1);
+                       }});
     }
 
     GFX::TBlitter* Find(const char* tag) const { return host->GetBlitManager()->FindByTag(tag); }
@@ -98,8 +96,6 @@ protected:
         return pixel & 0xFFFFFFu;
     }
 
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
     std::unique_ptr<GFX::TTrackableListener> m_watch;
 };
 
@@ -190,13 +186,10 @@ TEST_F(LevelLooksOnHostTest, TheChosenToolsButtonWearsItsHighlightedLookWhicheve
 
 TEST_F(LevelLooksOnHostTest, TheChosenToolsButtonIsLeftAloneWhileTheRightButtonSwitchesTheTools)
 {
-    progress = playscreentest::PlayerAda(m_home.Path());
-    progress->GetCurrentProfile()->currentLevel = 3;
-    progress->GetCurrentProfile()->levelsSolved = 3;
-    progress->GetCurrentProfile()->rightMouseButtonOption = 1;
-    main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, 3, 900));
-    StartOnHost(main);
-    auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+    NoNo::S41_Regular& play = StartQuestLevel(kPicture, {.totalTime = 900, .player = [](NoNo::TProfileState& ada) {
+                                                             ada.levelsSolved = 3;
+                                                             ada.rightMouseButtonOption = 1;
+                                                         }});
     play.GetPlay().SelectTool(NoNo::kToolHammer, false);
     host->RunFramesFor(400, false);
     for (const char* tag : {"hand", "hammer"}) {

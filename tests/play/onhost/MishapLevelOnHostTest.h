@@ -16,7 +16,7 @@ namespace playscreentest {
 // A quest level of fifteen minutes whose first row holds a trap between two gems, for the player's
 // mistakes on the real game screen: the player has read every explanation, so the professor comes only
 // when a test calls him.
-class TMishapLevelOnHostTest : public TGameHostTest
+class TMishapLevelOnHostTest : public TQuestLevelOnHostTest
 {
 protected:
     // A field is a gem where the picture has '#'; (1, 0) is a trap, (0, 0) and (2, 0) gems.
@@ -25,20 +25,17 @@ protected:
     void TearDown() override
     {
         m_watch.reset();
-        main.reset();
+        m_main.reset();
         TGameHostTest::TearDown();
-        progress.reset();
+        m_progress.reset();
     }
 
     NoNo::S41_Regular& StartLevel()
     {
-        progress = PlayerAda(m_home.Path());
-        progress->GetCurrentProfile()->currentLevel = 3;
-        progress->GetCurrentProfile()->levelsSolved = 3;
-        progress->GetCurrentProfile()->helpCounts.assign(16, 1);
-        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, 3, 900));
-        StartOnHost(main);
-        auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+        NoNo::S41_Regular& play = StartQuestLevel(kPicture, {.totalTime = 900, .player = [](NoNo::TProfileState& ada) {
+                                                                 ada.levelsSolved = 3;
+                                                                 ada.helpCounts.assign(16, 1);
+                                                             }});
         if (play.IsProfessorUp())
             play.DismissProfessor(true);
         return play;
@@ -51,8 +48,6 @@ protected:
         host->ConnectFrameListener(m_watch.get(), std::move(look));
     }
 
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
     std::unique_ptr<GFX::TTrackableListener> m_watch;
 };
 

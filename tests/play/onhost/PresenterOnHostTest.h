@@ -21,6 +21,7 @@
 #include "engine/resources/ResManager.h"
 #include "game/play/layout/GameScreenPlaces.h"
 #include "game/play/states/S41_Regular.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/RecordingGameControl.h"
 #include "tests/support/SampleRecorder.h"
 #include "tests/support/ScopedHooks.h"
@@ -36,7 +37,7 @@ protected:
         if (!m_started || HasFatalFailure())
             return;
         GFX::TService<GFX::IGameControl>::Register(control);
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
     }
 
     void TearDown() override
@@ -48,7 +49,6 @@ protected:
         }
         m_main.reset();
         TQuestLevelOnHostTest::TearDown();
-        GFX::ClearShownMessageBoxes();
     }
 
     // The picture as the player's current quest level, past its opening, with the screen's places.
@@ -86,12 +86,12 @@ protected:
 
     // A missing picture or font written to the log, and none of what ends a game: no message box, no
     // fatal error.
-    static void ExpectOnlyLogged(const std::string& line)
+    void ExpectOnlyLogged(const std::string& line)
     {
         EXPECT_EQ(LogLines(line).size(), 1u) << line;
         EXPECT_TRUE(LogLines("FATAL EXCEPTION").empty());
         EXPECT_TRUE(LogLines("Missing resource").empty());
-        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+        EXPECT_TRUE(boxes.Shown().empty());
     }
 
     // A click with the chosen tool on the field, as the player gives it.
@@ -110,6 +110,7 @@ protected:
     testsupport::TRecordingGameControl control;
     testsupport::TSampleRecorder samples;
     std::optional<NoNo::TGameScreenPlaces> m_places;
+    testsupport::TRecordedMessageBoxes boxes;
 };
 
 } // namespace playscreentest

@@ -236,12 +236,12 @@ TEST_F(RisingAmountOnHostTest, AMissingFontCostsTheNumberNeverTheScore)
         }
     }
     EXPECT_TRUE(LogLines("FATAL EXCEPTION").empty());
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 
     // A gem found scores as before.
     const int64_t before = play.GetPlay().GetProgress().score;
     Click(play, 0, 0);
     EXPECT_GT(play.GetPlay().GetProgress().score, before);
     EXPECT_TRUE(Numbers(*play.GetScreen()).empty());
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }

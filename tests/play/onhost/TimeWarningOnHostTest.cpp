@@ -56,31 +56,24 @@ private:
     bool m_started = false;
 };
 
-class TimeWarningOnHostTest : public playscreentest::TGameHostTest
+class TimeWarningOnHostTest : public playscreentest::TQuestLevelOnHostTest
 {
 protected:
     void TearDown() override
     {
-        main.reset();
+        m_main.reset();
         TGameHostTest::TearDown();
-        progress.reset();
+        m_progress.reset();
     }
 
     // A level of five minutes (a warning of 30 seconds) on the game screen.
     NoNo::S41_Regular& StartLevel()
     {
-        progress = playscreentest::PlayerAda(m_home.Path());
-        progress->GetCurrentProfile()->currentLevel = 41;
-        progress->GetCurrentProfile()->levelsSolved = 41;
-        main = std::make_shared<NoNo::S40_GameMain>(
-            SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41, 300));
-        StartOnHost(main);
-        return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
+        return StartQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"},
+                               {.index = 41, .player = [](NoNo::TProfileState& ada) { ada.levelsSolved = 41; }});
     }
 
     TWarningSoundRecorder sound;
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
 };
 
 } // namespace

@@ -230,7 +230,7 @@ TEST_P(TrapAndSmashedGemGluePotsTest, TheFirstMendedGemsExplanationPointsOutTheG
         german = std::make_unique<playtest::TCatalogTranslator>("de");
     NoNo::S41_Regular& play = StartLevel();
     // The mended gem's explanation is the one this player has not read yet.
-    progress->GetCurrentProfile()->helpCounts[4] = 0;
+    m_progress->GetCurrentProfile()->helpCounts[4] = 0;
     NoNo::TBoard& board = play.GetBoard();
     const int32_t glue = play.GetPlay().GetProgress().glueLeft;
     ASSERT_EQ(glue, 4);

@@ -19,6 +19,7 @@
 #include "game/screens/S78_BonusLevelMenu.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/play/rules/QuestLevelFixture.h"
+#include "tests/support/RecordedMessageBoxes.h"
 
 using namespace NoNo;
 using namespace playtest;
@@ -260,7 +261,7 @@ TEST_F(CollapseRunTest, ARunWhoseFirstBoardCannotBeMadeTellsThePlayerAndNeverSta
 {
     for (const int32_t gameMode : {3, 7}) {
         SCOPED_TRACE(gameMode);
-        GFX::ClearShownMessageBoxes();
+        testsupport::TRecordedMessageBoxes boxes;
         S44_Collapse& state = Start(gameMode, 12, NoBoardSettings);
         TCollapsePlay& play = state.GetCollapsePlay();
         EXPECT_FALSE(play.HasBoard());
@@ -269,10 +270,10 @@ TEST_F(CollapseRunTest, ARunWhoseFirstBoardCannotBeMadeTellsThePlayerAndNeverSta
         EXPECT_FALSE(play.IsRunOver()) << "no tallies and no high score for a run that never started";
 
         EXPECT_TRUE(state.CheckRunEnd());
-        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-        EXPECT_EQ(GFX::GetShownMessageBoxes().back().text, TCollapsePlay::NoBoardText());
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown().back().text, TCollapsePlay::NoBoardText());
         EXPECT_FALSE(state.CheckRunEnd()) << "the player is told once";
-        EXPECT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
         main.reset();
     }
 }
@@ -285,12 +286,12 @@ TEST_F(CollapseRunTest, AStageWhoseNextBoardCannotBeMadeStopsTheRunAndTellsThePl
     play.ResumeClock();
     FillStage(state);
     NoBoardSettings(state.GetBoard().GetSettings());
-    GFX::ClearShownMessageBoxes();
+    testsupport::TRecordedMessageBoxes boxes;
 
     EXPECT_TRUE(state.CheckStageEnd());
     EXPECT_FALSE(play.HasBoard());
     EXPECT_TRUE(play.IsGameOver()) << "the run does not go on on a board that is no puzzle";
     EXPECT_TRUE(play.IsClockPaused());
-    ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(GFX::GetShownMessageBoxes().back().text, TCollapsePlay::NoBoardText());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown().back().text, TCollapsePlay::NoBoardText());
 }

@@ -20,6 +20,7 @@
 #include "game/screens/S3_MainMenu.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/play/rules/QuestLevelFixture.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/RecordingGameMusic.h"
 #include "tests/support/TempFolder.h"
 
@@ -232,7 +233,7 @@ TEST_F(GameMainTest, TheGameMenusMainMenuIsMadeByTheProgramsOwnStateFactory)
 {
     // The running program's game control owns the one state factory; a second one is a fatal clash.
     const TNoNoStateFactory programFactory;
-    GFX::ClearShownMessageBoxes();
+    testsupport::TRecordedMessageBoxes boxes;
     S40_GameMain main(level);
     S41_Regular& play = Play(main);
     play.GetPlay().SelectTool(kToolHand, true);
@@ -240,7 +241,7 @@ TEST_F(GameMainTest, TheGameMenusMainMenuIsMadeByTheProgramsOwnStateFactory)
     bool resume = true;
     play.OnGameMenuResult("mr_quit_mainmenu", resume);
     EXPECT_FALSE(resume);
-    for (const GFX::ShownMessageBox& box : GFX::GetShownMessageBoxes())
+    for (const testsupport::ShownMessageBox& box : boxes.Shown())
         EXPECT_NE(box.caption, "Fatal Error") << box.text;
     EXPECT_EQ(Profile().suspendedLevel, 3) << "the level is kept to be resumed";
     std::filesystem::remove(progress->GetSuspendedGamePath());

@@ -22,10 +22,12 @@
 
 #include "engine/foundation/MessageBox.h"
 #include "game/editor/GameSettingsDialog.h"
+#include "game/editor/LevelFileDialogs.h"
 #include "game/editor/S32_LevelEditor.h"
 #include "game/model/Board.h"
 #include "game/model/LevelSettings.h"
-#include "tests/editordialog/WxDialogTest.h"
+#include "tests/editor/dialog/WxDialogTest.h"
+#include "tests/support/RecordedMessageBoxes.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ protected:
     void SetUp() override
     {
         dialog = new TGameSettingsDialog(nullptr, "Game Settings", wxSize(400, 1000));
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
     }
 
     void TearDown() override
@@ -76,6 +78,7 @@ protected:
     }
 
     TGameSettingsDialog* dialog = nullptr;
+    testsupport::TRecordedMessageBoxes boxes;
 };
 
 TEST_F(GameSettingsDialogTest, TheDialogShowsTheLevelAndStoresWhatWasEdited)
@@ -144,11 +147,11 @@ TEST_F(GameSettingsDialogTest, ValuesTheGameCannotPlayKeepTheDialogOpenWithAMess
         SCOPED_TRACE(c.text);
         dialog->FillFrom(NoNo::TLevelSettings());
         Control<wxTextCtrl>(c.id).SetValue(c.text);
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         dialog->SetReturnCode(0);
         EXPECT_FALSE(dialog->Confirm());
         EXPECT_EQ(dialog->GetReturnCode(), 0);
-        ASSERT_EQ(GFX::GetShownMessageBoxes().size(), 1u);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
     }
     dialog->FillFrom(NoNo::TLevelSettings());
     Control<wxTextCtrl>(10034).SetValue("6");
@@ -172,7 +175,7 @@ TEST_F(GameSettingsDialogTest, AModeWithoutANameIsShownEmptyAndStoredAsZero)
 // board, any other result leaves it.
 TEST_F(GameSettingsDialogTest, TheEditorStoresOnlyWhenTheDialogEndsWithOk)
 {
-    NoNo::S32_LevelEditor editor;
+    NoNo::S32_LevelEditor editor(NoNo::ToolkitPathChooser());
     EXPECT_FALSE(editor.EditGameSettings([](TGameSettingsDialog&) { return TGameSettingsDialog::kOkResult; }));
     auto board = std::make_shared<NoNo::TBoard>();
     board->Resize(5, 5);

@@ -156,7 +156,7 @@ protected:
             Manager().GetCurrentState()->ChangeState(state);
         ApplySwitch();
         EXPECT_EQ(Manager().GetCurrentState(), state);
-        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+        EXPECT_TRUE(boxes.Shown().empty());
         return state;
     }
 
@@ -168,7 +168,7 @@ protected:
         if (menu != nullptr)
             menu->OnCommand(GFX::TUserInteractionEvent{}, command);
         ApplySwitch();
-        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+        EXPECT_TRUE(boxes.Shown().empty());
         return Manager().GetCurrentState();
     }
 
@@ -537,7 +537,7 @@ TEST_F(PagesFlowTest, LeavingTheHighScoreTableDuringTheEntryEndsIt)
     // The table's elements go with its screen; the entry's steps must not reach for them.
     host->RunFramesFor(2000, true);
     EXPECT_NE(CurrentAs<NoNo::S3_MainMenu>(), nullptr);
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 } // namespace

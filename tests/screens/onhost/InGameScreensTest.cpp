@@ -91,7 +91,7 @@ protected:
         ApplySwitch();
         ASSERT_EQ(Manager().GetCurrentState(), box);
         ASSERT_NE(box->GetScreen(), nullptr);
-        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+        EXPECT_TRUE(boxes.Shown().empty());
     }
 
     void Push(SDL_Event event)

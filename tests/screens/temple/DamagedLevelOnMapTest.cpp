@@ -119,7 +119,7 @@ protected:
         EXPECT_EQ(box->GetFontBlitter("title")->GetText(), NoNo::ScreenText("Damaged puzzle"));
         const std::string message = box->GetFontBlitter("message")->GetText();
         EXPECT_NE(message.find(levelName), std::string::npos) << message;
-        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty()) << "no system box: " << GFX::GetShownMessageBoxes()[0].text;
+        EXPECT_TRUE(boxes.Shown().empty()) << "no system box: " << boxes.Shown()[0].text;
         return box;
     }
 
@@ -150,7 +150,7 @@ TEST_F(DamagedLevelOnMapTest, PlayIsRefusedWithTheDamagedLevelNamedAndThePlayerS
         const std::string name = DamageLevel(damage.bytes);
         auto map = Enter(NoNo::kTempleVisit);
         const NoNo::TProfileState before = *progress->GetCurrentProfile();
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
         ClickOn(*map->GetBlitter("play"));
         ApplySwitch();
         GFX::S500_MessageBox* box = RefusalNaming(name);
@@ -179,7 +179,7 @@ TEST_F(DamagedLevelOnMapTest, TryingALostLevelAgainIsRefusedOnTheMap)
     ApplySwitch();
     auto* choice = dynamic_cast<GFX::S503_ChoiceBox*>(Manager().GetCurrentState().get());
     ASSERT_NE(choice, nullptr);
-    GFX::ClearShownMessageBoxes();
+    boxes.Clear();
     choice->EndModal("mr_choice1");
     ApplySwitch();
     ASSERT_NE(RefusalNaming(name), nullptr);

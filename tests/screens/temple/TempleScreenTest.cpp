@@ -235,7 +235,7 @@ TEST_F(TempleScreenTest, AVisitShowsTheTemplesTheGlowThePanelAndTheFirstFlight)
     Profile().totalScore = 12345;
     auto map = Enter(0);
     ASSERT_NE(map->GetScreen(), nullptr);
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(Picture(*map), "RC.............");
     EXPECT_TRUE(map->IsTempleClickEnabled());
     EXPECT_EQ(map->GetSmallGlowCount(), 3);

@@ -17,14 +17,13 @@
 
 #include "game/editor/LevelFileDialogs.h"
 #include "platform/Folders.h"
-#include "tests/editordialog/WxDialogTest.h"
-#include "tests/support/ScopedHooks.h"
+#include "tests/editor/dialog/WxDialogTest.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 // Remembers what the editor asks, so that the real requests make the dialogs.
-class RecordingChooser final : public testsupport::ScopedRegistration<NoNo::IEditorPathChooser>
+class RecordingChooser final : public NoNo::IEditorPathChooser
 {
 public:
     std::string ChoosePath(const NoNo::TPathRequest& request, const std::string&) override
@@ -59,7 +58,7 @@ protected:
     template <class Ask> NoNo::TPathRequest RequestOf(Ask ask)
     {
         RecordingChooser chooser;
-        EXPECT_EQ(ask(), "");
+        EXPECT_EQ(ask(chooser), "");
         return chooser.asked;
     }
 

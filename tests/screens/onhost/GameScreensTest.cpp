@@ -83,6 +83,7 @@
 #include "tests/render/BlitterTestHelpers.h"
 #include "tests/support/KeyPressEvent.h"
 #include "tests/support/LeftClickEvents.h"
+#include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
@@ -288,7 +289,7 @@ protected:
         m_now = 1000;
         LoadScripts(kDataFolder, std::vector<const char*>(std::begin(kResourceScripts), std::end(kResourceScripts)),
                     scale);
-        GFX::ClearShownMessageBoxes();
+        boxes.Clear();
     }
 
     // Centres a box's screen on the surface, as a modal state does.
@@ -339,6 +340,7 @@ protected:
     testsupport::TempFolder folder{"gamescreens"};
     testsupport::ScopedEnvironment cacheEnvironment{"XDG_CACHE_HOME", folder.Path() + "cache"};
     testsupport::TSharedGraphicsCache sharedCache{folder.Path() + "cache"};
+    testsupport::TRecordedMessageBoxes boxes;
 
 private:
 };
@@ -359,7 +361,7 @@ TEST_F(GameScreensAtScaleTest, EveryScreenBuildsWithItsTagsAndStaysOnTheScreen)
             SCOPED_TRACE(screen.id);
             GFX::TCompositeBlitter* built = screens->CreateScreen(screen.id, *root, depth--);
             ASSERT_NE(built, nullptr);
-            EXPECT_TRUE(GFX::GetShownMessageBoxes().empty()) << GFX::GetShownMessageBoxes().front().text;
+            EXPECT_TRUE(boxes.Shown().empty()) << boxes.Shown().front().text;
             for (const std::string& tag : screen.tags)
                 EXPECT_NE(built->FindByTag(tag), nullptr) << tag;
             // The message boxes ("500_…" to "503_…") are centred and hold a message.
@@ -740,7 +742,7 @@ TEST_F(GameScreensAtScaleTest, TheTempleMapIsDrawnAtEveryScale)
 
         GFX::TCompositeBlitter* map = screens->CreateScreen("s5_tempelauswahlscreen", *root, GFX::kInitialScreenDepth);
         ASSERT_NE(map, nullptr);
-        EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+        EXPECT_TRUE(boxes.Shown().empty());
         showTemples(*map, 4, 0.0f, 1.0f);
         map->FindByTag("balloon")->SetAlpha(0.0f);
         map->FindByTag("plane")->SetPosition(scaled(150, 230));
@@ -883,7 +885,7 @@ TEST_F(GameScreensOnHostTest, AMessageBoxOverTheTestScreenReportsItsButton)
     ApplySwitch();
     ASSERT_EQ(Manager().GetCurrentState(), test);
     ASSERT_NE(test->GetScreen(), nullptr);
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_NE(test->GetLCDBlitter("lcdtester"), nullptr);
     host->DoFrame(true, false, false);
     SaveScreenshot(*host->GetScreenSurface(), "host-s0_test");
@@ -904,7 +906,7 @@ TEST_F(GameScreensOnHostTest, AMessageBoxOverTheTestScreenReportsItsButton)
     ClickOn(*box->GetBlitter("mr_ok"));
     EXPECT_EQ(results, std::vector<std::string>{"mr_ok"});
     EXPECT_EQ(Manager().GetCurrentState(), test);
-    EXPECT_TRUE(GFX::GetShownMessageBoxes().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 // A first start: no player yet, so the main menu asks for a name at once; the name is typed, Return
