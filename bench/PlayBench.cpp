@@ -74,7 +74,7 @@ std::shared_ptr<NoNo::TBoard> WorstBoard()
         for (int32_t y = 0; y < 32; ++y) {
             const bool edge = x == 0 || y == 0;
             const bool gem = edge ? ((x + y) % 2 == 0 && x + y < 17) : (x + y) % 3 == 0;
-            board->GetField(x, y)->SetState(gem ? 1 : NoNo::kBlankState);
+            board->GetField(x, y)->SetState(gem ? NoNo::TFieldState::Red : NoNo::TFieldState::Blank);
         }
     board->RefreshAllLines();
     board->SetCellSize(20);
@@ -165,7 +165,7 @@ int main()
         const GFX::TMyPoint target = board->GetLayout().GetFieldCentre(31, 0);
         for (int run = 0; run < kRuns; ++run) {
             GFX::SetFrameClockFromTicks(uint32_t(1000 + run * 400));
-            board->GetField(31, 0)->SetMark(NoNo::kMarkNone);
+            board->GetField(31, 0)->SetMark(NoNo::TFieldMark::Covered);
             board->SetCurrentTool(board->GetField(31, 0)->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer);
             view.outcome = "none";
             const TThreadCounts countsBefore = ThreadCounts();

@@ -49,8 +49,8 @@ std::vector<TFieldState> ColourStatesFor(const TBoard& board, int32_t colourSet)
 {
     std::vector<TFieldState> states;
     if (colourSet == 0 || colourSet == 1) {
-        for (TFieldState state = 0; state < kFieldStateCount; ++state)
-            states.push_back(state);
+        for (int32_t state = 0; state < kFieldStateCount; ++state)
+            states.push_back(FieldStateFromNumber(state));
     } else if (colourSet == 2) {
         std::set<TFieldState> seen;
         board.ForEachField([&](const std::shared_ptr<TBoardField>& field) {
@@ -61,12 +61,12 @@ std::vector<TFieldState> ColourStatesFor(const TBoard& board, int32_t colourSet)
     return states;
 }
 
-// The first row's or column's fields get the states 1, 7, 1, 7, ...: the longest hint the line can have.
+// The first row's or column's fields get gem, blank, gem, blank, ...: the longest hint the line can have.
 void FillWithSample(const std::shared_ptr<TBoardRow>& line)
 {
     const auto& fields = line->GetFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i]->SetState(i % 2 == 0 ? 1 : kBlankState);
+        fields[i]->SetState(i % 2 == 0 ? TFieldState::Red : TFieldState::Blank);
 }
 
 std::vector<TFieldState> StatesOf(const std::shared_ptr<TBoardRow>& line)
@@ -159,7 +159,7 @@ std::vector<TBoardScriptLoad> TBoardView::VisualScripts(float boardScale, int32_
             states.push_back(extra);
     std::set<std::string> listed;
     for (const TFieldState state : states) {
-        if (state < 0 || state >= kFieldStateCount)
+        if (!IsKnownFieldState(state))
             continue;
         const std::string colour = TBoardField::GetColourName(state);
         if (colour.empty() || colour == "empty")

@@ -136,7 +136,7 @@ void TBoardView::PlayMarkedFieldsUncovering()
             if (looks == nullptr)
                 return;
             for (const auto& field : board->GetRowLines()[std::size_t(y)]->GetFields()) {
-                if (field->GetMark() == kMarkNone)
+                if (field->GetMark() == TFieldMark::Covered)
                     continue;
                 if (!field->IsGem() || field->IsBroken())
                     looks->BreakTile(*field);

@@ -132,7 +132,7 @@ void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
 bool TBoardVisuals::AnimateTrapGlow(TBoardField& field)
 {
     // A warning mark still covers its field: a glow there would give the field away.
-    const bool uncovered = field.GetMark() == kMarkEmpty || field.GetMark() == kMarkGem;
+    const bool uncovered = field.GetMark() == TFieldMark::Empty || field.GetMark() == TFieldMark::Gem;
     if ((field.IsGem() && !field.IsBroken()) || !uncovered || field.GetDisplayMode() != kDisplayPlay ||
         Sprite(field).GetBlitter() == nullptr || field.IsDisabled())
         return false;
@@ -257,7 +257,8 @@ void TBoardVisuals::TileOut(TBoardField& field, int32_t variant, const GFX::TMyT
     }
     const TTileOutLook look = TileOutLookFor(field, variant);
     // An unmarked tile holds its own look until it goes, not the empty cell it vanishes as.
-    blitter->QueueAnimator(StillLook(field.GetMark() == kMarkNone ? StillLookName(field) : look.still, start));
+    blitter->QueueAnimator(
+        StillLook(field.GetMark() == TFieldMark::Covered ? StillLookName(field) : look.still, start));
     std::unique_ptr<GFX::TBlitAnimator> vanish =
         Eased(look.animation, start, kTileAnimationMs, look.easing, look.backwards ? kOnceBackwards : kOnce);
     vanish->SetContext(context);
@@ -293,8 +294,9 @@ void TBoardVisuals::FallOut(TBoardField& field, const GFX::TMyTime& start, uint3
 void TBoardVisuals::Glitter(TBoardField& field, const GFX::TMyTime& start, int32_t durationMs, float alpha)
 {
     GFX::TBlitter* blitter = Sprite(field).GetBlitter();
-    if (m_slowMachine || !field.IsGem() || field.GetMark() == kMarkNone || field.GetDisplayMode() != kDisplayPlay ||
-        blitter == nullptr || field.IsDisabled() || blitter->GetParent() == nullptr)
+    if (m_slowMachine || !field.IsGem() || field.GetMark() == TFieldMark::Covered ||
+        field.GetDisplayMode() != kDisplayPlay || blitter == nullptr || field.IsDisabled() ||
+        blitter->GetParent() == nullptr)
         return;
     GFX::TDIBBlitter* overlay = MakeFieldBlitter(blitter->GetParent(), blitter->GetDepth() - 1,
                                                  blitter->GetMotorPosition(), StillLook("dummy.bmp", start));

@@ -217,8 +217,8 @@ void S32_LevelEditor::OnFieldClicked(GFX::TAbstractMouseEvent& event)
     if (event.left) {
         field->SetState(m_brush);
     } else if (event.right) {
-        if (field->GetState() != kBlankState)
-            field->SetState(kBlankState);
+        if (field->GetState() != TFieldState::Blank)
+            field->SetState(TFieldState::Blank);
     } else if (event.middle) {
         m_board->ReplaceFieldState(field->GetState(), m_brush);
         m_view.RefreshHints(*m_board);
@@ -362,7 +362,7 @@ void S32_LevelEditor::OnCommand(const GFX::TUserInteractionEvent& event, const T
         const int32_t state = std::atoi(command.c_str() + at);
         // Only a state a field can hold: anything else would reach the level file.
         if (IsValidBrush(state) && at < command.size())
-            m_brush = state;
+            m_brush = FieldStateFromNumber(state);
         return;
     }
     if (command == "load") {

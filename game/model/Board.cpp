@@ -147,15 +147,17 @@ int32_t TBoard::CountGems() const
 int32_t TBoard::CountBlankFields() const
 {
     int32_t count = 0;
-    ForEachField(
-        [&count](const std::shared_ptr<TBoardField>& field) { count += field->GetState() == kBlankState ? 1 : 0; });
+    ForEachField([&count](const std::shared_ptr<TBoardField>& field) {
+        count += field->GetState() == TFieldState::Blank ? 1 : 0;
+    });
     return count;
 }
 
 bool TBoard::HasMarkedFields() const
 {
     bool marked = false;
-    ForEachField([&marked](const std::shared_ptr<TBoardField>& field) { marked |= field->GetMark() != kMarkNone; });
+    ForEachField(
+        [&marked](const std::shared_ptr<TBoardField>& field) { marked |= field->GetMark() != TFieldMark::Covered; });
     return marked;
 }
 

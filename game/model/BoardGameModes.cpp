@@ -127,7 +127,7 @@ std::vector<TBoard::TPieceRecord> TBoard::CollectPieces(int32_t crackSize)
 
 void TBoard::DropFieldOfPiece(TBoardField& field)
 {
-    field.SetMark(field.IsGem() ? kMarkGem : kMarkEmpty);
+    field.SetMark(field.IsGem() ? TFieldMark::Gem : TFieldMark::Empty);
     field.SetBroken(true);
     if (m_looks)
         m_looks->FieldBrokeOff(field);

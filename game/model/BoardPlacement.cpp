@@ -60,7 +60,7 @@ namespace {
 
 void RefreshHoverLook(TBoardField& field)
 {
-    if (!field.IsDisabled() && field.GetDisplayMode() == kDisplayPlay && field.GetMark() == kMarkNone)
+    if (!field.IsDisabled() && field.GetDisplayMode() == kDisplayPlay && field.GetMark() == TFieldMark::Covered)
         field.RefreshVisual();
 }
 

@@ -145,14 +145,14 @@ protected:
         host->ProcessEvents();
     }
 
-    int32_t State(int32_t x, int32_t y) const { return editor->GetBoard()->GetField(x, y)->GetState(); }
+    NoNo::TFieldState State(int32_t x, int32_t y) const { return editor->GetBoard()->GetField(x, y)->GetState(); }
 
     std::string Text(const char* tag) { return editor->GetFontBlitter(tag, true)->GetText(); }
 
     // The board's states column by column, for comparing boards.
-    static std::vector<int32_t> States(const NoNo::TBoard& board)
+    static std::vector<NoNo::TFieldState> States(const NoNo::TBoard& board)
     {
-        std::vector<int32_t> states;
+        std::vector<NoNo::TFieldState> states;
         board.ForEachField(
             [&](const std::shared_ptr<NoNo::TBoardField>& field) { states.push_back(field->GetState()); });
         return states;

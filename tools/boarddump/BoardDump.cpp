@@ -158,11 +158,12 @@ void Paint(NoNo::TBoard& board)
             const bool ring = dx * dx + dy * dy <= w * h && dx * dx + dy * dy >= (w * h) / 4;
             const bool cross = x == w / 2 || y == h / 2;
             const int32_t colour = (x / 3 + y / 3) % 4;
-            board.GetField(x, y)->SetState(ring || cross ? (colour == 0   ? 1
-                                                            : colour == 1 ? 3
-                                                            : colour == 2 ? 4
-                                                                          : 11)
-                                                         : NoNo::kBlankState);
+            using enum NoNo::TFieldState;
+            board.GetField(x, y)->SetState(ring || cross ? (colour == 0   ? Red
+                                                            : colour == 1 ? Yellow
+                                                            : colour == 2 ? Blue
+                                                                          : Pink)
+                                                         : Blank);
         }
     board.RefreshAllLines();
 }
@@ -183,7 +184,7 @@ bool DumpBoard(const TScreen& screen, const std::string& data, int32_t side, con
     for (int32_t y = 0; y < side / 2; ++y)
         for (int32_t x = 0; x < side; ++x)
             if (board.GetField(x, y)->IsGem())
-                board.GetField(x, y)->SetMark(NoNo::kMarkGem);
+                board.GetField(x, y)->SetMark(NoNo::TFieldMark::Gem);
     world.RunFramesFor(1200);
     const bool saved = world.Save(path);
     std::printf("  %dx%d board: scale %.3f, cell %d, gap %d\n", side, side,

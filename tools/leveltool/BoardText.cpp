@@ -9,23 +9,23 @@
 
 namespace leveltool {
 
-char StateCharacter(int state)
+char StateCharacter(NoNo::TFieldState state)
 {
     if (!NoNo::TBoardField::IsGemState(state))
         return '.';
     static const char digits[] = "0123456789ABCDEFGH";
-    return state >= 0 && state < NoNo::kFieldStateCount ? digits[state] : '?';
+    return NoNo::IsKnownFieldState(state) ? digits[NoNo::FieldStateNumber(state)] : '?';
 }
 
 namespace {
-char MarkCharacter(int mark)
+char MarkCharacter(NoNo::TFieldMark mark)
 {
     switch (mark) {
-    case NoNo::kMarkEmpty:
+    case NoNo::TFieldMark::Empty:
         return 'e';
-    case NoNo::kMarkGem:
+    case NoNo::TFieldMark::Gem:
         return 'g';
-    case NoNo::kMarkWarning:
+    case NoNo::TFieldMark::Warning:
         return 'w';
     default:
         return '-';

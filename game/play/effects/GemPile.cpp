@@ -30,7 +30,7 @@ bool TGemPile::Restore(TGemCounter& counter, TBoard& board, GFX::TCompositeBlitt
         return false;
     uint32_t found = 0;
     board.ForEachField([&found](const auto& field) {
-        if (field->IsGem() && field->GetMark() == kMarkGem)
+        if (field->IsGem() && field->GetMark() == TFieldMark::Gem)
             ++found;
     });
     if (found > 0)

@@ -21,7 +21,7 @@ void TPointerInput::UpdateHover(const TPointerEvent& event)
     std::shared_ptr<TBoardField> field = board.GetFieldAt(event.x, event.y);
     if (field && guided && field->GetLine(0) != guided && field->GetLine(1) != guided)
         field = nullptr;
-    if (field && (field->GetMark() != kMarkNone || field->IsDisabled()))
+    if (field && (field->GetMark() != TFieldMark::Covered || field->IsDisabled()))
         field = nullptr;
     if (field != board.GetHoveredField())
         board.SetHoveredField(field, false);
@@ -115,14 +115,14 @@ std::shared_ptr<TBoardField> TPointerInput::FieldToActOn(const TPointerEvent& ev
         if (!inLine || (field->GetFlags() & 1u) == 0)
             return nullptr;
     }
-    if (m_anchorX == -1 && m_anchorY == -1 && field->GetMark() == kMarkNone) {
+    if (m_anchorX == -1 && m_anchorY == -1 && field->GetMark() == TFieldMark::Covered) {
         m_anchorX = event.x;
         m_anchorY = event.y;
     }
     if (field == m_lastHandledField)
         return nullptr;
     m_lastHandledField = field;
-    if (field->GetMark() == kMarkEmpty || field->GetMark() == kMarkGem) {
+    if (field->GetMark() == TFieldMark::Empty || field->GetMark() == TFieldMark::Gem) {
         m_rules.OnSolvedFieldClicked(*field);
         return nullptr;
     }

@@ -145,12 +145,12 @@ TEST_F(BoardSweep, HideAndGlitterPickFieldsByMark)
     TBoard board;
     board.Resize(4, 1);
     board.ForEachField([](const std::shared_ptr<TBoardField>& f) { f->SetDisplayMode(kDisplayPlay); });
-    board.GetField(0, 0)->SetState(1);
-    board.GetField(1, 0)->SetState(kBlankState);
+    board.GetField(0, 0)->SetState(TFieldState::Red);
+    board.GetField(1, 0)->SetState(TFieldState::Blank);
     board.GetField(1, 0)->SetTrapRevealed(true);
-    board.GetField(1, 0)->SetMark(kMarkEmpty);
-    board.GetField(2, 0)->SetState(2);
-    board.GetField(2, 0)->SetMark(kMarkGem);
+    board.GetField(1, 0)->SetMark(TFieldMark::Empty);
+    board.GetField(2, 0)->SetState(TFieldState::Orange);
+    board.GetField(2, 0)->SetMark(TFieldMark::Gem);
     board.GetField(3, 0)->SetDisplayMode(kDisplaySolution);
     RunFieldSweep(board, 18, origin, 10, player);
     EXPECT_EQ(player.calls, (std::vector<std::string>{"sound wind3.ogg", "out1 0,0 @0 #0", "out1 1,0 @10 #1"}));

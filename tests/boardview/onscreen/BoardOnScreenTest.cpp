@@ -139,7 +139,8 @@ void Paint(TBoard& board)
 {
     for (int32_t x = 0; x < board.GetWidth(); ++x)
         for (int32_t y = 0; y < board.GetHeight(); ++y)
-            board.GetField(x, y)->SetState((x * 7 + y * 3) % 5 < 3 ? 1 + (x + y) % 4 : kBlankState);
+            board.GetField(x, y)->SetState((x * 7 + y * 3) % 5 < 3 ? FieldStateFromNumber(1 + (x + y) % 4)
+                                                                   : TFieldState::Blank);
     board.RefreshAllLines();
 }
 
@@ -352,7 +353,7 @@ TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
     visuals->SetHost(world.Host(true));
     TBoard board;
     board.Resize(1, 1);
-    board.GetField(0, 0)->SetState(2);
+    board.GetField(0, 0)->SetState(TFieldState::Orange);
     board.RefreshAllLines();
     board.SetLooks(visuals);
     // A one-field board sweeps and reveals without dividing by zero.

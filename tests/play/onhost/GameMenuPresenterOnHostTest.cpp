@@ -437,7 +437,7 @@ TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToThe
         const GFX::TMyPoint gem = board.GetLayout().GetFieldCentre(2, 0);
         play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
         play.GetPlay().OnMouseUp();
-        EXPECT_NE(board.GetField(2, 0)->GetMark(), NoNo::kMarkNone) << "the first click counts";
+        EXPECT_NE(board.GetField(2, 0)->GetMark(), NoNo::TFieldMark::Covered) << "the first click counts";
         host->RunFramesFor(2500, false);
         EXPECT_EQ(HintsShown(board), 10) << "every hint is back";
         EXPECT_EQ(play.GetGemCounter()->GetCount(), 2u) << "the gems found are on the counter again";
@@ -519,7 +519,9 @@ TEST_F(GameMenuPresenterOnHostTest, TheTallysButtonsLeaveTheSolvedLevelForTheMai
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         NoNo::S41_Regular& play = StartLevel();
-        play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+        play.GetBoard().ForEachField([](const auto& field) {
+            field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty);
+        });
         for (int32_t i = 0; i < 40 && NoNo::TRegularPlayProbe::TallyPhase(play) != NoNo::TLevelTallyPhase::Done; ++i)
             host->RunFramesFor(500, false);
         ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has counted";

@@ -145,7 +145,8 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     EXPECT_EQ(main->GetSubStateManager().GetCurrentState().get(), &play);
 
     // Solved: the clock's next look finds it, the finish plays and the tallies count, frame by frame.
-    shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    shown.ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(17000, false);
     EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);
     SaveScreenshot(*host->GetScreenSurface(), "s62_tallies-" + size);
@@ -248,8 +249,8 @@ TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoard
     ASSERT_EQ(play.GetPlay().GetGuidedLine(), line);
 
     for (const auto& field : line->GetFields())
-        if (field->GetMark() == NoNo::kMarkNone && (field->GetFlags() & NoNo::kFlagGuidedLine) != 0)
-            field->SetMark(field->IsGem() ? NoNo::kMarkGem : NoNo::kMarkEmpty);
+        if (field->GetMark() == NoNo::TFieldMark::Covered && (field->GetFlags() & NoNo::kFlagGuidedLine) != 0)
+            field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty);
     host->RunFramesFor(1500, false);
     EXPECT_EQ(play.GetPlay().GetGuidedLine(), nullptr);
     EXPECT_FALSE(play.IsProfessorUp());
@@ -260,7 +261,7 @@ TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoard
     const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(0, 0);
     play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
     play.GetPlay().OnMouseUp();
-    EXPECT_EQ(other.GetMark(), NoNo::kMarkGem);
+    EXPECT_EQ(other.GetMark(), NoNo::TFieldMark::Gem);
 }
 
 TEST_F(GameScreenOnHostTest, ACollapseStageChangesToALargerBoard)
@@ -464,7 +465,7 @@ TEST_F(CollapseOnHostTest, AStageChangeShowsItsWordsAndTheNextBoardWithEveryTile
     for (int32_t clicks = 0; clicks < 500 && !play.IsStageGoalFull(); ++clicks) {
         bool clicked = false;
         shown.ForEachField([&](const auto& field) {
-            if (clicked || field->GetMark() != NoNo::kMarkNone)
+            if (clicked || field->GetMark() != NoNo::TFieldMark::Covered)
                 return;
             play.SetGameOver(false);
             play.SelectTool(field->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
@@ -647,7 +648,8 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     SaveScreenshot(*host->GetScreenSurface(), "s41_solution-" + size);
     caption->MarkObsolete();
 
-    shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    shown.ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     // The title stands 2.5 s before the tally counts.
     host->RunFramesFor(17000, false);
     EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);

@@ -272,7 +272,7 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorRisesOnTheFramesAndAClickDuri
     const GFX::TMyPoint gem = board.GetLayout().GetFieldCentre(0, 0);
     play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
     play.GetPlay().OnMouseUp();
-    EXPECT_NE(board.GetField(0, 0)->GetMark(), NoNo::kMarkNone) << "the click counts in its own frame";
+    EXPECT_NE(board.GetField(0, 0)->GetMark(), NoNo::TFieldMark::Covered) << "the click counts in its own frame";
 
     // The player closes him before he stands.
     GFX::TUserInteractionEvent click;

@@ -278,7 +278,8 @@ TEST_F(LevelLooksOnHostTest, TheTemplesCarvingShowsBehindTheTallyOfASolvedLevel)
     ASSERT_NE(carving, nullptr);
     EXPECT_FALSE(carving->IsShown());
 
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(25000, false);
     ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has run";
     ASSERT_TRUE(carving->IsShown());
@@ -335,7 +336,8 @@ TEST_F(LevelLooksOnHostTest, TheTallyPaysOutTheGluePotsLeftOneAfterAnotherEvenly
                 pot.samples.emplace_back(now, pot.blitter->GetAlpha());
         }
     });
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(25000, false);
     m_watch.reset();
     ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);

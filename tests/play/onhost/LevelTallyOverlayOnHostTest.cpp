@@ -152,7 +152,8 @@ TEST_F(LevelTallyOverlayOnHostTest, ALevelSolvedAfterAMistakeCountsItsRowsClosed
     play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
     play.GetPlay().OnMouseUp();
     ASSERT_GT(play.GetPlay().GetProgress().glueLeft, 0);
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     for (int32_t i = 0; i < 60 && NoNo::TRegularPlayProbe::TallyPhase(play) != NoNo::TLevelTallyPhase::Done; ++i)
         host->RunFramesFor(500, false);
     ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has counted";

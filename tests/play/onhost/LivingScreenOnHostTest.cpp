@@ -322,7 +322,8 @@ TEST_F(LivingScreenOnHostTest, ASolvedLevelSweepsTheBoardThenTheProfessorReadsTh
         }
     });
 
-    board.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    board.ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(25000, false);
     watcher.DisconnectAll(false);
 
@@ -355,7 +356,8 @@ TEST_F(LivingScreenOnHostTest, TheProfessorsCommentEndsWhenThePlayerClosesHim)
             play.OnCommand(GFX::TUserInteractionEvent{}, "hintclose0");
         }
     });
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(9000, false);
     watcher.DisconnectAll(false);
     ASSERT_NE(closedAt, GFX::TMyTime());

@@ -166,7 +166,7 @@ protected:
             NoNo::TBoard& board = screen.GetBoard();
             std::shared_ptr<NoNo::TBoardField> gem;
             board.ForEachField([&](const std::shared_ptr<NoNo::TBoardField>& field) {
-                if (!gem && field->IsGem() && field->GetMark() == NoNo::kMarkNone)
+                if (!gem && field->IsGem() && field->GetMark() == NoNo::TFieldMark::Covered)
                     gem = field;
             });
             ASSERT_NE(gem, nullptr);

@@ -181,12 +181,12 @@ TEST_F(MishapPresenterOnHostTest, ASprungTrapHoldsTheBoardDropsTheClicksMadeMean
     EXPECT_TRUE(Released(play)) << "once over, the board is lit again with its hints";
     ASSERT_TRUE(queued);
     host->ProcessEvents();
-    EXPECT_EQ(board.GetField(2, 0)->GetMark(), NoNo::kMarkNone) << "the click made meanwhile was dropped";
+    EXPECT_EQ(board.GetField(2, 0)->GetMark(), NoNo::TFieldMark::Covered) << "the click made meanwhile was dropped";
 
     // The board takes clicks again.
     QueueClick(play, 2, 0);
     host->ProcessEvents();
-    EXPECT_NE(board.GetField(2, 0)->GetMark(), NoNo::kMarkNone);
+    EXPECT_NE(board.GetField(2, 0)->GetMark(), NoNo::TFieldMark::Covered);
 }
 
 TEST_F(MishapPresenterOnHostTest, WhileTheProfessorHoldsTheBoardATrapLeavesItHeldForHim)
@@ -243,7 +243,7 @@ TEST_F(MishapPresenterOnHostTest, ASmashedGemHoldsTheBoardUntilTheGlueHasMendedI
     EXPECT_GE(releasedAfterMs, NoNo::TMishapPresenter::kMendMs - 100) << "held for the glue's whole flight";
     EXPECT_TRUE(Released(play));
     host->ProcessEvents();
-    EXPECT_EQ(board.GetField(2, 0)->GetMark(), NoNo::kMarkNone) << "the click made meanwhile was dropped";
+    EXPECT_EQ(board.GetField(2, 0)->GetMark(), NoNo::TFieldMark::Covered) << "the click made meanwhile was dropped";
     host->RunFramesFor(1500, false);
     EXPECT_FALSE(pot->IsShown()) << "the pot the glue came from has faded away";
     EXPECT_TRUE(play.GetHud().GluePot(glue - 2)->IsShown()) << "the pots before it stay";

@@ -173,7 +173,8 @@ TEST_F(GameScreenOnHostProfessorTest, WhileTheClockRunsHeLeavesTheTimeDisplayFre
     NoNo::TBoard& board = play.GetBoard();
     // Column 0 with its cursed fields smashed: only its gems are left.
     for (int32_t y = 0; y < 8; ++y)
-        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::kMarkNone : NoNo::kMarkEmpty);
+        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::TFieldMark::Covered
+                                                                    : NoNo::TFieldMark::Empty);
     play.GetPlay().GetProgress().secondsLeft = 200;
     play.OfferHelp(0, 8, 0);
     host->RunFramesFor(1500, false);
@@ -205,7 +206,8 @@ TEST_F(GameScreenOnHostProfessorTest, PictureOfAGermanExplanationWithItsNumbers)
     NoNo::TBoard& board = play.GetBoard();
     // Column 0 (2 1 2) with its cursed fields smashed: five gems are left, as many as open fields.
     for (int32_t y = 0; y < 8; ++y)
-        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::kMarkNone : NoNo::kMarkEmpty);
+        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::TFieldMark::Covered
+                                                                    : NoNo::TFieldMark::Empty);
     play.GetPlay().GetProgress().secondsLeft = 200;
     ASSERT_TRUE(play.ExplainLine(board.GetColumnLines()[0], 3));
     host->RunFramesFor(1500, false);
@@ -214,9 +216,9 @@ TEST_F(GameScreenOnHostProfessorTest, PictureOfAGermanExplanationWithItsNumbers)
     host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
     // Row 2 (3) with two of its three gems dug out: one gem and one field are left.
     for (int32_t x = 0; x < 8; ++x)
-        board.GetField(x, 2)->SetMark(!board.GetField(x, 2)->IsGem() ? NoNo::kMarkEmpty
-                                      : x < 4                        ? NoNo::kMarkGem
-                                                                     : NoNo::kMarkNone);
+        board.GetField(x, 2)->SetMark(!board.GetField(x, 2)->IsGem() ? NoNo::TFieldMark::Empty
+                                      : x < 4                        ? NoNo::TFieldMark::Gem
+                                                                     : NoNo::TFieldMark::Covered);
     ASSERT_TRUE(play.ExplainLine(board.GetRowLines()[2], 3));
     host->RunFramesFor(1500, false);
     SaveScreenshot(*host->GetScreenSurface(), "s41_explanation_de_row-" + Size());

@@ -303,11 +303,12 @@ TEST_F(TrapAndSmashedGemOnHostTest, EveryHiddenGemBreaksAsOneOfTheSixCutGemsTheS
     GFX::TResManager* resources = GFX::TResManager::GetSingleton();
     ASSERT_NE(resources, nullptr);
     std::set<std::string> breakings;
-    for (NoNo::TFieldState state = 0; state < NoNo::kFieldStateCount; ++state) {
+    for (int32_t number = 0; number < NoNo::kFieldStateCount; ++number) {
+        const NoNo::TFieldState state = NoNo::FieldStateFromNumber(number);
         if (!NoNo::TBoardField::IsGemState(state))
             continue;
         const std::string name = NoNo::TSmashedGem::BrokenGemAnimation(state);
-        EXPECT_TRUE(resources->HasResource(name)) << name << " for state " << state;
+        EXPECT_TRUE(resources->HasResource(name)) << name << " for state " << number;
         breakings.insert(name);
     }
     EXPECT_EQ(breakings.size(), std::size_t(NoNo::TGemCounter::kColourCount)) << "every cut breaks on some field";

@@ -51,7 +51,7 @@ protected:
         for (int32_t y = 0; y < board.GetHeight(); ++y) {
             std::string row;
             for (int32_t x = 0; x < board.GetWidth(); ++x)
-                row += char('1' + board.GetField(x, y)->GetMark());
+                row += char('1' + FieldMarkNumber(board.GetField(x, y)->GetMark()));
             rows.push_back(row);
         }
         return rows;
@@ -111,7 +111,8 @@ TEST_F(GameMainTest, NothingIsStoredForAnUntouchedOrSolvedBoard)
     S40_GameMain main(level);
     Play(main).SaveSuspendedGame();
     EXPECT_EQ(Profile().suspendedLevel, -1);
-    main.GetBoard()->ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    main.GetBoard()->ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? TFieldMark::Gem : TFieldMark::Empty); });
     ASSERT_TRUE(main.GetBoard()->IsSolved());
     Play(main).SaveSuspendedGame();
     EXPECT_EQ(Profile().suspendedLevel, -1);
@@ -139,7 +140,7 @@ TEST_F(GameMainTest, ASuspensionOfAnotherLevelOrADamagedFileIsDiscarded)
         const std::string path = progress->GetSuspendedGamePath();
         if (c.fileContent.empty()) {
             auto marked = boardtest::MakeBoard(kPicture);
-            marked->GetField(0, 0)->SetMark(kMarkGem);
+            marked->GetField(0, 0)->SetMark(TFieldMark::Gem);
             ASSERT_TRUE(marked->SaveLevelText(path, true));
         } else {
             std::ofstream(path, std::ios::binary) << c.fileContent;
@@ -333,7 +334,8 @@ TEST_F(GameMainTest, APlayTestGoesBackToTheEditorAndLeavesTheProfileAlone)
         play.GetPlay().OnFieldMouseEvent(At(*main->GetBoard(), 0, 0));
         play.GetPlay().OnMouseUp();
         if (solve) {
-            main->GetBoard()->ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+            main->GetBoard()->ForEachField(
+                [](const auto& field) { field->SetMark(field->IsGem() ? TFieldMark::Gem : TFieldMark::Empty); });
             play.OnBoardSolved();
         } else {
             bool resume = true;

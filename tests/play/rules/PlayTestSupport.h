@@ -108,7 +108,7 @@ inline bool PlayFirstOpenField(const NoNo::TBoard& board, NoNo::TLevelPlay& play
     for (int32_t y = 0; y < board.GetHeight(); ++y)
         for (int32_t x = 0; x < board.GetWidth(); ++x) {
             const NoNo::TBoardField& field = *board.GetField(x, y);
-            if (field.GetMark() != NoNo::kMarkNone || (!right && !field.IsGem()))
+            if (field.GetMark() != NoNo::TFieldMark::Covered || (!right && !field.IsGem()))
                 continue;
             PlayField(play, board, x, y, right);
             return true;
@@ -121,7 +121,7 @@ template <class TVisit> void ForEachOpenField(const NoNo::TBoard& board, TVisit&
 {
     for (int32_t x = 0; x < board.GetWidth(); ++x)
         for (int32_t y = 0; y < board.GetHeight(); ++y)
-            if (board.GetField(x, y)->GetMark() == NoNo::kMarkNone)
+            if (board.GetField(x, y)->GetMark() == NoNo::TFieldMark::Covered)
                 visit(x, y);
 }
 

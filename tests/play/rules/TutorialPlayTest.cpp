@@ -101,7 +101,7 @@ TEST_F(TutorialPlayTest, TheFirstPartIsPlayedWithoutAMistakeAndLeadsOn)
 
     // The board is locked while a page waits for "next".
     Play(sub, 0, 4, kToolHand);
-    EXPECT_EQ(sub.GetBoard().GetField(0, 4)->GetMark(), kMarkNone);
+    EXPECT_EQ(sub.GetBoard().GetField(0, 4)->GetMark(), TFieldMark::Covered);
 
     WalkToTheLastTask(sub);
     Play(sub, 2, 1, kToolHand);

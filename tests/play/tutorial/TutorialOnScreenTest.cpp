@@ -324,7 +324,7 @@ protected:
     NoNo::TBoardField* FirstOnTaskLine(bool marked, bool gem)
     {
         for (const auto& field : TaskLine()->GetFields())
-            if ((field->GetMark() != NoNo::kMarkNone) == marked && field->IsGem() == gem)
+            if ((field->GetMark() != NoNo::TFieldMark::Covered) == marked && field->IsGem() == gem)
                 return field.get();
         return nullptr;
     }
@@ -364,7 +364,7 @@ protected:
         const bool gem = mistake.move == TMove::SmashGem || mistake.move == TMove::ClickSolvedGem;
         NoNo::TBoardField* field = FirstOnTaskLine(solved, gem);
         ASSERT_NE(field, nullptr);
-        const int32_t markBefore = field->GetMark();
+        const NoNo::TFieldMark markBefore = field->GetMark();
         PlayField(*field, mistake.move == TMove::SmashGem      ? NoNo::kToolHammer
                           : mistake.move == TMove::UncoverTrap ? NoNo::kToolHand
                                                                : Tutorial().GetBoard().GetCurrentTool());
@@ -751,10 +751,10 @@ TEST_F(TutorialOnScreenTest, AMoveMadeWhileThePageComesInCountsOnThePageItCameFo
     NoNo::TBoardField* gem = FirstOnTaskLine(false, true);
     ASSERT_NE(gem, nullptr);
     PressAndRelease(Tutorial().GetBoard().GetLayout().GetFieldCentre(gem->GetColumnIndex(), gem->GetRowIndex()));
-    EXPECT_EQ(gem->GetMark(), NoNo::kMarkNone) << "held while the page comes in";
+    EXPECT_EQ(gem->GetMark(), NoNo::TFieldMark::Covered) << "held while the page comes in";
 
     UntilShown();
-    EXPECT_EQ(gem->GetMark(), NoNo::kMarkGem);
+    EXPECT_EQ(gem->GetMark(), NoNo::TFieldMark::Gem);
     EXPECT_EQ(Machine().GetStep(), 5);
     EXPECT_FALSE(Machine().IsMistakeMade());
     auto* manual = dynamic_cast<GFX::TFontBlitter*>(Find("manual"));
@@ -1163,7 +1163,7 @@ protected:
     {
         std::vector<NoNo::TBoardField*> traps;
         for (const auto& field : TaskLine()->GetFields())
-            if (field->GetMark() == NoNo::kMarkNone && !field->IsGem())
+            if (field->GetMark() == NoNo::TFieldMark::Covered && !field->IsGem())
                 traps.push_back(field.get());
         return traps;
     }
@@ -1189,7 +1189,7 @@ TEST_P(TutorialHandFirstOnScreenTest, TheCursedFieldsStruckWithTheHandFirstAreSm
     for (NoNo::TBoardField* trap : traps) {
         Strike(*trap, NoNo::kToolHand);
         host->RunFramesFor(500, false);
-        EXPECT_EQ(trap->GetMark(), NoNo::kMarkNone) << "the move is taken back";
+        EXPECT_EQ(trap->GetMark(), NoNo::TFieldMark::Covered) << "the move is taken back";
         ASSERT_NE(Tutorial().GetMistakeHint(), nullptr) << "a note tells why";
     }
     EXPECT_EQ(Machine().GetStep(), walk.step);
@@ -1201,7 +1201,7 @@ TEST_P(TutorialHandFirstOnScreenTest, TheCursedFieldsStruckWithTheHandFirstAreSm
         if (Machine().GetStep() == walk.nextStep)
             break;
         Strike(*trap, NoNo::kToolHammer);
-        EXPECT_EQ(trap->GetMark(), NoNo::kMarkEmpty)
+        EXPECT_EQ(trap->GetMark(), NoNo::TFieldMark::Empty)
             << "the field " << trap->GetColumnIndex() << "," << trap->GetRowIndex() << " is smashed at step "
             << Machine().GetStep();
     }
