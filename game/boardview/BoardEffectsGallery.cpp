@@ -6,6 +6,7 @@
 #include "engine/particles/CircleParticleEmitter.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintHighlightBlitter.h"
@@ -256,11 +257,11 @@ std::vector<TBoardEffectsGallery::TStep> TBoardEffectsGallery::MakeSteps()
                      }});
     steps.push_back({7000, [&board]() {
                          for (int32_t y = 0; y < kSide; ++y)
-                             board.GetField(kSide - 1, y)->MoveBy(board.GetCellSize() / 2, 0, 400);
+                             SlideField(*board.GetField(kSide - 1, y), CellSizeOf(board) / 2, 0, 400);
                      }});
     steps.push_back({7500, [&board]() {
                          for (int32_t y = 0; y < kSide; ++y)
-                             board.GetField(kSide - 1, y)->MoveBy(-board.GetCellSize() / 2, 0, 400);
+                             SlideField(*board.GetField(kSide - 1, y), -CellSizeOf(board) / 2, 0, 400);
                      }});
     // The board goes: covered tiles and traps sweep away, gems glitter, then everything falls.
     steps.push_back({8000, [this, &board]() {

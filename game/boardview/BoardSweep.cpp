@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardLayout.h"
 
 namespace NoNo {
 

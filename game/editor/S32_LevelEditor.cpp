@@ -18,6 +18,7 @@
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/editor/LevelFileDialogs.h"
 #include "game/editor/S33_LevelEditor_CreateNewScreen.h"
@@ -211,7 +212,7 @@ void S32_LevelEditor::OnFieldClicked(GFX::TAbstractMouseEvent& event)
 {
     if (m_board == nullptr || TBoardView(*m_board).GetParentBlitter() == nullptr)
         return;
-    const std::shared_ptr<TBoardField> field = m_board->GetFieldAt(event.position.x, event.position.y);
+    const std::shared_ptr<TBoardField> field = FieldAt(*m_board, event.position.x, event.position.y);
     if (field == nullptr)
         return;
     if (event.left) {

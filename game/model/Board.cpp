@@ -213,4 +213,29 @@ void TBoard::SetFieldsDisplayMode(int32_t mode)
     ForEachField([mode](const std::shared_ptr<TBoardField>& field) { field->SetDisplayMode(mode); });
 }
 
+namespace {
+
+void RefreshHoverLook(TBoardField& field)
+{
+    if (!field.IsDisabled() && field.GetDisplayMode() == kDisplayPlay && field.GetMark() == TFieldMark::Covered)
+        field.RefreshVisual();
+}
+
+} // namespace
+
+void TBoard::SetHoveredField(const std::shared_ptr<TBoardField>& field, bool force)
+{
+    if (field == m_hoveredField && !force)
+        return;
+    if (m_hoveredField != nullptr && m_hoveredField->IsHovered()) {
+        m_hoveredField->SetHovered(false);
+        RefreshHoverLook(*m_hoveredField);
+    }
+    if (field != nullptr && !field->IsHovered()) {
+        field->SetHovered(true);
+        RefreshHoverLook(*field);
+    }
+    m_hoveredField = field;
+}
+
 } // namespace NoNo

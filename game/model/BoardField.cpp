@@ -351,11 +351,4 @@ int32_t TBoardField::CountRegion(int32_t stamp, uint16_t& edgeMask, bool all)
     return count;
 }
 
-void TBoardField::MoveBy(int32_t dx, int32_t dy, int32_t milliseconds)
-{
-    m_position = GFX::TMyPoint(m_position.x + dx, m_position.y + dy);
-    if (TBoardLooks* looks = GetLooks())
-        looks->AnimateMoveBy(*this, dx, dy, milliseconds);
-}
-
 } // namespace NoNo

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/animation/TIFEventListenerStruct.h"
-#include "engine/foundation/Point.h"
 #include "game/model/FieldState.h"
 #include "game/model/ViewSlot.h"
 
@@ -121,12 +120,6 @@ public:
     int32_t GetRegionStamp() const { return m_regionStamp; }
     void SetRegionStamp(int32_t stamp) { m_regionStamp = stamp; }
 
-    // The screen position of the tile's centre.
-    const GFX::TMyPoint& GetFieldPosition() const { return m_position; }
-    void SetFieldPosition(const GFX::TMyPoint& position) { m_position = position; }
-    // Moves the stored position; the looks slide the tile after it (linear over the time).
-    void MoveBy(int32_t dx, int32_t dy, int32_t milliseconds = 500);
-
     // What the view keeps on the field (its sprite); it goes with the field.
     std::unique_ptr<TViewSlot>& SpriteSlot() { return m_sprite; }
     const TViewSlot* GetSpriteSlot() const { return m_sprite.get(); }
@@ -144,7 +137,6 @@ private:
     uint8_t m_fixed = 0;
     uint8_t m_autoSolvePending = 0;
     TFieldMark m_mark = TFieldMark::Covered;
-    GFX::TMyPoint m_position;
     std::weak_ptr<TBoardRow> m_rowLine;
     std::weak_ptr<TBoardRow> m_columnLine;
     uint16_t m_edgeFlags = 0;

@@ -159,8 +159,8 @@ std::string BuildLevelText(const TBoard& board, bool withMarks)
     AppendItem(text, kLevelTextVersion);
     AppendItem(text, width);
     AppendItem(text, height);
-    AppendItem(text, board.GetPosition().x);
-    AppendItem(text, board.GetPosition().y);
+    AppendItem(text, board.GetRecordedPosition().x);
+    AppendItem(text, board.GetRecordedPosition().y);
     for (int32_t x = 0; x < width; ++x)
         for (int32_t y = 0; y < height; ++y) {
             text += static_cast<char>(board.GetField(x, y)->GetStateFileCode());
@@ -223,7 +223,7 @@ void ReadLevelText(TBoard& board, std::string_view text, bool withMarks)
     reader.ExpectEnd();
 
     board.Resize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    board.SetPosition(GFX::TMyPoint(positionX, positionY));
+    board.SetRecordedPosition(GFX::TMyPoint(positionX, positionY));
     for (std::size_t i = 0; i < cellCount; ++i)
         board.GetFieldByIndex(static_cast<int32_t>(i))->SetState(states[i]);
     board.GetSettings() = settings;

@@ -30,6 +30,7 @@
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "game/app/ProgramStateLauncher.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/editor/EditorBoardView.h"
 #include "game/editor/LevelFileDialogs.h"
@@ -155,17 +156,17 @@ TEST_F(LevelEditorOnHostTest, PaintClicksThatRefitTheBoardAtNewTileSizesWithNoFr
     // A fast drag: each click lengthens the first row's hint past its room, and the board is fitted
     // anew at ever smaller tiles before the next frame comes.
     Command("brush_1");
-    std::vector<int32_t> cellSizes = {editor->GetBoard()->GetCellSize()};
+    std::vector<int32_t> cellSizes = {CellSizeOf(*editor->GetBoard())};
     for (int32_t x = 0; x < 32; x += 2) {
         Click(x, 0, SDL_BUTTON_LEFT);
-        if (editor->GetBoard()->GetCellSize() != cellSizes.back())
-            cellSizes.push_back(editor->GetBoard()->GetCellSize());
+        if (CellSizeOf(*editor->GetBoard()) != cellSizes.back())
+            cellSizes.push_back(CellSizeOf(*editor->GetBoard()));
     }
     ASSERT_GE(cellSizes.size(), 3u) << "two refits at new tile sizes";
     host->DoFrame(true, false, false);
     host->DoFrame(true, false, false);
     EXPECT_EQ(NoNo::TEditorBoardView::HintText(*editor->GetBoard(), 0, true), "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
-    const int32_t cell = editor->GetBoard()->GetCellSize();
+    const int32_t cell = CellSizeOf(*editor->GetBoard());
     editor->GetBoard()->ForEachField([cell](const std::shared_ptr<NoNo::TBoardField>& field) {
         GFX::TBlitter* tile = NoNo::Sprite(*field).GetBlitter();
         ASSERT_NE(tile, nullptr);

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "engine/foundation/BlowFish.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardLayout.h"
 #include "game/model/LevelLoadError.h"
 #include "game/model/ProfileStore.h"
 #include "game/model/RowHint.h"

@@ -134,7 +134,6 @@ TEST_F(BoardEventsTest, ChangesOfLookAreReported)
     log->events.clear();
     field.SetDisplayMode(kDisplayPlay);
     field.SetDisabled(true);
-    field.MoveBy(0, 0);
     board->GetLine(0, true)->GetHint()->SetVisible(false);
     board->GetLine(0, true)->GetHint()->FadeOut();
     EXPECT_EQ(log->events, (std::vector<std::string>{"look 1,0", "disabled 1,0", "hint", "fade"}));

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/Randomizer.h"
+#include "game/model/BoardLooks.h"
 #include "game/model/RowHint.h"
 #include "tests/model/BoardPictures.h"
 
@@ -14,6 +17,27 @@ using boardtest::MakeBoard;
 using boardtest::MarkBoard;
 using boardtest::Picture;
 using Rows = std::vector<std::string>;
+
+namespace {
+// Adds up the cells each field was reported to slide by.
+class TShiftLog : public TBoardLooks
+{
+public:
+    void FieldShifted(TBoardField& field, int32_t columns, int32_t rows) override
+    {
+        GFX::TMyPoint& shift = m_shifts[&field];
+        shift = GFX::TMyPoint(shift.x + columns, shift.y + rows);
+    }
+    GFX::TMyPoint Of(const TBoardField& field) const
+    {
+        const auto found = m_shifts.find(&field);
+        return found != m_shifts.end() ? found->second : GFX::TMyPoint();
+    }
+
+private:
+    std::map<const TBoardField*, GFX::TMyPoint> m_shifts;
+};
+} // namespace
 
 TEST(BoardTest, ANewBoardHasTheDefaultSettings)
 {
@@ -256,8 +280,6 @@ TEST(BoardTest, CollapsingARowRefillsAtTheNearerEdge)
         auto board = MakeBoard(picture);
         board->GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
         board->GetSettings().MinFillRate = 100;
-        board->SetCellSize(10);
-        board->ForEachField([](const auto& field) { field->SetFieldPosition(GFX::TMyPoint(0, 0)); });
         board->CollapseLine(c.index, true);
         ASSERT_EQ(board->GetHeight(), 4);
         Rows rows = Picture(*board);
@@ -281,27 +303,27 @@ TEST(BoardTest, CollapsingSlidesTheFieldsByOneCell)
     auto board = MakeBoard({"#..", ".#.", "..#", "###"});
     board->GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
     board->GetSettings().MinFillRate = -1;
-    board->SetCellSize(10);
-    board->ForEachField([](const auto& field) { field->SetFieldPosition(GFX::TMyPoint(0, 0)); });
+    auto shifts = std::make_shared<TShiftLog>();
+    board->SetLooks(shifts);
     const auto movedUp = board->GetField(0, 3);
     const auto stays = board->GetField(0, 1);
     board->CollapseLine(2, true);
-    EXPECT_EQ(movedUp->GetFieldPosition(), GFX::TMyPoint(0, -10));
-    EXPECT_EQ(stays->GetFieldPosition(), GFX::TMyPoint(0, 0));
+    EXPECT_EQ(shifts->Of(*movedUp), GFX::TMyPoint(0, -1));
+    EXPECT_EQ(shifts->Of(*stays), GFX::TMyPoint(0, 0));
     EXPECT_EQ(board->GetField(0, 3)->GetState(), TFieldState::Blank);
 
     // A column left of the middle refills at the left; the columns up to it slide right.
     auto wide = MakeBoard({"#.#.#", "#.#.#"});
     wide->GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
     wide->GetSettings().MinFillRate = 100;
-    wide->SetCellSize(10);
+    wide->SetLooks(shifts);
     const auto first = wide->GetField(0, 0);
     const auto last = wide->GetField(4, 0);
     wide->CollapseLine(1, false);
     EXPECT_EQ(Picture(*wide), (Rows{"###.#", "###.#"}));
     EXPECT_EQ(wide->GetField(1, 0), first);
-    EXPECT_EQ(first->GetFieldPosition(), GFX::TMyPoint(10, 0));
-    EXPECT_EQ(last->GetFieldPosition(), GFX::TMyPoint(0, 0));
+    EXPECT_EQ(shifts->Of(*first), GFX::TMyPoint(1, 0));
+    EXPECT_EQ(shifts->Of(*last), GFX::TMyPoint(0, 0));
     EXPECT_EQ(wide->GetField(0, 0)->GetState(), TFieldState::Yellow);
     EXPECT_EQ(wide->GetWidth(), 5);
 

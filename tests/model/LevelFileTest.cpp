@@ -75,7 +75,7 @@ TEST_F(LevelFileTest, TheFixedLevelFileReadsThroughAllThreeLayers)
     EXPECT_EQ(board.GetField(4, 3)->GetState(), TFieldState::BlankStar);
     EXPECT_EQ(board.GetField(3, 3)->GetState(), TFieldState::BlankDollar);
     EXPECT_EQ(board.GetField(0, 3)->GetState(), TFieldState::VeryDarkGrey);
-    EXPECT_EQ(board.GetPosition(), GFX::TMyPoint(12, -3));
+    EXPECT_EQ(board.GetRecordedPosition(), GFX::TMyPoint(12, -3));
     EXPECT_EQ(board.GetSettings().TotalTime, 900);
     EXPECT_EQ(board.GetSettings().TimeCombosOn, 1);
     EXPECT_EQ(board.GetSettings().TrapAutosolveMode, 2);

@@ -75,7 +75,7 @@ TEST(LevelTextTest, BoardsOfEverySizeStateAndMarkRoundTrip)
         for (const bool withMarks : {false, true}) {
             TBoard board;
             board.Resize(uint32_t(width), uint32_t(height));
-            board.SetPosition(GFX::TMyPoint(-side, side * 7));
+            board.SetRecordedPosition(GFX::TMyPoint(-side, side * 7));
             for (int i = 0; i < width * height; ++i) {
                 board.GetFieldByIndex(i)->SetState(FieldStateFromNumber((i + side) % kFieldStateCount));
                 board.GetFieldByIndex(i)->SetMark(FieldMarkFromNumber((i + side) % 4 - 1));
@@ -91,7 +91,7 @@ TEST(LevelTextTest, BoardsOfEverySizeStateAndMarkRoundTrip)
             ReadLevelText(read, text, withMarks);
             ASSERT_EQ(read.GetWidth(), width);
             ASSERT_EQ(read.GetHeight(), height);
-            EXPECT_EQ(read.GetPosition(), board.GetPosition());
+            EXPECT_EQ(read.GetRecordedPosition(), board.GetRecordedPosition());
             EXPECT_EQ(read.GetSettings(), board.GetSettings());
             for (int i = 0; i < width * height; ++i) {
                 ASSERT_EQ(read.GetFieldByIndex(i)->GetState(), board.GetFieldByIndex(i)->GetState())
@@ -185,7 +185,7 @@ TEST(LevelTextTest, AnyWhitespaceMaySeparateTheItems)
 {
     TBoard board;
     board.Resize(3, 2);
-    board.SetPosition(GFX::TMyPoint(-12, 345));
+    board.SetRecordedPosition(GFX::TMyPoint(-12, 345));
     using enum TFieldState;
     const TFieldState states[] = {LightGreen, Blank, Yellow, VeryDarkGrey, Brown, Black};
     for (int32_t i = 0; i < 6; ++i) {

@@ -26,6 +26,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "game/boardview/BoardEffectsGallery.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/model/Board.h"
@@ -188,7 +189,7 @@ bool DumpBoard(const TScreen& screen, const std::string& data, int32_t side, con
     world.RunFramesFor(1200);
     const bool saved = world.Save(path);
     std::printf("  %dx%d board: scale %.3f, cell %d, gap %d\n", side, side,
-                double(NoNo::TBoardView::SharedScales().board), board.GetCellSize(), board.GetGapWidth());
+                double(NoNo::TBoardView::SharedScales().board), CellSizeOf(board), GeometryOf(board).gap);
     NoNo::TBoardView(board).RemoveAllVisuals();
     world.RunFramesFor(kFrameMs);
     return saved;

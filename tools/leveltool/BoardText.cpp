@@ -76,8 +76,8 @@ std::string DescribeBoard(const NoNo::TBoard& board, bool withMarks)
 
     const NoNo::TLevelSettings& settings = board.GetSettings();
     text += "size " + std::to_string(width) + " x " + std::to_string(height) + ", position " +
-            std::to_string(board.GetPosition().x) + ", " + std::to_string(board.GetPosition().y) + ", mode " +
-            std::to_string(settings.GameMode) + " " + NoNo::GetGameModeName(settings.GameMode) + ", gems " +
+            std::to_string(board.GetRecordedPosition().x) + ", " + std::to_string(board.GetRecordedPosition().y) +
+            ", mode " + std::to_string(settings.GameMode) + " " + NoNo::GetGameModeName(settings.GameMode) + ", gems " +
             std::to_string(board.CountGems()) + ", total time " + std::to_string(settings.TotalTime) + ", goal " +
             std::to_string(settings.Goal) + ", trap autosolve " + std::to_string(settings.TrapAutosolveMode) + "\n";
 

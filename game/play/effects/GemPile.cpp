@@ -8,6 +8,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/ResManager.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/Board.h"
 #include "game/play/effects/GemFlight.h"
 #include "game/play/layout/GameScreenPlaces.h"
@@ -43,7 +44,7 @@ void TGemPile::Fly(TGemCounter& counter, const TBoardField& field, const TBoard&
 {
     GFX::TGameBase* host = GetScreenHost();
     TGemFlight::TSetup setup;
-    setup.field = field.GetFieldPosition();
+    setup.field = FieldCentre(field);
     setup.slot = counter.GetNextPosition();
     setup.slotDepth = counter.GetDepthNumber();
     setup.scale = GetScreenScale();

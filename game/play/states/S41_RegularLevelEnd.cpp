@@ -1,3 +1,4 @@
+#include "game/boardview/BoardGeometry.h"
 #include "game/play/states/S41_Regular.h"
 
 // The end of a level on the game screen: the solution's caption, the tally, the game-over banner and
@@ -40,7 +41,7 @@ GFX::TBlitter* S41_Regular::ShowLevelSolution()
     if (screen == nullptr || m_owner == nullptr || !m_owner->GetLevel() || m_board->GetWidth() <= 0 ||
         m_board->GetHeight() <= 0)
         return nullptr;
-    const GFX::TMyPoint top = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
+    const GFX::TMyPoint top = FieldCentre(*m_board->GetField(m_board->GetWidth() / 2, 0));
     int32_t hintsTop = top.y;
     for (const auto& column : m_board->GetColumnLines())
         if (const auto& hint = column->GetHint();
@@ -48,7 +49,7 @@ GFX::TBlitter* S41_Regular::ShowLevelSolution()
             hintsTop = std::min(hintsTop, Sprite(*hint).GetBlitter()->GetCurrentRect().origin.y);
     // Without music the sweep takes one beat of the game's default tempo.
     GFX::TBlitter* caption = TLevelSolutionCaption::Show(*screen, m_owner->GetLevel()->solution, top, hintsTop,
-                                                         m_board->GetCellSize(), GetScreenScale(), 480);
+                                                         CellSizeOf(*m_board), GetScreenScale(), 480);
     if (caption != nullptr)
         PlaySound("appear2.ogg");
     return caption;
@@ -70,7 +71,7 @@ void S41_Regular::OnBoardSolved()
         LeaveToNextScreen(false);
         return;
     }
-    TTempleCarving::Reveal(*screen, m_board->GetLayout());
+    TTempleCarving::Reveal(*screen, LayoutOf(*m_board));
     TLevelTallyOverlay::TLevel level{.progress = &m_play->GetProgress(), .tallies = tallies, .levelsSolved = {}};
     if (const TProfileState* solver = PlayerProfile())
         level.levelsSolved = solver->levelsSolved;
@@ -173,8 +174,8 @@ TGameOverBannerRoom S41_Regular::GameOverBannerRoom() const
 {
     TGameOverBannerRoom room;
     room.area = GetBoardArea();
-    room.topMiddleField = m_board->GetField(m_board->GetWidth() / 2, 0)->GetFieldPosition();
-    room.cell = m_board->GetCellSize();
+    room.topMiddleField = FieldCentre(*m_board->GetField(m_board->GetWidth() / 2, 0));
+    room.cell = CellSizeOf(*m_board);
     room.scale = GetScreenScale();
     for (const auto& [lines, rects] :
          {std::pair{&m_board->GetColumnLines(), &room.columnHints}, std::pair{&m_board->GetRowLines(), &room.rowHints}})

@@ -1,4 +1,5 @@
 #include "game/boardview/BoardVisuals.h"
+#include "game/boardview/BoardGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -137,10 +138,10 @@ protected:
         parent = new GFX::TCompositeBlitter(&root, 10, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
         board.Resize(3, 3);
         board.SetLooks(visuals);
-        board.SetCellSize(20);
-        board.SetPosition({50, 50});
+        GeometryOf(board).cell = 20;
+        GeometryOf(board).position = {50, 50};
         TBoardView(board).SetParentBlitter(parent);
-        board.PlaceFields();
+        PlaceFields(board);
         TBoardView(board).CreateFieldBlitters();
     }
     ~BoardVisuals() override
@@ -311,7 +312,7 @@ TEST_F(BoardVisuals, GlitterOverlayOnlyOverUncoveredGemsInPlay)
 
 TEST_F(BoardVisuals, ShatteredTileBurstsIntoFragmentsAndDust)
 {
-    board.SetCellSize(40);
+    GeometryOf(board).cell = 40;
     TBoardField& field = *board.GetField(1, 1);
     visuals->queued.clear();
     visuals->BreakTile(field);
@@ -368,9 +369,9 @@ TEST_F(BoardVisuals, SpinTurnsTwiceAndRests)
 TEST_F(BoardVisuals, MovedTileSlidesToItsNewPlace)
 {
     TBoardField& field = *board.GetField(0, 0);
-    const GFX::TMyPoint from = field.GetFieldPosition();
-    field.MoveBy(20, 0, 500);
-    EXPECT_EQ(field.GetFieldPosition(), (GFX::TMyPoint{from.x + 20, from.y}));
+    const GFX::TMyPoint from = FieldCentre(field);
+    SlideField(field, 20, 0, 500);
+    EXPECT_EQ(FieldCentre(field), (GFX::TMyPoint{from.x + 20, from.y}));
     RunTo(root, 250);
     EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x + 10, from.y}));
     EXPECT_TRUE(TBoardView(board).HasRunningFieldAnimations());
@@ -379,12 +380,27 @@ TEST_F(BoardVisuals, MovedTileSlidesToItsNewPlace)
     EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
 }
 
+// The rules report a collapse's slide in cells; the view turns it into the cell's pixels over half a second.
+TEST_F(BoardVisuals, AShiftReportedInCellsSlidesTheTileByTheCellSize)
+{
+    TBoardField& field = *board.GetField(1, 0);
+    const GFX::TMyPoint from = FieldCentre(field);
+    const int32_t cell = CellSizeOf(board);
+    ASSERT_GT(cell, 0);
+    visuals->FieldShifted(field, -1, 1);
+    EXPECT_EQ(FieldCentre(field), (GFX::TMyPoint{from.x - cell, from.y + cell}));
+    RunTo(root, 250);
+    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x - cell / 2, from.y + cell / 2}));
+    RunTo(root, 520);
+    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x - cell, from.y + cell}));
+}
+
 TEST_F(BoardVisuals, BrokenOffTileFallsOffTheScreen)
 {
     TBoardField& field = *board.GetField(2, 2);
     visuals->AnimateFall(field);
     RunTo(root, 760);
-    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition().x, field.GetFieldPosition().x);
+    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition().x, FieldCentre(field).x);
     EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition().y, 768 + 18);
     EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
 }
@@ -433,8 +449,8 @@ TEST_F(BoardVisuals, EachHintAppearsWhenTheSweepReachesItsLinesEnd)
 
 TEST_F(BoardVisuals, TrapShockPushesTheTilesOfItsLinesAwayAndBack)
 {
-    const GFX::TMyPoint right = board.GetField(2, 0)->GetFieldPosition();
-    const GFX::TMyPoint below = board.GetField(0, 1)->GetFieldPosition();
+    const GFX::TMyPoint right = FieldCentre(*board.GetField(2, 0));
+    const GFX::TMyPoint below = FieldCentre(*board.GetField(0, 1));
     const int32_t end = visuals->PlayTrapRipple(board, 0, 0);
     // Two fields each way: 50 and 100 pixels; the farther one swings out for 1.5 × 100 + 150 ms.
     EXPECT_EQ(end, 300 + 300 + 200);
@@ -442,7 +458,7 @@ TEST_F(BoardVisuals, TrapShockPushesTheTilesOfItsLinesAwayAndBack)
     EXPECT_EQ(Sprite(*board.GetField(2, 0)).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{right.x + 100, right.y}));
     EXPECT_GT(Sprite(*board.GetField(0, 1)).GetBlitter()->GetMotorPosition().y, below.y);
     // The triggered field and the one off its lines stay put.
-    EXPECT_EQ(Sprite(*board.GetField(1, 1)).GetBlitter()->GetMotorPosition(), board.GetField(1, 1)->GetFieldPosition());
+    EXPECT_EQ(Sprite(*board.GetField(1, 1)).GetBlitter()->GetMotorPosition(), FieldCentre(*board.GetField(1, 1)));
     RunTo(root, end + 20);
     EXPECT_EQ(Sprite(*board.GetField(2, 0)).GetBlitter()->GetMotorPosition(), right);
     EXPECT_EQ(Sprite(*board.GetField(0, 1)).GetBlitter()->GetMotorPosition(), below);

@@ -33,6 +33,7 @@
 #include "engine/resources/DIBBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/FieldLooks.h"
@@ -83,7 +84,7 @@ protected:
         auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
         if (dismissOpeningWord && play.IsProfessorUp())
             play.DismissProfessor(false);
-        const GFX::TMyPoint gem = play.GetBoard().GetLayout().GetFieldCentre(0, 4);
+        const GFX::TMyPoint gem = LayoutOf(play.GetBoard()).GetFieldCentre(0, 4);
         play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
         play.GetPlay().OnMouseUp();
         host->RunFramesFor(800, false);
@@ -107,14 +108,14 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
 
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     NoNo::TBoard& shown = play.GetBoard();
-    ASSERT_GT(shown.GetCellSize(), 0);
+    ASSERT_GT(CellSizeOf(shown), 0);
     for (int32_t x = 0; x < 5; ++x) {
-        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, 2);
+        const GFX::TMyPoint centre = LayoutOf(shown).GetFieldCentre(x, 2);
         play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
         play.GetPlay().OnMouseUp();
     }
     play.GetPlay().SelectTool(NoNo::kToolHammer, false);
-    const GFX::TMyPoint trap = shown.GetLayout().GetFieldCentre(1, 0);
+    const GFX::TMyPoint trap = LayoutOf(shown).GetFieldCentre(1, 0);
     play.GetPlay().OnMouseDown({trap.x, trap.y, true, false});
     play.GetPlay().OnMouseUp();
     host->RunFramesFor(1500, false);
@@ -169,7 +170,7 @@ TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     NoNo::TBoard& shown = play.GetBoard();
     const auto click = [&](int32_t x, int32_t y) {
-        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
+        const GFX::TMyPoint centre = LayoutOf(shown).GetFieldCentre(x, y);
         play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
         play.GetPlay().OnMouseUp();
         host->RunFramesFor(4000, false);
@@ -258,7 +259,7 @@ TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoard
     // A field of another line takes the click.
     NoNo::TBoardField& other = *shown.GetField(0, 0);
     play.GetPlay().SelectTool(NoNo::kToolHand, true);
-    const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(0, 0);
+    const GFX::TMyPoint centre = LayoutOf(shown).GetFieldCentre(0, 0);
     play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
     play.GetPlay().OnMouseUp();
     EXPECT_EQ(other.GetMark(), NoNo::TFieldMark::Gem);
@@ -469,7 +470,7 @@ TEST_F(CollapseOnHostTest, AStageChangeShowsItsWordsAndTheNextBoardWithEveryTile
                 return;
             play.SetGameOver(false);
             play.SelectTool(field->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
-            const GFX::TMyPoint centre = field->GetFieldPosition();
+            const GFX::TMyPoint centre = FieldCentre(*field);
             play.OnMouseDown({centre.x, centre.y, true, false});
             play.OnMouseUp();
             clicked = true;
@@ -521,7 +522,7 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
     const auto click = [&](int32_t x, int32_t y, int32_t tool) {
         settle();
         tutorial.GetPlay().SelectTool(tool, true);
-        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
+        const GFX::TMyPoint centre = LayoutOf(shown).GetFieldCentre(x, y);
         tutorial.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
         tutorial.GetPlay().OnMouseUp();
         host->RunFramesFor(150, false);
@@ -632,7 +633,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     NoNo::TBoard& shown = play.GetBoard();
     // The owl shows one field; its light is caught mid-burst.
     play.GetPlay().SelectTool(NoNo::kToolOwl, false);
-    const GFX::TMyPoint owl = shown.GetLayout().GetFieldCentre(2, 2);
+    const GFX::TMyPoint owl = LayoutOf(shown).GetFieldCentre(2, 2);
     play.GetPlay().OnMouseDown({owl.x, owl.y, true, false});
     play.GetPlay().OnMouseUp();
     host->RunFramesFor(250, false);

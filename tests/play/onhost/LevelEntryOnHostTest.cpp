@@ -20,6 +20,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/BoardField.h"
@@ -119,7 +120,7 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
         frames.push_back({NowMs(), play->GetPlay().IsGameOver(), sweeping});
         if (sweeping && !clicked) {
             clicked = true;
-            const GFX::TMyPoint centre = shownBoard.GetLayout().GetFieldCentre(0, 0);
+            const GFX::TMyPoint centre = LayoutOf(shownBoard).GetFieldCentre(0, 0);
             for (SDL_Event& click : testsupport::LeftClickEvents(centre.x, centre.y))
                 SDL_PushEvent(&click);
         }

@@ -22,6 +22,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/DIBBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/play/effects/GluePotFade.h"
@@ -135,7 +136,7 @@ TEST_F(LevelLooksOnHostTest, TheChosenToolsButtonWearsItsHighlightedLookWhicheve
     ASSERT_NE(hammer, nullptr);
     ASSERT_NE(owl, nullptr);
     // A field away from the buttons, for the right button and the wheel.
-    const GFX::TMyPoint board = play.GetBoard().GetLayout().GetFieldCentre(2, 2);
+    const GFX::TMyPoint board = LayoutOf(play.GetBoard()).GetFieldCentre(2, 2);
 
     struct Case
     {
@@ -236,7 +237,7 @@ TEST_F(LevelLooksOnHostTest, ASpentGluePortionsPotFadesAwayEvenlyOverOneSecond)
         samples.push_back({GFX::TMyTime::Minus(GFX::TMyTime::Now(), fadeStart).ToMilliseconds(), pot->GetAlpha()});
     });
     play.GetPlay().SelectTool(NoNo::kToolHammer, true);
-    const GFX::TMyPoint gem = play.GetBoard().GetLayout().GetFieldCentre(0, 0);
+    const GFX::TMyPoint gem = LayoutOf(play.GetBoard()).GetFieldCentre(0, 0);
     play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
     play.GetPlay().OnMouseUp();
     host->RunFramesFor(1500, false);

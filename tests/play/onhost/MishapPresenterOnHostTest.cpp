@@ -16,6 +16,7 @@
 
 #include "engine/render/BlitManager.h"
 #include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/model/BoardField.h"
@@ -41,7 +42,7 @@ protected:
     // A left click on the field as the player makes it, waiting in the host's queue.
     static void QueueClick(NoNo::S41_Regular& play, int32_t x, int32_t y)
     {
-        const GFX::TMyPoint at = play.GetBoard().GetLayout().GetFieldCentre(x, y);
+        const GFX::TMyPoint at = LayoutOf(play.GetBoard()).GetFieldCentre(x, y);
         for (SDL_Event& event : testsupport::LeftClickEvents(at.x, at.y))
             ASSERT_EQ(SDL_PushEvent(&event), 0);
     }

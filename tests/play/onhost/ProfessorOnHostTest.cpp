@@ -14,6 +14,7 @@
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/ScreenMode.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
@@ -99,8 +100,8 @@ TEST_F(GameScreenOnHostProfessorTest, HisBubbleLiesOnTheScreenForAFieldAtEveryCo
         for (const GFX::TMyRect& part : bubble)
             EXPECT_TRUE(Inside(part, Screen()))
                 << part.origin.x << "," << part.origin.y << " " << part.width << "x" << part.height;
-        const GFX::TMyPoint centre = field.GetFieldPosition();
-        const int32_t half = board.GetCellSize() / 2;
+        const GFX::TMyPoint centre = FieldCentre(field);
+        const int32_t half = CellSizeOf(board) / 2;
         const GFX::TMyRect fieldRect{centre.x - half, centre.y - half, 2 * half, 2 * half};
         GFX::TBlitter* figure = screen.FindByTag("professordib");
         ASSERT_NE(figure, nullptr);
@@ -186,9 +187,9 @@ TEST_F(GameScreenOnHostProfessorTest, WhileTheClockRunsHeLeavesTheTimeDisplayFre
     ASSERT_NE(time, nullptr);
     ASSERT_NE(figure, nullptr);
     EXPECT_FALSE(GFX::RectsOverlap(figure->GetCurrentRect(), time->GetCurrentRect()));
-    const int32_t half = board.GetCellSize() / 2;
-    const GFX::TMyPoint top = board.GetField(0, 0)->GetFieldPosition();
-    const GFX::TMyPoint bottom = board.GetField(0, 7)->GetFieldPosition();
+    const int32_t half = CellSizeOf(board) / 2;
+    const GFX::TMyPoint top = FieldCentre(*board.GetField(0, 0));
+    const GFX::TMyPoint bottom = FieldCentre(*board.GetField(0, 7));
     const GFX::TMyRect column{top.x - half, top.y - half, 2 * half, bottom.y - top.y + 2 * half};
     for (const GFX::TMyRect& part : ShownBubble(screen)) {
         EXPECT_TRUE(Inside(part, Screen()));

@@ -1,3 +1,4 @@
+#include "game/boardview/BoardGeometry.h"
 #include "game/play/states/S40_GameMain.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,9 @@ protected:
     static S41_Regular& Play(S40_GameMain& main)
     {
         TBoard& board = *main.GetBoard();
-        board.SetCellSize(20);
-        board.SetPosition({110, 110});
-        board.PlaceFields();
+        GeometryOf(board).cell = 20;
+        GeometryOf(board).position = {110, 110};
+        PlaceFields(board);
         return dynamic_cast<S41_Regular&>(*main.GetPlaySubState());
     }
     static std::vector<std::string> Marks(const TBoard& board)

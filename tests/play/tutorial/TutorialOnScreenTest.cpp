@@ -32,6 +32,7 @@
 #include "engine/widgets/LineBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintHighlight.h"
@@ -318,7 +319,7 @@ protected:
     void PlayField(NoNo::TBoardField& field, int32_t tool)
     {
         ChooseTool(tool);
-        ClickAt(Tutorial().GetBoard().GetLayout().GetFieldCentre(field.GetColumnIndex(), field.GetRowIndex()));
+        ClickAt(LayoutOf(Tutorial().GetBoard()).GetFieldCentre(field.GetColumnIndex(), field.GetRowIndex()));
     }
     std::shared_ptr<NoNo::TBoardRow> TaskLine() { return Machine().ResolveLine(Machine().GetTaskLine()); }
     NoNo::TBoardField* FirstOnTaskLine(bool marked, bool gem)
@@ -750,7 +751,7 @@ TEST_F(TutorialOnScreenTest, AMoveMadeWhileThePageComesInCountsOnThePageItCameFo
     ASSERT_TRUE(Tutorial().IsShowing());
     NoNo::TBoardField* gem = FirstOnTaskLine(false, true);
     ASSERT_NE(gem, nullptr);
-    PressAndRelease(Tutorial().GetBoard().GetLayout().GetFieldCentre(gem->GetColumnIndex(), gem->GetRowIndex()));
+    PressAndRelease(LayoutOf(Tutorial().GetBoard()).GetFieldCentre(gem->GetColumnIndex(), gem->GetRowIndex()));
     EXPECT_EQ(gem->GetMark(), NoNo::TFieldMark::Covered) << "held while the page comes in";
 
     UntilShown();
@@ -1154,7 +1155,7 @@ protected:
     {
         ChooseTool(tool);
         const GFX::TMyPoint at =
-            Tutorial().GetBoard().GetLayout().GetFieldCentre(field.GetColumnIndex(), field.GetRowIndex());
+            LayoutOf(Tutorial().GetBoard()).GetFieldCentre(field.GetColumnIndex(), field.GetRowIndex());
         if (Tutorial().IsUnderNote(at.x, at.y))
             ClickButton(static_cast<GFX::TCompositeBlitter*>(Tutorial().GetMistakeHint())->FindByTag("hintclose"));
         ClickAt(at);
