@@ -18,8 +18,8 @@
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/resources/ResManager.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardSweep.h"
-#include "game/model/BoardLayout.h"
 
 #include <benchmark/benchmark.h>
 

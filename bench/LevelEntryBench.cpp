@@ -95,7 +95,7 @@ std::string WriteLevel(const std::string& folder, int32_t size)
     for (int32_t x = 0; x < size; ++x)
         for (int32_t y = 0; y < size; ++y) {
             const bool gem = (x + 2 * y) % 7 < 3 || (x * y) % 5 == 1;
-            board.GetField(x, y)->SetState(gem ? 1 : NoNo::kBlankState);
+            board.GetField(x, y)->SetState(gem ? NoNo::TFieldState::Red : NoNo::TFieldState::Blank);
         }
     board.RefreshAllLines();
     board.GetSettings().TotalTime = 600;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/foundation/MyTime.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/Board.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/S40_GameMain.h"
@@ -74,12 +75,12 @@ std::shared_ptr<NoNo::TBoard> WorstBoard()
         for (int32_t y = 0; y < 32; ++y) {
             const bool edge = x == 0 || y == 0;
             const bool gem = edge ? ((x + y) % 2 == 0 && x + y < 17) : (x + y) % 3 == 0;
-            board->GetField(x, y)->SetState(gem ? 1 : NoNo::kBlankState);
+            board->GetField(x, y)->SetState(gem ? NoNo::TFieldState::Red : NoNo::TFieldState::Blank);
         }
     board->RefreshAllLines();
-    board->SetCellSize(20);
-    board->SetPosition({10, 10});
-    board->PlaceFields();
+    GeometryOf(*board).cell = 20;
+    GeometryOf(*board).position = {10, 10};
+    PlaceFields(*board);
     return board;
 }
 
@@ -162,10 +163,10 @@ int main()
         constexpr int kRuns = 300;
         // Written in place: growing it between the actions would touch new memory of its own.
         std::vector<TActionRecord> actions(kRuns);
-        const GFX::TMyPoint target = board->GetLayout().GetFieldCentre(31, 0);
+        const GFX::TMyPoint target = LayoutOf(*board).GetFieldCentre(31, 0);
         for (int run = 0; run < kRuns; ++run) {
             GFX::SetFrameClockFromTicks(uint32_t(1000 + run * 400));
-            board->GetField(31, 0)->SetMark(NoNo::kMarkNone);
+            board->GetField(31, 0)->SetMark(NoNo::TFieldMark::Covered);
             board->SetCurrentTool(board->GetField(31, 0)->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer);
             view.outcome = "none";
             const TThreadCounts countsBefore = ThreadCounts();

@@ -18,27 +18,28 @@ namespace benchref {
 
 inline std::vector<NoNo::TFieldState> ThemePalette(int32_t theme)
 {
+    using enum NoNo::TFieldState;
     switch (theme) {
     case 1:
-        return {12, 9, 9};
+        return {Brown, LightBlue, LightBlue};
     case 2:
-        return {13, 12, 2};
+        return {DarkGreen, Brown, Orange};
     case 3:
-        return {4, 10, 11};
+        return {Blue, Purple, Pink};
     case 4:
-        return {13, 0, 12};
+        return {DarkGreen, LightGreen, Brown};
     case 5:
-        return {12, 2};
+        return {Brown, Orange};
     case 6:
-        return {1, 4, 3};
+        return {Red, Blue, Yellow};
     case 7:
-        return {4, 9};
+        return {Blue, LightBlue};
     case 8:
-        return {0, 3};
+        return {LightGreen, Yellow};
     case 9:
-        return {1, 13};
+        return {Red, DarkGreen};
     default:
-        return {1, 3, 2};
+        return {Red, Yellow, Orange};
     }
 }
 
@@ -65,8 +66,8 @@ inline bool GenerateOnFields(NoNo::TBoard& board, NoNo::TSolverStatistics& stati
     const int32_t target = (width * s.MinFillRate * height) / 100;
     for (int32_t attempt = 0; attempt < kMaxBoardAttempts; ++attempt) {
         board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
-            field->SetState(kBlankState);
-            field->SetMark(kMarkNone);
+            field->SetState(TFieldState::Blank);
+            field->SetMark(TFieldMark::Covered);
         });
         std::vector<TFieldState>& palette = board.GetPalette();
         palette = ThemePalette(theme);
@@ -76,7 +77,7 @@ inline bool GenerateOnFields(NoNo::TBoard& board, NoNo::TSolverStatistics& stati
         while (target > 0 && placed < target) {
             board.PlaceSegment(palette[std::size_t(DrawRandomNumber() % paletteSize)], placed);
             if (++coloured > 3) {
-                board.PlaceSegment(kBlankState, placed);
+                board.PlaceSegment(TFieldState::Blank, placed);
                 coloured = 0;
             }
         }
@@ -94,8 +95,9 @@ inline bool GenerateOnFields(NoNo::TBoard& board, NoNo::TSolverStatistics& stati
             Shuffle(undecided, shuffle);
             for (std::size_t i = 0; i < undecided.size() / 2 + 1 && i < undecided.size(); ++i) {
                 TBoardField& field = *undecided[i];
-                field.SetState(field.GetState() == kBlankState ? palette[std::size_t(DrawRandomNumber() % paletteSize)]
-                                                               : kBlankState);
+                field.SetState(field.GetState() == TFieldState::Blank
+                                   ? palette[std::size_t(DrawRandomNumber() % paletteSize)]
+                                   : TFieldState::Blank);
             }
             board.RefreshAllLines();
             solved = solver.Solve({.noFrameTicks = true, .stopAtFullyMarkedLine = true});

@@ -67,7 +67,7 @@ int main()
         NoNo::TBoard board;
         board.Resize(32, 1);
         for (int32_t x = 0; x < 17; x += 2)
-            board.GetField(x, 0)->SetState(1);
+            board.GetField(x, 0)->SetState(NoNo::TFieldState::Red);
         board.RefreshAllLines();
         double best = 1e9;
         double total = 0.0;

@@ -6,6 +6,7 @@
 #include "engine/particles/CircleParticleEmitter.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintHighlightBlitter.h"
@@ -40,7 +41,7 @@ constexpr const char* kPicture[kSide] = {
 TFieldState StateAt(int32_t x, int32_t y)
 {
     const char c = kPicture[y][x];
-    return c == '.' ? kBlankState : TFieldState(c - '0');
+    return c == '.' ? TFieldState::Blank : TFieldState(c - '0');
 }
 
 // One particle kind in its cell: a layer that emits around the cell's centre, and whether the
@@ -177,7 +178,7 @@ void ShowSolutionAnew(TBoard& board, int32_t sweep)
     TBoardView(board).RemoveAllVisuals();
     board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
         field->SetDisplayMode(kDisplaySolution);
-        field->SetMark(kMarkNone);
+        field->SetMark(TFieldMark::Covered);
         field->SetTrapRevealed(false);
     });
     TBoardView(board).CreateFieldBlitters();
@@ -203,24 +204,24 @@ std::vector<TBoardEffectsGallery::TStep> TBoardEffectsGallery::MakeSteps()
         steps.push_back({1600 + 250 * y, [&board, y]() {
                              for (int32_t x = 0; x < kSide; ++x)
                                  if (board.GetField(x, y)->IsGem())
-                                     board.GetField(x, y)->SetMark(kMarkGem);
+                                     board.GetField(x, y)->SetMark(TFieldMark::Gem);
                          }});
     // Traps: found and glowing, then smashed, then one going off with its shock.
     steps.push_back({2450, [&board]() {
                          for (int32_t x = 0; x < kSide; ++x)
                              if (!board.GetField(x, 3)->IsGem())
-                                 board.GetField(x, 3)->SetMark(kMarkEmpty);
+                                 board.GetField(x, 3)->SetMark(TFieldMark::Empty);
                      }});
     steps.push_back({3000, [&board, &visuals]() {
                          for (int32_t y = 0; y < 3; ++y)
                              for (int32_t x = 0; x < kSide; ++x)
                                  if (!board.GetField(x, y)->IsGem()) {
-                                     board.GetField(x, y)->SetMark(kMarkEmpty);
+                                     board.GetField(x, y)->SetMark(TFieldMark::Empty);
                                      visuals.BreakTile(*board.GetField(x, y));
                                  }
                      }});
     steps.push_back({3600, [&board, &visuals]() {
-                         board.GetField(3, 5)->SetMark(kMarkEmpty);
+                         board.GetField(3, 5)->SetMark(TFieldMark::Empty);
                          visuals.PlayTrapRipple(board, 3, 5);
                      }});
     // Highlights: a row's run pointed out with marching dashes, a column's number flashed.
@@ -256,11 +257,11 @@ std::vector<TBoardEffectsGallery::TStep> TBoardEffectsGallery::MakeSteps()
                      }});
     steps.push_back({7000, [&board]() {
                          for (int32_t y = 0; y < kSide; ++y)
-                             board.GetField(kSide - 1, y)->MoveBy(board.GetCellSize() / 2, 0, 400);
+                             SlideField(*board.GetField(kSide - 1, y), CellSizeOf(board) / 2, 0, 400);
                      }});
     steps.push_back({7500, [&board]() {
                          for (int32_t y = 0; y < kSide; ++y)
-                             board.GetField(kSide - 1, y)->MoveBy(-board.GetCellSize() / 2, 0, 400);
+                             SlideField(*board.GetField(kSide - 1, y), -CellSizeOf(board) / 2, 0, 400);
                      }});
     // The board goes: covered tiles and traps sweep away, gems glitter, then everything falls.
     steps.push_back({8000, [this, &board]() {

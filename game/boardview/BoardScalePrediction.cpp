@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/boardview/BoardGeometry.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardViewLooks.h"
 #include "game/model/Board.h"
-#include "game/model/BoardLayout.h"
 
 namespace NoNo {
 
@@ -50,7 +51,7 @@ std::optional<float> TBoardView::PredictScale(const GFX::TMyRect& area, GFX::TCo
 
 GFX::TMyPoint TBoardView::MeasureAtScale(float scale, GFX::TCompositeBlitter* parent, bool sample)
 {
-    m_board.SetCellSize(CellSizeFor(scale, SurfaceScaleOf(m_board)));
+    GeometryOf(m_board).cell = CellSizeFor(scale, SurfaceScaleOf(m_board));
     UpdateGapWidth();
     // The hints lay themselves out by the board scale (their font, a column's offset): for the
     // measure it is the one measured at, and then again the one the pictures in use have.

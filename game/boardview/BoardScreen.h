@@ -6,6 +6,7 @@
 
 #include "engine/animation/TIFEventListenerStruct.h"
 #include "engine/foundation/TrackableListener.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/BoardField.h"
 #include "game/model/ViewSlot.h"
 
@@ -36,6 +37,7 @@ public:
     // field it is appears. The slot keeps a copy until the next sweep.
     std::unique_ptr<GFX::TTIFEventListenerStruct> MakeCompletionBinding();
 
+    TBoardGeometry geometry;
     GFX::TCompositeBlitter* parent = nullptr;
     int32_t depth = 1000;
     std::vector<TFieldState> extraColourStates;

@@ -90,6 +90,16 @@ GFX::TVisibleGameObject& Sprite(TBoardField& field)
     return SpriteIn<TFieldSprite>(field);
 }
 
+TFieldSprite& FieldSpriteOf(TBoardField& field)
+{
+    return static_cast<TFieldSprite&>(SpriteIn<TFieldSprite>(field));
+}
+
+const TFieldSprite* FindFieldSprite(const TBoardField& field)
+{
+    return dynamic_cast<const TFieldSprite*>(field.GetSpriteSlot());
+}
+
 GFX::TVisibleGameObject& Sprite(TRowHint& hint)
 {
     return SpriteIn<THintSprite>(hint);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/foundation/Point.h"
 #include "engine/resources/VisibleGameObject.h"
 #include "game/model/ViewSlot.h"
 
@@ -23,6 +24,9 @@ public:
     explicit TFieldSprite(TBoardField& field) : m_field(field) {}
     GFX::TBlitter* CreateBlitter(GFX::TCompositeBlitter* parent, int32_t depth, GFX::THotspot anchor) override;
     std::unique_ptr<GFX::TTIFUser> CreateAnimator() override;
+
+    // The screen position of the tile's centre (BoardGeometry.h).
+    GFX::TMyPoint centre;
 
 private:
     TBoardField& m_field;
@@ -58,6 +62,10 @@ GFX::TVisibleGameObject& Sprite(THintBlockBase& block);
 const GFX::TVisibleGameObject& Sprite(const TBoardField& field);
 const GFX::TVisibleGameObject& Sprite(const TRowHint& hint);
 const GFX::TVisibleGameObject& Sprite(const THintBlockBase& block);
+
+// The field's own sprite, made on first use; null while the field has none.
+TFieldSprite& FieldSpriteOf(TBoardField& field);
+const TFieldSprite* FindFieldSprite(const TBoardField& field);
 
 // Shows the piece's sprite again under the parent it stands under, with its depth and anchor, so a
 // changed piece shows its new look; nothing while it is hidden.

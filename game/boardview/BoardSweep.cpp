@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardLayout.h"
 
 namespace NoNo {
 
@@ -49,11 +49,12 @@ void StartOnField(TBoardField& field, int32_t type, const GFX::TMyTime& at, bool
         player.FallOut(field, at, context);
         break;
     case 18:
-        if (field.GetDisplayMode() == kDisplayPlay && (field.GetMark() == kMarkNone || field.IsTrapRevealed()))
+        if (field.GetDisplayMode() == kDisplayPlay &&
+            (field.GetMark() == TFieldMark::Covered || field.IsTrapRevealed()))
             player.TileOut(field, 1, at, context);
         break;
     case 19:
-        if (field.GetDisplayMode() == kDisplayPlay && field.GetMark() != kMarkNone) {
+        if (field.GetDisplayMode() == kDisplayPlay && field.GetMark() != TFieldMark::Covered) {
             if (field.IsGem())
                 player.Glitter(field, at, kGlitterMs, 1.0f);
             else

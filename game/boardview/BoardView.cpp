@@ -14,6 +14,7 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardScreen.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardViewLooks.h"
@@ -52,8 +53,8 @@ std::vector<TFieldState> ColourStatesFor(const TBoard& board, int32_t colourSet)
 {
     std::vector<TFieldState> states;
     if (colourSet == 0 || colourSet == 1) {
-        for (TFieldState state = 0; state < kFieldStateCount; ++state)
-            states.push_back(state);
+        for (int32_t state = 0; state < kFieldStateCount; ++state)
+            states.push_back(FieldStateFromNumber(state));
     } else if (colourSet == 2) {
         std::set<TFieldState> seen;
         board.ForEachField([&](const std::shared_ptr<TBoardField>& field) {
@@ -64,12 +65,12 @@ std::vector<TFieldState> ColourStatesFor(const TBoard& board, int32_t colourSet)
     return states;
 }
 
-// The first row's or column's fields get the states 1, 7, 1, 7, ...: the longest hint the line can have.
+// The first row's or column's fields get gem, blank, gem, blank, ...: the longest hint the line can have.
 void FillWithSample(const std::shared_ptr<TBoardRow>& line)
 {
     const auto& fields = line->GetFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i]->SetState(i % 2 == 0 ? 1 : kBlankState);
+        fields[i]->SetState(i % 2 == 0 ? TFieldState::Red : TFieldState::Blank);
 }
 
 std::vector<TFieldState> StatesOf(const std::shared_ptr<TBoardRow>& line)
@@ -134,7 +135,7 @@ float TBoardView::CreateVisuals(float scale, int32_t colourSet)
         if (load.tolerance == 0.0f ? load.script != "board-processed.krc" : !HasLoaded(load))
             looks.LoadBoardScript(load.script, load.scale);
     scales.board = k;
-    m_board.SetCellSize(CellSizeFor(k, s));
+    GeometryOf(m_board).cell = CellSizeFor(k, s);
     UpdateGapWidth();
     looks.EndBoardLoading();
     looks.RunFrameTick();
@@ -162,7 +163,7 @@ std::vector<TBoardScriptLoad> TBoardView::VisualScripts(float boardScale, int32_
             states.push_back(extra);
     std::set<std::string> listed;
     for (const TFieldState state : states) {
-        if (state < 0 || state >= kFieldStateCount)
+        if (!IsKnownFieldState(state))
             continue;
         const std::string colour = TBoardField::GetColourName(state);
         if (colour.empty() || colour == "empty")
@@ -209,7 +210,7 @@ void TBoardView::LoadMeasuringVisuals(float scale)
     const float k = scale > 0.0f ? scale : StartingScale();
     looks.LoadBoardScript("boardfonts.krc", HintFontScale(k));
     SharedScales().board = k;
-    m_board.SetCellSize(CellSizeFor(k, looks.GetSurfaceScale()));
+    GeometryOf(m_board).cell = CellSizeFor(k, looks.GetSurfaceScale());
     UpdateGapWidth();
     looks.EndBoardLoading();
 }
@@ -222,7 +223,7 @@ float TBoardView::StartingScale()
 void TBoardView::UpdateGapWidth()
 {
     const float s = Looks().GetSurfaceScale();
-    m_board.SetGapWidth(GapWidthFor(std::max(m_board.GetWidth(), m_board.GetHeight()), s));
+    GeometryOf(m_board).gap = GapWidthFor(std::max(m_board.GetWidth(), m_board.GetHeight()), s);
 }
 
 GFX::TMyPoint TBoardView::MeasureHintMargins(GFX::TCompositeBlitter* parent, bool sample)
@@ -230,7 +231,7 @@ GFX::TMyPoint TBoardView::MeasureHintMargins(GFX::TCompositeBlitter* parent, boo
     const int32_t width = m_board.GetWidth();
     const int32_t height = m_board.GetHeight();
     if (parent == nullptr || width == 0 || height == 0)
-        return HintMarginsFor(m_board.GetCellSize(), 0, 0);
+        return HintMarginsFor(CellSizeOf(m_board), 0, 0);
     auto* measuring =
         new GFX::TCompositeBlitter(parent, kMeasureDepth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
     const std::shared_ptr<TBoardRow> firstRow = m_board.GetRowLines().front();
@@ -269,7 +270,7 @@ GFX::TMyPoint TBoardView::MeasureHintMargins(GFX::TCompositeBlitter* parent, boo
             Sprite(hint).Hide();
         }
     }
-    const GFX::TMyPoint margins = HintMarginsFor(m_board.GetCellSize(), widest, tallest);
+    const GFX::TMyPoint margins = HintMarginsFor(CellSizeOf(m_board), widest, tallest);
     parent->DeleteChild(measuring);
     if (sample) {
         GiveStatesBack(firstRow, rowStates);
@@ -282,7 +283,7 @@ GFX::TMyPoint TBoardView::MeasureHintMargins(GFX::TCompositeBlitter* parent, boo
 
 GFX::TMyPoint TBoardView::GetBoardSize(GFX::TCompositeBlitter* parent, bool sample)
 {
-    return BoardSizeFor(m_board.GetWidth(), m_board.GetHeight(), m_board.GetCellSize(), m_board.GetGapWidth(),
+    return BoardSizeFor(m_board.GetWidth(), m_board.GetHeight(), CellSizeOf(m_board), GeometryOf(m_board).gap,
                         MeasureHintMargins(parent, sample));
 }
 
@@ -292,7 +293,7 @@ std::optional<float> TBoardView::LoadUnmeasuredVisuals()
     // another scale, and on a fresh graphics cache every tile picture built at this one was built for
     // nothing while the screen stood empty. The full set comes once, at the scale the board is drawn at.
     std::optional<float> unmeasured;
-    if (SharedScales().board < 0.0f || m_board.GetCellSize() <= 0) {
+    if (SharedScales().board < 0.0f || CellSizeOf(m_board) <= 0) {
         unmeasured = SharedScales().board < 0.0f ? -1.0f : SharedScales().board;
         LoadMeasuringVisuals(*unmeasured);
     }
@@ -307,7 +308,7 @@ TBoardView::TScaleChoice TBoardView::ChooseScale(const GFX::TMyRect& area, GFX::
     const float screenScale = Looks().GetSurfaceScale();
     bool measuredOnly = false;
     const auto measure = [&](float scale) {
-        if (scale != SharedScales().board || m_board.GetCellSize() <= 0) {
+        if (scale != SharedScales().board || CellSizeOf(m_board) <= 0) {
             LoadMeasuringVisuals(scale);
             measuredOnly = true;
         }
@@ -361,9 +362,9 @@ void TBoardView::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, 
     screen.depth = kBoardDepth;
     screen.parent = parent;
     const GFX::TMyPoint margins = MeasureHintMargins(parent, sample);
-    m_board.SetPosition(CentredBoardPosition(area, size, margins, m_board.GetCellSize()));
-    m_board.SetGaps(options.gaps);
-    m_board.PlaceFields();
+    GeometryOf(m_board).position = CentredBoardPosition(area, size, margins, CellSizeOf(m_board));
+    GeometryOf(m_board).gaps = options.gaps;
+    PlaceFields(m_board);
     if (screen.parent == nullptr)
         return;
     m_board.ForEachField([&screen](const std::shared_ptr<TBoardField>& field) {
@@ -416,13 +417,13 @@ void TBoardView::CreateFieldBlitters()
     if (screen.parent == nullptr)
         return;
     screen.depth = kBoardDepth;
-    const TBoardLayout layout = m_board.GetLayout();
+    const TBoardLayout layout = LayoutOf(m_board);
     for (int32_t x = 0; x < m_board.GetWidth(); ++x)
         for (int32_t y = 0; y < m_board.GetHeight(); ++y) {
             TBoardField& field = *m_board.GetField(x, y);
             if (Sprite(field).GetBlitter() != nullptr)
                 continue;
-            field.SetFieldPosition(layout.GetFieldCentre(x, y));
+            SetFieldCentre(field, layout.GetFieldCentre(x, y));
             Sprite(field).Show(screen.parent, screen.depth, GFX::THotspot::Centre);
         }
     RecreateHintVisuals();

@@ -28,6 +28,11 @@ public:
     // One frame tick after the board's pictures were loaded, so the screen shows the loading end.
     virtual void RunFrameTick();
 
+    // A line collapsed: the field's place moves by the cells at once, and its tile slides after it.
+    void FieldShifted(TBoardField& field, int32_t columns, int32_t rows) override;
+    // Moves the field's tile by the offset over the time (its centre has moved already).
+    virtual void AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds);
+
     // What the board shows, in order, on the host's frames.
     TBoardPlayback& Playback() { return m_playback; }
 

@@ -7,6 +7,7 @@
 
 #include "engine/animation/BlitMotorContainer.h"
 #include "engine/render/Blitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardScreen.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardSweep.h"
@@ -90,7 +91,7 @@ void TBoardView::PlayHintsGoing()
     const int32_t steps = CountHintSteps();
     for (int32_t i = 0; i < steps; ++i) {
         Playback().Do([board, i] { TBoardView(*board).HideHintsOfStep(i); });
-        Playback().Wait(m_board.GetHintRevealDelay());
+        Playback().Wait(HintRevealDelayOf(m_board));
     }
 }
 
@@ -136,7 +137,7 @@ void TBoardView::PlayMarkedFieldsUncovering()
             if (looks == nullptr)
                 return;
             for (const auto& field : board->GetRowLines()[std::size_t(y)]->GetFields()) {
-                if (field->GetMark() == kMarkNone)
+                if (field->GetMark() == TFieldMark::Covered)
                     continue;
                 if (!field->IsGem() || field->IsBroken())
                     looks->BreakTile(*field);

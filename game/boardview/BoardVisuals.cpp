@@ -18,6 +18,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardScreen.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
@@ -91,7 +92,7 @@ GFX::TBlitter* TBoardVisuals::CreateFieldBlitter(TBoardField& field, GFX::TCompo
         image = std::make_unique<GFX::TDummyBlitAnimator>("platte-unsolved-still.bmp");
     else
         look.release();
-    GFX::TDIBBlitter* blitter = MakeFieldBlitter(parent, depth, field.GetFieldPosition(), std::move(image));
+    GFX::TDIBBlitter* blitter = MakeFieldBlitter(parent, depth, FieldCentre(field), std::move(image));
     blitter->SetTag("bf");
     return blitter;
 }
@@ -132,7 +133,7 @@ void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
 bool TBoardVisuals::AnimateTrapGlow(TBoardField& field)
 {
     // A warning mark still covers its field: a glow there would give the field away.
-    const bool uncovered = field.GetMark() == kMarkEmpty || field.GetMark() == kMarkGem;
+    const bool uncovered = field.GetMark() == TFieldMark::Empty || field.GetMark() == TFieldMark::Gem;
     if ((field.IsGem() && !field.IsBroken()) || !uncovered || field.GetDisplayMode() != kDisplayPlay ||
         Sprite(field).GetBlitter() == nullptr || field.IsDisabled())
         return false;
@@ -179,19 +180,19 @@ void TBoardVisuals::ShatterTile(TBoardField& field, const std::string& sound)
     if (m_sound && !sound.empty())
         m_sound(sound, 100);
     const TBoard* board = field.GetBoard();
-    const int32_t cell = board != nullptr ? board->GetCellSize() : 0;
+    const int32_t cell = board != nullptr ? CellSizeOf(*board) : 0;
     const TShatterSetup setup = ShatterSetupFor(cell, m_surfaceScale);
 
-    auto* fragments = new GFX::TParticleBlitter(tile->GetParent(), 16,
-                                                std::make_unique<GFX::TStandingMotor>(field.GetFieldPosition()));
+    auto* fragments =
+        new GFX::TParticleBlitter(tile->GetParent(), 16, std::make_unique<GFX::TStandingMotor>(FieldCentre(field)));
     auto fragmentLayer = std::make_shared<BreakingTile::TileFragmentsLayer>(
         GameParticles::TKindTuning{.emission = static_cast<float>(setup.fragmentRate)});
     fragmentLayer->AddEmitter(std::make_shared<GFX::TRandomRectParticleEmitter>(cell, cell));
     fragments->AddLayer(fragmentLayer);
     fragments->Burst();
 
-    auto* dust = new GFX::TParticleBlitter(tile->GetParent(), 15,
-                                           std::make_unique<GFX::TStandingMotor>(field.GetFieldPosition()));
+    auto* dust =
+        new GFX::TParticleBlitter(tile->GetParent(), 15, std::make_unique<GFX::TStandingMotor>(FieldCentre(field)));
     auto dustLayer = std::make_shared<BreakingTile::DustLayer>(
         GameParticles::TKindTuning{.emission = static_cast<float>(setup.dustRate)});
     dustLayer->AddEmitter(std::make_shared<GFX::TConsistentGridParticleEmitter>(
@@ -257,7 +258,8 @@ void TBoardVisuals::TileOut(TBoardField& field, int32_t variant, const GFX::TMyT
     }
     const TTileOutLook look = TileOutLookFor(field, variant);
     // An unmarked tile holds its own look until it goes, not the empty cell it vanishes as.
-    blitter->QueueAnimator(StillLook(field.GetMark() == kMarkNone ? StillLookName(field) : look.still, start));
+    blitter->QueueAnimator(
+        StillLook(field.GetMark() == TFieldMark::Covered ? StillLookName(field) : look.still, start));
     std::unique_ptr<GFX::TBlitAnimator> vanish =
         Eased(look.animation, start, kTileAnimationMs, look.easing, look.backwards ? kOnceBackwards : kOnce);
     vanish->SetContext(context);
@@ -268,7 +270,7 @@ void TBoardVisuals::FallIn(TBoardField& field, const GFX::TMyTime& start, bool n
 {
     if (Sprite(field).GetBlitter() == nullptr)
         return;
-    const GFX::TMyPoint to = field.GetFieldPosition();
+    const GFX::TMyPoint to = FieldCentre(field);
     const GFX::TMyPoint from(to.x, -Sprite(field).GetRect().height);
     Sprite(field).AddMotor(
         CompletionBinding(field, notify),
@@ -281,7 +283,7 @@ void TBoardVisuals::FallOut(TBoardField& field, const GFX::TMyTime& start, uint3
 {
     if (Sprite(field).GetBlitter() == nullptr)
         return;
-    const GFX::TMyPoint from = field.GetFieldPosition();
+    const GFX::TMyPoint from = FieldCentre(field);
     const GFX::TMyPoint to(from.x, m_screenHeight + Sprite(field).GetRect().height);
     Sprite(field).AddMotor(
         nullptr,
@@ -293,8 +295,9 @@ void TBoardVisuals::FallOut(TBoardField& field, const GFX::TMyTime& start, uint3
 void TBoardVisuals::Glitter(TBoardField& field, const GFX::TMyTime& start, int32_t durationMs, float alpha)
 {
     GFX::TBlitter* blitter = Sprite(field).GetBlitter();
-    if (m_slowMachine || !field.IsGem() || field.GetMark() == kMarkNone || field.GetDisplayMode() != kDisplayPlay ||
-        blitter == nullptr || field.IsDisabled() || blitter->GetParent() == nullptr)
+    if (m_slowMachine || !field.IsGem() || field.GetMark() == TFieldMark::Covered ||
+        field.GetDisplayMode() != kDisplayPlay || blitter == nullptr || field.IsDisabled() ||
+        blitter->GetParent() == nullptr)
         return;
     GFX::TDIBBlitter* overlay = MakeFieldBlitter(blitter->GetParent(), blitter->GetDepth() - 1,
                                                  blitter->GetMotorPosition(), StillLook("dummy.bmp", start));
@@ -380,7 +383,7 @@ GFX::TBlitter* TBoardVisuals::CreateHintBlitter(TRowHint& hint, GFX::TCompositeB
         return composite;
     const bool row = line->GetOrientation() == kRowLine;
     const GFX::THotspot anchor = row ? GFX::THotspot::RightMiddle : GFX::THotspot::BottomMiddle;
-    const GFX::TMyPoint origin = board->GetHintOrigin(*line);
+    const GFX::TMyPoint origin = HintOriginOf(*board, *line);
     // The numbers are made first where the hint starts, to learn their sizes, and then moved to
     // their places, last block nearest the board.
     std::vector<THintBlockBase*> drawn;
@@ -439,7 +442,7 @@ GFX::TMyTime TBoardVisuals::AnimateRotate360(TBoardField& field, const GFX::TMyT
 void TBoardVisuals::AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds)
 {
     // The field stands at its new place already; a later move may take it further before this one plays.
-    const GFX::TMyPoint to = field.GetFieldPosition();
+    const GFX::TMyPoint to = FieldCentre(field);
     const GFX::TMyPoint from(to.x - dx, to.y - dy);
     PlayForField(field, [from, to, milliseconds](TBoardField& shown) {
         if (Sprite(shown).GetBlitter() == nullptr)
@@ -525,7 +528,7 @@ int32_t TBoardVisuals::PlayTrapRipple(TBoard& board, int32_t x, int32_t y)
     const GFX::TMyTime now = GFX::TMyTime::Now();
     for (const TRippleField& ripple : plan) {
         TBoardField& field = *board.GetField(ripple.x, ripple.y);
-        GFX::TMyPoint at = field.GetFieldPosition();
+        GFX::TMyPoint at = FieldCentre(field);
         for (const TRippleLeg& leg : ripple.legs) {
             const GFX::TMyPoint to(at.x + leg.dx, at.y + leg.dy);
             Sprite(field).AddMotor(

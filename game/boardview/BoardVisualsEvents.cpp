@@ -8,6 +8,7 @@
 #include "engine/animation/StraightMotor.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/render/BlitSurfaceFactory.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
@@ -126,7 +127,7 @@ void TBoardVisuals::LineCollapsed(int32_t soundVariant)
 
 void TBoardVisuals::FieldBrokeOff(TBoardField& field)
 {
-    const GFX::TMyPoint from = field.GetFieldPosition();
+    const GFX::TMyPoint from = FieldCentre(field);
     const GFX::TMyPoint to(from.x, from.y + kBrokenOffDropPx);
     PlayForField(field, [from, to](TBoardField& shown) {
         const GFX::TMyTime now = GFX::TMyTime::Now();

@@ -15,9 +15,10 @@ std::string ColourOf(const TBoardField& field)
 
 std::string TileStillName(TFieldState state, bool disabled, bool tutorial)
 {
-    if (state > 18)
-        state = 6;
-    if (tutorial && state == 1)
+    // Numbers past the table show black; 18 itself has no colour name.
+    if (FieldStateNumber(state) > 18)
+        state = TFieldState::Black;
+    if (tutorial && state == TFieldState::Red)
         return disabled ? "platte-red-withdiamond-still-disabled.jpg" : "platte-red-withdiamond-still.jpg";
     return "platte-" + TBoardField::GetColourName(state) + (disabled ? "-still-disabled.bmp" : "-still.bmp");
 }
@@ -27,7 +28,7 @@ TFieldLook FieldLookFor(const TBoardField& field, bool tutorial, int32_t tool)
     const bool disabled = field.IsDisabled();
     const TFieldLook tile{TileStillName(field.GetState(), disabled, tutorial), false};
     // A trap sprung by the hand stays a trap, also in the finished picture.
-    const bool sprungTrap = field.IsTrapRevealed() && !field.IsGem() && field.GetMark() == kMarkGem;
+    const bool sprungTrap = field.IsTrapRevealed() && !field.IsGem() && field.GetMark() == TFieldMark::Gem;
     const TFieldLook trap{disabled ? "visibletrap-disabled.bmp" : "visibletrap.bmp", false};
     switch (field.GetDisplayMode()) {
     case kDisplaySolution:
@@ -42,9 +43,9 @@ TFieldLook FieldLookFor(const TBoardField& field, bool tutorial, int32_t tool)
     case kDisplayPlay:
         if (field.IsTrapRevealed())
             return trap;
-        if (field.GetMark() == kMarkEmpty || field.GetMark() == kMarkGem)
+        if (field.GetMark() == TFieldMark::Empty || field.GetMark() == TFieldMark::Gem)
             return tile;
-        if (field.GetMark() != kMarkNone)
+        if (field.GetMark() != TFieldMark::Covered)
             return {};
         if (disabled)
             return {"platte-unsolved-still-disabled.bmp", false};
@@ -63,7 +64,7 @@ TFieldLook FieldLookFor(const TBoardField& field, bool tutorial, int32_t tool)
 
 TTileOutLook TileOutLookFor(const TBoardField& field, int32_t variant)
 {
-    const bool unmarked = field.GetMark() == kMarkNone;
+    const bool unmarked = field.GetMark() == TFieldMark::Covered;
     TTileOutLook look;
     look.still = unmarked ? "platte-empty-still.bmp" : "platte-" + ColourOf(field) + "-still.bmp";
     const std::string prefix = unmarked ? "platte-empty" : "platte-" + ColourOf(field);

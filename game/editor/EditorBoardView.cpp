@@ -9,10 +9,11 @@
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/model/Board.h"
-#include "game/model/BoardLayout.h"
 #include "game/model/RowHint.h"
 #include "game/screens/ScreenServices.h"
 
@@ -169,12 +170,12 @@ void TEditorBoardView::Place(TBoard& board, GFX::TCompositeBlitter& parent, cons
     const int32_t gap = GapWidthFor(std::max(columns, rows), screenScale);
     const GFX::TMyPoint size = BoardSizeFor(columns, rows, cell, gap, fit.margins);
     board.SetLooks(m_visuals);
-    board.SetCellSize(cell);
-    board.SetGapWidth(gap);
-    board.SetGaps(true);
-    board.SetPosition(CentredBoardPosition(area, size, fit.margins, cell));
+    GeometryOf(board).cell = cell;
+    GeometryOf(board).gap = gap;
+    GeometryOf(board).gaps = true;
+    GeometryOf(board).position = CentredBoardPosition(area, size, fit.margins, cell);
     TBoardView(board).SetParentBlitter(&parent);
-    board.PlaceFields();
+    PlaceFields(board);
     TBoardView(board).CreateFieldBlitters();
     m_parent = &parent;
     m_hintFont = fit.font;
@@ -214,7 +215,7 @@ void TEditorBoardView::RefreshHints(TBoard& board)
     }
     for (const bool row : {true, false}) {
         for (int32_t i = 0; i < board.GetLineCount(row); ++i) {
-            const GFX::TMyPoint origin = board.GetHintOrigin(*board.GetLine(i, row));
+            const GFX::TMyPoint origin = HintOriginOf(board, *board.GetLine(i, row));
             auto* hint = new GFX::TFontBlitter(m_parent, kHintDepth, m_hintFont, HintText(board, i, row),
                                                std::make_unique<GFX::TStandingMotor>(origin),
                                                row ? GFX::THotspot::RightMiddle : GFX::THotspot::BottomMiddle);

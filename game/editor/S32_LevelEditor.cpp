@@ -18,6 +18,7 @@
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/editor/LevelFileDialogs.h"
 #include "game/editor/S33_LevelEditor_CreateNewScreen.h"
@@ -212,14 +213,14 @@ void S32_LevelEditor::OnFieldClicked(GFX::TAbstractMouseEvent& event)
 {
     if (m_board == nullptr || TBoardView(*m_board).GetParentBlitter() == nullptr)
         return;
-    const std::shared_ptr<TBoardField> field = m_board->GetFieldAt(event.position.x, event.position.y);
+    const std::shared_ptr<TBoardField> field = FieldAt(*m_board, event.position.x, event.position.y);
     if (field == nullptr)
         return;
     if (event.left) {
         field->SetState(m_brush);
     } else if (event.right) {
-        if (field->GetState() != kBlankState)
-            field->SetState(kBlankState);
+        if (field->GetState() != TFieldState::Blank)
+            field->SetState(TFieldState::Blank);
     } else if (event.middle) {
         m_board->ReplaceFieldState(field->GetState(), m_brush);
         m_view.RefreshHints(*m_board);
@@ -363,7 +364,7 @@ void S32_LevelEditor::OnCommand(const GFX::TUserInteractionEvent& event, const T
         const int32_t state = std::atoi(command.c_str() + at);
         // Only a state a field can hold: anything else would reach the level file.
         if (IsValidBrush(state) && at < command.size())
-            m_brush = state;
+            m_brush = FieldStateFromNumber(state);
         return;
     }
     if (command == "load") {

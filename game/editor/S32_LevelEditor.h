@@ -9,6 +9,7 @@
 #include "engine/menus/SimpleMenuState.h"
 #include "game/editor/EditorBoardView.h"
 #include "game/editor/LevelEditorElements.h"
+#include "game/model/FieldState.h"
 
 class TGameSettingsDialog;
 
@@ -68,7 +69,7 @@ public:
     void TestParticlePath();
 
     int32_t GetCurrentLevelIndex() const { return m_currentLevelIndex; }
-    int32_t GetBrush() const { return m_brush; }
+    TFieldState GetBrush() const { return m_brush; }
     const std::shared_ptr<TBoard>& GetBoard() const { return m_board; }
     // Where the board stands on the screen: (5, 30) and 800 × 600 design units.
     static GFX::TMyRect GetBoardArea();
@@ -91,7 +92,7 @@ private:
 
     IEditorPathChooser& m_pathChooser;
     int32_t m_currentLevelIndex = 0;
-    int32_t m_brush = 1;
+    TFieldState m_brush = TFieldState::Red;
     std::shared_ptr<TBoard> m_board;
     TEditorBoardView m_view;
     TLevelEditorElements m_elements;

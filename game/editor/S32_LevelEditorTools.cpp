@@ -97,7 +97,7 @@ void S32_LevelEditor::ConvertImageToLevel()
         const BYTE* line = image.getScanLine(unsigned(y));
         for (int32_t x = 0; x < columns; ++x) {
             const int32_t value = line[x];
-            m_board->GetField(x, y)->SetState(value < threshold ? kBlankState : 6);
+            m_board->GetField(x, y)->SetState(value < threshold ? TFieldState::Blank : TFieldState::Black);
         }
     }
     // The hints follow the new picture at once.

@@ -147,15 +147,17 @@ int32_t TBoard::CountGems() const
 int32_t TBoard::CountBlankFields() const
 {
     int32_t count = 0;
-    ForEachField(
-        [&count](const std::shared_ptr<TBoardField>& field) { count += field->GetState() == kBlankState ? 1 : 0; });
+    ForEachField([&count](const std::shared_ptr<TBoardField>& field) {
+        count += field->GetState() == TFieldState::Blank ? 1 : 0;
+    });
     return count;
 }
 
 bool TBoard::HasMarkedFields() const
 {
     bool marked = false;
-    ForEachField([&marked](const std::shared_ptr<TBoardField>& field) { marked |= field->GetMark() != kMarkNone; });
+    ForEachField(
+        [&marked](const std::shared_ptr<TBoardField>& field) { marked |= field->GetMark() != TFieldMark::Covered; });
     return marked;
 }
 
@@ -209,6 +211,31 @@ void TBoard::LoadLevelText(const std::string& path, bool withMarks)
 void TBoard::SetFieldsDisplayMode(int32_t mode)
 {
     ForEachField([mode](const std::shared_ptr<TBoardField>& field) { field->SetDisplayMode(mode); });
+}
+
+namespace {
+
+void RefreshHoverLook(TBoardField& field)
+{
+    if (!field.IsDisabled() && field.GetDisplayMode() == kDisplayPlay && field.GetMark() == TFieldMark::Covered)
+        field.RefreshVisual();
+}
+
+} // namespace
+
+void TBoard::SetHoveredField(const std::shared_ptr<TBoardField>& field, bool force)
+{
+    if (field == m_hoveredField && !force)
+        return;
+    if (m_hoveredField != nullptr && m_hoveredField->IsHovered()) {
+        m_hoveredField->SetHovered(false);
+        RefreshHoverLook(*m_hoveredField);
+    }
+    if (field != nullptr && !field->IsHovered()) {
+        field->SetHovered(true);
+        RefreshHoverLook(*field);
+    }
+    m_hoveredField = field;
 }
 
 } // namespace NoNo

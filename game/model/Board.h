@@ -12,7 +12,6 @@
 
 #include "engine/foundation/Point.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardLayout.h"
 #include "game/model/BoardRow.h"
 #include "game/model/CurrentLevelProgress.h"
 #include "game/model/LevelSettings.h"
@@ -152,11 +151,11 @@ public:
     void SetCurrentTool(int32_t tool) { m_currentTool = tool; }
     TLines& GetRowLines() { return m_rowLines; }
     TLines& GetColumnLines() { return m_columnLines; }
-    const GFX::TMyPoint& GetPosition() const { return m_position; }
-    void SetPosition(const GFX::TMyPoint& position) { m_position = position; }
+    // The screen position level files record for the board: where the view last placed it (game/boardview:
+    // PlaceFields). The rules never use it.
+    const GFX::TMyPoint& GetRecordedPosition() const { return m_recordedPosition; }
+    void SetRecordedPosition(const GFX::TMyPoint& position) { m_recordedPosition = position; }
     const std::string& GetLevelFileName() const { return m_levelFileName; }
-    bool HasGaps() const { return m_gaps; }
-    void SetGaps(bool gaps) { m_gaps = gaps; }
     std::vector<TFieldState>& GetPalette() { return m_palette; }
     bool GetFadeCompletedHints() const { return m_fadeCompletedHints; }
     void SetFadeCompletedHints(bool fade) { m_fadeCompletedHints = fade; }
@@ -167,23 +166,6 @@ public:
     // The animation type of the last sweep over the fields (-1: none yet).
     int32_t GetLastChangeAnimation() const { return m_lastChangeAnimation; }
     void SetLastChangeAnimation(int32_t type) { m_lastChangeAnimation = type; }
-    // The distance between neighbouring field centres in pixels; set by the visuals.
-    int32_t GetCellSize() const { return m_cellSize; }
-    void SetCellSize(int32_t size) { m_cellSize = size; }
-
-    // Placement on screen (BoardPlacement.cpp): position, cell size, gap width and gaps flag; the
-    // view fits them to the screen.
-    int32_t GetGapWidth() const { return m_gapWidth; }
-    void SetGapWidth(int32_t width) { m_gapWidth = width; }
-    TBoardLayout GetLayout() const;
-    // The field whose tile covers the screen point; empty off the board and on the gaps.
-    std::shared_ptr<TBoardField> GetFieldAt(int32_t x, int32_t y) const;
-    // Where the line's hint is anchored; (0, 0) for a line that is not on the board.
-    GFX::TMyPoint GetHintOrigin(const TBoardRow& line) const;
-    int32_t GetGapOffset(int32_t index) const;
-    int32_t GetHintRevealDelay() const;
-    // Stores every field's centre as its position.
-    void PlaceFields();
     // Moves the hover (null: none); each field whose hover changed refreshes its covered look.
     void SetHoveredField(const std::shared_ptr<TBoardField>& field, bool force);
     // What the view keeps on the board (game/boardview); it goes first when the board goes.
@@ -206,17 +188,14 @@ private:
     TGrid m_grid;
     TLines m_rowLines;
     TLines m_columnLines;
-    GFX::TMyPoint m_position;
+    GFX::TMyPoint m_recordedPosition;
     std::string m_levelFileName;
-    bool m_gaps = false;
     std::vector<TFieldState> m_palette;
     bool m_fadeCompletedHints = false;
     int32_t m_keptPiece = 0;
     std::shared_ptr<TBoardField> m_hoveredField;
     TLevelSettings m_settings;
     int32_t m_lastChangeAnimation = -1;
-    int32_t m_cellSize = 0;
-    int32_t m_gapWidth = 0;
     uint32_t m_shuffleSeed = 1;
     std::shared_ptr<TBoardLooks> m_looks;
     std::unique_ptr<TViewSlot> m_screen;

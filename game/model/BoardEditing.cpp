@@ -101,20 +101,18 @@ void TBoard::FlipAllFields(bool random)
 
 void TBoard::InvertField(TBoardField& field)
 {
-    if (field.GetState() != kBlankState) {
-        field.SetState(kBlankState);
+    if (field.GetState() != TFieldState::Blank) {
+        field.SetState(TFieldState::Blank);
         return;
     }
-    int32_t state = DrawRandomNumber() % 19;
-    // 18 names no state; it becomes black, as the states beyond the table always did.
-    if (state >= kFieldStateCount)
-        state = 6;
-    field.SetState(state);
+    // A draw past the table (18) becomes black, as the states beyond the table always did.
+    const int32_t drawn = DrawRandomNumber() % (kFieldStateCount + 1);
+    field.SetState(drawn < kFieldStateCount ? FieldStateFromNumber(drawn) : TFieldState::Black);
 }
 
 void TBoard::ToggleFieldBlack(TBoardField& field)
 {
-    field.SetState(field.GetState() == kBlankState ? 6 : kBlankState);
+    field.SetState(field.GetState() == TFieldState::Blank ? TFieldState::Black : TFieldState::Blank);
     for (int32_t which = 0; which <= 1; ++which)
         if (const std::shared_ptr<TBoardRow> line = field.GetLine(which))
             line->RebuildHintBlocks();
@@ -125,7 +123,7 @@ void TBoard::AutoMarkAllExceptOne()
     const TBoardField* spared = GetWidth() > 2 && GetHeight() > 3 ? GetField(2, 3).get() : nullptr;
     ForEachField([spared](const std::shared_ptr<TBoardField>& field) {
         if (field.get() != spared)
-            field->SetMark(field->IsGem() ? kMarkGem : kMarkEmpty);
+            field->SetMark(field->IsGem() ? TFieldMark::Gem : TFieldMark::Empty);
     });
 }
 

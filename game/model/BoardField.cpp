@@ -25,7 +25,15 @@ TBoardField::~TBoardField()
 
 bool TBoardField::IsGemState(TFieldState state)
 {
-    return state != -1 && state != 7 && state != 8 && state != 14;
+    switch (state) {
+    case TFieldState::Unset:
+    case TFieldState::Blank:
+    case TFieldState::BlankDollar:
+    case TFieldState::BlankStar:
+        return false;
+    default:
+        return true;
+    }
 }
 
 bool TBoardField::IsGem() const
@@ -35,17 +43,17 @@ bool TBoardField::IsGem() const
 
 std::string TBoardField::GetColourName(TFieldState state)
 {
-    if (state == -1)
+    if (state == TFieldState::Unset)
         return "empty";
-    if (state < 0 || state >= kFieldStateCount)
+    if (!IsKnownFieldState(state))
         return "";
-    return kColourNames[static_cast<std::size_t>(state)];
+    return kColourNames[static_cast<std::size_t>(FieldStateNumber(state))];
 }
 
 void TBoardField::SetState(TFieldState state)
 {
-    if (state == -1)
-        state = kBlankState;
+    if (state == TFieldState::Unset)
+        state = TFieldState::Blank;
     if (state == m_state)
         return;
     m_state = state;
@@ -53,15 +61,15 @@ void TBoardField::SetState(TFieldState state)
         RefreshVisual();
 }
 
-int32_t TBoardField::DecodeStateFileCode(int8_t code)
+TFieldState TBoardField::DecodeStateFileCode(int8_t code)
 {
     if (code == -1)
-        return kBlankState;
+        return TFieldState::Blank;
     if (code <= 10)
-        return code;
+        return FieldStateFromNumber(code);
     if (code <= 30)
-        return code - 10;
-    return code - 28;
+        return FieldStateFromNumber(code - 10);
+    return FieldStateFromNumber(code - 28);
 }
 
 void TBoardField::SetStateFromFile(int8_t code)
@@ -71,12 +79,13 @@ void TBoardField::SetStateFromFile(int8_t code)
 
 int32_t TBoardField::GetStateFileCode() const
 {
-    return m_state < 7 ? m_state : m_state + 28;
+    const int32_t state = FieldStateNumber(m_state);
+    return state < FieldStateNumber(TFieldState::Blank) ? state : state + 28;
 }
 
 bool TBoardField::IsRight() const
 {
-    return static_cast<int32_t>(IsGem()) == m_mark;
+    return m_mark == (IsGem() ? TFieldMark::Gem : TFieldMark::Empty);
 }
 
 bool TBoardField::SetMark(TFieldMark mark, std::unique_ptr<GFX::TTIFEventListenerStruct> binding, uint32_t context)
@@ -90,7 +99,7 @@ bool TBoardField::SetMark(TFieldMark mark, std::unique_ptr<GFX::TTIFEventListene
     TBoard* board = GetBoard();
     TBoardLooks* looks = GetLooks();
     const bool tutorialKeepsHints =
-        looks != nullptr && looks->IsTutorialRunning() && mark != static_cast<int32_t>(IsGem());
+        looks != nullptr && looks->IsTutorialRunning() && mark != (IsGem() ? TFieldMark::Gem : TFieldMark::Empty);
     if (board != nullptr && board->GetFadeCompletedHints() && !tutorialKeepsHints) {
         for (int32_t which = 0; which <= 1; ++which) {
             const std::shared_ptr<TBoardRow> line = GetLine(which);
@@ -100,16 +109,16 @@ bool TBoardField::SetMark(TFieldMark mark, std::unique_ptr<GFX::TTIFEventListene
     }
 
     switch (mark) {
-    case kMarkNone:
+    case TFieldMark::Covered:
         RefreshVisual();
         return true;
-    case kMarkEmpty:
+    case TFieldMark::Empty:
         if (IsGem())
             return false;
         if (looks != nullptr)
             looks->AnimateUncoverEmpty(*this);
         return true;
-    case kMarkGem:
+    case TFieldMark::Gem:
         if (!IsGem())
             return false;
         if (looks != nullptr)
@@ -122,7 +131,7 @@ bool TBoardField::SetMark(TFieldMark mark, std::unique_ptr<GFX::TTIFEventListene
 
 bool TBoardField::CheckWarningMark()
 {
-    if (m_mark != kMarkWarning || !IsGem())
+    if (m_mark != TFieldMark::Warning || !IsGem())
         return true;
     if (TBoardLooks* looks = GetLooks())
         looks->ShowWarningMarkOnGem(*this);
@@ -207,7 +216,7 @@ void TBoardField::SetHovered(bool hovered)
     const uint8_t value = hovered ? 1 : 0;
     const bool changed = value != m_hovered;
     m_hovered = value;
-    if (changed && m_disabled == 0 && m_displayMode == kDisplayPlay && m_mark == kMarkNone)
+    if (changed && m_disabled == 0 && m_displayMode == kDisplayPlay && m_mark == TFieldMark::Covered)
         RefreshVisual();
 }
 
@@ -340,13 +349,6 @@ int32_t TBoardField::CountRegion(int32_t stamp, uint16_t& edgeMask, bool all)
             count += neighbour->CountRegion(stamp, edgeMask, all);
     }
     return count;
-}
-
-void TBoardField::MoveBy(int32_t dx, int32_t dy, int32_t milliseconds)
-{
-    m_position = GFX::TMyPoint(m_position.x + dx, m_position.y + dy);
-    if (TBoardLooks* looks = GetLooks())
-        looks->AnimateMoveBy(*this, dx, dy, milliseconds);
 }
 
 } // namespace NoNo

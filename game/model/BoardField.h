@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/animation/TIFEventListenerStruct.h"
-#include "engine/foundation/Point.h"
+#include "game/model/FieldState.h"
 #include "game/model/ViewSlot.h"
 
 namespace NoNo {
@@ -14,19 +14,6 @@ class TBoard;
 class TBoardRow;
 class THintBlockBase;
 class TBoardLooks;
-
-// The content of a field: a gem colour, or one of the non-gem states 7, 8 and 14 (-1 is stored
-// as 7). Level files keep the number.
-using TFieldState = int32_t;
-constexpr TFieldState kFieldStateCount = 18;
-constexpr TFieldState kBlankState = 7;
-
-// The player's mark on a field.
-using TFieldMark = int32_t;
-constexpr TFieldMark kMarkNone = -1;   // still covered
-constexpr TFieldMark kMarkEmpty = 0;   // smashed as a cursed field
-constexpr TFieldMark kMarkGem = 1;     // uncovered as a gem
-constexpr TFieldMark kMarkWarning = 2; // the player's reminder that the field is cursed
 
 // Edge flags of a field.
 constexpr uint16_t kEdgeTop = 1;
@@ -57,18 +44,18 @@ public:
     TBoardField& operator=(const TBoardField&) = delete;
     ~TBoardField();
 
-    // Neither -1, 7, 8 nor 14, and not broken.
+    // A gem state, and not broken.
     bool IsGem() const;
     static bool IsGemState(TFieldState state);
-    // "lgreen", "red", … ("empty" for the non-gem states and -1, "" for anything else).
+    // "lgreen", "red", … ("empty" for the blank states and Unset, "" for anything else).
     static std::string GetColourName(TFieldState state);
 
-    // Stores the state (-1 as 7); in the solution view the look is refreshed.
+    // Stores the state (Unset as Blank); in the solution view the look is refreshed.
     void SetState(TFieldState state);
     TFieldState GetState() const { return m_state; }
     // The state a level-file byte (taken as a signed 8-bit value) stands for, legacy codes included;
     // it may lie outside 0 … 17 for bytes no writer produces.
-    static int32_t DecodeStateFileCode(int8_t code);
+    static TFieldState DecodeStateFileCode(int8_t code);
     void SetStateFromFile(int8_t code);
     // The byte levels are written with: the state below 7, else the state + 28 ('#' … '-').
     int32_t GetStateFileCode() const;
@@ -133,12 +120,6 @@ public:
     int32_t GetRegionStamp() const { return m_regionStamp; }
     void SetRegionStamp(int32_t stamp) { m_regionStamp = stamp; }
 
-    // The screen position of the tile's centre.
-    const GFX::TMyPoint& GetFieldPosition() const { return m_position; }
-    void SetFieldPosition(const GFX::TMyPoint& position) { m_position = position; }
-    // Moves the stored position; the looks slide the tile after it (linear over the time).
-    void MoveBy(int32_t dx, int32_t dy, int32_t milliseconds = 500);
-
     // What the view keeps on the field (its sprite); it goes with the field.
     std::unique_ptr<TViewSlot>& SpriteSlot() { return m_sprite; }
     const TViewSlot* GetSpriteSlot() const { return m_sprite.get(); }
@@ -148,15 +129,14 @@ private:
     // Whether the gem content and the mark agree (both gem and marked 1, or neither).
     bool IsRight() const;
 
-    TFieldState m_state = kBlankState;
+    TFieldState m_state = TFieldState::Blank;
     int32_t m_displayMode = kDisplaySolution;
     uint32_t m_flags = 0;
     uint8_t m_canBeEmpty = 0;
     uint8_t m_canBeGem = 0;
     uint8_t m_fixed = 0;
     uint8_t m_autoSolvePending = 0;
-    TFieldMark m_mark = kMarkNone;
-    GFX::TMyPoint m_position;
+    TFieldMark m_mark = TFieldMark::Covered;
     std::weak_ptr<TBoardRow> m_rowLine;
     std::weak_ptr<TBoardRow> m_columnLine;
     uint16_t m_edgeFlags = 0;

@@ -48,7 +48,6 @@ void TBoard::CollapseLine(int32_t index, bool row)
             m_looks->LineCollapsed(r % 2);
     }
 
-    const int32_t cell = m_cellSize;
     int32_t newEdgeLine = 0;
     if (row) {
         const bool lower = index >= height / 2;
@@ -66,7 +65,8 @@ void TBoard::CollapseLine(int32_t index, bool row)
             const int32_t first = lower ? index : 0;
             const int32_t last = lower ? height - 1 : index;
             for (int32_t y = first; y <= last; ++y)
-                column[std::size_t(y)]->MoveBy(0, lower ? -cell : cell);
+                if (m_looks)
+                    m_looks->FieldShifted(*column[std::size_t(y)], 0, lower ? -1 : 1);
         }
         newEdgeLine = lower ? height - 1 : 0;
     } else {
@@ -87,7 +87,8 @@ void TBoard::CollapseLine(int32_t index, bool row)
         const int32_t last = leftmost ? index : width - 1;
         for (int32_t x = first; x <= last; ++x)
             for (const std::shared_ptr<TBoardField>& field : m_grid[std::size_t(x)])
-                field->MoveBy(leftmost ? cell : -cell, 0);
+                if (m_looks)
+                    m_looks->FieldShifted(*field, leftmost ? 1 : -1, 0);
         newEdgeLine = leftmost ? 0 : width - 1;
     }
     RefreshAllLines();
@@ -127,7 +128,7 @@ std::vector<TBoard::TPieceRecord> TBoard::CollectPieces(int32_t crackSize)
 
 void TBoard::DropFieldOfPiece(TBoardField& field)
 {
-    field.SetMark(field.IsGem() ? kMarkGem : kMarkEmpty);
+    field.SetMark(field.IsGem() ? TFieldMark::Gem : TFieldMark::Empty);
     field.SetBroken(true);
     if (m_looks)
         m_looks->FieldBrokeOff(field);

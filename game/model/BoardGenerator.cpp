@@ -23,27 +23,28 @@ constexpr int32_t kRepairRoundsPerField = 4;
 
 std::vector<TFieldState> ThemePalette(int32_t theme)
 {
+    using enum TFieldState;
     switch (theme) {
     case 1:
-        return {12, 9, 9};
+        return {Brown, LightBlue, LightBlue};
     case 2:
-        return {13, 12, 2};
+        return {DarkGreen, Brown, Orange};
     case 3:
-        return {4, 10, 11};
+        return {Blue, Purple, Pink};
     case 4:
-        return {13, 0, 12};
+        return {DarkGreen, LightGreen, Brown};
     case 5:
-        return {12, 2};
+        return {Brown, Orange};
     case 6:
-        return {1, 4, 3};
+        return {Red, Blue, Yellow};
     case 7:
-        return {4, 9};
+        return {Blue, LightBlue};
     case 8:
-        return {0, 3};
+        return {LightGreen, Yellow};
     case 9:
-        return {1, 13};
+        return {Red, DarkGreen};
     default:
-        return {1, 3, 2};
+        return {Red, Yellow, Orange};
     }
 }
 
@@ -66,8 +67,8 @@ template <class T> void Shuffle(std::vector<T>& items, GFX::TMSVCRandomGenerator
 // What a repair does to a field: a blank field takes a colour of the palette, any other turns blank.
 TFieldState ToggledState(TFieldState state, const std::vector<TFieldState>& palette)
 {
-    if (state != kBlankState)
-        return kBlankState;
+    if (state != TFieldState::Blank)
+        return TFieldState::Blank;
     return palette[std::size_t(DrawRandomNumber() % static_cast<int32_t>(palette.size()))];
 }
 
@@ -76,8 +77,8 @@ TFieldState ToggledState(TFieldState state, const std::vector<TFieldState>& pale
 void PaintRandomSegments(TBoard& board, int32_t theme, int32_t target)
 {
     board.ForEachField([](const std::shared_ptr<TBoardField>& field) {
-        field->SetState(kBlankState);
-        field->SetMark(kMarkNone);
+        field->SetState(TFieldState::Blank);
+        field->SetMark(TFieldMark::Covered);
     });
     std::vector<TFieldState>& palette = board.GetPalette();
     palette = ThemePalette(theme);
@@ -88,7 +89,7 @@ void PaintRandomSegments(TBoard& board, int32_t theme, int32_t target)
         board.PlaceSegment(palette[std::size_t(DrawRandomNumber() % paletteSize)], placed);
         // Every fourth coloured segment is followed by an empty one.
         if (++coloured > 3) {
-            board.PlaceSegment(kBlankState, placed);
+            board.PlaceSegment(TFieldState::Blank, placed);
             coloured = 0;
         }
     }

@@ -20,7 +20,7 @@ void TBoardLooks::CollapsingGemBroke(TBoardField& field)
     BreakTile(field);
 }
 
-void TBoardLooks::AnimateMoveBy(TBoardField&, int32_t, int32_t, int32_t) {}
+void TBoardLooks::FieldShifted(TBoardField&, int32_t, int32_t) {}
 void TBoardLooks::AnimateFall(TBoardField&) {}
 void TBoardLooks::ShowWarningMarkOnGem(TBoardField&) {}
 void TBoardLooks::GridReplacing(TBoard&) {}

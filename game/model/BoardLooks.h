@@ -44,8 +44,8 @@ public:
     // A gem of a collapsing line broke: the gems of a line break one after another, what the
     // rules report after them waits its turn. Without a player of its own, the tile just breaks.
     virtual void CollapsingGemBroke(TBoardField& field);
-    // Moves the field's blitter by the offset (its stored position has moved already).
-    virtual void AnimateMoveBy(TBoardField& field, int32_t dx, int32_t dy, int32_t milliseconds);
+    // The field slid by whole cells (columns right, rows down) as a line collapsed.
+    virtual void FieldShifted(TBoardField& field, int32_t columns, int32_t rows);
     // Lets a broken-off field fall.
     virtual void AnimateFall(TBoardField& field);
     // Shows that a warning mark sits on a gem.

@@ -43,7 +43,7 @@ int32_t TBoardRow::IndexOfField(const TBoardField& field) const
 bool TBoardRow::IsComplete(bool gemsOnly) const
 {
     for (const std::shared_ptr<TBoardField>& field : m_fields) {
-        if (field->GetMark() != kMarkNone)
+        if (field->GetMark() != TFieldMark::Covered)
             continue;
         if (field->IsGem() || !gemsOnly)
             return false;
@@ -54,7 +54,7 @@ bool TBoardRow::IsComplete(bool gemsOnly) const
 bool TBoardRow::AllUnmarkedAreGems() const
 {
     for (const std::shared_ptr<TBoardField>& field : m_fields)
-        if (field->GetMark() == kMarkNone && !field->IsGem())
+        if (field->GetMark() == TFieldMark::Covered && !field->IsGem())
             return false;
     return true;
 }
@@ -62,7 +62,7 @@ bool TBoardRow::AllUnmarkedAreGems() const
 bool TBoardRow::AllUnmarkedAreEmpty() const
 {
     for (const std::shared_ptr<TBoardField>& field : m_fields)
-        if (field->GetMark() == kMarkNone && field->IsGem())
+        if (field->GetMark() == TFieldMark::Covered && field->IsGem())
             return false;
     return true;
 }
@@ -70,7 +70,7 @@ bool TBoardRow::AllUnmarkedAreEmpty() const
 bool TBoardRow::HasMarkedGem() const
 {
     for (const std::shared_ptr<TBoardField>& field : m_fields)
-        if (field->GetMark() != kMarkNone && field->IsGem())
+        if (field->GetMark() != TFieldMark::Covered && field->IsGem())
             return true;
     return false;
 }
@@ -87,7 +87,7 @@ uint32_t TBoardRow::GetGemMask() const
 void TBoardRow::SetFromGemMask(uint32_t mask)
 {
     for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it) {
-        (*it)->SetState((mask & 1u) != 0 ? kMaskGemState : kBlankState);
+        (*it)->SetState((mask & 1u) != 0 ? kMaskGemState : TFieldState::Blank);
         mask >>= 1;
     }
     m_hint->RebuildBlocks();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/model/FieldState.h"
+
 namespace NoNo {
 
 class TBoard;
@@ -22,7 +24,7 @@ class TBoardRow : public std::enable_shared_from_this<TBoardRow>
 {
 public:
     // The gem a set bit of SetFromGemMask writes.
-    static constexpr int32_t kMaskGemState = 1;
+    static constexpr TFieldState kMaskGemState = TFieldState::Red;
 
     static std::shared_ptr<TBoardRow> Create(TBoard* board, int32_t orientation);
     ~TBoardRow();

@@ -159,8 +159,8 @@ std::string BuildLevelText(const TBoard& board, bool withMarks)
     AppendItem(text, kLevelTextVersion);
     AppendItem(text, width);
     AppendItem(text, height);
-    AppendItem(text, board.GetPosition().x);
-    AppendItem(text, board.GetPosition().y);
+    AppendItem(text, board.GetRecordedPosition().x);
+    AppendItem(text, board.GetRecordedPosition().y);
     for (int32_t x = 0; x < width; ++x)
         for (int32_t y = 0; y < height; ++y) {
             text += static_cast<char>(board.GetField(x, y)->GetStateFileCode());
@@ -173,7 +173,7 @@ std::string BuildLevelText(const TBoard& board, bool withMarks)
     if (withMarks)
         for (int32_t x = 0; x < width; ++x)
             for (int32_t y = 0; y < height; ++y)
-                AppendItem(text, board.GetField(x, y)->GetMark());
+                AppendItem(text, FieldMarkNumber(board.GetField(x, y)->GetMark()));
     text += std::to_string(settings.Goal);
     return text;
 }
@@ -192,8 +192,8 @@ void ReadLevelText(TBoard& board, std::string_view text, bool withMarks)
     std::vector<TFieldState> states(cellCount);
     for (std::size_t i = 0; i < cellCount; ++i) {
         const int8_t code = reader.ReadCellByte();
-        const int32_t state = TBoardField::DecodeStateFileCode(code);
-        if (state < 0 || state >= kFieldStateCount)
+        const TFieldState state = TBoardField::DecodeStateFileCode(code);
+        if (!IsKnownFieldState(state))
             throw TLevelLoadError("level text: cell " + std::to_string(i) + " has the code " +
                                   std::to_string(static_cast<unsigned char>(code)) + ", which names no field state");
         states[i] = state;
@@ -215,14 +215,15 @@ void ReadLevelText(TBoard& board, std::string_view text, bool withMarks)
     if (withMarks) {
         marks.resize(cellCount);
         for (std::size_t i = 0; i < cellCount; ++i)
-            marks[i] = reader.ReadInRange("a mark", kMarkNone, kMarkWarning);
+            marks[i] = FieldMarkFromNumber(reader.ReadInRange("a mark", FieldMarkNumber(TFieldMark::Covered),
+                                                              FieldMarkNumber(TFieldMark::Warning)));
     }
     if (version > 3)
         settings.Goal = reader.ReadNumber("Goal");
     reader.ExpectEnd();
 
     board.Resize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    board.SetPosition(GFX::TMyPoint(positionX, positionY));
+    board.SetRecordedPosition(GFX::TMyPoint(positionX, positionY));
     for (std::size_t i = 0; i < cellCount; ++i)
         board.GetFieldByIndex(static_cast<int32_t>(i))->SetState(states[i]);
     board.GetSettings() = settings;

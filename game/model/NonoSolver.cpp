@@ -155,7 +155,7 @@ void TNonoSolver::InspectLine(TBoardRow& line)
 
 void TNonoSolver::ResetFieldMarks(TBoardField& field)
 {
-    if (field.GetMark() != kMarkNone) {
+    if (field.GetMark() != TFieldMark::Covered) {
         FixWithTrueContent(field);
         return;
     }
@@ -224,7 +224,7 @@ bool TNonoSolver::Solve(const TSolveOptions& options)
         if (options.stopAtFullyMarkedLine) {
             bool allMarked = true;
             for (const std::shared_ptr<TBoardField>& field : chosen->GetFields())
-                allMarked = allMarked && field->GetMark() != kMarkNone;
+                allMarked = allMarked && field->GetMark() != TFieldMark::Covered;
             if (allMarked)
                 return true;
         }
@@ -245,7 +245,7 @@ std::shared_ptr<TBoardField> TNonoSolver::FindDeducibleField(TBoardField& field,
     PlaceLine(*line);
     std::shared_ptr<TBoardField> found;
     for (const std::shared_ptr<TBoardField>& candidate : line->GetFields()) {
-        if (candidate->GetMark() != kMarkNone || !HasExactlyOneByte(*candidate))
+        if (candidate->GetMark() != TFieldMark::Covered || !HasExactlyOneByte(*candidate))
             continue;
         if (gemsOnly && !candidate->IsGem())
             continue;
@@ -257,7 +257,7 @@ std::shared_ptr<TBoardField> TNonoSolver::FindDeducibleField(TBoardField& field,
 void TNonoSolver::SeedLine(TBoardRow& line)
 {
     for (const std::shared_ptr<TBoardField>& field : line.GetFields())
-        if (field->GetMark() != kMarkNone)
+        if (field->GetMark() != TFieldMark::Covered)
             FixWithTrueContent(*field);
 }
 
@@ -268,7 +268,7 @@ bool TNonoSolver::InspectFieldLines(TBoardField& field)
         if (!line)
             continue;
         for (const std::shared_ptr<TBoardField>& member : line->GetFields()) {
-            if (member->GetMark() == kMarkNone) {
+            if (member->GetMark() == TFieldMark::Covered) {
                 member->SetSolverMarkByte(0, kFixedByte);
                 if (member->CanBeEmpty() && !member->CanBeGem())
                     member->SetSolverMarkByte(0, kCanBeEmptyByte);

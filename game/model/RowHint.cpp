@@ -74,13 +74,13 @@ std::string THintBlockBase::GetText() const
 bool THintBlockBase::IsFullyMarked() const
 {
     return std::none_of(m_coveredFields.begin(), m_coveredFields.end(),
-                        [](const auto& field) { return field->GetMark() == kMarkNone; });
+                        [](const auto& field) { return field->GetMark() == TFieldMark::Covered; });
 }
 
 bool THintBlockBase::IsPartlyMarked() const
 {
     const bool someMarked = std::any_of(m_coveredFields.begin(), m_coveredFields.end(),
-                                        [](const auto& field) { return field->GetMark() != kMarkNone; });
+                                        [](const auto& field) { return field->GetMark() != TFieldMark::Covered; });
     return someMarked && !IsFullyMarked();
 }
 
@@ -90,15 +90,15 @@ bool THintBlockBase::HasClosedEnd() const
         return false;
     const bool row = m_orientation == kRowLine;
     const std::shared_ptr<TBoardField>& first = m_coveredFields.front();
-    if (first->GetMark() != kMarkNone) {
+    if (first->GetMark() != TFieldMark::Covered) {
         const std::shared_ptr<TBoardField> before = first->GetNeighbour(row ? 6 : 0);
-        if (before && before->GetMark() == kMarkEmpty)
+        if (before && before->GetMark() == TFieldMark::Empty)
             return true;
     }
     const std::shared_ptr<TBoardField>& last = m_coveredFields.back();
-    if (last->GetMark() != kMarkNone) {
+    if (last->GetMark() != TFieldMark::Covered) {
         const std::shared_ptr<TBoardField> after = last->GetNeighbour(row ? 2 : 4);
-        if (after && after->GetMark() == kMarkEmpty)
+        if (after && after->GetMark() == TFieldMark::Empty)
             return true;
     }
     return false;

@@ -136,7 +136,7 @@ TEST(EditorRulesTest, HintNumbersAreShownPerLine)
     NoNo::TBoard board;
     board.Resize(5, 1);
     for (const int32_t x : {0, 1, 3})
-        board.GetField(x, 0)->SetState(3);
+        board.GetField(x, 0)->SetState(NoNo::TFieldState::Yellow);
     board.RefreshAllLines();
     EXPECT_EQ(NoNo::TEditorBoardView::HintText(board, 0, true), "2 1");
     EXPECT_EQ(NoNo::TEditorBoardView::HintText(board, 0, false), "1");
@@ -154,7 +154,7 @@ protected:
         NoNo::TBoard board;
         board.Resize(uint32_t(columns), uint32_t(rows));
         for (const auto& [x, y] : gems)
-            board.GetField(x, y)->SetState(6);
+            board.GetField(x, y)->SetState(NoNo::TFieldState::Black);
         board.GetSettings().GameMode = mode;
         board.GetSettings().TotalTime = 77;
         board.GetSettings().TimePenaltyBase = 7;

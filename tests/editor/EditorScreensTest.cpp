@@ -132,7 +132,7 @@ TEST_P(EditorScreensAtScaleTest, TheEditorShowsALevelInTheWellAndTheNewBoardQues
     for (int32_t x = 0; x < 32; ++x)
         for (int32_t y = 0; y < 32; ++y)
             if ((x * 7 + y * 3) % 5 < 2 || x == y)
-                board->GetField(x, y)->SetState((x / 8) % 3 + 1);
+                board->GetField(x, y)->SetState(NoNo::FieldStateFromNumber((x / 8) % 3 + 1));
     board->RefreshAllLines();
     LoadTiles(view.ChooseTileScale(*board, area, scale));
     view.Place(*board, *editor, area, scale);

@@ -22,12 +22,13 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/editor/LevelFileDialogs.h"
 #include "game/editor/S32_LevelEditor.h"
 #include "game/editor/S33_LevelEditor_CreateNewScreen.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardLayout.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/LevelEditorFlag.h"
 #include "tests/menus/HostOnFakeClockTest.h"
@@ -128,7 +129,7 @@ protected:
     void Click(int32_t x, int32_t y, Uint8 button)
     {
         const NoNo::TBoard& board = *editor->GetBoard();
-        const GFX::TMyPoint centre = board.GetLayout().GetFieldCentre(x, y);
+        const GFX::TMyPoint centre = LayoutOf(board).GetFieldCentre(x, y);
         for (SDL_Event& event : testsupport::ClickEvents(centre.x, centre.y, button))
             ASSERT_EQ(SDL_PushEvent(&event), 0);
         host->ProcessEvents();
@@ -145,14 +146,14 @@ protected:
         host->ProcessEvents();
     }
 
-    int32_t State(int32_t x, int32_t y) const { return editor->GetBoard()->GetField(x, y)->GetState(); }
+    NoNo::TFieldState State(int32_t x, int32_t y) const { return editor->GetBoard()->GetField(x, y)->GetState(); }
 
     std::string Text(const char* tag) { return editor->GetFontBlitter(tag, true)->GetText(); }
 
     // The board's states column by column, for comparing boards.
-    static std::vector<int32_t> States(const NoNo::TBoard& board)
+    static std::vector<NoNo::TFieldState> States(const NoNo::TBoard& board)
     {
-        std::vector<int32_t> states;
+        std::vector<NoNo::TFieldState> states;
         board.ForEachField(
             [&](const std::shared_ptr<NoNo::TBoardField>& field) { states.push_back(field->GetState()); });
         return states;

@@ -30,6 +30,7 @@
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "game/app/ProgramStateLauncher.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/editor/EditorBoardView.h"
 #include "game/editor/LevelFileDialogs.h"
@@ -125,25 +126,25 @@ TEST_F(LevelEditorOnHostTest, TheThreeButtonsPaintClearAndRepaintAndOnlyFieldSta
     StartEditor();
     MakeBoard("6", "4");
     Command("brush_3");
-    EXPECT_EQ(editor->GetBrush(), 3);
+    EXPECT_EQ(editor->GetBrush(), NoNo::TFieldState::Yellow);
     for (const char* ignored : {"brush_99", "brush_-1", "brush_"}) {
         Command(ignored);
-        EXPECT_EQ(editor->GetBrush(), 3) << ignored;
+        EXPECT_EQ(editor->GetBrush(), NoNo::TFieldState::Yellow) << ignored;
     }
     Click(2, 1, SDL_BUTTON_LEFT);
     Click(4, 1, SDL_BUTTON_LEFT);
     Click(4, 3, SDL_BUTTON_LEFT);
-    EXPECT_EQ(State(2, 1), 3);
-    EXPECT_EQ(State(4, 3), 3);
+    EXPECT_EQ(State(2, 1), NoNo::TFieldState::Yellow);
+    EXPECT_EQ(State(4, 3), NoNo::TFieldState::Yellow);
     EXPECT_EQ(NoNo::TEditorBoardView::HintText(*editor->GetBoard(), 1, true), "1 1");
     Click(4, 3, SDL_BUTTON_RIGHT);
-    EXPECT_EQ(State(4, 3), NoNo::kBlankState);
+    EXPECT_EQ(State(4, 3), NoNo::TFieldState::Blank);
     EXPECT_EQ(NoNo::TEditorBoardView::HintText(*editor->GetBoard(), 4, false), "1");
     Command("brush_12");
     Click(2, 1, SDL_BUTTON_MIDDLE);
-    EXPECT_EQ(State(2, 1), 12);
-    EXPECT_EQ(State(4, 1), 12);
-    EXPECT_EQ(State(0, 0), NoNo::kBlankState);
+    EXPECT_EQ(State(2, 1), NoNo::TFieldState::Brown);
+    EXPECT_EQ(State(4, 1), NoNo::TFieldState::Brown);
+    EXPECT_EQ(State(0, 0), NoNo::TFieldState::Blank);
     host->DoFrame(true, false, false);
 }
 
@@ -155,17 +156,17 @@ TEST_F(LevelEditorOnHostTest, PaintClicksThatRefitTheBoardAtNewTileSizesWithNoFr
     // A fast drag: each click lengthens the first row's hint past its room, and the board is fitted
     // anew at ever smaller tiles before the next frame comes.
     Command("brush_1");
-    std::vector<int32_t> cellSizes = {editor->GetBoard()->GetCellSize()};
+    std::vector<int32_t> cellSizes = {CellSizeOf(*editor->GetBoard())};
     for (int32_t x = 0; x < 32; x += 2) {
         Click(x, 0, SDL_BUTTON_LEFT);
-        if (editor->GetBoard()->GetCellSize() != cellSizes.back())
-            cellSizes.push_back(editor->GetBoard()->GetCellSize());
+        if (CellSizeOf(*editor->GetBoard()) != cellSizes.back())
+            cellSizes.push_back(CellSizeOf(*editor->GetBoard()));
     }
     ASSERT_GE(cellSizes.size(), 3u) << "two refits at new tile sizes";
     host->DoFrame(true, false, false);
     host->DoFrame(true, false, false);
     EXPECT_EQ(NoNo::TEditorBoardView::HintText(*editor->GetBoard(), 0, true), "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
-    const int32_t cell = editor->GetBoard()->GetCellSize();
+    const int32_t cell = CellSizeOf(*editor->GetBoard());
     editor->GetBoard()->ForEachField([cell](const std::shared_ptr<NoNo::TBoardField>& field) {
         GFX::TBlitter* tile = NoNo::Sprite(*field).GetBlitter();
         ASSERT_NE(tile, nullptr);
@@ -178,7 +179,7 @@ TEST_F(LevelEditorOnHostTest, TheGridGrowsAndShrinksAtEachSideAndKeepsThePicture
 {
     StartEditor();
     MakeBoard("3", "2");
-    editor->GetBoard()->GetField(0, 0)->SetState(4);
+    editor->GetBoard()->GetField(0, 0)->SetState(NoNo::TFieldState::Blue);
     struct Case
     {
         const char* command;
@@ -197,7 +198,7 @@ TEST_F(LevelEditorOnHostTest, TheGridGrowsAndShrinksAtEachSideAndKeepsThePicture
         Command(c.command);
         EXPECT_EQ(editor->GetBoard()->GetWidth(), c.columns);
         EXPECT_EQ(editor->GetBoard()->GetHeight(), c.rows);
-        EXPECT_EQ(State(c.markX, c.markY), 4);
+        EXPECT_EQ(State(c.markX, c.markY), NoNo::TFieldState::Blue);
         editor->GetBoard()->ForEachField(
             [](const std::shared_ptr<NoNo::TBoardField>& field) { EXPECT_NE(Sprite(*field).GetBlitter(), nullptr); });
     }
@@ -216,7 +217,7 @@ TEST_F(LevelEditorOnHostTest, ALevelSavedAndLoadedAgainIsTheSameAndABrokenFileCh
     Click(1, 1, SDL_BUTTON_LEFT);
     Click(3, 2, SDL_BUTTON_LEFT);
     editor->GetBoard()->GetSettings().TotalTime = 321;
-    const std::vector<int32_t> painted = States(*editor->GetBoard());
+    const std::vector<NoNo::TFieldState> painted = States(*editor->GetBoard());
     const std::string path = m_home.Path() + "mine.lv";
     chooser.answers = {path};
     Command("save");
@@ -271,18 +272,18 @@ TEST_F(LevelEditorOnHostTest, APictureBecomesTheBoardAtTheSlidersThreshold)
     Command("convert");
     EXPECT_TRUE(editor->GetBlitter("tolerance")->IsVisible());
     EXPECT_TRUE(std::filesystem::exists(picture + "converted.bmp"));
-    EXPECT_EQ(State(0, 2), 6);
-    EXPECT_EQ(State(3, 2), NoNo::kBlankState);
-    EXPECT_EQ(State(0, 0), NoNo::kBlankState);
+    EXPECT_EQ(State(0, 2), NoNo::TFieldState::Black);
+    EXPECT_EQ(State(3, 2), NoNo::TFieldState::Blank);
+    EXPECT_EQ(State(0, 0), NoNo::TFieldState::Blank);
     EXPECT_EQ(NoNo::TEditorBoardView::HintText(*editor->GetBoard(), 2, true), "2");
 
     // The slider redraws at once; at 0 every field is black. With control held the picture is reused.
     editor->OnSliderChanged("tolerance", 0);
-    EXPECT_EQ(State(0, 0), NoNo::kBlankState); // the slider itself still stands at 700
+    EXPECT_EQ(State(0, 0), NoNo::TFieldState::Blank); // the slider itself still stands at 700
     editor->GetSliderBlitter("tolerance")->SetValue(0, false);
     editor->OnSliderChanged("tolerance", 0);
-    EXPECT_EQ(State(3, 2), 6);
-    EXPECT_EQ(State(0, 0), 6);
+    EXPECT_EQ(State(3, 2), NoNo::TFieldState::Black);
+    EXPECT_EQ(State(0, 0), NoNo::TFieldState::Black);
     Command("convert", true);
     EXPECT_EQ(chooser.asked.size(), 1u);
     host->DoFrame(true, false, false);
@@ -292,8 +293,8 @@ TEST_F(LevelEditorOnHostTest, InvertGenerateAndSolveShowTheirResults)
 {
     StartEditor();
     MakeBoard("2", "2");
-    editor->GetBoard()->GetField(0, 0)->SetState(6);
-    editor->GetBoard()->GetField(1, 1)->SetState(6);
+    editor->GetBoard()->GetField(0, 0)->SetState(NoNo::TFieldState::Black);
+    editor->GetBoard()->GetField(1, 1)->SetState(NoNo::TFieldState::Black);
     editor->GetBoard()->RefreshAllLines();
     // Two gems on a diagonal: the lines alone cannot tell which diagonal.
     Command("solve");
@@ -310,9 +311,9 @@ TEST_F(LevelEditorOnHostTest, InvertGenerateAndSolveShowTheirResults)
     Command("options");
 
     Command("invert");
-    EXPECT_EQ(State(0, 0), NoNo::kBlankState);
-    EXPECT_EQ(State(1, 0), 6);
-    EXPECT_EQ(State(0, 1), 6);
+    EXPECT_EQ(State(0, 0), NoNo::TFieldState::Blank);
+    EXPECT_EQ(State(1, 0), NoNo::TFieldState::Black);
+    EXPECT_EQ(State(0, 1), NoNo::TFieldState::Black);
 
     MakeBoard("10", "10");
     Command("generate");
@@ -404,7 +405,7 @@ TEST_F(LevelEditorOnHostTest, PlayTestingSavesTheTemporaryLevelAndLeavesTheProfi
     ApplySwitch();
     ASSERT_EQ(Manager().GetCurrentState(), editor);
     EXPECT_FALSE(NoNo::IsEditorPlayTest()) << "the test is over";
-    EXPECT_EQ(State(2, 2), 2);
+    EXPECT_EQ(State(2, 2), NoNo::TFieldState::Orange);
     EXPECT_NE(Sprite(*editor->GetBoard()->GetField(2, 2)).GetBlitter(), nullptr);
     host->DoFrame(true, false, false);
 }

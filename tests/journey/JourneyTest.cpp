@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "engine/foundation/BlowFish.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardLayout.h"
 #include "game/model/LevelLoadError.h"
 #include "game/model/ProfileStore.h"
 #include "game/model/RowHint.h"
@@ -59,8 +59,8 @@ TMarks MarksOf(const NoNo::TBoard& board)
     TMarks marks;
     for (int x = 0; x < board.GetWidth(); ++x)
         for (int y = 0; y < board.GetHeight(); ++y)
-            if (board.GetField(x, y)->GetMark() != NoNo::kMarkNone)
-                marks.emplace(x, y, board.GetField(x, y)->GetMark());
+            if (board.GetField(x, y)->GetMark() != NoNo::TFieldMark::Covered)
+                marks.emplace(x, y, NoNo::FieldMarkNumber(board.GetField(x, y)->GetMark()));
     return marks;
 }
 
@@ -235,11 +235,11 @@ protected:
                 if (count >= 0 && int(clicked.size()) >= count)
                     return;
                 if (!NoNo::TBoardField::IsGemState(solution.GetField(x, y)->GetState()) ||
-                    clicked.count({x, y, NoNo::kMarkGem}) != 0)
+                    clicked.count({x, y, NoNo::FieldMarkNumber(NoNo::TFieldMark::Gem)}) != 0)
                     continue;
                 const journey::TScreenPoint at = FieldCentre(placement, x, y);
                 const std::string marked = "Field marked: " + std::to_string(x) + " " + std::to_string(y) + " " +
-                                           std::to_string(NoNo::kMarkGem) + "\n";
+                                           std::to_string(NoNo::FieldMarkNumber(NoNo::TFieldMark::Gem)) + "\n";
                 for (int attempt = 1;; ++attempt) {
                     const std::size_t before = m_game->Log().size();
                     m_game->ClickAt(at.x, at.y);
@@ -250,7 +250,7 @@ protected:
                                               " marked by three clicks on (" + std::to_string(at.x) + ", " +
                                               std::to_string(at.y) + ")");
                 }
-                clicked.emplace(x, y, NoNo::kMarkGem);
+                clicked.emplace(x, y, NoNo::FieldMarkNumber(NoNo::TFieldMark::Gem));
             }
     }
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/foundation/BlowFish.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardLayout.h"
 #include "game/model/ProfileStore.h"
 #include "tests/journey/GameUnderTest.h"
 #include "tests/support/SharedGraphicsCache.h"

@@ -58,7 +58,7 @@ protected:
     {
         auto board = MakeBoard(rows);
         board->SetLooks(log);
-        board->GetPalette() = {3, 9};
+        board->GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
         board->GetSettings().MinFillRate = -1;
         return board;
     }
@@ -134,7 +134,6 @@ TEST_F(BoardEventsTest, ChangesOfLookAreReported)
     log->events.clear();
     field.SetDisplayMode(kDisplayPlay);
     field.SetDisabled(true);
-    field.MoveBy(0, 0);
     board->GetLine(0, true)->GetHint()->SetVisible(false);
     board->GetLine(0, true)->GetHint()->FadeOut();
     EXPECT_EQ(log->events, (std::vector<std::string>{"look 1,0", "disabled 1,0", "hint", "fade"}));
@@ -150,7 +149,8 @@ TEST_F(BoardEventsTest, AMarkReportsTheUncoveringAtOnce)
         TFieldMark mark;
         std::string event;
     };
-    const Case cases[] = {{0, 0, kMarkGem, "gem uncovered 0,0"}, {1, 0, kMarkEmpty, "empty uncovered 1,0"}};
+    const Case cases[] = {{0, 0, TFieldMark::Gem, "gem uncovered 0,0"},
+                          {1, 0, TFieldMark::Empty, "empty uncovered 1,0"}};
     for (const Case& c : cases) {
         auto board = Board({"#.", ".#"});
         TBoardField& field = *board->GetField(c.x, c.y);

@@ -33,15 +33,15 @@ public:
 TEST(BoardFieldTest, StatesColoursAndFileCodes)
 {
     TBoardField field;
-    EXPECT_EQ(field.GetState(), 7);
-    field.SetState(-1);
-    EXPECT_EQ(field.GetState(), 7);
+    EXPECT_EQ(field.GetState(), TFieldState::Blank);
+    field.SetState(TFieldState::Unset);
+    EXPECT_EQ(field.GetState(), TFieldState::Blank);
     EXPECT_FALSE(field.IsGem());
     EXPECT_EQ(TBoardField::GetColourName(field.GetState()), "empty");
-    EXPECT_EQ(TBoardField::GetColourName(-1), "empty");
-    EXPECT_EQ(TBoardField::GetColourName(0), "lgreen");
-    EXPECT_EQ(TBoardField::GetColourName(17), "vdgrey");
-    EXPECT_EQ(TBoardField::GetColourName(18), "");
+    EXPECT_EQ(TBoardField::GetColourName(TFieldState::Unset), "empty");
+    EXPECT_EQ(TBoardField::GetColourName(TFieldState::LightGreen), "lgreen");
+    EXPECT_EQ(TBoardField::GetColourName(TFieldState::VeryDarkGrey), "vdgrey");
+    EXPECT_EQ(TBoardField::GetColourName(FieldStateFromNumber(18)), "");
 
     struct Case
     {
@@ -51,17 +51,18 @@ TEST(BoardFieldTest, StatesColoursAndFileCodes)
     const Case cases[] = {{0xFF, 7}, {'#', 7}, {'$', 8}, {'*', 14}, {'-', 17}, {20, 10}, {9, 9},
                           {0, 0},    {6, 6},   {10, 10}, {11, 1},   {30, 20},  {46, 18}};
     for (const Case& c : cases) {
-        EXPECT_EQ(TBoardField::DecodeStateFileCode(static_cast<int8_t>(c.code)), c.state) << c.code;
+        EXPECT_EQ(FieldStateNumber(TBoardField::DecodeStateFileCode(static_cast<int8_t>(c.code))), c.state) << c.code;
         if (c.state < kFieldStateCount) {
             field.SetStateFromFile(static_cast<int8_t>(c.code));
-            EXPECT_EQ(field.GetState(), c.state) << c.code;
+            EXPECT_EQ(FieldStateNumber(field.GetState()), c.state) << c.code;
         }
     }
     for (int state = 0; state < kFieldStateCount; ++state) {
-        field.SetState(state);
-        EXPECT_EQ(TBoardField::DecodeStateFileCode(static_cast<int8_t>(field.GetStateFileCode())), state);
+        field.SetState(FieldStateFromNumber(state));
+        EXPECT_EQ(FieldStateNumber(TBoardField::DecodeStateFileCode(static_cast<int8_t>(field.GetStateFileCode()))),
+                  state);
     }
-    field.SetState(8);
+    field.SetState(TFieldState::BlankDollar);
     EXPECT_EQ(field.GetStateFileCode(), '$');
 }
 
@@ -72,7 +73,7 @@ TEST(BoardFieldTest, ABrokenGemIsNoGem)
     field.SetBroken(true);
     EXPECT_FALSE(field.IsGem());
     field.SetDisplayMode(kDisplayPlay);
-    EXPECT_FALSE(field.SetMark(kMarkGem));
+    EXPECT_FALSE(field.SetMark(TFieldMark::Gem));
     board->ForEachField([](const auto& f) { f->SetRegionStamp(0); });
     uint16_t edges = 0;
     EXPECT_EQ(field.CountRegion(1, edges, true), 0);
@@ -87,13 +88,13 @@ TEST(BoardFieldTest, MarksFollowTheDisplayMode)
     TBoardField& blank = *board->GetField(1, 0);
 
     // Solution and solver views only store the mark.
-    EXPECT_TRUE(gem.SetMark(kMarkEmpty));
-    EXPECT_EQ(gem.GetMark(), kMarkEmpty);
+    EXPECT_TRUE(gem.SetMark(TFieldMark::Empty));
+    EXPECT_EQ(gem.GetMark(), TFieldMark::Empty);
     blank.SetDisplayMode(kDisplaySolver);
-    EXPECT_TRUE(blank.SetMark(kMarkGem));
+    EXPECT_TRUE(blank.SetMark(TFieldMark::Gem));
     EXPECT_EQ(looks->uncoveredGems + looks->uncoveredEmpty, 0);
-    gem.SetMark(kMarkNone);
-    blank.SetMark(kMarkNone);
+    gem.SetMark(TFieldMark::Covered);
+    blank.SetMark(TFieldMark::Covered);
 
     gem.SetDisplayMode(kDisplayPlay);
     blank.SetDisplayMode(kDisplayPlay);
@@ -103,35 +104,35 @@ TEST(BoardFieldTest, MarksFollowTheDisplayMode)
         TFieldMark mark;
         bool result;
     };
-    const Case cases[] = {{&gem, kMarkEmpty, false},
-                          {&blank, kMarkGem, false},
-                          {&gem, kMarkWarning, true},
-                          {&blank, kMarkWarning, true},
-                          {&gem, 7, true}};
+    const Case cases[] = {{&gem, TFieldMark::Empty, false},
+                          {&blank, TFieldMark::Gem, false},
+                          {&gem, TFieldMark::Warning, true},
+                          {&blank, TFieldMark::Warning, true},
+                          {&gem, FieldMarkFromNumber(7), true}};
     for (const Case& c : cases) {
-        c.field->SetMark(kMarkNone);
-        EXPECT_EQ(c.field->SetMark(c.mark), c.result) << c.mark;
+        c.field->SetMark(TFieldMark::Covered);
+        EXPECT_EQ(c.field->SetMark(c.mark), c.result) << FieldMarkNumber(c.mark);
         EXPECT_EQ(c.field->GetMark(), c.mark) << "a wrong mark stays";
     }
-    gem.SetMark(kMarkNone);
+    gem.SetMark(TFieldMark::Covered);
     struct Listener : GFX::TTrackableListener
     {
         void On(const GFX::TTIFEvent&) {}
     } listener;
-    EXPECT_TRUE(gem.SetMark(kMarkGem, GFX::MakeTIFEventBinding(&listener, &Listener::On, 0), 5));
+    EXPECT_TRUE(gem.SetMark(TFieldMark::Gem, GFX::MakeTIFEventBinding(&listener, &Listener::On, 0), 5));
     EXPECT_EQ(looks->uncoveredGems, 1);
     EXPECT_TRUE(looks->gotBinding);
-    blank.SetMark(kMarkNone);
-    EXPECT_TRUE(blank.SetMark(kMarkEmpty));
+    blank.SetMark(TFieldMark::Covered);
+    EXPECT_TRUE(blank.SetMark(TFieldMark::Empty));
     EXPECT_EQ(looks->uncoveredEmpty, 1);
     // The same mark again changes nothing.
-    EXPECT_TRUE(gem.SetMark(kMarkGem));
+    EXPECT_TRUE(gem.SetMark(TFieldMark::Gem));
     EXPECT_EQ(looks->uncoveredGems, 1);
 
-    gem.SetMark(kMarkWarning);
+    gem.SetMark(TFieldMark::Warning);
     EXPECT_FALSE(gem.CheckWarningMark());
     EXPECT_EQ(looks->warnings, 1);
-    blank.SetMark(kMarkWarning);
+    blank.SetMark(TFieldMark::Warning);
     EXPECT_TRUE(blank.CheckWarningMark());
 }
 

@@ -22,8 +22,11 @@ TEST(BoardGeneratorTest, AcceptedBoardsAreSolvableMixedAndInTheThemesColours)
         int32_t theme;
         std::set<TFieldState> palette;
     };
-    const Case cases[] = {{10, 10, 0, {1, 3, 2}}, {5, 5, 1, {12, 9}}, {15, 10, 3, {4, 10, 11}}, {2, 1, 5, {12, 2}},
-                          {20, 20, 7, {4, 9}},    {1, 8, 9, {1, 13}}, {12, 12, 42, {1, 3, 2}}};
+    using enum TFieldState;
+    const Case cases[] = {{10, 10, 0, {Red, Yellow, Orange}}, {5, 5, 1, {Brown, LightBlue}},
+                          {15, 10, 3, {Blue, Purple, Pink}},  {2, 1, 5, {Brown, Orange}},
+                          {20, 20, 7, {Blue, LightBlue}},     {1, 8, 9, {Red, DarkGreen}},
+                          {12, 12, 42, {Red, Yellow, Orange}}};
     for (const Case& c : cases) {
         TBoard board;
         board.Resize(c.width, c.height);
@@ -34,8 +37,8 @@ TEST(BoardGeneratorTest, AcceptedBoardsAreSolvableMixedAndInTheThemesColours)
         EXPECT_LT(blanks, board.GetCellCount());
         board.ForEachField([&c](const auto& field) {
             EXPECT_FALSE(field->IsFixed());
-            if (field->GetState() != kBlankState) {
-                EXPECT_TRUE(c.palette.count(field->GetState()) == 1) << field->GetState();
+            if (field->GetState() != TFieldState::Blank) {
+                EXPECT_TRUE(c.palette.count(field->GetState()) == 1) << FieldStateNumber(field->GetState());
             }
         });
         EXPECT_EQ(std::set<TFieldState>(board.GetPalette().begin(), board.GetPalette().end()), c.palette);
@@ -123,7 +126,7 @@ TEST(BoardGeneratorTest, SegmentsRunTowardTheCentre)
         const int32_t dx = vertical ? 0 : (x < 4 ? 1 : -1);
         const int32_t dy = vertical ? (y < 3 ? 1 : -1) : 0;
         int32_t placed = 10;
-        board.PlaceSegment(5, placed);
+        board.PlaceSegment(TFieldState::White, placed);
         EXPECT_EQ(placed, 10 + length);
         std::set<std::pair<int32_t, int32_t>> painted;
         for (int32_t step = 0; step < length; ++step) {
@@ -133,7 +136,8 @@ TEST(BoardGeneratorTest, SegmentsRunTowardTheCentre)
         }
         for (int32_t fx = 0; fx < 9; ++fx)
             for (int32_t fy = 0; fy < 7; ++fy)
-                EXPECT_EQ(board.GetField(fx, fy)->GetState() == 5, painted.count({fx, fy}) == 1) << fx << ", " << fy;
+                EXPECT_EQ(board.GetField(fx, fy)->GetState() == TFieldState::White, painted.count({fx, fy}) == 1)
+                    << fx << ", " << fy;
     }
 }
 

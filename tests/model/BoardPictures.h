@@ -17,7 +17,8 @@ inline std::unique_ptr<NoNo::TBoard> MakeBoard(const std::vector<std::string>& r
     board->Resize(width, height);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
-            board->GetField(int32_t(x), int32_t(y))->SetState(rows[y][x] == '#' ? 1 : NoNo::kBlankState);
+            board->GetField(int32_t(x), int32_t(y))
+                ->SetState(rows[y][x] == '#' ? NoNo::TFieldState::Red : NoNo::TFieldState::Blank);
     board->RefreshAllLines();
     return board;
 }
@@ -40,7 +41,8 @@ inline void MarkBoard(NoNo::TBoard& board, const std::vector<std::string>& rows)
     for (int32_t y = 0; y < board.GetHeight(); ++y)
         for (int32_t x = 0; x < board.GetWidth(); ++x) {
             const char c = rows[std::size_t(y)][std::size_t(x)];
-            board.GetField(x, y)->SetMark(c == 'g' ? 1 : c == 'e' ? 0 : c == 'w' ? 2 : -1);
+            using enum NoNo::TFieldMark;
+            board.GetField(x, y)->SetMark(c == 'g' ? Gem : c == 'e' ? Empty : c == 'w' ? Warning : Covered);
         }
 }
 

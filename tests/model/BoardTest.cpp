@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/Randomizer.h"
+#include "game/model/BoardLooks.h"
 #include "game/model/RowHint.h"
 #include "tests/model/BoardPictures.h"
 
@@ -14,6 +17,27 @@ using boardtest::MakeBoard;
 using boardtest::MarkBoard;
 using boardtest::Picture;
 using Rows = std::vector<std::string>;
+
+namespace {
+// Adds up the cells each field was reported to slide by.
+class TShiftLog : public TBoardLooks
+{
+public:
+    void FieldShifted(TBoardField& field, int32_t columns, int32_t rows) override
+    {
+        GFX::TMyPoint& shift = m_shifts[&field];
+        shift = GFX::TMyPoint(shift.x + columns, shift.y + rows);
+    }
+    GFX::TMyPoint Of(const TBoardField& field) const
+    {
+        const auto found = m_shifts.find(&field);
+        return found != m_shifts.end() ? found->second : GFX::TMyPoint();
+    }
+
+private:
+    std::map<const TBoardField*, GFX::TMyPoint> m_shifts;
+};
+} // namespace
 
 TEST(BoardTest, ANewBoardHasTheDefaultSettings)
 {
@@ -123,11 +147,11 @@ TEST(BoardTest, AutoMarkSparesOneField)
 {
     auto board = MakeBoard({"#..", ".#.", "..#", "#.#"});
     board->AutoMarkAllExceptOne();
-    EXPECT_EQ(board->GetField(2, 3)->GetMark(), kMarkNone);
-    EXPECT_EQ(board->GetField(0, 0)->GetMark(), kMarkGem);
-    EXPECT_EQ(board->GetField(1, 0)->GetMark(), kMarkEmpty);
+    EXPECT_EQ(board->GetField(2, 3)->GetMark(), TFieldMark::Covered);
+    EXPECT_EQ(board->GetField(0, 0)->GetMark(), TFieldMark::Gem);
+    EXPECT_EQ(board->GetField(1, 0)->GetMark(), TFieldMark::Empty);
     EXPECT_FALSE(board->IsSolved());
-    board->GetField(2, 3)->SetMark(kMarkGem);
+    board->GetField(2, 3)->SetMark(TFieldMark::Gem);
     EXPECT_TRUE(board->IsSolved());
 }
 
@@ -135,12 +159,12 @@ TEST(BoardTest, ReplacingAStateResetsTheDisplayMode)
 {
     auto board = MakeBoard({"#.", ".#"});
     board->ForEachField([](const auto& field) { field->SetDisplayMode(kDisplayPlay); });
-    board->ReplaceFieldState(7, 7);
-    EXPECT_EQ(board->GetField(1, 0)->GetState(), 7);
+    board->ReplaceFieldState(TFieldState::Blank, TFieldState::Blank);
+    EXPECT_EQ(board->GetField(1, 0)->GetState(), TFieldState::Blank);
     EXPECT_EQ(board->GetField(1, 0)->GetDisplayMode(), kDisplaySolution);
     EXPECT_EQ(board->GetField(0, 0)->GetDisplayMode(), kDisplayPlay);
-    board->ReplaceFieldState(1, 4);
-    EXPECT_EQ(board->GetField(0, 0)->GetState(), 4);
+    board->ReplaceFieldState(TFieldState::Red, TFieldState::Blue);
+    EXPECT_EQ(board->GetField(0, 0)->GetState(), TFieldState::Blue);
     EXPECT_EQ(board->GetLine(0, true)->GetHint()->BuildHintText(), "1");
 }
 
@@ -149,23 +173,23 @@ TEST(BoardTest, InvertingAndTogglingFields)
     GFX::TRandomizer randomizer(7);
     auto board = MakeBoard({"#.", ".."});
     board->ToggleFieldBlack(*board->GetField(1, 0));
-    EXPECT_EQ(board->GetField(1, 0)->GetState(), 6);
+    EXPECT_EQ(board->GetField(1, 0)->GetState(), TFieldState::Black);
     EXPECT_EQ(board->GetLine(0, true)->GetHint()->BuildHintText(), "2");
     board->ToggleFieldBlack(*board->GetField(1, 0));
-    EXPECT_EQ(board->GetField(1, 0)->GetState(), 7);
+    EXPECT_EQ(board->GetField(1, 0)->GetState(), TFieldState::Blank);
 
     board->InvertField(*board->GetField(0, 0));
-    EXPECT_EQ(board->GetField(0, 0)->GetState(), 7);
+    EXPECT_EQ(board->GetField(0, 0)->GetState(), TFieldState::Blank);
     // Every number the table holds, including those that draw 18: the state is a real one, 18 gives 6.
     const std::vector<int32_t>& items = randomizer.GetItems();
     bool sawEighteen = false;
     for (std::size_t i = 0; i < items.size(); ++i) {
         TBoardField& field = *board->GetField(1, 1);
-        field.SetState(7);
+        field.SetState(TFieldState::Blank);
         const int32_t next = items[(std::size_t(randomizer.GetIndex()) + 1) % items.size()];
         board->InvertField(field);
         const int32_t expected = next % 19 == 18 ? 6 : next % 19;
-        ASSERT_EQ(field.GetState(), expected) << next;
+        ASSERT_EQ(FieldStateNumber(field.GetState()), expected) << next;
         sawEighteen |= next % 19 == 18;
     }
     EXPECT_TRUE(sawEighteen);
@@ -231,7 +255,7 @@ TEST(BoardTest, BreakingTheBoardDropsEveryPieceButTheLargest)
         for (int32_t x = 0; x < board->GetWidth(); ++x)
             for (int32_t y = 0; y < board->GetHeight(); ++y)
                 if (board->GetField(x, y)->IsBroken()) {
-                    EXPECT_EQ(board->GetField(x, y)->GetMark(), kMarkEmpty);
+                    EXPECT_EQ(board->GetField(x, y)->GetMark(), TFieldMark::Empty);
                 }
     }
 }
@@ -254,16 +278,14 @@ TEST(BoardTest, CollapsingARowRefillsAtTheNearerEdge)
     };
     for (const Case& c : cases) {
         auto board = MakeBoard(picture);
-        board->GetPalette() = {3, 9};
+        board->GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
         board->GetSettings().MinFillRate = 100;
-        board->SetCellSize(10);
-        board->ForEachField([](const auto& field) { field->SetFieldPosition(GFX::TMyPoint(0, 0)); });
         board->CollapseLine(c.index, true);
         ASSERT_EQ(board->GetHeight(), 4);
         Rows rows = Picture(*board);
         for (int32_t x = 0; x < 3; ++x) {
             const auto& refill = board->GetField(x, c.refilledRow);
-            EXPECT_EQ(refill->GetState(), 3);
+            EXPECT_EQ(refill->GetState(), TFieldState::Yellow);
             EXPECT_EQ(refill->GetFlags() & kFlagRefilled, kFlagRefilled);
             EXPECT_EQ(refill->GetDisplayMode(), kDisplayPlay);
             rows[std::size_t(c.refilledRow)][std::size_t(x)] = 'o';
@@ -279,30 +301,30 @@ TEST(BoardTest, CollapsingSlidesTheFieldsByOneCell)
 {
     GFX::TRandomizer randomizer(3);
     auto board = MakeBoard({"#..", ".#.", "..#", "###"});
-    board->GetPalette() = {3, 9};
+    board->GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
     board->GetSettings().MinFillRate = -1;
-    board->SetCellSize(10);
-    board->ForEachField([](const auto& field) { field->SetFieldPosition(GFX::TMyPoint(0, 0)); });
+    auto shifts = std::make_shared<TShiftLog>();
+    board->SetLooks(shifts);
     const auto movedUp = board->GetField(0, 3);
     const auto stays = board->GetField(0, 1);
     board->CollapseLine(2, true);
-    EXPECT_EQ(movedUp->GetFieldPosition(), GFX::TMyPoint(0, -10));
-    EXPECT_EQ(stays->GetFieldPosition(), GFX::TMyPoint(0, 0));
-    EXPECT_EQ(board->GetField(0, 3)->GetState(), 7);
+    EXPECT_EQ(shifts->Of(*movedUp), GFX::TMyPoint(0, -1));
+    EXPECT_EQ(shifts->Of(*stays), GFX::TMyPoint(0, 0));
+    EXPECT_EQ(board->GetField(0, 3)->GetState(), TFieldState::Blank);
 
     // A column left of the middle refills at the left; the columns up to it slide right.
     auto wide = MakeBoard({"#.#.#", "#.#.#"});
-    wide->GetPalette() = {3, 9};
+    wide->GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
     wide->GetSettings().MinFillRate = 100;
-    wide->SetCellSize(10);
+    wide->SetLooks(shifts);
     const auto first = wide->GetField(0, 0);
     const auto last = wide->GetField(4, 0);
     wide->CollapseLine(1, false);
     EXPECT_EQ(Picture(*wide), (Rows{"###.#", "###.#"}));
     EXPECT_EQ(wide->GetField(1, 0), first);
-    EXPECT_EQ(first->GetFieldPosition(), GFX::TMyPoint(10, 0));
-    EXPECT_EQ(last->GetFieldPosition(), GFX::TMyPoint(0, 0));
-    EXPECT_EQ(wide->GetField(0, 0)->GetState(), 3);
+    EXPECT_EQ(shifts->Of(*first), GFX::TMyPoint(1, 0));
+    EXPECT_EQ(shifts->Of(*last), GFX::TMyPoint(0, 0));
+    EXPECT_EQ(wide->GetField(0, 0)->GetState(), TFieldState::Yellow);
     EXPECT_EQ(wide->GetWidth(), 5);
 
     // One draw per refilled field, one for the sound of a line that is not at an edge, and one more
@@ -315,7 +337,7 @@ TEST(BoardTest, CollapsingSlidesTheFieldsByOneCell)
     };
     for (const DrawCase& c : {DrawCase{0, 3}, DrawCase{3, 4}, DrawCase{1, 4}}) {
         auto counted = MakeBoard({"#..", ".#.", "..#", "###"});
-        counted->GetPalette() = {3, 9};
+        counted->GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
         counted->GetSettings().MinFillRate = -1;
         const int32_t before = randomizer.GetIndex();
         counted->CollapseLine(c.index, true);
@@ -324,7 +346,7 @@ TEST(BoardTest, CollapsingSlidesTheFieldsByOneCell)
 
     // Too small, or without a palette of two: nothing happens.
     auto small = MakeBoard({"##"});
-    small->GetPalette() = {3, 9};
+    small->GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
     small->CollapseLine(0, true);
     EXPECT_EQ(Picture(*small), Rows{"##"});
     auto noPalette = MakeBoard({"##", "##"});
@@ -352,7 +374,7 @@ TEST(BoardTest, ACollapseLeavesWhatTheMarksAndHintsDecideInTheFields)
         SCOPED_TRACE(c.what);
         auto board = MakeBoard({"#.", ".#", "##"});
         MarkBoard(*board, c.marks);
-        board->GetPalette() = {3, 9};
+        board->GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
         board->GetSettings().MinFillRate = -1;
         const int32_t before = randomizer.GetIndex();
         board->CollapseLine(2, true);

@@ -71,11 +71,11 @@ TEST_F(LevelFileTest, TheFixedLevelFileReadsThroughAllThreeLayers)
     TBoard board((kFixtures / "fixture-level.lvl").string());
     EXPECT_EQ(board.GetLevelFileName(), "fixture-level.lvl");
     EXPECT_EQ(boardtest::Picture(board), (std::vector<std::string>{"##.##", "#.#.#", "#.#..", "###.."}));
-    EXPECT_EQ(board.GetField(0, 0)->GetState(), 0);
-    EXPECT_EQ(board.GetField(4, 3)->GetState(), 14);
-    EXPECT_EQ(board.GetField(3, 3)->GetState(), 8);
-    EXPECT_EQ(board.GetField(0, 3)->GetState(), 17);
-    EXPECT_EQ(board.GetPosition(), GFX::TMyPoint(12, -3));
+    EXPECT_EQ(board.GetField(0, 0)->GetState(), TFieldState::LightGreen);
+    EXPECT_EQ(board.GetField(4, 3)->GetState(), TFieldState::BlankStar);
+    EXPECT_EQ(board.GetField(3, 3)->GetState(), TFieldState::BlankDollar);
+    EXPECT_EQ(board.GetField(0, 3)->GetState(), TFieldState::VeryDarkGrey);
+    EXPECT_EQ(board.GetRecordedPosition(), GFX::TMyPoint(12, -3));
     EXPECT_EQ(board.GetSettings().TotalTime, 900);
     EXPECT_EQ(board.GetSettings().TimeCombosOn, 1);
     EXPECT_EQ(board.GetSettings().TrapAutosolveMode, 2);
@@ -89,15 +89,15 @@ TEST_F(LevelFileTest, BoardsRoundTripThroughFilesWithAndWithoutMarks)
         TBoard board;
         board.Resize(7, 3);
         for (int i = 0; i < 21; ++i) {
-            board.GetFieldByIndex(i)->SetState(i % kFieldStateCount);
-            board.GetFieldByIndex(i)->SetMark(i % 4 - 1);
+            board.GetFieldByIndex(i)->SetState(FieldStateFromNumber(i % kFieldStateCount));
+            board.GetFieldByIndex(i)->SetMark(FieldMarkFromNumber(i % 4 - 1));
         }
         const fs::path path = folder / (withMarks ? "Player One_suspended" : "level 7.lvl");
         ASSERT_TRUE(board.SaveLevelText(path.string(), withMarks));
         TBoard read;
         read.LoadLevelText(path.string(), withMarks);
         EXPECT_EQ(BuildLevelText(read, withMarks), BuildLevelText(board, withMarks));
-        EXPECT_EQ(read.GetField(0, 0)->GetState(), 0);
+        EXPECT_EQ(read.GetField(0, 0)->GetState(), TFieldState::LightGreen);
 
         // Another name reads the same; the name line is not checked.
         const fs::path copy = folder / "copied.lvl";
@@ -188,8 +188,8 @@ TEST_F(LevelFileTest, TheLevelToolEncodesDecodesValidatesAndPrints)
     EXPECT_FALSE(fs::exists(folder / "refused.lvl"));
     EXPECT_NE(err.str().find("columns"), std::string::npos);
     EXPECT_EQ(leveltool::Run({"frobnicate"}, out, err), 2);
-    EXPECT_EQ(leveltool::StateCharacter(8), '.');
-    EXPECT_EQ(leveltool::StateCharacter(16), 'G');
+    EXPECT_EQ(leveltool::StateCharacter(NoNo::TFieldState::BlankDollar), '.');
+    EXPECT_EQ(leveltool::StateCharacter(NoNo::TFieldState::DarkGrey), 'G');
 }
 
 #include "engine/foundation/LogFile.h"

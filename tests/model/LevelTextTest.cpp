@@ -48,7 +48,7 @@ TEST(LevelTextTest, TheWriterProducesTheDocumentedText)
 {
     TBoard board;
     board.Resize(1, 1);
-    board.GetField(0, 0)->SetState(3);
+    board.GetField(0, 0)->SetState(TFieldState::Yellow);
     std::vector<std::string> items = {"4", "1", "1", "0", "0", std::string(1, '\x03')};
     items.insert(items.end(), kDefaultSettingsItems.begin(), kDefaultSettingsItems.end());
     items.push_back("10");
@@ -58,7 +58,7 @@ TEST(LevelTextTest, TheWriterProducesTheDocumentedText)
     TBoard read;
     ReadLevelText(read, expected, false);
     EXPECT_EQ(read.GetWidth(), 1);
-    EXPECT_EQ(read.GetField(0, 0)->GetState(), 3);
+    EXPECT_EQ(read.GetField(0, 0)->GetState(), TFieldState::Yellow);
     EXPECT_EQ(read.GetSettings(), TLevelSettings());
     EXPECT_EQ(BuildLevelText(read, false), expected);
 }
@@ -75,10 +75,10 @@ TEST(LevelTextTest, BoardsOfEverySizeStateAndMarkRoundTrip)
         for (const bool withMarks : {false, true}) {
             TBoard board;
             board.Resize(uint32_t(width), uint32_t(height));
-            board.SetPosition(GFX::TMyPoint(-side, side * 7));
+            board.SetRecordedPosition(GFX::TMyPoint(-side, side * 7));
             for (int i = 0; i < width * height; ++i) {
-                board.GetFieldByIndex(i)->SetState((i + side) % kFieldStateCount);
-                board.GetFieldByIndex(i)->SetMark((i + side) % 4 - 1);
+                board.GetFieldByIndex(i)->SetState(FieldStateFromNumber((i + side) % kFieldStateCount));
+                board.GetFieldByIndex(i)->SetMark(FieldMarkFromNumber((i + side) % 4 - 1));
             }
             board.GetSettings().Goal = -side;
             board.GetSettings().GameMode = side % 8;
@@ -91,12 +91,13 @@ TEST(LevelTextTest, BoardsOfEverySizeStateAndMarkRoundTrip)
             ReadLevelText(read, text, withMarks);
             ASSERT_EQ(read.GetWidth(), width);
             ASSERT_EQ(read.GetHeight(), height);
-            EXPECT_EQ(read.GetPosition(), board.GetPosition());
+            EXPECT_EQ(read.GetRecordedPosition(), board.GetRecordedPosition());
             EXPECT_EQ(read.GetSettings(), board.GetSettings());
             for (int i = 0; i < width * height; ++i) {
                 ASSERT_EQ(read.GetFieldByIndex(i)->GetState(), board.GetFieldByIndex(i)->GetState())
                     << side << " " << i;
-                ASSERT_EQ(read.GetFieldByIndex(i)->GetMark(), withMarks ? board.GetFieldByIndex(i)->GetMark() : -1);
+                ASSERT_EQ(read.GetFieldByIndex(i)->GetMark(),
+                          withMarks ? board.GetFieldByIndex(i)->GetMark() : TFieldMark::Covered);
             }
             EXPECT_EQ(BuildLevelText(read, withMarks), text);
         }
@@ -117,7 +118,7 @@ TEST(LevelTextTest, LegacyCodesAndVersions)
         TBoard board;
         ReadLevelText(board, TextWithCells("4", 2, 2, c.code), false);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(board.GetFieldByIndex(i)->GetState(), c.state) << int(c.code);
+            EXPECT_EQ(FieldStateNumber(board.GetFieldByIndex(i)->GetState()), c.state) << int(c.code);
         EXPECT_EQ(board.GetSettings().Goal, 10);
     }
 
@@ -142,7 +143,7 @@ TEST(LevelTextTest, LegacyCodesAndVersions)
     std::string windows = TextWithCells("4", 1, 1, '\x05');
     windows.replace(windows.find("\x05\n"), 2, "\x05\r\n");
     ReadLevelText(crlf, windows, false);
-    EXPECT_EQ(crlf.GetField(0, 0)->GetState(), 5);
+    EXPECT_EQ(crlf.GetField(0, 0)->GetState(), TFieldState::White);
 }
 
 TEST(LevelTextTest, EachVersionReadsTheItemsItHasAndKeepsTheBoardsValuesForTheOthers)
@@ -176,7 +177,7 @@ TEST(LevelTextTest, EachVersionReadsTheItemsItHasAndKeepsTheBoardsValuesForTheOt
         EXPECT_EQ(board.GetSettings().TrapAutosolveMode, c.trapMode);
         EXPECT_EQ(board.GetSettings().Goal, c.goal);
         EXPECT_EQ(board.GetSettings().FullRowCompletionBonus, 0);
-        EXPECT_EQ(board.GetField(0, 0)->GetState(), 7);
+        EXPECT_EQ(board.GetField(0, 0)->GetState(), TFieldState::Blank);
     }
 }
 
@@ -184,11 +185,12 @@ TEST(LevelTextTest, AnyWhitespaceMaySeparateTheItems)
 {
     TBoard board;
     board.Resize(3, 2);
-    board.SetPosition(GFX::TMyPoint(-12, 345));
-    const TFieldState states[] = {0, 7, 3, 17, 12, 6};
+    board.SetRecordedPosition(GFX::TMyPoint(-12, 345));
+    using enum TFieldState;
+    const TFieldState states[] = {LightGreen, Blank, Yellow, VeryDarkGrey, Brown, Black};
     for (int32_t i = 0; i < 6; ++i) {
         board.GetFieldByIndex(i)->SetState(states[i]);
-        board.GetFieldByIndex(i)->SetMark(i % 4 - 1);
+        board.GetFieldByIndex(i)->SetMark(FieldMarkFromNumber(i % 4 - 1));
     }
     board.GetSettings().TotalTime = 987;
     board.GetSettings().TrapAutosolveMode = 3;
@@ -270,18 +272,18 @@ TEST(LevelTextTest, BadTextIsRefusedAndTheBoardKeptWhole)
     for (const Case& c : cases) {
         TBoard board;
         board.Resize(3, 1);
-        board.GetField(2, 0)->SetState(4);
+        board.GetField(2, 0)->SetState(TFieldState::Blue);
         board.GetSettings().TotalTime = 42;
         EXPECT_THROW(ReadLevelText(board, c.text, c.withMarks), TLevelLoadError) << c.what;
         EXPECT_EQ(board.GetWidth(), 3) << c.what;
-        EXPECT_EQ(board.GetField(2, 0)->GetState(), 4) << c.what;
+        EXPECT_EQ(board.GetField(2, 0)->GetState(), TFieldState::Blue) << c.what;
         EXPECT_EQ(board.GetSettings().TotalTime, 42) << c.what;
     }
 
     // Marks outside -1 … 2, and a text with marks read without them.
     TBoard marked;
     marked.Resize(1, 1);
-    marked.GetField(0, 0)->SetMark(2);
+    marked.GetField(0, 0)->SetMark(TFieldMark::Warning);
     std::string text = BuildLevelText(marked, true);
     TBoard read;
     EXPECT_NO_THROW(ReadLevelText(read, text, true));

@@ -155,7 +155,7 @@ TEST(NonoSolverTest, DeducibleFieldsAndFieldLines)
     // Row "##." with the last field known empty: the two gems follow; the later one is returned.
     auto board = MakeBoard({"##.", "...", "..."});
     TBoardField& last = *board->GetField(2, 0);
-    last.SetMark(kMarkEmpty);
+    last.SetMark(TFieldMark::Empty);
     TNonoSolver solver(board.get());
     solver.SeedLine(*board->GetLine(0, true));
     EXPECT_TRUE(last.IsFixed());
@@ -276,7 +276,7 @@ TEST(NonoSolverTest, TheTrialCountSaturatesInsteadOfOverflowing)
     TBoard board;
     board.Resize(64, 1);
     for (int32_t x = 0; x < 64; ++x)
-        board.GetField(x, 0)->SetState(line[std::size_t(x)] == '#' ? 1 : 7);
+        board.GetField(x, 0)->SetState(line[std::size_t(x)] == '#' ? TFieldState::Red : TFieldState::Blank);
     board.RefreshAllLines();
     TNonoSolver solver(&board);
     solver.InspectLine(*board.GetLine(0, true));

@@ -76,7 +76,7 @@ TEST(RowHintTest, AColumnHintSeparatesByLineFeedsAndTheSlackStaysCached)
     EXPECT_EQ(hint.BuildHintText(), "2\n1");
     EXPECT_EQ(hint.GetSlack(), 2);
     EXPECT_EQ(hint.GetLongestBlock(), 2);
-    board->GetField(0, 2)->SetState(1);
+    board->GetField(0, 2)->SetState(TFieldState::Red);
     hint.RebuildBlocks();
     EXPECT_EQ(hint.BuildHintText(), "4");
     EXPECT_EQ(hint.GetSlack(), 2);
@@ -151,7 +151,7 @@ TEST(RowHintTest, ADisabledHintKeepsItsBlocks)
     EXPECT_FALSE(board->GetField(0, 0)->IsDisabled());
     EXPECT_TRUE(board->GetField(1, 0)->IsDisabled());
     EXPECT_FALSE(line->GetHint()->IsEnabled());
-    board->GetField(1, 0)->SetState(1);
+    board->GetField(1, 0)->SetState(TFieldState::Red);
     line->RebuildHintBlocks();
     EXPECT_EQ(line->GetHint()->BuildHintText(), "1 1");
     line->SetFieldsDisabled(board->GetField(0, 0).get(), false);
@@ -176,7 +176,7 @@ TEST(BoardRowTest, LineQueries)
     EXPECT_EQ(row->GetHint()->BuildHintText(), "1 1");
 
     // Only the last field, a blank one, is unmarked.
-    board->GetField(3, 0)->SetState(7);
+    board->GetField(3, 0)->SetState(TFieldState::Blank);
     boardtest::MarkBoard(*board, {"ege-", "----"});
     EXPECT_FALSE(row->IsComplete(false));
     EXPECT_TRUE(row->IsComplete(true));

@@ -26,6 +26,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "game/boardview/BoardEffectsGallery.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/model/Board.h"
@@ -158,11 +159,12 @@ void Paint(NoNo::TBoard& board)
             const bool ring = dx * dx + dy * dy <= w * h && dx * dx + dy * dy >= (w * h) / 4;
             const bool cross = x == w / 2 || y == h / 2;
             const int32_t colour = (x / 3 + y / 3) % 4;
-            board.GetField(x, y)->SetState(ring || cross ? (colour == 0   ? 1
-                                                            : colour == 1 ? 3
-                                                            : colour == 2 ? 4
-                                                                          : 11)
-                                                         : NoNo::kBlankState);
+            using enum NoNo::TFieldState;
+            board.GetField(x, y)->SetState(ring || cross ? (colour == 0   ? Red
+                                                            : colour == 1 ? Yellow
+                                                            : colour == 2 ? Blue
+                                                                          : Pink)
+                                                         : Blank);
         }
     board.RefreshAllLines();
 }
@@ -183,11 +185,11 @@ bool DumpBoard(const TScreen& screen, const std::string& data, int32_t side, con
     for (int32_t y = 0; y < side / 2; ++y)
         for (int32_t x = 0; x < side; ++x)
             if (board.GetField(x, y)->IsGem())
-                board.GetField(x, y)->SetMark(NoNo::kMarkGem);
+                board.GetField(x, y)->SetMark(NoNo::TFieldMark::Gem);
     world.RunFramesFor(1200);
     const bool saved = world.Save(path);
     std::printf("  %dx%d board: scale %.3f, cell %d, gap %d\n", side, side,
-                double(NoNo::TBoardView::SharedScales().board), board.GetCellSize(), board.GetGapWidth());
+                double(NoNo::TBoardView::SharedScales().board), CellSizeOf(board), GeometryOf(board).gap);
     NoNo::TBoardView(board).RemoveAllVisuals();
     world.RunFramesFor(kFrameMs);
     return saved;

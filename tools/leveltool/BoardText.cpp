@@ -9,23 +9,23 @@
 
 namespace leveltool {
 
-char StateCharacter(int state)
+char StateCharacter(NoNo::TFieldState state)
 {
     if (!NoNo::TBoardField::IsGemState(state))
         return '.';
     static const char digits[] = "0123456789ABCDEFGH";
-    return state >= 0 && state < NoNo::kFieldStateCount ? digits[state] : '?';
+    return NoNo::IsKnownFieldState(state) ? digits[NoNo::FieldStateNumber(state)] : '?';
 }
 
 namespace {
-char MarkCharacter(int mark)
+char MarkCharacter(NoNo::TFieldMark mark)
 {
     switch (mark) {
-    case NoNo::kMarkEmpty:
+    case NoNo::TFieldMark::Empty:
         return 'e';
-    case NoNo::kMarkGem:
+    case NoNo::TFieldMark::Gem:
         return 'g';
-    case NoNo::kMarkWarning:
+    case NoNo::TFieldMark::Warning:
         return 'w';
     default:
         return '-';
@@ -76,8 +76,8 @@ std::string DescribeBoard(const NoNo::TBoard& board, bool withMarks)
 
     const NoNo::TLevelSettings& settings = board.GetSettings();
     text += "size " + std::to_string(width) + " x " + std::to_string(height) + ", position " +
-            std::to_string(board.GetPosition().x) + ", " + std::to_string(board.GetPosition().y) + ", mode " +
-            std::to_string(settings.GameMode) + " " + NoNo::GetGameModeName(settings.GameMode) + ", gems " +
+            std::to_string(board.GetRecordedPosition().x) + ", " + std::to_string(board.GetRecordedPosition().y) +
+            ", mode " + std::to_string(settings.GameMode) + " " + NoNo::GetGameModeName(settings.GameMode) + ", gems " +
             std::to_string(board.CountGems()) + ", total time " + std::to_string(settings.TotalTime) + ", goal " +
             std::to_string(settings.Goal) + ", trap autosolve " + std::to_string(settings.TrapAutosolveMode) + "\n";
 

@@ -8,6 +8,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/ResManager.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/Board.h"
 #include "game/play/effects/GemFlight.h"
 #include "game/play/layout/GameScreenPlaces.h"
@@ -30,7 +31,7 @@ bool TGemPile::Restore(TGemCounter& counter, TBoard& board, GFX::TCompositeBlitt
         return false;
     uint32_t found = 0;
     board.ForEachField([&found](const auto& field) {
-        if (field->IsGem() && field->GetMark() == kMarkGem)
+        if (field->IsGem() && field->GetMark() == TFieldMark::Gem)
             ++found;
     });
     if (found > 0)
@@ -43,7 +44,7 @@ void TGemPile::Fly(TGemCounter& counter, const TBoardField& field, const TBoard&
 {
     GFX::TGameBase* host = GetScreenHost();
     TGemFlight::TSetup setup;
-    setup.field = field.GetFieldPosition();
+    setup.field = FieldCentre(field);
     setup.slot = counter.GetNextPosition();
     setup.slotDepth = counter.GetDepthNumber();
     setup.scale = GetScreenScale();

@@ -9,6 +9,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/play/effects/ButtonHighlight.h"
@@ -95,11 +96,11 @@ void TMishapPresenter::GemBroken(TBoardField& field, int32_t glueLeft)
         return;
     TBoard& board = m_screen.GetBoard();
     visuals->AnimateRotate360(field, GFX::TMyTime::Now(), true, GFX::TEaseInOutTIF::kEaseOut, kGemSpinMs);
-    TSmashedGem::Break(*screen, field.GetFieldPosition(), field.GetState(), board.GetCellSize(), GetScreenScale());
+    TSmashedGem::Break(*screen, FieldCentre(field), field.GetState(), CellSizeOf(board), GetScreenScale());
     GFX::TBlitter* pot = glueLeft > 0 ? GluePot(glueLeft - 1) : nullptr;
     if (pot == nullptr)
         return;
-    TSmashedGem::StreamGlue(*screen, pot->GetHotspotPoint(GFX::THotspot::TopMiddle), field.GetFieldPosition(),
+    TSmashedGem::StreamGlue(*screen, pot->GetHotspotPoint(GFX::THotspot::TopMiddle), FieldCentre(field),
                             GetScreenScale());
     // The tutorials mend without holding the board.
     if (visuals->IsTutorialRunning())

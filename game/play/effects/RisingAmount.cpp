@@ -15,6 +15,7 @@
 #include "engine/foundation/DeveloperLog.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/Board.h"
 #include "game/play/effects/HasFont.h"
 #include "game/play/effects/RisingAmountPath.h"
@@ -85,8 +86,8 @@ void TRisingAmount::Rise(GFX::TCompositeBlitter& screen, TBoard& board, int32_t 
     const char* font = value < 0 ? kLossFont : kGainFont;
     if (!HasFont(font))
         throw std::runtime_error("its font " + std::string(font) + " is missing");
-    const GFX::TMyPoint centre = field.GetFieldPosition();
-    const int32_t cell = board.GetCellSize();
+    const GFX::TMyPoint centre = FieldCentre(field);
+    const int32_t cell = CellSizeOf(board);
     auto* number = new GFX::TFontBlitter(&screen, kDepth, font, std::to_string(value),
                                          std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint(
                                              centre.x + dx, centre.y + static_cast<int32_t>(std::lrint(-cell * 1.1f)))),

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/model/Board.h"
 #include "game/model/BoardRow.h"
@@ -41,7 +42,7 @@ GFX::TMyPoint HintsInnerEdges(TBoard& board)
     // A hint drawn again with more numbers grows towards the fields, and a hidden one has no rect: the
     // first field's corner bounds them all.
     if (board.GetWidth() > 0 && board.GetHeight() > 0) {
-        const GFX::TMyRect first = board.GetLayout().GetFieldRect(0, 0);
+        const GFX::TMyRect first = LayoutOf(board).GetFieldRect(0, 0);
         edges.x = std::max(edges.x, first.origin.x);
         edges.y = std::max(edges.y, first.origin.y);
     }

@@ -37,12 +37,13 @@ GFX::TMyTime Later(const GFX::TMyTime& time, int32_t milliseconds)
 
 } // namespace
 
-std::string TSmashedGem::BrokenGemAnimation(int32_t fieldState)
+std::string TSmashedGem::BrokenGemAnimation(TFieldState fieldState)
 {
-    return std::string("broken-gem-") + TGemCounter::GetColourName(fieldState) + "_anim.bmp";
+    // The state's number picks the cut among the gem counter's six.
+    return std::string("broken-gem-") + TGemCounter::GetColourName(FieldStateNumber(fieldState)) + "_anim.bmp";
 }
 
-void TSmashedGem::Break(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& field, int32_t fieldState,
+void TSmashedGem::Break(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& field, TFieldState fieldState,
                         int32_t cellSize, float scale)
 {
     const GFX::TMyTime now = GFX::TMyTime::Now();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/foundation/Rect.h"
+#include "game/model/FieldState.h"
 
 namespace GFX {
 class TBlitter;
@@ -29,11 +30,11 @@ public:
 
     // The broken gem rises 90 design points over 350 ms and plays its breaking over 1400 ms, then
     // goes; the shards burst at the field. field is the field's screen point, fieldState what it hid.
-    static void Break(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& field, int32_t fieldState, int32_t cellSize,
-                      float scale);
+    static void Break(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& field, TFieldState fieldState,
+                      int32_t cellSize, float scale);
     // The breaking of the gem a field hides: its content picks one of the six cut gems, so a field
     // always breaks as the same stone and the random draws of boards and flights stay as they were.
-    static std::string BrokenGemAnimation(int32_t fieldState);
+    static std::string BrokenGemAnimation(TFieldState fieldState);
     // Streams of glue from the pot's top to the field, each on a wider arc than the one before.
     static void StreamGlue(GFX::TCompositeBlitter& screen, const GFX::TMyPoint& pot, const GFX::TMyPoint& field,
                            float scale);

@@ -5,6 +5,7 @@
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/model/Board.h"
@@ -33,8 +34,7 @@ void TTrapEffects::Spring(TTimedSteps& steps, const TScene& scene, TBoardField& 
                 TAmbientAnimations::Play(scene.screen, false);
             TTrapPenaltyDisplay::Show(scene.screen, penaltySeconds, scene.scale);
             scene.visuals.RevealTrap(field);
-            *plume =
-                TCursedSmoke::Start(scene.screen, field.GetFieldPosition(), scene.board.GetCellSize(), scene.scale);
+            *plume = TCursedSmoke::Start(scene.screen, FieldCentre(field), CellSizeOf(scene.board), scene.scale);
             TBoardView(scene.board).PlayHintsVisible(true, nullptr, &field);
         })
         // The smoke rises while the board focuses, and lingers once it has.

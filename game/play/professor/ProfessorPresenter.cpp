@@ -1,4 +1,5 @@
 #include "game/play/professor/ProfessorPresenter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/RowHint.h"
@@ -47,10 +48,10 @@ constexpr int32_t kGreetingSeconds = 10;
 GFX::TMyRect BoardRect(TBoard& board)
 {
     GFX::TMyRect covered;
-    const int32_t cell = board.GetCellSize();
+    const int32_t cell = CellSizeOf(board);
     for (const auto& row : board.GetRowLines())
         for (const auto& field : row->GetFields()) {
-            const GFX::TMyPoint centre = field->GetFieldPosition();
+            const GFX::TMyPoint centre = FieldCentre(*field);
             covered = GFX::UniteRects(covered, {centre.x - cell / 2, centre.y - cell / 2, cell, cell});
         }
     for (const bool rows : {true, false})
@@ -195,8 +196,8 @@ GFX::TMyPoint TProfessorPresenter::ChooseStand(GFX::TCompositeBlitter& professor
     TBoard& board = m_screen.GetBoard();
     // Beside the board's lower right corner, never left of his place.
     if (board.GetWidth() > 0 && board.GetHeight() > 0) {
-        const GFX::TMyPoint corner = board.GetField(board.GetWidth() - 1, board.GetHeight() - 1)->GetFieldPosition();
-        home.x = std::max(corner.x + board.GetCellSize() / 2, placeHome.x);
+        const GFX::TMyPoint corner = FieldCentre(*board.GetField(board.GetWidth() - 1, board.GetHeight() - 1));
+        home.x = std::max(corner.x + CellSizeOf(board) / 2, placeHome.x);
     }
     if (const std::vector<GFX::TMyRect>& keepClear = m_screen.ProfessorKeepClear(); !keepClear.empty())
         return StandProfessorClearOf(professor, home, keepClear, whole, Scaled(8));

@@ -52,7 +52,7 @@ void TAutoSolveQueue::SolveLine(TBoardField& field, int32_t direction)
     GFX::TMyTime due = GFX::TMyTime::Now();
     bool first = true;
     for (auto next = field.GetNeighbour(direction); next; next = next->GetNeighbour(direction)) {
-        if (next->GetMark() != kMarkNone)
+        if (next->GetMark() != TFieldMark::Covered)
             continue;
         if (!first)
             due = GFX::TMyTime::PlusMilliseconds(due, kAutoSolveStepMs);
@@ -64,7 +64,7 @@ void TAutoSolveQueue::SolveLine(TBoardField& field, int32_t direction)
 void TAutoSolveQueue::SolveTrapRun(TBoardField& field, int32_t direction)
 {
     GFX::TMyTime due = GFX::TMyTime::Now();
-    for (auto next = field.GetNeighbour(direction); next && next->GetMark() == kMarkNone && !next->IsGem();
+    for (auto next = field.GetNeighbour(direction); next && next->GetMark() == TFieldMark::Covered && !next->IsGem();
          next = next->GetNeighbour(direction)) {
         Queue(next, due);
         due = GFX::TMyTime::PlusMilliseconds(due, kAutoSolveStepMs);
@@ -74,7 +74,7 @@ void TAutoSolveQueue::SolveTrapRun(TBoardField& field, int32_t direction)
 void TAutoSolveQueue::SolveNeighbour(int32_t direction, TBoardField& field)
 {
     const auto next = field.GetNeighbour(direction);
-    if (next && next->GetMark() == kMarkNone && !next->IsGem())
+    if (next && next->GetMark() == TFieldMark::Covered && !next->IsGem())
         Queue(next, GFX::TMyTime::Now());
 }
 
@@ -88,7 +88,7 @@ void TAutoSolveQueue::ApplyDue(const GFX::TMyTime& now)
 {
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->due < now) {
-            it->field->SetMark(it->field->IsGem() ? kMarkGem : kMarkEmpty);
+            it->field->SetMark(it->field->IsGem() ? TFieldMark::Gem : TFieldMark::Empty);
             it = m_pending.erase(it);
         } else {
             ++it;

@@ -87,7 +87,7 @@ std::optional<int32_t> TComboRules::CheckAllInfoCombo(int32_t direction)
         return std::nullopt;
     if (s.RowMode == rmFullySolvedRows)
         for (const auto& field : line->GetFields())
-            if (field->GetMark() == kMarkNone && field->IsGem())
+            if (field->GetMark() == TFieldMark::Covered && field->IsGem())
                 return std::nullopt;
     TNonoSolver solver(&m_board, m_solverMemo);
     solver.SeedLine(*line);

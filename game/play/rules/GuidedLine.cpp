@@ -23,7 +23,7 @@ bool TGuidedLine::IsDone() const
     if (!m_line)
         return true;
     for (const auto& field : m_line->GetFields())
-        if (field->GetMark() == kMarkNone && (field->GetFlags() & 1u) != 0)
+        if (field->GetMark() == TFieldMark::Covered && (field->GetFlags() & 1u) != 0)
             return false;
     return true;
 }

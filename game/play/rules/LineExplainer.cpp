@@ -13,7 +13,7 @@ constexpr int32_t kToolHand = 1;
 
 bool IsMarked(const TBoardField& field)
 {
-    return field.GetMark() != kMarkNone;
+    return field.GetMark() != TFieldMark::Covered;
 }
 
 // The catalog has no plural forms of its own: both languages use one form for 1 and another for
@@ -200,7 +200,7 @@ std::optional<TLineExplanation> RestAreGems(const TBoardRow& line, const TLineEx
     result.lineHighlightFactor = 1.0f;
     const auto& fields = line.GetFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (fields[i]->GetMark() != kMarkGem)
+        if (fields[i]->GetMark() != TFieldMark::Gem)
             result.guidedFields.push_back(int32_t(i));
     return result;
 }

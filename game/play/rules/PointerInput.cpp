@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/boardview/BoardGeometry.h"
 #include "game/play/rules/GuidedLine.h"
 #include "game/play/rules/LevelModeRules.h"
 #include "game/play/rules/LevelState.h"
@@ -18,10 +19,10 @@ void TPointerInput::UpdateHover(const TPointerEvent& event)
 {
     TBoard& board = *m_state.board;
     const std::shared_ptr<TBoardRow>& guided = m_guidedLine.Get();
-    std::shared_ptr<TBoardField> field = board.GetFieldAt(event.x, event.y);
+    std::shared_ptr<TBoardField> field = FieldAt(board, event.x, event.y);
     if (field && guided && field->GetLine(0) != guided && field->GetLine(1) != guided)
         field = nullptr;
-    if (field && (field->GetMark() != kMarkNone || field->IsDisabled()))
+    if (field && (field->GetMark() != TFieldMark::Covered || field->IsDisabled()))
         field = nullptr;
     if (field != board.GetHoveredField())
         board.SetHoveredField(field, false);
@@ -107,7 +108,7 @@ std::shared_ptr<TBoardField> TPointerInput::FieldToActOn(const TPointerEvent& ev
         else
             y = m_anchorY;
     }
-    std::shared_ptr<TBoardField> field = m_state.board->GetFieldAt(x, y);
+    std::shared_ptr<TBoardField> field = FieldAt(*m_state.board, x, y);
     if (!field || field->IsDisabled() || m_state.gameOver)
         return nullptr;
     if (const std::shared_ptr<TBoardRow>& guided = m_guidedLine.Get()) {
@@ -115,14 +116,14 @@ std::shared_ptr<TBoardField> TPointerInput::FieldToActOn(const TPointerEvent& ev
         if (!inLine || (field->GetFlags() & 1u) == 0)
             return nullptr;
     }
-    if (m_anchorX == -1 && m_anchorY == -1 && field->GetMark() == kMarkNone) {
+    if (m_anchorX == -1 && m_anchorY == -1 && field->GetMark() == TFieldMark::Covered) {
         m_anchorX = event.x;
         m_anchorY = event.y;
     }
     if (field == m_lastHandledField)
         return nullptr;
     m_lastHandledField = field;
-    if (field->GetMark() == kMarkEmpty || field->GetMark() == kMarkGem) {
+    if (field->GetMark() == TFieldMark::Empty || field->GetMark() == TFieldMark::Gem) {
         m_rules.OnSolvedFieldClicked(*field);
         return nullptr;
     }

@@ -48,7 +48,8 @@ TLoadedLevel LoadLevelForPlay(const std::string& levelFile, bool fileOnly, int32
                 // The file holds the marks, not the looks they left: a trap the player found shows as
                 // one again.
                 board->ForEachField([](const std::shared_ptr<TBoardField>& field) {
-                    if (!field->IsGem() && (field->GetMark() == kMarkEmpty || field->GetMark() == kMarkGem))
+                    if (!field->IsGem() &&
+                        (field->GetMark() == TFieldMark::Empty || field->GetMark() == TFieldMark::Gem))
                         field->SetTrapRevealed(true);
                 });
                 std::filesystem::remove(path, error);

@@ -40,8 +40,8 @@ bool TToolHandlers::MarkField(TBoardField& field, TFieldMark value, TToolUse& us
     // A scripted player checks that every click of its reached the board.
     if (GFX::WritesDeveloperLogLines())
         GFX::WriteMainLogLine("Field marked: " + std::to_string(index / board.GetHeight()) + " " +
-                              std::to_string(index % board.GetHeight()) + " " + std::to_string(value));
-    if (value == kMarkGem && board.GetLooks() != nullptr && field.IsGem()) {
+                              std::to_string(index % board.GetHeight()) + " " + std::to_string(FieldMarkNumber(value)));
+    if (value == TFieldMark::Gem && board.GetLooks() != nullptr && field.IsGem()) {
         // The automatic solving waits for the gem's uncover animation.
         TAutoSolveQueue& autoSolve = m_parts.autoSolve;
         auto binding = std::make_unique<GFX::TTIFEventListenerStruct>();
@@ -63,7 +63,7 @@ std::optional<TToolUse> TToolHandlers::UseHand(TBoardField& field)
         m_parts.state.SayProfessor(GFX::TranslateText("Sehr gut, nur weiter so!"));
     }
     TToolUse use;
-    if (MarkField(field, kMarkGem, use)) {
+    if (MarkField(field, TFieldMark::Gem, use)) {
         use.outcome = TFieldOutcome::GemUncovered;
         ++m_parts.state.progress.gemsDugByHand;
         m_parts.professor.Refill();
@@ -83,8 +83,8 @@ std::optional<TToolUse> TToolHandlers::UseHammer(TBoardField& field)
     TToolUse use;
     // A level that scores no traps has the hammer set and clear warning marks instead.
     if (state.board->GetSettings().ScorePerTrap <= 0) {
-        const bool warned = field.GetMark() == kMarkWarning;
-        field.SetMark(warned ? kMarkNone : kMarkWarning);
+        const bool warned = field.GetMark() == TFieldMark::Warning;
+        field.SetMark(warned ? TFieldMark::Covered : TFieldMark::Warning);
         use.outcome = warned ? TFieldOutcome::WarningRemoved : TFieldOutcome::WarningSet;
         use.uncoverCallback = false;
         return use;
@@ -96,7 +96,7 @@ std::optional<TToolUse> TToolHandlers::UseHammer(TBoardField& field)
         }
         state.SayProfessor(GFX::TranslateText("Sehr gut, nur weiter so!"));
     }
-    if (MarkField(field, kMarkEmpty, use)) {
+    if (MarkField(field, TFieldMark::Empty, use)) {
         use.outcome = TFieldOutcome::TrapSmashed;
         m_parts.professor.Refill();
         return use;
@@ -117,7 +117,7 @@ std::optional<TToolUse> TToolHandlers::UseOwl(TBoardField& field)
         return std::nullopt;
     TToolUse use;
     const bool gem = field.IsGem();
-    MarkField(field, gem ? kMarkGem : kMarkEmpty, use);
+    MarkField(field, gem ? TFieldMark::Gem : TFieldMark::Empty, use);
     use.outcome = gem ? TFieldOutcome::GemUncovered : TFieldOutcome::TrapSmashed;
     state.SayProfessor(gem ? GFX::TranslateText("Hinter diesem Feld war ein Edelstein.")
                            : GFX::TranslateText("Hinter diesem Feld war eine Falle."));

@@ -9,9 +9,9 @@
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/resources/ScratchRegistry.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintLooks.h"
-#include "game/model/BoardLayout.h"
 #include "game/model/LevelLoadError.h"
 #include "game/screens/ScreenBoardVisuals.h"
 

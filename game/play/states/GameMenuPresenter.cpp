@@ -5,6 +5,7 @@
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/StateManager.h"
 #include "engine/menus/ModalMenuStateBase.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/play/rules/GameMenuExit.h"
@@ -64,7 +65,7 @@ void TGameMenuPresenter::Open()
         })
         .WaitWhile(fieldsBusy, kWaitLimitMs)
         .Do([this] { CoverBoard(); });
-    const int32_t delay = board.GetHintRevealDelay();
+    const int32_t delay = HintRevealDelayOf(board);
     for (int32_t step = 0; step < TBoardView(board).CountHintSteps(); ++step)
         m_opening.Do([&board, step] { TBoardView(board).HideHintsOfStep(step); }).Wait(delay);
     m_opening

@@ -11,6 +11,7 @@
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
@@ -45,7 +46,7 @@ GFX::TBlitter* TRegularLevelEnd::ShowSolutionTitle()
     TBoard& board = m_screen.GetBoard();
     if (screen == nullptr || owner == nullptr || !owner->GetLevel() || board.GetWidth() <= 0 || board.GetHeight() <= 0)
         return nullptr;
-    const GFX::TMyPoint top = board.GetField(board.GetWidth() / 2, 0)->GetFieldPosition();
+    const GFX::TMyPoint top = FieldCentre(*board.GetField(board.GetWidth() / 2, 0));
     int32_t hintsTop = top.y;
     for (const auto& column : board.GetColumnLines())
         if (const auto& hint = column->GetHint();
@@ -53,7 +54,7 @@ GFX::TBlitter* TRegularLevelEnd::ShowSolutionTitle()
             hintsTop = std::min(hintsTop, Sprite(*hint).GetBlitter()->GetCurrentRect().origin.y);
     // Without music the sweep takes one beat of the game's default tempo.
     GFX::TBlitter* caption = TLevelSolutionCaption::Show(*screen, owner->GetLevel()->solution, top, hintsTop,
-                                                         board.GetCellSize(), GetScreenScale(), 480);
+                                                         CellSizeOf(board), GetScreenScale(), 480);
     if (caption != nullptr)
         PlaySound("appear2.ogg");
     return caption;
@@ -78,7 +79,7 @@ void TRegularLevelEnd::OpenTally()
         m_screen.LeaveToNextScreen(false);
         return;
     }
-    TTempleCarving::Reveal(*screen, board.GetLayout());
+    TTempleCarving::Reveal(*screen, LayoutOf(board));
     TLevelTallyOverlay::TLevel level{.progress = &GetPlay().GetProgress(), .tallies = tallies, .levelsSolved = {}};
     if (const TProfileState* solver = PlayerProfile())
         level.levelsSolved = solver->levelsSolved;
@@ -170,8 +171,8 @@ TGameOverBannerRoom TRegularLevelEnd::GameOverBannerRoom() const
     TBoard& board = m_screen.GetBoard();
     TGameOverBannerRoom room;
     room.area = m_screen.GetBoardArea();
-    room.topMiddleField = board.GetField(board.GetWidth() / 2, 0)->GetFieldPosition();
-    room.cell = board.GetCellSize();
+    room.topMiddleField = FieldCentre(*board.GetField(board.GetWidth() / 2, 0));
+    room.cell = CellSizeOf(board);
     room.scale = GetScreenScale();
     for (const auto& [lines, rects] :
          {std::pair{&board.GetColumnLines(), &room.columnHints}, std::pair{&board.GetRowLines(), &room.rowHints}})

@@ -17,6 +17,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
@@ -472,7 +473,7 @@ bool S41_Regular::TrapGlow(TBoardField& field)
 void S41_Regular::OwlRevealed(TBoardField& field)
 {
     if (GFX::TCompositeBlitter* screen = GetScreen())
-        TOwlBurst::Start(*screen, field.GetFieldPosition(), m_board->GetCellSize(), GetScreenScale());
+        TOwlBurst::Start(*screen, FieldCentre(field), CellSizeOf(*m_board), GetScreenScale());
 }
 
 void S41_Regular::WritePlayerLog(const std::string& line)

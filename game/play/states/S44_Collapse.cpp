@@ -14,6 +14,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/GameProgress.h"
@@ -263,7 +264,7 @@ void S44_Collapse::OpenGameMenu()
                                   int32_t(uint32_t(DrawRandomNumber()) % TGameMenuPresenter::kCoverAnimationKinds);
             TBoardView(board).ChangeFieldStatesAnimated(cover, GFX::TMyTime::Now(), -1);
         });
-    const int32_t delay = board.GetHintRevealDelay();
+    const int32_t delay = HintRevealDelayOf(board);
     for (int32_t step = 0; step < TBoardView(board).CountHintSteps(); ++step)
         m_menuOpening.Do([&board, step] { TBoardView(board).HideHintsOfStep(step); }).Wait(delay);
     m_menuOpening

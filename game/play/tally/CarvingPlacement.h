@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/Point.h"
-#include "game/model/BoardLayout.h"
+#include "game/boardview/BoardLayout.h"
 
 namespace NoNo {
 

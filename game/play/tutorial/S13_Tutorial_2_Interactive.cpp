@@ -8,6 +8,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
@@ -72,7 +73,7 @@ public:
         if (m_tutorial.IsUnderNote(event.x, event.y))
             return false;
         if (IsGameOver()) {
-            if (GetBoard().GetFieldAt(event.x, event.y))
+            if (FieldAt(GetBoard(), event.x, event.y))
                 m_tutorial.LockedBoardClicked();
             return false;
         }

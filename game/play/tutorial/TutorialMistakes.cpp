@@ -39,7 +39,7 @@ bool FieldMarked(const TBoard& board, int32_t linearIndex)
     const int32_t height = board.GetHeight();
     if (height <= 0 || linearIndex >= board.GetCellCount())
         return false;
-    return board.GetField(linearIndex / height, linearIndex % height)->GetMark() != kMarkNone;
+    return board.GetField(linearIndex / height, linearIndex % height)->GetMark() != TFieldMark::Covered;
 }
 
 std::optional<L> LaterExplanation(int32_t fullStep)
@@ -68,7 +68,7 @@ std::optional<std::string> TTutorialMistakes::UpdateActionLine(const std::string
     int32_t gems = 0;
     int32_t traps = 0;
     for (const auto& field : taskLine.GetFields())
-        if (field->GetMark() == kMarkNone)
+        if (field->GetMark() == TFieldMark::Covered)
             ++(field->IsGem() ? gems : traps);
     std::string completion;
     switch (taskKind) {

@@ -421,14 +421,14 @@ void TTutorialStepMachine::AnswerMistake(TBoardField& field, const std::optional
 void TTutorialStepMachine::OnGemSmashed(TBoardField& field)
 {
     m_mistakeMade = true;
-    field.SetMark(kMarkNone);
+    field.SetMark(TFieldMark::Covered);
     AnswerMistake(field, TTutorialMistakes::GemSmashed(m_kind, m_step, field, *m_board));
 }
 
 void TTutorialStepMachine::OnTrapTriggered(TBoardField& field)
 {
     m_mistakeMade = true;
-    field.SetMark(kMarkNone);
+    field.SetMark(TFieldMark::Covered);
     AnswerMistake(field, TTutorialMistakes::TrapTriggered(m_kind, m_step, field, *m_board));
 }
 

@@ -84,9 +84,9 @@ TEST_F(BoardPlayVisuals, HintsGoOneRevealDelayApart)
 TEST_F(BoardPlayVisuals, MarkedFieldsReplayRowByRow)
 {
     Make(2, 2);
-    board.GetField(0, 0)->SetState(1);
-    board.GetField(0, 0)->SetMark(kMarkGem);
-    board.GetField(1, 1)->SetMark(kMarkEmpty);
+    board.GetField(0, 0)->SetState(TFieldState::Red);
+    board.GetField(0, 0)->SetMark(TFieldMark::Gem);
+    board.GetField(1, 1)->SetMark(TFieldMark::Empty);
     TBoardView(board).PlayMarkedFieldsUncovering();
     EXPECT_EQ(looks->calls, std::vector<std::string>{"gem 0,0"}) << "the first row at once, the others on the frames";
     looks->PlayOut();

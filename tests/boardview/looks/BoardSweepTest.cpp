@@ -1,14 +1,15 @@
 #include "game/boardview/BoardSweep.h"
+#include "game/boardview/BoardGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardLayout.h"
 
 namespace NoNo {
 namespace {
@@ -145,12 +146,12 @@ TEST_F(BoardSweep, HideAndGlitterPickFieldsByMark)
     TBoard board;
     board.Resize(4, 1);
     board.ForEachField([](const std::shared_ptr<TBoardField>& f) { f->SetDisplayMode(kDisplayPlay); });
-    board.GetField(0, 0)->SetState(1);
-    board.GetField(1, 0)->SetState(kBlankState);
+    board.GetField(0, 0)->SetState(TFieldState::Red);
+    board.GetField(1, 0)->SetState(TFieldState::Blank);
     board.GetField(1, 0)->SetTrapRevealed(true);
-    board.GetField(1, 0)->SetMark(kMarkEmpty);
-    board.GetField(2, 0)->SetState(2);
-    board.GetField(2, 0)->SetMark(kMarkGem);
+    board.GetField(1, 0)->SetMark(TFieldMark::Empty);
+    board.GetField(2, 0)->SetState(TFieldState::Orange);
+    board.GetField(2, 0)->SetMark(TFieldMark::Gem);
     board.GetField(3, 0)->SetDisplayMode(kDisplaySolution);
     RunFieldSweep(board, 18, origin, 10, player);
     EXPECT_EQ(player.calls, (std::vector<std::string>{"sound wind3.ogg", "out1 0,0 @0 #0", "out1 1,0 @10 #1"}));
@@ -169,20 +170,20 @@ TEST(BoardPlacement, BoardAnswersFieldsHintAnchorsAndLastSweep)
 {
     TBoard board;
     board.Resize(10, 15);
-    board.SetCellSize(20);
-    board.SetGapWidth(3);
-    board.SetGaps(true);
-    board.SetPosition({100, 50});
-    board.PlaceFields();
-    EXPECT_EQ(board.GetField(6, 2)->GetFieldPosition(), (GFX::TMyPoint{100 + 120 + 3, 50 + 40}));
-    EXPECT_EQ(board.GetFieldAt(223, 90), board.GetField(6, 2));
-    EXPECT_EQ(board.GetFieldAt(191, 90), nullptr);
-    EXPECT_EQ(board.GetHintOrigin(*board.GetLine(6, false)), (GFX::TMyPoint{223, 50 - 13}));
-    EXPECT_EQ(board.GetHintOrigin(*board.GetLine(14, true)), (GFX::TMyPoint{100 - 13, 50 + 280 + 6}));
+    GeometryOf(board).cell = 20;
+    GeometryOf(board).gap = 3;
+    GeometryOf(board).gaps = true;
+    GeometryOf(board).position = {100, 50};
+    PlaceFields(board);
+    EXPECT_EQ(FieldCentre(*board.GetField(6, 2)), (GFX::TMyPoint{100 + 120 + 3, 50 + 40}));
+    EXPECT_EQ(FieldAt(board, 223, 90), board.GetField(6, 2));
+    EXPECT_EQ(FieldAt(board, 191, 90), nullptr);
+    EXPECT_EQ(HintOriginOf(board, *board.GetLine(6, false)), (GFX::TMyPoint{223, 50 - 13}));
+    EXPECT_EQ(HintOriginOf(board, *board.GetLine(14, true)), (GFX::TMyPoint{100 - 13, 50 + 280 + 6}));
     TBoard other;
     other.Resize(2, 2);
-    EXPECT_EQ(board.GetHintOrigin(*other.GetLine(0, true)), (GFX::TMyPoint{}));
-    EXPECT_EQ(board.GetHintRevealDelay(), 40);
+    EXPECT_EQ(HintOriginOf(board, *other.GetLine(0, true)), (GFX::TMyPoint{}));
+    EXPECT_EQ(HintRevealDelayOf(board), 40);
     TRecordingSweepPlayer player(GFX::TMyTime::Now());
     TBoardView(board).ChangeFieldStatesAnimated(13, GFX::TMyTime::Now(), -1, player);
     EXPECT_EQ(board.GetLastChangeAnimation(), 13);

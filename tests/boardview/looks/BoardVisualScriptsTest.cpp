@@ -15,10 +15,10 @@ namespace {
 
 using boardtest::MakeBoard;
 
-constexpr NoNo::TFieldState kRed = 1;
-constexpr NoNo::TFieldState kYellow = 3;
-constexpr NoNo::TFieldState kBrown = 12;
-constexpr NoNo::TFieldState kDarkGreen = 13;
+constexpr NoNo::TFieldState kRed = NoNo::TFieldState::Red;
+constexpr NoNo::TFieldState kYellow = NoNo::TFieldState::Yellow;
+constexpr NoNo::TFieldState kBrown = NoNo::TFieldState::Brown;
+constexpr NoNo::TFieldState kDarkGreen = NoNo::TFieldState::DarkGreen;
 
 std::vector<std::string> ColourScripts(const std::vector<NoNo::TBoardScriptLoad>& loads)
 {
@@ -51,13 +51,13 @@ TEST(BoardVisualScriptsTest, ColourTilesFollowTheColourSetAndTheExtraStates)
          {kBrown},
          {"board-brown-processed.krc", "board-dgreen-processed.krc"}},
         {"no colour set, only the extra", -1, {kYellow}, {"board-yellow-processed.krc"}},
-        {"blank states have no tiles", -1, {NoNo::kBlankState}, {}},
+        {"blank states have no tiles", -1, {NoNo::TFieldState::Blank}, {}},
     };
     // Column 0 dark green, column 1 brown, the rest blank.
     auto board = MakeBoard({"##.", "##.", "..."});
     for (int32_t y = 0; y < 3; ++y) {
-        board->GetField(0, y)->SetState(y < 2 ? kDarkGreen : NoNo::kBlankState);
-        board->GetField(1, y)->SetState(y < 2 ? kBrown : NoNo::kBlankState);
+        board->GetField(0, y)->SetState(y < 2 ? kDarkGreen : NoNo::TFieldState::Blank);
+        board->GetField(1, y)->SetState(y < 2 ? kBrown : NoNo::TFieldState::Blank);
     }
     for (const Case& c : cases) {
         NoNo::TBoardView(*board).SetExtraColourStates(c.extra);

@@ -1,4 +1,5 @@
 #include "game/boardview/BoardVisuals.h"
+#include "game/boardview/BoardGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -137,10 +138,10 @@ protected:
         parent = new GFX::TCompositeBlitter(&root, 10, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
         board.Resize(3, 3);
         board.SetLooks(visuals);
-        board.SetCellSize(20);
-        board.SetPosition({50, 50});
+        GeometryOf(board).cell = 20;
+        GeometryOf(board).position = {50, 50};
         TBoardView(board).SetParentBlitter(parent);
-        board.PlaceFields();
+        PlaceFields(board);
         TBoardView(board).CreateFieldBlitters();
     }
     ~BoardVisuals() override
@@ -193,7 +194,7 @@ TEST_F(BoardVisuals, TilesThatSweepInShowTheirOwnLookAfterwards)
     struct TCase
     {
         TFieldState state;
-        int32_t mark;
+        TFieldMark mark;
         int32_t mode;
         bool hovered;
         const char* expected;
@@ -202,15 +203,17 @@ TEST_F(BoardVisuals, TilesThatSweepInShowTheirOwnLookAfterwards)
     AddImage("platte-mouseover-anim#0");
     AddImage("platte-mouseover-anim#1");
     std::vector<TCase> cases;
-    for (TFieldState state = 0; state < kFieldStateCount; ++state)
-        cases.push_back({state, kMarkNone, kDisplayPlay, false, "platte-unsolved-still.bmp"});
-    cases.push_back({1, kMarkNone, kDisplayPlay, true, "platte-unsolved-still.bmp"});
-    cases.push_back({1, kMarkGem, kDisplayPlay, false, "platte-red-still.bmp"});
-    cases.push_back({1, kMarkNone, kDisplaySolution, false, "platte-red-still.bmp"});
-    cases.push_back({kBlankState, kMarkNone, kDisplaySolution, false, "platte-empty-still.bmp"});
+    for (int32_t state = 0; state < kFieldStateCount; ++state)
+        cases.push_back(
+            {FieldStateFromNumber(state), TFieldMark::Covered, kDisplayPlay, false, "platte-unsolved-still.bmp"});
+    cases.push_back({TFieldState::Red, TFieldMark::Covered, kDisplayPlay, true, "platte-unsolved-still.bmp"});
+    cases.push_back({TFieldState::Red, TFieldMark::Gem, kDisplayPlay, false, "platte-red-still.bmp"});
+    cases.push_back({TFieldState::Red, TFieldMark::Covered, kDisplaySolution, false, "platte-red-still.bmp"});
+    cases.push_back({TFieldState::Blank, TFieldMark::Covered, kDisplaySolution, false, "platte-empty-still.bmp"});
     TBoardField& field = *board.GetField(1, 1);
     for (const TCase& c : cases) {
-        SCOPED_TRACE("state " + std::to_string(c.state) + " mark " + std::to_string(c.mark));
+        SCOPED_TRACE("state " + std::to_string(FieldStateNumber(c.state)) + " mark " +
+                     std::to_string(FieldMarkNumber(c.mark)));
         field.SetDisplayMode(c.mode);
         field.SetState(c.state);
         field.SetMark(c.mark);
@@ -221,14 +224,14 @@ TEST_F(BoardVisuals, TilesThatSweepInShowTheirOwnLookAfterwards)
             ASSERT_FALSE(visuals->queued.empty());
             EXPECT_EQ(visuals->queued.back(), c.expected);
         }
-        if (c.mark == kMarkNone) {
+        if (c.mark == TFieldMark::Covered) {
             visuals->queued.clear();
             visuals->TileOut(field, 1, GFX::TMyTime::Now(), 0);
             ASSERT_FALSE(visuals->queued.empty());
             EXPECT_EQ(visuals->queued.front(), c.expected) << "a covered tile holds its look until it goes";
         }
         board.SetHoveredField(nullptr, true);
-        field.SetMark(kMarkNone);
+        field.SetMark(TFieldMark::Covered);
     }
 }
 
@@ -244,7 +247,7 @@ TEST_F(BoardVisuals, TilesVanishAfterHoldingTheirStill)
 TEST_F(BoardVisuals, GemsWhooshFasterWhenUncoveredQuickly)
 {
     TBoardField& field = *board.GetField(0, 0);
-    field.SetState(1);
+    field.SetState(TFieldState::Red);
     visuals->queued.clear();
     visuals->AnimateUncoverGem(field, GFX::TMyTime::Now(), nullptr, 0);
     GFX::SetFrameClockFromTicks(kStartTicks + 1000);
@@ -259,7 +262,7 @@ TEST_F(BoardVisuals, GemsWhooshFasterWhenUncoveredQuickly)
 TEST_F(BoardVisuals, UncoveredGemGlittersExceptOnSlowMachinesAndInTutorials)
 {
     TBoardField& field = *board.GetField(1, 0);
-    field.SetState(1);
+    field.SetState(TFieldState::Red);
     field.SetDisplayMode(kDisplayPlay);
     struct TCase
     {
@@ -270,9 +273,9 @@ TEST_F(BoardVisuals, UncoveredGemGlittersExceptOnSlowMachinesAndInTutorials)
     for (const TCase c : {TCase{false, false, true}, TCase{true, false, false}, TCase{false, true, false}}) {
         visuals->SetSlowMachine(c.slow);
         visuals->SetTutorialRunning(c.tutorial);
-        field.SetMark(kMarkNone);
+        field.SetMark(TFieldMark::Covered);
         visuals->queued.clear();
-        field.SetMark(kMarkGem);
+        field.SetMark(TFieldMark::Gem);
         const bool glittered = std::find(visuals->queued.begin(), visuals->queued.end(), "platte-glitter 600..780") !=
                                visuals->queued.end();
         EXPECT_EQ(glittered, c.glitter) << c.slow << c.tutorial;
@@ -285,7 +288,7 @@ TEST_F(BoardVisuals, TrapsGlowOnlyWhenUncoveredInPlay)
     TBoardField& field = *board.GetField(1, 1);
     EXPECT_FALSE(visuals->AnimateTrapGlow(field));
     field.SetDisplayMode(kDisplayPlay);
-    field.SetMark(kMarkEmpty);
+    field.SetMark(TFieldMark::Empty);
     visuals->queued.clear();
     EXPECT_TRUE(visuals->AnimateTrapGlow(field));
     EXPECT_EQ(visuals->queued, (std::vector<std::string>{"trap-glow-anim 0..300", "trap-glow-anim 300..2100"}));
@@ -294,12 +297,12 @@ TEST_F(BoardVisuals, TrapsGlowOnlyWhenUncoveredInPlay)
 TEST_F(BoardVisuals, GlitterOverlayOnlyOverUncoveredGemsInPlay)
 {
     TBoardField& field = *board.GetField(0, 2);
-    field.SetState(1);
+    field.SetState(TFieldState::Red);
     const std::size_t before = parent->GetChildCount();
     visuals->Glitter(field, GFX::TMyTime::Now(), 130, 1.0f);
     EXPECT_EQ(parent->GetChildCount(), before);
     field.SetDisplayMode(kDisplayPlay);
-    field.SetMark(kMarkGem);
+    field.SetMark(TFieldMark::Gem);
     const std::size_t uncovered = parent->GetChildCount();
     visuals->queued.clear();
     visuals->Glitter(field, GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 600), 180, 0.6f);
@@ -309,7 +312,7 @@ TEST_F(BoardVisuals, GlitterOverlayOnlyOverUncoveredGemsInPlay)
 
 TEST_F(BoardVisuals, ShatteredTileBurstsIntoFragmentsAndDust)
 {
-    board.SetCellSize(40);
+    GeometryOf(board).cell = 40;
     TBoardField& field = *board.GetField(1, 1);
     visuals->queued.clear();
     visuals->BreakTile(field);
@@ -351,7 +354,7 @@ TEST_F(BoardVisuals, SpinTurnsTwiceAndRests)
 {
     AddImage("platte-unsolved-still-disabled.bmp");
     TBoardField& field = *board.GetField(1, 1);
-    field.SetState(1);
+    field.SetState(TFieldState::Red);
     visuals->queued.clear();
     const GFX::TMyTime end = visuals->AnimateRotate360(field, GFX::TMyTime::Now(), false, 2, 600);
     EXPECT_EQ(end, GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 600));
@@ -366,9 +369,9 @@ TEST_F(BoardVisuals, SpinTurnsTwiceAndRests)
 TEST_F(BoardVisuals, MovedTileSlidesToItsNewPlace)
 {
     TBoardField& field = *board.GetField(0, 0);
-    const GFX::TMyPoint from = field.GetFieldPosition();
-    field.MoveBy(20, 0, 500);
-    EXPECT_EQ(field.GetFieldPosition(), (GFX::TMyPoint{from.x + 20, from.y}));
+    const GFX::TMyPoint from = FieldCentre(field);
+    SlideField(field, 20, 0, 500);
+    EXPECT_EQ(FieldCentre(field), (GFX::TMyPoint{from.x + 20, from.y}));
     RunTo(root, 250);
     EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x + 10, from.y}));
     EXPECT_TRUE(TBoardView(board).HasRunningFieldAnimations());
@@ -377,12 +380,27 @@ TEST_F(BoardVisuals, MovedTileSlidesToItsNewPlace)
     EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
 }
 
+// The rules report a collapse's slide in cells; the view turns it into the cell's pixels over half a second.
+TEST_F(BoardVisuals, AShiftReportedInCellsSlidesTheTileByTheCellSize)
+{
+    TBoardField& field = *board.GetField(1, 0);
+    const GFX::TMyPoint from = FieldCentre(field);
+    const int32_t cell = CellSizeOf(board);
+    ASSERT_GT(cell, 0);
+    visuals->FieldShifted(field, -1, 1);
+    EXPECT_EQ(FieldCentre(field), (GFX::TMyPoint{from.x - cell, from.y + cell}));
+    RunTo(root, 250);
+    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x - cell / 2, from.y + cell / 2}));
+    RunTo(root, 520);
+    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{from.x - cell, from.y + cell}));
+}
+
 TEST_F(BoardVisuals, BrokenOffTileFallsOffTheScreen)
 {
     TBoardField& field = *board.GetField(2, 2);
     visuals->AnimateFall(field);
     RunTo(root, 760);
-    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition().x, field.GetFieldPosition().x);
+    EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition().x, FieldCentre(field).x);
     EXPECT_EQ(Sprite(field).GetBlitter()->GetMotorPosition().y, 768 + 18);
     EXPECT_FALSE(TBoardView(board).HasRunningFieldAnimations());
 }
@@ -390,11 +408,11 @@ TEST_F(BoardVisuals, BrokenOffTileFallsOffTheScreen)
 TEST_F(BoardVisuals, WarningMarkOnAGemShowsOnItsTile)
 {
     TBoardField& gem = *board.GetField(0, 1);
-    gem.SetState(1);
+    gem.SetState(TFieldState::Red);
     gem.SetDisplayMode(kDisplayPlay);
     visuals->queued.clear();
     // Without the screen's mark the tile shakes its head.
-    gem.SetMark(kMarkWarning);
+    gem.SetMark(TFieldMark::Warning);
     EXPECT_FALSE(gem.CheckWarningMark());
     ASSERT_FALSE(visuals->queued.empty());
     EXPECT_EQ(visuals->queued.front(), "platte-red-rotate360-h 0..400");
@@ -431,8 +449,8 @@ TEST_F(BoardVisuals, EachHintAppearsWhenTheSweepReachesItsLinesEnd)
 
 TEST_F(BoardVisuals, TrapShockPushesTheTilesOfItsLinesAwayAndBack)
 {
-    const GFX::TMyPoint right = board.GetField(2, 0)->GetFieldPosition();
-    const GFX::TMyPoint below = board.GetField(0, 1)->GetFieldPosition();
+    const GFX::TMyPoint right = FieldCentre(*board.GetField(2, 0));
+    const GFX::TMyPoint below = FieldCentre(*board.GetField(0, 1));
     const int32_t end = visuals->PlayTrapRipple(board, 0, 0);
     // Two fields each way: 50 and 100 pixels; the farther one swings out for 1.5 × 100 + 150 ms.
     EXPECT_EQ(end, 300 + 300 + 200);
@@ -440,7 +458,7 @@ TEST_F(BoardVisuals, TrapShockPushesTheTilesOfItsLinesAwayAndBack)
     EXPECT_EQ(Sprite(*board.GetField(2, 0)).GetBlitter()->GetMotorPosition(), (GFX::TMyPoint{right.x + 100, right.y}));
     EXPECT_GT(Sprite(*board.GetField(0, 1)).GetBlitter()->GetMotorPosition().y, below.y);
     // The triggered field and the one off its lines stay put.
-    EXPECT_EQ(Sprite(*board.GetField(1, 1)).GetBlitter()->GetMotorPosition(), board.GetField(1, 1)->GetFieldPosition());
+    EXPECT_EQ(Sprite(*board.GetField(1, 1)).GetBlitter()->GetMotorPosition(), FieldCentre(*board.GetField(1, 1)));
     RunTo(root, end + 20);
     EXPECT_EQ(Sprite(*board.GetField(2, 0)).GetBlitter()->GetMotorPosition(), right);
     EXPECT_EQ(Sprite(*board.GetField(0, 1)).GetBlitter()->GetMotorPosition(), below);
@@ -461,9 +479,9 @@ TEST_F(BoardVisuals, AGemTurnsFromItsStartOnItsEaseAndGlittersWhenTurned)
         {250, {"platte-red-rotate180 250..850 ^0.95", "platte-red-still.bmp", "platte-glitter 850..1030"}},
     };
     TBoardField& field = *board.GetField(2, 2);
-    field.SetState(1);
+    field.SetState(TFieldState::Red);
     field.SetDisplayMode(kDisplayPlay);
-    field.SetMark(kMarkGem);
+    field.SetMark(TFieldMark::Gem);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startMs);
         visuals->queued.clear();
@@ -480,7 +498,7 @@ TEST_F(BoardVisuals, AGemTurnsFromItsStartOnItsEaseAndGlittersWhenTurned)
 TEST_F(BoardVisuals, TheWhooshKeepsRisingFromOneBoardToTheNext)
 {
     TBoardField& field = *board.GetField(0, 0);
-    field.SetState(1);
+    field.SetState(TFieldState::Red);
     visuals->AnimateUncoverGem(field, GFX::TMyTime::Now(), nullptr, 0);
     std::vector<std::string> nextSounds;
     auto nextLooks = std::make_shared<TRecordingVisuals>(nextSounds);
@@ -497,9 +515,9 @@ TEST_F(BoardVisuals, TheWhooshKeepsRisingFromOneBoardToTheNext)
 TEST_F(BoardVisuals, TheGlitterOverlayIsDrawnAgainWhenItsGlitterEnds)
 {
     TBoardField& field = *board.GetField(1, 2);
-    field.SetState(1);
+    field.SetState(TFieldState::Red);
     field.SetDisplayMode(kDisplayPlay);
-    field.SetMark(kMarkGem);
+    field.SetMark(TFieldMark::Gem);
     visuals->Glitter(field, GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 600), 180, 0.6f);
     GFX::TDIBBlitter* overlay = visuals->lastMade;
     ASSERT_NE(overlay, nullptr);
@@ -624,7 +642,7 @@ namespace {
 // and goes when the field leaves the board or dies.
 TEST_F(BoardVisuals, ATileFollowsItsFieldThroughACollapseAndGoesWithIt)
 {
-    board.GetPalette() = {3, 9};
+    board.GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
     const std::shared_ptr<TBoardField> sliding = board.GetField(0, 2);
     const std::shared_ptr<TBoardField> removed = board.GetField(0, 1);
     GFX::TBlitter* tile = Sprite(*sliding).GetBlitter();
@@ -656,9 +674,9 @@ TEST_F(BoardVisuals, ACollapsingLinesGemsBreakOneAfterAnotherOnTheFrames)
         frame = std::move(advance);
     };
     visuals->SetHost(std::move(host));
-    board.GetPalette() = {3, 9};
+    board.GetPalette() = {TFieldState::Yellow, TFieldState::LightBlue};
     for (int32_t x = 0; x < 3; ++x)
-        board.GetField(x, 1)->SetState(1);
+        board.GetField(x, 1)->SetState(TFieldState::Red);
     const std::shared_ptr<TBoardField> removed = board.GetField(0, 1);
     const auto shatters = [this] {
         return std::count_if(sounds.begin(), sounds.end(),
@@ -692,7 +710,7 @@ TEST_F(BoardVisuals, AFieldsNewLookReachesItsTile)
 {
     AddImage("platte-unsolved-still-disabled.bmp");
     TBoardField& field = *board.GetField(1, 1);
-    field.SetState(1);
+    field.SetState(TFieldState::Red);
     visuals->queued.clear();
     field.SetDisplayMode(kDisplayPlay);
     field.SetDisabled(true);

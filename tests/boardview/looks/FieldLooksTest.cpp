@@ -21,12 +21,12 @@ protected:
 
 TEST_F(FieldLooks, TilesAndTutorialRed)
 {
-    field->SetState(1);
+    field->SetState(TFieldState::Red);
     EXPECT_EQ(FieldLookFor(*field, true, 1).resource, "platte-red-withdiamond-still.jpg");
     EXPECT_EQ(FieldLookFor(*field, false, 1).resource, "platte-red-still.bmp");
     field->SetDisabled(true);
     EXPECT_EQ(FieldLookFor(*field, true, 1).resource, "platte-red-withdiamond-still-disabled.jpg");
-    EXPECT_EQ(TileStillName(40, false, false), TileStillName(6, false, false));
+    EXPECT_EQ(TileStillName(FieldStateFromNumber(40), false, false), TileStillName(TFieldState::Black, false, false));
 }
 
 TEST_F(FieldLooks, HoverByTool)
@@ -47,7 +47,7 @@ TEST_F(FieldLooks, PlayMarksTrapsAndOtherViews)
     field->SetTrapRevealed(true);
     EXPECT_EQ(FieldLookFor(*field, false, 1).resource, "visibletrap.bmp");
     field->SetTrapRevealed(false);
-    field->SetMark(kMarkWarning);
+    field->SetMark(TFieldMark::Warning);
     EXPECT_EQ(FieldLookFor(*field, false, 1), TFieldLook{});
     field->SetDisplayMode(kDisplayTrapHint);
     EXPECT_EQ(FieldLookFor(*field, false, 1).resource, "tutorial-trap-hint.bmp");
@@ -65,9 +65,10 @@ TEST_F(FieldLooks, TileOutAnimations)
     EXPECT_EQ(third.still, "platte-empty-still.bmp");
     EXPECT_EQ(third.animation, "platte-appear3");
     EXPECT_TRUE(third.backwards);
-    field->SetState(2);
-    field->SetMark(kMarkGem);
-    EXPECT_EQ(TileOutLookFor(*field, 2).animation, "platte-" + TBoardField::GetColourName(2) + "-disappear2");
+    field->SetState(TFieldState::Orange);
+    field->SetMark(TFieldMark::Gem);
+    EXPECT_EQ(TileOutLookFor(*field, 2).animation,
+              "platte-" + TBoardField::GetColourName(TFieldState::Orange) + "-disappear2");
     EXPECT_EQ(TileOutLookFor(*field, 2).easing, 2);
     EXPECT_EQ(TileInName(1), "platte-appear");
     EXPECT_EQ(TileInName(3), "platte-appear3");

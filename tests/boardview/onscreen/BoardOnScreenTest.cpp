@@ -30,6 +30,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LineBlitter.h"
 #include "engine/widgets/TextLayout.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
@@ -142,7 +143,8 @@ void Paint(TBoard& board)
 {
     for (int32_t x = 0; x < board.GetWidth(); ++x)
         for (int32_t y = 0; y < board.GetHeight(); ++y)
-            board.GetField(x, y)->SetState((x * 7 + y * 3) % 5 < 3 ? 1 + (x + y) % 4 : kBlankState);
+            board.GetField(x, y)->SetState((x * 7 + y * 3) % 5 < 3 ? FieldStateFromNumber(1 + (x + y) % 4)
+                                                                   : TFieldState::Blank);
     board.RefreshAllLines();
 }
 
@@ -183,11 +185,11 @@ TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
 
             const float k = TBoardView::SharedScales().board;
             EXPECT_LE(k, 0.7f);
-            EXPECT_EQ(board.GetCellSize(), CellSizeFor(k, screen.scale));
-            EXPECT_EQ(board.GetGapWidth(), GapWidthFor(side, screen.scale));
+            EXPECT_EQ(CellSizeOf(board), CellSizeFor(k, screen.scale));
+            EXPECT_EQ(GeometryOf(board).gap, GapWidthFor(side, screen.scale));
             // Every hint number stands in the area, left of or above the board.
-            const GFX::TMyRect first = board.GetLayout().GetFieldRect(0, 0);
-            const GFX::TMyRect last = board.GetLayout().GetFieldRect(side - 1, side - 1);
+            const GFX::TMyRect first = LayoutOf(board).GetFieldRect(0, 0);
+            const GFX::TMyRect last = LayoutOf(board).GetFieldRect(side - 1, side - 1);
             GFX::TMyRect all = GFX::TMyRect(first.origin, last.origin.x + last.width - first.origin.x,
                                             last.origin.y + last.height - first.origin.y);
             int32_t numbers = 0;
@@ -217,8 +219,8 @@ TEST(BoardOnScreen, BoardAndHintsFitEveryScreenAtEverySize)
             // The field under the centre of every field is that field.
             for (int32_t x = 0; x < side; ++x)
                 for (int32_t y = 0; y < side; ++y) {
-                    const GFX::TMyPoint centre = board.GetField(x, y)->GetFieldPosition();
-                    ASSERT_EQ(board.GetFieldAt(centre.x, centre.y), board.GetField(x, y));
+                    const GFX::TMyPoint centre = FieldCentre(*board.GetField(x, y));
+                    ASSERT_EQ(FieldAt(board, centre.x, centre.y), board.GetField(x, y));
                 }
             TBoardView(board).RemoveAllVisuals();
             world.RunFramesFor(kFrameMs);
@@ -357,13 +359,13 @@ TEST(BoardOnScreen, HintsGoStepByStepAndReturnWithTheNextSweep)
     visuals->SetHost(world.Host(true));
     TBoard board;
     board.Resize(1, 1);
-    board.GetField(0, 0)->SetState(2);
+    board.GetField(0, 0)->SetState(TFieldState::Orange);
     board.RefreshAllLines();
     board.SetLooks(visuals);
     // A one-field board sweeps and reveals without dividing by zero.
     TBoardView(board).ShowOnScreen(GFX::TMyRect(0, 0, 640, 480), world.parent, 0, {.colourSet = 2, .gaps = false});
     world.PlayOut(board);
-    EXPECT_EQ(board.GetHintRevealDelay(), 600);
+    EXPECT_EQ(HintRevealDelayOf(board), 600);
     EXPECT_NE(Sprite(*board.GetLine(0, true)->GetHint()).GetBlitter(), nullptr);
     const uint32_t before = world.ticks;
     TBoardView(board).PlayChangeSequence(10, false, true);
@@ -558,7 +560,7 @@ TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
             const std::string font = HintFontName(k, true);
             const GFX::TMyRect digit = DigitInk(world.manager, font, "8");
             const GFX::TMyRect widest = DigitInk(world.manager, font, std::to_string(c.rows));
-            const int32_t cell = board.GetCellSize();
+            const int32_t cell = CellSizeOf(board);
             EXPECT_GE(digit.height, screen.scale < 1.0f ? c.floor640 : c.floor1024);
             // Above the hint fonts' largest scale the digits keep the height they have there.
             const int32_t row = CellSizeFor(std::min(k, kLargestHintFontScale), screen.scale);

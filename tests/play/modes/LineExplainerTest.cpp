@@ -242,8 +242,8 @@ TEST(LineExplainerTest, AColumnIsExplainedAlongItsOwnBlocks)
 {
     // Column 0 is "2 1" top to bottom; the rows cross it.
     auto board = modetest::MakeBoard({"#.", "#.", "..", "#.", ".."});
-    board->GetField(0, 0)->SetMark(kMarkGem);
-    board->GetField(0, 1)->SetMark(kMarkGem);
+    board->GetField(0, 0)->SetMark(TFieldMark::Gem);
+    board->GetField(0, 1)->SetMark(TFieldMark::Gem);
     const auto explanation = TLineExplainer::Explain(*board->GetLine(0, false), 4, 1);
     ASSERT_TRUE(explanation.has_value());
     EXPECT_EQ(explanation->framedField, 2);

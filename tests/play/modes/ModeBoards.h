@@ -20,7 +20,8 @@ inline void FillBoard(NoNo::TBoard& board, const std::vector<std::string>& rows)
     board.Resize(width, height);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
-            board.GetField(int32_t(x), int32_t(y))->SetState(rows[y][x] == '.' ? NoNo::kBlankState : 1);
+            board.GetField(int32_t(x), int32_t(y))
+                ->SetState(rows[y][x] == '.' ? NoNo::TFieldState::Blank : NoNo::TFieldState::Red);
     board.RefreshAllLines();
 }
 
@@ -36,7 +37,9 @@ inline void MarkRow(NoNo::TBoard& board, int32_t y, const std::string& marks)
 {
     for (int32_t x = 0; x < board.GetWidth(); ++x) {
         const char c = marks[std::size_t(x)];
-        board.GetField(x, y)->SetMark(c == 'g' ? NoNo::kMarkGem : c == 'e' ? NoNo::kMarkEmpty : NoNo::kMarkNone);
+        board.GetField(x, y)->SetMark(c == 'g'   ? NoNo::TFieldMark::Gem
+                                      : c == 'e' ? NoNo::TFieldMark::Empty
+                                                 : NoNo::TFieldMark::Covered);
     }
 }
 

@@ -43,7 +43,7 @@ TEST_P(MistakeTable, ExplainsTheMistakeOfTheStep)
     const MistakeCase& c = GetParam();
     auto board = modetest::MakeBoard(modetest::LevelPicture(c.board));
     if (c.field19Marked)
-        board->GetField(3, 4)->SetMark(kMarkGem);
+        board->GetField(3, 4)->SetMark(TFieldMark::Gem);
     const TBoardField& field = *board->GetField(c.x, c.y);
     ASSERT_EQ(field.IsGem(), c.gemSmashed);
     const auto answer = c.gemSmashed ? TTutorialMistakes::GemSmashed(c.kind, c.step, field, *board)

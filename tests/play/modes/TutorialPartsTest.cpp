@@ -103,7 +103,7 @@ TEST(TutorialMachineTest, AMistakeIsUndoneExplainedAndClosedByTheNextCorrectMove
     // Smashing a gem where the step has no explanation undoes it silently.
     stage.Smash(2, 4);
     EXPECT_TRUE(machine.IsMistakeMade());
-    EXPECT_EQ(stage.board->GetField(2, 4)->GetMark(), kMarkNone);
+    EXPECT_EQ(stage.board->GetField(2, 4)->GetMark(), TFieldMark::Covered);
     stage.Uncover(2, 4);
     EXPECT_FALSE(machine.IsPopupOpen());
 }

@@ -50,18 +50,18 @@ public:
     {
         board->SetCurrentTool(1);
         NoNo::TBoardField& field = *board->GetField(x, y);
-        if (field.GetMark() != NoNo::kMarkNone)
+        if (field.GetMark() != NoNo::TFieldMark::Covered)
             return machine->OnSolvedFieldClicked(field);
-        field.SetMark(NoNo::kMarkGem);
+        field.SetMark(NoNo::TFieldMark::Gem);
         field.IsGem() ? machine->OnGemUncovered(field) : machine->OnTrapTriggered(field);
     }
     void Smash(int32_t x, int32_t y)
     {
         board->SetCurrentTool(0);
         NoNo::TBoardField& field = *board->GetField(x, y);
-        if (field.GetMark() != NoNo::kMarkNone)
+        if (field.GetMark() != NoNo::TFieldMark::Covered)
             return machine->OnSolvedFieldClicked(field);
-        field.SetMark(NoNo::kMarkEmpty);
+        field.SetMark(NoNo::TFieldMark::Empty);
         field.IsGem() ? machine->OnGemSmashed(field) : machine->OnTrapSmashed(field);
     }
     // Solves every open field of the current task line the right way.
@@ -73,7 +73,7 @@ public:
         for (int32_t i = 0; i < int32_t(line->GetFieldCount()); ++i) {
             const int32_t x = rows ? i : index;
             const int32_t y = rows ? index : i;
-            if (board->GetField(x, y)->GetMark() != NoNo::kMarkNone)
+            if (board->GetField(x, y)->GetMark() != NoNo::TFieldMark::Covered)
                 continue;
             board->GetField(x, y)->IsGem() ? Uncover(x, y) : Smash(x, y);
         }

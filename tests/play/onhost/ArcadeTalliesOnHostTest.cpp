@@ -136,7 +136,7 @@ protected:
             for (int32_t y = 0; y < board.GetHeight() && !clicked; ++y)
                 for (int32_t x = 0; x < board.GetWidth() && !clicked; ++x) {
                     NoNo::TBoardField& field = *board.GetField(x, y);
-                    if (!field.IsGem() || field.GetMark() != NoNo::kMarkNone)
+                    if (!field.IsGem() || field.GetMark() != NoNo::TFieldMark::Covered)
                         continue;
                     play.SetGameOver(false);
                     playtest::PlayField(play, board, x, y);

@@ -86,7 +86,8 @@ TEST_F(BoardEffectsOnHostTest, TheProfessorsLineHighlightPulsesOnTheScreen)
     NoNo::TBoard& board = play.GetBoard();
     // Column 0 (2 1 2) with its cursed fields smashed: five gems are left, as many as open fields.
     for (int32_t y = 0; y < 8; ++y)
-        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::kMarkNone : NoNo::kMarkEmpty);
+        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::TFieldMark::Covered
+                                                                    : NoNo::TFieldMark::Empty);
     play.GetPlay().GetProgress().secondsLeft = 200;
     const std::shared_ptr<NoNo::TBoardRow>& column = board.GetColumnLines()[0];
     ASSERT_TRUE(play.ExplainLine(column, 3));
@@ -154,7 +155,7 @@ TEST_F(BoardEffectsOnHostTest, PictureOfAGemTurningOver)
     for (int32_t x = 0; x < 8; ++x) {
         if (!board.GetField(x, 0)->IsGem())
             continue;
-        ASSERT_TRUE(board.GetField(x, 0)->SetMark(NoNo::kMarkGem));
+        ASSERT_TRUE(board.GetField(x, 0)->SetMark(NoNo::TFieldMark::Gem));
         host->RunFramesFor(120, false);
     }
     host->RunFramesFor(180, false);

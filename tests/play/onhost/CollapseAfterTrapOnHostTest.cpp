@@ -38,7 +38,7 @@ TEST_F(CollapseAfterTrapOnHostTest, TheLinesQueuedWhenATrapSpringsCollapseOnceIt
     int32_t trapX = -1, trapY = -1;
     for (int32_t y = 0; y < board.GetHeight() && trapX < 0; ++y)
         for (int32_t x = 0; x < board.GetWidth() && trapX < 0; ++x)
-            if (!board.GetField(x, y)->IsGem() && board.GetField(x, y)->GetMark() == NoNo::kMarkNone) {
+            if (!board.GetField(x, y)->IsGem() && board.GetField(x, y)->GetMark() == NoNo::TFieldMark::Covered) {
                 trapX = x;
                 trapY = y;
             }
@@ -46,7 +46,7 @@ TEST_F(CollapseAfterTrapOnHostTest, TheLinesQueuedWhenATrapSpringsCollapseOnceIt
     const std::shared_ptr<NoNo::TBoardField> trap = board.GetField(trapX, trapY);
     play.QueueLine(true, trapY == 0 ? 1 : 0);
     playtest::PlayField(play, board, trapX, trapY, false);
-    ASSERT_NE(trap->GetMark(), NoNo::kMarkNone) << "the trap sprang";
+    ASSERT_NE(trap->GetMark(), NoNo::TFieldMark::Covered) << "the trap sprang";
 
     EXPECT_FALSE(play.GetQueue().IsEmpty()) << "nothing collapses while the trap goes off";
     host->RunFramesFor(300, false);

@@ -103,7 +103,7 @@ TEST_F(CollapsePopUpsOnHostTest, RisingPointsStandClearOfEachOtherAndOfTheHints)
             if (y >= shown.GetHeight() || x >= shown.GetWidth())
                 continue;
             NoNo::TBoardField& field = *shown.GetField(x, y);
-            if (field.GetMark() != NoNo::kMarkNone)
+            if (field.GetMark() != NoNo::TFieldMark::Covered)
                 continue;
             play.SetGameOver(false);
             playtest::PlayField(play, shown, x, y);

@@ -20,6 +20,7 @@
 #include "engine/menus/ModalMenuStateBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/BoardField.h"
@@ -111,7 +112,7 @@ protected:
         auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
         if (play.IsProfessorUp())
             play.DismissProfessor(true);
-        const GFX::TMyPoint gem = play.GetBoard().GetLayout().GetFieldCentre(0, 0);
+        const GFX::TMyPoint gem = LayoutOf(play.GetBoard()).GetFieldCentre(0, 0);
         play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
         play.GetPlay().OnMouseUp();
         host->RunFramesFor(1000, false);
@@ -434,10 +435,10 @@ TEST_F(GameMenuPresenterOnHostTest, ClosingTheMenuOrThePauseReturnsStraightToThe
                                     std::to_string(host->GetScreenSurface()->GetWidth());
         host->RunFramesFor(200, false);
         menutest::SaveScreenshot(*host->GetScreenSurface(), picture);
-        const GFX::TMyPoint gem = board.GetLayout().GetFieldCentre(2, 0);
+        const GFX::TMyPoint gem = LayoutOf(board).GetFieldCentre(2, 0);
         play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
         play.GetPlay().OnMouseUp();
-        EXPECT_NE(board.GetField(2, 0)->GetMark(), NoNo::kMarkNone) << "the first click counts";
+        EXPECT_NE(board.GetField(2, 0)->GetMark(), NoNo::TFieldMark::Covered) << "the first click counts";
         host->RunFramesFor(2500, false);
         EXPECT_EQ(HintsShown(board), 10) << "every hint is back";
         EXPECT_EQ(play.GetGemCounter()->GetCount(), 2u) << "the gems found are on the counter again";
@@ -486,7 +487,7 @@ TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileATrapGoesOff)
     NoNo::S41_Regular& play = StartLevel();
     NoNo::TGameMenuPresenter presenter(play);
     // A click on the trap: the trap goes off on the frames, and the menu is asked for meanwhile.
-    const GFX::TMyPoint trap = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
+    const GFX::TMyPoint trap = LayoutOf(play.GetBoard()).GetFieldCentre(1, 0);
     ClickAt({trap.x, trap.y, 1, 1});
     // Kept by the callback too, should the trap outlast the test.
     auto over = std::make_shared<bool>(false);
@@ -519,7 +520,9 @@ TEST_F(GameMenuPresenterOnHostTest, TheTallysButtonsLeaveTheSolvedLevelForTheMai
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         NoNo::S41_Regular& play = StartLevel();
-        play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+        play.GetBoard().ForEachField([](const auto& field) {
+            field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty);
+        });
         for (int32_t i = 0; i < 40 && NoNo::TRegularPlayProbe::TallyPhase(play) != NoNo::TLevelTallyPhase::Done; ++i)
             host->RunFramesFor(500, false);
         ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has counted";

@@ -33,6 +33,7 @@
 #include "engine/resources/DIBBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/FieldLooks.h"
@@ -80,7 +81,7 @@ protected:
         NoNo::S41_Regular& play = StartQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
         if (dismissOpeningWord && play.IsProfessorUp())
             play.DismissProfessor(false);
-        const GFX::TMyPoint gem = play.GetBoard().GetLayout().GetFieldCentre(0, 4);
+        const GFX::TMyPoint gem = LayoutOf(play.GetBoard()).GetFieldCentre(0, 4);
         play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
         play.GetPlay().OnMouseUp();
         host->RunFramesFor(800, false);
@@ -98,14 +99,14 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     SaveScreenshot(*host->GetScreenSurface(), "s41_start-" + size);
 
     NoNo::TBoard& shown = play.GetBoard();
-    ASSERT_GT(shown.GetCellSize(), 0);
+    ASSERT_GT(CellSizeOf(shown), 0);
     for (int32_t x = 0; x < 5; ++x) {
-        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, 2);
+        const GFX::TMyPoint centre = LayoutOf(shown).GetFieldCentre(x, 2);
         play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
         play.GetPlay().OnMouseUp();
     }
     play.GetPlay().SelectTool(NoNo::kToolHammer, false);
-    const GFX::TMyPoint trap = shown.GetLayout().GetFieldCentre(1, 0);
+    const GFX::TMyPoint trap = LayoutOf(shown).GetFieldCentre(1, 0);
     play.GetPlay().OnMouseDown({trap.x, trap.y, true, false});
     play.GetPlay().OnMouseUp();
     host->RunFramesFor(1500, false);
@@ -136,7 +137,8 @@ TEST_F(GameScreenOnHostTest, ALevelIsPlayedOnTheGameScreen)
     EXPECT_EQ(m_main->GetSubStateManager().GetCurrentState().get(), &play);
 
     // Solved: the clock's next look finds it, the finish plays and the tallies count, frame by frame.
-    shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    shown.ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(17000, false);
     EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);
     SaveScreenshot(*host->GetScreenSurface(), "s62_tallies-" + size);
@@ -154,7 +156,7 @@ TEST_F(MistakeLooksOnHostTest, ASprungTrapAndAGluedGemKeepTheirLooks)
                                               {.player = [](NoNo::TProfileState& ada) { ada.levelsSolved = 3; }});
     NoNo::TBoard& shown = play.GetBoard();
     const auto click = [&](int32_t x, int32_t y) {
-        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
+        const GFX::TMyPoint centre = LayoutOf(shown).GetFieldCentre(x, y);
         play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
         play.GetPlay().OnMouseUp();
         host->RunFramesFor(4000, false);
@@ -223,8 +225,8 @@ TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoard
     ASSERT_EQ(play.GetPlay().GetGuidedLine(), line);
 
     for (const auto& field : line->GetFields())
-        if (field->GetMark() == NoNo::kMarkNone && (field->GetFlags() & NoNo::kFlagGuidedLine) != 0)
-            field->SetMark(field->IsGem() ? NoNo::kMarkGem : NoNo::kMarkEmpty);
+        if (field->GetMark() == NoNo::TFieldMark::Covered && (field->GetFlags() & NoNo::kFlagGuidedLine) != 0)
+            field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty);
     host->RunFramesFor(1500, false);
     EXPECT_EQ(play.GetPlay().GetGuidedLine(), nullptr);
     EXPECT_FALSE(play.IsProfessorUp());
@@ -232,10 +234,10 @@ TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoard
     // A field of another line takes the click.
     NoNo::TBoardField& other = *shown.GetField(0, 0);
     play.GetPlay().SelectTool(NoNo::kToolHand, true);
-    const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(0, 0);
+    const GFX::TMyPoint centre = LayoutOf(shown).GetFieldCentre(0, 0);
     play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
     play.GetPlay().OnMouseUp();
-    EXPECT_EQ(other.GetMark(), NoNo::kMarkGem);
+    EXPECT_EQ(other.GetMark(), NoNo::TFieldMark::Gem);
 }
 
 TEST_F(GameScreenOnHostTest, ACollapseStageChangesToALargerBoard)
@@ -439,11 +441,11 @@ TEST_F(CollapseOnHostTest, AStageChangeShowsItsWordsAndTheNextBoardWithEveryTile
     for (int32_t clicks = 0; clicks < 500 && !play.IsStageGoalFull(); ++clicks) {
         bool clicked = false;
         shown.ForEachField([&](const auto& field) {
-            if (clicked || field->GetMark() != NoNo::kMarkNone)
+            if (clicked || field->GetMark() != NoNo::TFieldMark::Covered)
                 return;
             play.SetGameOver(false);
             play.SelectTool(field->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
-            const GFX::TMyPoint centre = field->GetFieldPosition();
+            const GFX::TMyPoint centre = FieldCentre(*field);
             play.OnMouseDown({centre.x, centre.y, true, false});
             play.OnMouseUp();
             clicked = true;
@@ -495,7 +497,7 @@ TEST_F(GameScreenOnHostTest, ATutorialStepAnswersAMistakeWithItsExplanation)
     const auto click = [&](int32_t x, int32_t y, int32_t tool) {
         settle();
         tutorial.GetPlay().SelectTool(tool, true);
-        const GFX::TMyPoint centre = shown.GetLayout().GetFieldCentre(x, y);
+        const GFX::TMyPoint centre = LayoutOf(shown).GetFieldCentre(x, y);
         tutorial.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
         tutorial.GetPlay().OnMouseUp();
         host->RunFramesFor(150, false);
@@ -606,7 +608,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     NoNo::TBoard& shown = play.GetBoard();
     // The owl shows one field; its light is caught mid-burst.
     play.GetPlay().SelectTool(NoNo::kToolOwl, false);
-    const GFX::TMyPoint owl = shown.GetLayout().GetFieldCentre(2, 2);
+    const GFX::TMyPoint owl = LayoutOf(shown).GetFieldCentre(2, 2);
     play.GetPlay().OnMouseDown({owl.x, owl.y, true, false});
     play.GetPlay().OnMouseUp();
     host->RunFramesFor(250, false);
@@ -622,7 +624,8 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     SaveScreenshot(*host->GetScreenSurface(), "s41_solution-" + size);
     caption->MarkObsolete();
 
-    shown.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    shown.ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     // The title stands 2.5 s before the tally counts.
     host->RunFramesFor(17000, false);
     EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);

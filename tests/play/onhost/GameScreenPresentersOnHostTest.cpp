@@ -20,6 +20,7 @@
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/GameProgress.h"
 #include "game/play/hud/TimeDisplay.h"
 #include "game/play/layout/GameScreenPlaces.h"
@@ -267,10 +268,10 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorRisesOnTheFramesAndAClickDuri
 
     // The first gem: taken at once, while he rises.
     NoNo::TBoard& board = play.GetBoard();
-    const GFX::TMyPoint gem = board.GetLayout().GetFieldCentre(0, 0);
+    const GFX::TMyPoint gem = LayoutOf(board).GetFieldCentre(0, 0);
     play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
     play.GetPlay().OnMouseUp();
-    EXPECT_NE(board.GetField(0, 0)->GetMark(), NoNo::kMarkNone) << "the click counts in its own frame";
+    EXPECT_NE(board.GetField(0, 0)->GetMark(), NoNo::TFieldMark::Covered) << "the click counts in its own frame";
 
     // The player closes him before he stands.
     GFX::TUserInteractionEvent click;

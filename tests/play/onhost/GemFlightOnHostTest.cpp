@@ -17,6 +17,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
@@ -67,7 +68,7 @@ TEST_F(GemFlightOnHostTest, GemsFlyOntoTheCounterAndTheExtraOnesOntoItsFirstSlot
     const std::size_t slots = counter->GetSlots().size();
     ASSERT_GT(slots, 1u);
     NoNo::TBoard& board = play.GetBoard();
-    const GFX::TMyPoint field = board.GetLayout().GetFieldCentre(0, 2);
+    const GFX::TMyPoint field = LayoutOf(board).GetFieldCentre(0, 2);
     play.GetPlay().OnMouseDown({field.x, field.y, true, false});
     play.GetPlay().OnMouseUp();
     EXPECT_EQ(counter->GetFilledCount(), 1);
@@ -156,7 +157,7 @@ TEST_F(GemFlightOnHostTest, AGemsPointsRiseFromItsFieldAndTheScoreCountsUpToThem
     NoNo::S41_Regular& play = StartLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
     ASSERT_GE(NoNo::TBoardView::SharedScales().board, 0.45f);
     NoNo::TBoard& board = play.GetBoard();
-    const GFX::TMyPoint field = board.GetLayout().GetFieldCentre(0, 2);
+    const GFX::TMyPoint field = LayoutOf(board).GetFieldCentre(0, 2);
     play.GetPlay().OnMouseDown({field.x, field.y, true, false});
     play.GetPlay().OnMouseUp();
     const int64_t firstScore = play.GetPlay().GetProgress().score;
@@ -174,7 +175,7 @@ TEST_F(GemFlightOnHostTest, AGemsPointsRiseFromItsFieldAndTheScoreCountsUpToThem
     EXPECT_LT(early.y, field.y) << "it starts above its field";
 
     // Cells this large give every amount its own number.
-    const GFX::TMyPoint next = board.GetLayout().GetFieldCentre(2, 2);
+    const GFX::TMyPoint next = LayoutOf(board).GetFieldCentre(2, 2);
     play.GetPlay().OnMouseDown({next.x, next.y, true, false});
     play.GetPlay().OnMouseUp();
     const std::string second = std::to_string(play.GetPlay().GetProgress().score - firstScore);
@@ -197,7 +198,7 @@ TEST_F(GemFlightOnHostTest, OnABoardOfSmallCellsQuickAmountsJoinIntoOneNumber)
     NoNo::TBoard& board = play.GetBoard();
     int64_t before = play.GetPlay().GetProgress().score;
     for (int32_t x : {3, 4, 5}) {
-        const GFX::TMyPoint field = board.GetLayout().GetFieldCentre(x, 10);
+        const GFX::TMyPoint field = LayoutOf(board).GetFieldCentre(x, 10);
         play.GetPlay().OnMouseDown({field.x, field.y, true, false});
         play.GetPlay().OnMouseUp();
         host->RunFramesFor(100, false);

@@ -106,7 +106,7 @@ TEST_F(GemPileOnHostTest, TheGemsFoundBeforeAreBackOnThePileOnceTheirPicturesAre
 
     // Three gems uncovered; a field marked wrongly as a gem is none.
     for (const auto& [x, y] : {std::pair{0, 0}, {2, 2}, {4, 4}, {1, 0}})
-        board.GetField(x, y)->SetMark(NoNo::kMarkGem);
+        board.GetField(x, y)->SetMark(NoNo::TFieldMark::Gem);
     ASSERT_FALSE(board.GetField(1, 0)->IsGem());
     const std::unique_ptr<TGemCounter> pile = TGemPile::Make(Places(), board.CountGems());
     EXPECT_TRUE(TGemPile::Restore(*pile, board, Jewels(play)));
@@ -180,7 +180,7 @@ TEST_F(GemPileOnHostTest, AGemWhosePictureIsMissingCountsWithoutItsFlight)
     const int32_t found = play.GetGemCounter()->GetFilledCount();
     Click(play, 0, 0);
     host->RunFramesFor(500, false);
-    EXPECT_EQ(board.GetField(0, 0)->GetMark(), NoNo::kMarkGem);
+    EXPECT_EQ(board.GetField(0, 0)->GetMark(), NoNo::TFieldMark::Gem);
     EXPECT_EQ(play.GetGemCounter()->GetFilledCount(), found + 1);
     EXPECT_GT(play.GetPlay().GetProgress().score, score);
     EXPECT_TRUE(boxes.Shown().empty());

@@ -69,7 +69,7 @@ std::vector<std::string> PictureOf(const NoNo::TBoard& board)
         for (int32_t x = 0; x < board.GetWidth(); ++x) {
             const NoNo::TBoardField& field = *board.GetField(x, y);
             row += field.IsGem() ? '#' : '.';
-            row += char('1' + field.GetMark());
+            row += char('1' + NoNo::FieldMarkNumber(field.GetMark()));
         }
         rows.push_back(row);
     }

@@ -37,7 +37,8 @@ TEST_F(LeavingLevelMusicOnHostTest, TheWinTunePlaysOnceAndFadesOutUnderTheNextGa
     NoNo::S41_Regular& play = StartQuestLevel(kPicture);
     ASSERT_EQ(music.calls, (Calls{"load Land Of Fantasy.mo3 4 loop", "play"}));
     music.calls.clear();
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(17000, false);
     ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has ended";
     EXPECT_EQ(music.calls, (Calls{"slide 0 1200", "load win3.mo3 4", "play"})) << "the win tune does not loop";

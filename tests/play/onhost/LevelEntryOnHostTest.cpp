@@ -20,6 +20,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/BoardField.h"
@@ -119,7 +120,7 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
         frames.push_back({NowMs(), play->GetPlay().IsGameOver(), sweeping});
         if (sweeping && !clicked) {
             clicked = true;
-            const GFX::TMyPoint centre = shownBoard.GetLayout().GetFieldCentre(0, 0);
+            const GFX::TMyPoint centre = LayoutOf(shownBoard).GetFieldCentre(0, 0);
             for (SDL_Event& click : testsupport::LeftClickEvents(centre.x, centre.y))
                 SDL_PushEvent(&click);
         }
@@ -244,8 +245,8 @@ TEST_F(LevelEntryOnHostTest, AResumedBoardUncoversItsFoundGemsAgainRowByRow)
     std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
     board->GetSettings().TotalTime = 300;
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{1, 3}})
-        board->GetField(x, y)->SetMark(NoNo::kMarkGem);
-    board->GetField(1, 0)->SetMark(NoNo::kMarkEmpty);
+        board->GetField(x, y)->SetMark(NoNo::TFieldMark::Gem);
+    board->GetField(1, 0)->SetMark(NoNo::TFieldMark::Empty);
     auto screen = std::make_shared<NoNo::S41_Regular>(nullptr, board, true);
     main = std::make_shared<NoNo::S40_GameMain>(screen);
     screen->AttachOwner(main.get());
@@ -411,7 +412,7 @@ TEST_F(LevelEntryOnHostTest, TheMenuAskedForWhileAResumedBoardUncoversComes)
     StartPlayerAtLevel40();
     std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
     board->GetSettings().TotalTime = 300;
-    board->GetField(0, 0)->SetMark(NoNo::kMarkGem);
+    board->GetField(0, 0)->SetMark(NoNo::TFieldMark::Gem);
     auto screen = std::make_shared<NoNo::S41_Regular>(nullptr, board, true);
     main = std::make_shared<NoNo::S40_GameMain>(screen);
     screen->AttachOwner(main.get());

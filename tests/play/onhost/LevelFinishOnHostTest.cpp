@@ -102,7 +102,7 @@ TEST_F(LevelFinishOnHostTest, TheCoveredCursedFieldsAreSweptAwayWhileTheTitleAnd
         std::vector<std::shared_ptr<NoNo::TBoardField>> covered;
         board.ForEachField([&](const auto& field) {
             if (field->IsGem() || mode == NoNo::taNoAutosolve)
-                field->SetMark(field->IsGem() ? NoNo::kMarkGem : NoNo::kMarkEmpty);
+                field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty);
             else
                 covered.push_back(field);
         });
@@ -180,7 +180,9 @@ TEST_F(LevelFinishOnHostTest, TheSolvedWithoutDragAndRightButtonTalliesCountFrom
         GFX::TTrackableListener watcher;
         host->ConnectFrameListener(&watcher,
                                    [&] { finishing = finishing || NoNo::TRegularPlayProbe::IsFinishing(play); });
-        play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+        play.GetBoard().ForEachField([](const auto& field) {
+            field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty);
+        });
         host->RunFramesFor(4000, false);
         watcher.DisconnectAll(false);
         ASSERT_TRUE(finishing);

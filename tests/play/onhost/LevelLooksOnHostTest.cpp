@@ -22,6 +22,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/resources/DIBBlitter.h"
 #include "engine/widgets/IconButtonBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/play/effects/GluePotFade.h"
@@ -131,7 +132,7 @@ TEST_F(LevelLooksOnHostTest, TheChosenToolsButtonWearsItsHighlightedLookWhicheve
     ASSERT_NE(hammer, nullptr);
     ASSERT_NE(owl, nullptr);
     // A field away from the buttons, for the right button and the wheel.
-    const GFX::TMyPoint board = play.GetBoard().GetLayout().GetFieldCentre(2, 2);
+    const GFX::TMyPoint board = LayoutOf(play.GetBoard()).GetFieldCentre(2, 2);
 
     struct Case
     {
@@ -229,7 +230,7 @@ TEST_F(LevelLooksOnHostTest, ASpentGluePortionsPotFadesAwayEvenlyOverOneSecond)
         samples.push_back({GFX::TMyTime::Minus(GFX::TMyTime::Now(), fadeStart).ToMilliseconds(), pot->GetAlpha()});
     });
     play.GetPlay().SelectTool(NoNo::kToolHammer, true);
-    const GFX::TMyPoint gem = play.GetBoard().GetLayout().GetFieldCentre(0, 0);
+    const GFX::TMyPoint gem = LayoutOf(play.GetBoard()).GetFieldCentre(0, 0);
     play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
     play.GetPlay().OnMouseUp();
     host->RunFramesFor(1500, false);
@@ -271,7 +272,8 @@ TEST_F(LevelLooksOnHostTest, TheTemplesCarvingShowsBehindTheTallyOfASolvedLevel)
     ASSERT_NE(carving, nullptr);
     EXPECT_FALSE(carving->IsShown());
 
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(25000, false);
     ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has run";
     ASSERT_TRUE(carving->IsShown());
@@ -328,7 +330,8 @@ TEST_F(LevelLooksOnHostTest, TheTallyPaysOutTheGluePotsLeftOneAfterAnotherEvenly
                 pot.samples.emplace_back(now, pot.blitter->GetAlpha());
         }
     });
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(25000, false);
     m_watch.reset();
     ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);

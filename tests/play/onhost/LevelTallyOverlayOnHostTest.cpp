@@ -20,6 +20,7 @@
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/BoardField.h"
 #include "game/model/CurrentLevelProgress.h"
 #include "game/model/GameProgress.h"
@@ -148,11 +149,12 @@ TEST_F(LevelTallyOverlayOnHostTest, ALevelSolvedAfterAMistakeCountsItsRowsClosed
     const std::vector<GFX::TMyPoint> script = ScriptPlaces(*play.GetScreen());
     // A gem smashed and glued: no perfect game, glue still left.
     play.GetPlay().SelectTool(NoNo::kToolHammer, true);
-    const GFX::TMyPoint gem = play.GetBoard().GetLayout().GetFieldCentre(0, 0);
+    const GFX::TMyPoint gem = LayoutOf(play.GetBoard()).GetFieldCentre(0, 0);
     play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
     play.GetPlay().OnMouseUp();
     ASSERT_GT(play.GetPlay().GetProgress().glueLeft, 0);
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     for (int32_t i = 0; i < 60 && NoNo::TRegularPlayProbe::TallyPhase(play) != NoNo::TLevelTallyPhase::Done; ++i)
         host->RunFramesFor(500, false);
     ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done) << "the tally has counted";

@@ -21,6 +21,7 @@
 #include "engine/resources/BlitAnimator.h"
 #include "engine/resources/DIBBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/play/effects/AmbientAnimations.h"
@@ -184,7 +185,7 @@ TEST_F(LivingScreenOnHostTest, GlowsRiseOverTheGemCounterOnlyWhenItHoldsGems)
     EXPECT_EQ(glows(), 0u) << "an empty counter";
 
     // A gem found starts the glows' timer.
-    const GFX::TMyPoint field = play.GetBoard().GetLayout().GetFieldCentre(0, 0);
+    const GFX::TMyPoint field = LayoutOf(play.GetBoard()).GetFieldCentre(0, 0);
     play.GetPlay().OnMouseDown({field.x, field.y, true, false});
     play.GetPlay().OnMouseUp();
     ASSERT_EQ(counter->GetCount(), 1u);
@@ -322,7 +323,8 @@ TEST_F(LivingScreenOnHostTest, ASolvedLevelSweepsTheBoardThenTheProfessorReadsTh
         }
     });
 
-    board.ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    board.ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(25000, false);
     watcher.DisconnectAll(false);
 
@@ -335,7 +337,7 @@ TEST_F(LivingScreenOnHostTest, ASolvedLevelSweepsTheBoardThenTheProfessorReadsTh
     EXPECT_TRUE(carving->IsShown()) << "the temple's carving comes out for the tally";
     // Centred under the board's fields, not under the fields and their hints together.
     const GFX::TMyRect carvingRect = carving->GetCurrentRect();
-    const GFX::TMyPoint fieldsCentre = NoNo::BoardFieldsCentre(board.GetLayout());
+    const GFX::TMyPoint fieldsCentre = NoNo::BoardFieldsCentre(LayoutOf(board));
     EXPECT_NEAR(carvingRect.origin.x + carvingRect.width / 2, fieldsCentre.x, 1);
     EXPECT_NEAR(carvingRect.origin.y + carvingRect.height / 2, fieldsCentre.y, 1);
 }
@@ -355,7 +357,8 @@ TEST_F(LivingScreenOnHostTest, TheProfessorsCommentEndsWhenThePlayerClosesHim)
             play.OnCommand(GFX::TUserInteractionEvent{}, "hintclose0");
         }
     });
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(9000, false);
     watcher.DisconnectAll(false);
     ASSERT_NE(closedAt, GFX::TMyTime());

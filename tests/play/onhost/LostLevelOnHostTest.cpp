@@ -24,6 +24,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
@@ -166,7 +167,7 @@ protected:
             NoNo::TBoard& board = screen.GetBoard();
             std::shared_ptr<NoNo::TBoardField> gem;
             board.ForEachField([&](const std::shared_ptr<NoNo::TBoardField>& field) {
-                if (!gem && field->IsGem() && field->GetMark() == NoNo::kMarkNone)
+                if (!gem && field->IsGem() && field->GetMark() == NoNo::TFieldMark::Covered)
                     gem = field;
             });
             ASSERT_NE(gem, nullptr);
@@ -177,7 +178,7 @@ protected:
             }
             screen.GetPlay().SetGameOver(false);
             screen.GetPlay().SelectTool(NoNo::kToolHammer, true);
-            const GFX::TMyPoint centre = gem->GetFieldPosition();
+            const GFX::TMyPoint centre = FieldCentre(*gem);
             screen.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
             screen.GetPlay().OnMouseUp();
             // The glue flies to the gem while the board holds still.

@@ -16,6 +16,7 @@
 
 #include "engine/render/BlitManager.h"
 #include "engine/render/CompositeBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/model/BoardField.h"
@@ -41,7 +42,7 @@ protected:
     // A left click on the field as the player makes it, waiting in the host's queue.
     static void QueueClick(NoNo::S41_Regular& play, int32_t x, int32_t y)
     {
-        const GFX::TMyPoint at = play.GetBoard().GetLayout().GetFieldCentre(x, y);
+        const GFX::TMyPoint at = LayoutOf(play.GetBoard()).GetFieldCentre(x, y);
         for (SDL_Event& event : testsupport::LeftClickEvents(at.x, at.y))
             ASSERT_EQ(SDL_PushEvent(&event), 0);
     }
@@ -181,12 +182,12 @@ TEST_F(MishapPresenterOnHostTest, ASprungTrapHoldsTheBoardDropsTheClicksMadeMean
     EXPECT_TRUE(Released(play)) << "once over, the board is lit again with its hints";
     ASSERT_TRUE(queued);
     host->ProcessEvents();
-    EXPECT_EQ(board.GetField(2, 0)->GetMark(), NoNo::kMarkNone) << "the click made meanwhile was dropped";
+    EXPECT_EQ(board.GetField(2, 0)->GetMark(), NoNo::TFieldMark::Covered) << "the click made meanwhile was dropped";
 
     // The board takes clicks again.
     QueueClick(play, 2, 0);
     host->ProcessEvents();
-    EXPECT_NE(board.GetField(2, 0)->GetMark(), NoNo::kMarkNone);
+    EXPECT_NE(board.GetField(2, 0)->GetMark(), NoNo::TFieldMark::Covered);
 }
 
 TEST_F(MishapPresenterOnHostTest, WhileTheProfessorHoldsTheBoardATrapLeavesItHeldForHim)
@@ -243,7 +244,7 @@ TEST_F(MishapPresenterOnHostTest, ASmashedGemHoldsTheBoardUntilTheGlueHasMendedI
     EXPECT_GE(releasedAfterMs, NoNo::TMishapPresenter::kMendMs - 100) << "held for the glue's whole flight";
     EXPECT_TRUE(Released(play));
     host->ProcessEvents();
-    EXPECT_EQ(board.GetField(2, 0)->GetMark(), NoNo::kMarkNone) << "the click made meanwhile was dropped";
+    EXPECT_EQ(board.GetField(2, 0)->GetMark(), NoNo::TFieldMark::Covered) << "the click made meanwhile was dropped";
     host->RunFramesFor(1500, false);
     EXPECT_FALSE(pot->IsShown()) << "the pot the glue came from has faded away";
     EXPECT_TRUE(play.GetHud().GluePot(glue - 2)->IsShown()) << "the pots before it stay";

@@ -19,6 +19,7 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Service.h"
 #include "engine/resources/ResManager.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/play/layout/GameScreenPlaces.h"
 #include "game/play/states/S41_Regular.h"
 #include "tests/support/RecordedMessageBoxes.h"
@@ -97,7 +98,7 @@ protected:
     // A click with the chosen tool on the field, as the player gives it.
     static void Click(NoNo::S41_Regular& play, int32_t x, int32_t y)
     {
-        const GFX::TMyPoint at = play.GetBoard().GetLayout().GetFieldCentre(x, y);
+        const GFX::TMyPoint at = LayoutOf(play.GetBoard()).GetFieldCentre(x, y);
         play.GetPlay().OnMouseDown({at.x, at.y, true, false});
         play.GetPlay().OnMouseUp();
     }

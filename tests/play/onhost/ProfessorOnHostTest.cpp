@@ -14,6 +14,7 @@
 #include "engine/render/BlitSurface.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/ScreenMode.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/model/BoardField.h"
 #include "game/model/BoardRow.h"
@@ -99,8 +100,8 @@ TEST_F(GameScreenOnHostProfessorTest, HisBubbleLiesOnTheScreenForAFieldAtEveryCo
         for (const GFX::TMyRect& part : bubble)
             EXPECT_TRUE(Inside(part, Screen()))
                 << part.origin.x << "," << part.origin.y << " " << part.width << "x" << part.height;
-        const GFX::TMyPoint centre = field.GetFieldPosition();
-        const int32_t half = board.GetCellSize() / 2;
+        const GFX::TMyPoint centre = FieldCentre(field);
+        const int32_t half = CellSizeOf(board) / 2;
         const GFX::TMyRect fieldRect{centre.x - half, centre.y - half, 2 * half, 2 * half};
         GFX::TBlitter* figure = screen.FindByTag("professordib");
         ASSERT_NE(figure, nullptr);
@@ -173,7 +174,8 @@ TEST_F(GameScreenOnHostProfessorTest, WhileTheClockRunsHeLeavesTheTimeDisplayFre
     NoNo::TBoard& board = play.GetBoard();
     // Column 0 with its cursed fields smashed: only its gems are left.
     for (int32_t y = 0; y < 8; ++y)
-        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::kMarkNone : NoNo::kMarkEmpty);
+        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::TFieldMark::Covered
+                                                                    : NoNo::TFieldMark::Empty);
     play.GetPlay().GetProgress().secondsLeft = 200;
     play.OfferHelp(0, 8, 0);
     host->RunFramesFor(1500, false);
@@ -185,9 +187,9 @@ TEST_F(GameScreenOnHostProfessorTest, WhileTheClockRunsHeLeavesTheTimeDisplayFre
     ASSERT_NE(time, nullptr);
     ASSERT_NE(figure, nullptr);
     EXPECT_FALSE(GFX::RectsOverlap(figure->GetCurrentRect(), time->GetCurrentRect()));
-    const int32_t half = board.GetCellSize() / 2;
-    const GFX::TMyPoint top = board.GetField(0, 0)->GetFieldPosition();
-    const GFX::TMyPoint bottom = board.GetField(0, 7)->GetFieldPosition();
+    const int32_t half = CellSizeOf(board) / 2;
+    const GFX::TMyPoint top = FieldCentre(*board.GetField(0, 0));
+    const GFX::TMyPoint bottom = FieldCentre(*board.GetField(0, 7));
     const GFX::TMyRect column{top.x - half, top.y - half, 2 * half, bottom.y - top.y + 2 * half};
     for (const GFX::TMyRect& part : ShownBubble(screen)) {
         EXPECT_TRUE(Inside(part, Screen()));
@@ -205,7 +207,8 @@ TEST_F(GameScreenOnHostProfessorTest, PictureOfAGermanExplanationWithItsNumbers)
     NoNo::TBoard& board = play.GetBoard();
     // Column 0 (2 1 2) with its cursed fields smashed: five gems are left, as many as open fields.
     for (int32_t y = 0; y < 8; ++y)
-        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::kMarkNone : NoNo::kMarkEmpty);
+        board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::TFieldMark::Covered
+                                                                    : NoNo::TFieldMark::Empty);
     play.GetPlay().GetProgress().secondsLeft = 200;
     ASSERT_TRUE(play.ExplainLine(board.GetColumnLines()[0], 3));
     host->RunFramesFor(1500, false);
@@ -214,9 +217,9 @@ TEST_F(GameScreenOnHostProfessorTest, PictureOfAGermanExplanationWithItsNumbers)
     host->RunFramesFor(playscreentest::kProfessorGoneMs, false);
     // Row 2 (3) with two of its three gems dug out: one gem and one field are left.
     for (int32_t x = 0; x < 8; ++x)
-        board.GetField(x, 2)->SetMark(!board.GetField(x, 2)->IsGem() ? NoNo::kMarkEmpty
-                                      : x < 4                        ? NoNo::kMarkGem
-                                                                     : NoNo::kMarkNone);
+        board.GetField(x, 2)->SetMark(!board.GetField(x, 2)->IsGem() ? NoNo::TFieldMark::Empty
+                                      : x < 4                        ? NoNo::TFieldMark::Gem
+                                                                     : NoNo::TFieldMark::Covered);
     ASSERT_TRUE(play.ExplainLine(board.GetRowLines()[2], 3));
     host->RunFramesFor(1500, false);
     SaveScreenshot(*host->GetScreenSurface(), "s41_explanation_de_row-" + Size());

@@ -49,7 +49,8 @@ TEST_F(RankFromTallyOnHostTest, TheTallysRankButtonOpensTheRankScreen)
     auto main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(17000, false);
     ASSERT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);
     if (play.IsProfessorUp())
@@ -94,7 +95,8 @@ TEST_F(RankFromTallyOnHostTest, ARankIndexWithoutThePlayersRankLetsTheTallyEnd)
     auto main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
-    play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    play.GetBoard().ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty); });
     host->RunFramesFor(17000, false);
     EXPECT_EQ(NoNo::TRegularPlayProbe::TallyPhase(play), NoNo::TLevelTallyPhase::Done);
 }

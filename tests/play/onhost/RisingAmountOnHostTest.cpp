@@ -18,6 +18,7 @@
 
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/FontBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
@@ -93,7 +94,7 @@ TEST_F(RisingAmountOnHostTest, AnAmountRisesOneTextHeightFromAboveItsFieldAndGoe
     ASSERT_GE(NoNo::TBoardView::SharedScales().board, 0.45f) << "cells large enough for a number each";
     NoNo::TBoard& board = play.GetBoard();
     const NoNo::TBoardField& field = *board.GetField(2, 2);
-    const GFX::TMyPoint centre = field.GetFieldPosition();
+    const GFX::TMyPoint centre = FieldCentre(field);
     struct Case
     {
         int32_t amount;

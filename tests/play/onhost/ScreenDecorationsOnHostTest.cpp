@@ -20,6 +20,7 @@
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/resources/BlitAnimator.h"
 #include "engine/resources/DIBBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/GameProgress.h"
 #include "game/play/effects/AmbientAnimations.h"
 #include "game/play/effects/GemCounterGlows.h"
@@ -160,7 +161,7 @@ TEST_F(ScreenDecorationsOnHostTest, ASprungTrapStirsTheWallOnlyOnAFastMachine)
         });
         // (1, 0) is cursed: the hand springs its trap, whose effects play on the frames.
         play.GetPlay().SelectTool(NoNo::kToolHand, true);
-        const GFX::TMyPoint at = play.GetBoard().GetLayout().GetFieldCentre(1, 0);
+        const GFX::TMyPoint at = LayoutOf(play.GetBoard()).GetFieldCentre(1, 0);
         play.GetPlay().OnMouseDown({at.x, at.y, true, false});
         play.GetPlay().OnMouseUp();
         ASSERT_TRUE(RunFramesUntilMishapOver(play));

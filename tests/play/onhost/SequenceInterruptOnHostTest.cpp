@@ -132,7 +132,9 @@ protected:
     NoNo::S41_Regular& StartTally()
     {
         NoNo::S41_Regular& play = StartLevel();
-        play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+        play.GetBoard().ForEachField([](const auto& field) {
+            field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty);
+        });
         for (int32_t i = 0; i < kFrameLimit && !NoNo::TRegularPlayProbe::IsTallyRunning(play); ++i)
             Pass();
         EXPECT_TRUE(NoNo::TRegularPlayProbe::IsTallyRunning(play)) << "the solved level never reached its tally";
@@ -170,7 +172,9 @@ protected:
     NoNo::S41_Regular& StartFinish()
     {
         NoNo::S41_Regular& play = StartLevel();
-        play.GetBoard().ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+        play.GetBoard().ForEachField([](const auto& field) {
+            field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty);
+        });
         PassUntil([&] { return NoNo::TRegularPlayProbe::IsFinishing(play); }, "the solved level's finish");
         m_frameMs = kStageFrameMs;
         return play;

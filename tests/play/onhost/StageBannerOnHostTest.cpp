@@ -162,7 +162,7 @@ TEST_F(StageBannerOnHostTest, WithoutItsFontTheLevelStartsWithoutTheBanner)
     // The level plays: a gem uncovered counts.
     const int64_t before = play.GetPlay().GetProgress().score;
     Click(play, 0, 0);
-    EXPECT_EQ(play.GetBoard().GetField(0, 0)->GetMark(), NoNo::kMarkGem);
+    EXPECT_EQ(play.GetBoard().GetField(0, 0)->GetMark(), NoNo::TFieldMark::Gem);
     EXPECT_GT(play.GetPlay().GetProgress().score, before);
 }
 

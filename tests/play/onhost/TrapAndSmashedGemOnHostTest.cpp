@@ -22,6 +22,7 @@
 #include "engine/resources/ResManager.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/TimeLCDBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
@@ -48,7 +49,7 @@ class TrapAndSmashedGemOnHostTest : public playscreentest::TMishapLevelOnHostTes
 protected:
     static void Click(NoNo::S41_Regular& play, int32_t x, int32_t y)
     {
-        const GFX::TMyPoint at = play.GetBoard().GetLayout().GetFieldCentre(x, y);
+        const GFX::TMyPoint at = LayoutOf(play.GetBoard()).GetFieldCentre(x, y);
         play.GetPlay().OnMouseDown({at.x, at.y, true, false});
         play.GetPlay().OnMouseUp();
     }
@@ -105,7 +106,7 @@ TEST_F(TrapAndSmashedGemOnHostTest, ATrapShowsItsTimePenaltyAndRipple)
             if (auto* flash = dynamic_cast<GFX::TDIBBlitter*>(play.GetBlitter("blitze", false, true)))
                 lightning |= flash->GetAnimatorContainer().GetFront().IsRunning();
             rippled |= Sprite(neighbour).GetBlitter() != nullptr &&
-                       Sprite(neighbour).GetBlitter()->GetMotorPosition() != neighbour.GetFieldPosition();
+                       Sprite(neighbour).GetBlitter()->GetMotorPosition() != FieldCentre(neighbour);
             dimmed |= neighbour.IsDisabled();
             smoked |= Find(NoNo::TCursedSmoke::kHoveringTag) != nullptr;
             auto* time = dynamic_cast<GFX::TTimeLCDBlitter*>(Find(NoNo::TTrapPenaltyDisplay::kTimeTag));
@@ -147,7 +148,7 @@ TEST_F(TrapAndSmashedGemOnHostTest, ATrapShowsItsTimePenaltyAndRipple)
         EXPECT_LE(play.GetPlay().GetProgress().secondsLeft, before - penalty + 1);
         EXPECT_GE(play.GetPlay().GetProgress().secondsLeft, before - penalty - 3);
         host->RunFramesFor(3000, false);
-        EXPECT_EQ(Sprite(neighbour).GetBlitter()->GetMotorPosition(), neighbour.GetFieldPosition()) << "the tiles rest";
+        EXPECT_EQ(Sprite(neighbour).GetBlitter()->GetMotorPosition(), FieldCentre(neighbour)) << "the tiles rest";
         EXPECT_EQ(PenaltyDisplays(play), 0) << "the time penalty has faded and gone";
         EXPECT_EQ(Find(NoNo::TCursedSmoke::kHoveringTag), nullptr) << "the smoke has gone round the clock and out";
     }
@@ -161,7 +162,7 @@ TEST_F(TrapAndSmashedGemOnHostTest, ASmashedGemRisesShattersAndSpendsGlue)
     ASSERT_GT(glue, 0);
     GFX::TBlitter* pot = Find(("glue" + std::to_string(glue - 1)).c_str());
     ASSERT_NE(pot, nullptr);
-    const GFX::TMyPoint field = board.GetField(0, 0)->GetFieldPosition();
+    const GFX::TMyPoint field = FieldCentre(*board.GetField(0, 0));
     play.GetPlay().SelectTool(NoNo::kToolHammer, true);
 
     TSampleRecorder sounds;
@@ -303,11 +304,12 @@ TEST_F(TrapAndSmashedGemOnHostTest, EveryHiddenGemBreaksAsOneOfTheSixCutGemsTheS
     GFX::TResManager* resources = GFX::TResManager::GetSingleton();
     ASSERT_NE(resources, nullptr);
     std::set<std::string> breakings;
-    for (NoNo::TFieldState state = 0; state < NoNo::kFieldStateCount; ++state) {
+    for (int32_t number = 0; number < NoNo::kFieldStateCount; ++number) {
+        const NoNo::TFieldState state = NoNo::FieldStateFromNumber(number);
         if (!NoNo::TBoardField::IsGemState(state))
             continue;
         const std::string name = NoNo::TSmashedGem::BrokenGemAnimation(state);
-        EXPECT_TRUE(resources->HasResource(name)) << name << " for state " << state;
+        EXPECT_TRUE(resources->HasResource(name)) << name << " for state " << number;
         breakings.insert(name);
     }
     EXPECT_EQ(breakings.size(), std::size_t(NoNo::TGemCounter::kColourCount)) << "every cut breaks on some field";

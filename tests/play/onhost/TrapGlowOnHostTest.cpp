@@ -63,9 +63,9 @@ TEST_F(TrapGlowOnHostTest, AnUncoveredCursedFieldGlowsWithinThePeriodACoveredOne
     NoNo::TBoardField& warned = *board.GetField(3, 4);
     board.ForEachField([&](const std::shared_ptr<NoNo::TBoardField>& field) {
         if (!field->IsGem() && field.get() != &covered && field.get() != &warned)
-            field->SetMark(NoNo::kMarkEmpty);
+            field->SetMark(NoNo::TFieldMark::Empty);
     });
-    warned.SetMark(NoNo::kMarkWarning);
+    warned.SetMark(NoNo::TFieldMark::Warning);
     // The glows of the uncovering itself die down, and so does any glow of the period under way; a new
     // period starts.
     host->RunFramesFor(2500, false);
@@ -96,6 +96,6 @@ TEST_F(TrapGlowOnHostTest, AnUncoveredCursedFieldGlowsWithinThePeriodACoveredOne
     EXPECT_EQ(glowed.count(&warned), 0u) << "nor does one under a warning mark";
     for (NoNo::TBoardField* field : glowed) {
         EXPECT_FALSE(field->IsGem());
-        EXPECT_EQ(field->GetMark(), NoNo::kMarkEmpty);
+        EXPECT_EQ(field->GetMark(), NoNo::TFieldMark::Empty);
     }
 }

@@ -2,7 +2,7 @@
 // however wide the hints beside and above them.
 #include <gtest/gtest.h>
 
-#include "game/model/BoardLayout.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/play/tally/CarvingPlacement.h"
 
 namespace NoNo {

@@ -202,13 +202,13 @@ std::shared_ptr<TBoard> BoardOf(const Case& c, TLine line)
     board->Resize(line == TLine::Row ? length : 1, line == TLine::Row ? 1 : length);
     for (uint32_t i = 0; i < length; ++i) {
         TBoardField& field = line == TLine::Row ? *board->GetField(int32_t(i), 0) : *board->GetField(0, int32_t(i));
-        field.SetState(c.gems[i] == '#' ? 1 : kBlankState);
+        field.SetState(c.gems[i] == '#' ? TFieldState::Red : TFieldState::Blank);
     }
     board->RefreshAllLines();
     for (uint32_t i = 0; i < length; ++i) {
         TBoardField& field = line == TLine::Row ? *board->GetField(int32_t(i), 0) : *board->GetField(0, int32_t(i));
         const char mark = c.marks[i];
-        field.SetMark(mark == 'g' ? kMarkGem : mark == 'e' ? kMarkEmpty : kMarkNone);
+        field.SetMark(mark == 'g' ? TFieldMark::Gem : mark == 'e' ? TFieldMark::Empty : TFieldMark::Covered);
     }
     return board;
 }

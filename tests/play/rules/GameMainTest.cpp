@@ -1,3 +1,4 @@
+#include "game/boardview/BoardGeometry.h"
 #include "game/play/states/S40_GameMain.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,9 @@ protected:
     static S41_Regular& Play(S40_GameMain& main)
     {
         TBoard& board = *main.GetBoard();
-        board.SetCellSize(20);
-        board.SetPosition({110, 110});
-        board.PlaceFields();
+        GeometryOf(board).cell = 20;
+        GeometryOf(board).position = {110, 110};
+        PlaceFields(board);
         return dynamic_cast<S41_Regular&>(*main.GetPlaySubState());
     }
     static std::vector<std::string> Marks(const TBoard& board)
@@ -52,7 +53,7 @@ protected:
         for (int32_t y = 0; y < board.GetHeight(); ++y) {
             std::string row;
             for (int32_t x = 0; x < board.GetWidth(); ++x)
-                row += char('1' + board.GetField(x, y)->GetMark());
+                row += char('1' + FieldMarkNumber(board.GetField(x, y)->GetMark()));
             rows.push_back(row);
         }
         return rows;
@@ -112,7 +113,8 @@ TEST_F(GameMainTest, NothingIsStoredForAnUntouchedOrSolvedBoard)
     S40_GameMain main(level);
     Play(main).SaveSuspendedGame();
     EXPECT_EQ(Profile().suspendedLevel, -1);
-    main.GetBoard()->ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+    main.GetBoard()->ForEachField(
+        [](const auto& field) { field->SetMark(field->IsGem() ? TFieldMark::Gem : TFieldMark::Empty); });
     ASSERT_TRUE(main.GetBoard()->IsSolved());
     Play(main).SaveSuspendedGame();
     EXPECT_EQ(Profile().suspendedLevel, -1);
@@ -140,7 +142,7 @@ TEST_F(GameMainTest, ASuspensionOfAnotherLevelOrADamagedFileIsDiscarded)
         const std::string path = progress->GetSuspendedGamePath();
         if (c.fileContent.empty()) {
             auto marked = boardtest::MakeBoard(kPicture);
-            marked->GetField(0, 0)->SetMark(kMarkGem);
+            marked->GetField(0, 0)->SetMark(TFieldMark::Gem);
             ASSERT_TRUE(marked->SaveLevelText(path, true));
         } else {
             std::ofstream(path, std::ios::binary) << c.fileContent;
@@ -334,7 +336,8 @@ TEST_F(GameMainTest, APlayTestGoesBackToTheEditorAndLeavesTheProfileAlone)
         play.GetPlay().OnFieldMouseEvent(At(*main->GetBoard(), 0, 0));
         play.GetPlay().OnMouseUp();
         if (solve) {
-            main->GetBoard()->ForEachField([](const auto& field) { field->SetMark(field->IsGem() ? 1 : 0); });
+            main->GetBoard()->ForEachField(
+                [](const auto& field) { field->SetMark(field->IsGem() ? TFieldMark::Gem : TFieldMark::Empty); });
             play.OnBoardSolved();
         } else {
             bool resume = true;

@@ -30,7 +30,7 @@ const std::vector<std::string> kPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..
 // The field carries the mark of what it holds.
 bool ShowsWhatItHolds(const TBoardField& field)
 {
-    return field.GetMark() == (field.IsGem() ? kMarkGem : kMarkEmpty);
+    return field.GetMark() == (field.IsGem() ? TFieldMark::Gem : TFieldMark::Empty);
 }
 
 std::vector<std::string> States(const TBoard& board)
@@ -218,7 +218,7 @@ TEST(GrowingBoardBreakTest, UncoveredFieldsThatCutTheBoardLetTheSmallerPiecesFal
                     // A fallen field shows what it held (a fallen gem is a broken one).
                     if (fell) {
                         const bool gem = test.picture[std::size_t(y)][std::size_t(x)] == '#';
-                        EXPECT_EQ(field.GetMark(), gem ? kMarkGem : kMarkEmpty) << x << "," << y;
+                        EXPECT_EQ(field.GetMark(), gem ? TFieldMark::Gem : TFieldMark::Empty) << x << "," << y;
                     }
                 }
             // No mistakes: the fallen fields cost nothing.

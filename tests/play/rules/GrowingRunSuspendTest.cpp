@@ -44,7 +44,7 @@ TBoardPicture PictureOf(const TBoard& board)
         for (int32_t x = 0; x < board.GetWidth(); ++x) {
             const TBoardField& field = *board.GetField(x, y);
             row += field.IsGem() ? '#' : '.';
-            row += char('1' + field.GetMark());
+            row += char('1' + FieldMarkNumber(field.GetMark()));
         }
         picture.rows.push_back(row);
     }
@@ -246,7 +246,7 @@ TEST_F(GrowingRunSuspendTest, WithoutARunToTakeUpTheBoardIsGeneratedAnew)
             SCOPED_TRACE(std::to_string(gameMode) + ": " + c.name);
             if (c.file.empty()) {
                 auto marked = boardtest::MakeBoard({"##", ".#"});
-                marked->GetField(0, 0)->SetMark(kMarkGem);
+                marked->GetField(0, 0)->SetMark(TFieldMark::Gem);
                 ASSERT_TRUE(marked->SaveLevelText(progress->GetSuspendedGamePath(), true));
             } else {
                 std::ofstream(progress->GetSuspendedGamePath(), std::ios::binary) << c.file;

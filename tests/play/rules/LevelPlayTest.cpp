@@ -112,7 +112,7 @@ TEST_F(LevelPlayTest, TheClockRunsOut)
     // No more input reaches the board.
     play->SelectTool(kToolHand, true);
     Click(*play, 0, 0);
-    EXPECT_EQ(board->GetField(0, 0)->GetMark(), kMarkNone);
+    EXPECT_EQ(board->GetField(0, 0)->GetMark(), TFieldMark::Covered);
 }
 
 TEST_F(LevelPlayTest, ATimePenaltyLargerThanTheTimeLeftEndsTheLevelWithItsOwnBanner)
@@ -263,8 +263,8 @@ TEST_F(LevelPlayTest, ADiagonalDragFollowsTheLargerDisplacement)
     play->OnMouseDown(start);
     // Three cells right, one down: stays in row 2.
     play->OnMouseMove({start.x + 60, start.y + 20, true, false});
-    EXPECT_EQ(board->GetField(3, 2)->GetMark(), kMarkGem);
-    EXPECT_EQ(board->GetField(3, 3)->GetMark(), kMarkNone);
+    EXPECT_EQ(board->GetField(3, 2)->GetMark(), TFieldMark::Gem);
+    EXPECT_EQ(board->GetField(3, 3)->GetMark(), TFieldMark::Covered);
     play->OnMouseUp();
 }
 
@@ -282,7 +282,7 @@ TEST_F(LevelPlayTest, TheOwl)
 
     play->SelectTool(kToolOwl, false);
     Click(*play, 1, 0);
-    EXPECT_EQ(board->GetField(1, 0)->GetMark(), kMarkEmpty);
+    EXPECT_EQ(board->GetField(1, 0)->GetMark(), TFieldMark::Empty);
     EXPECT_EQ(play->GetProgress().owlsLeft, 1);
     EXPECT_EQ(board->GetCurrentTool(), kToolHand);
     EXPECT_EQ(view.professor.back(), "Hinter diesem Feld war eine Falle.");
@@ -307,7 +307,7 @@ TEST_F(LevelPlayTest, TheOwl)
     // An owl that got selected anyway reveals nothing.
     board->SetCurrentTool(kToolOwl);
     Click(*play, 2, 0);
-    EXPECT_EQ(board->GetField(2, 0)->GetMark(), kMarkNone);
+    EXPECT_EQ(board->GetField(2, 0)->GetMark(), TFieldMark::Covered);
     EXPECT_EQ(play->GetProgress().owlsLeft, 0);
 }
 
@@ -317,9 +317,9 @@ TEST_F(LevelPlayTest, WithoutTrapScoringTheHammerOnlyTogglesWarningMarks)
     board->GetSettings().ScorePerTrap = 0;
     play->SelectTool(kToolHammer, true);
     Click(*play, 0, 0);
-    EXPECT_EQ(board->GetField(0, 0)->GetMark(), kMarkWarning);
+    EXPECT_EQ(board->GetField(0, 0)->GetMark(), TFieldMark::Warning);
     Click(*play, 0, 0);
-    EXPECT_EQ(board->GetField(0, 0)->GetMark(), kMarkNone);
+    EXPECT_EQ(board->GetField(0, 0)->GetMark(), TFieldMark::Covered);
     EXPECT_TRUE(play->GetHistory().empty());
     EXPECT_EQ(play->GetProgress().score, 0);
     EXPECT_EQ(profile.mistakeCounter, 0);
@@ -350,8 +350,8 @@ TEST_F(LevelPlayTest, TrapAutosolveQueuesAndMarksWhenDue)
     EXPECT_EQ(play->GetPendingAutoSolves().size(), 2u);
     play->ApplyDueAutoSolves(GFX::TMyTime::FromMilliseconds(50300));
     EXPECT_TRUE(play->GetPendingAutoSolves().empty());
-    EXPECT_EQ(board->GetField(0, 2)->GetMark(), kMarkEmpty);
-    EXPECT_EQ(board->GetField(2, 0)->GetMark(), kMarkEmpty);
+    EXPECT_EQ(board->GetField(0, 2)->GetMark(), TFieldMark::Empty);
+    EXPECT_EQ(board->GetField(2, 0)->GetMark(), TFieldMark::Empty);
 }
 
 TEST_F(LevelPlayTest, TheProfessorOffersHelpWhenThePlayerIdles)

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "engine/foundation/MyTime.h"
+#include "game/boardview/BoardGeometry.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardLayout.h"
 #include "game/play/rules/LevelPlay.h"
 #include "tests/model/BoardPictures.h"
 
@@ -57,9 +58,9 @@ public:
 // 20-pixel cells with field (0, 0) centred at (110, 110).
 inline void PlaceBoard(NoNo::TBoard& board)
 {
-    board.SetCellSize(20);
-    board.SetPosition({110, 110});
-    board.PlaceFields();
+    GeometryOf(board).cell = 20;
+    GeometryOf(board).position = {110, 110};
+    PlaceFields(board);
 }
 
 // A board of the picture, placed so.
@@ -72,7 +73,7 @@ inline std::shared_ptr<NoNo::TBoard> PlacedBoard(const std::vector<std::string>&
 
 inline NoNo::TPointerEvent At(const NoNo::TBoard& board, int32_t x, int32_t y, bool left = true, bool right = false)
 {
-    const GFX::TMyPoint centre = board.GetLayout().GetFieldCentre(x, y);
+    const GFX::TMyPoint centre = LayoutOf(board).GetFieldCentre(x, y);
     return {centre.x, centre.y, left, right};
 }
 
@@ -108,7 +109,7 @@ inline bool PlayFirstOpenField(const NoNo::TBoard& board, NoNo::TLevelPlay& play
     for (int32_t y = 0; y < board.GetHeight(); ++y)
         for (int32_t x = 0; x < board.GetWidth(); ++x) {
             const NoNo::TBoardField& field = *board.GetField(x, y);
-            if (field.GetMark() != NoNo::kMarkNone || (!right && !field.IsGem()))
+            if (field.GetMark() != NoNo::TFieldMark::Covered || (!right && !field.IsGem()))
                 continue;
             PlayField(play, board, x, y, right);
             return true;
@@ -121,7 +122,7 @@ template <class TVisit> void ForEachOpenField(const NoNo::TBoard& board, TVisit&
 {
     for (int32_t x = 0; x < board.GetWidth(); ++x)
         for (int32_t y = 0; y < board.GetHeight(); ++y)
-            if (board.GetField(x, y)->GetMark() == NoNo::kMarkNone)
+            if (board.GetField(x, y)->GetMark() == NoNo::TFieldMark::Covered)
                 visit(x, y);
 }
 

@@ -31,15 +31,16 @@ struct Case
 };
 
 const Case cases[] = {
-    {"the hand digs a gem", kToolHand, 0, 10, 3, true, kMarkGem, 0, 1, true, 3, 0},
+    {"the hand digs a gem", kToolHand, 0, 10, 3, true, TFieldMark::Gem, 0, 1, true, 3, 0},
     // A mistake keeps the tool's mark: the field counts as played.
-    {"the hand springs a trap", kToolHand, 1, 10, 3, true, kMarkGem, 1, 1, false, 3, 0},
-    {"the hammer smashes a trap", kToolHammer, 1, 10, 3, true, kMarkEmpty, 0, 1, true, 3, 0},
-    {"the hammer breaks a gem, the glue mends it", kToolHammer, 0, 10, 3, true, kMarkEmpty, 1, 1, false, 3, 1},
-    {"without trap points the hammer sets a warning", kToolHammer, 1, 0, 3, true, kMarkWarning, 0, 0, true, 3, 0},
-    {"the owl uncovers a gem", kToolOwl, 0, 10, 3, true, kMarkGem, 0, 1, true, 2, 0},
-    {"the owl uncovers a trap", kToolOwl, 1, 10, 3, true, kMarkEmpty, 0, 1, true, 2, 0},
-    {"without owls the owl does nothing", kToolOwl, 0, 10, 0, false, kMarkNone, 0, 0, true, 0, 0},
+    {"the hand springs a trap", kToolHand, 1, 10, 3, true, TFieldMark::Gem, 1, 1, false, 3, 0},
+    {"the hammer smashes a trap", kToolHammer, 1, 10, 3, true, TFieldMark::Empty, 0, 1, true, 3, 0},
+    {"the hammer breaks a gem, the glue mends it", kToolHammer, 0, 10, 3, true, TFieldMark::Empty, 1, 1, false, 3, 1},
+    {"without trap points the hammer sets a warning", kToolHammer, 1, 0, 3, true, TFieldMark::Warning, 0, 0, true, 3,
+     0},
+    {"the owl uncovers a gem", kToolOwl, 0, 10, 3, true, TFieldMark::Gem, 0, 1, true, 2, 0},
+    {"the owl uncovers a trap", kToolOwl, 1, 10, 3, true, TFieldMark::Empty, 0, 1, true, 2, 0},
+    {"without owls the owl does nothing", kToolOwl, 0, 10, 0, false, TFieldMark::Covered, 0, 0, true, 0, 0},
 };
 
 class ToolHandlersTest : public ::testing::TestWithParam<Case>
@@ -106,10 +107,10 @@ TEST(ToolHandlersGuidedLineTest, OnTheProfessorsLineTheWrongToolIsStoppedWithAWa
         TFieldMark mark;
     };
     const Step steps[] = {
-        {kToolHand, 1, false, kMarkNone},   // a trap under the hand: warned, left alone
-        {kToolHammer, 0, false, kMarkNone}, // a gem under the hammer: warned, left alone
-        {kToolHand, 0, true, kMarkGem},
-        {kToolHammer, 1, true, kMarkEmpty},
+        {kToolHand, 1, false, TFieldMark::Covered},   // a trap under the hand: warned, left alone
+        {kToolHammer, 0, false, TFieldMark::Covered}, // a gem under the hammer: warned, left alone
+        {kToolHand, 0, true, TFieldMark::Gem},
+        {kToolHammer, 1, true, TFieldMark::Empty},
     };
     for (const Step& step : steps) {
         board->SetCurrentTool(step.tool);

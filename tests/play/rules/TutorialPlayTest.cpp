@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/foundation/DataFolders.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
@@ -21,9 +22,9 @@ namespace {
 void ClickWith(S13_Tutorial_2_Interactive& sub, int32_t x, int32_t y, int32_t tool)
 {
     TBoard& board = sub.GetBoard();
-    board.SetCellSize(20);
-    board.SetPosition({110, 110});
-    board.PlaceFields();
+    GeometryOf(board).cell = 20;
+    GeometryOf(board).position = {110, 110};
+    PlaceFields(board);
     sub.GetPlay().SelectTool(tool, true);
     Click(sub.GetPlay(), x, y);
 }
@@ -101,7 +102,7 @@ TEST_F(TutorialPlayTest, TheFirstPartIsPlayedWithoutAMistakeAndLeadsOn)
 
     // The board is locked while a page waits for "next".
     Play(sub, 0, 4, kToolHand);
-    EXPECT_EQ(sub.GetBoard().GetField(0, 4)->GetMark(), kMarkNone);
+    EXPECT_EQ(sub.GetBoard().GetField(0, 4)->GetMark(), TFieldMark::Covered);
 
     WalkToTheLastTask(sub);
     Play(sub, 2, 1, kToolHand);

@@ -79,7 +79,8 @@ protected:
         board.Resize(uint32_t(size), uint32_t(size));
         for (int32_t x = 0; x < size; ++x)
             for (int32_t y = 0; y < size; ++y)
-                board.GetField(x, y)->SetState((x + 2 * y) % 7 < 3 || (x * y) % 5 == 1 ? 1 : NoNo::kBlankState);
+                board.GetField(x, y)->SetState((x + 2 * y) % 7 < 3 || (x * y) % 5 == 1 ? NoNo::TFieldState::Red
+                                                                                       : NoNo::TFieldState::Blank);
         board.RefreshAllLines();
         board.GetSettings().TotalTime = 600;
         const std::string file = m_home.Path() + "level" + std::to_string(size) + ".lv";

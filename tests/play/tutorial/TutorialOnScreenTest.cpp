@@ -32,6 +32,7 @@
 #include "engine/widgets/LineBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
 #include "engine/widgets/TextAndIconButtonBlitter.h"
+#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintHighlight.h"
@@ -318,13 +319,13 @@ protected:
     void PlayField(NoNo::TBoardField& field, int32_t tool)
     {
         ChooseTool(tool);
-        ClickAt(Tutorial().GetBoard().GetLayout().GetFieldCentre(field.GetColumnIndex(), field.GetRowIndex()));
+        ClickAt(LayoutOf(Tutorial().GetBoard()).GetFieldCentre(field.GetColumnIndex(), field.GetRowIndex()));
     }
     std::shared_ptr<NoNo::TBoardRow> TaskLine() { return Machine().ResolveLine(Machine().GetTaskLine()); }
     NoNo::TBoardField* FirstOnTaskLine(bool marked, bool gem)
     {
         for (const auto& field : TaskLine()->GetFields())
-            if ((field->GetMark() != NoNo::kMarkNone) == marked && field->IsGem() == gem)
+            if ((field->GetMark() != NoNo::TFieldMark::Covered) == marked && field->IsGem() == gem)
                 return field.get();
         return nullptr;
     }
@@ -364,7 +365,7 @@ protected:
         const bool gem = mistake.move == TMove::SmashGem || mistake.move == TMove::ClickSolvedGem;
         NoNo::TBoardField* field = FirstOnTaskLine(solved, gem);
         ASSERT_NE(field, nullptr);
-        const int32_t markBefore = field->GetMark();
+        const NoNo::TFieldMark markBefore = field->GetMark();
         PlayField(*field, mistake.move == TMove::SmashGem      ? NoNo::kToolHammer
                           : mistake.move == TMove::UncoverTrap ? NoNo::kToolHand
                                                                : Tutorial().GetBoard().GetCurrentTool());
@@ -750,11 +751,11 @@ TEST_F(TutorialOnScreenTest, AMoveMadeWhileThePageComesInCountsOnThePageItCameFo
     ASSERT_TRUE(Tutorial().IsShowing());
     NoNo::TBoardField* gem = FirstOnTaskLine(false, true);
     ASSERT_NE(gem, nullptr);
-    PressAndRelease(Tutorial().GetBoard().GetLayout().GetFieldCentre(gem->GetColumnIndex(), gem->GetRowIndex()));
-    EXPECT_EQ(gem->GetMark(), NoNo::kMarkNone) << "held while the page comes in";
+    PressAndRelease(LayoutOf(Tutorial().GetBoard()).GetFieldCentre(gem->GetColumnIndex(), gem->GetRowIndex()));
+    EXPECT_EQ(gem->GetMark(), NoNo::TFieldMark::Covered) << "held while the page comes in";
 
     UntilShown();
-    EXPECT_EQ(gem->GetMark(), NoNo::kMarkGem);
+    EXPECT_EQ(gem->GetMark(), NoNo::TFieldMark::Gem);
     EXPECT_EQ(Machine().GetStep(), 5);
     EXPECT_FALSE(Machine().IsMistakeMade());
     auto* manual = dynamic_cast<GFX::TFontBlitter*>(Find("manual"));
@@ -1154,7 +1155,7 @@ protected:
     {
         ChooseTool(tool);
         const GFX::TMyPoint at =
-            Tutorial().GetBoard().GetLayout().GetFieldCentre(field.GetColumnIndex(), field.GetRowIndex());
+            LayoutOf(Tutorial().GetBoard()).GetFieldCentre(field.GetColumnIndex(), field.GetRowIndex());
         if (Tutorial().IsUnderNote(at.x, at.y))
             ClickButton(static_cast<GFX::TCompositeBlitter*>(Tutorial().GetMistakeHint())->FindByTag("hintclose"));
         ClickAt(at);
@@ -1163,7 +1164,7 @@ protected:
     {
         std::vector<NoNo::TBoardField*> traps;
         for (const auto& field : TaskLine()->GetFields())
-            if (field->GetMark() == NoNo::kMarkNone && !field->IsGem())
+            if (field->GetMark() == NoNo::TFieldMark::Covered && !field->IsGem())
                 traps.push_back(field.get());
         return traps;
     }
@@ -1189,7 +1190,7 @@ TEST_P(TutorialHandFirstOnScreenTest, TheCursedFieldsStruckWithTheHandFirstAreSm
     for (NoNo::TBoardField* trap : traps) {
         Strike(*trap, NoNo::kToolHand);
         host->RunFramesFor(500, false);
-        EXPECT_EQ(trap->GetMark(), NoNo::kMarkNone) << "the move is taken back";
+        EXPECT_EQ(trap->GetMark(), NoNo::TFieldMark::Covered) << "the move is taken back";
         ASSERT_NE(Tutorial().GetMistakeHint(), nullptr) << "a note tells why";
     }
     EXPECT_EQ(Machine().GetStep(), walk.step);
@@ -1201,7 +1202,7 @@ TEST_P(TutorialHandFirstOnScreenTest, TheCursedFieldsStruckWithTheHandFirstAreSm
         if (Machine().GetStep() == walk.nextStep)
             break;
         Strike(*trap, NoNo::kToolHammer);
-        EXPECT_EQ(trap->GetMark(), NoNo::kMarkEmpty)
+        EXPECT_EQ(trap->GetMark(), NoNo::TFieldMark::Empty)
             << "the field " << trap->GetColumnIndex() << "," << trap->GetRowIndex() << " is smashed at step "
             << Machine().GetStep();
     }

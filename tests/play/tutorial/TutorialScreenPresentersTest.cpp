@@ -59,7 +59,7 @@ protected:
     {
         NoNo::TBoardField* found = nullptr;
         board.ForEachField([&](const auto& field) {
-            if (found == nullptr && field->IsGem() == gem && field->GetMark() == NoNo::kMarkNone)
+            if (found == nullptr && field->IsGem() == gem && field->GetMark() == NoNo::TFieldMark::Covered)
                 found = field.get();
         });
         return found;

@@ -1,4 +1,4 @@
-#include "game/model/BoardLayout.h"
+#include "game/boardview/BoardLayout.h"
 
 #include <algorithm>
 
