@@ -101,20 +101,7 @@ struct LibraryFile
     std::vector<std::function<void()>> whenLoaded;
 };
 
-constexpr std::size_t kLibraryCount = 3;
-
-const char* FileName(DeferredLibrary library)
-{
-    switch (library) {
-    case DeferredLibrary::Image:
-        return "libfreeimage.so.3";
-    case DeferredLibrary::ModuleMusic:
-        return "libopenmpt.so.0";
-    case DeferredLibrary::OggVorbis:
-        return "libvorbisfile.so.3";
-    }
-    return "";
-}
+constexpr std::size_t kLibraryCount = std::size(platform::kDeferredLibraries);
 
 LibraryFile& File(DeferredLibrary library)
 {
@@ -146,7 +133,7 @@ void Load(DeferredLibrary library, void** slots)
     LibraryFile& file = File(library);
     std::call_once(file.loaded, [&] {
         // Kept for the rest of the process: its functions stay in use until the end.
-        const char* name = FileName(library);
+        const char* name = platform::DeferredLibraryFile(library);
         void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr)
             GiveUp(name, "cannot be loaded", dlerror());
@@ -186,6 +173,19 @@ __attribute__((visibility("hidden"), used)) void* marrowdale_deferred_resolve(vo
 }
 
 namespace platform {
+
+const char* DeferredLibraryFile(DeferredLibrary library)
+{
+    switch (library) {
+    case DeferredLibrary::Image:
+        return "libfreeimage.so.3";
+    case DeferredLibrary::ModuleMusic:
+        return "libopenmpt.so.0";
+    case DeferredLibrary::OggVorbis:
+        return "libvorbisfile.so.3";
+    }
+    return "";
+}
 
 bool IsDeferredLibraryLoaded(DeferredLibrary library)
 {

@@ -18,6 +18,12 @@ enum class DeferredLibrary
     OggVorbis
 };
 
+constexpr DeferredLibrary kDeferredLibraries[] = {DeferredLibrary::Image, DeferredLibrary::ModuleMusic,
+                                                  DeferredLibrary::OggVorbis};
+
+// The file the dynamic loader opens for the library (its name as a program would list it as needed).
+const char* DeferredLibraryFile(DeferredLibrary library);
+
 // Whether the library has been loaded (by a first call of one of its functions).
 bool IsDeferredLibraryLoaded(DeferredLibrary library);
 

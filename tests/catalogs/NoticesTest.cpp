@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DeferredLibraries.h"
 #include "tests/support/ReadWholeFile.h"
 
 // The notices shipped with the game name every library the two programs link, each with its licence:
@@ -79,6 +80,17 @@ std::string NoticedName(const std::string& library)
     return "(no name known for " + library + ": add it to the notices and here)";
 }
 
+// The libraries a program of ours uses: those it names for the loader, and for the game those it loads
+// itself at their first call.
+std::vector<std::string> UsedLibraries(const char* program)
+{
+    std::vector<std::string> used = NeededLibraries(testsupport::ReadWholeFile(program));
+    if (std::string(program) == MARROWDALE_GAME_PROGRAM)
+        for (const platform::DeferredLibrary library : platform::kDeferredLibraries)
+            used.emplace_back(platform::DeferredLibraryFile(library));
+    return used;
+}
+
 TEST(Notices, NameEveryLibraryTheGameAndTheCrashReportProgramLink)
 {
     const std::string notices =
@@ -86,12 +98,12 @@ TEST(Notices, NameEveryLibraryTheGameAndTheCrashReportProgramLink)
     ASSERT_FALSE(notices.empty());
     for (const char* program : {MARROWDALE_GAME_PROGRAM, MARROWDALE_KESTRANY_PROGRAM}) {
         SCOPED_TRACE(program);
-        const std::vector<std::string> needed = NeededLibraries(testsupport::ReadWholeFile(program));
+        const std::vector<std::string> needed = UsedLibraries(program);
         ASSERT_FALSE(needed.empty()) << "the program links the system's libraries";
         for (const std::string& library : needed) {
             const std::string name = NoticedName(library);
             if (!name.empty()) {
-                EXPECT_NE(notices.find(name), std::string::npos) << library << " is linked: the notices name " << name;
+                EXPECT_NE(notices.find(name), std::string::npos) << library << " is used: the notices name " << name;
             }
         }
     }
@@ -113,7 +125,7 @@ TEST(Notices, NameTheLibrariesFreeImageLoadsAndTheToolkitWxWidgetsDrawsWith)
     const std::string notices =
         testsupport::ReadWholeFile(std::filesystem::path(MARROWDALE_SOURCE_DIR) / "data/THIRD-PARTY-NOTICES.txt");
     int looked = 0;
-    for (const std::string& library : NeededLibraries(testsupport::ReadWholeFile(MARROWDALE_GAME_PROGRAM))) {
+    for (const std::string& library : UsedLibraries(MARROWDALE_GAME_PROGRAM)) {
         const bool image = library.rfind("libfreeimage.", 0) == 0;
         if (!image && library.rfind("libwx_gtk3u_core", 0) != 0)
             continue;
