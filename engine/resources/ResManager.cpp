@@ -84,7 +84,7 @@ bool TResManager::InsertResource(const std::string& name, std::unique_ptr<TVisRe
     // In a scratch registry another script's resource is only lent for reading: one of the same name
     // built there shadows it for the scope, and the lender's, perhaps on the screen, stays as it is.
     if (m_aside && existing != m_resources.end() && !existing->second.owned) {
-        m_resources.erase(existing);
+        m_resources.Take(existing);
         existing = m_resources.end();
     }
     if (existing != m_resources.end()) {
@@ -105,7 +105,7 @@ bool TResManager::InsertResource(const std::string& name, std::unique_ptr<TVisRe
     }
 
     TVisResource& registered = *resource;
-    m_resources[name] = TEntry{&registered, std::move(resource)};
+    m_resources.Put(name, registered, std::move(resource));
     ++m_namesGeneration;
     PublishTimeStamp();
     if (registered.IsUnloaded() && loadNow)
@@ -165,8 +165,7 @@ bool TResManager::RemoveResource(const std::string& name)
     const auto found = m_resources.find(name);
     if (found == m_resources.end() || found->second.resource->GetLockCount() > 0)
         return false;
-    TEntry entry = std::move(found->second);
-    m_resources.erase(found);
+    TEntry entry = m_resources.Take(found);
     ++m_namesGeneration;
     entry.resource->Unload();
     RetireRemoved(std::move(entry));
@@ -208,9 +207,9 @@ std::optional<float> TResManager::GetScriptScale(const std::string& scriptName) 
 uint64_t TResManager::UnloadScriptResources(const std::string& scriptName)
 {
     uint64_t released = 0;
-    for (const auto& [name, entry] : m_resources) {
-        TVisResource& resource = *entry.resource;
-        if (resource.GetScriptName() != scriptName || resource.IsUnloaded() || resource.GetLockCount() != 0)
+    for (const std::string& name : m_resources.NamesOf(scriptName)) {
+        TVisResource& resource = *m_resources.find(name)->second.resource;
+        if (resource.IsUnloaded() || resource.GetLockCount() != 0)
             continue;
         released += resource.MemorySize();
         resource.Unload();
@@ -224,23 +223,16 @@ void TResManager::DestroyScriptResources(const std::string& scriptName)
     m_scriptScales.erase(scriptName);
     ++m_namesGeneration;
 
-    std::vector<std::string> names;
-    for (const auto& [name, entry] : m_resources) {
-        if (entry.resource->GetScriptName() == scriptName)
-            names.push_back(name);
-    }
     // Deleting one resource may take others out (a transformed image lets go of its source), so each
     // name is looked up again.
-    for (const std::string& name : names) {
+    for (const std::string& name : m_resources.NamesOf(scriptName)) {
         const auto found = m_resources.find(name);
-        if (found == m_resources.end() || found->second.resource->GetScriptName() != scriptName)
+        if (found == m_resources.end() || found->second.script != scriptName)
             continue;
         found->second.resource->Unload();
         if (found->second.resource->GetLockCount() > 1)
             throw TFatalException("Trying to destroy locked resource");
-        TEntry entry = std::move(found->second);
-        m_resources.erase(found);
-        Dispose(std::move(entry));
+        Dispose(m_resources.Take(found));
     }
 
     std::vector<std::unique_ptr<TVisResource>> removed;
@@ -261,11 +253,8 @@ void TResManager::DestroyAllResources()
     const TDestroyingScope destroying(m_destroying);
     m_scriptScales.clear();
     ++m_namesGeneration;
-    while (!m_resources.empty()) {
-        TEntry entry = std::move(m_resources.begin()->second);
-        m_resources.erase(m_resources.begin());
-        Dispose(std::move(entry));
-    }
+    while (!m_resources.empty())
+        Dispose(m_resources.Take(m_resources.begin()));
     while (!m_removed.empty()) {
         std::unique_ptr<TVisResource> resource = std::move(m_removed.back());
         m_removed.pop_back();
@@ -351,10 +340,8 @@ void TResManager::FreeDisposableResources()
         if (found == m_resources.end() || !found->second.resource->IsDisposable() ||
             found->second.resource->GetLockCount() != 0)
             continue;
-        TEntry entry = std::move(found->second);
-        m_resources.erase(found);
+        Dispose(m_resources.Take(found));
         ++m_namesGeneration;
-        Dispose(std::move(entry));
     }
 }
 
@@ -429,12 +416,11 @@ void TResManager::RegisterResource(const std::string& name, TVisResource& resour
     if (existing != m_resources.end() && existing->second.resource != &resource) {
         // Names of such resources come from MakeUniqueName; should one clash anyway, the old resource
         // is unlinked like a replaced one rather than deleted under whoever holds it.
-        TEntry old = std::move(existing->second);
-        m_resources.erase(existing);
+        TEntry old = m_resources.Take(existing);
         old.resource->Unload();
         RetireRemoved(std::move(old));
     }
-    m_resources.insert_or_assign(name, TEntry{&resource, nullptr});
+    m_resources.Put(name, resource, nullptr);
     ++m_namesGeneration;
     PublishTimeStamp();
 }
@@ -443,7 +429,7 @@ void TResManager::UnregisterResource(const std::string& name, const TVisResource
 {
     const auto found = m_resources.find(name);
     if (found != m_resources.end() && found->second.resource == &resource && !found->second.owned) {
-        m_resources.erase(found);
+        m_resources.Take(found);
         ++m_namesGeneration;
     }
 }

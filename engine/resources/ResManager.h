@@ -10,6 +10,7 @@
 #include "engine/foundation/Singleton.h"
 #include "engine/render/LowMemoryHandler.h"
 #include "engine/resources/ResourceManagerLink.h"
+#include "engine/resources/ResourceTable.h"
 #include "engine/resources/VisResource.h"
 
 namespace GFX {
@@ -132,11 +133,7 @@ public:
 
 private:
     // A registered resource: the manager owns it, or (a drawable surface's image) only lists it.
-    struct TEntry
-    {
-        TVisResource* resource = nullptr;
-        std::unique_ptr<TVisResource> owned;
-    };
+    using TEntry = TResourceTable::TEntry;
 
     // Installs the manager for the resources, logs the budget, enforces it and takes the time stamp.
     void Start(uint32_t budget);
@@ -157,7 +154,7 @@ private:
     uint32_t m_shrinkCount = 0;
     uint32_t m_loadedBytes = 0;
     uint32_t m_budget = 0;
-    std::map<std::string, TEntry> m_resources;
+    TResourceTable m_resources;
     std::map<std::string, std::string> m_strings;
     std::map<std::string, float> m_scriptScales;
     std::map<std::string, std::string> m_aliases;
@@ -170,7 +167,7 @@ private:
     // The real registry, set aside while a scratch registry stands.
     struct TRegistry
     {
-        std::map<std::string, TEntry> resources;
+        TResourceTable resources;
         std::map<std::string, std::string> strings;
         std::map<std::string, std::string> aliases;
         std::map<std::string, int32_t> integers;

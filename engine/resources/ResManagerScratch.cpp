@@ -13,23 +13,25 @@ void TResManager::BeginScratchRegistry(const std::string& scriptName)
     aside.aliases = m_aliases;
     aside.integers = m_integers;
     aside.removed = std::move(m_removed);
-    m_resources.clear();
+    m_resources.Clear();
     m_removed.clear();
     // The scratch registry lists the others' resources without owning them: a script may use what
     // another registered (a transformation's source). The script's own names stay free, so its new
     // resources never meet its registered ones, which may be locked by what is on the screen.
     for (const auto& [name, entry] : aside.resources)
         if (entry.resource->GetScriptName() != scriptName)
-            m_resources.emplace(name, TEntry{entry.resource, nullptr});
+            m_resources.Put(name, *entry.resource, nullptr);
 }
 
 void TResManager::HideScriptInScratch(const std::string& scriptName)
 {
     if (!m_aside)
         return;
-    std::erase_if(m_resources, [&scriptName](const auto& named) {
-        return !named.second.owned && named.second.resource->GetScriptName() == scriptName;
-    });
+    for (const std::string& name : m_resources.NamesOf(scriptName)) {
+        const auto found = m_resources.find(name);
+        if (!found->second.owned)
+            m_resources.Take(found);
+    }
 }
 
 void TResManager::EndScratchRegistry()
@@ -41,8 +43,7 @@ void TResManager::EndScratchRegistry()
         const bool wasDestroying = m_destroying;
         m_destroying = true;
         while (!m_resources.empty()) {
-            TEntry entry = std::move(m_resources.begin()->second);
-            m_resources.erase(m_resources.begin());
+            TEntry entry = m_resources.Take(m_resources.begin());
             // Listed only: the real registry's resources, or pictures their scratch owners delete.
             if (entry.owned)
                 Dispose(std::move(entry));

@@ -426,6 +426,30 @@ TEST_F(ResManagerTest, AScriptsResourcesAreDestroyedTogether)
     EXPECT_EQ(manager.GetLoadedBytes(), 85u);
 }
 
+TEST_F(ResManagerTest, AScriptsResourcesAreFoundAfterReplacementsRemovalsAndAScratchRegistry)
+{
+    Add("shared", 10, true, "a.krc");
+    Add("shared", 20, true, "b.krc"); // another script's resource takes the name over
+    Add("gone", 30, true, "a.krc");
+    EXPECT_TRUE(manager.RemoveResource("gone"));
+    Add("a1", 40, true, "a.krc");
+    manager.BeginScratchRegistry("a.krc");
+    Add("a1", 50, true, "a.krc"); // built at another scale beside the registered one
+    manager.EndScratchRegistry();
+
+    manager.UnloadScriptResources("a.krc");
+    EXPECT_EQ(manager.GetLoadedBytes(), 20u);
+    journal.deletions.clear();
+    manager.DestroyScriptResources("a.krc");
+    // The replaced and the removed ones were unlinked: they go with their script, not by their name.
+    EXPECT_EQ(journal.deletions, (std::vector<std::string>{"a1", "shared", "gone"}));
+    ASSERT_TRUE(manager.HasResource("shared"));
+    EXPECT_EQ(manager.GetResource("shared", true).MemorySize(), 20u);
+
+    manager.DestroyScriptResources("b.krc");
+    EXPECT_EQ(manager.GetResourceCount(), 0u);
+}
+
 TEST_F(ResManagerTest, DestroyingAResourceLockedTwiceIsFatal)
 {
     Add("a1", 10, true, "a.krc");

@@ -228,6 +228,33 @@ TEST_F(BoardAheadOnScreenTest, PicturesBuiltAheadAreTheOnesBuiltOnTheSpot)
     }
 }
 
+// The main menu prepares the quest's level from its file; a game put aside on it resumes from the
+// suspended game's file instead, with gems found and traps smashed: the same board, the same pictures.
+TEST_F(BoardAheadOnScreenTest, TheQuestsResumeFindsTheBoardBuiltAheadFromItsLevel)
+{
+    EnterLevel(WriteLevel(5));
+    const std::string next = WriteLevel(25);
+    NoNo::TBoard suspended;
+    suspended.LoadLevelText(next, false);
+    for (int32_t x = 0; x < suspended.GetWidth(); ++x) {
+        const std::shared_ptr<NoNo::TBoardField> field = suspended.GetField(x, x);
+        field->SetMark(field->IsGem() ? NoNo::kMarkGem : NoNo::kMarkEmpty);
+    }
+    ASSERT_TRUE(suspended.SaveLevelText(progress->GetSuspendedGamePath(), true));
+    progress->GetCurrentProfile()->suspendedLevel = 20;
+
+    NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, true);
+    while (ahead.Step(Screen())) {
+    }
+    ASSERT_TRUE(ahead.GetScale());
+    const uint64_t built = Builder().GetBuiltScriptCount();
+    NoNo::TBoard& resumed = EnterLevel(next);
+    ASSERT_TRUE(main->WasResumed());
+    EXPECT_TRUE(EveryFieldShown(resumed));
+    EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "the resume takes the pictures built ahead";
+    EXPECT_EQ(FloatToString(NoNo::TBoardView::SharedScales().board, 7), FloatToString(*ahead.GetScale(), 7));
+}
+
 // The main menu prepares the first board of a run: no board has a scale yet, so the hint fonts are
 // loaded at the starting scale before the fit is told, and the board's own script once, at the scale found.
 TEST_F(BoardAheadOnScreenTest, TheFirstBoardOfARunLoadsItsScriptOnceAndRegistersNoPictureTwice)
