@@ -7,11 +7,9 @@
 #include "game/play/rules/GameKeys.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/PointerInput.h"
-#include "game/play/states/DeveloperCheats.h"
-#include "game/play/states/DeveloperKeys.h"
 #include "game/play/states/GameMenuPresenter.h"
+#include "game/play/states/RegularInputScreen.h"
 #include "game/play/states/RegularLevelEnd.h"
-#include "game/play/states/S41_Regular.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -61,8 +59,8 @@ void TRegularInput::OnKey(GFX::TKeyEvent& event)
             m_screen.OpenGameMenu();
     } else if (key.action == TGameKeyAction::Pause) {
         m_screen.Pause();
-    } else if (!TDeveloperCheats::Apply(m_screen, key)) {
-        TDeveloperKeys::Play(m_screen, key);
+    } else {
+        m_screen.PlayDeveloperKey(key);
     }
 }
 
@@ -86,7 +84,7 @@ void TRegularInput::OnCommand(const std::string& command)
         if (handler.Entered() && !m_end.IsTallyRunning())
             m_menu.LeaveAfterTally(command);
     } else if (command == "skip" || command == "skip10") {
-        TDeveloperCheats::SkipLevels(m_screen, command == "skip" ? 1 : 10);
+        m_screen.SkipLevels(command == "skip" ? 1 : 10);
     } else if (command == "restartsun") {
         play.RewindTime(1000, 100);
     } else if (command == "fforward-sun") {

@@ -9,7 +9,7 @@ class TKeyEvent;
 
 namespace NoNo {
 
-class S41_Regular;
+class IRegularInputScreen;
 class TGameMenuPresenter;
 class TRegularLevelEnd;
 
@@ -19,7 +19,7 @@ class TRegularLevelEnd;
 class TRegularInput
 {
 public:
-    TRegularInput(S41_Regular& screen, TRegularLevelEnd& end, TGameMenuPresenter& menu, bool& handlerRunning)
+    TRegularInput(IRegularInputScreen& screen, TRegularLevelEnd& end, TGameMenuPresenter& menu, bool& handlerRunning)
         : m_screen(screen), m_end(end), m_menu(menu), m_handlerRunning(handlerRunning)
     {
     }
@@ -31,7 +31,7 @@ public:
     void OnCommand(const std::string& command);
 
 private:
-    S41_Regular& m_screen;
+    IRegularInputScreen& m_screen;
     TRegularLevelEnd& m_end;
     TGameMenuPresenter& m_menu;
     bool& m_handlerRunning;

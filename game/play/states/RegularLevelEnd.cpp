@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/audio/SoundPlayer.h"
-#include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardGeometry.h"
@@ -18,10 +17,12 @@
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/effects/GameOverBanner.h"
+#include "game/play/layout/GameScreenPlaces.h"
+#include "game/play/layout/RegularScreenElements.h"
 #include "game/play/rules/LevelExits.h"
+#include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMusic.h"
 #include "game/play/states/S40_GameMain.h"
-#include "game/play/states/S41_Regular.h"
 #include "game/play/tally/LevelFinish.h"
 #include "game/play/tally/LevelSolutionCaption.h"
 #include "game/play/tally/LevelTallyOverlay.h"
@@ -35,13 +36,13 @@
 
 namespace NoNo {
 
-TRegularLevelEnd::TRegularLevelEnd(S41_Regular& screen) : m_screen(screen) {}
+TRegularLevelEnd::TRegularLevelEnd(IRegularEndScreen& screen) : m_screen(screen) {}
 
 TRegularLevelEnd::~TRegularLevelEnd() = default;
 
 GFX::TBlitter* TRegularLevelEnd::ShowSolutionTitle()
 {
-    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
+    GFX::TCompositeBlitter* screen = m_screen.EndStage();
     S40_GameMain* owner = m_screen.GetOwner();
     TBoard& board = m_screen.GetBoard();
     if (screen == nullptr || owner == nullptr || !owner->GetLevel() || board.GetWidth() <= 0 || board.GetHeight() <= 0)
@@ -74,7 +75,7 @@ void TRegularLevelEnd::OpenTally()
                                          ? TLevelTallyOverlay::ReadRecord(progress, owner->GetLevel()->index)
                                          : TTallyRecordFacts{};
     const TLevelTallies tallies = GetPlay().CompleteLevel(progress, gems);
-    GFX::TCompositeBlitter* screen = m_screen.GetScreen();
+    GFX::TCompositeBlitter* screen = m_screen.EndStage();
     if (screen == nullptr) {
         m_screen.LeaveToNextScreen(false);
         return;
@@ -92,11 +93,10 @@ void TRegularLevelEnd::OpenTally()
     m_screen.ConnectButtons();
     setup->record = record;
     m_tally = std::make_unique<TLevelTallySequence>(static_cast<ILevelTallyScreen&>(*this), std::move(*setup));
-    if (GFX::TGameBase* host = GetScreenHost())
-        m_screen.AddConnection(host->ConnectFrameListener(&m_screen, [this] {
-            if (m_tally)
-                m_tally->Advance();
-        }));
+    m_screen.ConnectEachFrame([this] {
+        if (m_tally)
+            m_tally->Advance();
+    });
     m_tally->Start();
 }
 
@@ -122,7 +122,7 @@ void TRegularLevelEnd::PlayWinTune()
 void TRegularLevelEnd::RemarkClearOf(const std::string& text, std::vector<GFX::TMyRect> keepClear)
 {
     m_professorKeepClear = std::move(keepClear);
-    m_screen.ShowProfessor(text, false, false, nullptr, false);
+    m_screen.ProfessorRemarks(text, false);
     m_professorKeepClear.clear();
 }
 
@@ -157,12 +157,12 @@ void TRegularLevelEnd::ShowGameOver(const std::string& text)
     // The banner comes once the professor has left.
     m_screen.DismissProfessor(true, [this, text] {
         const TGameScreenPlaces* places = m_screen.Places();
-        if (m_screen.GetScreen() == nullptr || places == nullptr)
+        if (m_screen.EndStage() == nullptr || places == nullptr)
             return;
         TBoard& board = GetBoard();
         const bool hasBoard = board.GetWidth() > 0 && board.GetHeight() > 0;
         const TGameOverBannerRoom room = hasBoard ? GameOverBannerRoom() : TGameOverBannerRoom{};
-        TGameOverBanner::Show(*m_screen.GetScreen(), text, places->gameOver, hasBoard ? &room : nullptr);
+        TGameOverBanner::Show(*m_screen.EndStage(), text, places->gameOver, hasBoard ? &room : nullptr);
     });
 }
 
@@ -206,7 +206,7 @@ bool TRegularLevelEnd::OnClockTick(bool inside, bool mishapPlaying)
     if (m_finishing && m_tally && m_tally->GetPhase() == TLevelTallyPhase::Done && !m_boardAheadDone) {
         // While the tally waits for its click, the next board's pictures are built beside this one's.
         if (!inside)
-            m_boardAheadDone = !PrepareUpcomingBoard(UpcomingBoardAfterLevel(), m_screen.GetScreen(), true);
+            m_boardAheadDone = !PrepareUpcomingBoard(UpcomingBoardAfterLevel(), m_screen.EndStage(), true);
     }
     return m_finishing;
 }
@@ -232,7 +232,7 @@ void TRegularLevelEnd::Detach()
 
 GFX::TCompositeBlitter* TRegularLevelEnd::LevelEndStage() const
 {
-    return m_screen.GetScreen();
+    return m_screen.EndStage();
 }
 
 const TRegularScreenElements& TRegularLevelEnd::LevelEndElements() const
@@ -247,7 +247,7 @@ TBoard& TRegularLevelEnd::GetBoard()
 
 void TRegularLevelEnd::StopPlayerInput()
 {
-    m_screen.DisconnectAll(false);
+    m_screen.StopPlayerInput();
 }
 
 TLevelPlay& TRegularLevelEnd::GetPlay()
@@ -267,7 +267,7 @@ TProfileState* TRegularLevelEnd::PlayerProfile() const
 
 void TRegularLevelEnd::ReadLevelComment(const std::string& comment)
 {
-    m_screen.ShowProfessor(comment, true, false, nullptr, false);
+    m_screen.ProfessorRemarks(comment, true);
 }
 
 bool TRegularLevelEnd::IsProfessorUp() const
@@ -292,7 +292,7 @@ void TRegularLevelEnd::LeaveForNextScreen()
 
 GFX::TBlitter* TRegularLevelEnd::TallyGluePot(int32_t index) const
 {
-    return m_screen.GetHud().GluePot(index);
+    return m_screen.TallyGluePot(index);
 }
 
 TGemCounter* TRegularLevelEnd::GemPile() const

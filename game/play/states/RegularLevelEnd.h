@@ -7,13 +7,13 @@
 
 #include "engine/foundation/Rect.h"
 #include "game/play/effects/GameOverBannerRoom.h"
+#include "game/play/states/RegularEndScreen.h"
 #include "game/play/tally/LevelFinishScreen.h"
 #include "game/play/tally/LevelTallyScreen.h"
 #include "game/play/tally/LostLevelScreen.h"
 
 namespace NoNo {
 
-class S41_Regular;
 class TLevelFinish;
 class TLevelTallySequence;
 class TLostLevelEnding;
@@ -28,7 +28,7 @@ class TRegularLevelEnd : private ILevelFinishScreen, private ILevelTallyScreen, 
     friend struct TRegularPlayProbe;
 
 public:
-    explicit TRegularLevelEnd(S41_Regular& screen);
+    explicit TRegularLevelEnd(IRegularEndScreen& screen);
     ~TRegularLevelEnd() override;
 
     // The solved level's tallies: the profile's record, then the tally overlay counting on the frames.
@@ -82,7 +82,7 @@ private:
     // The board's place on the screen as the game-over banner sees it.
     TGameOverBannerRoom GameOverBannerRoom() const;
 
-    S41_Regular& m_screen;
+    IRegularEndScreen& m_screen;
     // While set, the professor and his bubbles stand clear of these (the level-complete tally).
     std::vector<GFX::TMyRect> m_professorKeepClear;
     // The level-complete tally, once the level is solved; the frames drive it.

@@ -5,8 +5,8 @@
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/UsageReminders.h"
+#include "game/play/states/RegularOpeningScreen.h"
 #include "game/play/states/S40_GameMain.h"
-#include "game/play/states/S41_Regular.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {

@@ -4,7 +4,7 @@
 
 namespace NoNo {
 
-class S41_Regular;
+class IRegularOpeningScreen;
 class TProfessorPresenter;
 
 // The level's opening on the game screen: the board comes in (and uncovers again what a resumed game had
@@ -13,7 +13,10 @@ class TProfessorPresenter;
 class TRegularOpening
 {
 public:
-    TRegularOpening(S41_Regular& screen, TProfessorPresenter& professor) : m_screen(screen), m_professor(professor) {}
+    TRegularOpening(IRegularOpeningScreen& screen, TProfessorPresenter& professor)
+        : m_screen(screen), m_professor(professor)
+    {
+    }
 
     // The level starts once what the board plays now has played.
     void PlayOn();
@@ -33,7 +36,7 @@ public:
 private:
     void Played();
 
-    S41_Regular& m_screen;
+    IRegularOpeningScreen& m_screen;
     TProfessorPresenter& m_professor;
     // Playing on the board, or held by a box that came over it meanwhile.
     enum class TOpening

@@ -32,6 +32,8 @@
 #include "game/play/effects/StageBanner.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/rules/PlayRules.h"
+#include "game/play/states/DeveloperCheats.h"
+#include "game/play/states/DeveloperKeys.h"
 #include "game/play/states/GameMusic.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/tally/TempleCarving.h"
@@ -300,6 +302,22 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
 void S41_Regular::OnKey(GFX::TKeyEvent& event)
 {
     m_input.OnKey(event);
+}
+
+bool S41_Regular::PlayDeveloperKey(const TGameKey& key)
+{
+    return TDeveloperCheats::Apply(*this, key) || TDeveloperKeys::Play(*this, key);
+}
+
+void S41_Regular::SkipLevels(int32_t levels)
+{
+    TDeveloperCheats::SkipLevels(*this, levels);
+}
+
+void S41_Regular::ConnectEachFrame(std::function<void()> onFrame)
+{
+    if (GFX::TGameBase* host = GetScreenHost())
+        AddConnection(host->ConnectFrameListener(this, std::move(onFrame)));
 }
 
 void S41_Regular::PlayAmbientAnimation()

@@ -23,9 +23,12 @@
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMenuPresenter.h"
+#include "game/play/states/RegularEndScreen.h"
 #include "game/play/states/RegularInput.h"
+#include "game/play/states/RegularInputScreen.h"
 #include "game/play/states/RegularLevelEnd.h"
 #include "game/play/states/RegularOpening.h"
+#include "game/play/states/RegularOpeningScreen.h"
 
 namespace GFX {
 class TBlitter;
@@ -50,7 +53,10 @@ class S41_Regular : public GFX::TSimpleMenuState,
                     public IDecoratedScreen,
                     private IProfessorScreen,
                     private IMishapScreen,
-                    public IGameMenuScreen
+                    public IGameMenuScreen,
+                    private IRegularEndScreen,
+                    private IRegularInputScreen,
+                    private IRegularOpeningScreen
 {
     // The tests read where the level's ending stands (tests/play/onhost/RegularPlayProbe.h).
     friend struct TRegularPlayProbe;
@@ -74,7 +80,7 @@ public:
     // The counters of the head-up display.
     THudCounters& GetHud() { return m_hud; }
     // The screen's elements as looked up at entry; empty while the state has no screen.
-    const TRegularScreenElements& GetScreenElements() const { return m_elements; }
+    const TRegularScreenElements& GetScreenElements() const override { return m_elements; }
     // Where the board and its gem pile are drawn: the board's own layer, else the whole screen; null
     // while the state has no screen.
     GFX::TCompositeBlitter* BoardLayer() const;
@@ -84,9 +90,9 @@ public:
     // Whether the level is a play-test of the level editor, on a scratch profile.
     bool IsPlayTest() const override { return m_testProfile != nullptr; }
     // The game screen's places; null while the state has no screen.
-    const TGameScreenPlaces* Places() const { return m_places ? &*m_places : nullptr; }
+    const TGameScreenPlaces* Places() const override { return m_places ? &*m_places : nullptr; }
     // The screen's buttons answer clicks again (those a sequence put on the screen among them).
-    void ConnectButtons() { ConnectWidgets(); }
+    void ConnectButtons() override { ConnectWidgets(); }
 
     // The menu-state hooks.
     void BuildScreen() override;
@@ -101,12 +107,12 @@ public:
     virtual void OnKey(GFX::TKeyEvent& event);
     // One of the wall's animations now, as its timer would play it.
     void PlayAmbientAnimation();
-    virtual void Pause();
-    virtual void OpenGameMenu();
+    void Pause() override;
+    void OpenGameMenu() override;
     // The in-game menu's result; false in `resume` ends the box.
     void OnGameMenuResult(const std::string& result, bool& resume) override;
     // The level was won: tallies, profile record, then on to the next screen.
-    virtual void OnBoardSolved();
+    void OnBoardSolved() override;
     // The stage banner of a quest level; null without a level.
     virtual GFX::TBlitter* ShowStageBanner();
     // Colour set of the board's visuals: 2 only the colours on the board, 1 all.
@@ -138,8 +144,11 @@ public:
     }
     void DismissProfessor(bool wait) override { m_professor.Dismiss(wait); }
     // then runs once he has let go of the board (after his leaving with wait).
-    void DismissProfessor(bool wait, TProfessorPresenter::TThen then) { m_professor.Dismiss(wait, std::move(then)); }
-    bool IsProfessorLeaving() const { return m_professor.IsLeaving(); }
+    void DismissProfessor(bool wait, TProfessorPresenter::TThen then) override
+    {
+        m_professor.Dismiss(wait, std::move(then));
+    }
+    bool IsProfessorLeaving() const override { return m_professor.IsLeaving(); }
     bool IsProfessorUp() const override { return m_professor.IsUp(); }
     void ShowExplanation(int32_t /*kind*/, const std::string& text, TBoardField* field) override
     {
@@ -178,7 +187,7 @@ public:
     // The time picture: its layers and the sun run through the seconds (at least one).
     void StartTimeLapse(int32_t seconds) { m_time.StartTimeLapse(seconds); }
     // The golden doors close over the time picture, sliding for 2.5 s on their own.
-    void CloseTimeDoors() { m_time.CloseDoors(); }
+    void CloseTimeDoors() override { m_time.CloseDoors(); }
     void ShowGameOver(const std::string& text) override;
     void TrapBroken(TBoardField& field) override;
     // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
@@ -210,7 +219,7 @@ public:
     void CreateGemCounter(bool withFound = true);
     // Fills the counter with the gems already found, once their pictures are loaded.
     void RestoreFoundGems();
-    TGemCounter* GetGemCounter() const { return m_gemCounter.get(); }
+    TGemCounter* GetGemCounter() const override { return m_gemCounter.get(); }
     // Empties the board's layer at once, before its pictures are painted anew at another scale: the
     // board's pieces and the pile go with it, so that no glow lights the pile again before the old
     // pictures are released.
@@ -262,6 +271,17 @@ private:
     bool IsMishapPlaying() const override { return m_mishaps.IsPlaying(); }
     void EndTimeWarning() override { m_time.EndWarning(); }
     void StopPlayerInput() override { DisconnectAll(false); }
+
+    // IRegularEndScreen and IRegularInputScreen: what the level's end and the input routing see of the screen.
+    GFX::TCompositeBlitter* EndStage() const override { return GetScreen(); }
+    GFX::TBlitter* TallyGluePot(int32_t index) const override { return m_hud.GluePot(index); }
+    void ConnectEachFrame(std::function<void()> onFrame) override;
+    void ProfessorRemarks(const std::string& text, bool closeButtons) override
+    {
+        ShowProfessor(text, closeButtons, false, nullptr, false);
+    }
+    bool PlayDeveloperKey(const TGameKey& key) override;
+    void SkipLevels(int32_t levels) override;
 
     void ReleaseFinishedGuidance();
     // The screen's elements and places, once per entry: on the game screen a missing one ends the entry
