@@ -238,7 +238,7 @@ TEST_F(BoardAheadOnScreenTest, TheQuestsResumeFindsTheBoardBuiltAheadFromItsLeve
     suspended.LoadLevelText(next, false);
     for (int32_t x = 0; x < suspended.GetWidth(); ++x) {
         const std::shared_ptr<NoNo::TBoardField> field = suspended.GetField(x, x);
-        field->SetMark(field->IsGem() ? NoNo::kMarkGem : NoNo::kMarkEmpty);
+        field->SetMark(field->IsGem() ? NoNo::TFieldMark::Gem : NoNo::TFieldMark::Empty);
     }
     ASSERT_TRUE(suspended.SaveLevelText(progress->GetSuspendedGamePath(), true));
     progress->GetCurrentProfile()->suspendedLevel = 20;
