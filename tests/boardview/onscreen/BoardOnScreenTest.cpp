@@ -521,6 +521,19 @@ GFX::TMyRect DigitInk(GFX::TResManager& manager, const std::string& fontName, co
     return GFX::TMyRect(left, top, right - left, bottom - top);
 }
 
+// Draws a painted board of the size on the game's board area inside the carved frame.
+void DrawOnGameArea(TScreenWorld& world, const TScreenSize& screen, TBoard& board, int32_t columns, int32_t rows)
+{
+    auto visuals = std::make_shared<TLayoutVisuals>();
+    visuals->SetHost(world.Host(false));
+    board.Resize(uint32_t(columns), uint32_t(rows));
+    Paint(board);
+    board.SetLooks(visuals);
+    const auto scaled = [&](int32_t v) { return int32_t(float(v) * screen.scale); };
+    TBoardView(board).Draw(GFX::TMyRect(scaled(25), scaled(45), scaled(660), scaled(595)), world.parent,
+                           {.colourSet = 2, .sample = true});
+}
+
 // Each board size on the game's board area, its hints as long as its lines allow, the boards one after
 // another as a player meets them: the digits the chosen font draws at the chosen scale are at least
 // the floor tall and fill at least half a row (the smallest boards: half the row of the hint fonts'
@@ -547,15 +560,7 @@ TEST(BoardOnScreen, HintDigitsAreAsTallAsTheRoomAllowsOnEveryBoardSize)
             SCOPED_TRACE(std::to_string(screen.width) + ": " + std::to_string(c.columns) + " x " +
                          std::to_string(c.rows));
             TBoard board;
-            auto visuals = std::make_shared<TLayoutVisuals>();
-            visuals->SetHost(world.Host(false));
-            board.Resize(uint32_t(c.columns), uint32_t(c.rows));
-            Paint(board);
-            board.SetLooks(visuals);
-            // The game's board area inside the carved frame.
-            const auto scaled = [&](int32_t v) { return int32_t(float(v) * screen.scale); };
-            TBoardView(board).Draw(GFX::TMyRect(scaled(25), scaled(45), scaled(660), scaled(595)), world.parent,
-                                   {.colourSet = 2, .sample = true});
+            DrawOnGameArea(world, screen, board, c.columns, c.rows);
             const float k = TBoardView::SharedScales().board;
             const std::string font = HintFontName(k, true);
             const GFX::TMyRect digit = DigitInk(world.manager, font, "8");
@@ -587,18 +592,11 @@ TEST(BoardOnScreen, ABoardSizeShowsTheSameHintDigitsWhateverTheGraphicsCacheHeld
     const TSize sizes[] = {{20, 20}, {25, 20}, {15, 15}};
     for (const TScreenSize& screen : {kScreens[0], kScreens[2]}) {
         TScreenWorld world(screen);
-        const auto scaled = [&](int32_t v) { return int32_t(float(v) * screen.scale); };
-        const GFX::TMyRect area(scaled(25), scaled(45), scaled(660), scaled(595));
         // A new game run draws the size: the scale it chose, and the height of a digit there.
         const auto draw = [&](const TSize& size) {
             StartNewGameRun();
             TBoard board;
-            auto visuals = std::make_shared<TLayoutVisuals>();
-            visuals->SetHost(world.Host(false));
-            board.Resize(uint32_t(size.columns), uint32_t(size.rows));
-            Paint(board);
-            board.SetLooks(visuals);
-            TBoardView(board).Draw(area, world.parent, {.colourSet = 2, .sample = true});
+            DrawOnGameArea(world, screen, board, size.columns, size.rows);
             const float k = TBoardView::SharedScales().board;
             const int32_t digit = DigitInk(world.manager, HintFontName(k, true), "8").height;
             TBoardView(board).RemoveAllVisuals();
