@@ -32,7 +32,7 @@ bool TDeveloperKeys::Play(S41_Regular& screen, const TGameKey& key)
     switch (key.action) {
     case TGameKeyAction::LineHint:
         // The professor's hint of that one kind, without the advice to use an owl.
-        screen.OfferHelp(key.value, key.value, 0);
+        screen.GetPlay().GetView().OfferHelp(key.value, key.value, 0);
         return true;
     case TGameKeyAction::GemEffects:
         if (board.GetWidth() > 0 && board.GetHeight() > 0)

@@ -17,7 +17,6 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/VectorCFuncsFactory.h"
 #include "engine/widgets/LCDBlitter.h"
-#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
@@ -27,8 +26,6 @@
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/effects/GemPile.h"
-#include "game/play/effects/OwlBurst.h"
-#include "game/play/effects/RisingAmount.h"
 #include "game/play/effects/StageBanner.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/rules/PlayRules.h"
@@ -80,7 +77,7 @@ S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, boo
         m_testProfile =
             player != nullptr ? std::make_unique<TProfileState>(*player) : std::make_unique<TProfileState>();
     }
-    m_play = makePlay(m_board, PlayerProfile(), *this, OptionsFor(owner, resumed));
+    m_play = makePlay(m_board, PlayerProfile(), m_view, OptionsFor(owner, resumed));
     if (m_play->AllInfoComboWasSwitchedOff())
         ShowMessageBox("Cannot use all info combo together with ScorePerTrap==0. All info combo deactiavated.", "",
                        kMessageBoxOk);
@@ -131,11 +128,11 @@ void S41_Regular::BuildScreen()
         settings.TotalTime /= (cycle + 1);
         progress.secondsLeft = settings.TotalTime;
     }
-    TimeChanged(std::max(progress.secondsLeft, 0), 0);
+    m_view.TimeChanged(std::max(progress.secondsLeft, 0), 0);
     StartTimeLapse(settings.TotalTime);
     // A resumed level's picture catches up with the time already used.
     if (const int32_t used = settings.TotalTime - std::max(progress.secondsLeft, 0); used > 0)
-        TimeLapseMoved(used, m_returning ? 1 : 3000);
+        m_view.TimeLapseMoved(used, m_returning ? 1 : 3000);
     UpdateScoreDisplay();
     m_hud.ShowBoardSize(m_board->GetWidth(), m_board->GetHeight());
     // Back from a box over the level the hammer stays in hand; the owl's question went with the professor.
@@ -143,7 +140,7 @@ void S41_Regular::BuildScreen()
     // A gem already on the counter would keep the picture of the scale the board drawing replaces.
     CreateGemCounter(false);
     UpdateOwlDisplay();
-    CountersChanged();
+    m_view.CountersChanged();
     if (host != nullptr)
         AddConnection(host->ConnectSecondListener(this, [this] { OnSecond(); }));
     if (m_owner != nullptr && m_owner->GetLevel())
@@ -402,36 +399,6 @@ void S41_Regular::ReleaseFinishedGuidance()
     DismissProfessor(false);
 }
 
-void S41_Regular::ScoreChanged(int32_t amount, const TBoardField* field)
-{
-    m_hud.CountScoreTo(m_play->GetProgress().score);
-    if (field == nullptr || amount == 0 || GetScreen() == nullptr || m_play->GetOptions().tutorialRunning)
-        return;
-    TRisingAmount::Show(*GetScreen(), *m_board, amount, *field);
-}
-
-void S41_Regular::CountersChanged()
-{
-    if (const TProfileState* profile = PlayerProfile())
-        m_hud.ShowMistakesAndGuesses(profile->mistakeCounter, profile->guessCounter);
-}
-
-void S41_Regular::ToolChanged(int32_t tool, bool quiet)
-{
-    if (m_visuals)
-        m_visuals->SetTool(tool);
-    // With the right button switching the tools the buttons play no part.
-    const TProfileState* profile = PlayerProfile();
-    TToolButtonsPresenter::Chosen(GetScreen(), tool, quiet, profile == nullptr || profile->rightMouseButtonOption == 0);
-}
-
-void S41_Regular::TimeLapseMoved(int32_t seconds, int32_t durationMs)
-{
-    if (seconds < 0 && m_play->GetProgress().secondsLeft > m_play->GetTimeWarningSeconds())
-        m_time.EndWarning();
-    m_time.MoveTimeLapse(seconds, durationMs);
-}
-
 void S41_Regular::CreateGemCounter(bool withFound)
 {
     GFX::TCompositeBlitter* parent = BoardLayer();
@@ -481,24 +448,6 @@ void S41_Regular::TrapBroken(TBoardField& field)
 {
     if (m_visuals)
         m_visuals->BreakTile(field);
-}
-
-bool S41_Regular::TrapGlow(TBoardField& field)
-{
-    return m_visuals && m_visuals->AnimateTrapGlow(field);
-}
-
-void S41_Regular::OwlRevealed(TBoardField& field)
-{
-    if (GFX::TCompositeBlitter* screen = GetScreen())
-        TOwlBurst::Start(*screen, FieldCentre(field), CellSizeOf(*m_board), GetScreenScale());
-}
-
-void S41_Regular::WritePlayerLog(const std::string& line)
-{
-    if (m_testProfile)
-        return;
-    NoNo::WritePlayerLog(line);
 }
 
 } // namespace NoNo

@@ -29,6 +29,8 @@
 #include "game/play/states/RegularLevelEnd.h"
 #include "game/play/states/RegularOpening.h"
 #include "game/play/states/RegularOpeningScreen.h"
+#include "game/play/states/RegularPlayScreen.h"
+#include "game/play/states/RegularPlayView.h"
 
 namespace GFX {
 class TBlitter;
@@ -46,10 +48,10 @@ struct TAfterLevel;
 struct TRegularPlayProbe;
 
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
-// level's rules (TLevelPlay) and shows what they report. The mode and tutorial sub-states derive
-// from it and override its hooks.
+// level's rules (TLevelPlay) and shows what they report through its play view. The mode and tutorial
+// sub-states derive from it and override its hooks.
 class S41_Regular : public GFX::TSimpleMenuState,
-                    public ILevelPlayView,
+                    public IRegularPlayScreen,
                     public IDecoratedScreen,
                     private IProfessorScreen,
                     private IMishapScreen,
@@ -129,7 +131,7 @@ public:
     // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
     void LeaveToNextScreen(bool toTemple) override;
 
-    // ILevelPlayView: the game screen's answers.
+    // The sounds, the professor and the time picture, as the level's end, the menu and the input ask for them.
     void PlaySound(const std::string& name) override;
     // The professor rises (at the field, holding the board, with the focus) and speaks; then runs once
     // he stands and speaks.
@@ -137,10 +139,6 @@ public:
                        TProfessorPresenter::TThen then = {})
     {
         m_professor.Show(text, closeButtons, focus, field, professorButton, std::move(then));
-    }
-    void ShowProfessorMessage(const std::string& text, bool closeButtons, bool professorButton) override
-    {
-        m_professor.Say(text, closeButtons, professorButton);
     }
     void DismissProfessor(bool wait) override { m_professor.Dismiss(wait); }
     // then runs once he has let go of the board (after his leaving with wait).
@@ -150,44 +148,18 @@ public:
     }
     bool IsProfessorLeaving() const override { return m_professor.IsLeaving(); }
     bool IsProfessorUp() const override { return m_professor.IsUp(); }
-    void ShowExplanation(int32_t /*kind*/, const std::string& text, TBoardField* field) override
-    {
-        ShowProfessor(text, true, true, field, false);
-    }
-    // The idle help: the first line the professor can explain (kinds first to last), else once a
-    // level the advice to use an owl.
-    void OfferHelp(int32_t firstKind, int32_t lastKind, int32_t owlTip) override
-    {
-        m_professor.OfferHelp(firstKind, lastKind, owlTip != 0);
-    }
     // The professor explains the line by the kind's deduction and guides the player through it.
     bool ExplainLine(const std::shared_ptr<TBoardRow>& line, int32_t kind)
     {
         return m_professor.ExplainLine(line, kind);
     }
     bool WasHelpOffered() const { return m_professor.WasHelpOffered(); }
-    void ScoreChanged(int32_t amount, const TBoardField* field) override;
-    void CountersChanged() override;
-    void OwlsChanged(int32_t owlsLeft) override { m_hud.ShowOwls(owlsLeft); }
-    void GlueUsed(int32_t glueLeft) override { m_mishaps.GlueUsed(glueLeft); }
-    // Into the professor's screen once he stands, when he explains them.
-    void PointOutGluePots(int32_t glueLeft) override
-    {
-        m_professor.WhenUp([this, glueLeft] { m_mishaps.PointOutGluePots(glueLeft); });
-    }
-    void ToolChanged(int32_t tool, bool quiet) override;
-    bool IsToolSliderShown() const override { return m_hud.IsToolSliderShown(); }
-    void SetComboInfo(const std::string& text) override { m_hud.ShowComboInfo(text); }
-    void TimeChanged(int32_t secondsLeft, int32_t /*durationMs*/) override { m_time.ShowSeconds(secondsLeft); }
-    void TimeLapseMoved(int32_t seconds, int32_t durationMs) override;
-    void TimeWarning(int32_t secondsLeft, int32_t warningSeconds) override
-    {
-        m_time.Warn(secondsLeft, warningSeconds, [this] { return m_play->GetProgress().secondsLeft; });
-    }
     // The time picture: its layers and the sun run through the seconds (at least one).
     void StartTimeLapse(int32_t seconds) { m_time.StartTimeLapse(seconds); }
     // The golden doors close over the time picture, sliding for 2.5 s on their own.
     void CloseTimeDoors() override { m_time.CloseDoors(); }
+    // IRegularPlayScreen: the board's outcomes, the lost level's banner and the tool buttons' pulses
+    // as the rules report them to the play view.
     void ShowGameOver(const std::string& text) override;
     void TrapBroken(TBoardField& field) override;
     // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
@@ -198,12 +170,9 @@ public:
         m_mishaps.TrapTriggered(field, penaltySeconds);
     }
     void GemBroken(TBoardField& field, int32_t glueLeft) override { m_mishaps.GemBroken(field, glueLeft); }
-    void AfterMishap(std::function<void()> then) override { m_mishaps.WhenOver(std::move(then)); }
-    // A found gem flies from its field onto the gem counter.
     void GemFound(TBoardField& field) override { PlayGemEffects(field); }
     // The gem's flight with its trail, sounds and glows, onto the counter's next slot.
     void PlayGemEffects(TBoardField& field);
-    // A ring pulses over the tool's button until the tool is chosen or the next pulse comes.
     void PulseHandButton() override
     {
         PulseToolButton(m_elements.handButton, kHandPulseTag, &TGameScreenPlaces::handPulse);
@@ -224,10 +193,6 @@ public:
     // board's pieces and the pile go with it, so that no glow lights the pile again before the old
     // pictures are released.
     void ClearBoardLayer();
-    bool TrapGlow(TBoardField& field) override;
-    void WritePlayerLog(const std::string& line) override;
-    // The owl's burst of light on the field it revealed.
-    void OwlRevealed(TBoardField& field) override;
 
     // Whether one of the screen's handlers (the entry, a click, a key, a command, a tick of a timer or
     // of the clock) is under way. One that still runs frames of its own (a trap going off, the
@@ -237,7 +202,7 @@ public:
 protected:
     void OnSecond();
     void UpdateGlueDisplay() { m_hud.ShowGlue(m_play->GetProgress().glueLeft); }
-    void UpdateOwlDisplay() { OwlsChanged(m_play->GetProgress().owlsLeft); }
+    void UpdateOwlDisplay() { m_hud.ShowOwls(m_play->GetProgress().owlsLeft); }
     void UpdateScoreDisplay() { m_hud.ShowScore(m_play->GetProgress().score); }
     // Goes where the flow decided after the level.
     void FollowAfterLevel(const TAfterLevel& after);
@@ -246,6 +211,9 @@ protected:
     void EnsureBoardLooks();
 
 private:
+    // IRegularPlayScreen: what the play view sees of the screen.
+    GFX::TCompositeBlitter* ViewStage() const override { return GetScreen(); }
+    TBoardVisuals* ViewBoardVisuals() const override { return m_visuals.get(); }
     // IProfessorScreen and IMishapScreen: what the professor and the mishaps see of the screen.
     GFX::TCompositeBlitter* ProfessorStageParent() const override { return GetScreen(); }
     const TGameScreenPlaces* ProfessorPlaces() const override { return m_places ? &*m_places : nullptr; }
@@ -308,6 +276,8 @@ private:
     TRegularLevelEnd m_end{*this};
     TRegularOpening m_opening{*this, m_professor};
     TRegularInput m_input{*this, m_end, m_menu, m_handlerRunning};
+    // What the rules report goes here.
+    TRegularPlayView m_view{*this, m_hud, m_time, m_professor, m_mishaps};
     GFX::TBlitter* m_banner = nullptr;
     // Left for a box over the level (the menu, the pause): the next entry goes straight back to the board.
     bool m_returning = false;

@@ -50,9 +50,9 @@ std::shared_ptr<TBoard> TutorialBoard(std::shared_ptr<TBoard> board, TTutorialKi
 class TTutorialRules : public TLevelPlay
 {
 public:
-    TTutorialRules(std::shared_ptr<TBoard> board, TProfileState* profile, S13_Tutorial_2_Interactive& tutorial,
-                   TLevelPlayOptions options)
-        : TLevelPlay(std::move(board), profile, tutorial, std::move(options)), m_tutorial(tutorial)
+    TTutorialRules(std::shared_ptr<TBoard> board, TProfileState* profile, ILevelPlayView& view,
+                   S13_Tutorial_2_Interactive& tutorial, TLevelPlayOptions options)
+        : TLevelPlay(std::move(board), profile, view, std::move(options)), m_tutorial(tutorial)
     {
     }
     void OnGemUncovered(TBoardField& field) override { GetView().GemFound(field); }
@@ -87,12 +87,12 @@ private:
 // The rules of play of the tutorial, told which tutorial they answer to.
 S41_Regular::TPlayMaker TutorialRules(S13_Tutorial_2_Interactive& tutorial)
 {
-    return
-        [&tutorial](std::shared_ptr<TBoard> board, TProfileState* profile, ILevelPlayView&, TLevelPlayOptions options) {
-            options.tutorialRunning = true;
-            options.levelIndex = -1;
-            return std::make_unique<TTutorialRules>(std::move(board), profile, tutorial, std::move(options));
-        };
+    return [&tutorial](std::shared_ptr<TBoard> board, TProfileState* profile, ILevelPlayView& view,
+                       TLevelPlayOptions options) {
+        options.tutorialRunning = true;
+        options.levelIndex = -1;
+        return std::make_unique<TTutorialRules>(std::move(board), profile, view, tutorial, std::move(options));
+    };
 }
 
 } // namespace

@@ -126,7 +126,7 @@ protected:
     {
         // Kept by the call too: it may run after a test that gave up on it.
         auto over = std::make_shared<bool>(false);
-        play.AfterMishap([over] { *over = true; });
+        play.GetPlay().GetView().AfterMishap([over] { *over = true; });
         for (int32_t waited = 0; !*over && waited < limitMs; waited += 50)
             host->RunFramesFor(50, pumpEvents);
         return *over;

@@ -491,7 +491,7 @@ TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileATrapGoesOff)
     ClickAt({trap.x, trap.y, 1, 1});
     // Kept by the callback too, should the trap outlast the test.
     auto over = std::make_shared<bool>(false);
-    play.AfterMishap([over] { *over = true; });
+    play.GetPlay().GetView().AfterMishap([over] { *over = true; });
     bool asked = false;
     GFX::TTrackableListener watch;
     host->ConnectFrameListener(&watch, [&] {

@@ -221,7 +221,7 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorRisesSpeaksInTheBubbleHisWord
     const std::string texts[] = {words(1), words(12), words(80)};
     int chosenBefore = -1;
     for (const std::string& text : texts) {
-        play.ShowProfessorMessage(text, true, true);
+        play.GetPlay().GetView().ShowProfessorMessage(text, true, true);
         ASSERT_TRUE(play.IsProfessorUp()) << text.size();
         EXPECT_EQ(play.GetBlitter(NoNo::TProfessorPresenter::kFullyAppearedTag, false, true), nullptr)
             << "he rises on the frames";
@@ -297,7 +297,7 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorRisesOnTheFramesAndAClickDuri
 TEST_F(GameScreenPresentersOnHostTest, TheProfessorsButtonGoesWhereHeGoes)
 {
     NoNo::S41_Regular& play = StartLevel();
-    play.ShowProfessorMessage("Gut gemacht", true, true);
+    play.GetPlay().GetView().ShowProfessorMessage("Gut gemacht", true, true);
     host->RunFramesFor(kRisen, false);
     GFX::TBlitter* professor = play.GetBlitter(NoNo::TProfessorPresenter::kFullyAppearedTag, false, true);
     ASSERT_NE(professor, nullptr);

@@ -82,7 +82,7 @@ protected:
     {
         // Kept by the call: when the mishap is not over at once, it runs later, after this has returned.
         auto over = std::make_shared<bool>(false);
-        play.AfterMishap([over] { *over = true; });
+        play.GetPlay().GetView().AfterMishap([over] { *over = true; });
         return *over;
     }
 
@@ -238,7 +238,7 @@ TEST_F(MishapPresenterOnHostTest, ASmashedGemHoldsTheBoardUntilTheGlueHasMendedI
             QueueClick(play, 2, 0);
         }
     });
-    play.GlueUsed(glue - 1);
+    play.GetPlay().GetView().GlueUsed(glue - 1);
     ASSERT_TRUE(PlayUntilOver(play));
     m_watch.reset();
     EXPECT_GE(releasedAfterMs, NoNo::TMishapPresenter::kMendMs - 100) << "held for the glue's whole flight";
@@ -250,7 +250,7 @@ TEST_F(MishapPresenterOnHostTest, ASmashedGemHoldsTheBoardUntilTheGlueHasMendedI
     EXPECT_TRUE(play.GetHud().GluePot(glue - 2)->IsShown()) << "the pots before it stay";
 
     // Glue used up another way (no gem waiting for it): only the pot goes.
-    play.GlueUsed(glue - 2);
+    play.GetPlay().GetView().GlueUsed(glue - 2);
     EXPECT_TRUE(OverAtOnce(play)) << "nothing to wait for";
 }
 
@@ -287,7 +287,7 @@ TEST_F(MishapPresenterOnHostTest, ATutorialOnlyShowsTheMishapsOnTheBoard)
     const int32_t glue = play.GetPlay().GetProgress().glueLeft;
     play.GemBroken(*play.GetBoard().GetField(0, 0), glue);
     EXPECT_EQ(GlueStreams(play), NoNo::TSmashedGem::kStreamCount) << "the glue still flies";
-    play.GlueUsed(glue - 1);
+    play.GetPlay().GetView().GlueUsed(glue - 1);
     EXPECT_TRUE(OverAtOnce(play)) << "the tutorial's own words answer; nothing waits";
     host->RunFramesFor(2000, false);
     m_watch.reset();

@@ -86,11 +86,12 @@ TEST_F(GameScreenOnHostProfessorTest, HisBubbleLiesOnTheScreenForAFieldAtEveryCo
         SCOPED_TRACE(corner.name);
         NoNo::TBoardField& field = *board.GetField(corner.x, corner.y);
         const int32_t secondsLeft = play.GetPlay().GetProgress().secondsLeft;
-        play.ShowExplanation(1,
-                             "Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, und Dir bleibt "
-                             "weniger Zeit zum L\xF6sen des R\xE4tsels \xFC"
-                             "brig.",
-                             &field);
+        play.GetPlay().GetView().ShowExplanation(
+            1,
+            "Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, und Dir bleibt "
+            "weniger Zeit zum L\xF6sen des R\xE4tsels \xFC"
+            "brig.",
+            &field);
         host->RunFramesFor(2500, false);
         ASSERT_TRUE(play.IsProfessorUp());
         SaveScreenshot(*host->GetScreenSurface(), std::string("s41_professor_") + corner.name + "-" + Size());
@@ -134,7 +135,7 @@ TEST_P(GreetingCountdownOnHostTest, AClosedGreetingsCountdownSendsNoLaterAppeara
     host->RunFramesFor(playscreentest::kProfessorGoneMs + 500, false);
     ASSERT_FALSE(play.IsProfessorUp()) << "the greeting is closed";
 
-    play.ShowExplanation(1, "Dieses Feld war verflucht.", play.GetBoard().GetField(3, 3).get());
+    play.GetPlay().GetView().ShowExplanation(1, "Dieses Feld war verflucht.", play.GetBoard().GetField(3, 3).get());
     host->RunFramesFor(12000, false);
     EXPECT_TRUE(play.IsProfessorUp()) << "the explanation waits for the player";
 }
@@ -154,7 +155,7 @@ TEST_F(GameScreenOnHostProfessorTest, HisLeavingRefillsHisPatience)
     ASSERT_LT(play.GetPlay().GetProfessorPatience(), refill) << "idle seconds count";
     ASSERT_FALSE(play.IsProfessorUp());
 
-    play.ShowExplanation(1, "Dieses Feld war verflucht.", play.GetBoard().GetField(3, 3).get());
+    play.GetPlay().GetView().ShowExplanation(1, "Dieses Feld war verflucht.", play.GetBoard().GetField(3, 3).get());
     host->RunFramesFor(1500, false);
     GFX::TUserInteractionEvent click;
     play.OnCommand(click, "professorbutton");
@@ -177,7 +178,7 @@ TEST_F(GameScreenOnHostProfessorTest, WhileTheClockRunsHeLeavesTheTimeDisplayFre
         board.GetField(0, y)->SetMark(board.GetField(0, y)->IsGem() ? NoNo::TFieldMark::Covered
                                                                     : NoNo::TFieldMark::Empty);
     play.GetPlay().GetProgress().secondsLeft = 200;
-    play.OfferHelp(0, 8, 0);
+    play.GetPlay().GetView().OfferHelp(0, 8, 0);
     host->RunFramesFor(1500, false);
     ASSERT_TRUE(play.IsProfessorUp());
     ASSERT_EQ(play.GetPlay().GetGuidedLine(), board.GetColumnLines()[0]);
@@ -326,31 +327,34 @@ TEST_P(ProfessorRoomOnHostTest, HeAndHisBubbleStandBesideTheBoardWhateverHeSays)
     ExpectBesideTheBoard(play, "greeting");
 
     NoNo::TBoard& board = play.GetBoard();
-    play.ShowExplanation(1,
-                         GFX::TranslateText("Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, und "
-                                            "Dir bleibt weniger Zeit zum L\xF6sen des R\xE4tsels \xFC"
-                                            "brig."),
-                         board.GetField(7, 7).get());
+    play.GetPlay().GetView().ShowExplanation(
+        1,
+        GFX::TranslateText("Dieses Feld war verflucht. Der Fluch hat Dir etwas Zeit abgezogen, und "
+                           "Dir bleibt weniger Zeit zum L\xF6sen des R\xE4tsels \xFC"
+                           "brig."),
+        board.GetField(7, 7).get());
     ExpectBesideTheBoard(play, "explanation");
 
-    play.ShowExplanation(4,
-                         GFX::TranslateText("Hinter diesem Feld war ein Edelstein, und er ist durch den Hammer "
-                                            "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengef\xFCgt, "
-                                            "aber du hast nur noch ") +
-                             "3" +
-                             GFX::TranslateText(" Portionen Kleber \xFC"
-                                                "brig!"),
-                         board.GetField(14, 0).get());
+    play.GetPlay().GetView().ShowExplanation(
+        4,
+        GFX::TranslateText("Hinter diesem Feld war ein Edelstein, und er ist durch den Hammer "
+                           "kaputtgegangen. Der magische Kleber hat ihn wieder zusammengef\xFCgt, "
+                           "aber du hast nur noch ") +
+            "3" +
+            GFX::TranslateText(" Portionen Kleber \xFC"
+                               "brig!"),
+        board.GetField(14, 0).get());
     ExpectBesideTheBoard(play, "mendedgem");
 
     // His warning when the hand goes for a trap, the longer of its two forms.
-    play.ShowProfessorMessage(GFX::TranslateText("Vorsicht, dieses Feld ist verflucht!\nKlicke zuerst auf den "
-                                                 "Hammer-Knopf und dann auf das Feld, um es zu zerschlagen."),
-                              true, false);
+    play.GetPlay().GetView().ShowProfessorMessage(
+        GFX::TranslateText("Vorsicht, dieses Feld ist verflucht!\nKlicke zuerst auf den "
+                           "Hammer-Knopf und dann auf das Feld, um es zu zerschlagen."),
+        true, false);
     ExpectBesideTheBoard(play, "trapwarning");
 
     play.GetPlay().GetProgress().secondsLeft = 200;
-    play.OfferHelp(0, 8, 1);
+    play.GetPlay().GetView().OfferHelp(0, 8, 1);
     ExpectBesideTheBoard(play, "help");
 }
 

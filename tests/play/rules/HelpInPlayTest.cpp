@@ -44,7 +44,7 @@ TEST_F(HelpInPlayTest, TheIdleHelpGuidesThroughTheFirstExplainableLine)
 {
     S41_Regular& play = Play();
     play.GetPlay().GetProgress().secondsLeft = 120;
-    play.OfferHelp(0, 8, 1);
+    play.GetPlay().GetView().OfferHelp(0, 8, 1);
     const auto& guided = play.GetPlay().GetGuidedLine();
     ASSERT_TRUE(guided);
     EXPECT_EQ(guided, main->GetBoard()->GetColumnLines()[2]);
@@ -56,14 +56,14 @@ TEST_F(HelpInPlayTest, NoHelpWithLessThanThirtySecondsOrWhileALineIsGuided)
 {
     S41_Regular& play = Play();
     play.GetPlay().GetProgress().secondsLeft = 29;
-    play.OfferHelp(0, 8, 1);
+    play.GetPlay().GetView().OfferHelp(0, 8, 1);
     EXPECT_FALSE(play.GetPlay().GetGuidedLine());
     EXPECT_FALSE(play.WasHelpOffered());
 
     play.GetPlay().GetProgress().secondsLeft = 120;
     const auto row = main->GetBoard()->GetRowLines()[1];
     play.GetPlay().SetGuidedLine(row);
-    play.OfferHelp(0, 8, 1);
+    play.GetPlay().GetView().OfferHelp(0, 8, 1);
     EXPECT_EQ(play.GetPlay().GetGuidedLine(), row);
     EXPECT_FALSE(play.WasHelpOffered());
 }
@@ -75,13 +75,13 @@ TEST_F(HelpInPlayTest, TheOwlTipComesOnceAndOnlyBeforeAnOwlWasUsed)
     counters.secondsLeft = 120;
     // An empty range of kinds leaves only the owl tip.
     counters.owlsLeft = 1;
-    play.OfferHelp(1, 0, 1);
+    play.GetPlay().GetView().OfferHelp(1, 0, 1);
     EXPECT_FALSE(play.WasHelpOffered());
 
     counters.owlsLeft = 2;
-    play.OfferHelp(1, 0, 0);
+    play.GetPlay().GetView().OfferHelp(1, 0, 0);
     EXPECT_FALSE(play.WasHelpOffered());
-    play.OfferHelp(1, 0, 1);
+    play.GetPlay().GetView().OfferHelp(1, 0, 1);
     EXPECT_TRUE(play.WasHelpOffered());
     EXPECT_EQ(play.GetPlay().GetProfessorCountdown(), 20);
     EXPECT_FALSE(play.GetPlay().GetGuidedLine());

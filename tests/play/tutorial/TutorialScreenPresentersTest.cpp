@@ -94,9 +94,9 @@ TEST_F(TutorialScreenPresentersTest, AMistakeInATutorialOnlyShowsOnTheBoard)
     mishaps.S41_Regular::TrapTriggered(*trap, 30);
     EXPECT_TRUE(trap->IsTrapRevealed()) << "the trap shows itself";
     mishaps.S41_Regular::GemBroken(*gem, 2);
-    mishaps.S41_Regular::GlueUsed(1);
+    mishaps.GetPlay().GetView().GlueUsed(1);
     bool over = false;
-    mishaps.S41_Regular::AfterMishap([&over] { over = true; });
+    mishaps.GetPlay().GetView().AfterMishap([&over] { over = true; });
     EXPECT_TRUE(over) << "nothing plays out and nothing waits: the tutorial explains in its own words";
     host->RunFramesFor(2000, false);
     watch.DisconnectAll(false);
