@@ -26,7 +26,6 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/tutorial/S13_Tutorial.h"
 #include "game/play/tutorial/S14_RealTutorial.h"
-#include "game/play/tutorial/TutorialScreenEffects.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/ScreenServices.h"
 
@@ -135,10 +134,10 @@ void S13_Tutorial_2_Interactive::BuildScreen()
         return;
     m_elements = TTutorialScreenElements::From(*screen, GetScreenName());
     // The developers' skip and the step label stay out of the player's sight.
-    ShowElement(m_elements.skip, false);
-    ShowElement(m_elements.step, false);
-    m_layer = TTutorialScreenEffects::CreateLayer(*screen);
-    ShowElement(m_elements.tools, false);
+    TTutorialPageOperations::ShowElement(m_elements.skip, false);
+    TTutorialPageOperations::ShowElement(m_elements.step, false);
+    m_boardOperations.CreateLayer(*screen);
+    TTutorialPageOperations::ShowElement(m_elements.tools, false);
     GetPlay().SelectTool(kToolHand, true);
     StartTutorialMusic(GameMusicOutput());
     m_menuOpen = false;
@@ -198,6 +197,17 @@ void S13_Tutorial_2_Interactive::OnTimer(const GFX::TMyTime& time, int timerId)
     if ((timerId == kStepTimer || timerId == kDemonstrationTimer) && !m_machine->OnTimer(timerId))
         return;
     S41_Regular::OnTimer(time, timerId);
+}
+
+void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
+{
+    // The step script keeps the rest (the task, the second line) for itself.
+    if (!m_page.Perform(op) && !m_boardOperations.Perform(op))
+        return;
+    // What the operation set the board playing (a focus, a closing sweep, a board coming in) plays to
+    // its end before the script goes on.
+    if (TBoardView(GetBoard()).IsPlaying())
+        AfterBoardPlayed({});
 }
 
 void S13_Tutorial_2_Interactive::OnShown()
@@ -277,7 +287,7 @@ void S13_Tutorial_2_Interactive::LockedBoardClicked()
     GFX::TBlitter* next = m_elements.next;
     const bool nextFullyShown = next != nullptr && next->IsVisible() && !next->IsObsolete() && next->GetAlpha() == 1.0f;
     if (m_machine->ShouldHighlightNext(GFX::TMyTime::Now().ToMilliseconds() - m_startMs, nextFullyShown))
-        HighlightNextButton();
+        m_page.HighlightNextButton();
 }
 
 bool S13_Tutorial_2_Interactive::IsUnderNote(int32_t x, int32_t y) const
