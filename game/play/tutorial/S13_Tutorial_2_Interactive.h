@@ -14,6 +14,8 @@
 #include "game/play/states/S41_Regular.h"
 #include "game/play/tutorial/TutorialBoardOperations.h"
 #include "game/play/tutorial/TutorialFinish.h"
+#include "game/play/tutorial/TutorialMenu.h"
+#include "game/play/tutorial/TutorialNotes.h"
 #include "game/play/tutorial/TutorialPageOperations.h"
 #include "game/play/tutorial/TutorialScreenElements.h"
 #include "game/play/tutorial/TutorialShowing.h"
@@ -27,40 +29,34 @@ namespace NoNo {
 class S13_Tutorial_2_Interactive : public S41_Regular,
                                    public ITutorialStage,
                                    private ITutorialPageScreen,
-                                   private ITutorialBoardScreen
+                                   private ITutorialBoardScreen,
+                                   private ITutorialNoteScreen,
+                                   private ITutorialMenuScreen
 {
 public:
     static constexpr const char* kTutorialScreen = "s13_tutorial";
-    static constexpr const char* kMenuScreen = TTutorialMenuElements::kScreen;
-    static constexpr const char* kMenuTag = "tutorialmenu";
-    static constexpr const char* kHintScreen = TTutorialNoteElements::kScreen;
-    static constexpr const char* kHintAboveScreen = TTutorialNoteElements::kAboveScreen;
-    // The note's size in design units.
-    static constexpr int32_t kHintWidth = 540;
-    static constexpr int32_t kHintHeight = 372;
+    static constexpr const char* kMenuTag = TTutorialMenu::kMenuTag;
     static constexpr int32_t kStepTimer = 1;
     static constexpr int32_t kDemonstrationTimer = 2;
-    static constexpr int32_t kMenuFadeMs = 400;
-    static constexpr int32_t kHintFadeMs = 300;
 
     // board: the first tutorial board (null: read from the level file the kind starts with).
     S13_Tutorial_2_Interactive(TTutorialKind kind, int32_t firstStep, bool replay, std::shared_ptr<TBoard> board,
                                std::optional<uint8_t> takenOverRightButton = std::nullopt);
     ~S13_Tutorial_2_Interactive() override;
 
-    TTutorialStepMachine& GetMachine() { return *m_machine; }
+    TTutorialStepMachine& GetMachine() override { return *m_machine; }
     // The open mistake explanation, empty without one.
-    const std::string& GetMistakeText() const { return m_mistakeText; }
+    const std::string& GetMistakeText() const { return m_notes.GetText(); }
     // Where the finished tutorial leads: the factory key of the next screen, empty while it runs.
     const std::string& GetNextScreen() const { return m_nextScreen; }
     // Whether the tutorial's own menu lies over the board.
-    bool IsMenuOpen() const { return m_menuOpen; }
+    bool IsMenuOpen() const { return m_menu.IsOpen(); }
     // The open explanation note, null without one.
-    GFX::TBlitter* GetMistakeHint() const { return m_mistakeHint; }
+    GFX::TBlitter* GetMistakeHint() const { return m_notes.GetOpen(); }
     // A click on the locked board: after a while the next button is pointed out.
     void LockedBoardClicked();
     // Whether the open explanation note covers the screen point.
-    bool IsUnderNote(int32_t x, int32_t y) const;
+    bool IsUnderNote(int32_t x, int32_t y) const { return m_notes.IsUnder(x, y); }
     // The board's answer to a click on a field that is already solved.
     void SolvedFieldClicked(TBoardField& field);
     // The level file the kind starts with.
@@ -109,8 +105,8 @@ private:
     // ITutorialPageScreen and ITutorialBoardScreen: what the page's and the board's operations see of the screen.
     GFX::TCompositeBlitter* PageStage() const override { return GetScreen(); }
     void PlayPageSound(const std::string& name) override { PlaySound(name); }
-    void ShowMistakeNote(const TTutorialOp& op) override { ShowMistakeHint(op); }
-    void CloseMistakeNote() override { CloseMistakeHint(); }
+    void ShowMistakeNote(const TTutorialOp& op) override { m_notes.Show(op); }
+    void CloseMistakeNote() override { m_notes.Close(); }
     void FinishTutorial(TTutorialFinish::TWhich which) override;
     GFX::TCompositeBlitter* BoardStage() const override { return GetScreen(); }
     std::shared_ptr<TBoardRow> ResolveLine(const TTutorialLine& line) const override
@@ -119,6 +115,15 @@ private:
     }
     void NewBoard(const std::string& file, int32_t closing, int32_t entry) override;
     void ReadBoard(const std::string& file) override;
+    // ITutorialNoteScreen and ITutorialMenuScreen: what the notes and the menu see of the screen.
+    GFX::TCompositeBlitter* NoteStage() const override { return GetScreen(); }
+    void PlayNoteSound(const std::string& name) override { PlaySound(name); }
+    void ConnectNote(GFX::TCompositeBlitter& note) override { ConnectWidgetsUnder(note); }
+    GFX::TCompositeBlitter* MenuStage() const override { return GetScreen(); }
+    bool IsLeaving() const override { return m_finishing; }
+    void ConnectMenu(GFX::TCompositeBlitter& menu) override { ConnectWidgetsUnder(menu); }
+    // To the main menu, or into the same tutorial from its start.
+    void LeaveTutorial(bool restart) override;
 
     // The screen shows until the board has played what it plays, then runs then (a step of the
     // showing, so the step script and the player's clicks wait for it). In the order asked for: what
@@ -127,20 +132,8 @@ private:
     void LookAtBoard(int32_t waitMs);
     // How often the showing looks whether the board has played out.
     static constexpr int32_t kBoardLookMs = 10;
-    void CloseMistakeHint();
-    void ShowMistakeHint(const TTutorialOp& op);
-    // The tutorial's menu: opened from the "menu" button, ended by its three buttons.
-    bool OpenTutorialMenu();
-    void ResumeFromMenu();
-    void CloseMenu();
-    // To the main menu, or into the same tutorial from its start.
-    void LeaveTutorial(bool restart);
-    // The menu button shows whether its menu is open.
-    void ShowMenuButtonOpen(bool open);
     // The buttons and sliders of a part added to the screen (a note, the menu) reach the handlers.
     void ConnectWidgetsUnder(GFX::TCompositeBlitter& composite);
-    // The notes whose fade is over leave the screen.
-    void DropClosedHints();
     // The screen has shown what it began: the step script goes on, then the held clicks are answered.
     void OnShown();
 
@@ -148,18 +141,10 @@ private:
     std::unique_ptr<TTutorialStepMachine> m_machine;
     // The screen's elements, filled when it is built.
     TTutorialScreenElements m_elements;
-    GFX::TBlitter* m_mistakeHint = nullptr;
-    TTutorialNoteElements m_note;
-    GFX::TCompositeBlitter* m_menu = nullptr;
-    // Notes fading out, with the time they are gone.
-    std::vector<std::pair<GFX::TBlitter*, int64_t>> m_closingHints;
-    std::string m_mistakeText;
     std::string m_nextScreen;
     int64_t m_startMs = 0;
     int32_t m_entryAnimation = 0;
     bool m_finishing = false;
-    bool m_menuOpen = false;
-    bool m_savedInputLock = true;
     std::deque<std::function<void()>> m_heldInput;
     // What waits for the board to play out, and whether the showing looks at the board for it.
     std::deque<std::function<void()>> m_afterBoard;
@@ -168,6 +153,8 @@ private:
     // the showing below.
     TTutorialPageOperations m_page{*this, m_elements, m_showing, GetPlay()};
     TTutorialBoardOperations m_boardOperations{*this, GetBoard(), m_showing};
+    TTutorialNotes m_notes{*this, GetPlay()};
+    TTutorialMenu m_menu{*this, m_elements, m_showing, m_notes, GetPlay()};
     // Last, so that it goes first: none of its steps outlives what they show.
     TTutorialShowing m_showing{[this] { OnShown(); }};
 };
