@@ -8,6 +8,8 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "engine/widgets/FontBlitter.h"
+#include "engine/widgets/IconButtonBlitter.h"
+#include "engine/widgets/SliderBlitter.h"
 #include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
@@ -26,8 +28,8 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/tutorial/S13_Tutorial.h"
 #include "game/play/tutorial/S14_RealTutorial.h"
-#include "game/play/tutorial/TutorialScreenEffects.h"
 #include "game/screens/FlowScreens.h"
+#include "game/screens/S3_MainMenu.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
@@ -135,16 +137,14 @@ void S13_Tutorial_2_Interactive::BuildScreen()
         return;
     m_elements = TTutorialScreenElements::From(*screen, GetScreenName());
     // The developers' skip and the step label stay out of the player's sight.
-    ShowElement(m_elements.skip, false);
-    ShowElement(m_elements.step, false);
-    m_layer = TTutorialScreenEffects::CreateLayer(*screen);
-    ShowElement(m_elements.tools, false);
+    TTutorialPageOperations::ShowElement(m_elements.skip, false);
+    TTutorialPageOperations::ShowElement(m_elements.step, false);
+    m_boardOperations.CreateLayer(*screen);
+    TTutorialPageOperations::ShowElement(m_elements.tools, false);
     GetPlay().SelectTool(kToolHand, true);
     StartTutorialMusic(GameMusicOutput());
-    m_menuOpen = false;
-    m_menu = nullptr;
-    m_mistakeHint = nullptr;
-    m_note = {};
+    m_menu.Forget();
+    m_notes.Forget();
 }
 
 void S13_Tutorial_2_Interactive::ConnectCallbacks()
@@ -194,10 +194,21 @@ void S13_Tutorial_2_Interactive::CreateBoard()
 void S13_Tutorial_2_Interactive::OnTimer(const GFX::TMyTime& time, int timerId)
 {
     if (timerId == kStepTimer)
-        DropClosedHints();
+        m_notes.DropClosed();
     if ((timerId == kStepTimer || timerId == kDemonstrationTimer) && !m_machine->OnTimer(timerId))
         return;
     S41_Regular::OnTimer(time, timerId);
+}
+
+void S13_Tutorial_2_Interactive::Perform(const TTutorialOp& op)
+{
+    // The step script keeps the rest (the task, the second line) for itself.
+    if (!m_page.Perform(op) && !m_boardOperations.Perform(op))
+        return;
+    // What the operation set the board playing (a focus, a closing sweep, a board coming in) plays to
+    // its end before the script goes on.
+    if (TBoardView(GetBoard()).IsPlaying())
+        AfterBoardPlayed({});
 }
 
 void S13_Tutorial_2_Interactive::OnShown()
@@ -226,30 +237,10 @@ void S13_Tutorial_2_Interactive::OnCommand(const GFX::TUserInteractionEvent& eve
         return;
     }
     const std::string command = tag;
-    if (command == "mr_resume" || command == "mr_abort" || command == "mr_restart") {
-        if (!m_menuOpen)
-            return;
-        if (command == "mr_resume")
-            ResumeFromMenu();
-        else if (command == "mr_abort")
-            LeaveTutorial(false);
-        else
-            LeaveTutorial(true);
+    if (m_menu.Answer(command))
         return;
-    }
-    if (m_menuOpen) {
-        // Under its menu the tutorial stands still; only a note may still be closed.
-        if (command.rfind("hintclose", 0) == 0 && m_mistakeHint != nullptr) {
-            CloseMistakeHint();
-            m_machine->OnHintClose();
-            m_machine->OpenMenu();
-            GetPlay().SetGameOver(true);
-            m_savedInputLock = false;
-        }
-        return;
-    }
     if (command == "menu") {
-        if (OpenTutorialMenu())
+        if (m_menu.Open())
             return;
     } else if (command == "next" || command == "nextbutton") {
         if (m_machine->OnNext())
@@ -257,7 +248,7 @@ void S13_Tutorial_2_Interactive::OnCommand(const GFX::TUserInteractionEvent& eve
     } else if (command == "skip") {
         m_machine->OnSkip();
         return;
-    } else if (command.rfind("hintclose", 0) == 0 && m_mistakeHint != nullptr) {
+    } else if (command.rfind("hintclose", 0) == 0 && m_notes.GetOpen() != nullptr) {
         m_machine->OnHintClose();
         return;
     }
@@ -272,21 +263,12 @@ bool S13_Tutorial_2_Interactive::IsNextOffered() const
 
 void S13_Tutorial_2_Interactive::LockedBoardClicked()
 {
-    if (m_menuOpen)
+    if (m_menu.IsOpen())
         return;
     GFX::TBlitter* next = m_elements.next;
     const bool nextFullyShown = next != nullptr && next->IsVisible() && !next->IsObsolete() && next->GetAlpha() == 1.0f;
     if (m_machine->ShouldHighlightNext(GFX::TMyTime::Now().ToMilliseconds() - m_startMs, nextFullyShown))
-        HighlightNextButton();
-}
-
-bool S13_Tutorial_2_Interactive::IsUnderNote(int32_t x, int32_t y) const
-{
-    if (m_mistakeHint == nullptr || m_note.panel == nullptr)
-        return false;
-    const GFX::TMyRect rect = m_note.panel->GetCurrentRect();
-    return x >= rect.origin.x && y >= rect.origin.y && x < rect.origin.x + rect.width &&
-           y < rect.origin.y + rect.height;
+        m_page.HighlightNextButton();
 }
 
 void S13_Tutorial_2_Interactive::SolvedFieldClicked(TBoardField& field)
@@ -378,6 +360,50 @@ void S13_Tutorial_2_Interactive::LookAtBoard(int32_t waitMs)
         else
             LookAtBoard(kBoardLookMs);
     });
+}
+
+void S13_Tutorial_2_Interactive::OnSliderChanged(const TMyAnsiString& tag, int value)
+{
+    TTutorialMenu::OnSliderChanged(tag, value);
+}
+
+void S13_Tutorial_2_Interactive::ConnectWidgetsUnder(GFX::TCompositeBlitter& composite)
+{
+    // Only the new part of the screen: a button connected twice would run its command twice.
+    for (std::size_t index = 0; index < composite.GetChildCount(); ++index) {
+        GFX::TBlitter* child = composite.GetChild(index);
+        if (auto* button = dynamic_cast<GFX::TIconButtonBlitter*>(child))
+            button->ConnectClicked(this, [this](const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) {
+                OnCommand(event, tag);
+            });
+        else if (auto* slider = dynamic_cast<GFX::TSliderBlitter*>(child))
+            slider->ConnectValueChanged(this,
+                                        [this](const TMyAnsiString& tag, int value) { OnSliderChanged(tag, value); });
+        if (auto* nested = dynamic_cast<GFX::TCompositeBlitter*>(child))
+            ConnectWidgetsUnder(*nested);
+    }
+}
+
+void S13_Tutorial_2_Interactive::LeaveTutorial(bool restart)
+{
+    if (std::exchange(m_finishing, true))
+        return;
+    // Whatever way the player leaves, the right-button option is theirs again; a restarted tutorial
+    // switches it off anew for itself.
+    m_rightButton.Restore();
+    std::shared_ptr<TAbstractState> next;
+    if (!restart) {
+        next = std::make_shared<S3_MainMenu>();
+        m_nextScreen = "s3_mainmenu";
+    } else if (m_machine->GetKind() == TTutorialKind::Full) {
+        next = std::make_shared<S13_Tutorial>();
+        m_nextScreen = "s13_tutorial";
+    } else {
+        next = std::make_shared<S14_RealTutorial>(0);
+        m_nextScreen = "s14_realtutorial";
+    }
+    if (GetOwner() != nullptr)
+        GetOwner()->ChangeState(next);
 }
 
 void S13_Tutorial_2_Interactive::FinishTutorial(TTutorialFinish::TWhich which)

@@ -12,7 +12,11 @@
 #include "engine/foundation/State.h"
 #include "game/play/rules/RightButtonOptionGuard.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/play/tutorial/TutorialBoardOperations.h"
 #include "game/play/tutorial/TutorialFinish.h"
+#include "game/play/tutorial/TutorialMenu.h"
+#include "game/play/tutorial/TutorialNotes.h"
+#include "game/play/tutorial/TutorialPageOperations.h"
 #include "game/play/tutorial/TutorialScreenElements.h"
 #include "game/play/tutorial/TutorialShowing.h"
 #include "game/play/tutorial/TutorialStepMachine.h"
@@ -22,43 +26,37 @@ namespace NoNo {
 // The interactive tutorial on the tutorial screen: the ordinary board rules under the step script,
 // which locks and unlocks the board, shows the pages and answers each mistake with its explanation.
 // The player's right-button option is off while it runs and is theirs again however it is left.
-class S13_Tutorial_2_Interactive : public S41_Regular, public ITutorialStage
+class S13_Tutorial_2_Interactive : public S41_Regular,
+                                   public ITutorialStage,
+                                   private ITutorialPageScreen,
+                                   private ITutorialBoardScreen,
+                                   private ITutorialNoteScreen,
+                                   private ITutorialMenuScreen
 {
 public:
     static constexpr const char* kTutorialScreen = "s13_tutorial";
-    static constexpr const char* kMenuScreen = TTutorialMenuElements::kScreen;
-    static constexpr const char* kMenuTag = "tutorialmenu";
-    static constexpr const char* kHintScreen = TTutorialNoteElements::kScreen;
-    static constexpr const char* kHintAboveScreen = TTutorialNoteElements::kAboveScreen;
-    // The note's size in design units.
-    static constexpr int32_t kHintWidth = 540;
-    static constexpr int32_t kHintHeight = 372;
+    static constexpr const char* kMenuTag = TTutorialMenu::kMenuTag;
     static constexpr int32_t kStepTimer = 1;
     static constexpr int32_t kDemonstrationTimer = 2;
-    static constexpr int32_t kMenuFadeMs = 400;
-    static constexpr int32_t kHintFadeMs = 300;
-    static constexpr int32_t kNextFadeMs = 250;
-    static constexpr int32_t kTextFadeMs = 300;
-    static constexpr int32_t kTextSweepMs = 200;
 
     // board: the first tutorial board (null: read from the level file the kind starts with).
     S13_Tutorial_2_Interactive(TTutorialKind kind, int32_t firstStep, bool replay, std::shared_ptr<TBoard> board,
                                std::optional<uint8_t> takenOverRightButton = std::nullopt);
     ~S13_Tutorial_2_Interactive() override;
 
-    TTutorialStepMachine& GetMachine() { return *m_machine; }
+    TTutorialStepMachine& GetMachine() override { return *m_machine; }
     // The open mistake explanation, empty without one.
-    const std::string& GetMistakeText() const { return m_mistakeText; }
+    const std::string& GetMistakeText() const { return m_notes.GetText(); }
     // Where the finished tutorial leads: the factory key of the next screen, empty while it runs.
     const std::string& GetNextScreen() const { return m_nextScreen; }
     // Whether the tutorial's own menu lies over the board.
-    bool IsMenuOpen() const { return m_menuOpen; }
+    bool IsMenuOpen() const { return m_menu.IsOpen(); }
     // The open explanation note, null without one.
-    GFX::TBlitter* GetMistakeHint() const { return m_mistakeHint; }
+    GFX::TBlitter* GetMistakeHint() const { return m_notes.GetOpen(); }
     // A click on the locked board: after a while the next button is pointed out.
     void LockedBoardClicked();
     // Whether the open explanation note covers the screen point.
-    bool IsUnderNote(int32_t x, int32_t y) const;
+    bool IsUnderNote(int32_t x, int32_t y) const { return m_notes.IsUnder(x, y); }
     // The board's answer to a click on a field that is already solved.
     void SolvedFieldClicked(TBoardField& field);
     // The level file the kind starts with.
@@ -81,8 +79,8 @@ public:
     void OnLeave(bool& keepScreen) override;
     void OnSliderChanged(const TMyAnsiString& tag, int value) override;
     void CreateBoard() override;
-    void PulseHandButton() override;
-    void PulseHammerButton() override;
+    void PulseHandButton() override { m_page.PulseHandButton(); }
+    void PulseHammerButton() override { m_page.PulseHammerButton(); }
     void OnTimer(const GFX::TMyTime& time, int timerId) override;
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
     // Losing the window focus does not pause a tutorial; a finished board ends nothing by itself.
@@ -104,8 +102,29 @@ public:
     void GemBroken(TBoardField& field, int32_t glueLeft) override;
 
 private:
-    void ReadBoard(const std::string& file);
-    void NewBoard(const std::string& file, int32_t closing, int32_t entry);
+    // ITutorialPageScreen and ITutorialBoardScreen: what the page's and the board's operations see of the screen.
+    GFX::TCompositeBlitter* PageStage() const override { return GetScreen(); }
+    void PlayPageSound(const std::string& name) override { PlaySound(name); }
+    void ShowMistakeNote(const TTutorialOp& op) override { m_notes.Show(op); }
+    void CloseMistakeNote() override { m_notes.Close(); }
+    void FinishTutorial(TTutorialFinish::TWhich which) override;
+    GFX::TCompositeBlitter* BoardStage() const override { return GetScreen(); }
+    std::shared_ptr<TBoardRow> ResolveLine(const TTutorialLine& line) const override
+    {
+        return m_machine->ResolveLine(line);
+    }
+    void NewBoard(const std::string& file, int32_t closing, int32_t entry) override;
+    void ReadBoard(const std::string& file) override;
+    // ITutorialNoteScreen and ITutorialMenuScreen: what the notes and the menu see of the screen.
+    GFX::TCompositeBlitter* NoteStage() const override { return GetScreen(); }
+    void PlayNoteSound(const std::string& name) override { PlaySound(name); }
+    void ConnectNote(GFX::TCompositeBlitter& note) override { ConnectWidgetsUnder(note); }
+    GFX::TCompositeBlitter* MenuStage() const override { return GetScreen(); }
+    bool IsLeaving() const override { return m_finishing; }
+    void ConnectMenu(GFX::TCompositeBlitter& menu) override { ConnectWidgetsUnder(menu); }
+    // To the main menu, or into the same tutorial from its start.
+    void LeaveTutorial(bool restart) override;
+
     // The screen shows until the board has played what it plays, then runs then (a step of the
     // showing, so the step script and the player's clicks wait for it). In the order asked for: what
     // one of them sets the board playing plays out before the next runs.
@@ -113,84 +132,29 @@ private:
     void LookAtBoard(int32_t waitMs);
     // How often the showing looks whether the board has played out.
     static constexpr int32_t kBoardLookMs = 10;
-    void SetManualText(const std::string& text);
-    void ShowElement(GFX::TBlitter* element, bool shown, int32_t milliseconds = 0);
-    void CloseMistakeHint();
-    void HighlightNextButton();
-    void RemoveNextHighlight();
-    void HighlightElement(GFX::TBlitter* element, const std::string& tag);
-    void FinishTutorial(TTutorialFinish::TWhich which);
-    // The tutorial's menu: opened from the "menu" button, ended by its three buttons.
-    bool OpenTutorialMenu();
-    void ResumeFromMenu();
-    void CloseMenu();
-    // To the main menu, or into the same tutorial from its start.
-    void LeaveTutorial(bool restart);
-    // The menu button shows whether its menu is open.
-    void ShowMenuButtonOpen(bool open);
     // The buttons and sliders of a part added to the screen (a note, the menu) reach the handlers.
     void ConnectWidgetsUnder(GFX::TCompositeBlitter& composite);
-    // The notes whose fade is over leave the screen.
-    void DropClosedHints();
     // The screen has shown what it began: the step script goes on, then the held clicks are answered.
     void OnShown();
-    // The task line greys out, or lights up, field by field (after what is shown already).
-    void RippleLine(const std::shared_ptr<TBoardRow>& row, bool disabled);
-
-    // One handler for each kind of operation of the step script (S13_Tutorial_2_Operations.cpp).
-    void LockBoard(const TTutorialOp& op);
-    void ShowPage(const TTutorialOp& op);
-    void EmptyText(const TTutorialOp& op);
-    void ShowManual(const TTutorialOp& op);
-    void ShowNext(const TTutorialOp& op);
-    void ShowTools(const TTutorialOp& op);
-    void LoadNewBoard(const TTutorialOp& op);
-    void ReadBoardFile(const TTutorialOp& op);
-    void SetTaskLine(const TTutorialOp& op);
-    void MoveTaskTo(const TTutorialOp& op);
-    void SelectHandSilently(const TTutorialOp& op);
-    void FocusLine(const TTutorialOp& op);
-    void OutlineLine(const TTutorialOp& op);
-    void OutlineBlock(const TTutorialOp& op);
-    void ClearHighlights(const TTutorialOp& op);
-    void ShowLineContent(const TTutorialOp& op);
-    void RedrawLineHint(const TTutorialOp& op);
-    void ShowAllInPlay(const TTutorialOp& op);
-    void ShowLineInPlay(const TTutorialOp& op);
-    void EnableLineFields(const TTutorialOp& op);
-    void PlayClosing(const TTutorialOp& op);
-    void RetagMenuAsNext(const TTutorialOp& op);
-    void StopDrag(const TTutorialOp& op);
-    void FlashHintBlock(const TTutorialOp& op);
-    void ShowMistakeHint(const TTutorialOp& op);
-    void CloseMistakeHintOp(const TTutorialOp& op);
-    void SetStepLabel(const TTutorialOp& op);
-    void FadeNextHighlight(const TTutorialOp& op);
-    void HighlightToolButton(const TTutorialOp& op);
-    void Finish(const TTutorialOp& op);
 
     TRightButtonOptionGuard m_rightButton;
     std::unique_ptr<TTutorialStepMachine> m_machine;
-    std::shared_ptr<TBoardRow> m_shownTaskLine;
-    // The screen's elements, filled when it is built; the layer of the pages' outlines.
+    // The screen's elements, filled when it is built.
     TTutorialScreenElements m_elements;
-    GFX::TCompositeBlitter* m_layer = nullptr;
-    GFX::TBlitter* m_mistakeHint = nullptr;
-    TTutorialNoteElements m_note;
-    GFX::TCompositeBlitter* m_menu = nullptr;
-    // Notes fading out, with the time they are gone.
-    std::vector<std::pair<GFX::TBlitter*, int64_t>> m_closingHints;
-    std::string m_mistakeText;
     std::string m_nextScreen;
     int64_t m_startMs = 0;
     int32_t m_entryAnimation = 0;
     bool m_finishing = false;
-    bool m_menuOpen = false;
-    bool m_savedInputLock = true;
     std::deque<std::function<void()>> m_heldInput;
     // What waits for the board to play out, and whether the showing looks at the board for it.
     std::deque<std::function<void()>> m_afterBoard;
     bool m_lookingAtBoard = false;
+    // What the step script's operations do on the page and on the board; they show over time through
+    // the showing below.
+    TTutorialPageOperations m_page{*this, m_elements, m_showing, GetPlay()};
+    TTutorialBoardOperations m_boardOperations{*this, GetBoard(), m_showing};
+    TTutorialNotes m_notes{*this, GetPlay()};
+    TTutorialMenu m_menu{*this, m_elements, m_showing, m_notes, GetPlay()};
     // Last, so that it goes first: none of its steps outlives what they show.
     TTutorialShowing m_showing{[this] { OnShown(); }};
 };
