@@ -11,6 +11,7 @@
 #include "engine/foundation/StringList.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
+#include "engine/resources/PictureCutter.h"
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
@@ -109,7 +110,7 @@ bool TResourceBuilder::BuildScaleAhead(const std::string& scriptName, float scal
         SetAlphaExtractionSource("", 1.0f);
         if (parsed) {
             TMyStringList lines;
-            lines.Add(MakeBuildLogLine(scriptName, ScreenBitDepth(), GetScale(), GetVersionString(),
+            lines.Add(MakeBuildLogLine(scriptName, TPictureCutter::ScreenBitDepth(), GetScale(), GetVersionString(),
                                        GetProcessedCount(), ScriptDate(scriptName), GetLanguageCode()));
             lines.SaveToFile(m_cacheFolder + "extracted.log");
             m_archive->SaveIndex();

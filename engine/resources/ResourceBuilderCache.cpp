@@ -15,6 +15,7 @@
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/render/MyFIPImage.h"
 #include "engine/resources/CacheEntries.h"
+#include "engine/resources/PictureCutter.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ResManager.h"
@@ -148,8 +149,8 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
     if (parsed && m_buildMode) {
         // Through a temporary file: a build cut short must not leave a log that claims a whole cache.
         TMyStringList lines;
-        lines.Add(MakeBuildLogLine(scriptName, ScreenBitDepth(), GetScale(), GetVersionString(), GetProcessedCount(),
-                                   scriptDate, GetLanguageCode()));
+        lines.Add(MakeBuildLogLine(scriptName, TPictureCutter::ScreenBitDepth(), GetScale(), GetVersionString(),
+                                   GetProcessedCount(), scriptDate, GetLanguageCode()));
         const std::string temporary = logPath + ".tmp";
         lines.SaveToFile(temporary);
         fs::rename(temporary, logPath, error);
@@ -170,7 +171,7 @@ bool TResourceBuilder::MatchBuildLog(const std::string& logText, const std::stri
 {
     const std::string loggedScale = ExtractBetween(logText, "<scale>", "</scale>");
     return !logText.empty() && ExtractBetween(logText, "<extracted>", "</extracted>") == scriptName &&
-           ExtractBetween(logText, "<bpp>", "</bpp>") == std::to_string(ScreenBitDepth()) &&
+           ExtractBetween(logText, "<bpp>", "</bpp>") == std::to_string(TPictureCutter::ScreenBitDepth()) &&
            ExtractBetween(logText, "<version>", "</version>") == GetVersionString() &&
            ExtractBetween(logText, "<scriptdate>", "</scriptdate>") == std::to_string(scriptDate) &&
            (scaleText.empty() || loggedScale == scaleText) && IsUsableLoggedScale(ReadLoggedScale(loggedScale)) &&
