@@ -66,11 +66,6 @@ public:
     const std::string& GetCurrentCacheFolder() const { return m_cacheFolder; }
     TResArchiver* GetArchive() const { return m_archive.get(); }
 
-    // The one line of "extracted.log" for a build.
-    static std::string MakeBuildLogLine(const std::string& scriptName, int32_t bitDepth, float scale,
-                                        const std::string& version, int32_t totalNodes, int64_t scriptDate,
-                                        const std::string& language);
-
 protected:
     void ProcessJPGDIBResNode(const std::string& fileName, int16_t screenBitDepth, const std::string& alphaName,
                               int32_t priority, TBlitMode blitMode, const std::string& resourceName) override;
@@ -96,12 +91,6 @@ protected:
 
 private:
     TResManager& Manager() const;
-    // The build log's conditions hold for the script (any scale when scaleText is empty, else exactly
-    // that scale text).
-    bool MatchBuildLog(const std::string& logText, const std::string& scriptName, int64_t scriptDate,
-                       const std::string& scaleText) const;
-    // The text of a build log; empty when there is none.
-    static std::string ReadBuildLog(const std::string& logPath);
     // The current cache, whole at another scale, is set aside under its scale and the one kept for the
     // wanted scale (when it is still up to date) comes back in its place. The build log now current.
     std::string SwitchScale(const std::string& scriptName, const std::string& currentScale,
@@ -113,8 +102,6 @@ private:
     void ReleaseScriptCache(const std::string& scriptName);
     // The builder's state for the script in use, set aside while another scale is built or read.
     struct TInUse;
-    // The script file's last-write time in seconds since 1970; 0 when it does not exist.
-    int64_t ScriptDate(const std::string& scriptName) const;
     // Registers an archived colour image of the current script.
     TColorDIBRes& RegisterColorRes(const std::string& name, int32_t priority, TBlitMode blitMode,
                                    const std::string& alphaName);
