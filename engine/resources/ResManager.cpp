@@ -56,9 +56,8 @@ TResManager::~TResManager()
     // From here on nothing is given back: resources being deleted leave the manager alone.
     m_destroying = true;
     DestroyAllResources();
-    m_strings.clear();
+    m_values.Clear();
     m_aliases.clear();
-    m_integers.clear();
     TService<ILowMemoryHandler>::Withdraw(*this);
     TService<TResourceManagerLink>::Withdraw(*this);
 }
@@ -271,30 +270,6 @@ void TResManager::SetAlias(const std::string& alias, const std::string& resource
 {
     m_aliases.emplace(alias, resourceName);
     ++m_namesGeneration;
-}
-
-void TResManager::SetString(const std::string& name, const std::string& text)
-{
-    m_strings[name] = text;
-}
-
-std::string TResManager::GetString(const std::string& name) const
-{
-    const auto found = m_strings.find(name);
-    return found != m_strings.end() ? found->second : std::string();
-}
-
-void TResManager::SetInt(const std::string& name, int32_t value)
-{
-    m_integers[name] = value;
-}
-
-int32_t TResManager::GetInt(const std::string& name) const
-{
-    const auto found = m_integers.find(name);
-    if (found == m_integers.end())
-        throw ParseException("Integer resource " + name + " does not exist");
-    return found->second;
 }
 
 bool TResManager::EnforceMemoryBudget()

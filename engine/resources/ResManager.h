@@ -11,6 +11,7 @@
 #include "engine/render/LowMemoryHandler.h"
 #include "engine/resources/ResourceManagerLink.h"
 #include "engine/resources/ResourceTable.h"
+#include "engine/resources/ScriptValues.h"
 #include "engine/resources/VisResource.h"
 
 namespace GFX {
@@ -72,12 +73,12 @@ public:
 
     // An existing alias of that name stays unchanged.
     void SetAlias(const std::string& alias, const std::string& resourceName);
-    void SetString(const std::string& name, const std::string& text);
+    void SetString(const std::string& name, const std::string& text) { m_values.SetString(name, text); }
     // Empty when the name is not set.
-    std::string GetString(const std::string& name) const;
-    void SetInt(const std::string& name, int32_t value);
+    std::string GetString(const std::string& name) const { return m_values.GetString(name); }
+    void SetInt(const std::string& name, int32_t value) { m_values.SetInt(name, value); }
     // A missing integer is a script error: ParseException.
-    int32_t GetInt(const std::string& name) const;
+    int32_t GetInt(const std::string& name) const { return m_values.GetInt(name); }
 
     // False only when the loaded bytes stay above the budget with nothing left to unload.
     bool EnforceMemoryBudget();
@@ -155,10 +156,9 @@ private:
     uint32_t m_loadedBytes = 0;
     uint32_t m_budget = 0;
     TResourceTable m_resources;
-    std::map<std::string, std::string> m_strings;
+    TScriptValues m_values;
     std::map<std::string, float> m_scriptScales;
     std::map<std::string, std::string> m_aliases;
-    std::map<std::string, int32_t> m_integers;
     // Resources unlinked while owned by the manager (replaced or removed), kept alive for those that
     // still hold them.
     std::vector<std::unique_ptr<TVisResource>> m_removed;
@@ -168,9 +168,8 @@ private:
     struct TRegistry
     {
         TResourceTable resources;
-        std::map<std::string, std::string> strings;
+        TScriptValues values;
         std::map<std::string, std::string> aliases;
-        std::map<std::string, int32_t> integers;
         std::vector<std::unique_ptr<TVisResource>> removed;
     };
     std::optional<TRegistry> m_aside;

@@ -9,9 +9,8 @@ void TResManager::BeginScratchRegistry(const std::string& scriptName)
         throw TGeneralException("A scratch registry stands already");
     TRegistry& aside = m_aside.emplace();
     aside.resources = std::move(m_resources);
-    aside.strings = m_strings;
+    aside.values = m_values;
     aside.aliases = m_aliases;
-    aside.integers = m_integers;
     aside.removed = std::move(m_removed);
     m_resources.Clear();
     m_removed.clear();
@@ -58,9 +57,8 @@ void TResManager::EndScratchRegistry()
         m_destroying = wasDestroying;
     }
     m_resources = std::move(m_aside->resources);
-    m_strings = std::move(m_aside->strings);
+    m_values = std::move(m_aside->values);
     m_aliases = std::move(m_aside->aliases);
-    m_integers = std::move(m_aside->integers);
     m_removed = std::move(m_aside->removed);
     m_aside.reset();
 }

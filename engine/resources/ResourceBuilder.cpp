@@ -1,8 +1,6 @@
 #include "engine/resources/ResourceBuilder.h"
 
 #include "engine/foundation/Exceptions.h"
-#include "engine/render/BlitSurfaceFactory.h"
-#include "engine/render/MyFIPImage.h"
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ResManager.h"
 
@@ -22,26 +20,6 @@ TResManager& TResourceBuilder::Manager() const
     if (manager == nullptr)
         throw TGeneralException("The resource builder needs the resource manager");
     return *manager;
-}
-
-int16_t TResourceBuilder::ScreenBitDepth() const
-{
-    const TAbstractBlitSurfaceFactory* factory = TAbstractBlitSurfaceFactory::GetSingleton();
-    if (factory == nullptr)
-        throw TGeneralException("The resource builder needs the surface factory");
-    return factory->GetSurfaceDepth();
-}
-
-std::string TResourceBuilder::ImagePath(const std::string& fileName) const
-{
-    return GetResourceFolder() + GetImagesSubFolder() + fileName;
-}
-
-bool TResourceBuilder::RescaleBy(TMyFIPImage& image, float factor) const
-{
-    const auto width = static_cast<int>(static_cast<float>(image.GetWidth()) * factor);
-    const auto height = static_cast<int>(static_cast<float>(image.GetHeight()) * factor);
-    return image.Rescale(width, height, static_cast<FREE_IMAGE_FILTER>(GetResizeFilter()));
 }
 
 void TResourceBuilder::ProcessStringMapEntry(const std::string& key, const std::string& value)

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/foundation/Singleton.h"
+#include "engine/resources/PictureCutter.h"
 #include "engine/resources/ScriptParser.h"
-#include "engine/resources/SourceImageMemo.h"
 
 namespace GFX {
 
+class TAnimationBuilder;
+class TFontBuilder;
 class TColorDIBRes;
-class TMyFIPImage;
 class TResArchiver;
 class TResManager;
 
@@ -58,17 +59,12 @@ public:
     uint64_t GetBuiltScriptCount() const { return m_builtScripts; }
     // How many scripts BuildScaleAhead built.
     uint64_t GetScalesBuiltAhead() const { return m_builtAhead; }
-    const TSourceImageMemo& GetSourceImages() const { return m_sources; }
+    const TSourceImageMemo& GetSourceImages() const { return m_pictures.GetSourceImages(); }
     // Called once a second: lets go of the decoded picture files once no build has read one for a
     // few seconds. The bytes let go.
-    std::size_t ReleaseIdleSourceImages() { return m_sources.ReleaseIfIdle(); }
+    std::size_t ReleaseIdleSourceImages() { return m_pictures.ReleaseIdleSourceImages(); }
     const std::string& GetCurrentCacheFolder() const { return m_cacheFolder; }
     TResArchiver* GetArchive() const { return m_archive.get(); }
-
-    // The one line of "extracted.log" for a build.
-    static std::string MakeBuildLogLine(const std::string& scriptName, int32_t bitDepth, float scale,
-                                        const std::string& version, int32_t totalNodes, int64_t scriptDate,
-                                        const std::string& language);
 
 protected:
     void ProcessJPGDIBResNode(const std::string& fileName, int16_t screenBitDepth, const std::string& alphaName,
@@ -94,16 +90,7 @@ protected:
     bool RebuildScript() override;
 
 private:
-    // Cuts the glyph's pictures out of the sheets and stores them in the archive (build mode only).
-    void CutFontCharacter(const TGlyphRecord& glyph, const std::string& archiveName, const std::string& alphaName);
     TResManager& Manager() const;
-    int16_t ScreenBitDepth() const;
-    // The build log's conditions hold for the script (any scale when scaleText is empty, else exactly
-    // that scale text).
-    bool MatchBuildLog(const std::string& logText, const std::string& scriptName, int64_t scriptDate,
-                       const std::string& scaleText) const;
-    // The text of a build log; empty when there is none.
-    static std::string ReadBuildLog(const std::string& logPath);
     // The current cache, whole at another scale, is set aside under its scale and the one kept for the
     // wanted scale (when it is still up to date) comes back in its place. The build log now current.
     std::string SwitchScale(const std::string& scriptName, const std::string& currentScale,
@@ -115,35 +102,22 @@ private:
     void ReleaseScriptCache(const std::string& scriptName);
     // The builder's state for the script in use, set aside while another scale is built or read.
     struct TInUse;
-    // The script file's last-write time in seconds since 1970; 0 when it does not exist.
-    int64_t ScriptDate(const std::string& scriptName) const;
-    // Resource folder + images sub-folder + file.
-    std::string ImagePath(const std::string& fileName) const;
-    // Resizes by the factor (sizes truncated) with the script's filter.
-    bool RescaleBy(TMyFIPImage& image, float factor) const;
-    // Adds the colour image to the archive; TOutOfDiskSpaceException when the archive cannot take it.
-    void StoreColorImage(TMyFIPImage& image, const std::string& name);
-    // Stores the image as an 8-bit alpha channel, flipped when the flip flag is set.
-    void StoreAlphaImage(const TMyFIPImage& image, const std::string& name);
     // Registers an archived colour image of the current script.
     TColorDIBRes& RegisterColorRes(const std::string& name, int32_t priority, TBlitMode blitMode,
                                    const std::string& alphaName);
-    // The frame animation of the element, its frames given as a comma-separated list.
-    void BuildFrameAnimation(const TiXmlElement& element, const std::string& frames);
+    // Register the current script's animations and fonts.
+    TAnimationBuilder Animations();
+    TFontBuilder Fonts();
 
     std::string m_cacheFolder;
-    bool m_flipVertically = true;
-    std::unique_ptr<TMyFIPImage> m_colorSheet;
-    std::unique_ptr<TMyFIPImage> m_alphaSheet;
-    bool m_hasAlphaSheet = true;
     bool m_buildMode = true;
     std::shared_ptr<TResArchiver> m_archive;
     uint64_t m_builtScripts = 0;
     uint64_t m_builtAhead = 0;
     // Set while BuildScaleAhead parses: a failure there must not discard the cache in use.
     bool m_buildingAhead = false;
-    // Picture files are read through it: a script built again at another scale decodes nothing again.
-    TSourceImageMemo m_sources{std::size_t(64) << 20};
+    // Reads, converts and cuts the pictures while a script is built.
+    TPictureCutter m_pictures{*this};
 };
 
 } // namespace GFX

@@ -11,6 +11,8 @@
 #include "engine/foundation/StringList.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
+#include "engine/resources/BuildLog.h"
+#include "engine/resources/PictureCutter.h"
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
@@ -61,12 +63,12 @@ bool TResourceBuilder::HasScaleReady(const std::string& scriptName, float scale)
 {
     const std::string folder = GetCacheFolder(scriptName);
     const std::string scaleText = FloatToString(scale, 7);
-    const int64_t scriptDate = ScriptDate(scriptName);
-    if (MatchBuildLog(ReadBuildLog(folder + "extracted.log"), scriptName, scriptDate, scaleText))
+    const int64_t scriptDate = TBuildLog::FileDate(GetResourceFolder() + scriptName);
+    if (TBuildLog::Matches(TBuildLog::Read(folder + "extracted.log"), scriptName, scriptDate, scaleText))
         return true;
     const TScaleStash stash(folder);
-    return stash.Has(scaleText) &&
-           MatchBuildLog(ReadBuildLog(stash.FolderFor(scaleText) + "extracted.log"), scriptName, scriptDate, scaleText);
+    return stash.Has(scaleText) && TBuildLog::Matches(TBuildLog::Read(stash.FolderFor(scaleText) + "extracted.log"),
+                                                      scriptName, scriptDate, scaleText);
 }
 
 bool TResourceBuilder::BuildScaleAhead(const std::string& scriptName, float scale)
@@ -109,8 +111,9 @@ bool TResourceBuilder::BuildScaleAhead(const std::string& scriptName, float scal
         SetAlphaExtractionSource("", 1.0f);
         if (parsed) {
             TMyStringList lines;
-            lines.Add(MakeBuildLogLine(scriptName, ScreenBitDepth(), GetScale(), GetVersionString(),
-                                       GetProcessedCount(), ScriptDate(scriptName), GetLanguageCode()));
+            lines.Add(TBuildLog::MakeLine(scriptName, TPictureCutter::ScreenBitDepth(), GetScale(), GetVersionString(),
+                                          GetProcessedCount(), TBuildLog::FileDate(GetResourceFolder() + scriptName),
+                                          GetLanguageCode()));
             lines.SaveToFile(m_cacheFolder + "extracted.log");
             m_archive->SaveIndex();
         }
@@ -143,8 +146,8 @@ std::shared_ptr<TResArchiver> TResourceBuilder::LoadKeptScaleIntoScratch(const s
     const TScaleStash stash(GetCacheFolder(scriptName));
     const std::string scaleText = FloatToString(scale, 7);
     const std::string folder = stash.FolderFor(scaleText);
-    if (!stash.Has(scaleText) ||
-        !MatchBuildLog(ReadBuildLog(folder + "extracted.log"), scriptName, ScriptDate(scriptName), scaleText))
+    if (!stash.Has(scaleText) || !TBuildLog::Matches(TBuildLog::Read(folder + "extracted.log"), scriptName,
+                                                     TBuildLog::FileDate(GetResourceFolder() + scriptName), scaleText))
         return nullptr;
     std::shared_ptr<TResArchiver> kept = std::make_shared<TResArchiver>(folder);
     bool parsed = false;

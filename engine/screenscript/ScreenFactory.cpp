@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <set>
 #include <utility>
 
 #include "engine/foundation/DamagedDataFile.h"
@@ -14,18 +13,20 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/resources/ResManager.h"
+#include "engine/screenscript/ScreenButtonItems.h"
+#include "engine/screenscript/ScreenGroupItems.h"
+#include "engine/screenscript/ScreenImageItems.h"
+#include "engine/screenscript/ScreenInputItems.h"
+#include "engine/screenscript/ScreenRepository.h"
 #include "engine/screenscript/ScreenScriptQueries.h"
+#include "engine/screenscript/ScreenTextItems.h"
 
 namespace GFX {
 
 namespace {
 
-// Items nested deeper than this in composites, or elements nested deeper in the script, are refused:
-// the builders and the resolution recurse once per level.
+// Items nested deeper than this in composites are refused: the builders recurse once per level.
 constexpr int32_t kMaxNesting = 200;
-// Repository copies one script may make in all; templates that copy each other several times over
-// would otherwise grow the document without bound.
-constexpr std::size_t kMaxRepositoryCopies = 200000;
 
 std::string RowText(const TiXmlElement& element)
 {
@@ -55,11 +56,6 @@ std::string TrimBlanksAndLineEnds(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-bool HasReference(const std::string& reference)
-{
-    return reference != " ";
-}
-
 // Removes the screen again unless it was handed out: a failed build leaves nothing behind.
 class TPartialScreenGuard
 {
@@ -85,16 +81,40 @@ void ShowParseFailure(const ParseException& exception)
     ShowMessageBox(exception.GetMessage(), "Fatal Parse Exception", GFX::MessageBoxButtons::Ok);
 }
 
-} // namespace
+using TItemBuilder = TBlitter* (*)(TScreenFactory&, const TiXmlElement&, TCompositeBlitter&, int32_t);
 
-// The templates being resolved (innermost last), the elements that are complete, and how many
-// copies were made.
-struct TScreenFactory::TResolveState
+// Builds the item with a builder of its kind made for it.
+template <typename TKind, TBlitter* (TKind::*Build)(const TiXmlElement&, TCompositeBlitter&, int32_t)>
+TBlitter* BuildItem(TScreenFactory& factory, const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth)
 {
-    std::vector<std::string> chain;
-    std::set<const TiXmlNode*> resolved;
-    std::size_t copies = 0;
-};
+    TKind builder(factory);
+    return (builder.*Build)(element, composite, depth);
+}
+
+TItemBuilder FindBuilder(const std::string& name)
+{
+    static const std::map<std::string, TItemBuilder> kBuilders = {
+        {"label", &BuildItem<TScreenTextItems, &TScreenTextItems::BuildLabel>},
+        {"lcd", &BuildItem<TScreenTextItems, &TScreenTextItems::BuildLCD>},
+        {"timelcd", &BuildItem<TScreenTextItems, &TScreenTextItems::BuildTimeLCD>},
+        {"bitmap", &BuildItem<TScreenImageItems, &TScreenImageItems::BuildBitmap>},
+        {"button", &BuildItem<TScreenButtonItems, &TScreenButtonItems::BuildButton>},
+        {"checkbox", &BuildItem<TScreenButtonItems, &TScreenButtonItems::BuildCheckBox>},
+        {"progressbar", &BuildItem<TScreenImageItems, &TScreenImageItems::BuildProgressBar>},
+        {"iconbutton", &BuildItem<TScreenButtonItems, &TScreenButtonItems::BuildIconButton>},
+        {"tooltiparea", &BuildItem<TScreenImageItems, &TScreenImageItems::BuildToolTipArea>},
+        {"editfield", &BuildItem<TScreenInputItems, &TScreenInputItems::BuildEditField>},
+        {"slider", &BuildItem<TScreenInputItems, &TScreenInputItems::BuildSlider>},
+        {"listbox", &BuildItem<TScreenInputItems, &TScreenInputItems::BuildListBox>},
+        {"compositeblitter", &BuildItem<TScreenGroupItems, &TScreenGroupItems::BuildComposite>},
+        {"bufferedcompositeblitter", &BuildItem<TScreenGroupItems, &TScreenGroupItems::BuildBufferedComposite>},
+        {"blurfilter", &BuildItem<TScreenGroupItems, &TScreenGroupItems::BuildBlurFilter>},
+    };
+    const auto found = kBuilders.find(name);
+    return found == kBuilders.end() ? nullptr : found->second;
+}
+
+} // namespace
 
 TScreenFactory::TScreenFactory(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) {}
 
@@ -111,7 +131,7 @@ void TScreenFactory::PrepareScript()
     TiXmlElement* root = GetCurrentDocument()->RootElement();
     if (root == nullptr)
         throw ParseException("could not find <screens> element");
-    ResolveRepository(*root);
+    TScreenRepository(*root).Resolve(*root);
 }
 
 void TScreenFactory::ReportScriptDamage(const std::string& text) const
@@ -153,91 +173,6 @@ TiXmlElement* TScreenFactory::FindIndexedElement(const std::string& name) const
 {
     const auto found = m_index.find(name);
     return found == m_index.end() ? nullptr : found->second;
-}
-
-TiXmlElement& TScreenFactory::FindRepositoryElement(const std::string& reference)
-{
-    TiXmlElement* root = GetCurrentDocument() ? GetCurrentDocument()->RootElement() : nullptr;
-    TiXmlElement* repository = root != nullptr ? root->FirstChildElement("repository") : nullptr;
-    if (repository == nullptr)
-        throw ParseException("could not find repository");
-    for (TiXmlElement* candidate = repository->FirstChildElement(); candidate != nullptr;
-         candidate = candidate->NextSiblingElement()) {
-        if (GetStringAttribute(*candidate, "reposid", "") == reference)
-            return *candidate;
-    }
-    throw ParseException("could not find repository element with reposid=" + reference);
-}
-
-void TScreenFactory::ResolveRepository(TiXmlElement& element)
-{
-    TResolveState state;
-    ResolveElement(element, state, 0);
-}
-
-void TScreenFactory::ResolveElement(TiXmlElement& element, TResolveState& state, int32_t level)
-{
-    if (state.resolved.contains(&element))
-        return;
-    if (level > kMaxNesting)
-        throw ParseException("screen script nested too deeply in row " + RowText(element));
-
-    const std::string reference = GetStringAttribute(element, "reposref", " ");
-    if (HasReference(reference)) {
-        if (std::find(state.chain.begin(), state.chain.end(), reference) != state.chain.end())
-            throw ParseException("cyclic repository reference " + reference + " in row " + RowText(element));
-        TiXmlElement& repositoryElement = FindRepositoryElement(reference);
-        // The template is made complete first, so that what it inherits passes on and its children
-        // are copied with their own references resolved (and are not expanded a second time).
-        state.chain.push_back(reference);
-        ResolveElement(repositoryElement, state, level + 1);
-        state.chain.pop_back();
-
-        std::string inherited;
-        for (const TiXmlAttribute* attribute = repositoryElement.FirstAttribute(); attribute != nullptr;
-             attribute = attribute->Next()) {
-            const std::string& name = attribute->NameTStr();
-            if (name == "reposid" || element.Attribute(name) != nullptr)
-                continue;
-            element.SetAttribute(name, attribute->ValueStr());
-            inherited += name + ", ";
-        }
-        if (!inherited.empty() && element.Parent() != nullptr)
-            element.Parent()->InsertBeforeChild(
-                &element, TiXmlComment(("Attributes inherited from repository: " + inherited).c_str()));
-
-        if (repositoryElement.FirstChildElement() != nullptr) {
-            element.InsertEndChild(TiXmlComment("referenced repository child elements"));
-            for (const TiXmlElement* child = repositoryElement.FirstChildElement(); child != nullptr;
-                 child = child->NextSiblingElement()) {
-                TiXmlNode* copy = element.InsertEndChild(*child);
-                // The copy is complete: everything below it was resolved in the template.
-                std::vector<const TiXmlNode*> pending{copy};
-                while (!pending.empty()) {
-                    const TiXmlNode* node = pending.back();
-                    pending.pop_back();
-                    state.resolved.insert(node);
-                    if (++state.copies > kMaxRepositoryCopies)
-                        throw ParseException("screen script repository expands too far in row " + RowText(element));
-                    for (const TiXmlElement* below = node->FirstChildElement(); below != nullptr;
-                         below = below->NextSiblingElement())
-                        pending.push_back(below);
-                }
-            }
-        }
-    }
-
-    // A template's own children must not lead back to it.
-    const std::string ownId = GetStringAttribute(element, "reposid", " ");
-    const bool isTemplate =
-        HasReference(ownId) && element.Parent() != nullptr && element.Parent()->ValueStr() == "repository";
-    if (isTemplate)
-        state.chain.push_back(ownId);
-    for (TiXmlElement* child = element.FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
-        ResolveElement(*child, state, level + 1);
-    if (isTemplate)
-        state.chain.pop_back();
-    state.resolved.insert(&element);
 }
 
 TCompositeBlitter* TScreenFactory::CreateScreen(const std::string& id, TCompositeBlitter& parent, int32_t depth,
@@ -291,29 +226,6 @@ void TScreenFactory::BuildScreen(const std::string& id, TCompositeBlitter& scree
     }
 }
 
-TScreenFactory::TBuilder TScreenFactory::FindBuilder(const std::string& name)
-{
-    static const std::map<std::string, TBuilder> kBuilders = {
-        {"label", &TScreenFactory::BuildLabel},
-        {"lcd", &TScreenFactory::BuildLCD},
-        {"timelcd", &TScreenFactory::BuildTimeLCD},
-        {"bitmap", &TScreenFactory::BuildBitmap},
-        {"button", &TScreenFactory::BuildButton},
-        {"checkbox", &TScreenFactory::BuildCheckBox},
-        {"progressbar", &TScreenFactory::BuildProgressBar},
-        {"iconbutton", &TScreenFactory::BuildIconButton},
-        {"tooltiparea", &TScreenFactory::BuildToolTipArea},
-        {"editfield", &TScreenFactory::BuildEditField},
-        {"slider", &TScreenFactory::BuildSlider},
-        {"listbox", &TScreenFactory::BuildListBox},
-        {"compositeblitter", &TScreenFactory::BuildComposite},
-        {"bufferedcompositeblitter", &TScreenFactory::BuildBufferedComposite},
-        {"blurfilter", &TScreenFactory::BuildBlurFilter},
-    };
-    const auto found = kBuilders.find(name);
-    return found == kBuilders.end() ? nullptr : found->second;
-}
-
 int32_t TScreenFactory::BuildElements(const TiXmlElement& element, TCompositeBlitter& composite, int32_t firstDepth)
 {
     if (++m_buildLevel > kMaxNesting) {
@@ -334,8 +246,8 @@ int32_t TScreenFactory::BuildElements(const TiXmlElement& element, TCompositeBli
             ApplyOriginTranslation(*child);
         } else if (name == "reposcomposite") {
             depth = BuildElements(*child, composite, ClampedSum(depth, 1));
-        } else if (const TBuilder builder = FindBuilder(name)) {
-            built = (this->*builder)(*child, composite, depth);
+        } else if (const TItemBuilder builder = FindBuilder(name)) {
+            built = builder(*this, *child, composite, depth);
         } else {
             ReportScriptDamage("Unknown element " + name + " found in screen script");
         }

@@ -19,8 +19,6 @@
 
 namespace GFX {
 
-class TFontBlitter;
-
 // Builds the game's screens from the screen script "screens-processed.kss": a caller names a screen
 // and receives a new composite whose children are the screen's items (texts, images, buttons, check
 // boxes, sliders, list boxes, edit fields, tooltips, composites and filters), tagged so that game
@@ -63,15 +61,6 @@ public:
     // Indexes the first element the query selects and the elements that follow it as siblings, by
     // the attribute. ParseException for an element without it and for a value indexed already.
     void IndexNodes(const std::string& expression, const std::string& attribute);
-    // Applies repository inheritance to the element and everything below it: attributes the element
-    // lacks come from the template its "reposref" names, the template's children are appended as
-    // copies. Templates are complete (their own references resolved) before they are copied, and
-    // every element is resolved once. A reference that leads back to a template being resolved
-    // raises ParseException "cyclic repository reference <id> in row <row>".
-    void ResolveRepository(TiXmlElement& element);
-    // The template whose "reposid" is the reference.
-    TiXmlElement& FindRepositoryElement(const std::string& reference);
-
     // Builds the element's child items into the composite, the first at firstDepth and each next one
     // deeper by one; returns the depth after the last.
     int32_t BuildElements(const TiXmlElement& element, TCompositeBlitter& composite, int32_t firstDepth);
@@ -104,51 +93,25 @@ public:
     // trunc(value × s + 0.5) and trunc(value × s) with the surface factory's scale factor s.
     int32_t Scaled(int32_t value) const;
     int32_t Truncated(int32_t value) const;
-    // The label's declared text box ("textbox"); ParseException for a value that is not four
-    // integers x1,y1,x2,y2 with x1 < x2 and y1 < y2.
-    void ReadTextBox(const TiXmlElement& element, TFontBlitter& label) const;
     float GetScaleFactor() const;
-
-    const TMyPoint& GetScreenOrigin() const { return m_screenOrigin; }
-    std::size_t GetIndexSize() const { return m_index.size(); }
-    const std::string& GetDataFolder() const { return m_dataFolder; }
-
-private:
-    using TBuilder = TBlitter* (TScreenFactory::*)(const TiXmlElement&, TCompositeBlitter&, int32_t);
-    struct TResolveState;
-
-    // Reads, indexes and resolves the script when no document is current.
-    void PrepareScript();
-    // A script that cannot be read, or holds what the factory cannot build: a message box, a log
-    // line, and the game ends with a failure code.
-    [[noreturn]] void ReportScriptDamage(const std::string& text) const;
-    void ResolveElement(TiXmlElement& element, TResolveState& state, int32_t level);
-    static TBuilder FindBuilder(const std::string& name);
-    // Builds the screen's items into the composite; ParseException on script errors.
-    void BuildScreen(const std::string& id, TCompositeBlitter& screen, bool applyCursor);
     // The sound names of buttons and the like: blanks and line ends trimmed, missing gives "".
     static std::string ReadSoundName(const TiXmlElement& element, const std::string& name);
     // Children of "compositeblitter" and "bufferedcompositeblitter": placed from the composite's own
     // (0, 0); the screen origin holds again after them.
     void BuildNestedComposite(const TiXmlElement& element, TCompositeBlitter& composite);
 
-    // Element builders; each returns the blitter it made, already a child of the composite.
-    TBlitter* BuildLabel(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildLCD(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildTimeLCD(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildBitmap(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildButton(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildCheckBox(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildProgressBar(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildIconButton(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildToolTipArea(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildEditField(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildSlider(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildListBox(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildComposite(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildBufferedComposite(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
-    TBlitter* BuildBlurFilter(const TiXmlElement& element, TCompositeBlitter& composite, int32_t depth);
+    const TMyPoint& GetScreenOrigin() const { return m_screenOrigin; }
+    std::size_t GetIndexSize() const { return m_index.size(); }
+    const std::string& GetDataFolder() const { return m_dataFolder; }
 
+private:
+    // Reads, indexes and resolves the script when no document is current.
+    void PrepareScript();
+    // A script that cannot be read, or holds what the factory cannot build: a message box, a log
+    // line, and the game ends with a failure code.
+    [[noreturn]] void ReportScriptDamage(const std::string& text) const;
+    // Builds the screen's items into the composite; ParseException on script errors.
+    void BuildScreen(const std::string& id, TCompositeBlitter& screen, bool applyCursor);
     std::string m_dataFolder;
     TMyPoint m_screenOrigin;
     // Screens by "id" and sprites by "tag"; the elements belong to the current document.

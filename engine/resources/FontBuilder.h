@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/resources/ScriptParser.h"
+
+namespace GFX {
+
+class TPictureCutter;
+class TResArchiver;
+class TResManager;
+
+// Registers the fonts of a resource script: the font, its characters (images of the script's
+// archive with their scaled metrics) and their kerning.
+class TFontBuilder
+{
+public:
+    // The resources are registered with the manager as the script's; characters read their
+    // pictures from the archive.
+    TFontBuilder(TResManager& manager, std::string scriptName, TResArchiver* archive);
+
+    // A font not registered yet; the spacings and the height are multiplied by its size factor.
+    void AddFont(const std::string& fontName, float lineSpacing, float emptyLineSpacing, float lineHeight,
+                 bool replaceSpecialCharacters);
+    // The glyph as a character of its font. cutter: cuts the glyph's pictures into the archive
+    // first while the script is built; null when they are there already.
+    void AddCharacter(const TScriptParser::TGlyphRecord& glyph, TPictureCutter* cutter);
+    // The amount (multiplied by the size factor) between the first character and the second.
+    void AddKerning(const std::string& fontName, bool strong, int32_t first, int32_t second, int32_t amount);
+
+private:
+    TResManager& m_manager;
+    std::string m_scriptName;
+    TResArchiver* m_archive;
+};
+
+} // namespace GFX
