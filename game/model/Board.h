@@ -173,16 +173,8 @@ public:
     const TViewSlot* GetScreenSlot() const { return m_screen.get(); }
 
 private:
-    std::shared_ptr<TBoardField> MakeRefillField();
-    void DropFieldOfPiece(TBoardField& field);
-    struct TPieceRecord
-    {
-        int32_t count;
-        int32_t stamp;
-        int32_t x;
-        int32_t y;
-    };
-    std::vector<TPieceRecord> CollectPieces(int32_t crackSize);
+    // The game modes take lines out of the grid and put new ones in, and record the piece kept.
+    friend class TBoardGameModes;
 
     int32_t m_currentTool = 1;
     TGrid m_grid;

@@ -1,7 +1,7 @@
 // The rules of the game modes that change the board in play: a line that collapses and is
 // refilled, pieces that break off.
 
-#include "game/model/Board.h"
+#include "game/model/BoardGameModes.h"
 
 #include <algorithm>
 
@@ -10,7 +10,13 @@
 
 namespace NoNo {
 
-std::shared_ptr<TBoardField> TBoard::MakeRefillField()
+TBoardGameModes::TBoardGameModes(TBoard& board)
+    : m_board(board), m_grid(board.m_grid), m_palette(board.GetPalette()), m_settings(board.GetSettings()),
+      m_looks(board.GetLooks())
+{
+}
+
+std::shared_ptr<TBoardField> TBoardGameModes::MakeRefillField()
 {
     auto field = std::make_shared<TBoardField>();
     field->SetFlag(kFlagRefilled, true);
@@ -23,16 +29,16 @@ std::shared_ptr<TBoardField> TBoard::MakeRefillField()
     return field;
 }
 
-void TBoard::CollapseLine(int32_t index, bool row)
+void TBoardGameModes::CollapseLine(int32_t index, bool row)
 {
-    const int32_t width = GetWidth();
-    const int32_t height = GetHeight();
+    const int32_t width = m_board.GetWidth();
+    const int32_t height = m_board.GetHeight();
     const int32_t lineCount = row ? height : width;
     if (width < 2 || height < 2 || m_palette.size() < 2 || index < 0 || index >= lineCount)
         return;
     if (m_looks)
-        m_looks->LineCollapsing(*this);
-    const std::shared_ptr<TBoardRow> line = GetLine(index, row);
+        m_looks->LineCollapsing(m_board);
+    const std::shared_ptr<TBoardRow> line = m_board.GetLine(index, row);
     for (const std::shared_ptr<TBoardField>& field : line->GetFields()) {
         if (!TBoardField::IsGemState(field->GetState()) || field->IsBroken())
             continue;
@@ -40,7 +46,7 @@ void TBoard::CollapseLine(int32_t index, bool row)
         if (m_looks)
             m_looks->CollapsingGemBroke(*field);
     }
-    ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetFlag(kFlagRefilled, false); });
+    m_board.ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetFlag(kFlagRefilled, false); });
 
     if (index != 0 && index != lineCount - 1) {
         const int32_t r = DrawRandomNumber();
@@ -60,7 +66,7 @@ void TBoard::CollapseLine(int32_t index, bool row)
             else
                 column.insert(column.begin(), MakeRefillField());
         }
-        RebuildLines();
+        m_board.RebuildLines();
         for (auto& column : m_grid) {
             const int32_t first = lower ? index : 0;
             const int32_t last = lower ? height - 1 : index;
@@ -82,7 +88,7 @@ void TBoard::CollapseLine(int32_t index, bool row)
             m_grid.insert(m_grid.begin(), std::move(column));
         else
             m_grid.push_back(std::move(column));
-        RebuildLines();
+        m_board.RebuildLines();
         const int32_t first = leftmost ? 0 : index;
         const int32_t last = leftmost ? index : width - 1;
         for (int32_t x = first; x <= last; ++x)
@@ -91,30 +97,30 @@ void TBoard::CollapseLine(int32_t index, bool row)
                     m_looks->FieldShifted(*field, leftmost ? 1 : -1, 0);
         newEdgeLine = leftmost ? 0 : width - 1;
     }
-    RefreshAllLines();
+    m_board.RefreshAllLines();
     // The solver starts from the player's marks, so its knowledge afterwards is what the marks and
     // the hints decide on the new board; the combos' deducible-field queries build on it.
-    TNonoSolver solver(this);
+    TNonoSolver solver(&m_board);
     if (!solver.Solve({.noFrameTicks = true, .seedFromMarks = true, .stopAtFullyMarkedLine = true})) {
         // A board left unsolvable is not repaired: one number is drawn for a field of the new edge
         // line and not used, so the random table advances as it always did, and that line's hint
         // is rebuilt once more.
         DrawRandomNumber();
-        GetLine(newEdgeLine, row)->RebuildHintBlocks();
+        m_board.GetLine(newEdgeLine, row)->RebuildHintBlocks();
     }
 }
 
-std::vector<TBoard::TPieceRecord> TBoard::CollectPieces(int32_t crackSize)
+std::vector<TBoardGameModes::TPieceRecord> TBoardGameModes::CollectPieces(int32_t crackSize)
 {
     std::vector<TPieceRecord> records;
-    const int32_t total = GetCellCount();
+    const int32_t total = m_board.GetCellCount();
     int32_t counted = crackSize;
     int32_t stamp = 2;
-    for (int32_t x = 0; x < GetWidth(); ++x)
-        for (int32_t y = 0; y < GetHeight(); ++y) {
+    for (int32_t x = 0; x < m_board.GetWidth(); ++x)
+        for (int32_t y = 0; y < m_board.GetHeight(); ++y) {
             if (counted >= total)
                 return records;
-            TBoardField& field = *GetField(x, y);
+            TBoardField& field = *m_board.GetField(x, y);
             if (field.GetRegionStamp() != 0)
                 continue;
             uint16_t edges = 0;
@@ -126,7 +132,7 @@ std::vector<TBoard::TPieceRecord> TBoard::CollectPieces(int32_t crackSize)
     return records;
 }
 
-void TBoard::DropFieldOfPiece(TBoardField& field)
+void TBoardGameModes::DropFieldOfPiece(TBoardField& field)
 {
     field.SetMark(field.IsGem() ? TFieldMark::Gem : TFieldMark::Empty);
     field.SetBroken(true);
@@ -134,24 +140,34 @@ void TBoard::DropFieldOfPiece(TBoardField& field)
         m_looks->FieldBrokeOff(field);
 }
 
-void TBoard::BreakTheBoard(TBoardField& start)
+void TBoardGameModes::BreakTheBoard(TBoardField& start)
 {
-    ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetRegionStamp(0); });
+    m_board.ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetRegionStamp(0); });
     uint16_t edges = 0;
     const int32_t crack = start.CountRegion(1, edges, false);
-    if (crack >= GetCellCount())
+    if (crack >= m_board.GetCellCount())
         return;
     std::vector<TPieceRecord> pieces = CollectPieces(crack);
     if (pieces.size() >= 2) {
         std::stable_sort(pieces.begin(), pieces.end(),
                          [](const TPieceRecord& a, const TPieceRecord& b) { return a.count < b.count; });
-        m_keptPiece = pieces.back().stamp;
-        ForEachField([this](const std::shared_ptr<TBoardField>& field) {
-            if (field->GetRegionStamp() > 1 && field->GetRegionStamp() != m_keptPiece && !field->IsBroken())
+        m_board.m_keptPiece = pieces.back().stamp;
+        m_board.ForEachField([this](const std::shared_ptr<TBoardField>& field) {
+            if (field->GetRegionStamp() > 1 && field->GetRegionStamp() != m_board.m_keptPiece && !field->IsBroken())
                 DropFieldOfPiece(*field);
         });
     }
-    RefreshAllLines();
+    m_board.RefreshAllLines();
+}
+
+void TBoard::CollapseLine(int32_t index, bool row)
+{
+    TBoardGameModes(*this).CollapseLine(index, row);
+}
+
+void TBoard::BreakTheBoard(TBoardField& field)
+{
+    TBoardGameModes(*this).BreakTheBoard(field);
 }
 
 } // namespace NoNo

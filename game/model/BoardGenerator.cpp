@@ -1,5 +1,7 @@
 // The board's puzzle generator: random segments of gem colours, then random changes of undecided
 // fields until the line solver solves the board.
+#include "game/model/BoardGenerator.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -170,14 +172,17 @@ int32_t RepairOnGrid(TBoard& board, TBoardGeneratorGrid& grid, TSlackKeeper& sla
 
 } // namespace
 
-void TBoard::PlaceSegment(TFieldState state, int32_t& placed)
+TBoardGenerator::TBoardGenerator(TBoard& board, uint32_t shuffleSeed) : m_board(board), m_shuffleSeed(shuffleSeed) {}
+
+void TBoardGenerator::PlaceSegment(TFieldState state, int32_t& placed)
 {
-    const int32_t width = GetWidth();
-    const int32_t height = GetHeight();
+    const int32_t width = m_board.GetWidth();
+    const int32_t height = m_board.GetHeight();
     int32_t x = DrawRandomNumber() % width;
     int32_t y = DrawRandomNumber() % height;
+    const TLevelSettings& settings = m_board.GetSettings();
     const int32_t length =
-        m_settings.MinLineLength + DrawRandomNumber() % (m_settings.MaxLineLength - m_settings.MinLineLength + 1);
+        settings.MinLineLength + DrawRandomNumber() % (settings.MaxLineLength - settings.MinLineLength + 1);
     int32_t dx = 0;
     int32_t dy = 0;
     if (std::abs(y - height / 2) >= std::abs(x - width / 2))
@@ -189,17 +194,17 @@ void TBoard::PlaceSegment(TFieldState state, int32_t& placed)
         x = std::clamp(x, 0, width - 1);
         y = std::clamp(y, 0, height - 1);
         ++placed;
-        GetField(x, y)->SetState(state);
+        m_board.GetField(x, y)->SetState(state);
         x += dx;
         y += dy;
     }
 }
 
-bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTicks, int32_t theme)
+bool TBoardGenerator::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTicks, int32_t theme)
 {
-    const int32_t width = GetWidth();
-    const int32_t height = GetHeight();
-    const TLevelSettings& s = m_settings;
+    const int32_t width = m_board.GetWidth();
+    const int32_t height = m_board.GetHeight();
+    const TLevelSettings& s = m_board.GetSettings();
     std::string refusal;
     if (width < 1 || height < 1 || width * height < 2 || width > kMaxSuspendedSide || height > kMaxSuspendedSide)
         refusal = "a board of " + std::to_string(width) + " x " + std::to_string(height) + " fields";
@@ -212,7 +217,7 @@ bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTic
         return false;
     }
 
-    TNonoSolver solver(this);
+    TNonoSolver solver(&m_board);
     solver.SearchWithPositionTable();
     GFX::TMSVCRandomGenerator shuffle(m_shuffleSeed);
     TBoardGeneratorGrid grid(width, height);
@@ -220,33 +225,33 @@ bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTic
     const int32_t target = (width * s.MinFillRate * height) / 100;
     const int32_t maxRounds = kRepairRoundsPerField * width * height;
     for (int32_t attempt = 0; attempt < kMaxBoardAttempts; ++attempt) {
-        PaintRandomSegments(*this, theme, target);
+        PaintRandomSegments(m_board, theme, target);
         if (DrawRandomNumber() % 100 + 1 < s.InversionProbability)
-            ForEachField([this](const std::shared_ptr<TBoardField>& field) { InvertField(*field); });
-        RefreshAllLines();
-        slacks.BeforeFirstSolve(*this);
-        const int32_t rounds = RepairOnGrid(*this, grid, slacks, shuffle, maxRounds);
-        RefreshAllLines();
+            m_board.ForEachField([this](const std::shared_ptr<TBoardField>& field) { m_board.InvertField(*field); });
+        m_board.RefreshAllLines();
+        slacks.BeforeFirstSolve(m_board);
+        const int32_t rounds = RepairOnGrid(m_board, grid, slacks, shuffle, maxRounds);
+        m_board.RefreshAllLines();
         // The grid has found the board that solves; the fields' own solve gives its knowledge and
         // its statistics. Should the two ever disagree, the repair goes on here on the fields.
         bool solved = solver.Solve({.noFrameTicks = noFrameTicks, .stopAtFullyMarkedLine = true});
         for (int32_t round = rounds; !solved && round < maxRounds; ++round) {
             std::vector<std::shared_ptr<TBoardField>> undecided;
-            ForEachField([&undecided](const std::shared_ptr<TBoardField>& field) {
+            m_board.ForEachField([&undecided](const std::shared_ptr<TBoardField>& field) {
                 if (field->CanBeEmpty() == field->CanBeGem())
                     undecided.push_back(field);
             });
             Shuffle(undecided, shuffle);
             for (std::size_t i = 0; i < undecided.size() / 2 + 1 && i < undecided.size(); ++i) {
                 TBoardField& field = *undecided[i];
-                field.SetState(ToggledState(field.GetState(), m_palette));
+                field.SetState(ToggledState(field.GetState(), m_board.GetPalette()));
             }
-            RefreshAllLines();
+            m_board.RefreshAllLines();
             solved = solver.Solve({.noFrameTicks = noFrameTicks, .stopAtFullyMarkedLine = true});
         }
-        const int32_t blanks = CountBlankFields();
+        const int32_t blanks = m_board.CountBlankFields();
         if (solved && blanks > 0 && blanks < width * height) {
-            ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetSolverMarkByte(0, 2); });
+            m_board.ForEachField([](const std::shared_ptr<TBoardField>& field) { field->SetSolverMarkByte(0, 2); });
             solver.CopyStatistics(statistics);
             return true;
         }
@@ -254,6 +259,16 @@ bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTic
     LogRefusal("no board of " + std::to_string(width) + " x " + std::to_string(height) + " came together in " +
                std::to_string(kMaxBoardAttempts) + " attempts");
     return false;
+}
+
+void TBoard::PlaceSegment(TFieldState state, int32_t& placed)
+{
+    TBoardGenerator(*this, m_shuffleSeed).PlaceSegment(state, placed);
+}
+
+bool TBoard::GenerateRandomPuzzle(TSolverStatistics& statistics, bool noFrameTicks, int32_t theme)
+{
+    return TBoardGenerator(*this, m_shuffleSeed).GenerateRandomPuzzle(statistics, noFrameTicks, theme);
 }
 
 } // namespace NoNo

@@ -14,7 +14,6 @@
 
 namespace platform::audio {
 namespace {
-constexpr Handle kLastHandle = 0x7FFFFFFF;
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(256) << 20;
 constexpr int kMaxPlaybacks = 65535;
 constexpr int kMaxPositionScaler = 256;
@@ -96,8 +95,7 @@ void AudioMixer::Free()
     // The output's thread mixes under m_mutex, so it must end before that lock is taken here.
     m_output.reset();
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_channels.clear();
-    m_samples.clear();
+    m_table.Clear();
     m_initialised = false;
     m_paused = false;
     m_outputKind = OutputKind::None;
@@ -206,15 +204,14 @@ Handle AudioMixer::LoadSampleFromMemory(const void* bytes, std::size_t size, int
         return kNoHandle;
     }
 
-    Sample sample;
+    ChannelTable::Sample sample;
     sample.pcm = std::make_shared<const PcmSample>(std::move(decoded.pcm));
     sample.maxPlaybacks = maxPlaybacks;
     sample.override = override;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!CheckInitialisedLocked())
         return kNoHandle;
-    const Handle handle = NewHandleLocked();
-    m_samples.emplace(handle, std::move(sample));
+    const Handle handle = m_table.AddSample(std::move(sample));
     Succeed();
     return handle;
 }
@@ -222,12 +219,9 @@ Handle AudioMixer::LoadSampleFromMemory(const void* bytes, std::size_t size, int
 bool AudioMixer::FreeSample(Handle sample)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const Sample* found = FindSampleLocked(sample);
-    if (found == nullptr)
+    if (m_table.FindSample(sample) == nullptr)
         return false;
-    for (const Handle channel : found->channels)
-        m_channels.erase(channel);
-    m_samples.erase(sample);
+    m_table.RemoveSample(sample);
     Succeed();
     return true;
 }
@@ -235,26 +229,17 @@ bool AudioMixer::FreeSample(Handle sample)
 std::optional<SampleInfo> AudioMixer::GetSampleInfo(Handle sample) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const Sample* found = FindSampleLocked(sample);
+    const ChannelTable::Sample* found = m_table.FindSample(sample);
     if (found == nullptr)
         return std::nullopt;
-    SampleInfo info;
-    info.frequency = found->pcm->frequency;
-    info.sourceChannels = found->pcm->channels;
-    info.frames = found->pcm->Frames();
-    info.maxPlaybacks = found->maxPlaybacks;
     Succeed();
-    return info;
+    return found->Info();
 }
 
 std::uint64_t AudioMixer::GetDecodedSampleBytes() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::uint64_t bytes = 0;
-    for (const auto& [handle, sample] : m_samples)
-        if (sample.pcm)
-            bytes += sample.pcm->data.size() * sizeof(std::int16_t);
-    return bytes;
+    return m_table.DecodedSampleBytes();
 }
 
 Handle AudioMixer::LoadMusic(const std::string& path, MusicFlags flags)
@@ -286,21 +271,12 @@ Handle AudioMixer::LoadMusicFromMemory(const void* bytes, std::size_t size, Musi
         Fail(AudioError::FileFormat, problem);
         return kNoHandle;
     }
-    module->SetLooping(flags.loop);
-    module->SetVolumeRamping(flags.volumeRamping);
-
-    Channel channel;
-    channel.type = ChannelType::Music;
-    channel.module = std::move(module);
-    channel.looping = flags.loop;
-    channel.defaultFrequency = kOutputRate;
-    channel.frequency = kOutputRate;
+    MixerChannel channel = MixerChannel::ForModule(std::move(module), flags);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!CheckInitialisedLocked())
         return kNoHandle;
     channel.lastUsed = m_mixedFrames;
-    const Handle handle = NewHandleLocked();
-    m_channels.emplace(handle, std::move(channel));
+    const Handle handle = m_table.AddChannel(std::move(channel));
     Succeed();
     return handle;
 }
@@ -308,9 +284,9 @@ Handle AudioMixer::LoadMusicFromMemory(const void* bytes, std::size_t size, Musi
 bool AudioMixer::FreeMusic(Handle music)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (FindMusicLocked(music) == nullptr)
+    if (m_table.FindMusic(music) == nullptr)
         return false;
-    m_channels.erase(music);
+    m_table.RemoveChannel(music);
     Succeed();
     return true;
 }
@@ -318,7 +294,7 @@ bool AudioMixer::FreeMusic(Handle music)
 std::optional<int> AudioMixer::GetMusicTempo(Handle music) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const Channel* channel = FindMusicLocked(music);
+    const MixerChannel* channel = m_table.FindMusic(music);
     if (channel == nullptr)
         return std::nullopt;
     Succeed();
@@ -328,7 +304,7 @@ std::optional<int> AudioMixer::GetMusicTempo(Handle music) const
 bool AudioMixer::SetMusicPositionScaler(Handle music, int scaler)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Channel* channel = FindMusicLocked(music);
+    MixerChannel* channel = m_table.FindMusic(music);
     if (channel == nullptr)
         return false;
     if (scaler < 1 || scaler > kMaxPositionScaler)
@@ -341,80 +317,15 @@ bool AudioMixer::SetMusicPositionScaler(Handle music, int scaler)
 std::optional<MusicPosition> AudioMixer::GetMusicPosition(Handle music) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const Channel* channel = FindMusicLocked(music);
+    const MixerChannel* channel = m_table.FindMusic(music);
     if (channel == nullptr)
         return std::nullopt;
     Succeed();
     return channel->module->Position(channel->positionScaler);
 }
 
-Handle AudioMixer::NewHandleLocked()
-{
-    for (;;) {
-        const Handle handle = m_nextHandle;
-        m_nextHandle = m_nextHandle >= kLastHandle ? 1 : m_nextHandle + 1;
-        if (m_samples.count(handle) == 0 && m_channels.count(handle) == 0)
-            return handle;
-    }
-}
-
-AudioMixer::Sample* AudioMixer::FindSampleLocked(Handle handle)
-{
-    const auto found = m_samples.find(handle);
-    if (found == m_samples.end()) {
-        Fail(AudioError::BadHandle);
-        return nullptr;
-    }
-    return &found->second;
-}
-
-const AudioMixer::Sample* AudioMixer::FindSampleLocked(Handle handle) const
-{
-    return const_cast<AudioMixer*>(this)->FindSampleLocked(handle);
-}
-
-AudioMixer::Channel* AudioMixer::FindChannelLocked(Handle handle)
-{
-    const auto found = m_channels.find(handle);
-    if (found == m_channels.end()) {
-        Fail(AudioError::BadHandle);
-        return nullptr;
-    }
-    return &found->second;
-}
-
-const AudioMixer::Channel* AudioMixer::FindChannelLocked(Handle handle) const
-{
-    return const_cast<AudioMixer*>(this)->FindChannelLocked(handle);
-}
-
-const AudioMixer::Channel* AudioMixer::FindMusicLocked(Handle handle) const
-{
-    const Channel* channel = FindChannelLocked(handle);
-    if (channel != nullptr && channel->type != ChannelType::Music) {
-        Fail(AudioError::IllegalType);
-        return nullptr;
-    }
-    return channel;
-}
-
-AudioMixer::Channel* AudioMixer::FindMusicLocked(Handle handle)
-{
-    return const_cast<Channel*>(std::as_const(*this).FindMusicLocked(handle));
-}
-
 bool AudioMixer::CheckInitialisedLocked() const
 {
     return m_initialised || Fail(AudioError::Init);
-}
-
-void AudioMixer::StopLocked(Channel& channel)
-{
-    channel.state = ChannelState::Stopped;
-    channel.position = 0.0;
-    channel.frequencySlide.active = false;
-    channel.volumeSlide.active = false;
-    channel.panSlide.active = false;
-    channel.lastUsed = m_mixedFrames;
 }
 } // namespace platform::audio

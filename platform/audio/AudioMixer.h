@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,11 +9,10 @@
 #include <vector>
 
 #include "platform/audio/AudioTypes.h"
+#include "platform/audio/ChannelTable.h"
 
 namespace platform::audio {
 class AudioOutput;
-class ModulePlayer;
-struct PcmSample;
 
 // The game's sound library: samples decoded from WAV and Ogg Vorbis files, played on channels with their own
 // frequency, volume and pan (each of which can slide over a time), and tracker modules played through
@@ -129,69 +127,11 @@ public:
     std::uint64_t GetMixedFrames() const;
 
 private:
-    struct Slide
-    {
-        bool active = false;
-        double from = 0.0;
-        double to = 0.0;
-        std::uint64_t total = 0;
-        std::uint64_t elapsed = 0;
-    };
-    struct Channel
-    {
-        ChannelType type = ChannelType::Sample;
-        Handle sample = kNoHandle;
-        std::shared_ptr<const PcmSample> pcm;
-        std::unique_ptr<ModulePlayer> module;
-        // Module frames rendered but not yet consumed, interleaved; position counts from their start.
-        std::vector<float> pending;
-        bool moduleEnded = false;
-        int positionScaler = 1;
-
-        ChannelState state = ChannelState::Stopped;
-        double position = 0.0;
-        int defaultFrequency = kOutputRate;
-        double frequency = kOutputRate;
-        double volume = 100.0;
-        double pan = 0.0;
-        Slide frequencySlide;
-        Slide volumeSlide;
-        Slide panSlide;
-        bool looping = false;
-        std::uint64_t startedAt = 0;
-        std::uint64_t lastUsed = 0;
-    };
-    struct Sample
-    {
-        std::shared_ptr<const PcmSample> pcm;
-        int maxPlaybacks = 1;
-        SampleOverride override = SampleOverride::None;
-        std::vector<Handle> channels;
-    };
-
     bool SetPaused(bool paused);
-    Handle NewHandleLocked();
-    Sample* FindSampleLocked(Handle handle);
-    const Sample* FindSampleLocked(Handle handle) const;
-    Channel* FindChannelLocked(Handle handle);
-    const Channel* FindChannelLocked(Handle handle) const;
-    // The channel of a loaded module; a sample channel fails with IllegalType.
-    Channel* FindMusicLocked(Handle handle);
-    const Channel* FindMusicLocked(Handle handle) const;
     bool CheckInitialisedLocked() const;
-    void StopLocked(Channel& channel);
     void MixLocked(std::int16_t* interleaved, std::size_t frames);
-    // A null accumulator lets the channel's time pass without mixing it.
-    void MixChannelLocked(Channel& channel, float* accumulator, std::size_t frames);
+    // A null accumulator lets the channels' time pass without mixing them.
     void AdvanceChannelsLocked(float* accumulator, std::size_t frames);
-    std::size_t MixSamplePiece(Channel& channel, float* out, std::size_t frames, float leftStart, float rightStart,
-                               float leftEnd, float rightEnd, double step);
-    std::size_t MixModulePiece(Channel& channel, float* out, std::size_t frames, float leftStart, float rightStart,
-                               float leftEnd, float rightEnd, double step);
-    std::size_t SkipSamplePiece(Channel& channel, std::size_t frames, double step);
-    std::size_t SkipModulePiece(Channel& channel, std::size_t frames, double step);
-    void GainsOf(const Channel& channel, float& left, float& right) const;
-    static void AdvanceSlides(Channel& channel, std::uint64_t frames);
 
     mutable std::mutex m_mutex;
     bool m_initialised = false;
@@ -200,9 +140,7 @@ private:
     int m_masterVolume = 100;
     int m_sampleVolume = 100;
     int m_musicVolume = 100;
-    Handle m_nextHandle = 1;
-    std::map<Handle, Sample> m_samples;
-    std::map<Handle, Channel> m_channels;
+    ChannelTable m_table;
     std::vector<float> m_accumulator;
     OutputKind m_outputKind = OutputKind::None;
     // Created and destroyed outside m_mutex: its threads take that lock to mix.
