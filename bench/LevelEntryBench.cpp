@@ -231,7 +231,7 @@ int main(int argc, char** argv)
         GFX::TResourceBuilder& builder = *GFX::TResourceBuilder::GetSingleton();
         for (const int32_t size : {6, 16, 30}) {
             const std::string file = WriteLevel(home, size);
-            NoNo::TBoardAhead ahead({file, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, true);
+            NoNo::TBoardAhead ahead({file, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}, {}}, true);
             double longest = 0.0;
             double inAll = 0.0;
             int steps = 0;
