@@ -13,8 +13,12 @@
 // medians are of the entries after it, as when the player plays on in the same temple. Last, "back to a size": with
 // every size's pictures built once, size A, then size B, then size A again; the A entry after B is timed (its pictures
 // come back from the graphics cache's other scales instead of being built again; target under 300 ms). Usage:
-// LevelEntryBench [runs per size, default 10]; MARROWDALE_SCREEN_SIZE=640x480 (or 800x600, 1024x768) chooses the
-// screen, else the machine's speed does.
+// LevelEntryBench [runs per size, default 10] [path]; MARROWDALE_SCREEN_SIZE=640x480 (or 800x600, 1024x768) chooses the
+// screen, else the machine's speed does. A path measures that way to a new size alone, with and without its pictures
+// built ahead: "playtest" - the editor's play test of boards of new sizes, some entered at once, some after the
+// editor's board rested while its pictures were built; "arcade" / "arcade-ahead" - the arcade's change to its stage
+// of small fields (a new field scale) from the stage before, ended at once or after the stage was played until its
+// pictures were ready (one process each: the graphics cache starts without the small fields' pictures).
 
 #include <SDL/SDL.h>
 #include <stdlib.h>
@@ -25,9 +29,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/PrivateHome.h"
@@ -37,13 +43,22 @@
 #include "engine/render/BlitSurface.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "game/app/ProgramStateLauncher.h"
+#include "game/boardview/BoardGeometry.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/model/Board.h"
+#include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/rules/CollapsePlay.h"
+#include "game/play/rules/CollapseRules.h"
+#include "game/play/rules/ToolBox.h"
 #include "game/play/states/BoardAhead.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/play/states/S44_Collapse.h"
+#include "game/screens/FlowScreens.h"
 
 namespace {
 
@@ -54,9 +69,17 @@ uint64_t g_frames = 0;
 NoNo::S40_GameMain* g_entering = nullptr;
 std::optional<Clock::time_point> g_boardShown;
 
+// The longest time between two frame ticks since it was last reset: the stall a player sees.
+std::optional<Clock::time_point> g_lastFrame;
+double g_longestGap = 0.0;
+
 void OnFrame()
 {
     ++g_frames;
+    const Clock::time_point now = Clock::now();
+    if (g_lastFrame)
+        g_longestGap = std::max(g_longestGap, std::chrono::duration<double, std::milli>(now - *g_lastFrame).count());
+    g_lastFrame = now;
     if (g_entering == nullptr || g_boardShown)
         return;
     const std::shared_ptr<NoNo::TBoard>& board = g_entering->GetBoard();
@@ -112,18 +135,15 @@ struct TEntry
     uint64_t framesInside = 0;
 };
 
-// One level chosen: loaded, entered, playable and on the screen.
-TEntry EnterLevel(GFX::TSDLGameBase& host, const std::string& file, int32_t index)
+// One level chosen: loaded (by `make`), entered, playable and on the screen.
+TEntry EnterState(GFX::TSDLGameBase& host, const std::function<std::shared_ptr<NoNo::S40_GameMain>()>& make)
 {
     TEntry entry;
-    auto level = std::make_shared<NoNo::TLevel>();
-    level->path = file;
-    level->index = index;
     const uint64_t framesBefore = g_frames;
     const double processorBefore = ProcessorMilliseconds();
     g_boardShown.reset();
     const auto start = Clock::now();
-    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    std::shared_ptr<NoNo::S40_GameMain> main = make();
     g_entering = main.get();
     host.GetStateManager().Start(main);
     host.ApplyPendingStateSwitch(host.GetStateManager());
@@ -148,6 +168,229 @@ TEntry EnterLevel(GFX::TSDLGameBase& host, const std::string& file, int32_t inde
     host.GetStateManager().ReleasePendingAndPrevious();
     host.DoFrame(true, true, false);
     return entry;
+}
+
+TEntry EnterLevel(GFX::TSDLGameBase& host, const std::string& file, int32_t index)
+{
+    auto level = std::make_shared<NoNo::TLevel>();
+    level->path = file;
+    level->index = index;
+    return EnterState(host, [&level] { return std::make_shared<NoNo::S40_GameMain>(level); });
+}
+
+// The editor's play test: its board written to a level file and entered from it, as the editor's "play" does; with
+// `ahead`, after the editor's board rested while the launcher built its pictures a piece a tick on the editor's screen.
+void BenchPlayTest(GFX::TSDLGameBase& host, const std::string& home)
+{
+    std::printf("the editor's play test of a new size (board shown [target < 250 ms]):\n");
+    NoNo::TProgramStateLauncher launcher;
+    GFX::TResourceBuilder& builder = *GFX::TResourceBuilder::GetSingleton();
+    const std::pair<int32_t, bool> cases[] = {{12, false}, {14, true},  {20, false},
+                                              {23, true},  {29, false}, {32, true}};
+    for (const auto& [size, ahead] : cases) {
+        const std::string file = WriteLevel(home, size);
+        int steps = 0;
+        double longest = 0.0;
+        double inAll = 0.0;
+        if (ahead) {
+            NoNo::TBoard board;
+            board.LoadLevelText(file, false);
+            for (bool more = true; more; ++steps) {
+                const auto stepStart = Clock::now();
+                more = launcher.PreparePlayTestAhead(board, *host.GetBlitManager());
+                const double step = MillisecondsSince(stepStart);
+                longest = std::max(longest, step);
+                inAll += step;
+            }
+        }
+        const uint64_t built = builder.GetBuiltScriptCount();
+        NoNo::SetEditorPlayTest(true);
+        const TEntry entry = EnterState(host, [&file] { return std::make_shared<NoNo::S40_GameMain>(file, false); });
+        NoNo::SetEditorPlayTest(false);
+        std::printf("  %2d x %-2d %-22s board shown %6.1f ms%s   input accepted %7.1f ms   processor %6.1f ms   "
+                    "scripts built at entry %llu",
+                    size, size, ahead ? "after the board rested" : "at once", entry.shown,
+                    entry.shown < 250.0 ? "" : " MISSED", entry.total, entry.processor,
+                    static_cast<unsigned long long>(builder.GetBuiltScriptCount() - built));
+        if (ahead)
+            std::printf("   ahead: %d steps, longest %5.1f ms, %6.1f ms in all", steps, longest, inAll);
+        std::printf("\n");
+    }
+}
+
+// Every covered field of the stage's board played the right way, until the stage's goal is full; no frames between.
+void FillStageGoal(NoNo::S44_Collapse& run)
+{
+    NoNo::TCollapsePlay& play = run.GetCollapsePlay();
+    NoNo::TBoard& board = run.GetBoard();
+    for (int32_t clicks = 0; clicks < 2000 && !play.IsStageGoalFull(); ++clicks) {
+        bool clicked = false;
+        for (int32_t y = 0; y < board.GetHeight() && !clicked; ++y)
+            for (int32_t x = 0; x < board.GetWidth() && !clicked; ++x) {
+                const NoNo::TBoardField& field = *board.GetField(x, y);
+                if (field.GetMark() != NoNo::TFieldMark::Covered)
+                    continue;
+                play.SetGameOver(false);
+                play.SelectTool(field.IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
+                const GFX::TMyPoint centre = NoNo::LayoutOf(board).GetFieldCentre(x, y);
+                play.OnMouseDown({centre.x, centre.y, true, false});
+                play.OnMouseUp();
+                clicked = true;
+            }
+        if (!clicked)
+            break;
+    }
+}
+
+// The arcade's change from the stage before the small fields to theirs: the stage's words, the old board sweeping
+// away, the next board at the new field scale. With `ahead`, the stage is played (frames, no clicks) until the
+// collapse timer has built the small fields' pictures; else the stage ends at once, as before they were built ahead.
+void BenchArcadeStage(GFX::TSDLGameBase& host, const std::string& home, bool ahead)
+{
+    NoNo::TBoard picture;
+    picture.Resize(3, 3);
+    for (int32_t i = 0; i < 9; ++i)
+        picture.GetField(i % 3, i / 3)->SetState(i % 2 == 0 ? NoNo::TFieldState::Red : NoNo::TFieldState::Blank);
+    picture.RefreshAllLines();
+    picture.GetSettings().GameMode = NoNo::gmS44_Collapse;
+    picture.GetSettings().TotalTime = 3000;
+    const std::string file = home + "/arcade.lv";
+    picture.SaveLevelText(file, false);
+    auto main = std::make_shared<NoNo::S40_GameMain>(file, true);
+    host.GetStateManager().Start(main);
+    host.ApplyPendingStateSwitch(host.GetStateManager());
+    auto* run = dynamic_cast<NoNo::S44_Collapse*>(main->GetPlaySubState().get());
+    if (run == nullptr) {
+        std::fprintf(stderr, "the arcade run did not start\n");
+        std::exit(1);
+    }
+    host.RunFramesFor(3000, false);
+    while (run->GetCollapsePlay().GetStage() < NoNo::TCollapseRules::kSmallFieldsStage - 1)
+        run->GetCollapsePlay().RaiseStage();
+    GFX::TResourceBuilder& builder = *GFX::TResourceBuilder::GetSingleton();
+    const auto played = Clock::now();
+    g_lastFrame.reset();
+    g_longestGap = 0.0;
+    while (ahead && !run->IsNextStagePrepared() && MillisecondsSince(played) < 30000.0)
+        host.RunFramesFor(10, false);
+    const double playedMs = MillisecondsSince(played);
+    const double playedGap = g_longestGap;
+    FillStageGoal(*run);
+    const uint64_t built = builder.GetBuiltScriptCount();
+    const double processorBefore = ProcessorMilliseconds();
+    const auto start = Clock::now();
+    g_lastFrame.reset();
+    g_longestGap = 0.0;
+    if (!run->CheckStageEnd()) {
+        std::fprintf(stderr, "the stage did not end\n");
+        std::exit(1);
+    }
+    while (run->IsStageChanging() && MillisecondsSince(start) < 30000.0)
+        host.RunFramesFor(10, false);
+    std::printf(
+        "the arcade's change to the stage of small fields, %s: longest frame %6.1f ms [target < 250 ms]%s   "
+        "change %7.1f ms   processor %6.1f ms   scripts built %llu   stage now %d",
+        ahead ? "after the stage was played until its pictures were ready" : "the stage ended at once", g_longestGap,
+        g_longestGap < 250.0 ? "" : " MISSED", MillisecondsSince(start), ProcessorMilliseconds() - processorBefore,
+        static_cast<unsigned long long>(builder.GetBuiltScriptCount() - built), run->GetCollapsePlay().GetStage());
+    if (ahead)
+        std::printf("   ahead: %s after %6.0f ms of play, longest frame meanwhile %5.1f ms",
+                    run->IsNextStagePrepared() ? "ready" : "NOT READY", playedMs, playedGap);
+    std::printf("\n");
+    host.GetStateManager().Stop();
+    host.GetStateManager().ReleasePendingAndPrevious();
+    host.DoFrame(true, true, false);
+}
+
+// Per size: its first entry (a new size) and the entries after it; a new size built ahead; back to a size.
+void RunSizes(GFX::TSDLGameBase& host, const std::string& home, int runs)
+{
+    std::printf("level chosen -> playable board on the screen (game screen built, warm cache), %d runs each:\n", runs);
+    for (const int32_t size : {5, 15, 32}) {
+        const std::string file = WriteLevel(home, size);
+        const uint64_t builtBefore = GFX::TResourceBuilder::GetSingleton()->GetBuiltScriptCount();
+        const TEntry first = EnterLevel(host, file, 40);
+        const uint64_t builtFirst = GFX::TResourceBuilder::GetSingleton()->GetBuiltScriptCount() - builtBefore;
+        std::vector<TEntry> entries;
+        for (int run = 0; run < runs; ++run)
+            entries.push_back(EnterLevel(host, file, 40));
+        const auto median = [&entries](double TEntry::*value) {
+            std::vector<double> values;
+            for (const TEntry& entry : entries)
+                values.push_back(entry.*value);
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        const auto worst = [&entries](double TEntry::*value) {
+            double most = 0.0;
+            for (const TEntry& entry : entries)
+                most = std::max(most, entry.*value);
+            return most;
+        };
+        const double shown = median(&TEntry::shown);
+        std::printf("  %2d x %-2d  board shown %6.1f ms (worst %6.1f) [target < 300 ms]%s   input accepted %7.1f ms "
+                    "(worst %7.1f, %llu frame ticks)   processor %6.1f ms\n",
+                    size, size, shown, worst(&TEntry::shown), shown < 300.0 ? "" : " MISSED", median(&TEntry::total),
+                    worst(&TEntry::total), static_cast<unsigned long long>(entries[0].framesInside),
+                    median(&TEntry::processor));
+        std::printf("           size changed: board shown %6.1f ms [target < 250 ms]%s, input accepted %7.1f ms, "
+                    "processor %6.1f ms, scripts built %llu\n",
+                    first.shown, first.shown < 250.0 ? "" : " MISSED", first.total, first.processor,
+                    static_cast<unsigned long long>(builtFirst));
+    }
+
+    // The player's way to a new size now: the screen before the level (the temple map, the tally
+    // of the level before) builds the new size's pictures ahead, a piece a tick, beside the ones in
+    // use; the level then takes them back from the graphics cache. Sizes of their own, so every
+    // one of them is new here as the sizes above were at their first entry.
+    std::printf("a new size, its pictures built ahead on the screen before it (temple map or tally), then entered:\n");
+    GFX::TResourceBuilder& builder = *GFX::TResourceBuilder::GetSingleton();
+    for (const int32_t size : {6, 16, 30}) {
+        const std::string file = WriteLevel(home, size);
+        NoNo::TBoardAhead ahead({file, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}, {}}, true);
+        double longest = 0.0;
+        double inAll = 0.0;
+        int steps = 0;
+        for (bool more = true; more; ++steps) {
+            const auto stepStart = Clock::now();
+            more = ahead.Step(*host.GetBlitManager());
+            const double step = MillisecondsSince(stepStart);
+            longest = std::max(longest, step);
+            inAll += step;
+        }
+        const uint64_t built = builder.GetBuiltScriptCount();
+        const TEntry entry = EnterLevel(host, file, 40);
+        std::printf(
+            "  %2d x %-2d  board shown %6.1f ms [target < 300 ms]%s   input accepted %7.1f ms   scripts built at "
+            "entry %llu   ahead: %d steps, longest %5.1f ms, %6.1f ms in all\n",
+            size, size, entry.shown, entry.shown < 300.0 ? "" : " MISSED", entry.total,
+            static_cast<unsigned long long>(builder.GetBuiltScriptCount() - built), steps, longest, inAll);
+    }
+
+    std::printf("back to a size played before (size A, size B, size A again; warm cache), %d runs each:\n", runs);
+    const int32_t sizes[] = {5, 15, 32};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string fileA = WriteLevel(home, sizes[i]);
+        const std::string fileB = WriteLevel(home, sizes[(i + 1) % 3]);
+        std::vector<TEntry> entries;
+        for (int run = 0; run < runs; ++run) {
+            EnterLevel(host, fileA, 40);
+            EnterLevel(host, fileB, 40);
+            entries.push_back(EnterLevel(host, fileA, 40));
+        }
+        std::vector<double> shown;
+        std::vector<double> total;
+        for (const TEntry& entry : entries) {
+            shown.push_back(entry.shown);
+            total.push_back(entry.total);
+        }
+        std::sort(shown.begin(), shown.end());
+        std::sort(total.begin(), total.end());
+        std::printf("  %2d x %-2d after %2d x %-2d  board shown %6.1f ms (worst %6.1f) [target < 300 ms]%s   input "
+                    "accepted %7.1f ms (worst %7.1f)\n",
+                    sizes[i], sizes[i], sizes[(i + 1) % 3], sizes[(i + 1) % 3], shown[shown.size() / 2], shown.back(),
+                    shown[shown.size() / 2] < 300.0 ? "" : " MISSED", total[total.size() / 2], total.back());
+    }
 }
 
 } // namespace
@@ -186,96 +429,15 @@ int main(int argc, char** argv)
 
         // One entry first, so that the screen's images are in memory (the warm case).
         EnterLevel(host, WriteLevel(home, 10), 40);
-        std::printf("level chosen -> playable board on the screen (game screen built, warm cache), %d runs each:\n",
-                    runs);
-        for (const int32_t size : {5, 15, 32}) {
-            const std::string file = WriteLevel(home, size);
-            const uint64_t builtBefore = GFX::TResourceBuilder::GetSingleton()->GetBuiltScriptCount();
-            const TEntry first = EnterLevel(host, file, 40);
-            const uint64_t builtFirst = GFX::TResourceBuilder::GetSingleton()->GetBuiltScriptCount() - builtBefore;
-            std::vector<TEntry> entries;
-            for (int run = 0; run < runs; ++run)
-                entries.push_back(EnterLevel(host, file, 40));
-            const auto median = [&entries](double TEntry::*value) {
-                std::vector<double> values;
-                for (const TEntry& entry : entries)
-                    values.push_back(entry.*value);
-                std::sort(values.begin(), values.end());
-                return values[values.size() / 2];
-            };
-            const auto worst = [&entries](double TEntry::*value) {
-                double most = 0.0;
-                for (const TEntry& entry : entries)
-                    most = std::max(most, entry.*value);
-                return most;
-            };
-            const double shown = median(&TEntry::shown);
-            std::printf(
-                "  %2d x %-2d  board shown %6.1f ms (worst %6.1f) [target < 300 ms]%s   input accepted %7.1f ms "
-                "(worst %7.1f, %llu frame ticks)   processor %6.1f ms\n",
-                size, size, shown, worst(&TEntry::shown), shown < 300.0 ? "" : " MISSED", median(&TEntry::total),
-                worst(&TEntry::total), static_cast<unsigned long long>(entries[0].framesInside),
-                median(&TEntry::processor));
-            std::printf("           size changed: board shown %6.1f ms [target < 250 ms]%s, input accepted %7.1f ms, "
-                        "processor %6.1f ms, scripts built %llu\n",
-                        first.shown, first.shown < 250.0 ? "" : " MISSED", first.total, first.processor,
-                        static_cast<unsigned long long>(builtFirst));
-        }
-
-        // The player's way to a new size now: the screen before the level (the temple map, the tally
-        // of the level before) builds the new size's pictures ahead, a piece a tick, beside the ones in
-        // use; the level then takes them back from the graphics cache. Sizes of their own, so every
-        // one of them is new here as the sizes above were at their first entry.
-        std::printf(
-            "a new size, its pictures built ahead on the screen before it (temple map or tally), then entered:\n");
-        GFX::TResourceBuilder& builder = *GFX::TResourceBuilder::GetSingleton();
-        for (const int32_t size : {6, 16, 30}) {
-            const std::string file = WriteLevel(home, size);
-            NoNo::TBoardAhead ahead({file, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, true);
-            double longest = 0.0;
-            double inAll = 0.0;
-            int steps = 0;
-            for (bool more = true; more; ++steps) {
-                const auto stepStart = Clock::now();
-                more = ahead.Step(*host.GetBlitManager());
-                const double step = MillisecondsSince(stepStart);
-                longest = std::max(longest, step);
-                inAll += step;
-            }
-            const uint64_t built = builder.GetBuiltScriptCount();
-            const TEntry entry = EnterLevel(host, file, 40);
-            std::printf(
-                "  %2d x %-2d  board shown %6.1f ms [target < 300 ms]%s   input accepted %7.1f ms   scripts built at "
-                "entry %llu   ahead: %d steps, longest %5.1f ms, %6.1f ms in all\n",
-                size, size, entry.shown, entry.shown < 300.0 ? "" : " MISSED", entry.total,
-                static_cast<unsigned long long>(builder.GetBuiltScriptCount() - built), steps, longest, inAll);
-        }
-
-        std::printf("back to a size played before (size A, size B, size A again; warm cache), %d runs each:\n", runs);
-        const int32_t sizes[] = {5, 15, 32};
-        for (std::size_t i = 0; i < 3; ++i) {
-            const std::string fileA = WriteLevel(home, sizes[i]);
-            const std::string fileB = WriteLevel(home, sizes[(i + 1) % 3]);
-            std::vector<TEntry> entries;
-            for (int run = 0; run < runs; ++run) {
-                EnterLevel(host, fileA, 40);
-                EnterLevel(host, fileB, 40);
-                entries.push_back(EnterLevel(host, fileA, 40));
-            }
-            std::vector<double> shown;
-            std::vector<double> total;
-            for (const TEntry& entry : entries) {
-                shown.push_back(entry.shown);
-                total.push_back(entry.total);
-            }
-            std::sort(shown.begin(), shown.end());
-            std::sort(total.begin(), total.end());
-            std::printf("  %2d x %-2d after %2d x %-2d  board shown %6.1f ms (worst %6.1f) [target < 300 ms]%s   input "
-                        "accepted %7.1f ms (worst %7.1f)\n",
-                        sizes[i], sizes[i], sizes[(i + 1) % 3], sizes[(i + 1) % 3], shown[shown.size() / 2],
-                        shown.back(), shown[shown.size() / 2] < 300.0 ? "" : " MISSED", total[total.size() / 2],
-                        total.back());
-        }
+        const std::string path = argc > 2 ? argv[2] : std::string();
+        if (path == "playtest")
+            BenchPlayTest(host, home);
+        else if (path == "arcade" || path == "arcade-ahead")
+            BenchArcadeStage(host, home, path == "arcade-ahead");
+        else if (!path.empty())
+            std::fprintf(stderr, "no such path: %s (playtest, arcade, arcade-ahead)\n", path.c_str());
+        if (path.empty())
+            RunSizes(host, home, runs);
     }
     SDL_Quit();
     std::filesystem::remove_all(home);

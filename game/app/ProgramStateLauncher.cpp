@@ -13,6 +13,8 @@
 
 #include "game/model/BoardRow.h"
 #include "game/model/GameProgress.h"
+#include "game/model/LevelSettings.h"
+#include "game/model/LevelText.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
@@ -157,6 +159,21 @@ bool TProgramStateLauncher::PrepareBoardAhead(TUpcomingBoard board, GFX::TCompos
         if (PrepareBoardAhead(placement, parent, screenShowsBoard))
             return true;
     return false;
+}
+
+bool TProgramStateLauncher::PreparePlayTestAhead(const TBoard& board, GFX::TCompositeBlitter& parent)
+{
+    // The modes that make boards of their own draw none of the level's.
+    const int32_t mode = board.GetGameMode();
+    if (mode == gmS43_UnterlevelMania || mode == gmS44_Collapse || mode == gmS47_BreakingTheBoard ||
+        mode == gmS48_BonusCollapse || board.GetWidth() == 0 || board.GetHeight() == 0)
+        return false;
+    // As the regular game draws it; the editor's lettering is its own, so measuring may load the hint fonts.
+    TBoardPlacement placement;
+    placement.levelFile = S32_LevelEditor::GetPlayTestPath();
+    placement.area = S41_Regular::QuestBoardArea();
+    placement.levelText = BuildLevelText(board, false);
+    return PrepareBoardAhead(placement, parent, false);
 }
 
 bool TProgramStateLauncher::PrepareBoardAhead(const TBoardPlacement& placement, GFX::TCompositeBlitter& parent,

@@ -20,6 +20,7 @@ public:
     // The first part's board, for a player who has not played it yet.
     bool PrepareRealTutorial(GFX::TCompositeBlitter& parent) override;
     bool PrepareBoardAhead(TUpcomingBoard board, GFX::TCompositeBlitter& parent, bool screenShowsBoard) override;
+    bool PreparePlayTestAhead(const TBoard& board, GFX::TCompositeBlitter& parent) override;
     std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) override;
     std::string TakeDamagedLevel() override;
 

@@ -10,6 +10,7 @@
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/SystemHelpers.h"
+#include "engine/foundation/Timer.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/S500_MessageBox.h"
@@ -34,6 +35,7 @@
 #include "game/screens/LevelEditorFlag.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/ScreenServices.h"
+#include "game/screens/UpcomingBoard.h"
 
 namespace NoNo {
 
@@ -153,6 +155,11 @@ void S32_LevelEditor::ConnectCallbacks()
         host->ConnectMouseListener(this, paint, GFX::MouseDown);
         host->ConnectMouseListener(this, paint, GFX::MouseMove);
     }
+    // Leaving the editor cut the ticks of the timer before: a new one, resting until the board changes
+    // (a board back from its play test is looked at once more).
+    m_aheadTimer = AddTimer(kPlayTestAheadTimer, GFX::TMyTime::FromMilliseconds(kBoardAheadPeriodMs), false);
+    m_aheadTimer->DisconnectAll(false);
+    PrepareAheadWhenIdle();
 }
 
 void S32_LevelEditor::ReplaceBoard(std::shared_ptr<TBoard> board)
@@ -177,6 +184,41 @@ void S32_LevelEditor::PlaceBoard()
     }
     if (m_board != nullptr)
         m_view.Place(*m_board, *GetScreen(), GetBoardArea(), GetScreenScale());
+    PrepareAheadWhenIdle();
+}
+
+void S32_LevelEditor::RefreshHints()
+{
+    m_view.RefreshHints(*m_board);
+    PrepareAheadWhenIdle();
+}
+
+void S32_LevelEditor::PrepareAheadWhenIdle()
+{
+    if (m_board == nullptr || GetScreen() == nullptr || m_aheadTimer == nullptr)
+        return;
+    // Each change starts the wait anew: the pictures are built once the board has rested a period,
+    // never between the strokes of a painting hand.
+    m_aheadTimer->Start();
+}
+
+bool S32_LevelEditor::IsPreparingPlayTest() const
+{
+    return m_aheadTimer != nullptr && m_aheadTimer->IsStarted();
+}
+
+void S32_LevelEditor::OnTimer(const GFX::TMyTime& /*time*/, int timerId)
+{
+    if (timerId != kPlayTestAheadTimer)
+        return;
+    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
+    // Only while the board is on the editor's screen; once all is ready the editor rests.
+    const bool shown =
+        m_board != nullptr && GetScreen() != nullptr && TBoardView(*m_board).GetParentBlitter() != nullptr;
+    if (shown && launcher != nullptr && launcher->PreparePlayTestAhead(*m_board, *GetScreen()))
+        return;
+    if (m_aheadTimer != nullptr)
+        m_aheadTimer->DisconnectAll(false);
 }
 
 void S32_LevelEditor::SetSolveCaption(const std::string& caption)
@@ -200,7 +242,7 @@ void S32_LevelEditor::RefreshFieldLines(TBoardField& field)
         if (const std::shared_ptr<TBoardRow> line = field.GetLine(which))
             if (line->GetHint() != nullptr)
                 line->GetHint()->RebuildBlocks();
-    m_view.RefreshHints(*m_board);
+    RefreshHints();
 }
 
 void S32_LevelEditor::ResetDisplayMode(TBoardField& field)
@@ -223,7 +265,7 @@ void S32_LevelEditor::OnFieldClicked(GFX::TAbstractMouseEvent& event)
             field->SetState(TFieldState::Blank);
     } else if (event.middle) {
         m_board->ReplaceFieldState(field->GetState(), m_brush);
-        m_view.RefreshHints(*m_board);
+        RefreshHints();
         return;
     } else {
         return;
@@ -314,7 +356,7 @@ bool S32_LevelEditor::RunBoardCommand(const GFX::TUserInteractionEvent& event, c
     } else if (command == "invert") {
         m_board->FlipAllFields(false);
         m_board->RefreshAllLines();
-        m_view.RefreshHints(*m_board);
+        RefreshHints();
     } else if (command == "solve") {
         if (GetTextAndIconButtonBlitter("solve")->GetText() == ScreenText("Solve")) {
             SetSolveCaption("Paint");
@@ -328,7 +370,7 @@ bool S32_LevelEditor::RunBoardCommand(const GFX::TUserInteractionEvent& event, c
         // Frames between the generator's solver runs would only slow it down.
         const bool made = m_board->GenerateRandomPuzzle(statistics, true, 0);
         m_board->ForEachField([](const std::shared_ptr<TBoardField>& field) { field->RefreshVisual(); });
-        m_view.RefreshHints(*m_board);
+        RefreshHints();
         ShowSolverStatistics(statistics, made);
     } else if (command == "options") {
         EditGameSettings();

@@ -13,6 +13,10 @@
 
 class TGameSettingsDialog;
 
+namespace GFX {
+class TTimer;
+}
+
 namespace NoNo {
 
 class TBoard;
@@ -29,6 +33,8 @@ struct TSolverStatistics;
 class S32_LevelEditor : public GFX::TSimpleMenuState
 {
 public:
+    // Ticks while the board's play-test pictures are built ahead; stopped once they are ready.
+    static constexpr int kPlayTestAheadTimer = 1;
     // How the settings dialog is run: the toolkit's modal loop by default; tests drive it.
     using TDialogRunner = std::function<int(TGameSettingsDialog& dialog)>;
 
@@ -46,6 +52,10 @@ public:
     void OnChar(GFX::TKeyEvent& event) override;
     // Escape leaves the editor for the main menu.
     void OnKeyDown(GFX::TKeyEvent& event) override;
+    // The play test's pictures, a piece a tick while the board rests (kPlayTestAheadTimer).
+    void OnTimer(const GFX::TMyTime& time, int timerId) override;
+    // Whether the play test's pictures are still being built ahead (the editor does not rest yet).
+    bool IsPreparingPlayTest() const;
 
     // Painting on every button press and every move with a button held.
     void OnFieldClicked(GFX::TAbstractMouseEvent& event);
@@ -81,6 +91,10 @@ public:
 
 private:
     void PlaceBoard();
+    // The hints follow the board's fields; the play test's pictures follow the board.
+    void RefreshHints();
+    // After a change of the board: its play test's pictures are built ahead once it rests.
+    void PrepareAheadWhenIdle();
     void RefreshFieldLines(TBoardField& field);
     void ResetDisplayMode(TBoardField& field);
     void ShowPaintView();
@@ -96,6 +110,7 @@ private:
     std::shared_ptr<TBoard> m_board;
     TEditorBoardView m_view;
     TLevelEditorElements m_elements;
+    std::shared_ptr<GFX::TTimer> m_aheadTimer;
 };
 
 // Whether a brush command's number names a field state a board can hold.

@@ -102,7 +102,7 @@ void S32_LevelEditor::ConvertImageToLevel()
     }
     // The hints follow the new picture at once.
     m_board->RefreshAllLines();
-    m_view.RefreshHints(*m_board);
+    RefreshHints();
 }
 
 void S32_LevelEditor::SolveAndReport()
@@ -176,8 +176,11 @@ bool S32_LevelEditor::EditGameSettings(const TDialogRunner& runner)
     dialog.FillFrom(m_board->GetSettings());
     const int result = runner ? runner(dialog) : dialog.ShowModal();
     const bool stored = result == TGameSettingsDialog::kOkResult;
-    if (stored)
+    if (stored) {
         dialog.ReadInto(m_board->GetSettings());
+        // The game mode decides whether its play test draws this board.
+        PrepareAheadWhenIdle();
+    }
     return stored;
 }
 

@@ -12,6 +12,7 @@ class TCompositeBlitter;
 namespace NoNo {
 
 struct TLevel;
+class TBoard;
 
 // The boards a screen can make ready ahead, for the current player.
 enum class TUpcomingBoard
@@ -51,6 +52,10 @@ public:
     {
         return false;
     }
+    // A piece of the pictures the editor's play test of the board will need: the board as it stands,
+    // drawn as the level its play test writes (parent: the editor's screen, for measuring). True
+    // while more is left; false once all is ready or when its play test draws no board of its own.
+    virtual bool PreparePlayTestAhead(const TBoard& /*board*/, GFX::TCompositeBlitter& /*parent*/) { return false; }
     // Any other state above the screens by its factory key (the level editor, developer screens);
     // null for a key it does not know.
     virtual std::shared_ptr<TAbstractState> CreateByKey(const std::string& key) = 0;

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/foundation/LogFile.h"
@@ -20,6 +21,7 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceBuilder.h"
 #include "game/app/ProgramStateLauncher.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/editor/EditorBoardView.h"
@@ -223,6 +225,71 @@ class EditorPlayTestAt1024x768Test : public EditorPlayTestOnHostTest
     testsupport::ScopedEnvironment m_size{"MARROWDALE_SCREEN_SIZE", std::string("1024x768")};
 };
 
+// The play test's pictures built ahead while the editor's board rests.
+class EditorPlayTestAheadTest : public EditorPlayTestOnHostTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorPlayTestOnHostTest::SetUp();
+        // Scales kept by earlier tests of the shared cache would make the size here one met before.
+        std::error_code error;
+        const std::filesystem::path cache = m_home.Path() + "XDG_CACHE_HOME/marrowdaleextractedgfx";
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(cache, error))
+            if (entry.path().filename().string().find('@') != std::string::npos)
+                kept.push_back(entry.path());
+        for (const std::filesystem::path& folder : kept)
+            std::filesystem::remove_all(folder, error);
+    }
+
+    // A board of a size played nowhere else, painted in two colours, a frame after each click.
+    void PaintBoard(const std::string& width, const std::string& height)
+    {
+        StartEditor();
+        MakeBoard(width, height);
+        host->DoFrame(true, false, false);
+        for (const auto& [brush, x, y] : {std::tuple{"brush_6", 0, 0}, {"brush_6", 3, 2}, {"brush_1", 4, 5}}) {
+            Command(brush);
+            Click(x, y, SDL_BUTTON_LEFT);
+            host->DoFrame(true, false, false);
+        }
+    }
+
+    bool Preparing() const { return editor->IsPreparingPlayTest(); }
+
+    // Frames until the editor has nothing more to prepare (a bound, never reached when all is well).
+    void RunWhilePreparing()
+    {
+        for (int i = 0; i < 200 && Preparing(); ++i)
+            host->RunFramesFor(100, false);
+    }
+
+    // The scripts the level's entry builds, the play test run until its board has come in.
+    uint64_t BuiltByPlayTest()
+    {
+        const uint64_t built = GFX::TResourceBuilder::GetSingleton()->GetBuiltScriptCount();
+        Command("play");
+        ApplySwitch();
+        EXPECT_NE(dynamic_cast<NoNo::S40_GameMain*>(Manager().GetCurrentState().get()), nullptr);
+        host->RunFramesFor(3000, false);
+        return GFX::TResourceBuilder::GetSingleton()->GetBuiltScriptCount() - built;
+    }
+
+    static int PreparedSince(std::uintmax_t logLength)
+    {
+        TMainLogFile::GetSingleton()->Flush();
+        std::ifstream log(TMainLogFile::GetSingleton()->GetPath());
+        log.seekg(std::streamoff(logLength));
+        int count = 0;
+        for (std::string line; std::getline(log, line);)
+            count += line.find("Board prepared ahead: ") != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    testsupport::ScopedEnvironment m_size{"MARROWDALE_SCREEN_SIZE", std::string("1024x768")};
+};
+
 TEST_F(EditorPlayTestAt640x480Test, BackFromAPlayTestTheBoardKeepsTheEditorsHintLetteringAndTileSize)
 {
     PlayTestAndComeBack();
@@ -231,6 +298,42 @@ TEST_F(EditorPlayTestAt640x480Test, BackFromAPlayTestTheBoardKeepsTheEditorsHint
 TEST_F(EditorPlayTestAt1024x768Test, BackFromAPlayTestTheBoardKeepsTheEditorsHintLetteringAndTileSize)
 {
     PlayTestAndComeBack();
+}
+
+// The board rests in the editor: the pictures its play test needs are built a piece a tick, the editor
+// rests once they are ready, and the play test enters building nothing.
+TEST_F(EditorPlayTestAheadTest, ThePlayTestOfABoardThatRestedBuildsNothingAndTheEditorRestsAfter)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    PaintBoard("17", "13");
+    const std::uintmax_t start = LogLength();
+    ASSERT_TRUE(Preparing()) << "a changed board is prepared for its play test";
+    RunWhilePreparing();
+    ASSERT_FALSE(Preparing()) << "and the editor rests once all is ready";
+    EXPECT_GT(PreparedSince(start), 0);
+
+    EXPECT_EQ(BuiltByPlayTest(), 0u) << "the play test takes the pictures built ahead";
+
+    // Back in the editor, the same board: a look that all is ready, and the editor rests again.
+    Manager().PopState();
+    ApplySwitch();
+    ASSERT_EQ(Manager().GetCurrentState(), editor);
+    RunWhilePreparing();
+    EXPECT_FALSE(Preparing());
+    const std::uintmax_t back = LogLength();
+    host->RunFramesFor(1000, false);
+    EXPECT_EQ(PreparedSince(back), 0) << "nothing more is made while the board rests";
+}
+
+// Played at once, before the board has rested, the play test builds its own pictures: what the
+// test above shows comes from the pictures built ahead.
+TEST_F(EditorPlayTestAheadTest, ThePlayTestOfABoardThatDidNotRestBuildsItsPictures)
+{
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    PaintBoard("19", "11");
+    EXPECT_GT(BuiltByPlayTest(), 0u);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintLooks.h"
 #include "game/model/LevelLoadError.h"
+#include "game/model/LevelText.h"
 #include "game/screens/ScreenBoardVisuals.h"
 
 namespace NoNo {
@@ -29,6 +30,14 @@ constexpr int32_t kMaxShrinks = 8;
 TBoardAhead::TBoardAhead(TBoardPlacement placement, bool screenShowsBoard)
     : m_placement(std::move(placement)), m_screenShowsBoard(screenShowsBoard)
 {
+}
+
+TBoardAhead::TBoardAhead(float scale, int32_t colourSet) : m_screenShowsBoard(true)
+{
+    m_placement.colourSet = colourSet;
+    m_board = std::make_shared<TBoard>();
+    m_board->SetLooks(MakeScreenBoardVisuals(TBoardLoadingDisplay::Unseen));
+    Settle(scale);
 }
 
 bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
@@ -146,7 +155,10 @@ bool TBoardAhead::Read()
 {
     try {
         m_board = std::make_shared<TBoard>();
-        m_board->LoadLevelText(m_placement.levelFile, false);
+        if (m_placement.levelText.empty())
+            m_board->LoadLevelText(m_placement.levelFile, false);
+        else
+            ReadLevelText(*m_board, m_placement.levelText, false);
     } catch (const TLevelLoadError&) {
         // The level meets the damaged file itself and tells the player; nothing is made ahead.
         m_board.reset();

@@ -24,6 +24,9 @@ struct TBoardPlacement
     bool sample = false;
     int32_t colourSet = 2;
     std::vector<TFieldState> extraColourStates;
+    // The board's level text when the board is not in its file yet (the editor's board before its
+    // play test writes it): read in place of the file.
+    std::string levelText;
 
     friend bool operator==(const TBoardPlacement&, const TBoardPlacement&) = default;
 };
@@ -38,6 +41,9 @@ public:
     // screenShowsBoard: the screen on show draws a board, so nothing may be loaded for measuring;
     // without a board scale loaded yet there is nothing to measure with and nothing is made.
     TBoardAhead(TBoardPlacement placement, bool screenShowsBoard);
+    // The pictures at a scale known beforehand (a mode whose boards keep the scale of their stage),
+    // for a colour set that asks for every tile colour whatever the board holds (0 or 1).
+    TBoardAhead(float scale, int32_t colourSet);
 
     // One piece: the first reads the board and tells the scale it will fit (before any board, on a
     // screen without one, the hint fonts are loaded first at the starting scale);

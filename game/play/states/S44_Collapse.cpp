@@ -24,6 +24,7 @@
 #include "game/model/TempleIndex.h"
 #include "game/play/rules/AbortedRunEntry.h"
 #include "game/play/rules/RunScores.h"
+#include "game/play/states/BoardAhead.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/StageChangeSequence.h"
 #include "game/play/tally/EndTallies.h"
@@ -126,9 +127,32 @@ void S44_Collapse::OnTimer(const GFX::TMyTime& time, int timerId)
 {
     if (IsStageChanging())
         return;
+    if (timerId == kCollapseTimer)
+        PrepareNextStage();
     if (timerId == kCollapseTimer && !CheckRunEnd())
         CheckStageEnd();
     S41_Regular::OnTimer(time, timerId);
+}
+
+bool S44_Collapse::PrepareNextStage()
+{
+    // The stage after this one draws its board at another field scale (the small fields): its pictures
+    // are built while this stage is played, a script a tick, so that the change to it takes them ready
+    // (the change's own frames stay smooth). Once its board is placed there is nothing left to do.
+    const int32_t stage = GetCollapsePlay().GetStage();
+    const float next = TCollapseRules::FieldScale(stage + 1);
+    if (stage >= GetStageCount() || next == TCollapseRules::FieldScale(stage) || GetScreen() == nullptr) {
+        m_nextStageAhead.reset();
+        return false;
+    }
+    if (!m_nextStageAhead)
+        m_nextStageAhead = std::make_unique<TBoardAhead>(next * GetScreenScale(), GetBoardKind());
+    return m_nextStageAhead->Step(*GetScreen());
+}
+
+bool S44_Collapse::IsNextStagePrepared() const
+{
+    return m_nextStageAhead != nullptr && m_nextStageAhead->IsDone();
 }
 
 bool S44_Collapse::CheckStageEnd()

@@ -15,6 +15,7 @@ class TModalSimpleMenuState;
 
 namespace NoNo {
 
+class TBoardAhead;
 class TEndTallies;
 class TEndTallyOverlay;
 class TStageChangeSequence;
@@ -68,6 +69,11 @@ public:
     void CreateBoard() override;
     TBoardDrawOptions GetBoardDrawOptions() const override;
 
+    // A piece of the next stage's pictures where it draws at another field scale (the collapse timer's
+    // work while the stage is played); true while more is left.
+    bool PrepareNextStage();
+    // Whether the next stage's pictures at its new field scale are ready.
+    bool IsNextStagePrepared() const;
     // The stage end once the stage's goal is full (the collapse timer's work); true when it began.
     bool CheckStageEnd();
     // Whether the change to the next stage is under way.
@@ -106,6 +112,7 @@ private:
     std::unique_ptr<TEndTallyOverlay> m_tallyOverlay;
     std::unique_ptr<TEndTallies> m_endTallies;
     std::unique_ptr<TStageChangeSequence> m_stageChange;
+    std::unique_ptr<TBoardAhead> m_nextStageAhead;
     TTimedSteps m_menuOpening;
     // From the full goal until the change (or the run's end) has begun: the stage's last animations.
     TTimedSteps m_stageEnding;

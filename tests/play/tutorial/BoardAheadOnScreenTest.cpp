@@ -163,7 +163,7 @@ TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizePreparedBesideTheBoardOnShowEnter
     GFX::TBlitter* const field = Sprite(*shown.GetField(0, 0)).GetBlitter();
 
     const std::string next = WriteLevel(25);
-    NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, true);
+    NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}, {}}, true);
     const uint64_t built = Builder().GetBuiltScriptCount();
     int steps = 0;
     while (ahead.Step(Screen()))
@@ -212,7 +212,7 @@ TEST_F(BoardAheadOnScreenTest, PicturesBuiltAheadAreTheOnesBuiltOnTheSpot)
     EnterLevel(WriteLevel(5));
     ForgetKeptScales();
     const uint64_t aheadBefore = Builder().GetScalesBuiltAhead();
-    NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, true);
+    NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}, {}}, true);
     while (ahead.Step(Screen())) {
     }
     ASSERT_TRUE(ahead.GetScale());
@@ -243,7 +243,7 @@ TEST_F(BoardAheadOnScreenTest, TheQuestsResumeFindsTheBoardBuiltAheadFromItsLeve
     ASSERT_TRUE(suspended.SaveLevelText(progress->GetSuspendedGamePath(), true));
     progress->GetCurrentProfile()->suspendedLevel = 20;
 
-    NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, true);
+    NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}, {}}, true);
     while (ahead.Step(Screen())) {
     }
     ASSERT_TRUE(ahead.GetScale());
@@ -261,7 +261,7 @@ TEST_F(BoardAheadOnScreenTest, TheFirstBoardOfARunLoadsItsScriptOnceAndRegisters
 {
     ASSERT_LT(NoNo::TBoardView::SharedScales().board, 0.0f) << "no board yet in this run";
     const int from = LogLinesWith("");
-    NoNo::TBoardAhead ahead({WriteLevel(10), NoNo::S41_Regular::QuestBoardArea(), false, 2, {}}, false);
+    NoNo::TBoardAhead ahead({WriteLevel(10), NoNo::S41_Regular::QuestBoardArea(), false, 2, {}, {}}, false);
     int steps = 0;
     while (ahead.Step(*host->GetBlitManager()) && steps < 100)
         ++steps;
