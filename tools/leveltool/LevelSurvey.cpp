@@ -348,7 +348,7 @@ std::string FormatSurvey(const Survey& survey)
                 Padded(std::to_string(temple.smallest) + "-" + std::to_string(temple.largest), 9) +
                 Padded(Fixed(temple.meanDensity, 2), 9) +
                 Padded(Fixed(temple.meanSweeps, 2) + " / " + std::to_string(temple.mostSweeps), 21) +
-                Fixed(temple.meanFirstSweepShare, 2) + "\n";
+                Fixed(temple.meanFirstSweepShare, 3) + "\n";
     }
     return text;
 }
