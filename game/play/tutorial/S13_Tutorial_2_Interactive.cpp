@@ -140,7 +140,7 @@ void S13_Tutorial_2_Interactive::BuildScreen()
     m_layer = TTutorialScreenEffects::CreateLayer(*screen);
     ShowElement(m_elements.tools, false);
     GetPlay().SelectTool(kToolHand, true);
-    StartTutorialMusic(GameMusicOutput());
+    StartTutorialMusic(Music());
     m_menuOpen = false;
     m_menu = nullptr;
     m_mistakeHint = nullptr;

@@ -211,6 +211,8 @@ struct TQuestLevelStart
     int32_t totalTime = 300;
     std::function<void(NoNo::TProfileState& player)> player = {};
     int32_t playMs = 3000;
+    // Where the screen's music goes; the game's sound player without one.
+    NoNo::IGameMusicOutput* music = nullptr;
 };
 
 // The player Ada playing a picture as a quest level on the game screen.
@@ -230,8 +232,11 @@ protected:
         if (start.player)
             start.player(*m_progress->GetCurrentProfile());
         m_main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, start.index, start.totalTime));
+        auto& play = dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
+        if (start.music != nullptr)
+            play.SetMusic(*start.music);
         StartOnHost(m_main, start.playMs);
-        return dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
+        return play;
     }
 
     std::unique_ptr<NoNo::TGameProgress> m_progress;
