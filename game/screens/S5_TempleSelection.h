@@ -33,7 +33,8 @@ public:
     static constexpr const char* kAmbience = "jungle3.ogg";
     static constexpr const char* kGlowSound = "temple glowing3.ogg";
 
-    explicit S5_TempleSelection(int32_t entryMode);
+    // The map's and the statue's sounds go to the audio.
+    explicit S5_TempleSelection(int32_t entryMode, ITempleAudio& audio = SoundPlayerTempleAudio());
     ~S5_TempleSelection() override;
 
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
@@ -93,6 +94,7 @@ private:
     std::optional<TTempleScreenPlaces> m_places;
     std::array<int32_t, kTempleCount> m_templeStates{};
     bool m_templeClickEnabled = true;
+    ITempleAudio* m_audio;
     std::unique_ptr<TStatueController> m_statue;
     ITempleAudio::Channel m_ambienceChannel = ITempleAudio::kNoChannel;
     ITempleAudio::Channel m_planeChannel = ITempleAudio::kNoChannel;

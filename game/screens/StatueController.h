@@ -16,6 +16,8 @@ class TMenuStateBase;
 
 namespace NoNo {
 
+class ITempleAudio;
+
 // The talking statue of the temple map: it holds the statue's current mood and the sayings of the
 // game's language, and picks the first mood of a visit. Its moods work on the statue's elements the map
 // looked up when its screen was built.
@@ -24,7 +26,8 @@ class TStatueController
 public:
     static constexpr const char* kTimesShownSetting = "timesshownstatue";
 
-    TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements);
+    // The statue's sounds go to the audio.
+    TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements, ITempleAudio& audio);
     ~TStatueController();
     TStatueController(const TStatueController&) = delete;
     TStatueController& operator=(const TStatueController&) = delete;
@@ -41,6 +44,7 @@ public:
 private:
     std::unique_ptr<TSimpleStateManager> m_states;
     GFX::TMenuStateBase* m_host;
+    ITempleAudio* m_audio;
     TStatueElements m_elements;
     std::vector<std::string> m_sayings;
 };

@@ -60,7 +60,7 @@ const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.kr
                                         "resources-frontend.krc", "resources-temple.krc"};
 
 // Every sound call as a line of text; StartSample hands out channels 100, 101, …
-class TAudioRecorder final : public testsupport::ScopedRegistration<NoNo::ITempleAudio>
+class TAudioRecorder final : public NoNo::ITempleAudio
 {
 public:
     Channel StartSample(const std::string& name, int frequency, int volume, bool loop) override
@@ -188,7 +188,7 @@ protected:
 
     std::shared_ptr<NoNo::S5_TempleSelection> Enter(int32_t mode)
     {
-        auto map = std::make_shared<NoNo::S5_TempleSelection>(mode);
+        auto map = std::make_shared<NoNo::S5_TempleSelection>(mode, audio);
         Manager().Start(map);
         ApplySwitch();
         return map;
