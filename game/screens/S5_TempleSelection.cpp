@@ -99,8 +99,8 @@ std::optional<std::pair<std::string, std::string>> SplitEvenly(const GFX::TFontB
 
 } // namespace
 
-S5_TempleSelection::S5_TempleSelection(int32_t entryMode, ITempleAudio& audio)
-    : TSimpleMenuState(kScreenName), m_audio(&audio), m_entryMode(entryMode)
+S5_TempleSelection::S5_TempleSelection(int32_t entryMode, ITempleAudio& audio, IStatueCalendar& calendar)
+    : TSimpleMenuState(kScreenName), m_audio(&audio), m_calendar(&calendar), m_entryMode(entryMode)
 {
     m_templeStates.fill(kTempleHidden);
     if (const TProfileState* profile = GetCurrentProfileState())
@@ -166,7 +166,7 @@ void S5_TempleSelection::OnScreenBuilt()
     m_statue.reset();
     if (!m_elements)
         return;
-    m_statue = std::make_unique<TStatueController>(*this, m_elements->statue, *m_audio);
+    m_statue = std::make_unique<TStatueController>(*this, m_elements->statue, *m_audio, *m_calendar);
     ITempleAudio& audio = *m_audio;
     m_ambienceChannel = audio.StartSample(kAmbience, 100, 0, true);
     audio.SlideChannel(m_ambienceChannel, 45, -1, 3000);

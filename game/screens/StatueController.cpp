@@ -48,8 +48,10 @@ std::shared_ptr<TAbstractState> MakeState(GFX::TMenuStateBase& host, ITempleAudi
 
 } // namespace
 
-TStatueController::TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements, ITempleAudio& audio)
-    : m_states(std::make_unique<TSimpleStateManager>()), m_host(&host), m_audio(&audio), m_elements(elements)
+TStatueController::TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements, ITempleAudio& audio,
+                                     IStatueCalendar& calendar)
+    : m_states(std::make_unique<TSimpleStateManager>()), m_host(&host), m_audio(&audio), m_calendar(&calendar),
+      m_elements(elements)
 {
     if (GFX::TGameBase* game = GetScreenHost()) {
         game->RegisterSetting(kTimesShownSetting, "0");
@@ -93,7 +95,7 @@ void TStatueController::ChooseExpression(bool introduce)
     inputs.dateChecks = &CurrentGameRun().statueDateChecks;
     inputs.sayingIndex = profile != nullptr ? &profile->statueSayingCounter : nullptr;
     inputs.sayings = &m_sayings;
-    inputs.today = [] { return StatueToday(); };
+    inputs.today = [calendar = m_calendar] { return calendar->Today(); };
     inputs.nextRandom = [] {
         GFX::TRandomizer* random = GFX::TRandomizer::GetSingleton();
         return random != nullptr ? random->GetNext() : 2;

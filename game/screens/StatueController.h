@@ -16,6 +16,7 @@ class TMenuStateBase;
 
 namespace NoNo {
 
+class IStatueCalendar;
 class ITempleAudio;
 
 // The talking statue of the temple map: it holds the statue's current mood and the sayings of the
@@ -26,8 +27,9 @@ class TStatueController
 public:
     static constexpr const char* kTimesShownSetting = "timesshownstatue";
 
-    // The statue's sounds go to the audio.
-    TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements, ITempleAudio& audio);
+    // The statue's sounds go to the audio; it learns the date from the calendar.
+    TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements, ITempleAudio& audio,
+                      IStatueCalendar& calendar);
     ~TStatueController();
     TStatueController(const TStatueController&) = delete;
     TStatueController& operator=(const TStatueController&) = delete;
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<TSimpleStateManager> m_states;
     GFX::TMenuStateBase* m_host;
     ITempleAudio* m_audio;
+    IStatueCalendar* m_calendar;
     TStatueElements m_elements;
     std::vector<std::string> m_sayings;
 };

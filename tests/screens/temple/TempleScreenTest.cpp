@@ -103,7 +103,7 @@ private:
     Channel m_nextChannel = 100;
 };
 
-class TFixedCalendar final : public testsupport::ScopedRegistration<NoNo::IStatueCalendar>
+class TFixedCalendar final : public NoNo::IStatueCalendar
 {
 public:
     NoNo::TCalendarDate Today() override { return today; }
@@ -188,7 +188,7 @@ protected:
 
     std::shared_ptr<NoNo::S5_TempleSelection> Enter(int32_t mode)
     {
-        auto map = std::make_shared<NoNo::S5_TempleSelection>(mode, audio);
+        auto map = std::make_shared<NoNo::S5_TempleSelection>(mode, audio, calendar);
         Manager().Start(map);
         ApplySwitch();
         return map;
