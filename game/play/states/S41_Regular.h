@@ -76,6 +76,8 @@ public:
     // Where the screen's music goes: the game's sound player unless another is handed in before entry.
     void SetMusic(IGameMusicOutput& music) { m_music = &music; }
     IGameMusicOutput& Music() override { return *m_music; }
+    // Where the clock's warning sounds: the game's sound player unless another is handed in.
+    void SetTimeWarningSound(ITimeWarningSound& sound) { m_time.SetWarningSound(sound); }
     ~S41_Regular() override;
 
     TLevelPlay& GetPlay() override { return *m_play; }

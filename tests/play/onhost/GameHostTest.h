@@ -213,6 +213,8 @@ struct TQuestLevelStart
     int32_t playMs = 3000;
     // Where the screen's music goes; the game's sound player without one.
     NoNo::IGameMusicOutput* music = nullptr;
+    // Where the clock's warning sounds; the game's sound player without one.
+    NoNo::ITimeWarningSound* warningSound = nullptr;
 };
 
 // The player Ada playing a picture as a quest level on the game screen.
@@ -235,6 +237,8 @@ protected:
         auto& play = dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
         if (start.music != nullptr)
             play.SetMusic(*start.music);
+        if (start.warningSound != nullptr)
+            play.SetTimeWarningSound(*start.warningSound);
         StartOnHost(m_main, start.playMs);
         return play;
     }
