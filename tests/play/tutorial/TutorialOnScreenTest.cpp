@@ -49,10 +49,10 @@
 #include "game/play/tutorial/TutorialTexts.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/S3_MainMenu.h"
-#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/rules/CatalogTranslator.h"
 #include "tests/play/tutorial/TutorialHostTest.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/RecordingGameMusic.h"
 
