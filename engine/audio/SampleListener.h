@@ -5,7 +5,7 @@
 namespace GFX {
 
 // Hears every sample the sound player is asked to play, whether or not the sound system runs (the
-// game's tests listen here to what a screen plays). Reached through TService<ISampleListener>.
+// game's tests listen here to what a screen plays). Handed to the player (SetSampleListener).
 class ISampleListener
 {
 public:

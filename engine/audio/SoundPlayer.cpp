@@ -6,10 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/audio/SampleListener.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/MessageBox.h"
-#include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
@@ -234,8 +232,8 @@ void TSoundPlayer::ScheduleSample(const std::string& name, const GFX::TMyTime& t
 {
     if (name.empty())
         return;
-    if (GFX::ISampleListener* listener = GFX::TService<GFX::ISampleListener>::Get())
-        listener->SampleScheduled(name, frequencyPercent, volume, loop);
+    if (m_listener != nullptr)
+        m_listener->SampleScheduled(name, frequencyPercent, volume, loop);
     auto record = std::make_shared<ScheduledSample>(ScheduledSample{name, time, frequencyPercent, volume, loop});
     std::lock_guard<std::mutex> guard(m_scheduleLock);
     auto position = std::find_if(m_startQueue.begin(), m_startQueue.end(),

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/SampleListener.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Singleton.h"
 #include "engine/foundation/TrackableListener.h"
@@ -59,6 +60,10 @@ public:
 
     // Opens the device whose opening was deferred; nothing when it was opened (or tried) already.
     void OpenDevice();
+
+    // Hears every sample asked for from now on; null hears none. The listener outlives its hearing.
+    void SetSampleListener(GFX::ISampleListener* listener) { m_listener = listener; }
+    GFX::ISampleListener* GetSampleListener() const { return m_listener; }
 
     void PlaySample(const std::string& name, int frequencyPercent, int volume, bool loop);
     void ScheduleSample(const std::string& name, const GFX::TMyTime& time, int frequencyPercent, int volume, bool loop);
@@ -128,6 +133,7 @@ private:
     TMyAbstractSettings& m_settings;
     platform::audio::AudioMixer& m_mixer;
     TickSource m_ticks;
+    GFX::ISampleListener* m_listener = nullptr;
     Channel m_musicChannel = 0;
     std::atomic<int> m_lastError{0};
     std::string m_musicName;

@@ -99,7 +99,8 @@ std::optional<std::pair<std::string, std::string>> SplitEvenly(const GFX::TFontB
 
 } // namespace
 
-S5_TempleSelection::S5_TempleSelection(int32_t entryMode) : TSimpleMenuState(kScreenName), m_entryMode(entryMode)
+S5_TempleSelection::S5_TempleSelection(int32_t entryMode, ITempleAudio& audio, IStatueCalendar& calendar)
+    : TSimpleMenuState(kScreenName), m_audio(&audio), m_calendar(&calendar), m_entryMode(entryMode)
 {
     m_templeStates.fill(kTempleHidden);
     if (const TProfileState* profile = GetCurrentProfileState())
@@ -165,8 +166,8 @@ void S5_TempleSelection::OnScreenBuilt()
     m_statue.reset();
     if (!m_elements)
         return;
-    m_statue = std::make_unique<TStatueController>(*this, m_elements->statue);
-    ITempleAudio& audio = TempleAudio();
+    m_statue = std::make_unique<TStatueController>(*this, m_elements->statue, *m_audio, *m_calendar);
+    ITempleAudio& audio = *m_audio;
     m_ambienceChannel = audio.StartSample(kAmbience, 100, 0, true);
     audio.SlideChannel(m_ambienceChannel, 45, -1, 3000);
     audio.RaiseMusic(50, 3000);
@@ -186,7 +187,7 @@ void S5_TempleSelection::InitTempleCursor()
 void S5_TempleSelection::OnEntered()
 {
     StartFern();
-    TempleAudio().StopSample("ticktock.ogg");
+    m_audio->StopSample("ticktock.ogg");
     const TProfileState& profile = Profile();
     switch (m_entryMode) {
     case kTempleVisit:
@@ -224,13 +225,13 @@ void S5_TempleSelection::Celebrate()
 {
     m_celebration.Clear();
     // The temple's tune starts on the music's beat.
-    m_celebration.Wait([] {
-        const GFX::TMyTime sync = TempleAudio().GetMusicSyncTime();
+    m_celebration.Wait([this] {
+        const GFX::TMyTime sync = m_audio->GetMusicSyncTime();
         const GFX::TMyTime now = GFX::TMyTime::Now();
         return sync > now ? int32_t(GFX::TMyTime::Minus(sync, now).ToMilliseconds()) : 0;
     });
     m_celebration.Do([this] {
-        TempleAudio().PlaySample("templesolved.ogg", 100, 100, false);
+        m_audio->PlaySample("templesolved.ogg", 100, 100, false);
         StartRenovationSparkles(CurrentTempleOf(Profile()) - 1);
     });
     m_celebration.Wait(kSparklesMilliseconds);
@@ -431,7 +432,7 @@ void S5_TempleSelection::OnLeave(bool& /*keepScreen*/)
 {
     m_celebration.Stop();
     m_statue.reset();
-    ITempleAudio& audio = TempleAudio();
+    ITempleAudio& audio = *m_audio;
     audio.SlideChannel(m_ambienceChannel, 0, -1, 3000);
     if (m_planeChannel != ITempleAudio::kNoChannel)
         audio.SlideChannel(m_planeChannel, 0, -1, 3000);

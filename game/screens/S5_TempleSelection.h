@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/menus/SimpleMenuState.h"
+#include "game/screens/StatueCalendar.h"
 #include "game/screens/TempleAudio.h"
 #include "game/screens/TempleMapRules.h"
 #include "game/screens/TempleScreenElements.h"
@@ -33,7 +34,9 @@ public:
     static constexpr const char* kAmbience = "jungle3.ogg";
     static constexpr const char* kGlowSound = "temple glowing3.ogg";
 
-    explicit S5_TempleSelection(int32_t entryMode);
+    // The map's and the statue's sounds go to the audio; the statue learns the date from the calendar.
+    explicit S5_TempleSelection(int32_t entryMode, ITempleAudio& audio = SoundPlayerTempleAudio(),
+                                IStatueCalendar& calendar = SystemStatueCalendar());
     ~S5_TempleSelection() override;
 
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
@@ -93,6 +96,8 @@ private:
     std::optional<TTempleScreenPlaces> m_places;
     std::array<int32_t, kTempleCount> m_templeStates{};
     bool m_templeClickEnabled = true;
+    ITempleAudio* m_audio;
+    IStatueCalendar* m_calendar;
     std::unique_ptr<TStatueController> m_statue;
     ITempleAudio::Channel m_ambienceChannel = ITempleAudio::kNoChannel;
     ITempleAudio::Channel m_planeChannel = ITempleAudio::kNoChannel;

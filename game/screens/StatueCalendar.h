@@ -4,8 +4,8 @@
 
 namespace NoNo {
 
-// Where the statue learns today's date: the system's local calendar, or a test's calendar
-// registered with GFX::TService<IStatueCalendar>.
+// Where the statue learns today's date: the system's local calendar (SystemStatueCalendar), or
+// whatever calendar the map is handed instead (a test's fixed date).
 class IStatueCalendar
 {
 public:
@@ -13,6 +13,6 @@ public:
     virtual TCalendarDate Today() = 0;
 };
 
-TCalendarDate StatueToday();
+IStatueCalendar& SystemStatueCalendar();
 
 } // namespace NoNo

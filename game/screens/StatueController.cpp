@@ -29,27 +29,29 @@ std::string DataFolder()
     return folder;
 }
 
-std::shared_ptr<TAbstractState> MakeState(GFX::TMenuStateBase& host, const TStatueElements& elements,
-                                          const TStatueExpression& expression)
+std::shared_ptr<TAbstractState> MakeState(GFX::TMenuStateBase& host, ITempleAudio& audio,
+                                          const TStatueElements& elements, const TStatueExpression& expression)
 {
     const std::string text = expression.fromSayings ? expression.text : ScreenText(expression.text);
     switch (expression.mood) {
     case TStatueMood::Happy:
-        return std::make_shared<TStatueHappyState>(host, elements, text);
+        return std::make_shared<TStatueHappyState>(host, audio, elements, text);
     case TStatueMood::Hungry:
-        return std::make_shared<TStatueHungryState>(host, elements, text);
+        return std::make_shared<TStatueHungryState>(host, audio, elements, text);
     case TStatueMood::Sleeping:
-        return std::make_shared<TStatueSleepingState>(host, elements, text);
+        return std::make_shared<TStatueSleepingState>(host, audio, elements, text);
     case TStatueMood::Staring:
         break;
     }
-    return std::make_shared<TStatueMouseStareState>(host, elements, text, expression.frown);
+    return std::make_shared<TStatueMouseStareState>(host, audio, elements, text, expression.frown);
 }
 
 } // namespace
 
-TStatueController::TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements)
-    : m_states(std::make_unique<TSimpleStateManager>()), m_host(&host), m_elements(elements)
+TStatueController::TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements, ITempleAudio& audio,
+                                     IStatueCalendar& calendar)
+    : m_states(std::make_unique<TSimpleStateManager>()), m_host(&host), m_audio(&audio), m_calendar(&calendar),
+      m_elements(elements)
 {
     if (GFX::TGameBase* game = GetScreenHost()) {
         game->RegisterSetting(kTimesShownSetting, "0");
@@ -93,13 +95,13 @@ void TStatueController::ChooseExpression(bool introduce)
     inputs.dateChecks = &CurrentGameRun().statueDateChecks;
     inputs.sayingIndex = profile != nullptr ? &profile->statueSayingCounter : nullptr;
     inputs.sayings = &m_sayings;
-    inputs.today = [] { return StatueToday(); };
+    inputs.today = [calendar = m_calendar] { return calendar->Today(); };
     inputs.nextRandom = [] {
         GFX::TRandomizer* random = GFX::TRandomizer::GetSingleton();
         return random != nullptr ? random->GetNext() : 2;
     };
     inputs.languageCode = GetLanguageCode();
-    m_states->Start(MakeState(*m_host, m_elements, ChooseStatueExpression(inputs)));
+    m_states->Start(MakeState(*m_host, *m_audio, m_elements, ChooseStatueExpression(inputs)));
 }
 
 } // namespace NoNo

@@ -16,6 +16,9 @@ class TMenuStateBase;
 
 namespace NoNo {
 
+class IStatueCalendar;
+class ITempleAudio;
+
 // The talking statue of the temple map: it holds the statue's current mood and the sayings of the
 // game's language, and picks the first mood of a visit. Its moods work on the statue's elements the map
 // looked up when its screen was built.
@@ -24,7 +27,9 @@ class TStatueController
 public:
     static constexpr const char* kTimesShownSetting = "timesshownstatue";
 
-    TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements);
+    // The statue's sounds go to the audio; it learns the date from the calendar.
+    TStatueController(GFX::TMenuStateBase& host, const TStatueElements& elements, ITempleAudio& audio,
+                      IStatueCalendar& calendar);
     ~TStatueController();
     TStatueController(const TStatueController&) = delete;
     TStatueController& operator=(const TStatueController&) = delete;
@@ -41,6 +46,8 @@ public:
 private:
     std::unique_ptr<TSimpleStateManager> m_states;
     GFX::TMenuStateBase* m_host;
+    ITempleAudio* m_audio;
+    IStatueCalendar* m_calendar;
     TStatueElements m_elements;
     std::vector<std::string> m_sayings;
 };

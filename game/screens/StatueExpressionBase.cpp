@@ -23,9 +23,9 @@
 #include "game/screens/TempleAudio.h"
 
 namespace NoNo {
-TStatueExpressionBase::TStatueExpressionBase(GFX::TMenuStateBase& host, const TStatueElements& elements,
-                                             const std::string& text)
-    : m_bubbleEndTime(GFX::TMyTime::Now()), m_host(&host), m_elements(elements)
+TStatueExpressionBase::TStatueExpressionBase(GFX::TMenuStateBase& host, ITempleAudio& audio,
+                                             const TStatueElements& elements, const std::string& text)
+    : m_bubbleEndTime(GFX::TMyTime::Now()), m_host(&host), m_audio(&audio), m_elements(elements)
 {
     ShowSaying(text);
     m_elements.nose.ConnectClicked(
@@ -37,7 +37,7 @@ TStatueExpressionBase::TStatueExpressionBase(GFX::TMenuStateBase& host, const TS
 TStatueExpressionBase::~TStatueExpressionBase()
 {
     if (GetScreenHost() != nullptr)
-        TempleAudio().FadeOutSample("snore.ogg", 1000);
+        m_audio->FadeOutSample("snore.ogg", 1000);
 }
 
 int32_t TStatueExpressionBase::GetNoseClickCount()
@@ -65,7 +65,7 @@ void TStatueExpressionBase::OnSecondTick()
     m_secondsTicked += 1;
     if (m_secondsTicked > kStatueAwakeSeconds) {
         DisconnectAll(false);
-        ChangeState(std::make_shared<TStatueSleepingState>(*m_host, m_elements, std::string()));
+        ChangeState(std::make_shared<TStatueSleepingState>(*m_host, *m_audio, m_elements, std::string()));
     }
 }
 
@@ -76,11 +76,12 @@ void TStatueExpressionBase::OnNoseClicked()
         for (const std::string& source : NoseTexts())
             CurrentGameRun().statueNoseTexts.push_back(ScreenText(source));
     const TNoseReaction reaction = NoseReactionAfter(before);
-    TempleAudio().ScheduleSample(reaction.laugh ? "laugh.ogg" : "noseclick.ogg", GFX::TMyTime::Now(), 100, 100, false);
+    m_audio->ScheduleSample(reaction.laugh ? "laugh.ogg" : "noseclick.ogg", GFX::TMyTime::Now(), 100, 100, false);
     CurrentGameRun().statueNoseClicks = before + 1;
     DisconnectAll(false);
     ChangeState(std::make_shared<TStatueMouseStareState>(
-        *m_host, m_elements, CurrentGameRun().statueNoseTexts[std::size_t(reaction.textIndex)], reaction.frown));
+        *m_host, *m_audio, m_elements, CurrentGameRun().statueNoseTexts[std::size_t(reaction.textIndex)],
+        reaction.frown));
 }
 
 void TStatueExpressionBase::OnMouseMove(int32_t x, int32_t y)

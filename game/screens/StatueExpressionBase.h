@@ -15,6 +15,8 @@ class TMenuStateBase;
 
 namespace NoNo {
 
+class ITempleAudio;
+
 // One mood of the talking statue. Every mood speaks its text when it is made, protests when its
 // nose is clicked, fades its bubble when the text has been read and falls asleep after 501 quiet
 // seconds. Its connections end with it. It works on the statue's elements the map looked up when its
@@ -22,7 +24,9 @@ namespace NoNo {
 class TStatueExpressionBase : public TAbstractState, public GFX::TTrackableListener
 {
 public:
-    TStatueExpressionBase(GFX::TMenuStateBase& host, const TStatueElements& elements, const std::string& text);
+    // The mood's sounds go to the audio.
+    TStatueExpressionBase(GFX::TMenuStateBase& host, ITempleAudio& audio, const TStatueElements& elements,
+                          const std::string& text);
     ~TStatueExpressionBase() override;
 
     void OnSecondTick();
@@ -42,6 +46,7 @@ public:
 
 protected:
     GFX::TMenuStateBase& Host() const { return *m_host; }
+    ITempleAudio& Audio() const { return *m_audio; }
     const TStatueElements& Elements() const { return m_elements; }
     // The awake pupils, the eyes open.
     void ShowAwakeFace(const std::string& mouth, bool hungryPupils);
@@ -50,6 +55,7 @@ private:
     int32_t m_secondsTicked = 0;
     GFX::TMyTime m_bubbleEndTime;
     GFX::TMenuStateBase* m_host;
+    ITempleAudio* m_audio;
     TStatueElements m_elements;
 };
 

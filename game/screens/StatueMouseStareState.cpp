@@ -6,9 +6,9 @@
 
 namespace NoNo {
 
-TStatueMouseStareState::TStatueMouseStareState(GFX::TMenuStateBase& host, const TStatueElements& elements,
-                                               const std::string& text, bool frown)
-    : TStatueExpressionBase(host, elements, text), m_frown(frown)
+TStatueMouseStareState::TStatueMouseStareState(GFX::TMenuStateBase& host, ITempleAudio& audio,
+                                               const TStatueElements& elements, const std::string& text, bool frown)
+    : TStatueExpressionBase(host, audio, elements, text), m_frown(frown)
 {
 }
 

@@ -8,8 +8,8 @@ namespace NoNo {
 class TStatueMouseStareState : public TStatueExpressionBase
 {
 public:
-    TStatueMouseStareState(GFX::TMenuStateBase& host, const TStatueElements& elements, const std::string& text,
-                           bool frown);
+    TStatueMouseStareState(GFX::TMenuStateBase& host, ITempleAudio& audio, const TStatueElements& elements,
+                           const std::string& text, bool frown);
 
     bool IsFrowning() const { return m_frown; }
 

@@ -67,7 +67,7 @@ void TStatueSleepingState::OnSnoreCycle()
     const GFX::TMyTime now = GFX::TMyTime::Now();
     m_nextSnore = GFX::TMyTime::PlusMilliseconds(now, kSnorePeriodMilliseconds);
     ++m_snoreCycles;
-    TempleAudio().ScheduleSample("snore.ogg", now, 100, 100, false);
+    Audio().ScheduleSample("snore.ogg", now, 100, 100, false);
     GFX::TCompositeBlitter* screen = Host().GetScreen();
     if (screen == nullptr)
         return;

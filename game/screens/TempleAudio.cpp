@@ -1,7 +1,6 @@
 #include "game/screens/TempleAudio.h"
 
 #include "engine/audio/SoundPlayer.h"
-#include "engine/foundation/Service.h"
 #include "engine/host/GameBase.h"
 #include "game/screens/ScreenServices.h"
 
@@ -74,10 +73,8 @@ private:
 
 } // namespace
 
-ITempleAudio& TempleAudio()
+ITempleAudio& SoundPlayerTempleAudio()
 {
-    if (ITempleAudio* registered = GFX::TService<ITempleAudio>::Get())
-        return *registered;
     static TSoundPlayerAudio player;
     return player;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The sound calls of the temple map and the statue. They go to the game's sound player; a test
-// registers its own ITempleAudio (GFX::TService) to record them instead.
+// The sound calls of the temple map and the statue: to the game's sound player (SoundPlayerTempleAudio),
+// or to whatever the map is handed instead (a test's recorder).
 
 #include <cstdint>
 #include <string>
@@ -33,7 +33,7 @@ public:
     virtual GFX::TMyTime GetMusicSyncTime() = 0;
 };
 
-// The registered recorder, else the game's sound player; never null.
-ITempleAudio& TempleAudio();
+// The game's sound player: each call does nothing while no host or no sound player runs.
+ITempleAudio& SoundPlayerTempleAudio();
 
 } // namespace NoNo

@@ -97,7 +97,7 @@ void S5_TempleSelection::StartTempleGlow()
     const TProfileState& profile = Profile();
     const bool templeEnd = IsTempleEndLevel(profile);
     const int32_t n = GlowingTempleOf(profile, templeEnd);
-    ITempleAudio& audio = TempleAudio();
+    ITempleAudio& audio = *m_audio;
     const GFX::TMyTime sync = audio.GetMusicSyncTime();
     GFX::TBlitter* glow = m_elements->glows[std::size_t(n)];
     glow->SetAlphaFader(Pulse(sync));
@@ -199,7 +199,7 @@ void S5_TempleSelection::LaunchFlyingObject()
         ++CurrentGameRun().templeMapBannerCaptions;
         plane->GetMotorContainer().Enqueue(std::move(flight));
         plane->SetStale();
-        ITempleAudio& audio = TempleAudio();
+        ITempleAudio& audio = *m_audio;
         m_planeChannel = audio.StartSample("plane.ogg", 110, 0, true);
         audio.SlideChannel(m_planeChannel, 30, -1, 5000);
         // The engine note drops a tenth while the plane flies past.
@@ -213,7 +213,7 @@ void S5_TempleSelection::LaunchFlyingObject()
 
 void S5_TempleSelection::OnPlaneFlightEnded()
 {
-    TempleAudio().SlideChannel(m_planeChannel, 0, -1, 5000);
+    m_audio->SlideChannel(m_planeChannel, 0, -1, 5000);
 }
 
 void S5_TempleSelection::StartFern()

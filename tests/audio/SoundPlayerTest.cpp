@@ -14,7 +14,6 @@
 #include "engine/audio/SampleListener.h"
 #include "engine/foundation/BlowFish.h"
 #include "engine/foundation/LogFile.h"
-#include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "platform/audio/AudioMixer.h"
 #include "tests/audio/AudioTestFiles.h"
@@ -294,8 +293,6 @@ namespace {
 class TSampleLog final : public GFX::ISampleListener
 {
 public:
-    TSampleLog() { GFX::TService<GFX::ISampleListener>::Register(*this); }
-    ~TSampleLog() override { GFX::TService<GFX::ISampleListener>::Withdraw(*this); }
     void SampleScheduled(const std::string& name, int frequencyPercent, int volume, bool loop) override
     {
         lines.push_back(name + " " + std::to_string(frequencyPercent) + " " + std::to_string(volume) +
@@ -307,11 +304,15 @@ public:
 TEST_F(SoundPlayerTest, AListenerHearsEverySampleAskedFor)
 {
     TSampleLog heard;
+    m_player->SetSampleListener(&heard);
     m_player->PlaySample("gem.wav", 103, 100, false);
     m_player->ScheduleSample("ticktock.ogg", GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 500), 100, 40, true);
     m_player->PlaySample("", 100, 100, false);
     m_player->PlaySample("missing.ogg", 100, 100, false);
     EXPECT_EQ(heard.lines,
               (std::vector<std::string>{"gem.wav 103 100", "ticktock.ogg 100 40 loop", "missing.ogg 100 100"}));
+    m_player->SetSampleListener(nullptr);
+    m_player->PlaySample("gem.wav", 100, 100, false);
+    EXPECT_EQ(heard.lines.size(), 3u) << "a listener taken off hears no more";
 }
 } // namespace

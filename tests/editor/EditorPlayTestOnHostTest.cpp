@@ -27,7 +27,7 @@
 #include "game/editor/EditorBoardView.h"
 #include "game/model/GameProgress.h"
 #include "game/play/states/S40_GameMain.h"
-#include "tests/menus/FakeFrameClock.h"
+#include "tests/support/FakeFrameClock.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "game/model/BoardField.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/LevelEditorFlag.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/ScopedHooks.h"
 

@@ -46,8 +46,8 @@
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/LevelEditorFlag.h"
 #include "tests/editor/LevelEditorOnHost.h"
-#include "tests/menus/FakeFrameClock.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/FakeFrameClock.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
 

@@ -32,7 +32,7 @@
 #include "engine/resources/FontResource.h"
 #include "engine/resources/ResManager.h"
 #include "engine/screenscript/ScreenFactory.h"
-#include "tests/menus/FakeFrameClock.h"
+#include "tests/support/FakeFrameClock.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/SettledPixelRoutines.h"

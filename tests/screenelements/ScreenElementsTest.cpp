@@ -24,7 +24,7 @@
 #include "game/screens/NoNoStateFactory.h"
 #include "game/screens/TempleScreenElements.h"
 #include "game/screens/TempleScreenPlaces.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/HostOnFakeClockTest.h"
 
 namespace {
 

@@ -2,17 +2,16 @@
 
 // A stand-in for the game's music while it lives: it keeps a module, a state and whether the module
 // plays, as the sound player would, and records every call as a line ("load win3.mo3", "play",
-// "slide 0 1200", "volume", "state 2").
+// "slide 0 1200", "volume", "state 2"). A test hands it to the screen whose music it records.
 
 #include <string>
 #include <vector>
 
 #include "game/play/states/GameMusic.h"
-#include "tests/support/ScopedHooks.h"
 
 namespace testsupport {
 
-class TRecordingGameMusic final : public ScopedRegistration<NoNo::IGameMusicOutput>
+class TRecordingGameMusic final : public NoNo::IGameMusicOutput
 {
 public:
     std::string GetModule() override { return module; }

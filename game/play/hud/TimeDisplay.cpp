@@ -23,7 +23,7 @@
 
 namespace NoNo {
 
-TTimeDisplay::TTimeDisplay() = default;
+TTimeDisplay::TTimeDisplay() : m_warningSound(&SoundPlayerWarningSound()) {}
 
 TTimeDisplay::~TTimeDisplay() = default;
 
@@ -88,11 +88,12 @@ void TTimeDisplay::Forget()
 
 void TTimeDisplay::Warn(int32_t secondsLeft, int32_t warningSeconds, std::function<int32_t()> secondsNow)
 {
-    if (!TTimeWarning::OnSecond(m_elements != nullptr ? m_elements->time : nullptr, secondsLeft, warningSeconds))
+    if (!TTimeWarning::OnSecond(*m_warningSound, m_elements != nullptr ? m_elements->time : nullptr, secondsLeft,
+                                warningSeconds))
         return;
     m_tickStart.Clear();
-    m_tickStart.Wait(TTimeWarning::kTickStartMs).Do([secondsNow = std::move(secondsNow)] {
-        TTimeWarning::RaiseTick(secondsNow());
+    m_tickStart.Wait(TTimeWarning::kTickStartMs).Do([this, secondsNow = std::move(secondsNow)] {
+        TTimeWarning::RaiseTick(*m_warningSound, secondsNow());
     });
     m_tickStart.Start();
     // Without a host no frames come: the tick rises at once.
@@ -103,7 +104,7 @@ void TTimeDisplay::Warn(int32_t secondsLeft, int32_t warningSeconds, std::functi
 void TTimeDisplay::EndWarning()
 {
     m_tickStart.Clear();
-    TTimeWarning::End(m_elements != nullptr ? m_elements->time : nullptr);
+    TTimeWarning::End(*m_warningSound, m_elements != nullptr ? m_elements->time : nullptr);
 }
 
 void TTimeDisplay::CloseDoors()

@@ -16,6 +16,7 @@ class TLCDBlitter;
 
 namespace NoNo {
 
+class ITimeWarningSound;
 struct TGameScreenPlaces;
 struct TRegularScreenElements;
 
@@ -29,6 +30,9 @@ public:
     ~TTimeDisplay();
     TTimeDisplay(const TTimeDisplay&) = delete;
     TTimeDisplay& operator=(const TTimeDisplay&) = delete;
+
+    // Where the warning's sounds go: the game's sound player unless another is handed in.
+    void SetWarningSound(ITimeWarningSound& sound) { m_warningSound = &sound; }
 
     // The screen's elements and places, once the screen is entered; none while it has no screen.
     void Attach(const TRegularScreenElements* elements, const TGameScreenPlaces* places);
@@ -55,6 +59,7 @@ public:
     static constexpr int32_t kDoorsMs = 2500;
 
 private:
+    ITimeWarningSound* m_warningSound;
     // The started tick's rise, due when it has had time to start.
     TTimedSteps m_tickStart;
     const TRegularScreenElements* m_elements = nullptr;

@@ -4,7 +4,6 @@
 
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/audio/SoundPlayer.h"
-#include "engine/foundation/Service.h"
 #include "engine/render/Blitter.h"
 
 namespace NoNo {
@@ -59,20 +58,17 @@ public:
 
 } // namespace
 
-void TTimeWarning::RaiseTick(int32_t secondsLeft)
+ITimeWarningSound& SoundPlayerWarningSound()
 {
-    ITimeWarningSound& sound = Sound();
+    static TSoundPlayerWarningSound player;
+    return player;
+}
+
+void TTimeWarning::RaiseTick(ITimeWarningSound& sound, int32_t secondsLeft)
+{
     const ITimeWarningSound::Channel tick = sound.GetSampleChannel(kTickSample);
     if (tick != ITimeWarningSound::kNoChannel)
         sound.SlideChannel(tick, kLoudestTick, kSameRate, std::max(secondsLeft, 0) * 1000);
-}
-
-ITimeWarningSound& TTimeWarning::Sound()
-{
-    if (ITimeWarningSound* registered = GFX::TService<ITimeWarningSound>::Get())
-        return *registered;
-    static TSoundPlayerWarningSound player;
-    return player;
 }
 
 int32_t TTimeWarning::StartVolume(int32_t secondsLeft, int32_t warningSeconds)
@@ -87,13 +83,13 @@ bool TTimeWarning::IsShowing(const GFX::TBlitter& display)
     return !display.IsAlphaFixed();
 }
 
-bool TTimeWarning::OnSecond(GFX::TBlitter* display, int32_t secondsLeft, int32_t warningSeconds)
+bool TTimeWarning::OnSecond(ITimeWarningSound& sound, GFX::TBlitter* display, int32_t secondsLeft,
+                            int32_t warningSeconds)
 {
     if (display == nullptr)
         return false;
-    ITimeWarningSound& sound = Sound();
     if (IsShowing(*display)) {
-        RaiseTick(secondsLeft);
+        RaiseTick(sound, secondsLeft);
         return false;
     }
     sound.StopSample(kTickSample);
@@ -107,11 +103,11 @@ bool TTimeWarning::OnSecond(GFX::TBlitter* display, int32_t secondsLeft, int32_t
     return true;
 }
 
-void TTimeWarning::End(GFX::TBlitter* display)
+void TTimeWarning::End(ITimeWarningSound& sound, GFX::TBlitter* display)
 {
     if (display != nullptr)
         display->SetAlpha(1.0f);
-    Sound().FadeOutSample(kTickSample, kTickFadeMs);
+    sound.FadeOutSample(kTickSample, kTickFadeMs);
 }
 
 } // namespace NoNo

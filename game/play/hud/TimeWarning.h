@@ -11,8 +11,8 @@ class TBlitter;
 
 namespace NoNo {
 
-// The sound calls of the clock's warning. They go to the game's sound player; a test registers its
-// own ITimeWarningSound (GFX::TService) to hear them instead.
+// The sound calls of the clock's warning: to the game's sound player (SoundPlayerWarningSound), or to
+// whatever the time display is handed instead (a test's recorder).
 class ITimeWarningSound
 {
 public:
@@ -34,6 +34,9 @@ public:
     virtual int32_t GetMusicPeriod() = 0;
 };
 
+// The game's sound player: each call does nothing while none runs.
+ITimeWarningSound& SoundPlayerWarningSound();
+
 // The clock's warning as the time runs short: the time display blinks in the music's beat and a
 // tick starts, the quieter the more time is left, and grows louder until the time is out.
 class TTimeWarning
@@ -51,18 +54,16 @@ public:
     // and the tick and returns true: the caller tells the tick to rise (RaiseTick) once it has had
     // kTickStartMs to start. Every later call keeps the tick rising towards its loudest at the
     // time-out, also when it started too late for the first. Nothing without a time display.
-    static bool OnSecond(GFX::TBlitter* display, int32_t secondsLeft, int32_t warningSeconds);
+    static bool OnSecond(ITimeWarningSound& sound, GFX::TBlitter* display, int32_t secondsLeft, int32_t warningSeconds);
     // The tick grows towards its loudest by the time-out, the seconds left from now.
-    static void RaiseTick(int32_t secondsLeft);
+    static void RaiseTick(ITimeWarningSound& sound, int32_t secondsLeft);
     // The display stops blinking and the tick is silenced: the time is no longer short, or the
     // screen is covered.
-    static void End(GFX::TBlitter* display);
+    static void End(ITimeWarningSound& sound, GFX::TBlitter* display);
     // Whether the display blinks (or fades for another reason: then no warning starts).
     static bool IsShowing(const GFX::TBlitter& display);
     // The tick's volume when the warning starts.
     static int32_t StartVolume(int32_t secondsLeft, int32_t warningSeconds);
-    // The registered sound, else the game's sound player; never null.
-    static ITimeWarningSound& Sound();
 };
 
 } // namespace NoNo

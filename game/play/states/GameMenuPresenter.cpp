@@ -151,7 +151,7 @@ void TGameMenuPresenter::LeaveAfterTally(const std::string& command)
         LeaveFor("s3_mainmenu");
     } else if (auto ranking = MakeRanking()) {
         // The rank screen has the game music under it, as any screen after a level has.
-        IGameMusicOutput& music = GameMusicOutput();
+        IGameMusicOutput& music = m_screen.Music();
         FadeOutWinTune(music);
         owner->ChangeState(ranking);
         EnsureGameMusic(music);

@@ -13,6 +13,7 @@ namespace NoNo {
 
 class S40_GameMain;
 class TBoard;
+class IGameMusicOutput;
 class TGemCounter;
 class TLevelPlay;
 
@@ -29,6 +30,8 @@ public:
     virtual S40_GameMain* GetOwner() const = 0;
     virtual TBoard& GetBoard() = 0;
     virtual TLevelPlay& GetPlay() = 0;
+    // Where the screen's music goes.
+    virtual IGameMusicOutput& Music() = 0;
     // Null while the screen has no pile.
     virtual TGemCounter* GemPile() const = 0;
     virtual bool IsPlayTest() const = 0;

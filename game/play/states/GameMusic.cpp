@@ -71,10 +71,8 @@ private:
 
 } // namespace
 
-IGameMusicOutput& GameMusicOutput()
+IGameMusicOutput& SoundPlayerMusic()
 {
-    if (IGameMusicOutput* recorder = GFX::TService<IGameMusicOutput>::Get())
-        return *recorder;
     static TSoundPlayerMusic player;
     return player;
 }

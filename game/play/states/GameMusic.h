@@ -1,7 +1,7 @@
 #pragma once
 
 // The music of the game screen, the level's finish and the tutorials. The calls go to the game's
-// sound player; a test registers its own IGameMusicOutput (GFX::TService) to record them instead.
+// sound player unless the screen that plays them is handed another IGameMusicOutput (a test's recorder).
 
 #include <cstdint>
 #include <string>
@@ -42,8 +42,8 @@ public:
     virtual int32_t TakeGameTuneTurn() = 0;
 };
 
-// The registered recorder, else the game's sound player; never null.
-IGameMusicOutput& GameMusicOutput();
+// The game's sound player's music: each call does nothing while no host or no sound player runs.
+IGameMusicOutput& SoundPlayerMusic();
 
 constexpr const char* kWinTune = "win3.mo3";
 

@@ -15,6 +15,7 @@ namespace NoNo {
 
 class S40_GameMain;
 class TBoard;
+class IGameMusicOutput;
 class TGemCounter;
 class TLevelPlay;
 struct TGameScreenPlaces;
@@ -31,6 +32,8 @@ public:
     virtual S40_GameMain* GetOwner() const = 0;
     virtual TBoard& GetBoard() = 0;
     virtual TLevelPlay& GetPlay() = 0;
+    // Where the screen's music goes.
+    virtual IGameMusicOutput& Music() = 0;
     virtual TProfileState* PlayerProfile() const = 0;
     virtual bool IsPlayTest() const = 0;
     // Empty while the state has no screen.

@@ -108,12 +108,12 @@ std::string TRegularLevelEnd::LevelComment() const
 
 void TRegularLevelEnd::FadeOutMusic(int32_t milliseconds)
 {
-    GameMusicOutput().SlideVolume(0, milliseconds);
+    m_screen.Music().SlideVolume(0, milliseconds);
 }
 
 void TRegularLevelEnd::PlayWinTune()
 {
-    IGameMusicOutput& music = GameMusicOutput();
+    IGameMusicOutput& music = m_screen.Music();
     // A jingle: it plays once.
     if (music.Load(kWinTune, 4, false))
         music.Play();

@@ -119,7 +119,7 @@ void S41_Regular::BuildScreen()
     UpdateGlueDisplay();
     // A tutorial chooses its own music.
     if (!m_play->GetOptions().tutorialRunning)
-        StartLevelMusic(GameMusicOutput());
+        StartLevelMusic(Music());
 
     // A fresh regular level gets less time in each later cycle of the quest.
     TCurrentLevelProgress& progress = m_play->GetProgress();

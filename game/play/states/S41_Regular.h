@@ -23,6 +23,7 @@
 #include "game/play/professor/ProfessorPresenter.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMenuPresenter.h"
+#include "game/play/states/GameMusic.h"
 #include "game/play/states/RegularEndScreen.h"
 #include "game/play/states/RegularInput.h"
 #include "game/play/states/RegularInputScreen.h"
@@ -74,6 +75,11 @@ public:
                 const char* screenName = kScreenName);
     // A sub-state made before its level-play state learns its owner afterwards.
     void AttachOwner(S40_GameMain* owner) { m_owner = owner; }
+    // Where the screen's music goes: the game's sound player unless another is handed in before entry.
+    void SetMusic(IGameMusicOutput& music) { m_music = &music; }
+    IGameMusicOutput& Music() override { return *m_music; }
+    // Where the clock's warning sounds: the game's sound player unless another is handed in.
+    void SetTimeWarningSound(ITimeWarningSound& sound) { m_time.SetWarningSound(sound); }
     ~S41_Regular() override;
 
     TLevelPlay& GetPlay() override { return *m_play; }
@@ -259,6 +265,7 @@ private:
     void PulseToolButton(GFX::TBlitter* button, const char* tag, GFX::TMyPoint TGameScreenPlaces::*fallback);
 
     S40_GameMain* m_owner;
+    IGameMusicOutput* m_music = &SoundPlayerMusic();
     std::shared_ptr<TBoard> m_board;
     std::unique_ptr<TProfileState> m_testProfile;
     std::unique_ptr<TGemCounter> m_gemCounter;

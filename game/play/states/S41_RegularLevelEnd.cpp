@@ -25,7 +25,7 @@ void S41_Regular::LeaveToNextScreen(bool toTemple)
 {
     if (m_owner == nullptr)
         return;
-    IGameMusicOutput& music = GameMusicOutput();
+    IGameMusicOutput& music = Music();
     FadeOutWinTune(music);
     FollowAfterLevel(LeaveLevel(toTemple));
     // The next game tune comes in under the fading win tune and plays on into the next screen.

@@ -142,7 +142,7 @@ void S13_Tutorial_2_Interactive::BuildScreen()
     m_boardOperations.CreateLayer(*screen);
     TTutorialPageOperations::ShowElement(m_elements.tools, false);
     GetPlay().SelectTool(kToolHand, true);
-    StartTutorialMusic(GameMusicOutput());
+    StartTutorialMusic(Music());
     m_menu.Forget();
     m_notes.Forget();
 }

@@ -33,12 +33,12 @@
 #include "game/play/tally/EndTallies.h"
 #include "game/play/tally/EndTallyOverlay.h"
 #include "game/screens/S71_ArcadeHighscores.h"
-#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/PlayOnHostSupport.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/support/FramesWhile.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace NoNo {

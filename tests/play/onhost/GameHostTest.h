@@ -32,9 +32,9 @@
 #include "game/model/TempleIndex.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
-#include "tests/menus/FakeFrameClock.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/PlayOnHostSupport.h"
+#include "tests/support/FakeFrameClock.h"
 #include "tests/support/FramesWhile.h"
 #include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/SharedGraphicsCache.h"
@@ -211,6 +211,10 @@ struct TQuestLevelStart
     int32_t totalTime = 300;
     std::function<void(NoNo::TProfileState& player)> player = {};
     int32_t playMs = 3000;
+    // Where the screen's music goes; the game's sound player without one.
+    NoNo::IGameMusicOutput* music = nullptr;
+    // Where the clock's warning sounds; the game's sound player without one.
+    NoNo::ITimeWarningSound* warningSound = nullptr;
 };
 
 // The player Ada playing a picture as a quest level on the game screen.
@@ -230,8 +234,13 @@ protected:
         if (start.player)
             start.player(*m_progress->GetCurrentProfile());
         m_main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, start.index, start.totalTime));
+        auto& play = dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
+        if (start.music != nullptr)
+            play.SetMusic(*start.music);
+        if (start.warningSound != nullptr)
+            play.SetTimeWarningSound(*start.warningSound);
         StartOnHost(m_main, start.playMs);
-        return dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
+        return play;
     }
 
     std::unique_ptr<NoNo::TGameProgress> m_progress;

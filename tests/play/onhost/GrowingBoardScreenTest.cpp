@@ -32,11 +32,11 @@
 #include "game/play/states/S43_UnterlevelMania.h"
 #include "game/play/states/S47_Breaking_The_Board.h"
 #include "game/screens/GemCounter.h"
-#include "tests/menus/FakeFrameClock.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/PlayTestSupport.h"
+#include "tests/support/FakeFrameClock.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

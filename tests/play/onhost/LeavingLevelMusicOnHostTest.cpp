@@ -34,7 +34,7 @@ protected:
 TEST_F(LeavingLevelMusicOnHostTest, TheWinTunePlaysOnceAndFadesOutUnderTheNextGameTuneAsTheTallyIsLeft)
 {
     testsupport::TRecordingGameMusic music;
-    NoNo::S41_Regular& play = StartQuestLevel(kPicture);
+    NoNo::S41_Regular& play = StartQuestLevel(kPicture, {.music = &music});
     ASSERT_EQ(music.calls, (Calls{"load Land Of Fantasy.mo3 4 loop", "play"}));
     music.calls.clear();
     play.GetBoard().ForEachField(
@@ -54,7 +54,7 @@ TEST_F(LeavingLevelMusicOnHostTest, TheWinTunePlaysOnceAndFadesOutUnderTheNextGa
 TEST_F(LeavingLevelMusicOnHostTest, ALevelLeftInTheMiddleKeepsItsGameTune)
 {
     testsupport::TRecordingGameMusic music;
-    NoNo::S41_Regular& play = StartQuestLevel(kPicture);
+    NoNo::S41_Regular& play = StartQuestLevel(kPicture, {.music = &music});
     music.calls.clear();
     play.LeaveToNextScreen(true);
     EXPECT_EQ(music.calls, Calls{});

@@ -36,6 +36,7 @@
 #include "tests/play/rules/CatalogTranslator.h"
 #include "tests/support/FramesWhile.h"
 #include "tests/support/LeftClickEvents.h"
+#include "tests/support/SampleRecorder.h"
 #include "tests/support/ScopedHooks.h"
 
 namespace {
@@ -188,7 +189,7 @@ TEST_F(LevelEntryWithoutBoardPicturesTest, ABoardSizePlayedBeforeBuildsNoPicture
 namespace {
 
 // When each sample is asked for, by name.
-class TTimedSamples final : public testsupport::ScopedRegistration<GFX::ISampleListener>
+class TTimedSamples final : public testsupport::TSampleListening
 {
 public:
     void SampleScheduled(const std::string& name, int, int, bool) override

@@ -62,7 +62,9 @@ class LivingScreenOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
     // A level of the quest entered on the game screen; the profile stands in the temple given.
-    NoNo::S41_Regular& EnterLevel(const std::string& comment = "", int32_t levelsSolved = 3)
+    // The screen's music goes to the sound player, or to the music given.
+    NoNo::S41_Regular& EnterLevel(const std::string& comment = "", int32_t levelsSolved = 3,
+                                  NoNo::IGameMusicOutput* music = nullptr)
     {
         progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->currentLevel = levelsSolved;
@@ -71,6 +73,8 @@ protected:
         level->solution = "Lantern";
         level->comment = comment;
         main = std::make_shared<NoNo::S40_GameMain>(level);
+        if (music != nullptr)
+            dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState()).SetMusic(*music);
         // The screen's timers start somewhere between these two.
         m_entering = GFX::TMyTime::Now();
         host->GetStateManager().Start(main);
@@ -260,7 +264,7 @@ TEST_F(LivingScreenOnHostTest, ASolvedLevelSweepsTheBoardThenTheProfessorReadsTh
     testsupport::TRecordingGameMusic music;
     const std::string comment = "Lanterns like this one lit the way through the temple's halls.";
     // Temple 2: its carving waits hidden until the level is solved.
-    NoNo::S41_Regular& play = EnterLevel(comment, 2 * 14 + 3);
+    NoNo::S41_Regular& play = EnterLevel(comment, 2 * 14 + 3, &music);
     auto* carving = dynamic_cast<GFX::TDIBBlitter*>(play.GetBlitter(NoNo::TTempleCarving::kTag, false, true));
     ASSERT_NE(carving, nullptr);
     EXPECT_FALSE(carving->IsShown());
@@ -346,7 +350,7 @@ TEST_F(LivingScreenOnHostTest, TheProfessorsCommentEndsWhenThePlayerClosesHim)
 {
     testsupport::TRecordingGameMusic music;
     const std::string comment(200, 'a');
-    NoNo::S41_Regular& play = EnterLevel(comment);
+    NoNo::S41_Regular& play = EnterLevel(comment, 3, &music);
     music.calls.clear();
     GFX::TMyTime closedAt;
     GFX::TTrackableListener watcher;

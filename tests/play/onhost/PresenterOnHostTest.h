@@ -38,6 +38,7 @@ protected:
         if (!m_started || HasFatalFailure())
             return;
         GFX::TService<GFX::IGameControl>::Register(control);
+        samples.Listen();
         boxes.Clear();
     }
 
@@ -109,7 +110,7 @@ protected:
     }
 
     testsupport::TRecordingGameControl control;
-    testsupport::TSampleRecorder samples;
+    testsupport::TSampleRecorder samples{testsupport::TSampleListening::Later{}};
     std::optional<NoNo::TGameScreenPlaces> m_places;
     testsupport::TRecordedMessageBoxes boxes;
 };

@@ -30,11 +30,11 @@
 #include "game/play/tally/LevelTallySequence.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/S3_MainMenu.h"
-#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/PlayOnHostSupport.h"
 #include "tests/play/onhost/RegularPlayProbe.h"
 #include "tests/play/rules/PlayTestSupport.h"
+#include "tests/support/HostOnFakeClockTest.h"
 
 namespace {
 

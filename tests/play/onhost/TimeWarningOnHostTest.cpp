@@ -19,7 +19,6 @@
 #include "game/play/states/S41_Regular.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
-#include "tests/support/ScopedHooks.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ using menutest::SaveScreenshot;
 
 // Every sound call of the warning as a line of text; a scheduled sample counts as started, on
 // channel 100.
-class TWarningSoundRecorder final : public testsupport::ScopedRegistration<NoNo::ITimeWarningSound>
+class TWarningSoundRecorder final : public NoNo::ITimeWarningSound
 {
 public:
     void StopSample(const std::string& name) override { calls.push_back("stop " + name); }
@@ -69,8 +68,9 @@ protected:
     // A level of five minutes (a warning of 30 seconds) on the game screen.
     NoNo::S41_Regular& StartLevel()
     {
-        return StartQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"},
-                               {.index = 41, .player = [](NoNo::TProfileState& ada) { ada.levelsSolved = 41; }});
+        return StartQuestLevel(
+            {"#.#.#", ".###.", "#####", ".#.#.", "#...#"},
+            {.index = 41, .player = [](NoNo::TProfileState& ada) { ada.levelsSolved = 41; }, .warningSound = &sound});
     }
 
     TWarningSoundRecorder sound;

@@ -284,6 +284,7 @@ TEST_F(GameMainTest, TheTallysRankButtonOpensTheRankScreen)
     music.module = kWinTune;
     music.state = IGameMusicOutput::kPlaying;
     music.active = true;
+    Play(*main).SetMusic(music);
     Play(*main).OnCommand(GFX::TUserInteractionEvent{}, "showrank");
     EXPECT_EQ(history.GetCurrentState(), rankScreen);
     // The win tune gives way to the game music.

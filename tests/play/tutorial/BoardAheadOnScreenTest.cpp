@@ -42,8 +42,8 @@
 #include "game/play/tutorial/S13_Tutorial.h"
 #include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
 #include "game/play/tutorial/S14_RealTutorial.h"
-#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/play/tutorial/TutorialHostTest.h"
+#include "tests/support/HostOnFakeClockTest.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/model/GameRun.h"
 #include "game/model/ProgressHost.h"
 #include "game/play/states/S40_GameMain.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/RecordingGameControl.h"
 
 namespace tutorscreentest {

@@ -49,10 +49,10 @@
 #include "game/play/tutorial/TutorialTexts.h"
 #include "game/screens/FlowScreens.h"
 #include "game/screens/S3_MainMenu.h"
-#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/rules/CatalogTranslator.h"
 #include "tests/play/tutorial/TutorialHostTest.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/RecordingGameMusic.h"
 
@@ -245,12 +245,15 @@ protected:
 
     NoNo::TProfileState& Profile() { return *progress->GetCurrentProfile(); }
 
-    NoNo::S13_Tutorial_2_Interactive& Start(TTutorialKind kind)
+    // The tutorial's music goes to the sound player, or to the music given.
+    NoNo::S13_Tutorial_2_Interactive& Start(TTutorialKind kind, NoNo::IGameMusicOutput* music = nullptr)
     {
         if (kind == TTutorialKind::Full)
             main = std::make_shared<NoNo::S13_Tutorial>();
         else
             main = std::make_shared<NoNo::S14_RealTutorial>(0);
+        if (music != nullptr)
+            Tutorial().SetMusic(*music);
         Manager().Start(main);
         ApplySwitch();
         // Counted from when the board has come in.
@@ -856,7 +859,7 @@ TEST_F(TutorialOnScreenTest, TheTutorialFollowsTheStoryWithTheWelcomeTune)
     music.module = "story.mo3";
     music.state = NoNo::IGameMusicOutput::kPlaying;
     music.active = true;
-    Start(TTutorialKind::TwoPart);
+    Start(TTutorialKind::TwoPart, &music);
     EXPECT_EQ(music.calls, (std::vector<std::string>{"load welcome.mo3 4 loop", "state 2", "play", "volume"}));
     EXPECT_EQ(music.module, "welcome.mo3");
 }

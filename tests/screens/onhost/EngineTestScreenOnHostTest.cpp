@@ -16,7 +16,7 @@
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/screens/EngineTestScreen.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace {

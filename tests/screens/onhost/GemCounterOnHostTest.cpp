@@ -11,8 +11,8 @@
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/BlitManager.h"
 #include "game/screens/GemCounter.h"
-#include "tests/menus/FakeFrameClock.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/FakeFrameClock.h"
+#include "tests/support/HostOnFakeClockTest.h"
 
 namespace {
 

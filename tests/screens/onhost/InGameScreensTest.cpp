@@ -39,9 +39,9 @@
 #include "game/screens/S75_MainGameMenu.h"
 #include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/S78_BonusLevelMenu.h"
-#include "tests/menus/FakeFrameClock.h"
-#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/render/BlitterTestHelpers.h"
+#include "tests/support/FakeFrameClock.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 

@@ -23,8 +23,8 @@
 #include "game/screens/CreditsText.h"
 #include "game/screens/S200_Credits.h"
 #include "game/screens/S71_ArcadeHighscores.h"
-#include "tests/menus/FakeFrameClock.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/FakeFrameClock.h"
+#include "tests/support/HostOnFakeClockTest.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "engine/resources/ResManager.h"
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/S0_LoadingResources.h"
-#include "tests/menus/FakeFrameClock.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/FakeFrameClock.h"
+#include "tests/support/HostOnFakeClockTest.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "game/model/GameRun.h"
 #include "game/screens/S2_Options.h"
 #include "game/screens/S3_MainMenu.h"
-#include "tests/menus/FakeFrameClock.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/FakeFrameClock.h"
+#include "tests/support/HostOnFakeClockTest.h"
 
 namespace {
 

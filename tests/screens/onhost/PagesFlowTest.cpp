@@ -45,8 +45,8 @@
 #include "game/screens/S95_EndScreen.h"
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenServices.h"
-#include "tests/menus/FakeFrameClock.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/FakeFrameClock.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/TempFolder.h"
 

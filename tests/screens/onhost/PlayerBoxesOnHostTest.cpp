@@ -27,8 +27,8 @@
 #include "game/screens/PlayerNameRules.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/S4_AddNewPlayer.h"
-#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/KeyPressEvent.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "game/screens/EngineTestScreen.h"
 #include "game/screens/GameStateLauncher.h"
 #include "game/screens/S80_StoryAndHelpScreens.h"
-#include "tests/menus/FakeFrameClock.h"
-#include "tests/menus/HostOnFakeClockTest.h"
+#include "tests/support/FakeFrameClock.h"
+#include "tests/support/HostOnFakeClockTest.h"
 
 namespace {
 

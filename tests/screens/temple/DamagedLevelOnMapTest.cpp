@@ -29,8 +29,8 @@
 #include "game/model/TempleIndex.h"
 #include "game/screens/S5_TempleSelection.h"
 #include "game/screens/ScreenServices.h"
-#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace {

@@ -44,9 +44,9 @@
 #include "game/screens/StatueSleepingState.h"
 #include "game/screens/TempleAudio.h"
 #include "game/screens/TempleScreenPlaces.h"
-#include "tests/menus/FakeFrameClock.h"
-#include "tests/menus/HostOnFakeClockTest.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/support/FakeFrameClock.h"
+#include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/ScopedHooks.h"
 #include "tests/support/TempFolder.h"
@@ -60,7 +60,7 @@ const char* const kResourceScripts[] = {"resources-loadingwindow.krc", "fonts.kr
                                         "resources-frontend.krc", "resources-temple.krc"};
 
 // Every sound call as a line of text; StartSample hands out channels 100, 101, …
-class TAudioRecorder final : public testsupport::ScopedRegistration<NoNo::ITempleAudio>
+class TAudioRecorder final : public NoNo::ITempleAudio
 {
 public:
     Channel StartSample(const std::string& name, int frequency, int volume, bool loop) override
@@ -103,7 +103,7 @@ private:
     Channel m_nextChannel = 100;
 };
 
-class TFixedCalendar final : public testsupport::ScopedRegistration<NoNo::IStatueCalendar>
+class TFixedCalendar final : public NoNo::IStatueCalendar
 {
 public:
     NoNo::TCalendarDate Today() override { return today; }
@@ -188,7 +188,7 @@ protected:
 
     std::shared_ptr<NoNo::S5_TempleSelection> Enter(int32_t mode)
     {
-        auto map = std::make_shared<NoNo::S5_TempleSelection>(mode);
+        auto map = std::make_shared<NoNo::S5_TempleSelection>(mode, audio, calendar);
         Manager().Start(map);
         ApplySwitch();
         return map;

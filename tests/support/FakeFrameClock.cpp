@@ -1,4 +1,4 @@
-#include "tests/menus/FakeFrameClock.h"
+#include "tests/support/FakeFrameClock.h"
 
 #include <SDL/SDL.h>
 #include <atomic>

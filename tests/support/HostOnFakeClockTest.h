@@ -18,7 +18,7 @@
 #include "engine/menus/ScreenDepth.h"
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/Blitter.h"
-#include "tests/menus/FakeFrameClock.h"
+#include "tests/support/FakeFrameClock.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/SettledPixelRoutines.h"
