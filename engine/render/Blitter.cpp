@@ -24,7 +24,6 @@ std::deque<std::unique_ptr<TBlitter>>& ObsoleteList()
     return *list;
 }
 
-constexpr int32_t kKeyboardGrabPriority = 10;
 constexpr int32_t kDisposeListenerPriority = 10;
 
 std::unique_ptr<TBlitMotor> MotorOrStanding(std::unique_ptr<TBlitMotor> motor)
@@ -112,7 +111,7 @@ TBlitter::~TBlitter()
     // delete it a second time.
     if (m_parent != nullptr && !m_parent->IsDestroying())
         m_parent->ReleaseChild(this);
-    m_keySignal.reset();
+    m_keyboard.Reset();
     for (auto& connection : m_chainConnections)
         connection.reset();
     for (auto& signal : m_interactionSignals)
@@ -471,33 +470,6 @@ void TBlitter::DispatchInteraction(TUserInteractionEvent& event)
     const std::shared_ptr<TInteractionSignal> signal = m_interactionSignals[std::size_t(event.kind)];
     const TEventSourceScope source(event, this);
     signal->Emit(event);
-}
-
-std::shared_ptr<TConnection> TBlitter::GrabKeyboard(TTrackableListener* listener, TInteractionHandler handler)
-{
-    if (!m_keySignal)
-        m_keySignal = std::make_shared<TInteractionSignal>();
-    TKeyEvent taken(KeyPressed, KeyCode::KeyboardTaken);
-    taken.position = TMyPointTemplate<int>(-1, -1);
-    EmitKeyEvent(taken);
-    // A fresh signal drops every present listener; an emission still running keeps the old one alive.
-    m_keySignal = std::make_shared<TInteractionSignal>();
-    return m_keySignal->Connect(listener, std::move(handler), kKeyboardGrabPriority);
-}
-
-void TBlitter::EmitKeyEvent(const TKeyEvent& event)
-{
-    if (!m_keySignal || !m_visible)
-        return;
-    const std::shared_ptr<TInteractionSignal> signal = m_keySignal;
-    TKeyEvent copy(event);
-    copy.source = this;
-    signal->Emit(copy);
-}
-
-bool TBlitter::IsKeyboardHeld() const
-{
-    return m_keySignal && m_visible && m_keySignal->GetSlotCount() > 0;
 }
 
 void TBlitter::DeleteObsoleteBlitters()

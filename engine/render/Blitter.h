@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/animation/BlitMotor.h"
 #include "engine/animation/BlitMotorContainer.h"
@@ -15,6 +16,7 @@
 #include "engine/foundation/Rect.h"
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/TrackableListener.h"
+#include "engine/render/KeyboardListeners.h"
 
 namespace GFX {
 
@@ -48,9 +50,6 @@ enum class THotspot : int32_t
 // The offset that anchors something of the size (width, height) at the hotspot; halves round
 // toward zero.
 TMyPoint HotspotOffset(const TMyPoint& size, THotspot hotspot);
-
-using TInteractionSignal = TSignal1<TUserInteractionEvent&>;
-using TInteractionHandler = std::function<void(TUserInteractionEvent&)>;
 
 // The base of every visible item. Items form a tree: composites hold ordered children and the root
 // is the blit manager on the screen surface. A blitter's position comes from its queue of motors;
@@ -169,11 +168,18 @@ public:
     void DispatchInteraction(TUserInteractionEvent& event);
     // Tells the present key listeners that they lose the keyboard (key code 319), drops them, and
     // connects the new listener.
-    std::shared_ptr<TConnection> GrabKeyboard(TTrackableListener* listener, TInteractionHandler handler);
+    std::shared_ptr<TConnection> GrabKeyboard(TTrackableListener* listener, TInteractionHandler handler)
+    {
+        return m_keyboard.Grab(this, m_visible, listener, std::move(handler));
+    }
     // Emits a copy of the event, with this blitter as its source, to the key listeners.
-    void EmitKeyEvent(const TKeyEvent& event);
+    void EmitKeyEvent(const TKeyEvent& event)
+    {
+        if (m_visible)
+            m_keyboard.Emit(this, event);
+    }
     // Whether a listener (an edit field) holds the keyboard that EmitKeyEvent would reach.
-    bool IsKeyboardHeld() const;
+    bool IsKeyboardHeld() const { return m_visible && m_keyboard.IsHeld(); }
 
     // Deletes every blitter waiting on the obsolete list. The frame tick calls it first.
     static void DeleteObsoleteBlitters();
@@ -282,7 +288,7 @@ private:
     std::array<std::shared_ptr<TInteractionSignal>, kMouseEventKinds> m_interactionSignals;
     // The connections of this blitter's signals to its parent's; held to re-hang them on a move.
     std::array<std::shared_ptr<TConnection>, kMouseEventKinds> m_chainConnections;
-    std::shared_ptr<TInteractionSignal> m_keySignal;
+    TKeyboardListeners m_keyboard;
     bool m_insertAtFront;
     bool m_fixedRect = false;
     bool m_visible = true;
