@@ -25,7 +25,6 @@
 #include "game/model/GameRun.h"
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
-#include "game/play/effects/GemPile.h"
 #include "game/play/effects/StageBanner.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/rules/PlayRules.h"
@@ -35,8 +34,6 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/tally/TempleCarving.h"
 #include "game/screens/FlowScreens.h"
-#include "game/screens/GemCounter.h"
-#include "game/screens/ScreenBoardVisuals.h"
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenServices.h"
 
@@ -221,48 +218,6 @@ void S41_Regular::OnLeave(bool& keepScreen)
         m_end.Detach();
 }
 
-void S41_Regular::CreateBoard()
-{
-    GFX::TCompositeBlitter* parent = BoardLayer();
-    if (parent == nullptr)
-        return;
-    EnsureBoardLooks();
-    const GFX::TMyRect area = GetBoardArea();
-    TBoardView(*m_board).ShowOnScreen(area, parent, DrawRandomNumber() % 6, GetBoardDrawOptions());
-    // The pile of gems found before comes back once the board has come in.
-    const std::weak_ptr<bool> alive = m_alive;
-    TBoardView(*m_board).AfterPlayback([this, alive] {
-        if (!alive.expired())
-            RestoreFoundGems();
-    });
-}
-
-void S41_Regular::PlaceBoardAgain(int32_t sweep)
-{
-    GFX::TCompositeBlitter* parent = BoardLayer();
-    if (parent == nullptr || m_board->GetWidth() <= 0 || m_board->GetHeight() <= 0)
-        return;
-    EnsureBoardLooks();
-    TBoardDrawOptions options = GetBoardDrawOptions();
-    options.keepScale = true;
-    TBoardView view(*m_board);
-    view.Draw(GetBoardArea(), parent, options);
-    if (sweep >= 0)
-        view.ChangeFieldStatesAnimated(sweep, GFX::TMyTime::Now(), -1);
-    else
-        view.RecreateHintVisuals();
-    RestoreFoundGems();
-}
-
-void S41_Regular::EnsureBoardLooks()
-{
-    if (m_visuals)
-        return;
-    m_visuals = MakeScreenBoardVisuals();
-    m_visuals->SetTrapGlowDuration(2200);
-    m_board->SetLooks(m_visuals);
-}
-
 GFX::TMyRect S41_Regular::GetBoardArea() const
 {
     return QuestBoardArea();
@@ -399,45 +354,6 @@ void S41_Regular::ReleaseFinishedGuidance()
     DismissProfessor(false);
 }
 
-void S41_Regular::CreateGemCounter(bool withFound)
-{
-    GFX::TCompositeBlitter* parent = BoardLayer();
-    if (parent == nullptr || !m_places)
-        return;
-    m_gemCounter = TGemPile::Make(*m_places, m_board->CountGems());
-    if (withFound)
-        RestoreFoundGems();
-}
-
-void S41_Regular::ClearBoardLayer()
-{
-    m_gemCounter.reset();
-    // The board's own pieces leave through its view, which forgets them; the rest of the layer goes with them.
-    TBoardView(*m_board).RemoveAllVisuals();
-    if (m_elements.jewels == nullptr)
-        return;
-    m_elements.jewels->RemoveAllChildren();
-    m_elements.jewels->DeleteObsoleteChildren();
-}
-
-void S41_Regular::RestoreFoundGems()
-{
-    GFX::TCompositeBlitter* parent = BoardLayer();
-    if (!m_gemCounter || parent == nullptr)
-        return;
-    if (TGemPile::Restore(*m_gemCounter, *m_board, *parent))
-        m_decorations.StartGemGlows();
-}
-
-void S41_Regular::PlayGemEffects(TBoardField& field)
-{
-    GFX::TCompositeBlitter* screen = GetScreen();
-    if (!m_gemCounter || screen == nullptr)
-        return;
-    TGemPile::Fly(*m_gemCounter, field, *m_board, *screen, *BoardLayer());
-    m_decorations.StartGemGlows();
-}
-
 void S41_Regular::PulseToolButton(GFX::TBlitter* button, const char* tag, GFX::TMyPoint TGameScreenPlaces::*fallback)
 {
     if (GetScreen() != nullptr && m_places)
@@ -446,8 +362,8 @@ void S41_Regular::PulseToolButton(GFX::TBlitter* button, const char* tag, GFX::T
 
 void S41_Regular::TrapBroken(TBoardField& field)
 {
-    if (m_visuals)
-        m_visuals->BreakTile(field);
+    if (TBoardVisuals* visuals = m_boardLayer.GetLooks())
+        visuals->BreakTile(field);
 }
 
 } // namespace NoNo

@@ -24,6 +24,8 @@
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMenuPresenter.h"
 #include "game/play/states/GameMusic.h"
+#include "game/play/states/RegularBoardLayer.h"
+#include "game/play/states/RegularBoardScreen.h"
 #include "game/play/states/RegularEndScreen.h"
 #include "game/play/states/RegularInput.h"
 #include "game/play/states/RegularInputScreen.h"
@@ -53,6 +55,7 @@ struct TRegularPlayProbe;
 // sub-states derive from it and override its hooks.
 class S41_Regular : public GFX::TSimpleMenuState,
                     public IRegularPlayScreen,
+                    public IRegularBoardScreen,
                     public IDecoratedScreen,
                     private IProfessorScreen,
                     private IMishapScreen,
@@ -91,7 +94,7 @@ public:
     const TRegularScreenElements& GetScreenElements() const override { return m_elements; }
     // Where the board and its gem pile are drawn: the board's own layer, else the whole screen; null
     // while the state has no screen.
-    GFX::TCompositeBlitter* BoardLayer() const;
+    GFX::TCompositeBlitter* BoardLayer() const override;
     // The current player's profile; during a play-test of the level editor a scratch copy of it,
     // so that the test changes nothing of the player's.
     TProfileState* PlayerProfile() const override;
@@ -126,11 +129,9 @@ public:
     // Colour set of the board's visuals: 2 only the colours on the board, 1 all.
     virtual int32_t GetBoardKind() const { return 2; }
     // Places the board on the screen, in its area.
-    virtual void CreateBoard();
-    // The board on the screen built anew, at the scale it had, with its hints and the gems found; the
-    // sweep (a state-change animation) brings it in, none (-1) shows it as it stood.
-    void PlaceBoardAgain(int32_t sweep) override;
-    virtual TBoardDrawOptions GetBoardDrawOptions() const { return {.colourSet = GetBoardKind()}; }
+    virtual void CreateBoard() { m_boardLayer.CreateBoard(); }
+    void PlaceBoardAgain(int32_t sweep) override { m_boardLayer.PlaceBoardAgain(sweep); }
+    TBoardDrawOptions GetBoardDrawOptions() const override { return {.colourSet = GetBoardKind()}; }
     GFX::TMyRect GetBoardArea() const override;
     // The regular game's board area at the screen's scale, as the game screen's script places it.
     static GFX::TMyRect QuestBoardArea();
@@ -177,8 +178,7 @@ public:
     }
     void GemBroken(TBoardField& field, int32_t glueLeft) override { m_mishaps.GemBroken(field, glueLeft); }
     void GemFound(TBoardField& field) override { PlayGemEffects(field); }
-    // The gem's flight with its trail, sounds and glows, onto the counter's next slot.
-    void PlayGemEffects(TBoardField& field);
+    void PlayGemEffects(TBoardField& field) { m_boardLayer.PlayGemEffects(field); }
     void PulseHandButton() override
     {
         PulseToolButton(m_elements.handButton, kHandPulseTag, &TGameScreenPlaces::handPulse);
@@ -189,16 +189,10 @@ public:
     }
     static constexpr const char* kHandPulseTag = TToolButtonsPresenter::kHandPulseTag;
     static constexpr const char* kHammerPulseTag = TToolButtonsPresenter::kHammerPulseTag;
-    // The counter beside the board, laid out for the board's gems and filled with those found
-    // (withFound false: filled only once the board is drawn, whose scale may paint the gems anew).
-    void CreateGemCounter(bool withFound = true);
-    // Fills the counter with the gems already found, once their pictures are loaded.
-    void RestoreFoundGems();
-    TGemCounter* GetGemCounter() const override { return m_gemCounter.get(); }
-    // Empties the board's layer at once, before its pictures are painted anew at another scale: the
-    // board's pieces and the pile go with it, so that no glow lights the pile again before the old
-    // pictures are released.
-    void ClearBoardLayer();
+    // The board's layer: the gem counter beside the board made anew, the layer emptied at once.
+    void CreateGemCounter(bool withFound = true) { m_boardLayer.CreateGemCounter(withFound); }
+    TGemCounter* GetGemCounter() const override { return m_boardLayer.GetGemCounter(); }
+    void ClearBoardLayer() { m_boardLayer.ClearBoardLayer(); }
 
     // Whether one of the screen's handlers (the entry, a click, a key, a command, a tick of a timer or
     // of the clock) is under way. One that still runs frames of its own (a trap going off, the
@@ -214,12 +208,14 @@ protected:
     void FollowAfterLevel(const TAfterLevel& after);
     GFX::TBlitter* Find(const std::string& tag) const;
     // The board's looks on this screen, made once.
-    void EnsureBoardLooks();
+    void EnsureBoardLooks() { m_boardLayer.EnsureBoardLooks(); }
 
 private:
     // IRegularPlayScreen: what the play view sees of the screen.
     GFX::TCompositeBlitter* ViewStage() const override { return GetScreen(); }
-    TBoardVisuals* ViewBoardVisuals() const override { return m_visuals.get(); }
+    TBoardVisuals* ViewBoardVisuals() const override { return m_boardLayer.GetLooks(); }
+    // IRegularBoardScreen: what the board's layer sees of the screen.
+    GFX::TCompositeBlitter* BoardStage() const override { return GetScreen(); }
     // IProfessorScreen and IMishapScreen: what the professor and the mishaps see of the screen.
     GFX::TCompositeBlitter* ProfessorStageParent() const override { return GetScreen(); }
     const TGameScreenPlaces* ProfessorPlaces() const override { return m_places ? &*m_places : nullptr; }
@@ -227,13 +223,13 @@ private:
     bool IsLevelFinishing() const override { return m_end.IsFinishing(); }
     void ConnectProfessorButtons() override { ConnectWidgets(); }
     GFX::TCompositeBlitter* MishapStage() const override { return GetScreen(); }
-    TBoardVisuals* MishapBoardVisuals() const override { return m_visuals.get(); }
+    TBoardVisuals* MishapBoardVisuals() const override { return m_boardLayer.GetLooks(); }
     bool ProfessorHoldsBoard() const override { return m_professor.HasFocus(); }
     GFX::TCompositeBlitter* ProfessorStage() const override { return m_professor.GetStage(); }
     // IDecoratedScreen: what the wall's animations and the pile's glows see of the screen.
     GFX::TCompositeBlitter* DecoratedStage() const override { return GetScreen(); }
     GFX::TCompositeBlitter* DecoratedPileLayer() const override { return BoardLayer(); }
-    TGemCounter* GemPile() const override { return m_gemCounter.get(); }
+    TGemCounter* GemPile() const override { return m_boardLayer.GetGemCounter(); }
     bool KeepsWallStill() const override { return m_play->GetOptions().tutorialRunning; }
     void AddDecorationTimer(int timerId, const GFX::TMyTime& period) override { AddTimer(timerId, period, false); }
     std::shared_ptr<GFX::TTimer> FindDecorationTimer(int timerId) const override { return FindTimer(timerId); }
@@ -268,9 +264,9 @@ private:
     IGameMusicOutput* m_music = &SoundPlayerMusic();
     std::shared_ptr<TBoard> m_board;
     std::unique_ptr<TProfileState> m_testProfile;
-    std::unique_ptr<TGemCounter> m_gemCounter;
+    // Declared early: the gem counter and the board's looks outlive the presenters that play on them.
+    TRegularBoardLayer m_boardLayer{*this, m_decorations};
     std::unique_ptr<TLevelPlay> m_play;
-    std::shared_ptr<TBoardVisuals> m_visuals;
     // Empty while the state has no screen.
     TRegularScreenElements m_elements;
     std::optional<TGameScreenPlaces> m_places;
@@ -290,8 +286,6 @@ private:
     bool m_returning = false;
     // Held by one guard in each handler while it runs.
     bool m_handlerRunning = false;
-    // What the board plays after the opening asks for this before it touches the screen.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace NoNo
