@@ -162,6 +162,18 @@ TEST(LevelSurveyTest, ARepeatedPictureIsNamedOnce)
     EXPECT_EQ(repeats[0].rfind("frog.lv nearly repeats toad.lv", 0), 0u) << repeats[0];
 }
 
+// The temples' first-sweep means are bounded by each other to a few thousandths, so the report gives
+// them to three places: a temple a hair under its bound shows how near it is.
+TEST(LevelSurveyTest, TheReportGivesTheTemplesFirstSweepToThreePlaces)
+{
+    Survey survey = GoodSurvey();
+    survey.temples[3].meanFirstSweepShare = 0.4071;
+    survey.temples[4].meanFirstSweepShare = 0.4089;
+    const std::string text = FormatSurvey(survey);
+    EXPECT_NE(text.find("0.407\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("0.409\n"), std::string::npos) << text;
+}
+
 // The shipped quest keeps every bound, and the level tool's report says so.
 TEST(LevelSurveyTest, TheQuestKeepsItsBoundsAndItsCurve)
 {
