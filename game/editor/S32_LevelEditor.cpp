@@ -141,6 +141,9 @@ void S32_LevelEditor::OnScreenBuilt()
 void S32_LevelEditor::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
+    // Its ticks are cut with the editor's other connections: it must not keep waking the frames meanwhile.
+    if (m_aheadTimer != nullptr)
+        m_aheadTimer->DisconnectAll(false);
     if (m_board != nullptr) {
         m_view.Remove(*m_board);
         TBoardView(*m_board).SetParentBlitter(nullptr);

@@ -333,7 +333,9 @@ TEST_F(EditorPlayTestAheadTest, ThePlayTestOfABoardThatDidNotRestBuildsItsPictur
     NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
     progress.AddProfile("Ada");
     PaintBoard("19", "11");
+    ASSERT_TRUE(Preparing());
     EXPECT_GT(BuiltByPlayTest(), 0u);
+    EXPECT_FALSE(Preparing()) << "the editor left behind does not keep ticking";
 }
 
 } // namespace
