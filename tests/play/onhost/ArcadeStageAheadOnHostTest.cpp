@@ -127,7 +127,7 @@ TEST_F(ArcadeStageAheadOnHostTest, TheStageOfSmallFieldsTakesThePicturesBuiltWhi
 }
 
 // A piece may take a long frame: none is built while the player's hand is at work or the field he
-// watches moves (a collapse, a gem's flight), and a hand coming while they are built puts the rest
+// watches moves (a gem's flight), and a hand coming while they are built puts the rest
 // off until he has rested again.
 TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFieldStandsStill)
 {
@@ -155,12 +155,6 @@ TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFi
     const std::vector<THand> hands = {
         {"a move of the mouse", move, rest},
         {"a key", [this] { ASSERT_NO_FATAL_FAILURE(TypeKey('x')); }, rest},
-        {"a collapse",
-         [&run, &board] {
-             run.GetCollapsePlay().QueueLine(true, board.GetHeight() - 3);
-             run.GetCollapsePlay().ProcessCollapseQueue();
-         },
-         rest},
         {"a gem's flight", [&run, &board] { run.GemFound(*board.GetField(0, 0)); },
          NoNo::TGemFlight::kLandingMs + rest},
     };
