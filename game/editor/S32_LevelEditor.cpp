@@ -6,6 +6,7 @@
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Rect.h"
 #include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/StateFactory.h"
@@ -141,6 +142,9 @@ void S32_LevelEditor::OnScreenBuilt()
 void S32_LevelEditor::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
+    // Its ticks are cut with the editor's other connections: it must not keep waking the frames meanwhile.
+    if (m_aheadTimer != nullptr)
+        m_aheadTimer->DisconnectAll(false);
     if (m_board != nullptr) {
         m_view.Remove(*m_board);
         TBoardView(*m_board).SetParentBlitter(nullptr);
@@ -151,13 +155,18 @@ void S32_LevelEditor::ConnectCallbacks()
 {
     TSimpleMenuState::ConnectCallbacks();
     if (GFX::TGameBase* host = GetScreenHost()) {
-        const auto paint = [this](GFX::TAbstractMouseEvent& event) { OnFieldClicked(event); };
+        const auto paint = [this](GFX::TAbstractMouseEvent& event) {
+            NoticeInput(event);
+            OnFieldClicked(event);
+        };
         host->ConnectMouseListener(this, paint, GFX::MouseDown);
         host->ConnectMouseListener(this, paint, GFX::MouseMove);
+        host->ConnectMouseListener(
+            this, [this](GFX::TAbstractMouseEvent& event) { NoticeInput(event); }, GFX::MouseUp);
     }
     // Leaving the editor cut the ticks of the timer before: a new one, resting until the board changes
     // (a board back from its play test is looked at once more).
-    m_aheadTimer = AddTimer(kPlayTestAheadTimer, GFX::TMyTime::FromMilliseconds(kBoardAheadPeriodMs), false);
+    m_aheadTimer = AddTimer(kPlayTestAheadTimer, GFX::TMyTime::FromMilliseconds(kBoardAheadRestMs), false);
     m_aheadTimer->DisconnectAll(false);
     PrepareAheadWhenIdle();
 }
@@ -197,9 +206,30 @@ void S32_LevelEditor::PrepareAheadWhenIdle()
 {
     if (m_board == nullptr || GetScreen() == nullptr || m_aheadTimer == nullptr)
         return;
-    // Each change starts the wait anew: the pictures are built once the board has rested a period,
-    // never between the strokes of a painting hand.
+    // Each change starts the wait anew: the pictures are built once the board has rested, never
+    // between the strokes of a painting hand.
+    WaitForRest();
+}
+
+void S32_LevelEditor::WaitForRest()
+{
+    m_aheadTimer->SetPeriod(GFX::TMyTime::FromMilliseconds(kBoardAheadRestMs));
     m_aheadTimer->Start();
+}
+
+void S32_LevelEditor::NoticeInput(const GFX::TAbstractMouseEvent& event)
+{
+    // A move beside the board (over the tools) is no hand at work on it.
+    if (event.kind == GFX::MouseMove && !GFX::RectContainsPoint(GetBoardArea(), event.position))
+        return;
+    NoticeInput();
+}
+
+void S32_LevelEditor::NoticeInput()
+{
+    // A piece takes a long frame: the run of them stops while the player works, until he rests again.
+    if (IsPreparingPlayTest())
+        WaitForRest();
 }
 
 bool S32_LevelEditor::IsPreparingPlayTest() const
@@ -215,8 +245,11 @@ void S32_LevelEditor::OnTimer(const GFX::TMyTime& /*time*/, int timerId)
     // Only while the board is on the editor's screen; once all is ready the editor rests.
     const bool shown =
         m_board != nullptr && GetScreen() != nullptr && TBoardView(*m_board).GetParentBlitter() != nullptr;
-    if (shown && launcher != nullptr && launcher->PreparePlayTestAhead(*m_board, *GetScreen()))
+    if (shown && launcher != nullptr && launcher->PreparePlayTestAhead(*m_board, *GetScreen())) {
+        // Rested: the next piece follows shortly.
+        m_aheadTimer->SetPeriod(GFX::TMyTime::FromMilliseconds(kBoardAheadPeriodMs));
         return;
+    }
     if (m_aheadTimer != nullptr)
         m_aheadTimer->DisconnectAll(false);
 }
@@ -442,6 +475,7 @@ void S32_LevelEditor::OnSliderChanged(const TMyAnsiString& /*tag*/, int /*value*
 
 void S32_LevelEditor::OnKeyDown(GFX::TKeyEvent& event)
 {
+    NoticeInput();
     if (event.keyCode != GFX::KeyCode::Escape || GetScreen() == nullptr)
         return;
     if (GFX::TStateFactory* factory = GFX::TStateFactory::GetSingleton())
@@ -452,6 +486,7 @@ void S32_LevelEditor::OnKeyDown(GFX::TKeyEvent& event)
 
 void S32_LevelEditor::OnChar(GFX::TKeyEvent& event)
 {
+    NoticeInput();
     switch (event.keyCode) {
     case 'a':
         if (m_board != nullptr)

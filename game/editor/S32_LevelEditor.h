@@ -95,6 +95,11 @@ private:
     void RefreshHints();
     // After a change of the board: its play test's pictures are built ahead once it rests.
     void PrepareAheadWhenIdle();
+    // The next piece waits until the board has rested kBoardAheadRestMs.
+    void WaitForRest();
+    // The player's hand (a button, a move over the board, a key) puts off the pieces still to come.
+    void NoticeInput(const GFX::TAbstractMouseEvent& event);
+    void NoticeInput();
     void RefreshFieldLines(TBoardField& field);
     void ResetDisplayMode(TBoardField& field);
     void ShowPaintView();

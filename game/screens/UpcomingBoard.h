@@ -23,5 +23,8 @@ bool PrepareUpcomingBoard(std::optional<TUpcomingBoard> board, GFX::TCompositeBl
 
 // The period of those ticks: a piece is short, and the screen stays smooth between them.
 constexpr int32_t kBoardAheadPeriodMs = 100;
+// How long a screen the player acts on is left alone before such pieces start there (the editor, a
+// timed stage): a piece may take a long frame, which must never fall between his strokes.
+constexpr int32_t kBoardAheadRestMs = 1000;
 
 } // namespace NoNo

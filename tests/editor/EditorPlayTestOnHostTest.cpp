@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/LogFile.h"
@@ -27,6 +29,7 @@
 #include "game/editor/EditorBoardView.h"
 #include "game/model/GameProgress.h"
 #include "game/play/states/S40_GameMain.h"
+#include "game/screens/UpcomingBoard.h"
 #include "tests/support/FakeFrameClock.h"
 #include "tests/support/TempFolder.h"
 
@@ -62,6 +65,19 @@ std::uintmax_t LogLength()
     return std::filesystem::file_size(TMainLogFile::GetSingleton()->GetPath());
 }
 
+// The game's launcher, counting the pieces of the play test's pictures the editor asks for.
+class TCountingLauncher : public NoNo::TProgramStateLauncher
+{
+public:
+    bool PreparePlayTestAhead(const NoNo::TBoard& board, GFX::TCompositeBlitter& parent) override
+    {
+        ++pieces;
+        return TProgramStateLauncher::PreparePlayTestAhead(board, parent);
+    }
+
+    int pieces = 0;
+};
+
 class EditorPlayTestOnHostTest : public editortest::LevelEditorOnHostTest
 {
 protected:
@@ -81,11 +97,17 @@ protected:
         });
     }
 
-    void TearDown() override
+    // The clock then moves with the frames alone (for tests that never enter the game screen).
+    void StopTicking()
     {
         m_stopTicking = true;
         if (m_ticking.joinable())
             m_ticking.join();
+    }
+
+    void TearDown() override
+    {
+        StopTicking();
         LevelEditorOnHostTest::TearDown();
         GFX::TService<NoNo::IGameStateLauncher>::Withdraw(m_launcher);
     }
@@ -185,7 +207,7 @@ protected:
         EXPECT_EQ(TextsBesideTheBoard(), hints);
     }
 
-    NoNo::TProgramStateLauncher m_launcher;
+    TCountingLauncher m_launcher;
     std::atomic<bool> m_stopTicking{false};
     std::thread m_ticking;
 
@@ -258,6 +280,18 @@ protected:
 
     bool Preparing() const { return editor->IsPreparingPlayTest(); }
 
+    // The pointer moved onto the field, no button held.
+    void MoveOver(int32_t x, int32_t y)
+    {
+        const GFX::TMyPoint centre = NoNo::LayoutOf(*editor->GetBoard()).GetFieldCentre(x, y);
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = Uint16(centre.x);
+        event.motion.y = Uint16(centre.y);
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        host->ProcessEvents();
+    }
+
     // Frames until the editor has nothing more to prepare (a bound, never reached when all is well).
     void RunWhilePreparing()
     {
@@ -326,6 +360,46 @@ TEST_F(EditorPlayTestAheadTest, ThePlayTestOfABoardThatRestedBuildsNothingAndThe
     EXPECT_EQ(PreparedSince(back), 0) << "nothing more is made while the board rests";
 }
 
+// A piece may take a long frame: none is built while the player's hand is at work, and a hand coming
+// while they are built puts the rest off until the board has rested again.
+TEST_F(EditorPlayTestAheadTest, NoPieceIsBuiltUntilTheBoardHasRestedFromThePlayersHand)
+{
+    StopTicking();
+    NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
+    progress.AddProfile("Ada");
+    PaintBoard("18", "14");
+    ASSERT_TRUE(Preparing());
+    const int32_t justBefore = NoNo::kBoardAheadRestMs - 100;
+    const std::vector<std::pair<const char*, std::function<void()>>> hands = {
+        {"a move over the board", [this] { MoveOver(2, 3); }},
+        {"a right click on a blank field", [this] { Click(9, 9, SDL_BUTTON_RIGHT); }},
+        {"a key", [this] { Type('q'); }},
+    };
+    for (const auto& [hand, act] : hands) {
+        host->RunFramesFor(justBefore, false);
+        act();
+        EXPECT_EQ(m_launcher.pieces, 0) << hand;
+    }
+    host->RunFramesFor(justBefore, false);
+    EXPECT_EQ(m_launcher.pieces, 0) << "the last hand put the rest off";
+    // Past the rest, before the piece after the first.
+    const int32_t pastRest = 100 + NoNo::kBoardAheadPeriodMs / 2;
+    host->RunFramesFor(pastRest, false);
+    EXPECT_EQ(m_launcher.pieces, 1) << "the board rested: the pieces begin";
+
+    for (const auto& [hand, act] : hands) {
+        ASSERT_TRUE(Preparing()) << "pieces left for " << hand;
+        const int before = m_launcher.pieces;
+        act();
+        host->RunFramesFor(justBefore, false);
+        EXPECT_EQ(m_launcher.pieces, before) << hand << " stops the run of pieces";
+        host->RunFramesFor(pastRest, false);
+        EXPECT_EQ(m_launcher.pieces, before + 1) << "rested again after " << hand;
+    }
+    RunWhilePreparing();
+    EXPECT_FALSE(Preparing()) << "all is built in the end";
+}
+
 // Played at once, before the board has rested, the play test builds its own pictures: what the
 // test above shows comes from the pictures built ahead.
 TEST_F(EditorPlayTestAheadTest, ThePlayTestOfABoardThatDidNotRestBuildsItsPictures)
@@ -333,7 +407,9 @@ TEST_F(EditorPlayTestAheadTest, ThePlayTestOfABoardThatDidNotRestBuildsItsPictur
     NoNo::TGameProgress progress(nullptr, NoNo::TProfileStore(m_home.Path() + "save/", m_home.Path() + "common/"));
     progress.AddProfile("Ada");
     PaintBoard("19", "11");
+    ASSERT_TRUE(Preparing());
     EXPECT_GT(BuiltByPlayTest(), 0u);
+    EXPECT_FALSE(Preparing()) << "the editor left behind does not keep ticking";
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "game/model/NonoSolver.h"
 #include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/effects/GemFlight.h"
 #include "game/play/rules/AbortedRunEntry.h"
 #include "game/play/rules/RunScores.h"
 #include "game/play/states/BoardAhead.h"
@@ -34,6 +35,7 @@
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/ScreenServices.h"
+#include "game/screens/UpcomingBoard.h"
 
 namespace NoNo {
 
@@ -65,7 +67,8 @@ S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, b
 }
 
 S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool bonus)
-    : S41_Regular(owner, std::move(board), resumed, CollapseRulesMaker(bonus)), m_bonus(bonus)
+    : S41_Regular(owner, std::move(board), resumed, CollapseRulesMaker(bonus)), m_playerRest(kBoardAheadRestMs),
+      m_bonus(bonus)
 {
 }
 
@@ -75,8 +78,14 @@ void S44_Collapse::ConnectCallbacks()
 {
     S41_Regular::ConnectCallbacks();
     AddTimer(kCollapseTimer, GFX::TMyTime::FromMilliseconds(100), false);
-    if (GFX::TGameBase* host = GetScreenHost())
-        AddConnection(host->ConnectFrameListener(this, [this] { AdvanceStageChange(); }));
+    m_playerRest.HoldUntil(GFX::TMyTime::Now());
+    GFX::TGameBase* host = GetScreenHost();
+    if (host == nullptr)
+        return;
+    AddConnection(host->ConnectFrameListener(this, [this] { AdvanceStageChange(); }));
+    for (int kind : {GFX::MouseDown, GFX::MouseUp, GFX::MouseMove, GFX::MouseWheel})
+        AddConnection(host->ConnectMouseListener(
+            this, [this](GFX::TAbstractMouseEvent&) { m_playerRest.HoldUntil(GFX::TMyTime::Now()); }, kind));
 }
 
 void S44_Collapse::OnLeave(bool& keepScreen)
@@ -127,8 +136,13 @@ void S44_Collapse::OnTimer(const GFX::TMyTime& time, int timerId)
 {
     if (IsStageChanging())
         return;
-    if (timerId == kCollapseTimer)
-        PrepareNextStage();
+    if (timerId == kCollapseTimer) {
+        // A collapse playing out (the player waits on it to click on) puts the pieces off as his hand does.
+        if (TBoardView(GetBoard()).IsPlaying())
+            m_playerRest.HoldUntil(time);
+        if (m_playerRest.HasRested(time))
+            PrepareNextStage();
+    }
     if (timerId == kCollapseTimer && !CheckRunEnd())
         CheckStageEnd();
     S41_Regular::OnTimer(time, timerId);
@@ -367,8 +381,15 @@ bool S44_Collapse::CheckRunEnd()
     return true;
 }
 
+void S44_Collapse::GemFound(TBoardField& field)
+{
+    S41_Regular::GemFound(field);
+    m_playerRest.HoldUntil(GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), TGemFlight::kLandingMs));
+}
+
 void S44_Collapse::OnKey(GFX::TKeyEvent& event)
 {
+    m_playerRest.HoldUntil(GFX::TMyTime::Now());
     // The keys wait while the stage changes.
     if (IsStageChanging())
         return;

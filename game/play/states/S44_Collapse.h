@@ -6,6 +6,7 @@
 
 #include "game/model/HighScore.h"
 #include "game/play/rules/CollapsePlay.h"
+#include "game/play/states/PlayerRest.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/TimedSteps.h"
 
@@ -51,6 +52,8 @@ public:
     void Pause() override;
     void OnTimer(const GFX::TMyTime& time, int timerId) override;
     void OnKey(GFX::TKeyEvent& event) override;
+    // The gem's flight is an animation the player watches: nothing long is built until it has landed.
+    void GemFound(TBoardField& field) override;
     void OnBoardSolved() override;
     int32_t GetBoardKind() const override { return 1; }
     void ShowGameOver(const std::string& text) override;
@@ -70,8 +73,10 @@ public:
     TBoardDrawOptions GetBoardDrawOptions() const override;
 
     // A piece of the next stage's pictures where it draws at another field scale (the collapse timer's
-    // work while the stage is played); true while more is left.
+    // work while the stage is played, once the player has rested); true while more is left.
     bool PrepareNextStage();
+    // Whether the player has left the stage alone long enough for a piece (no input, no field animation).
+    bool HasPlayerRested() const { return m_playerRest.HasRested(GFX::TMyTime::Now()); }
     // Whether the next stage's pictures at its new field scale are ready.
     bool IsNextStagePrepared() const;
     // The stage end once the stage's goal is full (the collapse timer's work); true when it began.
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<TEndTallies> m_endTallies;
     std::unique_ptr<TStageChangeSequence> m_stageChange;
     std::unique_ptr<TBoardAhead> m_nextStageAhead;
+    TPlayerRest m_playerRest;
     TTimedSteps m_menuOpening;
     // From the full goal until the change (or the run's end) has begun: the stage's last animations.
     TTimedSteps m_stageEnding;

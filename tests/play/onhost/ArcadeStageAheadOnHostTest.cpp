@@ -6,7 +6,9 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -19,11 +21,13 @@
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
+#include "game/play/effects/GemFlight.h"
 #include "game/play/rules/CollapsePlay.h"
 #include "game/play/rules/CollapseRules.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S44_Collapse.h"
 #include "game/screens/ScreenServices.h"
+#include "game/screens/UpcomingBoard.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/onhost/PlayOnHostSupport.h"
 #include "tests/play/rules/PlayTestSupport.h"
@@ -82,6 +86,17 @@ protected:
         ASSERT_TRUE(play.IsStageGoalFull());
     }
 
+    void TypeKey(char letter)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = SDLKey(letter);
+        event.key.keysym.unicode = Uint16(letter);
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        host->ProcessEvents();
+    }
+
     static GFX::TResourceBuilder& Builder() { return *GFX::TResourceBuilder::GetSingleton(); }
 
     std::unique_ptr<NoNo::TGameProgress> progress;
@@ -109,6 +124,58 @@ TEST_F(ArcadeStageAheadOnHostTest, TheStageOfSmallFieldsTakesThePicturesBuiltWhi
               FloatToString(NoNo::TCollapseRules::kSmallFieldScale * NoNo::GetScreenScale(), 7));
     run.GetBoard().ForEachField([](const auto& field) { EXPECT_NE(Sprite(*field).GetBlitter(), nullptr); });
     EXPECT_FALSE(run.PrepareNextStage()) << "the stages after it keep the scale: nothing to prepare";
+}
+
+// A piece may take a long frame: none is built while the player's hand is at work or the field he
+// watches moves (a gem's flight), and a hand coming while they are built puts the rest
+// off until he has rested again.
+TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFieldStandsStill)
+{
+    ForgetKeptScales();
+    NoNo::S44_Collapse& run = StartAtStageBeforeSmallFields();
+    testsupport::RunFramesWhile(*host, [&run] { return NoNo::TBoardView(run.GetBoard()).IsPlaying(); });
+    StopTicking();
+    NoNo::TBoard& board = run.GetBoard();
+    const auto move = [this] {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = 7;
+        event.motion.y = 9;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+        host->ProcessEvents();
+    };
+    struct THand
+    {
+        const char* name;
+        std::function<void()> act;
+        // How long after it the player has not rested yet.
+        int32_t heldMs;
+    };
+    const int32_t rest = NoNo::kBoardAheadRestMs;
+    const std::vector<THand> hands = {
+        {"a move of the mouse", move, rest},
+        {"a key", [this] { ASSERT_NO_FATAL_FAILURE(TypeKey('x')); }, rest},
+        {"a gem's flight", [&run, &board] { run.GemFound(*board.GetField(0, 0)); },
+         NoNo::TGemFlight::kLandingMs + rest},
+    };
+    const uint64_t built = Builder().GetScalesBuiltAhead();
+    for (const THand& hand : hands) {
+        run.GetCollapsePlay().SetGameOver(false);
+        hand.act();
+        host->RunFramesFor(hand.heldMs - 100, false);
+        EXPECT_EQ(Builder().GetScalesBuiltAhead(), built) << hand.name;
+        EXPECT_FALSE(run.HasPlayerRested()) << hand.name;
+    }
+    testsupport::RunFramesWhile(*host, [built] { return Builder().GetScalesBuiltAhead() == built; });
+    ASSERT_GT(Builder().GetScalesBuiltAhead(), built) << "the player rested: the pieces begin";
+    ASSERT_FALSE(run.IsNextStagePrepared());
+
+    move();
+    const uint64_t begun = Builder().GetScalesBuiltAhead();
+    host->RunFramesFor(rest - 100, false);
+    EXPECT_EQ(Builder().GetScalesBuiltAhead(), begun) << "a hand stops the run of pieces";
+    testsupport::RunFramesWhile(*host, [&run] { return !run.IsNextStagePrepared(); });
+    EXPECT_TRUE(run.IsNextStagePrepared()) << "and it goes on after the next rest";
 }
 
 // A stage whose next stage keeps its field scale prepares nothing.

@@ -102,8 +102,7 @@ protected:
     {
         if (!m_started)
             return;
-        m_stopTicking = true;
-        m_ticking.join();
+        StopTicking();
         host.reset();
         GFX::CollectDeferredStates();
         SDL_Quit();
@@ -119,6 +118,15 @@ protected:
     }
 
     void ApplySwitch() { host->ApplyPendingStateSwitch(host->GetStateManager()); }
+
+    // From here the clock moves with the frames alone: what a test counts in time stays the same on a
+    // slow machine.
+    void StopTicking()
+    {
+        m_stopTicking = true;
+        if (m_ticking.joinable())
+            m_ticking.join();
+    }
 
     // Frames (with the player's input when asked) until what follows the mishap under way (a sprung
     // trap, a mended gem) has run; false when it has not within the limit.
