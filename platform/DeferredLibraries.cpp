@@ -208,16 +208,6 @@ bool IsDeferredLibraryLoaded(DeferredLibrary library)
     return file.ready;
 }
 
-DeferredLibraryLoadAhead::DeferredLibraryLoadAhead(DeferredLibrary library)
-    : m_loading([library] { Load(library, marrowdale_deferred_slots); })
-{
-}
-
-DeferredLibraryLoadAhead::~DeferredLibraryLoadAhead()
-{
-    m_loading.join();
-}
-
 void WhenDeferredLibraryLoaded(DeferredLibrary library, std::function<void()> action)
 {
     LibraryFile& file = File(library);

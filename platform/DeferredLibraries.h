@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <thread>
 
 // The image library, the music decoders and the libraries of SDL's sound back ends and text-mode video
 // driver (with the dozens of libraries they bring) are not linked to the program: every function of theirs the program
@@ -38,20 +37,5 @@ bool IsDeferredLibraryLoaded(DeferredLibrary library);
 // at once when it is loaded already. For set-up that must come before the library's first use (its
 // message handler) without loading it early. The action may call the library's functions.
 void WhenDeferredLibraryLoaded(DeferredLibrary library, std::function<void()> action);
-
-// Loads a library on a thread of its own, ahead of the first call of one of its functions, which then
-// finds it loaded (or waits only for the rest of its loading) while the calling thread has gone on
-// with other work meanwhile. The destructor waits for the loading to end.
-class DeferredLibraryLoadAhead
-{
-public:
-    explicit DeferredLibraryLoadAhead(DeferredLibrary library);
-    ~DeferredLibraryLoadAhead();
-    DeferredLibraryLoadAhead(const DeferredLibraryLoadAhead&) = delete;
-    DeferredLibraryLoadAhead& operator=(const DeferredLibraryLoadAhead&) = delete;
-
-private:
-    std::thread m_loading;
-};
 
 } // namespace platform

@@ -20,7 +20,6 @@
 #include "game/app/NonoGameControl.h"
 #include "game/app/WxMessageBoxPresenter.h"
 #include "game/screens/NoNoStateFactory.h"
-#include "platform/DeferredLibraries.h"
 #include "platform/TerminationSignal.h"
 #include "platform/Watchdog.h"
 #include "platform/wx/DialogsOnTermination.h"
@@ -132,10 +131,6 @@ bool CMyWxApp3_wxstaticApp::OnInit()
         return true;
     }
 
-    // The screen's pictures are the image library's: it loads (with the thirty libraries it brings)
-    // on a thread of its own while this one sets up the toolkit, SDL and the window, which then finds
-    // it loaded.
-    m_imageLibraryAhead = std::make_unique<platform::DeferredLibraryLoadAhead>(platform::DeferredLibrary::Image);
     GFX::InstallFatalErrorRoad();
     GFX::TService<GFX::IMessageBoxPresenter>::Register(*m_messageBoxPresenter);
 

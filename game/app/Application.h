@@ -6,7 +6,6 @@
 #include <wx/cmdline.h>
 
 namespace platform {
-class DeferredLibraryLoadAhead;
 class DialogsEndOnTermination;
 class SingleInstanceLink;
 } // namespace platform
@@ -42,7 +41,6 @@ private:
 
     std::unique_ptr<NoNo::TWxMessageBoxPresenter> m_messageBoxPresenter;
     std::unique_ptr<platform::SingleInstanceLink> m_instanceLink;
-    std::unique_ptr<platform::DeferredLibraryLoadAhead> m_imageLibraryAhead;
     std::unique_ptr<platform::DialogsEndOnTermination> m_dialogsOnTermination;
     std::unique_ptr<NoNo::TNonoGameControl> m_gameControl;
     std::string m_startScreen;

@@ -110,27 +110,6 @@ TEST(DeferredLibrariesTest, AnActionForALoadedLibraryRunsAtOnce)
               0);
 }
 
-// Loaded ahead on a thread of its own, the library is there once the loading is waited for, and its
-// functions answer without loading it again.
-TEST(DeferredLibrariesTest, ALibraryLoadedAheadIsThereForItsFirstCall)
-{
-    EXPECT_EQ(RunInChild([] {
-                  {
-                      const platform::DeferredLibraryLoadAhead ahead(platform::DeferredLibrary::Image);
-                  }
-                  if (!ImageLibraryMapped() || !platform::IsDeferredLibraryLoaded(platform::DeferredLibrary::Image))
-                      return 1;
-                  if (platform::IsDeferredLibraryLoaded(platform::DeferredLibrary::ModuleMusic))
-                      return 2;
-                  FIBITMAP* bitmap = FreeImage_Allocate(4, 4, 32);
-                  if (bitmap == nullptr)
-                      return 3;
-                  FreeImage_Unload(bitmap);
-                  return 0;
-              }),
-              0);
-}
-
 // SDL is linked in from its archive; its ALSA back end loads the sound library when SDL looks for a
 // device, not with the program.
 TEST(DeferredLibrariesTest, SdlsSoundBackEndLoadsItsLibraryWhenSdlLooksForADevice)
