@@ -161,6 +161,12 @@ void Load(DeferredLibrary library, void** slots)
 extern "C" {
 extern void* marrowdale_deferred_slots[];
 
+// The text-mode video library's canvas and display of its older interface, which SDL's driver reads
+// directly. The program holds them and exports them (the link option in platform/CMakeLists.txt), so
+// that the library, once loaded, fills in these and not copies of its own.
+__attribute__((visibility("default"), used)) void* __caca0_cv = nullptr;
+__attribute__((visibility("default"), used)) void* __caca0_dp = nullptr;
+
 // The function behind a slot, its library loaded first; called by the entry points' stub.
 __attribute__((visibility("hidden"), used)) void* marrowdale_deferred_resolve(void** slot)
 {
@@ -183,6 +189,14 @@ const char* DeferredLibraryFile(DeferredLibrary library)
         return "libopenmpt.so.0";
     case DeferredLibrary::OggVorbis:
         return "libvorbisfile.so.3";
+    case DeferredLibrary::SoundAlsa:
+        return "libasound.so.2";
+    case DeferredLibrary::SoundPulseSimple:
+        return "libpulse-simple.so.0";
+    case DeferredLibrary::SoundPulse:
+        return "libpulse.so.0";
+    case DeferredLibrary::TextVideo:
+        return "libcaca.so.0";
     }
     return "";
 }

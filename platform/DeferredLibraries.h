@@ -2,11 +2,11 @@
 
 #include <functional>
 
-// The image library and the music decoders (with the dozens of libraries they bring) are not linked
-// to the program: every function of theirs the program calls is a small entry point of its own that
-// loads its library the first time one of them is called, looks up all of that library's functions
-// at once and from then on jumps straight on. The program's own loading, before its window can show,
-// no longer waits for them. The functions are listed in platform/DeferredEntries.inc.
+// The image library, the music decoders and the libraries of SDL's sound back ends and text-mode video
+// driver (with the dozens of libraries they bring) are not linked to the program: every function of theirs the program
+// calls is a small entry point of its own that loads its library the first time one of them is called, looks up all of
+// that library's functions at once and from then on jumps straight on. The program's own loading, before its window can
+// show, no longer waits for them. The functions are listed in platform/DeferredEntries.inc.
 //
 // A library that cannot be loaded, or lacks a function, ends the program with a message that names it.
 namespace platform {
@@ -15,11 +15,17 @@ enum class DeferredLibrary
 {
     Image,
     ModuleMusic,
-    OggVorbis
+    OggVorbis,
+    SoundAlsa,
+    SoundPulseSimple,
+    SoundPulse,
+    TextVideo
 };
 
-constexpr DeferredLibrary kDeferredLibraries[] = {DeferredLibrary::Image, DeferredLibrary::ModuleMusic,
-                                                  DeferredLibrary::OggVorbis};
+constexpr DeferredLibrary kDeferredLibraries[] = {
+    DeferredLibrary::Image,     DeferredLibrary::ModuleMusic,      DeferredLibrary::OggVorbis,
+    DeferredLibrary::SoundAlsa, DeferredLibrary::SoundPulseSimple, DeferredLibrary::SoundPulse,
+    DeferredLibrary::TextVideo};
 
 // The file the dynamic loader opens for the library (its name as a program would list it as needed).
 const char* DeferredLibraryFile(DeferredLibrary library);

@@ -68,6 +68,8 @@ std::string NoticedName(const std::string& library)
         {"libIex", "OpenEXR"},         {"libIlmThread", "OpenEXR"},
         {"libImath", "Imath"},         {"libjpegxr", "jxrlib"},
         {"libjxrglue", "jxrlib"},      {"liblcms2", "Little CMS"},
+        {"libasound", "ALSA"},         {"libpulse", "PulseAudio"},
+        {"libcaca", "libcaca"},        {"libXext", "libXext"},
     };
     // The compiler's and the C library's own runtime; the sanitizers' only in the test build that checks with them.
     for (const char* runtime :
@@ -116,6 +118,19 @@ std::string SystemLibrary(const std::string& library)
         if (std::filesystem::exists(std::filesystem::path(folder) / library))
             return testsupport::ReadWholeFile(std::filesystem::path(folder) / library);
     return "";
+}
+
+// SDL is linked in from its archive, and the libraries of its sound back ends and text-mode video driver
+// load at their first call: the program names none of them to the loader, which would load them (and
+// some twenty of theirs) before the window can show.
+TEST(Notices, TheGameNamesNeitherSdlNorItsSoundOrTextModeLibrariesToTheLoader)
+{
+    const std::vector<std::string> needed = NeededLibraries(testsupport::ReadWholeFile(MARROWDALE_GAME_PROGRAM));
+    ASSERT_FALSE(needed.empty());
+    for (const std::string& library : needed) {
+        for (const char* start : {"libSDL", "libasound", "libpulse", "libcaca"})
+            EXPECT_NE(library.rfind(start, 0), 0u) << library;
+    }
 }
 
 // FreeImage loads the system's image libraries, and wxWidgets draws with GTK 3: the notices name them

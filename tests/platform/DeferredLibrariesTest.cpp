@@ -1,9 +1,12 @@
 #include "platform/DeferredLibraries.h"
 
 #include <FreeImage.h>
+#include <SDL/SDL.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -25,12 +28,17 @@ int RunInChild(int (*check)())
     return WEXITSTATUS(status);
 }
 
-bool ImageLibraryMapped()
+bool Mapped(const char* library)
 {
-    void* handle = ::dlopen("libfreeimage.so.3", RTLD_NOW | RTLD_NOLOAD);
+    void* handle = ::dlopen(library, RTLD_NOW | RTLD_NOLOAD);
     if (handle != nullptr)
         ::dlclose(handle);
     return handle != nullptr;
+}
+
+bool ImageLibraryMapped()
+{
+    return Mapped("libfreeimage.so.3");
 }
 
 std::string g_message;
@@ -98,6 +106,57 @@ TEST(DeferredLibrariesTest, AnActionForALoadedLibraryRunsAtOnce)
                   bool ran = false;
                   platform::WhenDeferredLibraryLoaded(platform::DeferredLibrary::Image, [&ran] { ran = true; });
                   return ran ? 0 : 1;
+              }),
+              0);
+}
+
+// SDL is linked in from its archive; its ALSA back end loads the sound library when SDL looks for a
+// device, not with the program.
+TEST(DeferredLibrariesTest, SdlsSoundBackEndLoadsItsLibraryWhenSdlLooksForADevice)
+{
+    EXPECT_EQ(RunInChild([] {
+                  ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+                  // The sound library tells of the missing card on the standard error, here nowhere.
+                  const int nowhere = ::open("/dev/null", O_WRONLY);
+                  if (nowhere < 0 || ::dup2(nowhere, STDERR_FILENO) < 0)
+                      return 3;
+                  if (Mapped("libasound.so.2") || Mapped("libpulse.so.0"))
+                      return 1;
+                  // No sound card is needed: looking for one is the first call.
+                  const int started = SDL_Init(SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE);
+                  const bool loaded = Mapped("libasound.so.2") &&
+                                      platform::IsDeferredLibraryLoaded(platform::DeferredLibrary::SoundAlsa);
+                  if (started == 0)
+                      SDL_Quit();
+                  return loaded ? 0 : 2;
+              }),
+              0);
+}
+
+extern "C" void* __caca0_cv;
+
+// The text-mode video driver reads the canvas its library made through the program's own variable,
+// which the library, loaded at the driver's first call, fills in.
+TEST(DeferredLibrariesTest, SdlsTextModeDriverDrawsThroughTheLibraryLoadedAtItsFirstCall)
+{
+    EXPECT_EQ(RunInChild([] {
+                  ::setenv("SDL_VIDEODRIVER", "caca", 1);
+                  // The plain driver writes its frames to the standard output, here nowhere.
+                  ::setenv("CACA_DRIVER", "raw", 1);
+                  const int nowhere = ::open("/dev/null", O_WRONLY);
+                  if (nowhere < 0 || ::dup2(nowhere, STDOUT_FILENO) < 0)
+                      return 1;
+                  if (Mapped("libcaca.so.0") || __caca0_cv != nullptr)
+                      return 2;
+                  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) != 0)
+                      return 3;
+                  SDL_Surface* screen = SDL_SetVideoMode(64, 32, 32, 0);
+                  if (screen == nullptr || !Mapped("libcaca.so.0") || __caca0_cv == nullptr)
+                      return 4;
+                  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 200, 40, 40));
+                  SDL_UpdateRect(screen, 0, 0, 0, 0);
+                  SDL_Quit();
+                  return 0;
               }),
               0);
 }
