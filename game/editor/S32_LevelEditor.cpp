@@ -11,7 +11,6 @@
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/SystemHelpers.h"
-#include "engine/foundation/Timer.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/S500_MessageBox.h"
@@ -22,6 +21,7 @@
 #include "engine/widgets/TextAndIconButtonBlitter.h"
 #include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
+#include "game/editor/EditorParticleTests.h"
 #include "game/editor/LevelFileDialogs.h"
 #include "game/editor/S33_LevelEditor_CreateNewScreen.h"
 #include "game/editor/SortedLevelsWriter.h"
@@ -143,8 +143,7 @@ void S32_LevelEditor::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
     // Its ticks are cut with the editor's other connections: it must not keep waking the frames meanwhile.
-    if (m_aheadTimer != nullptr)
-        m_aheadTimer->DisconnectAll(false);
+    m_ahead.Stop();
     if (m_board != nullptr) {
         m_view.Remove(*m_board);
         TBoardView(*m_board).SetParentBlitter(nullptr);
@@ -156,19 +155,19 @@ void S32_LevelEditor::ConnectCallbacks()
     TSimpleMenuState::ConnectCallbacks();
     if (GFX::TGameBase* host = GetScreenHost()) {
         const auto paint = [this](GFX::TAbstractMouseEvent& event) {
-            NoticeInput(event);
+            m_ahead.NoticeInput(event, GetBoardArea());
             OnFieldClicked(event);
         };
         host->ConnectMouseListener(this, paint, GFX::MouseDown);
         host->ConnectMouseListener(this, paint, GFX::MouseMove);
         host->ConnectMouseListener(
-            this, [this](GFX::TAbstractMouseEvent& event) { NoticeInput(event); }, GFX::MouseUp);
+            this, [this](GFX::TAbstractMouseEvent& event) { m_ahead.NoticeInput(event, GetBoardArea()); },
+            GFX::MouseUp);
     }
     // Leaving the editor cut the ticks of the timer before: a new one, resting until the board changes
     // (a board back from its play test is looked at once more).
-    m_aheadTimer = AddTimer(kPlayTestAheadTimer, GFX::TMyTime::FromMilliseconds(kBoardAheadRestMs), false);
-    m_aheadTimer->DisconnectAll(false);
-    PrepareAheadWhenIdle();
+    m_ahead.Adopt(AddTimer(kPlayTestAheadTimer, GFX::TMyTime::FromMilliseconds(kBoardAheadRestMs), false));
+    m_ahead.PrepareWhenIdle(m_board.get(), GetScreen());
 }
 
 void S32_LevelEditor::ReplaceBoard(std::shared_ptr<TBoard> board)
@@ -193,65 +192,19 @@ void S32_LevelEditor::PlaceBoard()
     }
     if (m_board != nullptr)
         m_view.Place(*m_board, *GetScreen(), GetBoardArea(), GetScreenScale());
-    PrepareAheadWhenIdle();
+    m_ahead.PrepareWhenIdle(m_board.get(), GetScreen());
 }
 
 void S32_LevelEditor::RefreshHints()
 {
     m_view.RefreshHints(*m_board);
-    PrepareAheadWhenIdle();
-}
-
-void S32_LevelEditor::PrepareAheadWhenIdle()
-{
-    if (m_board == nullptr || GetScreen() == nullptr || m_aheadTimer == nullptr)
-        return;
-    // Each change starts the wait anew: the pictures are built once the board has rested, never
-    // between the strokes of a painting hand.
-    WaitForRest();
-}
-
-void S32_LevelEditor::WaitForRest()
-{
-    m_aheadTimer->SetPeriod(GFX::TMyTime::FromMilliseconds(kBoardAheadRestMs));
-    m_aheadTimer->Start();
-}
-
-void S32_LevelEditor::NoticeInput(const GFX::TAbstractMouseEvent& event)
-{
-    // A move beside the board (over the tools) is no hand at work on it.
-    if (event.kind == GFX::MouseMove && !GFX::RectContainsPoint(GetBoardArea(), event.position))
-        return;
-    NoticeInput();
-}
-
-void S32_LevelEditor::NoticeInput()
-{
-    // A piece takes a long frame: the run of them stops while the player works, until he rests again.
-    if (IsPreparingPlayTest())
-        WaitForRest();
-}
-
-bool S32_LevelEditor::IsPreparingPlayTest() const
-{
-    return m_aheadTimer != nullptr && m_aheadTimer->IsStarted();
+    m_ahead.PrepareWhenIdle(m_board.get(), GetScreen());
 }
 
 void S32_LevelEditor::OnTimer(const GFX::TMyTime& /*time*/, int timerId)
 {
-    if (timerId != kPlayTestAheadTimer)
-        return;
-    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
-    // Only while the board is on the editor's screen; once all is ready the editor rests.
-    const bool shown =
-        m_board != nullptr && GetScreen() != nullptr && TBoardView(*m_board).GetParentBlitter() != nullptr;
-    if (shown && launcher != nullptr && launcher->PreparePlayTestAhead(*m_board, *GetScreen())) {
-        // Rested: the next piece follows shortly.
-        m_aheadTimer->SetPeriod(GFX::TMyTime::FromMilliseconds(kBoardAheadPeriodMs));
-        return;
-    }
-    if (m_aheadTimer != nullptr)
-        m_aheadTimer->DisconnectAll(false);
+    if (timerId == kPlayTestAheadTimer)
+        m_ahead.OnTick(m_board.get(), GetScreen());
 }
 
 void S32_LevelEditor::SetSolveCaption(const std::string& caption)
@@ -475,7 +428,7 @@ void S32_LevelEditor::OnSliderChanged(const TMyAnsiString& /*tag*/, int /*value*
 
 void S32_LevelEditor::OnKeyDown(GFX::TKeyEvent& event)
 {
-    NoticeInput();
+    m_ahead.NoticeInput();
     if (event.keyCode != GFX::KeyCode::Escape || GetScreen() == nullptr)
         return;
     if (GFX::TStateFactory* factory = GFX::TStateFactory::GetSingleton())
@@ -486,7 +439,7 @@ void S32_LevelEditor::OnKeyDown(GFX::TKeyEvent& event)
 
 void S32_LevelEditor::OnChar(GFX::TKeyEvent& event)
 {
-    NoticeInput();
+    m_ahead.NoticeInput();
     switch (event.keyCode) {
     case 'a':
         if (m_board != nullptr)
@@ -496,10 +449,10 @@ void S32_LevelEditor::OnChar(GFX::TKeyEvent& event)
         OpenNewBoardScreen();
         break;
     case 'o':
-        TestSmokeParticles();
+        TestSmokeParticles(GetScreen());
         break;
     case 'p':
-        TestParticlePath();
+        TestParticlePath(GetScreen());
         break;
     case 's':
         ShowPaintView();

@@ -8,14 +8,11 @@
 #include "engine/foundation/Rect.h"
 #include "engine/menus/SimpleMenuState.h"
 #include "game/editor/EditorBoardView.h"
+#include "game/editor/EditorPlayTestAhead.h"
 #include "game/editor/LevelEditorElements.h"
 #include "game/model/FieldState.h"
 
 class TGameSettingsDialog;
-
-namespace GFX {
-class TTimer;
-}
 
 namespace NoNo {
 
@@ -55,7 +52,7 @@ public:
     // The play test's pictures, a piece a tick while the board rests (kPlayTestAheadTimer).
     void OnTimer(const GFX::TMyTime& time, int timerId) override;
     // Whether the play test's pictures are still being built ahead (the editor does not rest yet).
-    bool IsPreparingPlayTest() const;
+    bool IsPreparingPlayTest() const { return m_ahead.IsPreparing(); }
 
     // Painting on every button press and every move with a button held.
     void OnFieldClicked(GFX::TAbstractMouseEvent& event);
@@ -75,8 +72,6 @@ public:
     // Saves the board to the temporary level and starts it in the game screen; false (with a
     // message) when that cannot be done now.
     bool PlayTest();
-    void TestSmokeParticles();
-    void TestParticlePath();
 
     int32_t GetCurrentLevelIndex() const { return m_currentLevelIndex; }
     TFieldState GetBrush() const { return m_brush; }
@@ -93,13 +88,6 @@ private:
     void PlaceBoard();
     // The hints follow the board's fields; the play test's pictures follow the board.
     void RefreshHints();
-    // After a change of the board: its play test's pictures are built ahead once it rests.
-    void PrepareAheadWhenIdle();
-    // The next piece waits until the board has rested kBoardAheadRestMs.
-    void WaitForRest();
-    // The player's hand (a button, a move over the board, a key) puts off the pieces still to come.
-    void NoticeInput(const GFX::TAbstractMouseEvent& event);
-    void NoticeInput();
     void RefreshFieldLines(TBoardField& field);
     void ResetDisplayMode(TBoardField& field);
     void ShowPaintView();
@@ -115,7 +103,7 @@ private:
     std::shared_ptr<TBoard> m_board;
     TEditorBoardView m_view;
     TLevelEditorElements m_elements;
-    std::shared_ptr<GFX::TTimer> m_aheadTimer;
+    TEditorPlayTestAhead m_ahead;
 };
 
 // Whether a brush command's number names a field state a board can hold.
