@@ -31,6 +31,7 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/screens/UpcomingBoard.h"
 #include "tests/support/FakeFrameClock.h"
+#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -255,14 +256,7 @@ protected:
     {
         EditorPlayTestOnHostTest::SetUp();
         // Scales kept by earlier tests of the shared cache would make the size here one met before.
-        std::error_code error;
-        const std::filesystem::path cache = m_home.Path() + "XDG_CACHE_HOME/marrowdaleextractedgfx";
-        std::vector<std::filesystem::path> kept;
-        for (const auto& entry : std::filesystem::directory_iterator(cache, error))
-            if (entry.path().filename().string().find('@') != std::string::npos)
-                kept.push_back(entry.path());
-        for (const std::filesystem::path& folder : kept)
-            std::filesystem::remove_all(folder, error);
+        testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME");
     }
 
     // A board of a size played nowhere else, painted in two colours, a frame after each click.

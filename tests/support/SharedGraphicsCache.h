@@ -157,4 +157,18 @@ private:
     std::filesystem::path m_own;
 };
 
+// Lets go of the pictures the test's cache kept aside for the scales of boards met before (their folders
+// carry an '@'), so that the board sizes a test plays are ones its game has not met.
+inline void ForgetKeptScales(const std::string& cacheHome)
+{
+    std::error_code error;
+    const std::filesystem::path cache = std::filesystem::path(cacheHome) / "marrowdaleextractedgfx";
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(cache, error))
+        if (entry.path().filename().string().find('@') != std::string::npos)
+            kept.push_back(entry.path());
+    for (const std::filesystem::path& folder : kept)
+        std::filesystem::remove_all(folder, error);
+}
+
 } // namespace testsupport

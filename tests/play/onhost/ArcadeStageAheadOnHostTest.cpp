@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +31,8 @@
 #include "tests/play/onhost/PlayOnHostSupport.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/support/FramesWhile.h"
+#include "tests/support/KeyPressEvent.h"
+#include "tests/support/SharedGraphicsCache.h"
 
 namespace {
 
@@ -45,17 +46,7 @@ protected:
     }
 
     // Scales kept by earlier tests of the shared cache would make the small fields' scale one met before.
-    void ForgetKeptScales()
-    {
-        std::error_code error;
-        const std::filesystem::path cache = m_home.Path() + "XDG_CACHE_HOME/marrowdaleextractedgfx";
-        std::vector<std::filesystem::path> kept;
-        for (const auto& entry : std::filesystem::directory_iterator(cache, error))
-            if (entry.path().filename().string().find('@') != std::string::npos)
-                kept.push_back(entry.path());
-        for (const std::filesystem::path& folder : kept)
-            std::filesystem::remove_all(folder, error);
-    }
+    void ForgetKeptScales() { testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME"); }
 
     // An arcade run on a small picture, at the stage before the small fields.
     NoNo::S44_Collapse& StartAtStageBeforeSmallFields()
@@ -88,11 +79,7 @@ protected:
 
     void TypeKey(char letter)
     {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = SDLKey(letter);
-        event.key.keysym.unicode = Uint16(letter);
+        SDL_Event event = testsupport::KeyPressOf(letter);
         ASSERT_EQ(SDL_PushEvent(&event), 0);
         host->ProcessEvents();
     }

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -17,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/LogFile.h"
@@ -44,6 +42,7 @@
 #include "game/play/tutorial/S14_RealTutorial.h"
 #include "tests/play/tutorial/TutorialHostTest.h"
 #include "tests/support/HostOnFakeClockTest.h"
+#include "tests/support/SharedGraphicsCache.h"
 
 namespace {
 
@@ -60,17 +59,7 @@ protected:
     }
 
     // The pictures of the scales kept aside (those of the boards met before) let go.
-    void ForgetKeptScales()
-    {
-        std::error_code error;
-        const std::filesystem::path cache = m_home.Path() + "XDG_CACHE_HOME/marrowdaleextractedgfx";
-        std::vector<std::filesystem::path> kept;
-        for (const auto& entry : std::filesystem::directory_iterator(cache, error))
-            if (entry.path().filename().string().find('@') != std::string::npos)
-                kept.push_back(entry.path());
-        for (const std::filesystem::path& folder : kept)
-            std::filesystem::remove_all(folder, error);
-    }
+    void ForgetKeptScales() { testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME"); }
 
     // A level of the size with hints of many lengths, written into the test's home.
     std::string WriteLevel(int32_t size)
