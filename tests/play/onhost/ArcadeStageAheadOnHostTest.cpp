@@ -52,10 +52,7 @@ protected:
     NoNo::S44_Collapse& StartAtStageBeforeSmallFields()
     {
         progress = playscreentest::PlayerAda(m_home.Path());
-        const std::string file = m_home.Path() + "arcade.lv";
-        EXPECT_TRUE(playscreentest::SaveModeLevel(file, {"#.#", ".##", "#.."}, 3));
-        main = std::make_shared<NoNo::S40_GameMain>(file, true);
-        StartOnHost(main);
+        main = StartArcadeRun({"#.#", ".##", "#.."});
         auto& run = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
         while (run.GetCollapsePlay().GetStage() < NoNo::TCollapseRules::kSmallFieldsStage - 1)
             run.GetCollapsePlay().RaiseStage();
@@ -169,10 +166,7 @@ TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFi
 TEST_F(ArcadeStageAheadOnHostTest, AStageWhoseNextKeepsTheScalePreparesNothing)
 {
     progress = playscreentest::PlayerAda(m_home.Path());
-    const std::string file = m_home.Path() + "arcade.lv";
-    ASSERT_TRUE(playscreentest::SaveModeLevel(file, {"#.#", ".##", "#.."}, 3));
-    main = std::make_shared<NoNo::S40_GameMain>(file, true);
-    StartOnHost(main);
+    main = StartArcadeRun({"#.#", ".##", "#.."});
     auto& run = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
     const uint64_t aheadBefore = Builder().GetScalesBuiltAhead();
     host->RunFramesFor(1000, false);

@@ -38,6 +38,7 @@
 #include "tests/play/onhost/PlayOnHostSupport.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/support/FramesWhile.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/LeftClickEvents.h"
 
@@ -95,10 +96,8 @@ protected:
 
     NoNo::S44_Collapse& Start(int32_t gameMode, int32_t goal)
     {
-        const std::string file = m_home.Path() + "run.lv";
-        EXPECT_TRUE(
-            playscreentest::SaveModeLevel(file, kPicture, gameMode, [&](auto& settings) { settings.Goal = goal; }));
-        main = std::make_shared<NoNo::S40_GameMain>(file, true);
+        main = testsupport::MakeArcadeRun(m_home.Path() + "run.lv", kPicture,
+                                          {gameMode, 300, [goal](auto& settings) { settings.Goal = goal; }});
         Manager().Start(main);
         ApplySwitch();
         host->RunFramesFor(2500, false);

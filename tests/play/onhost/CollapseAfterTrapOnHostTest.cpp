@@ -25,10 +25,7 @@ using CollapseAfterTrapOnHostTest = playscreentest::TGameHostTest;
 TEST_F(CollapseAfterTrapOnHostTest, TheLinesQueuedWhenATrapSpringsCollapseOnceItsEffectsHavePlayed)
 {
     const auto progress = playscreentest::PlayerAda(m_home.Path());
-    const std::string file = m_home.Path() + "arcade.lv";
-    ASSERT_TRUE(playscreentest::SaveModeLevel(file, {"##.###", "####.#", "#.####", "######", ".#####", "###.##"}, 3));
-    auto main = std::make_shared<NoNo::S40_GameMain>(file, true);
-    StartOnHost(main);
+    const auto main = StartArcadeRun({"##.###", "####.#", "#.####", "######", ".#####", "###.##"});
     auto& collapse = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
     NoNo::TCollapsePlay& play = collapse.GetCollapsePlay();
     NoNo::TBoard& board = collapse.GetBoard();

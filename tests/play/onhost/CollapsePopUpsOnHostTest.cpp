@@ -64,10 +64,7 @@ protected:
 TEST_F(CollapsePopUpsOnHostTest, RisingPointsStandClearOfEachOtherAndOfTheHints)
 {
     const auto progress = playscreentest::PlayerAda(m_home.Path());
-    const std::string file = m_home.Path() + "arcade.lv";
-    ASSERT_TRUE(playscreentest::SaveModeLevel(file, {"##.###", "####.#", "#.####", "######", ".#####", "###.##"}, 3));
-    auto main = std::make_shared<NoNo::S40_GameMain>(file, true);
-    StartOnHost(main);
+    const auto main = StartArcadeRun({"##.###", "####.#", "#.####", "######", ".#####", "###.##"});
     ASSERT_EQ(host->GetScreenSurface()->GetWidth(), 640);
     auto& collapse = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
     NoNo::TCollapsePlay& play = collapse.GetCollapsePlay();

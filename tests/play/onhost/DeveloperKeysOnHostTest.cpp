@@ -31,6 +31,7 @@
 #include "game/screens/GemCounter.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/RecordedMessageBoxes.h"
 
 namespace {
@@ -78,8 +79,7 @@ protected:
         std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard({"#.#.#", ".###.", "#####", ".#.#.", "#...#"});
         board->GetSettings().TotalTime = 300;
         auto screen = std::make_shared<TAmbientProbe>(nullptr, board, false);
-        main = std::make_shared<NoNo::S40_GameMain>(screen);
-        screen->AttachOwner(main.get());
+        main = testsupport::MakeAroundScreen(screen);
         StartOnHost(main);
         return *screen;
     }

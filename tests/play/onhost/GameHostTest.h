@@ -36,6 +36,7 @@
 #include "tests/play/onhost/PlayOnHostSupport.h"
 #include "tests/support/FakeFrameClock.h"
 #include "tests/support/FramesWhile.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/SettledPixelRoutines.h"
 #include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
@@ -186,13 +187,19 @@ protected:
     std::shared_ptr<NoNo::TLevel> SaveQuestLevel(const std::vector<std::string>& picture, int32_t index,
                                                  int32_t totalTime = 300)
     {
-        auto board = boardtest::MakeBoard(picture);
-        board->GetSettings().TotalTime = totalTime;
-        auto level = std::make_shared<NoNo::TLevel>();
-        level->path = m_home.Path() + "level.lv";
-        level->index = index;
-        EXPECT_TRUE(board->SaveLevelText(level->path, false));
-        return level;
+        return testsupport::WriteQuestLevel(m_home.Path() + "level.lv", index, picture,
+                                            {NoNo::gmS41_Regular, totalTime});
+    }
+
+    // An arcade run of the picture (a collapse run unless the writing says otherwise) from its file in the
+    // test's home, as the arcade starts it, run as StartOnHost does.
+    std::shared_ptr<NoNo::S40_GameMain>
+    StartArcadeRun(const std::vector<std::string>& picture,
+                   const testsupport::TLevelWriting& writing = testsupport::CollapseLevel())
+    {
+        auto main = testsupport::MakeArcadeRun(m_home.Path() + "arcade.lv", picture, writing);
+        StartOnHost(main);
+        return main;
     }
 
     testsupport::TempFolder m_home{"playscreen-home"};
@@ -241,7 +248,7 @@ protected:
         m_progress->GetCurrentProfile()->currentLevel = start.index;
         if (start.player)
             start.player(*m_progress->GetCurrentProfile());
-        m_main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, start.index, start.totalTime));
+        m_main = testsupport::MakeQuestLevel(SaveQuestLevel(picture, start.index, start.totalTime));
         auto& play = dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
         if (start.music != nullptr)
             play.SetMusic(*start.music);

@@ -41,6 +41,7 @@
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/onhost/HoldingScreen.h"
 #include "tests/play/onhost/RegularPlayProbe.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/LeftClickEvents.h"
 
 namespace {
@@ -107,7 +108,7 @@ protected:
         Player().nextRankScore = 1 << 30;
         std::filesystem::remove(progress->GetSuspendedGamePath());
         flowScreen.clear();
-        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(kPicture, kLevel, 300));
+        main = testsupport::MakeQuestLevel(SaveQuestLevel(kPicture, kLevel, 300));
         EnterOnHost(main);
         auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
         if (play.IsProfessorUp())
@@ -456,8 +457,7 @@ TEST_F(GameMenuPresenterOnHostTest, TheMenuStaysAwayWhileAnotherHandlerRunsItsFr
     std::shared_ptr<NoNo::TBoard> board = boardtest::MakeBoard(kPicture);
     board->GetSettings().TotalTime = 300;
     auto screen = std::make_shared<playscreentest::THoldingScreen>(nullptr, std::move(board), false);
-    main = std::make_shared<NoNo::S40_GameMain>(screen);
-    screen->AttachOwner(main.get());
+    main = testsupport::MakeAroundScreen(screen);
     EnterOnHost(main);
     NoNo::S41_Regular& play = *screen;
     if (play.IsProfessorUp())

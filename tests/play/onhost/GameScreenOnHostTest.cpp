@@ -58,6 +58,7 @@
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/support/FakeFrameClock.h"
 #include "tests/support/FramesWhile.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/TempFolder.h"
 #include <set>
 
@@ -243,11 +244,7 @@ TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoard
 TEST_F(GameScreenOnHostTest, ACollapseStageChangesToALargerBoard)
 {
     const auto progress = playscreentest::PlayerAda(m_home.Path());
-    const std::string file = m_home.Path() + "arcade.lv";
-    ASSERT_TRUE(playscreentest::SaveModeLevel(file, {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."}, 3));
-
-    auto main = std::make_shared<NoNo::S40_GameMain>(file, true);
-    StartOnHost(main);
+    const auto main = StartArcadeRun({"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."});
     auto& collapse = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
     NoNo::TCollapsePlay& play = collapse.GetCollapsePlay();
     NoNo::TBoard& shown = collapse.GetBoard();
@@ -299,10 +296,8 @@ protected:
     {
         progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->levelsSolved = levelsSolved;
-        const std::string file = m_home.Path() + "run.lv";
-        EXPECT_TRUE(
-            playscreentest::SaveModeLevel(file, picture, gameMode, [&](auto& settings) { settings.Goal = goal; }));
-        main = std::make_shared<NoNo::S40_GameMain>(file, true);
+        main = testsupport::MakeArcadeRun(m_home.Path() + "run.lv", picture,
+                                          {gameMode, 300, [goal](auto& settings) { settings.Goal = goal; }});
         // The run's banner comes and goes while the run is entered: whatever watches it must be there first.
         host->ConnectFrameListener(&m_watch, [this] {
             for (const std::string& text : TextsUnder("stagebanner"))
@@ -547,11 +542,9 @@ void GameScreenOnHostTest::ExpectBannerClearOfHints(const std::vector<std::strin
 {
     const auto progress = playscreentest::PlayerAda(m_home.Path());
     progress->GetCurrentProfile()->currentLevel = 3;
-    auto board = boardtest::MakeBoard(picture);
-    board->GetSettings().TotalTime = 300;
     const std::string file = m_home.Path() + name + ".lv";
-    ASSERT_TRUE(board->SaveLevelText(file, false));
-    auto main = std::make_shared<NoNo::S40_GameMain>(file, true);
+    ASSERT_TRUE(testsupport::WriteLevelFile(file, picture));
+    const auto main = testsupport::MakeLevelFromFile(file);
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.ShowGameOver(GFX::TranslateText("Zu viele verfluchte\nFelder ausgel\xF6st!"));
@@ -602,7 +595,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 5);
     level->solution = "Lantern";
 
-    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    const auto main = testsupport::MakeQuestLevel(level);
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     NoNo::TBoard& shown = play.GetBoard();

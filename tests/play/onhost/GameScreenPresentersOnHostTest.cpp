@@ -29,6 +29,7 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/support/GameMainStarts.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ protected:
         progress->AddProfile("Ada");
         progress->GetCurrentProfile()->currentLevel = 41;
         progress->GetCurrentProfile()->levelsSolved = 41;
-        main = std::make_shared<NoNo::S40_GameMain>(
-            SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41, 300));
+        main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41, 300));
         host->GetStateManager().Start(main);
         ApplySwitch();
         host->RunFramesFor(3000, false);

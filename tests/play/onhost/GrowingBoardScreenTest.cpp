@@ -37,6 +37,7 @@
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/support/FakeFrameClock.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -56,13 +57,8 @@ protected:
         m_progress = playscreentest::PlayerAda(m_home.Path());
         m_progress->GetCurrentProfile()->currentLevel = 3;
         m_progress->GetCurrentProfile()->levelsSolved = 3;
-        const std::string file = m_home.Path() + "growing.lv";
-        EXPECT_TRUE(
-            playscreentest::SaveModeLevel(file, picture, gameMode, [](auto& settings) { settings.ScorePerTrap = 10; }));
-        auto level = std::make_shared<NoNo::TLevel>();
-        level->path = file;
-        level->index = 3;
-        auto main = std::make_shared<NoNo::S40_GameMain>(level);
+        auto main = testsupport::MakeQuestLevel(testsupport::WriteQuestLevel(m_home.Path() + "growing.lv", 3, picture,
+                                                                             testsupport::GrowingLevel(gameMode)));
         StartOnHost(main);
         return main;
     }

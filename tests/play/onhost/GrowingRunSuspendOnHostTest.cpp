@@ -28,6 +28,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/PlayTestSupport.h"
+#include "tests/support/GameMainStarts.h"
 
 namespace {
 
@@ -123,16 +124,13 @@ protected:
 
     void WriteLevel(int32_t gameMode)
     {
-        m_level = std::make_shared<NoNo::TLevel>();
-        m_level->path = m_home.Path() + "growing.lv";
-        m_level->index = kLevel;
-        ASSERT_TRUE(playscreentest::SaveModeLevel(m_level->path, kPicture, gameMode,
-                                                  [](auto& settings) { settings.ScorePerTrap = 10; }));
+        m_level = testsupport::WriteQuestLevel(m_home.Path() + "growing.lv", kLevel, kPicture,
+                                               testsupport::GrowingLevel(gameMode));
     }
     // The quest level as the player starts it, in place of whatever screen is shown.
     std::shared_ptr<NoNo::S40_GameMain> Enter()
     {
-        auto main = std::make_shared<NoNo::S40_GameMain>(m_level);
+        auto main = testsupport::MakeQuestLevel(m_level);
         EnterOnHost(main);
         return main;
     }

@@ -23,6 +23,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/support/GameMainStarts.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
     // the font and height of the first number of the longest row hint.
     TNumberLook Play(int32_t side, int32_t index, bool first)
     {
-        auto main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(Picture(side), index));
+        const auto main = testsupport::MakeQuestLevel(SaveQuestLevel(Picture(side), index));
         if (first)
             host->GetStateManager().Start(main);
         else

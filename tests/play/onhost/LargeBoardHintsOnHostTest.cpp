@@ -19,6 +19,7 @@
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/CatalogTranslator.h"
+#include "tests/support/GameMainStarts.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void LargeBoardHintsOnHostTest::PictureIn(const std::string& language)
     progress.GetCurrentProfile()->currentLevel = 3;
     progress.GetCurrentProfile()->levelsSolved = 3;
     auto level = SaveQuestLevel(TwentyFiveByTwenty(), 3);
-    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    const auto main = testsupport::MakeQuestLevel(level);
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     ASSERT_EQ(play.GetBoard().GetWidth(), 25);

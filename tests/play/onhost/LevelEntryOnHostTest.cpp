@@ -35,6 +35,7 @@
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/CatalogTranslator.h"
 #include "tests/support/FramesWhile.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/SampleRecorder.h"
 #include "tests/support/ScopedHooks.h"
@@ -96,7 +97,7 @@ TEST_F(LevelEntryOnHostTest, TheBoardTakesClicksOnceItsOpeningSweepHasLanded)
     StartPlayerAtLevel40();
     const std::vector<std::string> picture = {"#.#.#.#.#.", ".########.", "##########", "#.#.#.#.#.", "#........#",
                                               "#.#.#.#.#.", ".########.", "##########", "#.#.#.#.#.", "#........#"};
-    main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, 40));
+    main = testsupport::MakeQuestLevel(SaveQuestLevel(picture, 40));
     auto* play = dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get());
     ASSERT_NE(play, nullptr);
 
@@ -164,7 +165,7 @@ TEST_F(LevelEntryWithoutBoardPicturesTest, ABoardSizePlayedBeforeBuildsNoPicture
     ASSERT_NE(builder, nullptr);
     // Enters the level, lets it become playable and leaves it again; the board scale it was drawn at.
     const auto enter = [this](const std::vector<std::string>& picture) {
-        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(picture, 40));
+        main = testsupport::MakeQuestLevel(SaveQuestLevel(picture, 40));
         host->GetStateManager().Start(main);
         ApplySwitch();
         RunOpening();
@@ -249,8 +250,7 @@ TEST_F(LevelEntryOnHostTest, AResumedBoardUncoversItsFoundGemsAgainRowByRow)
         board->GetField(x, y)->SetMark(NoNo::TFieldMark::Gem);
     board->GetField(1, 0)->SetMark(NoNo::TFieldMark::Empty);
     auto screen = std::make_shared<NoNo::S41_Regular>(nullptr, board, true);
-    main = std::make_shared<NoNo::S40_GameMain>(screen);
-    screen->AttachOwner(main.get());
+    main = testsupport::MakeAroundScreen(screen);
     TTimedSamples samples;
     samples.play = screen.get();
     host->GetStateManager().Start(main);
@@ -277,7 +277,7 @@ TEST_F(LevelEntryOnHostTest, AFreshBoardTurnsNoGemOverAtEntry)
 {
     StartPlayerAtLevel40();
     TTimedSamples samples;
-    main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 40));
+    main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 40));
     host->GetStateManager().Start(main);
     ApplySwitch();
     RunOpening();
@@ -328,8 +328,7 @@ TEST_F(LevelEntryOnHostTest, TheProfessorRemindsOfDraggingAndOfTheRightButtonEve
         player.solvedWithoutRightButton = c.withoutRightButton;
         player.rightMouseButtonOption = c.mouseButtonsAreTools;
         player.helpCounts.assign(16, 0);
-        main = std::make_shared<NoNo::S40_GameMain>(
-            SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, c.level));
+        main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, c.level));
         host->GetStateManager().Start(main);
         ApplySwitch();
         RunOpening();
@@ -365,7 +364,7 @@ TEST_F(LevelEntryOnHostTest, AReminderShowsOncePerPlayer)
     player.solvedWithoutDragging = 2;
     player.helpCounts.assign(16, 0);
     player.helpCounts[NoNo::TUsageReminders::kDragExplanation] = 1;
-    main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 40));
+    main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 40));
     host->GetStateManager().Start(main);
     ApplySwitch();
     RunOpening();
@@ -391,7 +390,7 @@ TEST_F(LevelEntryOnHostTest, PictureOfTheRemindersInEnglishAndGerman)
             player.solvedWithoutDragging = drag ? 2 : 0;
             player.solvedWithoutRightButton = drag ? 0 : 2;
             player.helpCounts.assign(16, 0);
-            main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel(
+            main = testsupport::MakeQuestLevel(SaveQuestLevel(
                 {"##..##.#", "#.#..#..", "..###...", "#...#.##", ".##..#..", "#..#..##", "##.#.#..", ".#..##.#"}, 40));
             host->GetStateManager().Start(main);
             ApplySwitch();
@@ -415,8 +414,7 @@ TEST_F(LevelEntryOnHostTest, TheMenuAskedForWhileAResumedBoardUncoversComes)
     board->GetSettings().TotalTime = 300;
     board->GetField(0, 0)->SetMark(NoNo::TFieldMark::Gem);
     auto screen = std::make_shared<NoNo::S41_Regular>(nullptr, board, true);
-    main = std::make_shared<NoNo::S40_GameMain>(screen);
-    screen->AttachOwner(main.get());
+    main = testsupport::MakeAroundScreen(screen);
     bool asked = false;
     GFX::TTrackableListener press;
     host->ConnectFrameListener(&press, [&] {

@@ -28,6 +28,7 @@
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/onhost/RegularPlayProbe.h"
+#include "tests/support/GameMainStarts.h"
 
 namespace {
 
@@ -54,15 +55,13 @@ protected:
         Player().currentLevel = index;
         Player().levelsSolved = index;
         Player().helpCounts.assign(16, 1);
-        auto level = std::make_shared<NoNo::TLevel>();
-        level->path = m_home.Path() + "level.lv";
-        level->index = index;
+        auto level = testsupport::WriteQuestLevel(
+            m_home.Path() + "level.lv", index, kPicture,
+            {NoNo::gmS41_Regular, 300,
+             [trapAutosolveMode](NoNo::TLevelSettings& settings) { settings.TrapAutosolveMode = trapAutosolveMode; }});
         level->solution = title;
         level->comment = comment;
-        EXPECT_TRUE(playscreentest::SaveModeLevel(
-            level->path, kPicture, NoNo::gmS41_Regular,
-            [trapAutosolveMode](NoNo::TLevelSettings& settings) { settings.TrapAutosolveMode = trapAutosolveMode; }));
-        main = std::make_shared<NoNo::S40_GameMain>(level);
+        main = testsupport::MakeQuestLevel(level);
         EnterOnHost(main);
         auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
         if (play.IsProfessorUp())

@@ -37,6 +37,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/onhost/RegularPlayProbe.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/RecordingGameMusic.h"
 
 namespace {
@@ -72,7 +73,7 @@ protected:
         auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, levelsSolved);
         level->solution = "Lantern";
         level->comment = comment;
-        main = std::make_shared<NoNo::S40_GameMain>(level);
+        main = testsupport::MakeQuestLevel(level);
         if (music != nullptr)
             dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState()).SetMusic(*music);
         // The screen's timers start somewhere between these two.

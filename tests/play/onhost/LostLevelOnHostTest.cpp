@@ -42,6 +42,7 @@
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/onhost/HoldingScreen.h"
 #include "tests/support/FramesWhile.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/RecordingGameControl.h"
 #include "tests/support/ScopedHooks.h"
 
@@ -136,8 +137,7 @@ protected:
         auto board = boardtest::MakeBoard(kPicture);
         board->GetSettings().TotalTime = totalTime;
         auto screen = std::make_shared<playscreentest::THoldingScreen>(nullptr, std::move(board), false);
-        m_main = std::make_shared<NoNo::S40_GameMain>(screen);
-        screen->AttachOwner(m_main.get());
+        m_main = testsupport::MakeAroundScreen(screen);
         StartOnHost(m_main);
         return *screen;
     }
@@ -147,14 +147,8 @@ protected:
     {
         host->GetStateManager().Stop();
         GFX::CollectDeferredStates();
-        auto board = boardtest::MakeBoard(kPicture);
-        board->GetSettings().GameMode = gameMode;
-        board->GetSettings().TotalTime = totalTime;
-        auto level = std::make_shared<NoNo::TLevel>();
-        level->path = m_home.Path() + "lost.lv";
-        level->index = Profile().currentLevel;
-        EXPECT_TRUE(board->SaveLevelText(level->path, false));
-        m_main = std::make_shared<NoNo::S40_GameMain>(level);
+        m_main = testsupport::MakeQuestLevel(testsupport::WriteQuestLevel(
+            m_home.Path() + "lost.lv", Profile().currentLevel, kPicture, {gameMode, totalTime}));
         StartOnHost(m_main);
         return dynamic_cast<NoNo::S41_Regular&>(*m_main->GetPlaySubState());
     }

@@ -13,6 +13,7 @@
 #include "game/model/GameProgress.h"
 #include "game/model/LevelSettings.h"
 #include "tests/model/BoardPictures.h"
+#include "tests/support/GameMainStarts.h"
 
 namespace playscreentest {
 
@@ -41,12 +42,7 @@ inline std::unique_ptr<NoNo::TGameProgress> PlayerAda(const std::string& home)
 inline bool SaveModeLevel(const std::string& file, const std::vector<std::string>& picture, int32_t gameMode,
                           const std::function<void(NoNo::TLevelSettings&)>& adjust = {})
 {
-    auto board = boardtest::MakeBoard(picture);
-    board->GetSettings().GameMode = gameMode;
-    board->GetSettings().TotalTime = 300;
-    if (adjust)
-        adjust(board->GetSettings());
-    return board->SaveLevelText(file, false);
+    return testsupport::WriteLevelFile(file, picture, {gameMode, 300, adjust});
 }
 
 } // namespace playscreentest

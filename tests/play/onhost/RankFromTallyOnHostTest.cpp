@@ -21,6 +21,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/onhost/RegularPlayProbe.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/LeftClickEvents.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,7 +47,7 @@ TEST_F(RankFromTallyOnHostTest, TheTallysRankButtonOpensTheRankScreen)
     player.rank = 3;
     player.totalScore = ranks.GetRank(3)->requiredPoints + 10;
     player.nextRankScore = ranks.GetRank(4)->requiredPoints;
-    auto main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
+    const auto main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.GetBoard().ForEachField(
@@ -92,7 +93,7 @@ TEST_F(RankFromTallyOnHostTest, ARankIndexWithoutThePlayersRankLetsTheTallyEnd)
                                                  "bildunterschrift-en='c' bildunterschrift-de='c'/></raenge>";
     const NoNo::TRankIndex ranks(data.Path());
     player.rank = 3;
-    auto main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
+    const auto main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.GetBoard().ForEachField(

@@ -29,6 +29,7 @@
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/GemCounter.h"
 #include "tests/play/onhost/GameHostTest.h"
+#include "tests/support/GameMainStarts.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
             progress->GetCurrentProfile()->levelsSolved = 3;
             progress->GetCurrentProfile()->helpCounts.assign(16, 1);
         }
-        main = std::make_shared<NoNo::S40_GameMain>(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3));
+        main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 3));
         EnterOnHost(main);
         return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     }

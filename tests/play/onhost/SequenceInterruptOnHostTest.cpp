@@ -34,6 +34,7 @@
 #include "tests/play/onhost/PlayOnHostSupport.h"
 #include "tests/play/onhost/RegularPlayProbe.h"
 #include "tests/play/rules/PlayTestSupport.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/HostOnFakeClockTest.h"
 
 namespace {
@@ -149,13 +150,7 @@ protected:
         Player().levelsSolved = kLevel;
         Player().suspendedLevel = -1;
         m_frameMs = kFrameMs;
-        auto board = boardtest::MakeBoard(kPicture);
-        board->GetSettings().TotalTime = 300;
-        auto level = std::make_shared<NoNo::TLevel>();
-        level->path = m_home.Path() + "level.lv";
-        level->index = kLevel;
-        EXPECT_TRUE(board->SaveLevelText(level->path, false));
-        Enter(std::make_shared<NoNo::S40_GameMain>(level));
+        Enter(testsupport::MakeQuestLevel(testsupport::WriteQuestLevel(m_home.Path() + "level.lv", kLevel, kPicture)));
         return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     }
 
@@ -196,12 +191,7 @@ protected:
     NoNo::S44_Collapse& StartEndTallies()
     {
         m_frameMs = kFrameMs;
-        auto board = boardtest::MakeBoard(kRunPicture);
-        board->GetSettings().GameMode = 3;
-        board->GetSettings().TotalTime = 300;
-        const std::string file = m_home.Path() + "run.lv";
-        EXPECT_TRUE(board->SaveLevelText(file, false));
-        Enter(std::make_shared<NoNo::S40_GameMain>(file, true));
+        Enter(testsupport::MakeArcadeRun(m_home.Path() + "run.lv", kRunPicture));
         auto& run = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
         run.GetCollapsePlay().RaiseStage();
         run.GetCollapsePlay().RaiseStage();
@@ -217,9 +207,7 @@ protected:
     NoNo::S44_Collapse& StartStageChange()
     {
         m_frameMs = kFrameMs;
-        const std::string file = m_home.Path() + "run.lv";
-        EXPECT_TRUE(playscreentest::SaveModeLevel(file, kRunPicture, 3));
-        Enter(std::make_shared<NoNo::S40_GameMain>(file, true));
+        Enter(testsupport::MakeArcadeRun(m_home.Path() + "run.lv", kRunPicture));
         auto& run = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
         NoNo::TCollapsePlay& play = run.GetCollapsePlay();
         NoNo::TBoard& shown = run.GetBoard();

@@ -19,6 +19,7 @@
 #include "game/screens/S78_BonusLevelMenu.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/play/rules/QuestLevelFixture.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/RecordedMessageBoxes.h"
 
 using namespace NoNo;
@@ -55,15 +56,12 @@ protected:
 
     S44_Collapse& Start(int32_t gameMode, int32_t goal, const std::function<void(TLevelSettings&)>& adjust = {})
     {
-        auto board = boardtest::MakeBoard(kPicture);
-        board->GetSettings().GameMode = gameMode;
-        board->GetSettings().TotalTime = 300;
-        board->GetSettings().Goal = goal;
-        if (adjust)
-            adjust(board->GetSettings());
-        const std::string file = levels.Path() + "arcade.lv";
-        EXPECT_TRUE(board->SaveLevelText(file, false));
-        main = std::make_unique<S40_GameMain>(file, true);
+        main = testsupport::MakeArcadeRun(levels.Path() + "arcade.lv", kPicture,
+                                          {gameMode, 300, [goal, &adjust](TLevelSettings& settings) {
+                                               settings.Goal = goal;
+                                               if (adjust)
+                                                   adjust(settings);
+                                           }});
         return dynamic_cast<S44_Collapse&>(*main->GetPlaySubState());
     }
 
@@ -83,7 +81,7 @@ protected:
         ASSERT_TRUE(play.IsStageGoalFull());
     }
 
-    std::unique_ptr<S40_GameMain> main;
+    std::shared_ptr<S40_GameMain> main;
 };
 
 } // namespace

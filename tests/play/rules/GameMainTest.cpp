@@ -21,6 +21,7 @@
 #include "game/screens/S3_MainMenu.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/play/rules/QuestLevelFixture.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/RecordedMessageBoxes.h"
 #include "tests/support/RecordingGameMusic.h"
 #include "tests/support/TempFolder.h"
@@ -148,8 +149,8 @@ TEST_F(GameMainTest, ASuspensionOfAnotherLevelOrADamagedFileIsDiscarded)
             std::ofstream(path, std::ios::binary) << c.fileContent;
         }
         Profile().suspendedLevel = c.suspendedLevel;
-        std::unique_ptr<S40_GameMain> main =
-            c.fileOnly ? std::make_unique<S40_GameMain>(levelFile, true) : std::make_unique<S40_GameMain>(level);
+        const std::shared_ptr<S40_GameMain> main =
+            c.fileOnly ? testsupport::MakeLevelFromFile(levelFile) : testsupport::MakeQuestLevel(level);
         EXPECT_FALSE(main->WasResumed());
         EXPECT_FALSE(main->GetBoard()->HasMarkedFields());
         EXPECT_EQ(Profile().suspendedLevel, -1);
@@ -277,7 +278,7 @@ TEST_F(GameMainTest, TheTallysRankButtonOpensTheRankScreen)
     FlowScreenMakers().ranking = [&] { return rankScreen; };
     THistoryStateManager history;
     history.Start(std::make_shared<TAbstractState>());
-    auto main = std::make_shared<S40_GameMain>(level);
+    const auto main = testsupport::MakeQuestLevel(level);
     history.EnterState(std::make_shared<TAbstractState>());
     main->SetManager(&history);
     testsupport::TRecordingGameMusic music;
@@ -327,8 +328,8 @@ TEST_F(GameMainTest, APlayTestGoesBackToTheEditorAndLeavesTheProfileAlone)
         THistoryStateManager history;
         auto editor = std::make_shared<TAbstractState>();
         history.Start(editor);
-        auto main =
-            c.playTest ? std::make_shared<S40_GameMain>(levelFile, false) : std::make_shared<S40_GameMain>(level);
+        const auto main = c.playTest ? testsupport::MakeLevelFromFile(levelFile, {.fileOnly = false})
+                                     : testsupport::MakeQuestLevel(level);
         // The level's place in the history, held by a stand-in: entering the level needs a game host.
         history.EnterState(std::make_shared<TAbstractState>());
         main->SetManager(&history);

@@ -18,6 +18,7 @@
 #include "game/play/states/S47_Breaking_The_Board.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/play/rules/QuestLevelFixture.h"
+#include "tests/support/GameMainStarts.h"
 
 using namespace NoNo;
 using namespace playtest;
@@ -63,15 +64,8 @@ protected:
     // The mode's level as the quest's seventh level: a quest level would be suspended and scored.
     TGrowingBoardState& Start(int32_t gameMode)
     {
-        auto board = boardtest::MakeBoard(kPicture);
-        board->GetSettings().GameMode = gameMode;
-        board->GetSettings().TotalTime = 300;
-        board->GetSettings().ScorePerTrap = 10;
-        auto quest = std::make_shared<TLevel>();
-        quest->path = levelFile;
-        quest->index = 7;
-        EXPECT_TRUE(board->SaveLevelText(quest->path, false));
-        main = std::make_unique<S40_GameMain>(quest);
+        main = testsupport::MakeQuestLevel(
+            testsupport::WriteQuestLevel(levelFile, 7, kPicture, testsupport::GrowingLevel(gameMode)));
         return dynamic_cast<TGrowingBoardState&>(*main->GetPlaySubState());
     }
 
@@ -92,7 +86,7 @@ protected:
     }
 
     GFX::TRandomizer randomizer{20261215};
-    std::unique_ptr<S40_GameMain> main;
+    std::shared_ptr<S40_GameMain> main;
 };
 
 struct ModeCase

@@ -16,6 +16,7 @@
 #include "game/play/states/GrowingBoardState.h"
 #include "game/play/states/S40_GameMain.h"
 #include "tests/play/rules/QuestLevelFixture.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/TempFolder.h"
 
 using namespace NoNo;
@@ -71,17 +72,13 @@ protected:
     }
     void WriteLevel(int32_t gameMode)
     {
-        auto board = boardtest::MakeBoard(kPicture);
-        board->GetSettings().GameMode = gameMode;
-        board->GetSettings().TotalTime = 300;
-        board->GetSettings().ScorePerTrap = 10;
-        EXPECT_TRUE(board->SaveLevelText(levelFile, false));
+        EXPECT_TRUE(testsupport::WriteLevelFile(levelFile, kPicture, testsupport::GrowingLevel(gameMode)));
     }
     // The level started again, as after a restart of the game.
     S41_Regular& Enter()
     {
         main.reset();
-        main = std::make_unique<S40_GameMain>(level);
+        main = testsupport::MakeQuestLevel(level);
         auto& state = dynamic_cast<S41_Regular&>(*main->GetPlaySubState());
         state.GetPlay().ResumeClock();
         return state;
@@ -114,7 +111,7 @@ protected:
 
     GFX::TRandomizer randomizer{20261216};
     testsupport::TempFolder logFolder{"mainlog"};
-    std::unique_ptr<S40_GameMain> main;
+    std::shared_ptr<S40_GameMain> main;
 };
 
 // How the player leaves the run.
@@ -254,7 +251,7 @@ TEST_F(GrowingRunSuspendTest, WithoutARunToTakeUpTheBoardIsGeneratedAnew)
             Profile().suspendedLevel = c.suspendedLevel;
             const TProfileState before = Profile();
             WriteLevel(gameMode);
-            main = c.fileOnly ? std::make_unique<S40_GameMain>(levelFile, true) : std::make_unique<S40_GameMain>(level);
+            main = c.fileOnly ? testsupport::MakeLevelFromFile(levelFile) : testsupport::MakeQuestLevel(level);
             EXPECT_FALSE(main->WasResumed());
             EXPECT_NE(dynamic_cast<TGrowingBoardState*>(main->GetPlaySubState().get()), nullptr);
             const TBoard& board = *main->GetBoard();

@@ -11,6 +11,7 @@
 #include "game/play/states/S41_Regular.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/play/rules/QuestLevelFixture.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/TempFolder.h"
 
 using namespace NoNo;
@@ -24,7 +25,7 @@ const std::vector<std::string> kPicture = {"##.", "...", "#.."};
 class HelpInPlayTest : public TQuestLevelFixture
 {
 protected:
-    HelpInPlayTest() : TQuestLevelFixture(kPicture, "courtyard.lv") { main = std::make_unique<S40_GameMain>(level); }
+    HelpInPlayTest() : TQuestLevelFixture(kPicture, "courtyard.lv") { main = testsupport::MakeQuestLevel(level); }
 
     S41_Regular& Play() { return dynamic_cast<S41_Regular&>(*main->GetPlaySubState()); }
     static int32_t GuidedFields(const TBoardRow& line)
@@ -35,7 +36,7 @@ protected:
         return guided;
     }
 
-    std::unique_ptr<S40_GameMain> main;
+    std::shared_ptr<S40_GameMain> main;
 };
 
 } // namespace

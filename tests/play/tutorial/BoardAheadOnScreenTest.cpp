@@ -41,6 +41,7 @@
 #include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
 #include "game/play/tutorial/S14_RealTutorial.h"
 #include "tests/play/tutorial/TutorialHostTest.h"
+#include "tests/support/GameMainStarts.h"
 #include "tests/support/HostOnFakeClockTest.h"
 #include "tests/support/SharedGraphicsCache.h"
 
@@ -83,7 +84,7 @@ protected:
         auto level = std::make_shared<NoNo::TLevel>();
         level->path = file;
         level->index = 20;
-        Enter(std::make_shared<NoNo::S40_GameMain>(level));
+        Enter(testsupport::MakeQuestLevel(level));
         return *main->GetBoard();
     }
 
