@@ -25,7 +25,7 @@ using CollapseAfterTrapOnHostTest = playscreentest::TGameHostTest;
 TEST_F(CollapseAfterTrapOnHostTest, TheLinesQueuedWhenATrapSpringsCollapseOnceItsEffectsHavePlayed)
 {
     const auto progress = playscreentest::PlayerAda(m_home.Path());
-    const auto main = StartArcadeRun({"##.###", "####.#", "#.####", "######", ".#####", "###.##"});
+    auto main = StartArcadeRun({"##.###", "####.#", "#.####", "######", ".#####", "###.##"});
     auto& collapse = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
     NoNo::TCollapsePlay& play = collapse.GetCollapsePlay();
     NoNo::TBoard& board = collapse.GetBoard();

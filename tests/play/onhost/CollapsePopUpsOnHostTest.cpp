@@ -64,7 +64,7 @@ protected:
 TEST_F(CollapsePopUpsOnHostTest, RisingPointsStandClearOfEachOtherAndOfTheHints)
 {
     const auto progress = playscreentest::PlayerAda(m_home.Path());
-    const auto main = StartArcadeRun({"##.###", "####.#", "#.####", "######", ".#####", "###.##"});
+    auto main = StartArcadeRun({"##.###", "####.#", "#.####", "######", ".#####", "###.##"});
     ASSERT_EQ(host->GetScreenSurface()->GetWidth(), 640);
     auto& collapse = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
     NoNo::TCollapsePlay& play = collapse.GetCollapsePlay();

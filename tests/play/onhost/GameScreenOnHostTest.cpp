@@ -244,7 +244,7 @@ TEST_F(GameScreenOnHostTest, AGuidedLineFinishedByTheAutomaticMarksGivesTheBoard
 TEST_F(GameScreenOnHostTest, ACollapseStageChangesToALargerBoard)
 {
     const auto progress = playscreentest::PlayerAda(m_home.Path());
-    const auto main = StartArcadeRun({"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."});
+    auto main = StartArcadeRun({"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."});
     auto& collapse = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
     NoNo::TCollapsePlay& play = collapse.GetCollapsePlay();
     NoNo::TBoard& shown = collapse.GetBoard();
@@ -544,7 +544,7 @@ void GameScreenOnHostTest::ExpectBannerClearOfHints(const std::vector<std::strin
     progress->GetCurrentProfile()->currentLevel = 3;
     const std::string file = m_home.Path() + name + ".lv";
     ASSERT_TRUE(testsupport::WriteLevelFile(file, picture));
-    const auto main = testsupport::MakeLevelFromFile(file);
+    auto main = testsupport::MakeLevelFromFile(file);
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.ShowGameOver(GFX::TranslateText("Zu viele verfluchte\nFelder ausgel\xF6st!"));
@@ -595,7 +595,7 @@ TEST_F(GameScreenOnHostTest, APerfectLevelEndsWithTheSealAndTheProfessorsWord)
     auto level = SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 5);
     level->solution = "Lantern";
 
-    const auto main = testsupport::MakeQuestLevel(level);
+    auto main = testsupport::MakeQuestLevel(level);
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     NoNo::TBoard& shown = play.GetBoard();

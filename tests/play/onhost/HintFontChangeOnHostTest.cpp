@@ -53,7 +53,7 @@ protected:
     // the font and height of the first number of the longest row hint.
     TNumberLook Play(int32_t side, int32_t index, bool first)
     {
-        const auto main = testsupport::MakeQuestLevel(SaveQuestLevel(Picture(side), index));
+        auto main = testsupport::MakeQuestLevel(SaveQuestLevel(Picture(side), index));
         if (first)
             host->GetStateManager().Start(main);
         else

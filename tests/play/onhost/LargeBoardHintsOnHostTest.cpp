@@ -53,7 +53,7 @@ void LargeBoardHintsOnHostTest::PictureIn(const std::string& language)
     progress.GetCurrentProfile()->currentLevel = 3;
     progress.GetCurrentProfile()->levelsSolved = 3;
     auto level = SaveQuestLevel(TwentyFiveByTwenty(), 3);
-    const auto main = testsupport::MakeQuestLevel(level);
+    auto main = testsupport::MakeQuestLevel(level);
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     ASSERT_EQ(play.GetBoard().GetWidth(), 25);

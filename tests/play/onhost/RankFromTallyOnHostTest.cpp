@@ -47,7 +47,7 @@ TEST_F(RankFromTallyOnHostTest, TheTallysRankButtonOpensTheRankScreen)
     player.rank = 3;
     player.totalScore = ranks.GetRank(3)->requiredPoints + 10;
     player.nextRankScore = ranks.GetRank(4)->requiredPoints;
-    const auto main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
+    auto main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.GetBoard().ForEachField(
@@ -93,7 +93,7 @@ TEST_F(RankFromTallyOnHostTest, ARankIndexWithoutThePlayersRankLetsTheTallyEnd)
                                                  "bildunterschrift-en='c' bildunterschrift-de='c'/></raenge>";
     const NoNo::TRankIndex ranks(data.Path());
     player.rank = 3;
-    const auto main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
+    auto main = testsupport::MakeQuestLevel(SaveQuestLevel({"#.#.#", ".###.", "#####", ".#.#.", "#...#"}, 41));
     StartOnHost(main);
     auto& play = dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
     play.GetBoard().ForEachField(

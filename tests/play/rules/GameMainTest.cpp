@@ -149,7 +149,7 @@ TEST_F(GameMainTest, ASuspensionOfAnotherLevelOrADamagedFileIsDiscarded)
             std::ofstream(path, std::ios::binary) << c.fileContent;
         }
         Profile().suspendedLevel = c.suspendedLevel;
-        const std::shared_ptr<S40_GameMain> main =
+        std::shared_ptr<S40_GameMain> main =
             c.fileOnly ? testsupport::MakeLevelFromFile(levelFile) : testsupport::MakeQuestLevel(level);
         EXPECT_FALSE(main->WasResumed());
         EXPECT_FALSE(main->GetBoard()->HasMarkedFields());
@@ -278,7 +278,7 @@ TEST_F(GameMainTest, TheTallysRankButtonOpensTheRankScreen)
     FlowScreenMakers().ranking = [&] { return rankScreen; };
     THistoryStateManager history;
     history.Start(std::make_shared<TAbstractState>());
-    const auto main = testsupport::MakeQuestLevel(level);
+    auto main = testsupport::MakeQuestLevel(level);
     history.EnterState(std::make_shared<TAbstractState>());
     main->SetManager(&history);
     testsupport::TRecordingGameMusic music;
@@ -328,8 +328,8 @@ TEST_F(GameMainTest, APlayTestGoesBackToTheEditorAndLeavesTheProfileAlone)
         THistoryStateManager history;
         auto editor = std::make_shared<TAbstractState>();
         history.Start(editor);
-        const auto main = c.playTest ? testsupport::MakeLevelFromFile(levelFile, {.fileOnly = false})
-                                     : testsupport::MakeQuestLevel(level);
+        auto main = c.playTest ? testsupport::MakeLevelFromFile(levelFile, {.fileOnly = false})
+                               : testsupport::MakeQuestLevel(level);
         // The level's place in the history, held by a stand-in: entering the level needs a game host.
         history.EnterState(std::make_shared<TAbstractState>());
         main->SetManager(&history);
