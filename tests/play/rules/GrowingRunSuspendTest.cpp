@@ -156,9 +156,8 @@ TEST_F(GrowingRunSuspendTest, AGrownRunLeftInTheMiddleComesBackWithItsBoardMarks
         bool nextMadeAhead;
     };
     const Case cases[] = {
-        {2, TLeave::ToMainMenu, 2, 3, false}, {6, TLeave::ToMainMenu, 2, 3, true},
-        {2, TLeave::QuitByMenu, 1, 2, true},  {6, TLeave::QuitByMenu, 1, 1, false},
-        {2, TLeave::QuitWindow, 3, 4, true},  {6, TLeave::QuitWindow, 2, 0, true},
+        {2, TLeave::ToMainMenu, 2, 3, false}, {6, TLeave::ToMainMenu, 2, 3, true}, {2, TLeave::QuitByMenu, 1, 2, true},
+        {6, TLeave::QuitByMenu, 1, 1, false}, {2, TLeave::QuitWindow, 3, 4, true}, {6, TLeave::QuitWindow, 2, 0, true},
         {2, TLeave::ToMainMenu, 1, 0, false},
     };
     for (const Case& c : cases) {
