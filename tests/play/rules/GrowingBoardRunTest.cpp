@@ -185,8 +185,9 @@ TEST_F(GrowingBoardRunTest, TheNextBoardMadeAheadIsTheOneThatGrowsIn)
             EXPECT_EQ(play.GetNextBoardAhead(), next) << "made once";
             EXPECT_EQ(next->GetBoard().GetWidth(), 7);
             EXPECT_EQ(next->GetBoard().GetHeight(), 7);
-            if (again == 1)
+            if (again == 1) {
                 EXPECT_EQ(States(next->GetBoard()), madeAhead) << "the same table, the same board";
+            }
             madeAhead = States(next->GetBoard());
         }
         TGrowingBoardState& state = *dynamic_cast<TGrowingBoardState*>(main->GetPlaySubState().get());
