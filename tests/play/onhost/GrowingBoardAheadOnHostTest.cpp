@@ -1,7 +1,7 @@
 // The growing modes' next board, made while the board before it is played and the player rests: its
 // puzzle and its pictures at its new scale. The board that grows in is the one made ahead, and the
 // change builds nothing; a board solved before the player rested changes as before. On the real game
-// host with the generated data set.
+// host with the generated data set; a picture of the board made ahead with MARROWDALE_SCREENSHOT_DIR.
 #include <wx/init.h>
 // Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
 #include <FreeImage.h>
@@ -24,6 +24,7 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S43_UnterlevelMania.h"
 #include "game/screens/UpcomingBoard.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/onhost/PlayOnHostSupport.h"
 #include "tests/play/rules/PlayTestSupport.h"
@@ -116,6 +117,8 @@ protected:
         EXPECT_EQ(GemsOf(state.GetBoard()), madeAhead) << "the board made ahead grew in";
         EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "its pictures came from the kept scales";
         state.GetBoard().ForEachField([](const auto& field) { EXPECT_NE(Sprite(*field).GetBlitter(), nullptr); });
+        menutest::SaveScreenshot(*host->GetScreenSurface(), "growing_made_ahead-" + std::to_string(gameMode) + "-" +
+                                                                std::to_string(host->GetScreenSurface()->GetWidth()));
 
         EXPECT_EQ(state.GetGrowingPlay().GetNextBoardAhead(), nullptr) << "the player has not rested since";
         built = Builder().GetBuiltScriptCount();
