@@ -33,7 +33,10 @@
 
 namespace {
 
-const std::vector<std::string> kPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..", ".#..##", "#.#.#."};
+const std::vector<std::string> kPicture = {"#.#..#.#", ".##.#..#", "#..##.#.", "##.#...#",
+                                           ".#..##.#", "#.#.#.#.", "##..#..#", ".#.##.#."};
+// A board grows by a field a side; its scale goes down every few boards as its hints widen.
+constexpr int32_t kBoardsToANewScale = 6;
 
 // Where the gems of a board lie.
 std::vector<std::string> GemsOf(const NoNo::TBoard& board)
@@ -96,36 +99,56 @@ protected:
         ASSERT_FALSE(state.GetGrowingPlay().IsGameOver());
     }
 
-    // The rest makes the next board and its pictures; the change takes them and builds no script. The
-    // board after it, solved at once before the player rested, is made at its change, which builds its
-    // pictures as before.
+    // Boards grown one after another, each after the player rested, until one comes at a new scale:
+    // each board that grows in is the one made ahead, and its change builds no script. Then boards
+    // solved at once, before the player rested, until one comes at a new scale: each change makes its
+    // board, and builds the new scale's pictures as before.
     void ExpectTheBoardMadeAheadToGrowIn(int32_t gameMode)
     {
         NoNo::TGrowingBoardState& state = StartMode(gameMode);
-        const uint64_t aheadBefore = Builder().GetScalesBuiltAhead();
-        testsupport::RunFramesWhile(*host, [&state] { return !state.IsNextBoardPrepared(); });
-        ASSERT_TRUE(state.IsNextBoardPrepared());
-        EXPECT_FALSE(state.PrepareNextBoard()) << "once ready, nothing more";
-        EXPECT_GT(Builder().GetScalesBuiltAhead(), aheadBefore) << "the next board's pictures were built ahead";
-        const NoNo::TNextGrowingBoard* next = state.GetGrowingPlay().GetNextBoardAhead();
-        ASSERT_NE(next, nullptr);
-        const std::vector<std::string> madeAhead = GemsOf(next->GetBoard());
-        ASSERT_EQ(next->GetBoard().GetWidth(), 7);
-
-        uint64_t built = Builder().GetBuiltScriptCount();
-        ASSERT_NO_FATAL_FAILURE(SolveAndGrow(state));
-        EXPECT_EQ(GemsOf(state.GetBoard()), madeAhead) << "the board made ahead grew in";
-        EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "its pictures came from the kept scales";
-        state.GetBoard().ForEachField([](const auto& field) { EXPECT_NE(Sprite(*field).GetBlitter(), nullptr); });
+        bool newScale = false;
+        for (int32_t board = 0; board < kBoardsToANewScale && !newScale; ++board) {
+            const uint64_t aheadBefore = Builder().GetScalesBuiltAhead();
+            testsupport::RunFramesWhile(*host, [&state] { return !state.IsNextBoardPrepared(); });
+            ASSERT_TRUE(state.IsNextBoardPrepared());
+            EXPECT_FALSE(state.PrepareNextBoard()) << "once ready, nothing more";
+            const NoNo::TNextGrowingBoard* next = state.GetGrowingPlay().GetNextBoardAhead();
+            ASSERT_NE(next, nullptr);
+            const std::vector<std::string> madeAhead = GemsOf(next->GetBoard());
+            ASSERT_EQ(next->GetBoard().GetWidth(), state.GetBoard().GetWidth() + 1);
+            const float scale = NoNo::TBoardView::SharedScales().board;
+            const uint64_t built = Builder().GetBuiltScriptCount();
+            ASSERT_NO_FATAL_FAILURE(SolveAndGrow(state));
+            EXPECT_EQ(GemsOf(state.GetBoard()), madeAhead) << "the board made ahead grew in";
+            EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "its pictures came from the kept scales";
+            ExpectEveryFieldDrawn(state);
+            newScale = NoNo::TBoardView::SharedScales().board != scale;
+            if (newScale) {
+                EXPECT_GT(Builder().GetScalesBuiltAhead(), aheadBefore) << "the new scale's pictures were built ahead";
+            }
+        }
+        EXPECT_TRUE(newScale) << "a board made ahead came at a new scale";
         menutest::SaveScreenshot(*host->GetScreenSurface(), "growing_made_ahead-" + std::to_string(gameMode) + "-" +
                                                                 std::to_string(host->GetScreenSurface()->GetWidth()));
 
-        EXPECT_EQ(state.GetGrowingPlay().GetNextBoardAhead(), nullptr) << "the player has not rested since";
-        built = Builder().GetBuiltScriptCount();
-        ASSERT_NO_FATAL_FAILURE(SolveAndGrow(state));
-        EXPECT_EQ(state.GetBoard().GetWidth(), 8);
-        EXPECT_GT(state.GetBoard().CountGems(), 0);
-        EXPECT_GT(Builder().GetBuiltScriptCount(), built) << "the change built the new scale's pictures";
+        newScale = false;
+        for (int32_t board = 0; board < kBoardsToANewScale && !newScale; ++board) {
+            EXPECT_EQ(state.GetGrowingPlay().GetNextBoardAhead(), nullptr) << "the player has not rested since";
+            const float scale = NoNo::TBoardView::SharedScales().board;
+            const uint64_t built = Builder().GetBuiltScriptCount();
+            ASSERT_NO_FATAL_FAILURE(SolveAndGrow(state));
+            EXPECT_GT(state.GetBoard().CountGems(), 0);
+            ExpectEveryFieldDrawn(state);
+            newScale = NoNo::TBoardView::SharedScales().board != scale;
+            if (newScale) {
+                EXPECT_GT(Builder().GetBuiltScriptCount(), built) << "the change built the new scale's pictures";
+            }
+        }
+        EXPECT_TRUE(newScale) << "a board solved at once came at a new scale";
+    }
+
+    static void ExpectEveryFieldDrawn(NoNo::TGrowingBoardState& state)
+    {
         state.GetBoard().ForEachField([](const auto& field) { EXPECT_NE(Sprite(*field).GetBlitter(), nullptr); });
     }
 
