@@ -56,8 +56,9 @@ void TGrowingBoardState::OnTimer(const GFX::TMyTime& time, int timerId)
 {
     S41_Regular::OnTimer(time, timerId);
     if (timerId == kNextBoardTimer) {
-        // A field animation playing out (the player waits on it to click on) puts the pieces off as his hand does.
-        if (TBoardView(GetBoard()).IsPlaying())
+        // A board playing out (the player waits on it to click on) or taking no input (on its way in,
+        // changing) puts the pieces off as his hand does: the rest begins once he may act again.
+        if (TBoardView(GetBoard()).IsPlaying() || GetGrowingPlay().IsGameOver())
             m_playerRest.HoldUntil(time);
         if (m_playerRest.HasRested(time))
             PrepareNextBoard();

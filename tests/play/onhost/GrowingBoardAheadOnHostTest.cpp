@@ -120,7 +120,9 @@ protected:
             const uint64_t built = Builder().GetBuiltScriptCount();
             ASSERT_NO_FATAL_FAILURE(SolveAndGrow(state));
             EXPECT_EQ(GemsOf(state.GetBoard()), madeAhead) << "the board made ahead grew in";
-            EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "its pictures came from the kept scales";
+            EXPECT_EQ(Builder().GetBuiltScriptCount(), built)
+                << "its pictures came from the kept scales; scale " << scale << " -> "
+                << NoNo::TBoardView::SharedScales().board << ", size " << state.GetBoard().GetWidth();
             ExpectEveryFieldDrawn(state);
             newScale = NoNo::TBoardView::SharedScales().board != scale;
             if (newScale) {
