@@ -18,7 +18,9 @@
 // built ahead: "playtest" - the editor's play test of boards of new sizes, some entered at once, some after the
 // editor's board rested while its pictures were built; "arcade" / "arcade-ahead" - the arcade's change to its stage
 // of small fields (a new field scale) from the stage before, ended at once or after the stage was played until its
-// pictures were ready (one process each: the graphics cache starts without the small fields' pictures).
+// pictures were ready (one process each: the graphics cache starts without the small fields' pictures); "growing" /
+// "growing-ahead" - the growing board's change to the next, larger board (from 12 and from 24 fields a side), solved at
+// once or after the next board and its pictures were made ahead while the player rested.
 
 #include <SDL/SDL.h>
 #include <stdlib.h>
@@ -57,6 +59,7 @@
 #include "game/play/states/BoardAhead.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "game/play/states/S43_UnterlevelMania.h"
 #include "game/play/states/S44_Collapse.h"
 #include "game/screens/FlowScreens.h"
 
@@ -302,6 +305,71 @@ void BenchArcadeStage(GFX::TSDLGameBase& host, const std::string& home, bool ahe
     host.DoFrame(true, true, false);
 }
 
+// The growing board's change from a solved board of the size to the next, one larger: the old board sweeping away,
+// the next board generated and drawn at the scale that fits it, sweeping in. With `ahead`, the board is left alone
+// (frames, no clicks) until the next board and its pictures were made ahead; else it is solved as soon as it takes
+// input, and the change makes both, as before they were made ahead.
+void BenchGrowingChange(GFX::TSDLGameBase& host, const std::string& home, int32_t size, bool ahead)
+{
+    NoNo::TBoard picture(WriteLevel(home, size));
+    picture.GetSettings().GameMode = NoNo::gmS43_UnterlevelMania;
+    const std::string file = home + "/growing" + std::to_string(size) + ".lv";
+    picture.SaveLevelText(file, false);
+    auto level = std::make_shared<NoNo::TLevel>();
+    level->path = file;
+    level->index = 40;
+    auto main = std::make_shared<NoNo::S40_GameMain>(level);
+    host.GetStateManager().Start(main);
+    host.ApplyPendingStateSwitch(host.GetStateManager());
+    auto* run = dynamic_cast<NoNo::S43_UnterlevelMania*>(main->GetPlaySubState().get());
+    if (run == nullptr) {
+        std::fprintf(stderr, "the growing run did not start\n");
+        std::exit(1);
+    }
+    const auto entered = Clock::now();
+    while (run->GetPlay().IsGameOver() && MillisecondsSince(entered) < 20000.0)
+        host.RunFramesFor(10, false);
+    const auto played = Clock::now();
+    g_lastFrame.reset();
+    g_longestGap = 0.0;
+    while (ahead && !run->IsNextBoardPrepared() && MillisecondsSince(played) < 30000.0)
+        host.RunFramesFor(10, false);
+    const double playedMs = MillisecondsSince(played);
+    const double playedGap = g_longestGap;
+    const bool prepared = run->IsNextBoardPrepared();
+    NoNo::TBoard& board = run->GetBoard();
+    for (int32_t x = 0; x < board.GetWidth(); ++x)
+        for (int32_t y = 0; y < board.GetHeight(); ++y) {
+            if (board.GetField(x, y)->GetMark() != NoNo::TFieldMark::Covered)
+                continue;
+            run->GetPlay().SetGameOver(false);
+            run->GetPlay().SelectTool(board.GetField(x, y)->IsGem() ? NoNo::kToolHand : NoNo::kToolHammer, true);
+            const GFX::TMyPoint centre = NoNo::LayoutOf(board).GetFieldCentre(x, y);
+            run->GetPlay().OnMouseDown({centre.x, centre.y, true, false});
+            run->GetPlay().OnMouseUp();
+        }
+    GFX::TResourceBuilder& builder = *GFX::TResourceBuilder::GetSingleton();
+    const uint64_t built = builder.GetBuiltScriptCount();
+    const double processorBefore = ProcessorMilliseconds();
+    const auto start = Clock::now();
+    g_lastFrame.reset();
+    g_longestGap = 0.0;
+    while ((board.GetWidth() == size || run->IsBoardChanging()) && MillisecondsSince(start) < 30000.0)
+        host.RunFramesFor(10, false);
+    std::printf("the growing board's change %2d -> %2d, %s: longest frame %6.1f ms   change %7.1f ms   processor "
+                "%6.1f ms   scripts built %llu   board now %d",
+                size, size + 1, ahead ? "made ahead" : "solved at once", g_longestGap, MillisecondsSince(start),
+                ProcessorMilliseconds() - processorBefore,
+                static_cast<unsigned long long>(builder.GetBuiltScriptCount() - built), board.GetWidth());
+    if (ahead)
+        std::printf("   ahead: %s after %6.0f ms of rest, longest frame meanwhile %5.1f ms",
+                    prepared ? "ready" : "NOT READY", playedMs, playedGap);
+    std::printf("\n");
+    host.GetStateManager().Stop();
+    host.GetStateManager().ReleasePendingAndPrevious();
+    host.DoFrame(true, true, false);
+}
+
 // Per size: its first entry (a new size) and the entries after it; a new size built ahead; back to a size.
 void RunSizes(GFX::TSDLGameBase& host, const std::string& home, int runs)
 {
@@ -434,8 +502,12 @@ int main(int argc, char** argv)
             BenchPlayTest(host, home);
         else if (path == "arcade" || path == "arcade-ahead")
             BenchArcadeStage(host, home, path == "arcade-ahead");
+        else if (path == "growing" || path == "growing-ahead")
+            for (const int32_t size : {12, 24})
+                BenchGrowingChange(host, home, size, path == "growing-ahead");
         else if (!path.empty())
-            std::fprintf(stderr, "no such path: %s (playtest, arcade, arcade-ahead)\n", path.c_str());
+            std::fprintf(stderr, "no such path: %s (playtest, arcade, arcade-ahead, growing, growing-ahead)\n",
+                         path.c_str());
         if (path.empty())
             RunSizes(host, home, runs);
     }

@@ -36,20 +36,26 @@ bool TGrowingPlay::IsBoardDone() const
     return GetLevelEnd() == TLevelEnd::Solved || (GetLevelEnd() == TLevelEnd::Running && GetSharedBoard()->IsSolved());
 }
 
+void TGrowingPlay::MakeNextBoardAhead()
+{
+    if (GetNextBoardAhead() == nullptr)
+        m_nextBoard = std::make_unique<TNextGrowingBoard>(GetBoard());
+}
+
+const TNextGrowingBoard* TGrowingPlay::GetNextBoardAhead() const
+{
+    return m_nextBoard && m_nextBoard->Follows(*GetSharedBoard()) ? m_nextBoard.get() : nullptr;
+}
+
 bool TGrowingPlay::GrowBoard()
 {
     TBoard& board = GetBoard();
+    MakeNextBoardAhead();
+    const std::unique_ptr<TNextGrowingBoard> next = std::move(m_nextBoard);
     ForgetBoardMoves();
     TBoardView(board).RemoveAllVisuals();
-    const int32_t width = board.GetWidth();
-    const int32_t height = board.GetHeight();
-    board.Resize(uint32_t(width + 1), uint32_t(height + 1));
-    bool generated = Generate(board);
-    if (!generated) {
-        // Past the generator's largest board the run goes on at the size it reached.
-        board.Resize(uint32_t(width), uint32_t(height));
-        generated = Generate(board);
-    }
+    next->CopyInto(board);
+    const bool generated = next->IsGenerated();
     board.SetFieldsDisplayMode(kDisplayPlay);
     ++m_boardsSolved;
     ContinueRunning();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/play/rules/LevelPlay.h"
+#include "game/play/rules/NextGrowingBoard.h"
 
 namespace NoNo {
 
@@ -26,7 +27,13 @@ public:
     // The next, larger board: the moves of the last one are forgotten, the board grows by a column
     // and a row and gets a new puzzle in play view, and play goes on. Where no puzzle of that size
     // comes together the board keeps its size with a new puzzle. False when no puzzle came at all.
+    // The puzzle made ahead is taken where it still follows the board; otherwise one is made now.
     bool GrowBoard();
+    // Makes the next board's puzzle now, ahead of its turn (one call: a large board may take a long
+    // frame); nothing when one that follows the board is there already.
+    void MakeNextBoardAhead();
+    // The next board made ahead that still follows the board (null: none yet).
+    const TNextGrowingBoard* GetNextBoardAhead() const;
     // A run goes on past its boards: once it has grown (or came back grown) it is kept even on a
     // board not yet touched, or solved with the next one still to come.
     bool HasGameToSuspend() const override;
@@ -37,6 +44,7 @@ public:
 private:
     bool m_breaksBoard;
     int32_t m_boardsSolved = 0;
+    std::unique_ptr<TNextGrowingBoard> m_nextBoard;
 };
 
 // A generated board in place of the level file's picture, at the file's size with its settings.

@@ -28,6 +28,7 @@
 #include "tests/menus/ScreenPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/rules/PlayTestSupport.h"
+#include "tests/support/FramesWhile.h"
 #include "tests/support/GameMainStarts.h"
 
 namespace {
@@ -237,6 +238,9 @@ TEST_F(GrowingRunSuspendOnHostTest, AGrownRunLeftByMenuOrQuitComesBackOnItsGrown
         for (int32_t y = 0; y < 3; ++y)
             Find(run, 0, y);
         host->RunFramesFor(1500, false);
+        // The next board made ahead while the player rests is not stored with the run.
+        testsupport::RunFramesWhile(*host, [&run] { return !run.IsNextBoardPrepared(); });
+        ASSERT_TRUE(run.IsNextBoardPrepared());
         const std::vector<std::string> left = PictureOf(run.GetBoard());
         const NoNo::TCurrentLevelProgress progressLeft = run.GetPlay().GetProgress();
         ASSERT_GT(progressLeft.score, 0);

@@ -158,6 +158,45 @@ TEST_F(GrowingBoardRunTest, ASolvedBoardGrowsByARowAndAColumnWhileScoreAndTimeCa
     }
 }
 
+// The next board may be made ahead (the game screen makes it while the player rests): made once
+// however often it is asked for, the same from the same random table, and it is the board that
+// grows in, with its hints to solve it by.
+TEST_F(GrowingBoardRunTest, TheNextBoardMadeAheadIsTheOneThatGrowsIn)
+{
+    for (const ModeCase& mode : kModes) {
+        SCOPED_TRACE(mode.gameMode);
+        std::vector<std::string> madeAhead;
+        for (int32_t again = 0; again < 2; ++again) {
+            randomizer.Fill(77);
+            TGrowingBoardState& state = Start(mode.gameMode);
+            TGrowingPlay& play = state.GetGrowingPlay();
+            EXPECT_EQ(play.GetNextBoardAhead(), nullptr);
+            EXPECT_FALSE(state.PrepareNextBoard()) << "without a screen nothing is made ahead";
+            play.MakeNextBoardAhead();
+            const TNextGrowingBoard* next = play.GetNextBoardAhead();
+            ASSERT_NE(next, nullptr);
+            play.MakeNextBoardAhead();
+            EXPECT_EQ(play.GetNextBoardAhead(), next) << "made once";
+            EXPECT_EQ(next->GetBoard().GetWidth(), 7);
+            EXPECT_EQ(next->GetBoard().GetHeight(), 7);
+            if (again == 1) {
+                EXPECT_EQ(States(next->GetBoard()), madeAhead) << "the same table, the same board";
+            }
+            madeAhead = States(next->GetBoard());
+        }
+        TGrowingBoardState& state = *dynamic_cast<TGrowingBoardState*>(main->GetPlaySubState().get());
+        TGrowingPlay& play = state.GetGrowingPlay();
+        SolveBoard(state);
+        state.OnTimer(GFX::TMyTime::Now(), kClockTimer);
+        EXPECT_EQ(States(state.GetBoard()), madeAhead);
+        EXPECT_EQ(play.GetNextBoardAhead(), nullptr) << "used up";
+        EXPECT_EQ(play.GetBoardsSolved(), 1);
+        EXPECT_FALSE(state.GetBoard().HasMarkedFields());
+        EXPECT_FALSE(play.IsBoardDone());
+        SolveBoard(state);
+    }
+}
+
 namespace {
 
 struct BreakCase

@@ -149,15 +149,18 @@ TEST_F(GrowingRunSuspendTest, AGrownRunLeftInTheMiddleComesBackWithItsBoardMarks
         int32_t boardsSolved;
         // Fields found on the grown board before leaving (0: left as soon as it came).
         int32_t fieldsFound;
+        // The next board was made ahead before leaving: it is not stored with the run.
+        bool nextMadeAhead;
     };
     const Case cases[] = {
-        {2, TLeave::ToMainMenu, 2, 3}, {6, TLeave::ToMainMenu, 2, 3}, {2, TLeave::QuitByMenu, 1, 2},
-        {6, TLeave::QuitByMenu, 1, 1}, {2, TLeave::QuitWindow, 3, 4}, {6, TLeave::QuitWindow, 2, 0},
-        {2, TLeave::ToMainMenu, 1, 0},
+        {2, TLeave::ToMainMenu, 2, 3, false}, {6, TLeave::ToMainMenu, 2, 3, true}, {2, TLeave::QuitByMenu, 1, 2, true},
+        {6, TLeave::QuitByMenu, 1, 1, false}, {2, TLeave::QuitWindow, 3, 4, true}, {6, TLeave::QuitWindow, 2, 0, true},
+        {2, TLeave::ToMainMenu, 1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.gameMode) + ", leave " + std::to_string(int(c.leave)) + ", boards " +
-                     std::to_string(c.boardsSolved) + ", fields " + std::to_string(c.fieldsFound));
+                     std::to_string(c.boardsSolved) + ", fields " + std::to_string(c.fieldsFound) +
+                     (c.nextMadeAhead ? ", next made ahead" : ""));
         Profile().suspendedLevel = -1;
         S41_Regular& state = Start(c.gameMode);
         Grow(state, c.boardsSolved);
@@ -165,6 +168,8 @@ TEST_F(GrowingRunSuspendTest, AGrownRunLeftInTheMiddleComesBackWithItsBoardMarks
             ASSERT_TRUE(PlayOneField(state));
         for (int32_t second = 0; second < 7; ++second)
             state.GetPlay().OnSecond(true);
+        if (c.nextMadeAhead)
+            Growing(state).GetGrowingPlay().MakeNextBoardAhead();
         const TBoardPicture left = PictureOf(state.GetBoard());
         const TCurrentLevelProgress progressLeft = state.GetPlay().GetProgress();
         ASSERT_EQ(left.width, 6 + c.boardsSolved);
@@ -181,6 +186,7 @@ TEST_F(GrowingRunSuspendTest, AGrownRunLeftInTheMiddleComesBackWithItsBoardMarks
         EXPECT_EQ(resumed.GetBoard().GetGameMode(), c.gameMode);
         EXPECT_EQ(PictureOf(resumed.GetBoard()), left);
         EXPECT_EQ(resumed.GetPlay().GetProgress(), progressLeft);
+        EXPECT_EQ(Growing(resumed).GetGrowingPlay().GetNextBoardAhead(), nullptr);
         EXPECT_FALSE(SuspendedFileExists()) << "a resumed run's file is used up";
         // The run goes on from there: the next board is one larger, the score carries on.
         Grow(resumed, 1);
