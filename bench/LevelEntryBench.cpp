@@ -19,6 +19,7 @@
 // editor's board rested while its pictures were built; "arcade" / "arcade-ahead" - the arcade's change to its stage
 // of small fields (a new field scale) from the stage before, ended at once or after the stage was played until its
 // pictures were ready (one process each: the graphics cache starts without the small fields' pictures).
+// LEVELENTRYBENCH_KEEP_HOME=1 keeps the bench's home (its graphics cache among it) and prints where it is.
 
 #include <SDL/SDL.h>
 #include <stdlib.h>
@@ -440,6 +441,10 @@ int main(int argc, char** argv)
             RunSizes(host, home, runs);
     }
     SDL_Quit();
-    std::filesystem::remove_all(home);
+    // Kept on request, to compare the graphics cache it built with another build's.
+    if (getenv("LEVELENTRYBENCH_KEEP_HOME") != nullptr)
+        std::printf("home kept: %s\n", home.c_str());
+    else
+        std::filesystem::remove_all(home);
     return 0;
 }
