@@ -58,9 +58,10 @@ public:
         Nothing
     };
     // BuildScaleAhead in pieces, each a short frame's work, for a tick each: the first plans the
-    // script's source pictures (reading its text only), each next one makes one of them (decoded,
-    // resized, converted), and the last builds the script, finding them made. Called again with the
-    // same script and scale until it says Built or Nothing; another script or scale starts anew.
+    // script's source pictures (reading its text only), each piece makes one large picture or a few
+    // small ones (decoded, resized, converted), and the last builds the script, finding them made.
+    // Called again with the same script and scale until it says Built or Nothing; another script or
+    // scale starts anew.
     TAheadPiece BuildScaleAheadPiece(const std::string& scriptName, float scale);
     // The source pictures that building the script at the scale makes, in the order it makes them,
     // found by reading the script without making or registering anything. Empty when the script

@@ -1,5 +1,8 @@
 // A script's build ahead spread over short pieces, and the plan of the source pictures a build makes.
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "engine/foundation/StringUtils.h"
@@ -10,6 +13,13 @@
 namespace GFX {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// What a piece of a build ahead decodes at most, in bytes of picture files: small pictures share a
+// piece until they come to this, a larger one has a piece of its own (its decoding alone takes the
+// better part of a short frame).
+constexpr std::uintmax_t kPieceFileBytes = 256 * 1024;
 
 // The parser's state a plan changes, back however the plan ends.
 class TPlanning
@@ -63,21 +73,34 @@ std::vector<TPictureJob> TResourceBuilder::PlanScript(const std::string& scriptN
 TResourceBuilder::TAheadPiece TResourceBuilder::BuildScaleAheadPiece(const std::string& scriptName, float scale)
 {
     const std::string scaleText = FloatToString(scale, 7);
-    if (!m_pieces || m_pieces->scriptName != scriptName || m_pieces->scaleText != scaleText) {
+    const bool planning = !m_pieces || m_pieces->scriptName != scriptName || m_pieces->scaleText != scaleText;
+    if (planning) {
         m_pieces.reset();
         if (scale <= 0.0f || !TScaleStash(GetCacheFolder(scriptName)).IsUsable() || HasScaleReady(scriptName, scale))
             return BuildScaleAhead(scriptName, scale) ? TAheadPiece::Built : TAheadPiece::Nothing;
         m_pieces = TAheadPieces{scriptName, scaleText, PlanScript(scriptName, scale), 0};
-        return TAheadPiece::More;
+        // The plan reads only the script's text: the first pictures share its piece.
     }
     TAheadPieces& pieces = *m_pieces;
+    std::uintmax_t bytesRead = 0;
+    bool made = false;
     while (pieces.next < pieces.jobs.size()) {
-        const TPictureJob& job = pieces.jobs[pieces.next++];
-        if (m_pictures.GetPrepared().Has(job))
+        const TPictureJob& job = pieces.jobs[pieces.next];
+        if (m_pictures.GetPrepared().Has(job)) {
+            ++pieces.next;
             continue;
+        }
+        std::error_code error;
+        const std::uintmax_t bytes = fs::file_size(job.path, error);
+        if (made && (error || bytesRead + bytes > kPieceFileBytes))
+            break;
+        ++pieces.next;
         m_pictures.Prepare(job);
-        return TAheadPiece::More;
+        made = true;
+        bytesRead += error ? kPieceFileBytes : bytes;
     }
+    if (made || planning)
+        return TAheadPiece::More;
     m_pieces.reset();
     return BuildScaleAhead(scriptName, scale) ? TAheadPiece::Built : TAheadPiece::Nothing;
 }

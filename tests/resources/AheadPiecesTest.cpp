@@ -1,6 +1,6 @@
-// A script's pictures built ahead in pieces (its plan, one source picture a piece, then the script) and
-// built at once on worker threads: the same bytes in the graphics cache as a build in one go, and a
-// piece that does no more than one picture's work.
+// A script's pictures built ahead in pieces (its plan, one large source picture or a few small ones a
+// piece, then the script) and built at once on worker threads: the same bytes in the graphics cache as
+// a build in one go, and a piece that does no more than one large picture's work.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,33 +97,47 @@ TEST_F(AheadPiecesTest, APlanNamesEverySourcePictureOnceAndMakesNothing)
     EXPECT_TRUE(builder->PlanScript("missing.krc", 0.5f).empty());
 }
 
-TEST_F(AheadPiecesTest, EachPieceMakesOneSourcePictureAndTheLastBuildsTheScript)
+TEST_F(AheadPiecesTest, APieceMakesOneLargePictureOrSmallOnesTogetherAndTheLastBuildsTheScript)
 {
+    // Noise does not compress: each of these files is larger than a piece decodes, the others far smaller.
+    const PixelFunction noise = [](int x, int y) { return uint32_t(x * 2654435761u ^ y * 40503u) * 2246822519u >> 8; };
+    WriteImage(dataFolder + "large1.png", 700, 700, 24, noise);
+    WriteImage(dataFolder + "large2.png", 700, 700, 24, noise);
+    // An even grey: a small file of the large picture's size.
+    WriteImage(dataFolder + "maskp.png", 700, 700, 8);
+    WriteScript("p.krc", "<jpgtodib><jpgres name=\"stone.png\" resname=\"pStone\"/><jpgres name=\"large1.png\"/>"
+                         "<jpgres name=\"large2.png\" alpha=\"maskp.png\"/>"
+                         "<jpgres name=\"sheet.png\" resname=\"pSheet\"/></jpgtodib>");
     ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
-    const std::size_t jobs = builder->PlanScript("s.krc", 0.5f).size();
     const uint64_t aheadBefore = builder->GetScalesBuiltAhead();
 
-    EXPECT_EQ(builder->BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More) << "the plan";
-    EXPECT_EQ(builder->GetPreparedPictures().GetCount(), 0u);
-    for (std::size_t made = 1; made <= jobs; ++made) {
-        EXPECT_EQ(builder->BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More);
-        EXPECT_EQ(builder->GetPreparedPictures().GetCount(), made);
-        EXPECT_FALSE(builder->HasScaleReady("s.krc", 0.5f));
+    struct Case
+    {
+        const char* script;
+        // The pictures made once each piece but the last is done.
+        std::vector<std::size_t> made;
+    };
+    const Case cases[] = {{"s.krc", {8}}, {"p.krc", {1, 2, 3, 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        for (const std::size_t made : c.made) {
+            EXPECT_EQ(builder->BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::More);
+            EXPECT_EQ(builder->GetPreparedPictures().GetCount(), made);
+            EXPECT_FALSE(builder->HasScaleReady(c.script, 0.5f));
+        }
+        EXPECT_EQ(builder->BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Built);
+        EXPECT_TRUE(builder->HasScaleReady(c.script, 0.5f));
+        EXPECT_EQ(builder->GetPreparedPictures().GetCount(), 0u) << "the build used them all";
+        EXPECT_EQ(builder->BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Nothing) << "ready already";
     }
-    EXPECT_EQ(builder->BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::Built);
-    EXPECT_EQ(builder->GetScalesBuiltAhead(), aheadBefore + 1);
-    EXPECT_TRUE(builder->HasScaleReady("s.krc", 0.5f));
-    EXPECT_EQ(builder->GetPreparedPictures().GetCount(), 0u) << "the build used them all";
-    EXPECT_EQ(builder->BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::Nothing) << "ready already";
+    EXPECT_EQ(builder->GetScalesBuiltAhead(), aheadBefore + 2);
 }
 
 TEST_F(AheadPiecesTest, AnotherScaleStartsAnewAndItsBuildIsWhole)
 {
     ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
     ASSERT_EQ(builder->BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More);
-    ASSERT_EQ(builder->BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More);
-    const int pieces = BuildInPieces(0.75f);
-    EXPECT_EQ(pieces, int(builder->PlanScript("s.krc", 0.75f).size()) + 2);
+    EXPECT_EQ(BuildInPieces(0.75f), 2);
     EXPECT_TRUE(builder->HasScaleReady("s.krc", 0.75f));
     EXPECT_FALSE(builder->HasScaleReady("s.krc", 0.5f));
     EXPECT_EQ(builder->LoadResourceScript("s.krc", false, 0.75f), 0.75f);
@@ -145,7 +159,7 @@ TEST_F(AheadPiecesTest, PiecesAndWorkersStoreTheSameBytesAsOneBuild)
         ASSERT_FALSE(whole.empty());
 
         ForgetKept(scale);
-        EXPECT_GT(BuildInPieces(scale), 2);
+        EXPECT_EQ(BuildInPieces(scale), 2);
         EXPECT_TRUE(LoadFileToString(KeptFile(scale, "Resources")) == whole) << "in pieces";
         EXPECT_TRUE(LoadFileToString(KeptFile(scale, "Indexv2")) == wholeIndex) << "in pieces";
 
