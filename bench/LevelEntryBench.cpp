@@ -21,6 +21,7 @@
 // pictures were ready (one process each: the graphics cache starts without the small fields' pictures); "growing" /
 // "growing-ahead" - the growing board's change to the next, larger board (from 12 and from 24 fields a side), solved at
 // once or after the next board and its pictures were made ahead while the player rested.
+// LEVELENTRYBENCH_KEEP_HOME=1 keeps the bench's home (its graphics cache among it) and prints where it is.
 
 #include <SDL/SDL.h>
 #include <stdlib.h>
@@ -512,6 +513,10 @@ int main(int argc, char** argv)
             RunSizes(host, home, runs);
     }
     SDL_Quit();
-    std::filesystem::remove_all(home);
+    // Kept on request, to compare the graphics cache it built with another build's.
+    if (getenv("LEVELENTRYBENCH_KEEP_HOME") != nullptr)
+        std::printf("home kept: %s\n", home.c_str());
+    else
+        std::filesystem::remove_all(home);
     return 0;
 }

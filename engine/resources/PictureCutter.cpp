@@ -112,32 +112,82 @@ void TPictureCutter::StoreAlphaImage(const TMyFIPImage& image, const std::string
         throw TOutOfDiskSpaceException();
 }
 
+TPictureJob TPictureCutter::JobFor(TPictureJob::TKind kind, const std::string& fileName, float factor,
+                                   int16_t depth) const
+{
+    return TPictureJob{kind, ImagePath(fileName), factor, depth, m_parser.GetResizeFilter(), m_flipVertically};
+}
+
+bool TPictureCutter::Plans(const TPictureJob& job)
+{
+    if (m_plan == nullptr)
+        return false;
+    if (std::find(m_plan->begin(), m_plan->end(), job) == m_plan->end())
+        m_plan->push_back(job);
+    return true;
+}
+
+bool TPictureCutter::Make(const TPictureJob& job, TMyFIPImage& image, TMade& made)
+{
+    if (m_prepared.CopyInto(job, image, made.sourceBitsPerPixel)) {
+        made.failure = TPictureFailure::None;
+        return true;
+    }
+    if (!m_sources.Load(job.path, image))
+        return false;
+    made.sourceBitsPerPixel = image.GetBitsPerPixel();
+    made.failure = PreparePicture(job, image);
+    return true;
+}
+
+void TPictureCutter::Prepare(const TPictureJob& job)
+{
+    if (m_prepared.Has(job))
+        return;
+    auto image = std::make_unique<TMyFIPImage>();
+    TMade made;
+    // A picture that fails here fails again where the build needs it, and is told there.
+    if (Make(job, *image, made) && made.failure == TPictureFailure::None)
+        m_prepared.Put(job, std::move(image), made.sourceBitsPerPixel);
+}
+
+void TPictureCutter::PlanColorPicture(const std::string& fileName, int16_t screenBitDepth)
+{
+    Plans(JobFor(TPictureJob::TKind::Color, fileName, m_parser.GetScale(), screenBitDepth));
+}
+
+void TPictureCutter::PlanAlphaPicture(const std::string& fileName)
+{
+    Plans(JobFor(TPictureJob::TKind::Alpha, fileName, m_parser.GetScale(), 8));
+}
+
 void TPictureCutter::StoreColorPicture(const std::string& fileName, int16_t screenBitDepth, const std::string& name,
                                        TResArchiver& archive)
 {
+    const TPictureJob job = JobFor(TPictureJob::TKind::Color, fileName, m_parser.GetScale(), screenBitDepth);
     TMyFIPImage image;
-    if (!m_sources.Load(ImagePath(fileName), image) || !image.ConvertToColorDepth(screenBitDepth))
+    TMade made;
+    if (!Make(job, image, made) || made.failure == TPictureFailure::Convert)
         throw ParseException("could not load color resource " + m_parser.GetImagesSubFolder() + fileName);
-    if (m_flipVertically)
-        image.FlipVertical();
-    if (m_parser.GetScale() != 1.0f && !RescaleBy(image, m_parser.GetScale()))
+    if (made.failure == TPictureFailure::Rescale)
         throw ParseException("could not rescale resource in  TResourceBuilder::ProcessJPGDIBResNode");
     StoreColorImage(image, name, archive);
 }
 
 void TPictureCutter::StoreAlphaPicture(const std::string& fileName, const std::string& name, TResArchiver& archive)
 {
+    const TPictureJob job = JobFor(TPictureJob::TKind::Alpha, fileName, m_parser.GetScale(), 8);
     TMyFIPImage image;
-    if (!m_sources.Load(ImagePath(fileName), image))
+    TMade made;
+    if (!Make(job, image, made))
         throw ParseException("could not load alpha channel " + m_parser.GetImagesSubFolder() + fileName);
-    if (image.GetBitsPerPixel() != 8) {
+    if (made.sourceBitsPerPixel != 8) {
         if (TMainLogFile* log = TMainLogFile::GetSingleton())
             log->WriteLine("Warning: alpha channel " + fileName + " has color resolution of " +
-                           std::to_string(image.GetBitsPerPixel()));
-        if (!image.ConvertTo8Bits())
-            throw ParseException("could not convert alpha channel " + fileName + " to 8 bits");
+                           std::to_string(made.sourceBitsPerPixel));
     }
-    RescaleBy(image, m_parser.GetScale());
+    if (made.failure == TPictureFailure::Convert)
+        throw ParseException("could not convert alpha channel " + fileName + " to 8 bits");
     StoreAlphaImage(image, name, archive);
 }
 
@@ -173,14 +223,16 @@ void TPictureCutter::SetColorSheet(const std::string& fileName, float factor, bo
     }
     if (!building)
         return;
+    const TPictureJob job = JobFor(TPictureJob::TKind::ColorSheet, fileName, factor, ScreenBitDepth());
+    if (Plans(job))
+        return;
     m_colorSheet.reset();
     auto sheet = std::make_unique<TMyFIPImage>();
-    if (!m_sources.Load(ImagePath(fileName), *sheet))
+    TMade made;
+    if (!Make(job, *sheet, made) || made.failure == TPictureFailure::Convert)
         throw ParseException("Could not find resource " + m_parser.GetImagesSubFolder() + fileName);
-    if (factor != 1.0f && !RescaleBy(*sheet, factor))
+    if (made.failure == TPictureFailure::Rescale)
         throw ParseException("could not rescale resource in  TResourceBuilder::SetColorExtractionSource");
-    if (!sheet->ConvertToColorDepth(ScreenBitDepth()))
-        throw ParseException("Could not find resource " + m_parser.GetImagesSubFolder() + fileName);
     m_colorSheet = std::move(sheet);
 }
 
@@ -194,13 +246,17 @@ void TPictureCutter::SetAlphaSheet(const std::string& fileName, float factor, bo
     m_hasAlphaSheet = true;
     if (!building)
         return;
+    const TPictureJob job = JobFor(TPictureJob::TKind::AlphaSheet, fileName, factor, 8);
+    if (Plans(job))
+        return;
     m_alphaSheet.reset();
     auto sheet = std::make_unique<TMyFIPImage>();
-    if (!m_sources.Load(ImagePath(fileName), *sheet))
+    TMade made;
+    if (!Make(job, *sheet, made))
         throw ParseException("Could not find resource " + m_parser.GetImagesSubFolder() + fileName);
-    if (factor != 1.0f && !RescaleBy(*sheet, factor))
+    if (made.failure == TPictureFailure::Rescale)
         throw ParseException("could not rescale resource in  TResourceBuilder::SetAlphaExtractionSource");
-    if (sheet->GetBitsPerPixel() != 8 && !sheet->ConvertTo8Bits())
+    if (made.failure == TPictureFailure::Convert)
         throw ParseException("could not convert alpha channel " + fileName + " to 8 bits");
     m_alphaSheet = std::move(sheet);
 }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/resources/PreparedPictures.h"
 #include "engine/resources/ScriptParser.h"
 #include "engine/resources/SourceImageMemo.h"
 
@@ -18,7 +20,8 @@ class TResArchiver;
 // built only; what registers the resources reading them is the resource builder's job.
 //
 // Picture files are read through a memo: a script built again at another scale decodes nothing
-// again. Main thread only.
+// again. The source pictures a build makes (each resized and converted) can be made before it, one at
+// a time or on worker threads, and the build then finds them ready. Main thread only.
 class TPictureCutter
 {
 public:
@@ -49,14 +52,38 @@ public:
     void CutFontCharacter(const TScriptParser::TGlyphRecord& glyph, const std::string& archiveName,
                           const std::string& alphaName, TResArchiver& archive);
 
+    // While a plan is set, the sheets' calls above add their jobs to it, once each, and do nothing
+    // else, as do the two below for the pictures stored whole; null ends the planning.
+    void SetPlan(std::vector<TPictureJob>* plan) { m_plan = plan; }
+    void PlanColorPicture(const std::string& fileName, int16_t screenBitDepth);
+    void PlanAlphaPicture(const std::string& fileName);
+    // Makes the job's picture now and keeps it for the build that asks for it; one that cannot be
+    // made is left to that build, which tells why.
+    void Prepare(const TPictureJob& job);
+    TPreparedPictures& GetPrepared() { return m_prepared; }
+    const TPreparedPictures& GetPrepared() const { return m_prepared; }
+    TSourceImageMemo& GetSourceMemo() { return m_sources; }
+
     // The depth colour pictures are converted to: the surface factory's.
     static int16_t ScreenBitDepth();
     const TSourceImageMemo& GetSourceImages() const { return m_sources; }
     // Lets go of the decoded picture files once no build has read one for a few seconds. The bytes
     // let go.
-    std::size_t ReleaseIdleSourceImages() { return m_sources.ReleaseIfIdle(); }
+    std::size_t ReleaseIdleSourceImages() { return m_sources.ReleaseIfIdle() + m_prepared.ReleaseIfIdle(); }
 
 private:
+    struct TMade
+    {
+        TPictureFailure failure = TPictureFailure::None;
+        int32_t sourceBitsPerPixel = 0;
+    };
+
+    TPictureJob JobFor(TPictureJob::TKind kind, const std::string& fileName, float factor, int16_t depth) const;
+    // Whether a plan is being made; the job is added to it then.
+    bool Plans(const TPictureJob& job);
+    // The job's picture, prepared or made now from the decoded source; false when the source cannot
+    // be read.
+    bool Make(const TPictureJob& job, TMyFIPImage& image, TMade& made);
     // Resource folder + images sub-folder + file.
     std::string ImagePath(const std::string& fileName) const;
     // Resizes by the factor (sizes truncated) with the script's filter.
@@ -72,6 +99,8 @@ private:
     std::unique_ptr<TMyFIPImage> m_alphaSheet;
     bool m_hasAlphaSheet = true;
     TSourceImageMemo m_sources{std::size_t(64) << 20};
+    TPreparedPictures m_prepared;
+    std::vector<TPictureJob>* m_plan = nullptr;
 };
 
 } // namespace GFX

@@ -24,22 +24,30 @@ TResManager& TResourceBuilder::Manager() const
 
 void TResourceBuilder::ProcessStringMapEntry(const std::string& key, const std::string& value)
 {
+    if (m_planning)
+        return;
     Manager().SetString(key, value);
 }
 
 void TResourceBuilder::ProcessIntMapEntry(const std::string& key, const std::string& valueText)
 {
+    if (m_planning)
+        return;
     // As atoi reads it: the leading integer, 0 when there is none (or it does not fit).
     Manager().SetInt(key, ParseScriptInteger(valueText).value_or(0));
 }
 
 void TResourceBuilder::ProcessAlias(const std::string& resourceName, const std::string& alternativeName)
 {
+    if (m_planning)
+        return;
     Manager().SetAlias(alternativeName, resourceName);
 }
 
 void TResourceBuilder::RenameResource(const std::string& oldName, const std::string& newName)
 {
+    if (m_planning)
+        return;
     // A reused archive was renamed when it was built; its index already holds the new name.
     if (!m_buildMode && !m_archive->HasImage(oldName) && m_archive->HasImage(newName))
         return;

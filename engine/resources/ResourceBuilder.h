@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/Singleton.h"
 #include "engine/resources/PictureCutter.h"
@@ -45,6 +47,26 @@ public:
     // when nothing was built: the scale is ready already, or the script failed (logged; the load at
     // that scale meets the failure itself).
     bool BuildScaleAhead(const std::string& scriptName, float scale);
+    // What one piece of a build ahead did.
+    enum class TAheadPiece
+    {
+        // Planned the script's source pictures, or made one of them: more pieces follow.
+        More,
+        // Built the script at the scale (BuildScaleAhead, with the pictures made by the pieces before).
+        Built,
+        // Nothing to build (the scale is ready), or the build failed.
+        Nothing
+    };
+    // BuildScaleAhead in pieces, each a short frame's work, for a tick each: the first plans the
+    // script's source pictures (reading its text only), each piece makes one large picture or a few
+    // small ones (decoded, resized, converted), and the last builds the script, finding them made.
+    // Called again with the same script and scale until it says Built or Nothing; another script or
+    // scale starts anew.
+    TAheadPiece BuildScaleAheadPiece(const std::string& scriptName, float scale);
+    // The source pictures that building the script at the scale makes, in the order it makes them,
+    // found by reading the script without making or registering anything. Empty when the script
+    // cannot be read.
+    std::vector<TPictureJob> PlanScript(const std::string& scriptName, float scale);
     // Whether LoadResourceScript at the scale would find the script's pictures built, in use or kept.
     bool HasScaleReady(const std::string& scriptName, float scale) const;
     // Registers the script's pictures of a kept scale (one BuildScaleAhead or a switch left) into the
@@ -60,6 +82,8 @@ public:
     // How many scripts BuildScaleAhead built.
     uint64_t GetScalesBuiltAhead() const { return m_builtAhead; }
     const TSourceImageMemo& GetSourceImages() const { return m_pictures.GetSourceImages(); }
+    // The source pictures made ahead that no build has used yet.
+    const TPreparedPictures& GetPreparedPictures() const { return m_pictures.GetPrepared(); }
     // Called once a second: lets go of the decoded picture files once no build has read one for a
     // few seconds. The bytes let go.
     std::size_t ReleaseIdleSourceImages() { return m_pictures.ReleaseIdleSourceImages(); }
@@ -116,6 +140,17 @@ private:
     uint64_t m_builtAhead = 0;
     // Set while BuildScaleAhead parses: a failure there must not discard the cache in use.
     bool m_buildingAhead = false;
+    // Set while PlanScript reads: the hooks only note the source pictures.
+    bool m_planning = false;
+    // The build ahead in pieces under way.
+    struct TAheadPieces
+    {
+        std::string scriptName;
+        std::string scaleText;
+        std::vector<TPictureJob> jobs;
+        std::size_t next = 0;
+    };
+    std::optional<TAheadPieces> m_pieces;
     // Reads, converts and cuts the pictures while a script is built.
     TPictureCutter m_pictures{*this};
 };

@@ -109,6 +109,7 @@ bool TResourceBuilder::BuildScaleAhead(const std::string& scriptName, float scal
         }
         SetColorExtractionSource("", 1.0f);
         SetAlphaExtractionSource("", 1.0f);
+        m_pictures.GetPrepared().DropUsed();
         if (parsed) {
             TMyStringList lines;
             lines.Add(TBuildLog::MakeLine(scriptName, TPictureCutter::ScreenBitDepth(), GetScale(), GetVersionString(),

@@ -28,11 +28,15 @@ TAnimationBuilder TResourceBuilder::Animations()
 
 void TResourceBuilder::ProcessBMPAnimationNode(const TiXmlElement& element)
 {
+    if (m_planning)
+        return;
     Animations().BuildFrameAnimation(element, GetStringAttribute(element, "frames", ""));
 }
 
 void TResourceBuilder::ProcessGIFAnimationNode(const TiXmlElement& element)
 {
+    if (m_planning)
+        return;
     const std::string name = GetStringAttribute(element, "name", "");
     const std::string file = GetStringAttribute(element, "frames", "");
     const std::string dynamicAlpha = StrippedAttribute(element, "dynamicalpha");
@@ -66,11 +70,15 @@ void TResourceBuilder::ProcessGIFAnimationNode(const TiXmlElement& element)
 
 void TResourceBuilder::ProcessTransformedDIBResNode(const TiXmlElement& element)
 {
+    if (m_planning)
+        return;
     Animations().BuildTransformedImage(element);
 }
 
 void TResourceBuilder::ProcessTransformAnimationNode(const TiXmlElement& element)
 {
+    if (m_planning)
+        return;
     Animations().BuildTransformAnimation(element);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/resources/BuildLog.h"
 #include "engine/resources/CacheEntries.h"
 #include "engine/resources/PictureCutter.h"
+#include "engine/resources/PictureWorkers.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ResManager.h"
@@ -97,9 +98,14 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
         SetScale(TBuildLog::ReadScale(loggedScale));
     }
 
+    // Built at once, with no bar to show its progress (a board's pictures at a new scale): its source
+    // pictures are made together on worker threads first.
+    if (m_buildMode && GetProgressBar() == nullptr)
+        PrepareOnWorkers(PlanScript(scriptName, GetScale()), m_pictures.GetSourceMemo(), m_pictures.GetPrepared());
     const bool parsed = ParseScript(scriptName, true, m_buildMode);
     SetColorExtractionSource("", 1.0f);
     SetAlphaExtractionSource("", 1.0f);
+    m_pictures.GetPrepared().DropUsed();
 
     if (parsed && m_buildMode) {
         // Through a temporary file: a build cut short must not leave a log that claims a whole cache.

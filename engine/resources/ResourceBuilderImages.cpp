@@ -38,6 +38,12 @@ void TResourceBuilder::ProcessJPGDIBResNode(const std::string& fileName, int16_t
                                             const std::string& alphaName, int32_t priority, TBlitMode blitMode,
                                             const std::string& resourceName)
 {
+    if (m_planning) {
+        m_pictures.PlanColorPicture(fileName, screenBitDepth);
+        if (!alphaName.empty())
+            m_pictures.PlanAlphaPicture(alphaName);
+        return;
+    }
     if (m_buildMode)
         m_pictures.StoreColorPicture(fileName, screenBitDepth, resourceName, *m_archive);
     TColorDIBRes& image = RegisterColorRes(resourceName, priority, blitMode, "");
@@ -51,6 +57,10 @@ void TResourceBuilder::ProcessJPGDIBResNode(const std::string& fileName, int16_t
 void TResourceBuilder::ProcessJPGAlphaNode(const std::string& fileName, int32_t priority,
                                            const std::string& resourceName)
 {
+    if (m_planning) {
+        m_pictures.PlanAlphaPicture(fileName);
+        return;
+    }
     const std::string name = resourceName.empty() || resourceName == " " ? fileName : resourceName;
     if (m_buildMode)
         m_pictures.StoreAlphaPicture(fileName, name, *m_archive);
@@ -59,17 +69,19 @@ void TResourceBuilder::ProcessJPGAlphaNode(const std::string& fileName, int32_t 
 
 void TResourceBuilder::SetColorExtractionSource(const std::string& fileName, float factor)
 {
-    m_pictures.SetColorSheet(fileName, factor, m_buildMode);
+    m_pictures.SetColorSheet(fileName, factor, m_buildMode || m_planning);
 }
 
 void TResourceBuilder::SetAlphaExtractionSource(const std::string& fileName, float factor)
 {
-    m_pictures.SetAlphaSheet(fileName, factor, m_buildMode);
+    m_pictures.SetAlphaSheet(fileName, factor, m_buildMode || m_planning);
 }
 
 void TResourceBuilder::ProcessCollectionItem(const TScriptCoordinates& rect, const std::string& itemName,
                                              int32_t priority, TBlitMode blitMode, bool accurate, float scale)
 {
+    if (m_planning)
+        return;
     const std::string alphaName = "alpha" + itemName;
     if (m_buildMode)
         m_pictures.CutCollectionItem(rect, itemName, alphaName, accurate, scale, *m_archive);
@@ -87,17 +99,23 @@ TFontBuilder TResourceBuilder::Fonts()
 void TResourceBuilder::ProcessFontResNode(const std::string& fontName, float lineSpacing, float emptyLineSpacing,
                                           float lineHeight, bool replaceSpecialCharacters)
 {
+    if (m_planning)
+        return;
     Fonts().AddFont(fontName, lineSpacing, emptyLineSpacing, lineHeight, replaceSpecialCharacters);
 }
 
 void TResourceBuilder::ProcessFontCharacter(const TGlyphRecord& glyph)
 {
+    if (m_planning)
+        return;
     Fonts().AddCharacter(glyph, m_buildMode ? &m_pictures : nullptr);
 }
 
 void TResourceBuilder::ProcessKerning(const std::string& fontName, bool strong, int32_t first, int32_t second,
                                       int32_t amount, float /*sizeFactor*/)
 {
+    if (m_planning)
+        return;
     Fonts().AddKerning(fontName, strong, first, second, amount);
 }
 

@@ -14,15 +14,24 @@ TSourceImageMemo::~TSourceImageMemo() = default;
 
 bool TSourceImageMemo::Load(const std::string& path, TMyFIPImage& image)
 {
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    const fs::file_time_type written = error ? fs::file_time_type() : fs::last_write_time(path, error);
-    const bool known = !error;
+    if (Find(path, image))
+        return true;
+    if (!image.Load(path))
+        return false;
+    Remember(path, std::make_unique<TMyFIPImage>(image));
+    return true;
+}
+
+bool TSourceImageMemo::Find(const std::string& path, TMyFIPImage& image)
+{
     m_idleSteps = 0;
     for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
         if (entry->path != path)
             continue;
-        if (known && entry->size == size && entry->written == written) {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(path, error);
+        const fs::file_time_type written = error ? fs::file_time_type() : fs::last_write_time(path, error);
+        if (!error && entry->size == size && entry->written == written) {
             image = *entry->image;
             if (image.isValid()) {
                 m_entries.splice(m_entries.begin(), m_entries, entry);
@@ -32,25 +41,35 @@ bool TSourceImageMemo::Load(const std::string& path, TMyFIPImage& image)
         }
         m_bytes -= entry->bytes;
         m_entries.erase(entry);
-        break;
-    }
-
-    if (!image.Load(path))
         return false;
-    const std::size_t bytes = std::size_t(image.GetPitch() > 0 ? image.GetPitch() : 0) *
-                              std::size_t(image.GetHeight() > 0 ? image.GetHeight() : 0);
-    if (!known || bytes == 0 || bytes > m_maxBytes)
-        return true;
-    auto copy = std::make_unique<TMyFIPImage>(image);
-    if (!copy->isValid())
-        return true;
-    m_entries.push_front(TEntry{path, size, written, std::move(copy), bytes});
+    }
+    return false;
+}
+
+void TSourceImageMemo::Remember(const std::string& path, std::unique_ptr<TMyFIPImage> image)
+{
+    m_idleSteps = 0;
+    if (!image || !image->isValid())
+        return;
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    const fs::file_time_type written = error ? fs::file_time_type() : fs::last_write_time(path, error);
+    const std::size_t bytes = std::size_t(image->GetPitch() > 0 ? image->GetPitch() : 0) *
+                              std::size_t(image->GetHeight() > 0 ? image->GetHeight() : 0);
+    if (error || bytes == 0 || bytes > m_maxBytes)
+        return;
+    for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
+        if (entry->path == path) {
+            m_bytes -= entry->bytes;
+            m_entries.erase(entry);
+            break;
+        }
+    m_entries.push_front(TEntry{path, size, written, std::move(image), bytes});
     m_bytes += bytes;
     while (m_bytes > m_maxBytes && !m_entries.empty()) {
         m_bytes -= m_entries.back().bytes;
         m_entries.pop_back();
     }
-    return true;
 }
 
 void TSourceImageMemo::Clear()

@@ -28,6 +28,10 @@ public:
 
     // The picture of the file in the image, as TMyFIPImage::Load gives it. False when it does not load.
     bool Load(const std::string& path, TMyFIPImage& image);
+    // The held picture of the file, when it is held and the file unchanged; nothing is read.
+    bool Find(const std::string& path, TMyFIPImage& image);
+    // Holds the picture decoded from the file elsewhere (on a worker thread), as Load would have.
+    void Remember(const std::string& path, std::unique_ptr<TMyFIPImage> image);
     void Clear();
     // One step of a steady pace (the host's second): once kIdleStepsBeforeRelease steps have gone by
     // without a load, every picture is let go. The bytes let go.

@@ -20,6 +20,8 @@ namespace NoNo {
 
 namespace {
 
+using TAheadPiece = GFX::TResourceBuilder::TAheadPiece;
+
 // Measuring a board needs its hint fonts only; the cell size follows from the scale.
 constexpr const char* kHintFontScript = "boardfonts.krc";
 // Draw's fit shrinks a board that still does not fit at most this many times.
@@ -76,11 +78,15 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
     GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
     while (builder != nullptr && !m_pending.empty()) {
         const TBoardScriptLoad load = m_pending.front();
-        m_pending.erase(m_pending.begin());
-        if (IsReady(load))
+        if (!m_scriptUnderWay && IsReady(load)) {
+            m_pending.erase(m_pending.begin());
             continue;
-        GFX::WriteMainLogLine("Board prepared ahead: " + load.script);
-        builder->BuildScaleAhead(load.script, load.scale);
+        }
+        if (!m_scriptUnderWay)
+            GFX::WriteMainLogLine("Board prepared ahead: " + load.script);
+        m_scriptUnderWay = builder->BuildScaleAheadPiece(load.script, load.scale) == TAheadPiece::More;
+        if (!m_scriptUnderWay)
+            m_pending.erase(m_pending.begin());
         break;
     }
     m_done = builder == nullptr || m_pending.empty();
@@ -105,12 +111,15 @@ bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
     }
     const float candidate = *m_candidate;
     const TBoardScriptLoad measuring[] = {{kHintFontScript, HintFontScale(candidate)}};
-    // What measuring at the candidate needs, built first, a script a piece.
+    // What measuring at the candidate needs, built first, in pieces.
     for (const TBoardScriptLoad& load : measuring) {
-        if (IsReady(load))
+        if (!m_scriptUnderWay && IsReady(load))
             continue;
-        GFX::WriteMainLogLine("Board prepared ahead: " + load.script);
-        if (!builder->BuildScaleAhead(load.script, load.scale)) {
+        if (!m_scriptUnderWay)
+            GFX::WriteMainLogLine("Board prepared ahead: " + load.script);
+        const TAheadPiece piece = builder->BuildScaleAheadPiece(load.script, load.scale);
+        m_scriptUnderWay = piece == TAheadPiece::More;
+        if (piece == TAheadPiece::Nothing) {
             m_done = true;
             return false;
         }

@@ -48,8 +48,10 @@ public:
     // One piece: the first reads the board and tells the scale it will fit (before any board, on a
     // screen without one, the hint fonts are loaded first at the starting scale);
     // where that scale is new, the next pieces build what measuring needs at it and check the fit
-    // there (smaller again while the board does not fit, as Draw does); each later piece builds one
-    // script at the scale found. False when nothing is left (also when the board cannot be read or its scale told).
+    // there (smaller again while the board does not fit, as Draw does); the later pieces build the
+    // scripts at the scale found, each script over a few pieces (its plan, one source picture a piece,
+    // then the script itself). False when nothing is left (also when the board cannot be read or its
+    // scale told).
     bool Step(GFX::TCompositeBlitter& parent);
     bool IsDone() const { return m_done; }
     const TBoardPlacement& GetPlacement() const { return m_placement; }
@@ -82,6 +84,8 @@ private:
     std::optional<float> m_candidate;
     int32_t m_shrinks = 0;
     std::vector<TBoardScriptLoad> m_pending;
+    // The script at the front (of the measuring ones, or of m_pending) is being built in pieces.
+    bool m_scriptUnderWay = false;
     TStage m_stage = TStage::Read;
     bool m_done = false;
 };

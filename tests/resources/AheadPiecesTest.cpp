@@ -1,0 +1,184 @@
+// A script's pictures built ahead in pieces (its plan, one large source picture or a few small ones a
+// piece, then the script) and built at once on worker threads: the same bytes in the graphics cache as
+// a build in one go, and a piece that does no more than one large picture's work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/StringUtils.h"
+#include "engine/foundation/SystemHelpers.h"
+#include "engine/resources/PreparedPictures.h"
+#include "engine/resources/ScaleStash.h"
+#include "tests/resources/ResourceBuilderFixture.h"
+
+using namespace buildertest;
+namespace fs = std::filesystem;
+
+namespace {
+
+using TAheadPiece = GFX::TResourceBuilder::TAheadPiece;
+using TKind = GFX::TPictureJob::TKind;
+
+// Every way a build makes a source picture: a picture stored whole with its alpha channel, a sheet
+// resized as a whole and cut, a sheet cut first and its pieces resized, glyphs of a resized font sheet.
+const char* const kScript = "<jpgtodib><jpgres name=\"stone.png\" alpha=\"mask.png\"/></jpgtodib>"
+                            "<jpgtoalpha16><alpha name=\"mask24.png\" resname=\" \"/></jpgtoalpha16>"
+                            "<dibcollection name=\"C\" dibres=\"sheet.png\" alphares=\"sheeta.png\">"
+                            "<dibcollectionitem name=\"gem\" abscoords=\"4,2,30,26\"/></dibcollection>"
+                            "<dibcollection name=\"D\" dibres=\"sheet.png\" extractionmode=\"accurate\">"
+                            "<dibcollectionitem name=\"cut\" abscoords=\"0,0,21,13\"/></dibcollection>"
+                            "<fontres name=\"F\" dibres=\"font.png\" alphares=\"fonta.png\" lineheight=\"12\">\n"
+                            "<char id=\"65\" x=\"0\" y=\"0\" width=\"9\" height=\"14\" xoffset=\"1\" yoffset=\"2\" "
+                            "xadvance=\"0\"/></fontres>";
+
+class AheadPiecesTest : public BuilderFixture
+{
+protected:
+    AheadPiecesTest()
+    {
+        WriteImage(dataFolder + "stone.png", 37, 23, 24);
+        WriteImage(dataFolder + "mask.png", 37, 23, 8);
+        WriteImage(dataFolder + "mask24.png", 19, 11, 24);
+        WriteImage(dataFolder + "sheet.png", 64, 48, 32);
+        WriteImage(dataFolder + "sheeta.png", 64, 48, 8);
+        WriteImage(dataFolder + "font.png", 64, 16, 24);
+        WriteImage(dataFolder + "fonta.png", 64, 16, 8);
+        WriteScript("s.krc", kScript);
+    }
+
+    // The graphics cache's files of the script at the scale, kept ahead.
+    std::string KeptFile(float scale, const std::string& file) const
+    {
+        return GFX::TScaleStash(CacheFolder("s.krc")).FolderFor(FloatToString(scale, 7)) + file;
+    }
+    // The kept scale moved out of the way, so that the script builds at that scale again.
+    void ForgetKept(float scale) const { fs::remove_all(fs::path(KeptFile(scale, "")).parent_path()); }
+    // Built ahead in pieces; the pieces taken.
+    int BuildInPieces(float scale)
+    {
+        int pieces = 1;
+        for (TAheadPiece piece = builder->BuildScaleAheadPiece("s.krc", scale); piece == TAheadPiece::More;
+             piece = builder->BuildScaleAheadPiece("s.krc", scale))
+            ++pieces;
+        return pieces;
+    }
+};
+
+TEST_F(AheadPiecesTest, APlanNamesEverySourcePictureOnceAndMakesNothing)
+{
+    ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
+    const std::size_t resources = manager->GetResourceCount();
+    const std::size_t held = builder->GetSourceImages().GetHeldBytes();
+    const std::vector<GFX::TPictureJob> jobs = builder->PlanScript("s.krc", 0.5f);
+
+    struct Expected
+    {
+        TKind kind;
+        const char* file;
+        float factor;
+    };
+    const Expected expected[] = {{TKind::Color, "stone.png", 0.5f},       {TKind::Alpha, "mask.png", 0.5f},
+                                 {TKind::Alpha, "mask24.png", 0.5f},      {TKind::ColorSheet, "sheet.png", 0.5f},
+                                 {TKind::AlphaSheet, "sheeta.png", 0.5f}, {TKind::ColorSheet, "sheet.png", 1.0f},
+                                 {TKind::ColorSheet, "font.png", 0.5f},   {TKind::AlphaSheet, "fonta.png", 0.5f}};
+    ASSERT_EQ(jobs.size(), std::size(expected));
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        EXPECT_EQ(jobs[i].kind, expected[i].kind);
+        EXPECT_EQ(jobs[i].path, dataFolder + expected[i].file);
+        EXPECT_EQ(jobs[i].factor, expected[i].factor);
+    }
+    EXPECT_EQ(manager->GetResourceCount(), resources) << "nothing registered";
+    EXPECT_EQ(builder->GetSourceImages().GetHeldBytes(), held) << "nothing decoded";
+    EXPECT_EQ(builder->GetPreparedPictures().GetCount(), 0u);
+    EXPECT_EQ(builder->GetScale(), 1.0f);
+    EXPECT_TRUE(builder->PlanScript("missing.krc", 0.5f).empty());
+}
+
+TEST_F(AheadPiecesTest, APieceMakesOneLargePictureOrSmallOnesTogetherAndTheLastBuildsTheScript)
+{
+    // Noise does not compress: each of these files is larger than a piece decodes, the others far smaller.
+    const PixelFunction noise = [](int x, int y) { return uint32_t(x * 2654435761u ^ y * 40503u) * 2246822519u >> 8; };
+    WriteImage(dataFolder + "large1.png", 700, 700, 24, noise);
+    WriteImage(dataFolder + "large2.png", 700, 700, 24, noise);
+    // An even grey: a small file of the large picture's size.
+    WriteImage(dataFolder + "maskp.png", 700, 700, 8);
+    WriteScript("p.krc", "<jpgtodib><jpgres name=\"stone.png\" resname=\"pStone\"/><jpgres name=\"large1.png\"/>"
+                         "<jpgres name=\"large2.png\" alpha=\"maskp.png\"/>"
+                         "<jpgres name=\"sheet.png\" resname=\"pSheet\"/></jpgtodib>");
+    ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
+    const uint64_t aheadBefore = builder->GetScalesBuiltAhead();
+
+    struct Case
+    {
+        const char* script;
+        // The pictures made once each piece but the last is done.
+        std::vector<std::size_t> made;
+    };
+    const Case cases[] = {{"s.krc", {8}}, {"p.krc", {1, 2, 3, 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        for (const std::size_t made : c.made) {
+            EXPECT_EQ(builder->BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::More);
+            EXPECT_EQ(builder->GetPreparedPictures().GetCount(), made);
+            EXPECT_FALSE(builder->HasScaleReady(c.script, 0.5f));
+        }
+        EXPECT_EQ(builder->BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Built);
+        EXPECT_TRUE(builder->HasScaleReady(c.script, 0.5f));
+        EXPECT_EQ(builder->GetPreparedPictures().GetCount(), 0u) << "the build used them all";
+        EXPECT_EQ(builder->BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Nothing) << "ready already";
+    }
+    EXPECT_EQ(builder->GetScalesBuiltAhead(), aheadBefore + 2);
+}
+
+TEST_F(AheadPiecesTest, AnotherScaleStartsAnewAndItsBuildIsWhole)
+{
+    ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
+    ASSERT_EQ(builder->BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More);
+    EXPECT_EQ(BuildInPieces(0.75f), 2);
+    EXPECT_TRUE(builder->HasScaleReady("s.krc", 0.75f));
+    EXPECT_FALSE(builder->HasScaleReady("s.krc", 0.5f));
+    EXPECT_EQ(builder->LoadResourceScript("s.krc", false, 0.75f), 0.75f);
+    EXPECT_FALSE(builder->IsBuildMode()) << "the pictures built in pieces are taken back whole";
+}
+
+// The same bytes whichever way the pictures were made: in one go (each made as the build reaches it),
+// in pieces, and at once with the pictures made on workers first.
+TEST_F(AheadPiecesTest, PiecesAndWorkersStoreTheSameBytesAsOneBuild)
+{
+    const float scales[] = {0.5f, 0.37f, 1.0f};
+    for (const float scale : scales) {
+        SCOPED_TRACE(scale);
+        ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 0.25f), 0.25f);
+        ForgetKept(scale);
+        ASSERT_TRUE(builder->BuildScaleAhead("s.krc", scale));
+        const std::string whole = LoadFileToString(KeptFile(scale, "Resources"));
+        const std::string wholeIndex = LoadFileToString(KeptFile(scale, "Indexv2"));
+        ASSERT_FALSE(whole.empty());
+
+        ForgetKept(scale);
+        EXPECT_EQ(BuildInPieces(scale), 2);
+        EXPECT_TRUE(LoadFileToString(KeptFile(scale, "Resources")) == whole) << "in pieces";
+        EXPECT_TRUE(LoadFileToString(KeptFile(scale, "Indexv2")) == wholeIndex) << "in pieces";
+
+        ForgetKept(scale);
+        ASSERT_EQ(builder->LoadResourceScript("s.krc", true, scale), scale);
+        ASSERT_TRUE(builder->IsBuildMode());
+        EXPECT_TRUE(LoadFileToString(CacheFolder("s.krc") + "Resources") == whole) << "on workers";
+        EXPECT_EQ(builder->GetPreparedPictures().GetCount(), 0u);
+    }
+}
+
+TEST_F(AheadPiecesTest, WorkersLeaveTheDecodedSourcesToTheMemoAndTheWarningsToTheBuild)
+{
+    ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 0.5f), 0.5f);
+    EXPECT_GT(builder->GetSourceImages().GetHeldBytes(), 0u);
+    EXPECT_NE(LogText().find("Warning: alpha channel mask24.png has color resolution of 24"), std::string::npos);
+    const uint64_t hits = builder->GetSourceImages().GetHitCount();
+    ASSERT_EQ(builder->LoadResourceScript("s.krc", true, 0.75f), 0.75f);
+    EXPECT_GE(builder->GetSourceImages().GetHitCount(), hits + 7) << "nothing decoded again";
+}
+
+} // namespace
