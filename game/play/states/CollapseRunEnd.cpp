@@ -43,8 +43,8 @@ void TCollapseRunEnd::Show(const std::string& text)
     m_tallied = true;
     TCollapsePlay& play = m_play;
     if (m_bonus) {
-        const int32_t bonus = BonusTimeBonus(end->won, play.GetProgress().secondsLeft,
-                                             m_board.GetSettings().TotalTime, end->levelScore);
+        const int32_t bonus =
+            BonusTimeBonus(end->won, play.GetProgress().secondsLeft, m_board.GetSettings().TotalTime, end->levelScore);
         m_finalScore = BonusFinalScore(end->levelScore, bonus);
         // The score is the player's before the tallies show it: leaving them early loses nothing.
         if (TProfileState* profile = m_screen.RunProfile()) {
