@@ -212,6 +212,8 @@ protected:
     GFX::TBlitter* Find(const std::string& tag) const;
     // The board's looks on this screen, made once.
     void EnsureBoardLooks() { m_boardLayer.EnsureBoardLooks(); }
+    // Places the board in its area, coming in with the fields' entry animation of the kind.
+    void CreateBoardWithEntry(int32_t entry) { m_boardLayer.CreateBoard(entry); }
 
 private:
     // IRegularPlayScreen: what the play view sees of the screen.
