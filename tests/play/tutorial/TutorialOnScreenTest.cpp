@@ -728,7 +728,12 @@ TEST_F(TutorialOnScreenTest, ANewBoardComesInWithTheEntryAnimationItsPageNames)
     const Case cases[] = {
         {13, 3, "tutorial2.lv"}, {11, 1, "tutorial3.lv"}, {12, 2, "tutorial4.lv"}, {10, 5, "tutorial1.lv"}};
     for (const Case& c : cases) {
-        tutorial.Perform({.kind = NoNo::TTutorialOp::NewBoard, .value = c.closing, .depth = c.entry, .tag = c.file});
+        NoNo::TTutorialOp newBoard;
+        newBoard.kind = NoNo::TTutorialOp::NewBoard;
+        newBoard.value = c.closing;
+        newBoard.depth = c.entry;
+        newBoard.tag = c.file;
+        tutorial.Perform(newBoard);
         // The old board sweeps away first; the new one comes in once it has.
         int32_t frames = 0;
         for (; frames < 500 && board.GetLastChangeAnimation() != c.entry; ++frames)
@@ -736,6 +741,10 @@ TEST_F(TutorialOnScreenTest, ANewBoardComesInWithTheEntryAnimationItsPageNames)
         ASSERT_EQ(board.GetLastChangeAnimation(), c.entry) << c.file;
         EXPECT_GT(frames, 0) << "the closing " << c.closing << " played first";
         EXPECT_TRUE(NoNo::TBoardView(board).HasRunningFieldAnimations()) << "the entry plays on the fields";
+        host->RunFramesFor(250, false);
+        menutest::SaveScreenshot(*host->GetScreenSurface(), "s13_tutorial_newboard-entry" + std::to_string(c.entry) +
+                                                                "-" +
+                                                                std::to_string(host->GetScreenSurface()->GetWidth()));
         UntilShown();
         EXPECT_FALSE(NoNo::TBoardView(board).IsPlaying()) << c.file;
     }
