@@ -22,7 +22,7 @@ TRegularBoardLayer::TRegularBoardLayer(IRegularBoardScreen& screen, TScreenDecor
 
 TRegularBoardLayer::~TRegularBoardLayer() = default;
 
-void TRegularBoardLayer::CreateBoard()
+void TRegularBoardLayer::CreateBoard(std::optional<int32_t> entry)
 {
     GFX::TCompositeBlitter* parent = m_screen.BoardLayer();
     if (parent == nullptr)
@@ -30,7 +30,8 @@ void TRegularBoardLayer::CreateBoard()
     EnsureBoardLooks();
     const GFX::TMyRect area = m_screen.GetBoardArea();
     TBoard& board = m_screen.GetBoard();
-    TBoardView(board).ShowOnScreen(area, parent, DrawRandomNumber() % 6, m_screen.GetBoardDrawOptions());
+    TBoardView(board).ShowOnScreen(area, parent, entry ? *entry : DrawRandomNumber() % 6,
+                                   m_screen.GetBoardDrawOptions());
     // The pile of gems found before comes back once the board has come in.
     const std::weak_ptr<bool> alive = m_alive;
     TBoardView(board).AfterPlayback([this, alive] {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace NoNo {
 
@@ -23,8 +24,9 @@ public:
     void EnsureBoardLooks();
     // Null until they are made.
     TBoardVisuals* GetLooks() const { return m_visuals.get(); }
-    // Places the board on the screen, in its area.
-    void CreateBoard();
+    // Places the board on the screen, in its area, coming in with the fields' entry animation of the
+    // kind (without one, a kind drawn at random from the first six).
+    void CreateBoard(std::optional<int32_t> entry = std::nullopt);
     // The board on the screen built anew, at the scale it had, with its hints and the gems found; the
     // sweep (a state-change animation) brings it in, none (-1) shows it as it stood.
     void PlaceBoardAgain(int32_t sweep);

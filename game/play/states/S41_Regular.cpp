@@ -1,47 +1,30 @@
 #include "game/play/states/S41_Regular.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "engine/animation/LinearTIF.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/DataFolders.h"
-#include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
-#include "engine/foundation/ReentryGuard.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
-#include "engine/particles/ParticleBlitter.h"
 #include "engine/render/CompositeBlitter.h"
-#include "engine/render/VectorCFuncsFactory.h"
 #include "engine/widgets/LCDBlitter.h"
-#include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
-#include "game/model/BoardRow.h"
-#include "game/model/GameProgress.h"
-#include "game/model/GameRun.h"
-#include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
-#include "game/play/effects/StageBanner.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
-#include "game/play/rules/PlayRules.h"
 #include "game/play/states/DeveloperCheats.h"
 #include "game/play/states/DeveloperKeys.h"
-#include "game/play/states/GameMusic.h"
 #include "game/play/states/S40_GameMain.h"
-#include "game/play/tally/TempleCarving.h"
-#include "game/screens/FlowScreens.h"
-#include "game/screens/ScreenFlow.h"
 #include "game/screens/ScreenServices.h"
 
 namespace NoNo {
 
 namespace {
 
-constexpr int32_t kClockTimer = 0;
 constexpr int32_t kMessageBoxOk = 0;
 
 TLevelPlayOptions OptionsFor(const S40_GameMain* owner, bool resumed)
@@ -68,12 +51,6 @@ S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, boo
                          const char* screenName)
     : TSimpleMenuState(screenName), m_owner(owner), m_board(std::move(board))
 {
-    // A play-test of the editor plays on a copy of the player: nothing of the real profile changes.
-    if (IsEditorPlayTest()) {
-        TProfileState* player = GetCurrentProfileState();
-        m_testProfile =
-            player != nullptr ? std::make_unique<TProfileState>(*player) : std::make_unique<TProfileState>();
-    }
     m_play = makePlay(m_board, PlayerProfile(), m_view, OptionsFor(owner, resumed));
     if (m_play->AllInfoComboWasSwitchedOff())
         ShowMessageBox("Cannot use all info combo together with ScorePerTrap==0. All info combo deactiavated.", "",
@@ -81,11 +58,6 @@ S41_Regular::S41_Regular(S40_GameMain* owner, std::shared_ptr<TBoard> board, boo
 }
 
 S41_Regular::~S41_Regular() = default;
-
-TProfileState* S41_Regular::PlayerProfile() const
-{
-    return m_testProfile ? m_testProfile.get() : GetCurrentProfileState();
-}
 
 GFX::TCompositeBlitter* S41_Regular::BoardLayer() const
 {
@@ -106,55 +78,13 @@ void S41_Regular::BuildScreen()
     TSimpleMenuState::BuildScreen();
     if (GetScreen() == nullptr)
         return;
-    TProfileState* profile = PlayerProfile();
-    const int32_t cycle = profile != nullptr ? profile->cycle : 0;
-    LookUpScreen(m_board->GetGameMode() == gmS41_Regular && cycle == 1);
-    GFX::TGameBase* host = GetScreenHost();
-    m_hud.PrepareEntry({.level = profile != nullptr ? profile->currentLevel : 0,
-                        .developer = host != nullptr && host->WasTypedWordFound(),
-                        .mouseButtonsAreTools = profile != nullptr && profile->rightMouseButtonOption != 0});
-    UpdateGlueDisplay();
-    // A tutorial chooses its own music.
-    if (!m_play->GetOptions().tutorialRunning)
-        StartLevelMusic(Music());
-
-    // A fresh regular level gets less time in each later cycle of the quest.
-    TCurrentLevelProgress& progress = m_play->GetProgress();
-    TLevelSettings& settings = m_board->GetSettings();
-    if (progress.secondsLeft == settings.TotalTime && m_board->GetGameMode() == gmS41_Regular) {
-        settings.TotalTime /= (cycle + 1);
-        progress.secondsLeft = settings.TotalTime;
-    }
-    m_view.TimeChanged(std::max(progress.secondsLeft, 0), 0);
-    StartTimeLapse(settings.TotalTime);
-    // A resumed level's picture catches up with the time already used.
-    if (const int32_t used = settings.TotalTime - std::max(progress.secondsLeft, 0); used > 0)
-        m_view.TimeLapseMoved(used, m_returning ? 1 : 3000);
-    UpdateScoreDisplay();
-    m_hud.ShowBoardSize(m_board->GetWidth(), m_board->GetHeight());
-    // Back from a box over the level the hammer stays in hand; the owl's question went with the professor.
-    m_play->SelectTool(m_returning && m_board->GetCurrentTool() == kToolHammer ? kToolHammer : kToolHand, true);
-    // A gem already on the counter would keep the picture of the scale the board drawing replaces.
-    CreateGemCounter(false);
-    UpdateOwlDisplay();
-    m_view.CountersChanged();
-    if (host != nullptr)
-        AddConnection(host->ConnectSecondListener(this, [this] { OnSecond(); }));
-    if (m_owner != nullptr && m_owner->GetLevel())
-        m_hud.ShowLevelNumber(m_owner->GetLevel()->index);
-    TTempleCarving::Prepare(*GetScreen(), profile != nullptr ? profile->GetTempleOfLevel() : 0);
+    m_entry.Prepare(*GetScreen(), GetScreenName(), GetScreenName() == kScreenName, m_returning);
 }
 
-void S41_Regular::LookUpScreen(bool threePots)
+void S41_Regular::ConnectSecondTicks()
 {
-    // The game screen must hold every element; the tutorial's own screen holds what it shows.
-    const bool gameScreen = GetScreenName() == kScreenName;
-    m_elements = TRegularScreenElements::Look(
-        *GetScreen(), GetScreenName(),
-        gameScreen ? TRegularScreenElements::TNeed::Every : TRegularScreenElements::TNeed::WhatIsThere, threePots);
-    m_places = TGameScreenPlaces::Read();
-    m_hud.Attach(&m_elements);
-    m_time.Attach(&m_elements, m_places ? &*m_places : nullptr);
+    if (GFX::TGameBase* host = GetScreenHost())
+        AddConnection(host->ConnectSecondListener(this, [this] { m_clock.OnSecond(); }));
 }
 
 void S41_Regular::ConnectCallbacks()
@@ -168,7 +98,7 @@ void S41_Regular::ConnectCallbacks()
     AddConnection(host->ConnectActivationListener(this, [this](bool active) { m_input.OnActivation(active); }));
     AddConnection(host->ConnectKeyListener(
         this, [this](GFX::TKeyEvent& event) { OnKey(event); }, 1));
-    AddTimer(kClockTimer, GFX::TMyTime::FromMilliseconds(200), true);
+    AddTimer(TRegularClock::kClockTimer, GFX::TMyTime::FromMilliseconds(200), true);
     m_decorations.Connect();
 }
 
@@ -207,10 +137,7 @@ void S41_Regular::OnLeave(bool& keepScreen)
         TBoardView(*m_board).RemoveAllVisuals();
         m_time.Forget();
         m_mishaps.Forget();
-        // The screen goes with its elements.
-        m_hud.Attach(nullptr);
-        m_time.Attach(nullptr, nullptr);
-        m_elements = {};
+        m_entry.Forget();
     }
     m_professor.Forget();
     m_banner = nullptr;
@@ -232,21 +159,7 @@ GFX::TMyRect S41_Regular::QuestBoardArea()
 
 GFX::TBlitter* S41_Regular::ShowStageBanner()
 {
-    if (m_owner == nullptr || !m_owner->GetLevel() || GetScreen() == nullptr || !m_places)
-        return nullptr;
-    TProfileState* profile = PlayerProfile();
-    const int32_t solved = profile != nullptr ? profile->levelsSolved : 0;
-    std::string templeName;
-    if (const TTempleIndex* temples = TempleIndex(); temples != nullptr && profile != nullptr) {
-        const int32_t temple = profile->GetTempleOfLevel();
-        if (const TTemple* found = temples->FindTemple(temple))
-            templeName = found->name;
-        else
-            // A temple index without this temple: the banner shows the stage alone.
-            GFX::WriteMainLogLine("The stage banner has no temple name: the temple index has no temple " +
-                                  std::to_string(temple));
-    }
-    return TStageBanner::Show(*GetScreen(), *m_places, templeName, GetStageNumber(solved));
+    return m_entry.ShowStageBanner(GetScreen());
 }
 
 // Input -------------------------------------------------------------------------------------------
@@ -285,40 +198,9 @@ void S41_Regular::OnCommand(const GFX::TUserInteractionEvent&, const TMyAnsiStri
 
 // Clock and ends ----------------------------------------------------------------------------------
 
-void S41_Regular::OnSecond()
-{
-    const GFX::TReentryGuard handler(m_handlerRunning);
-    const bool outermost = handler.Entered();
-    m_play->OnSecond(outermost);
-    m_end.OnSecond(outermost);
-}
-
 void S41_Regular::OnTimer(const GFX::TMyTime&, int timerId)
 {
-    if (m_decorations.OnTimer(timerId))
-        return;
-    // The picture stands while the clock does (the professor, a menu, the level's end).
-    m_time.SetPaused(m_play->IsClockPaused() || m_play->IsGameOver());
-    // The board is going under the menu: nothing of play may start now.
-    if (m_menu.IsOpening())
-        return;
-    // A tick that comes in frames another handler runs (the smashed gem's own effects among them)
-    // starts no ending: that waits for the handler to finish.
-    const GFX::TReentryGuard handler(m_handlerRunning);
-    const bool inside = !handler.Entered();
-    // A trap or the glue's flight still playing: the level ends once it has played out.
-    const bool mishapPlaying = m_mishaps.IsPlaying();
-    if (timerId != kClockTimer || m_end.OnClockTick(inside, mishapPlaying))
-        return;
-    // The guidance may be on its way in or out in the frames another handler runs.
-    if (!inside)
-        ReleaseFinishedGuidance();
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    const bool solved = m_board->IsSolved();
-    m_play->ApplyDueAutoSolves(now);
-    if (!solved || m_board->GetGameMode() != gmS41_Regular || inside || mishapPlaying)
-        return;
-    m_end.Finish();
+    m_clock.OnTimer(timerId);
 }
 
 // Pause and the in-game menu ----------------------------------------------------------------------
@@ -343,15 +225,6 @@ void S41_Regular::OnGameMenuResult(const std::string& result, bool& resume)
 void S41_Regular::PlaySound(const std::string& name)
 {
     PlayScreenSample(name);
-}
-
-// The professor guides the player through a line's fields and holds the rest of the board meanwhile; the
-// automatic marks may finish those fields instead of a click, and then he leaves as after the last click.
-void S41_Regular::ReleaseFinishedGuidance()
-{
-    if (!m_play->GetGuidedLine() || m_professor.IsLeaving() || !IsProfessorUp() || !m_play->IsGuidedLineDone())
-        return;
-    DismissProfessor(false);
 }
 
 void S41_Regular::PulseToolButton(GFX::TBlitter* button, const char* tag, GFX::TMyPoint TGameScreenPlaces::*fallback)

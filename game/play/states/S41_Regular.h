@@ -24,9 +24,16 @@
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/states/GameMenuPresenter.h"
 #include "game/play/states/GameMusic.h"
+#include "game/play/states/LevelProfile.h"
 #include "game/play/states/RegularBoardLayer.h"
 #include "game/play/states/RegularBoardScreen.h"
+#include "game/play/states/RegularClock.h"
+#include "game/play/states/RegularClockScreen.h"
 #include "game/play/states/RegularEndScreen.h"
+#include "game/play/states/RegularEntry.h"
+#include "game/play/states/RegularEntryScreen.h"
+#include "game/play/states/RegularExit.h"
+#include "game/play/states/RegularExitScreen.h"
 #include "game/play/states/RegularInput.h"
 #include "game/play/states/RegularInputScreen.h"
 #include "game/play/states/RegularLevelEnd.h"
@@ -47,7 +54,6 @@ namespace NoNo {
 class S40_GameMain;
 class TGemCounter;
 class TBoardVisuals;
-struct TAfterLevel;
 struct TRegularPlayProbe;
 
 // The game screen of a regular level: it turns the player's mouse, keys and the clock into the
@@ -62,6 +68,9 @@ class S41_Regular : public GFX::TSimpleMenuState,
                     public IGameMenuScreen,
                     private IRegularEndScreen,
                     private IRegularInputScreen,
+                    private IRegularClockScreen,
+                    private IRegularEntryScreen,
+                    private IRegularExitScreen,
                     private IRegularOpeningScreen
 {
     // The tests read where the level's ending stands (tests/play/onhost/RegularPlayProbe.h).
@@ -97,9 +106,9 @@ public:
     GFX::TCompositeBlitter* BoardLayer() const override;
     // The current player's profile; during a play-test of the level editor a scratch copy of it,
     // so that the test changes nothing of the player's.
-    TProfileState* PlayerProfile() const override;
+    TProfileState* PlayerProfile() const override { return m_profile.Get(); }
     // Whether the level is a play-test of the level editor, on a scratch profile.
-    bool IsPlayTest() const override { return m_testProfile != nullptr; }
+    bool IsPlayTest() const override { return m_profile.IsPlayTest(); }
     // The game screen's places; null while the state has no screen.
     const TGameScreenPlaces* Places() const override { return m_places ? &*m_places : nullptr; }
     // The screen's buttons answer clicks again (those a sequence put on the screen among them).
@@ -112,7 +121,7 @@ public:
     void OnLeave(bool& keepScreen) override;
     void OnTimer(const GFX::TMyTime& time, int timerId) override;
     void OnCommand(const GFX::TUserInteractionEvent& event, const TMyAnsiString& tag) override;
-    void SaveSuspendedGame() override;
+    void SaveSuspendedGame() override { m_exit.SaveSuspendedGame(); }
 
     // Game keys of every mode.
     virtual void OnKey(GFX::TKeyEvent& event);
@@ -123,7 +132,7 @@ public:
     // The in-game menu's result; false in `resume` ends the box.
     void OnGameMenuResult(const std::string& result, bool& resume) override;
     // The level was won: tallies, profile record, then on to the next screen.
-    void OnBoardSolved() override;
+    void OnBoardSolved() override { m_end.OpenTally(); }
     // The stage banner of a quest level; null without a level.
     virtual GFX::TBlitter* ShowStageBanner();
     // Colour set of the board's visuals: 2 only the colours on the board, 1 all.
@@ -136,7 +145,7 @@ public:
     // The regular game's board area at the screen's scale, as the game screen's script places it.
     static GFX::TMyRect QuestBoardArea();
     // Leaves the level: to the temple screen (toTemple) or wherever the quest leads.
-    void LeaveToNextScreen(bool toTemple) override;
+    void LeaveToNextScreen(bool toTemple) override { m_exit.LeaveToNextScreen(toTemple); }
 
     // The sounds, the professor and the time picture, as the level's end, the menu and the input ask for them.
     void PlaySound(const std::string& name) override;
@@ -167,7 +176,7 @@ public:
     void CloseTimeDoors() override { m_time.CloseDoors(); }
     // IRegularPlayScreen: the board's outcomes, the lost level's banner and the tool buttons' pulses
     // as the rules report them to the play view.
-    void ShowGameOver(const std::string& text) override;
+    void ShowGameOver(const std::string& text) override { m_end.ShowGameOver(text); }
     void TrapBroken(TBoardField& field) override;
     // A sprung trap keeps the trap's look on the board; a smashed gem that the glue mends shows as a gem.
     // Before that the trap goes off with its shock, time penalty and smoke, and the smashed gem rises
@@ -200,15 +209,11 @@ public:
     bool IsHandlerRunning() const override { return m_handlerRunning; }
 
 protected:
-    void OnSecond();
-    void UpdateGlueDisplay() { m_hud.ShowGlue(m_play->GetProgress().glueLeft); }
-    void UpdateOwlDisplay() { m_hud.ShowOwls(m_play->GetProgress().owlsLeft); }
-    void UpdateScoreDisplay() { m_hud.ShowScore(m_play->GetProgress().score); }
-    // Goes where the flow decided after the level.
-    void FollowAfterLevel(const TAfterLevel& after);
     GFX::TBlitter* Find(const std::string& tag) const;
     // The board's looks on this screen, made once.
     void EnsureBoardLooks() { m_boardLayer.EnsureBoardLooks(); }
+    // Places the board in its area, coming in with the fields' entry animation of the kind.
+    void CreateBoardWithEntry(int32_t entry) { m_boardLayer.CreateBoard(entry); }
 
 private:
     // IRegularPlayScreen: what the play view sees of the screen.
@@ -253,17 +258,15 @@ private:
     bool PlayDeveloperKey(const TGameKey& key) override;
     void SkipLevels(int32_t levels) override;
 
-    void ReleaseFinishedGuidance();
-    // The screen's elements and places, once per entry: on the game screen a missing one ends the entry
-    // with the factory's fatal error. Of the two glue-pot layouts the one in use stays.
-    void LookUpScreen(bool threePots);
+    // IRegularEntryScreen: what the screen's entry sees of it.
+    void ConnectSecondTicks() override;
     // The ring over a tool's button, at the screen's place for it without one.
     void PulseToolButton(GFX::TBlitter* button, const char* tag, GFX::TMyPoint TGameScreenPlaces::*fallback);
 
     S40_GameMain* m_owner;
     IGameMusicOutput* m_music = &SoundPlayerMusic();
     std::shared_ptr<TBoard> m_board;
-    std::unique_ptr<TProfileState> m_testProfile;
+    TLevelProfile m_profile;
     // Declared early: the gem counter and the board's looks outlive the presenters that play on them.
     TRegularBoardLayer m_boardLayer{*this, m_decorations};
     std::unique_ptr<TLevelPlay> m_play;
@@ -279,6 +282,9 @@ private:
     TRegularLevelEnd m_end{*this};
     TRegularOpening m_opening{*this, m_professor};
     TRegularInput m_input{*this, m_end, m_menu, m_handlerRunning};
+    TRegularEntry m_entry{*this, {m_elements, m_places, m_hud, m_time, m_view, m_boardLayer}};
+    TRegularExit m_exit{*this};
+    TRegularClock m_clock{*this, m_decorations, m_time, m_menu, m_mishaps, m_end, m_handlerRunning};
     // What the rules report goes here.
     TRegularPlayView m_view{*this, m_hud, m_time, m_professor, m_mishaps};
     GFX::TBlitter* m_banner = nullptr;

@@ -1,10 +1,6 @@
 #include "game/play/states/S44_Collapse.h"
 
-#include <exception>
-
 #include "engine/animation/EaseInOutTIF.h"
-#include "engine/animation/LinearTIF.h"
-#include "engine/animation/StandingMotor.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
@@ -12,26 +8,20 @@
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
-#include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
-#include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/GameProgress.h"
 #include "game/model/GameRun.h"
 #include "game/model/NonoSolver.h"
-#include "game/model/RankIndex.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/effects/CollapseBanner.h"
 #include "game/play/effects/GemFlight.h"
 #include "game/play/rules/AbortedRunEntry.h"
-#include "game/play/rules/RunScores.h"
 #include "game/play/states/BoardAhead.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/StageChangeSequence.h"
-#include "game/play/tally/EndTallies.h"
-#include "game/play/tally/EndTallyOverlay.h"
 #include "game/screens/FlowScreens.h"
-#include "game/screens/GemCounter.h"
 #include "game/screens/S71_ArcadeHighscores.h"
 #include "game/screens/S77_CollapseMenu.h"
 #include "game/screens/ScreenServices.h"
@@ -68,7 +58,8 @@ S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, b
 
 S44_Collapse::S44_Collapse(S40_GameMain* owner, std::shared_ptr<TBoard> board, bool resumed, bool bonus)
     : S41_Regular(owner, std::move(board), resumed, CollapseRulesMaker(bonus)), m_playerRest(kBoardAheadRestMs),
-      m_bonus(bonus)
+      m_bonus(bonus), m_menuOpening(*this, GetCollapsePlay(), GetBoard()),
+      m_runEnd(*this, GetCollapsePlay(), GetBoard(), bonus)
 {
 }
 
@@ -97,8 +88,8 @@ void S44_Collapse::OnLeave(bool& keepScreen)
     }
     if (m_stageChange && !keepScreen)
         m_stageChange->Detach();
-    if (m_endTallies && !keepScreen)
-        m_endTallies->Detach();
+    if (!keepScreen)
+        m_runEnd.Detach();
 }
 
 bool S44_Collapse::IsStageChanging() const
@@ -226,23 +217,7 @@ GFX::TBlitter* S44_Collapse::ShowStageBanner()
     if (const TTempleIndex* temples = TempleIndex())
         if (const TTemple* found = temples->FindTemple(temple))
             templeName = found->name;
-    const float scale = GetScreenScale();
-    auto* banner = new GFX::TCompositeBlitter(GetScreen(), 14, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-    banner->SetTag("stagebanner");
-    try {
-        const std::pair<std::string, int32_t> lines[] = {{templeName, 200}, {TCollapseRules::BannerText(m_bonus), 300}};
-        for (const auto& [text, y] : lines) {
-            new GFX::TFontBlitter(
-                banner, 1, "bigrio", text,
-                std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint{int32_t(383 * scale), int32_t(y * scale)}),
-                GFX::THotspot::TopMiddle);
-        }
-    } catch (const std::exception&) {
-        banner->MarkObsolete();
-        return nullptr;
-    }
-    banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 0, 0));
-    return banner;
+    return TCollapseBanner::Show(*GetScreen(), GetScreenScale(), templeName, TCollapseRules::BannerText(m_bonus));
 }
 
 void S44_Collapse::CreateBoard()
@@ -277,43 +252,7 @@ void S44_Collapse::OpenGameMenu()
     if (GetManager() == nullptr || IsStageChanging() || IsMenuOpening() || m_boardAwayForMenu ||
         GetCollapsePlay().IsRunOver())
         return;
-    // The professor leaving gives the board back to play: the menu takes it from him.
-    const bool professorUp = IsProfessorUp();
-    if (professorUp)
-        DismissProfessor(false);
-    TCollapsePlay& play = GetCollapsePlay();
-    play.PauseClock();
-    play.SetGameOver(true);
-    if (TSoundPlayer* sound = TSoundPlayer::GetSingleton())
-        sound->FadeOutSample("ticktock.ogg", 10);
-    TBoard& board = GetBoard();
-    const auto fieldsBusy = [&board] { return TBoardView(board).HasRunningFieldAnimations(); };
-    m_menuOpening.Clear();
-    if (professorUp)
-        m_menuOpening.Wait(TGameMenuPresenter::kProfessorLeavingMs);
-    m_menuOpening
-        .Do([this] {
-            if (TGemCounter* counter = GetGemCounter())
-                counter->FlyUp(TGameMenuPresenter::kGemsFlyUpMs, false, false);
-        })
-        .Wait(TGameMenuPresenter::kGemsFlyUpMs)
-        .Do([&board] {
-            const int32_t cover = TGameMenuPresenter::kFirstCoverAnimation +
-                                  int32_t(uint32_t(DrawRandomNumber()) % TGameMenuPresenter::kCoverAnimationKinds);
-            TBoardView(board).ChangeFieldStatesAnimated(cover, GFX::TMyTime::Now(), -1);
-        });
-    const int32_t delay = HintRevealDelayOf(board);
-    for (int32_t step = 0; step < TBoardView(board).CountHintSteps(); ++step)
-        m_menuOpening.Do([&board, step] { TBoardView(board).HideHintsOfStep(step); }).Wait(delay);
-    m_menuOpening
-        .WaitWhile(fieldsBusy, TGameMenuPresenter::kWaitLimitMs)
-        // A frame of its own first, which clears away what the sweep has done with.
-        .Wait(1)
-        .Do([this] { ShowGameMenu(); });
-    m_menuOpening.Start();
-    // Without a host no frames come: the menu opens at once.
-    if (GetScreenHost() == nullptr)
-        m_menuOpening.RunToEnd();
+    m_menuOpening.Open();
 }
 
 void S44_Collapse::ShowGameMenu()
@@ -369,13 +308,13 @@ void S44_Collapse::ShowGameOver(const std::string&)
 bool S44_Collapse::CheckRunEnd()
 {
     if (!GetCollapsePlay().HasBoard()) {
-        if (std::exchange(m_tallied, true))
+        if (m_runEnd.MarkTallied())
             return false;
         LeaveWithoutBoard(*this);
         return true;
     }
     const auto& end = GetCollapsePlay().GetRunEnd();
-    if (!end || m_tallied)
+    if (!end || m_runEnd.IsTallied())
         return false;
     ShowEndTallies(end->text);
     return true;
@@ -424,128 +363,28 @@ void S44_Collapse::OnKey(GFX::TKeyEvent& event)
 
 void S44_Collapse::ShowEndTallies(const std::string& text)
 {
-    if (m_tallied)
-        return;
-    const auto& end = GetCollapsePlay().GetRunEnd();
-    if (!end)
-        return;
-    m_tallied = true;
-    TCollapsePlay& play = GetCollapsePlay();
-    if (m_bonus) {
-        const int32_t bonus = BonusTimeBonus(end->won, play.GetProgress().secondsLeft,
-                                             GetBoard().GetSettings().TotalTime, end->levelScore);
-        m_finalScore = BonusFinalScore(end->levelScore, bonus);
-        // The score is the player's before the tallies show it: leaving them early loses nothing.
-        if (TProfileState* profile = PlayerProfile()) {
-            TEndTallies::AddToTotalScore(*profile, m_finalScore);
-            if (TGameProgress* progress = GetProgress(); progress != nullptr && !IsEditorPlayTest())
-                progress->SaveProfiles();
-        }
-    } else {
-        m_finalScore = ArcadeFinalScore(end->levelScore, end->stage);
-    }
-    m_endText = text;
-    TGameProgress* progress = GetProgress();
-    m_highScoreEntry =
-        THighScore(progress != nullptr ? progress->GetPlayerName() : std::string(), m_finalScore, play.GetStage());
-    if (!PlayEndTallies(text, end->levelScore))
-        LeaveAfterTallies();
-}
-
-bool S44_Collapse::PlayEndTallies(const std::string& text, int32_t levelScore)
-{
-    if (GetScreen() == nullptr)
-        return false;
-    TCollapsePlay& play = GetCollapsePlay();
-    play.PauseClock();
-    TSoundPlayer* sound = TSoundPlayer::GetSingleton();
-    if (sound != nullptr && sound->LoadMusic("win3.mo3", 4, false))
-        sound->PlayMusic();
-    const int32_t musicPeriod = sound != nullptr ? sound->GetMusicPeriod() : 0;
-    // From here on only the tallies' buttons speak to the run.
-    DisconnectAll(false);
-    if (play.GetProgress().secondsLeft <= play.GetTimeWarningSeconds()) {
-        if (GFX::TBlitter* clock = GetScreenElements().time)
-            clock->SetAlpha(1.0f);
-        if (sound != nullptr)
-            sound->FadeOutSample("ticktock.ogg", 10);
-    }
-    SetGameCursor("gem");
-
-    TEndTallyOverlay::THooks hooks;
-    hooks.playSample = [this](const std::string& sample) { PlaySound(sample); };
-    hooks.flyGemsUp = [this](int32_t milliseconds) {
-        if (TGemCounter* counter = GetGemCounter())
-            counter->FlyUp(milliseconds, false, false);
-    };
-    hooks.fastForwardTime = [this](int32_t milliseconds) {
-        TCollapsePlay& run = GetCollapsePlay();
-        run.FastForwardTime(run.GetProgress().secondsLeft, milliseconds);
-    };
-    hooks.onClick = [this](const GFX::TUserInteractionEvent& event, const std::string& command) {
-        OnTallyClick(event, command);
-    };
-    m_tallyOverlay = TEndTallyOverlay::Open(*this, text, musicPeriod, !m_bonus, std::move(hooks));
-    if (!m_tallyOverlay)
-        return false;
-    m_endTallies = std::make_unique<TEndTallies>(*m_tallyOverlay, musicPeriod);
-    if (!m_bonus) {
-        m_endTallies->StartArcade(levelScore, play.GetStage());
-    } else {
-        const TProfileState* profile = PlayerProfile();
-        const TProfileState none;
-        const TRankIndex* ranks = RankIndex();
-        const std::string highScore =
-            TEndTallies::HighScoreText(profile != nullptr ? *profile : none, [ranks](int32_t rank) -> std::string {
-                if (ranks == nullptr || rank < 0 || rank >= ranks->GetRankCount())
-                    return std::string();
-                return ranks->GetRank(rank)->title;
-            });
-        m_endTallies->StartBonus(levelScore, m_finalScore - levelScore, highScore,
-                                 profile != nullptr && profile->rank >= 0, -int32_t(120.0f * GetScreenScale()));
-    }
-    // Without a host no frames come: the tallies count to their end at once.
-    if (GetScreenHost() == nullptr)
-        m_endTallies->RunToEnd();
-    return true;
+    m_runEnd.Show(text);
 }
 
 void S44_Collapse::OnTallyClick(const GFX::TUserInteractionEvent& event, const std::string& command)
 {
-    if (m_leftTallies || !m_endTallies)
-        return;
-    if (command == "additionabort" || command == "additionabort-menu") {
-        const auto click = m_endTallies->OnAbortClick();
-        if (!click)
-            return;
-        if (*click == TEndTallies::TClick::Leave) {
-            m_leftTallies = true;
-            LeaveAfterTallies();
-        }
-        return;
-    }
-    // The buttons below only show once the tallies have finished.
-    if (m_endTallies->GetPhase() != TEndTallies::kFinished)
-        return;
-    if (command == "showrank" && m_bonus) {
-        if (auto ranking = MakeRanking(); ranking && GetOwner() != nullptr) {
-            m_leftTallies = true;
-            GetOwner()->ChangeState(ranking);
-        }
-    } else if (command == "backtomainmenu") {
-        m_leftTallies = true;
-        // An arcade run's place in the high-score table must not be lost on the way to the menu.
-        if (m_bonus)
-            S41_Regular::OnCommand(event, TMyAnsiString(command));
-        else
-            LeaveAfterTallies();
-    }
+    m_runEnd.OnTallyClick(event, command);
+}
+
+GFX::TBlitter* S44_Collapse::RunClock() const
+{
+    return GetScreenElements().time;
+}
+
+void S44_Collapse::RunCommand(const GFX::TUserInteractionEvent& event, const std::string& command)
+{
+    S41_Regular::OnCommand(event, TMyAnsiString(command));
 }
 
 void S44_Collapse::LeaveAfterTallies()
 {
     if (GetOwner() != nullptr)
-        GetOwner()->ChangeState(std::make_shared<S71_ArcadeHighscores>(m_highScoreEntry));
+        GetOwner()->ChangeState(std::make_shared<S71_ArcadeHighscores>(m_runEnd.GetHighScoreEntry()));
 }
 
 } // namespace NoNo

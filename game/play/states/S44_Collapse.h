@@ -6,6 +6,10 @@
 
 #include "game/model/HighScore.h"
 #include "game/play/rules/CollapsePlay.h"
+#include "game/play/states/CollapseMenuOpening.h"
+#include "game/play/states/CollapseMenuScreen.h"
+#include "game/play/states/CollapseRunEnd.h"
+#include "game/play/states/CollapseRunEndScreen.h"
 #include "game/play/states/PlayerRest.h"
 #include "game/play/states/S41_Regular.h"
 #include "game/screens/TimedSteps.h"
@@ -17,14 +21,12 @@ class TModalSimpleMenuState;
 namespace NoNo {
 
 class TBoardAhead;
-class TEndTallies;
-class TEndTallyOverlay;
 class TStageChangeSequence;
 
 // The collapse arcade (game mode 3): ten stages on generated boards, completed lines collapse, a
 // full gem goal ends the stage, and the run ends in its tallies and the arcade's high-score table.
 // It never finishes like a quest level and never moves the quest on.
-class S44_Collapse : public S41_Regular
+class S44_Collapse : public S41_Regular, private ICollapseMenuScreen, private ICollapseRunEndScreen
 {
     friend class TStageChangeSequence;
 
@@ -43,9 +45,9 @@ public:
     int32_t GetStageCount() const { return TCollapseRules::StageCount(IsBonus()); }
     virtual std::string GetWinText() const { return TCollapseRules::WinText(IsBonus()); }
     // The final score of the finished run (-1 while it runs).
-    int32_t GetFinalScore() const { return m_finalScore; }
+    int32_t GetFinalScore() const { return m_runEnd.GetFinalScore(); }
     // The arcade run's row for the high-score table, once the run is over.
-    const THighScore& GetHighScoreEntry() const { return m_highScoreEntry; }
+    const THighScore& GetHighScoreEntry() const { return m_runEnd.GetHighScoreEntry(); }
 
     void ConnectCallbacks() override;
     void OnLeave(bool& keepScreen) override;
@@ -58,9 +60,7 @@ public:
     int32_t GetBoardKind() const override { return 1; }
     void ShowGameOver(const std::string& text) override;
     void SaveSuspendedGame() override;
-    // The collapse menu (the bonus level's in the bonus run): the professor leaves, the gems count
-    // out and the board sweeps away with its hints first, each step on the frames, the clock standing
-    // meanwhile, so the menu never shows a board the player could study at leisure.
+    // The collapse menu (the bonus level's in the bonus run), once the board has swept away.
     void OpenGameMenu() override;
     // Whether the menu is on its way.
     bool IsMenuOpening() const { return m_menuOpening.IsRunning(); }
@@ -85,14 +85,14 @@ public:
     bool IsStageChanging() const;
     // A run lost by time or glue goes to its tallies; true when it did now.
     bool CheckRunEnd();
-    const std::string& GetEndText() const { return m_endText; }
+    const std::string& GetEndText() const { return m_runEnd.GetEndText(); }
     // Whether the board swept away for the game menu and waits to come back.
     bool IsBoardAwayForMenu() const { return m_boardAwayForMenu; }
     // The run is over: the final score, then the high-score table (arcade) or the next screen (bonus).
     virtual void ShowEndTallies(const std::string& text);
     // The tallies on screen; null before the run's end and on a run without a screen.
-    const TEndTallies* GetEndTallies() const { return m_endTallies.get(); }
-    const TEndTallyOverlay* GetEndTallyOverlay() const { return m_tallyOverlay.get(); }
+    const TEndTallies* GetEndTallies() const { return m_runEnd.GetEndTallies(); }
+    const TEndTallyOverlay* GetEndTallyOverlay() const { return m_runEnd.GetEndTallyOverlay(); }
     // A click on the tallies' buttons: the first hurries them, the next leaves.
     void OnTallyClick(const GFX::TUserInteractionEvent& event, const std::string& command);
 
@@ -102,7 +102,7 @@ protected:
     // The game menu of the mode: the collapse menu, or the bonus level's.
     virtual std::shared_ptr<GFX::TModalSimpleMenuState> MakeGameMenu() const;
     // Where the run leads after its tallies.
-    virtual void LeaveAfterTallies();
+    void LeaveAfterTallies() override;
 
 private:
     void AdvanceStageChange();
@@ -111,25 +111,31 @@ private:
     void FinishStage();
     // The run goes on on the next board, or ends when none could be made.
     void FinishStageChange();
-    // Counts the run's end on the game screen; false when there is no screen to count on.
-    bool PlayEndTallies(const std::string& text, int32_t levelScore);
+    // ICollapseMenuScreen: what the menu's way in sees of the screen.
+    bool IsProfessorStanding() const override { return IsProfessorUp(); }
+    void SendProfessorAway() override { DismissProfessor(false); }
+    TGemCounter* MenuGemPile() const override { return GetGemCounter(); }
+    void ShowRunMenu() override { ShowGameMenu(); }
+    // ICollapseRunEndScreen: what the run's end sees of the screen.
+    GFX::TMenuStateBase& TallyState() override { return *this; }
+    S40_GameMain* RunOwner() const override { return GetOwner(); }
+    TProfileState* RunProfile() const override { return PlayerProfile(); }
+    GFX::TBlitter* RunClock() const override;
+    TGemCounter* RunGemPile() const override { return GetGemCounter(); }
+    void PlayTallySound(const std::string& name) override { PlaySound(name); }
+    void StopRunInput() override { DisconnectAll(false); }
+    void RunCommand(const GFX::TUserInteractionEvent& event, const std::string& command) override;
 
-    std::unique_ptr<TEndTallyOverlay> m_tallyOverlay;
-    std::unique_ptr<TEndTallies> m_endTallies;
     std::unique_ptr<TStageChangeSequence> m_stageChange;
     std::unique_ptr<TBoardAhead> m_nextStageAhead;
     TPlayerRest m_playerRest;
-    TTimedSteps m_menuOpening;
     // From the full goal until the change (or the run's end) has begun: the stage's last animations.
     TTimedSteps m_stageEnding;
-    bool m_leftTallies = false;
 
     bool m_bonus;
-    int32_t m_finalScore = -1;
-    bool m_tallied = false;
     bool m_boardAwayForMenu = false;
-    std::string m_endText;
-    THighScore m_highScoreEntry;
+    TCollapseMenuOpening m_menuOpening;
+    TCollapseRunEnd m_runEnd;
 };
 
 } // namespace NoNo

@@ -181,7 +181,8 @@ void S13_Tutorial_2_Interactive::CreateBoard()
         return;
     // The demonstrations write plain gems into lines of any colour.
     TBoardView(GetBoard()).SetExtraColourStates({TBoardRow::kMaskGemState});
-    S41_Regular::CreateBoard();
+    // The first board comes in with the tutorial's own entry, a new board with the entry its page asks for.
+    CreateBoardWithEntry(m_entryAnimation);
     // The demonstrations write plain gems into a line: the tutorial shows them with their own tile.
     if (auto* visuals = dynamic_cast<TBoardVisuals*>(GetBoard().GetLooks())) {
         visuals->SetTrapGlowDuration(1300);

@@ -143,6 +143,8 @@ private:
     TTutorialScreenElements m_elements;
     std::string m_nextScreen;
     int64_t m_startMs = 0;
+    // The kind of the fields' entry animation the board comes in with: the tutorial's own, or while a
+    // new board is read the one its page asks for.
     int32_t m_entryAnimation = 0;
     bool m_finishing = false;
     std::deque<std::function<void()>> m_heldInput;

@@ -45,6 +45,7 @@
 #include "game/play/tutorial/S13_Tutorial.h"
 #include "game/play/tutorial/S13_Tutorial_2_Interactive.h"
 #include "game/play/tutorial/S14_RealTutorial.h"
+#include "game/play/tutorial/TutorialOp.h"
 #include "game/play/tutorial/TutorialScreenEffects.h"
 #include "game/play/tutorial/TutorialTexts.h"
 #include "game/screens/FlowScreens.h"
@@ -709,6 +710,44 @@ TEST_F(TutorialOnScreenTest, ATutorialLeftWhileItsBoardComesInShowsNothingMore)
     host->RunFramesFor(3000, false);
     EXPECT_FALSE(left.IsShowing());
     EXPECT_FALSE(left.GetMachine().IsStepRunning()) << "its first page never began";
+}
+
+// A page's new board sweeps the old one away with the page's closing, then comes in with the page's entry
+// animation playing on its fields; the tutorial's first board comes in with the tutorial's own entry.
+TEST_F(TutorialOnScreenTest, ANewBoardComesInWithTheEntryAnimationItsPageNames)
+{
+    NoNo::S13_Tutorial_2_Interactive& tutorial = Start(TTutorialKind::TwoPart);
+    NoNo::TBoard& board = tutorial.GetBoard();
+    EXPECT_EQ(board.GetLastChangeAnimation(), 0) << "the first board";
+    struct Case
+    {
+        int32_t closing;
+        int32_t entry;
+        const char* file;
+    };
+    const Case cases[] = {
+        {13, 3, "tutorial2.lv"}, {11, 1, "tutorial3.lv"}, {12, 2, "tutorial4.lv"}, {10, 5, "tutorial1.lv"}};
+    for (const Case& c : cases) {
+        NoNo::TTutorialOp newBoard;
+        newBoard.kind = NoNo::TTutorialOp::NewBoard;
+        newBoard.value = c.closing;
+        newBoard.depth = c.entry;
+        newBoard.tag = c.file;
+        tutorial.Perform(newBoard);
+        // The old board sweeps away first; the new one comes in once it has.
+        int32_t frames = 0;
+        for (; frames < 500 && board.GetLastChangeAnimation() != c.entry; ++frames)
+            host->RunFramesFor(10, false);
+        ASSERT_EQ(board.GetLastChangeAnimation(), c.entry) << c.file;
+        EXPECT_GT(frames, 0) << "the closing " << c.closing << " played first";
+        EXPECT_TRUE(NoNo::TBoardView(board).HasRunningFieldAnimations()) << "the entry plays on the fields";
+        host->RunFramesFor(250, false);
+        menutest::SaveScreenshot(*host->GetScreenSurface(), "s13_tutorial_newboard-entry" + std::to_string(c.entry) +
+                                                                "-" +
+                                                                std::to_string(host->GetScreenSurface()->GetWidth()));
+        UntilShown();
+        EXPECT_FALSE(NoNo::TBoardView(board).IsPlaying()) << c.file;
+    }
 }
 
 // A page's text comes in over the frames, the host's loop running on meanwhile; a click in that time
