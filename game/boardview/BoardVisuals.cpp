@@ -3,30 +3,20 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/foundation/DeveloperLog.h"
-
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/StraightMotor.h"
 #include "engine/animation/TIFRepeater.h"
-#include "engine/particles/ConsistentGridParticleEmitter.h"
-#include "engine/particles/ParticleBlitter.h"
-#include "engine/particles/RandomRectParticleEmitter.h"
 #include "engine/resources/DummyBlitAnimator.h"
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
-#include "engine/widgets/FontBlitter.h"
 #include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardScreen.h"
 #include "game/boardview/BoardSprites.h"
-#include "game/boardview/BoardView.h"
-#include "game/boardview/HintLooks.h"
-#include "game/boardview/TrapRipple.h"
 #include "game/model/Board.h"
 #include "game/model/RowHint.h"
-#include "game/particles/BreakingTile.h"
 
 namespace NoNo {
 
@@ -65,7 +55,7 @@ int32_t MillisecondsFromNow(const GFX::TMyTime& time)
 } // namespace
 
 TBoardVisuals::TBoardVisuals(TSoundCallback sound, int32_t screenHeight)
-    : m_sound(std::move(sound)), m_screenHeight(screenHeight)
+    : m_sound(sound), m_traps(sound), m_screenHeight(screenHeight)
 {
 }
 
@@ -130,75 +120,16 @@ void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
     AnimateTrapGlow(field);
 }
 
-bool TBoardVisuals::AnimateTrapGlow(TBoardField& field)
-{
-    // A warning mark still covers its field: a glow there would give the field away.
-    const bool uncovered = field.GetMark() == TFieldMark::Empty || field.GetMark() == TFieldMark::Gem;
-    if ((field.IsGem() && !field.IsBroken()) || !uncovered || field.GetDisplayMode() != kDisplayPlay ||
-        Sprite(field).GetBlitter() == nullptr || field.IsDisabled())
-        return false;
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    Sprite(field).GetBlitter()->QueueAnimator(Eased("trap-glow-anim", now, 300, kEaseIn, kOnce));
-    Sprite(field).GetBlitter()->QueueAnimator(Eased("trap-glow-anim", Later(now, 300), 1800, kEaseIn, kOnceBackwards));
-    return true;
-}
-
-void TBoardVisuals::RevealTrap(TBoardField& field)
-{
-    field.SetTrapRevealed(true);
-    if (Sprite(field).GetBlitter() != nullptr)
-        Sprite(field).GetBlitter()->AddTIFUser(
-            Eased("trap-glow-anim", GFX::TMyTime::Now(), m_trapGlowMs, kEaseIn, kOnceBackwards));
-}
-
 void TBoardVisuals::BreakTile(TBoardField& field)
 {
-    const std::string sound = ShatterSound(field);
-    PlayForField(field, [this, sound](TBoardField& shown) { ShatterTile(shown, sound); });
+    const std::string sound = m_traps.ShatterSound(field);
+    PlayForField(field, [this, sound](TBoardField& shown) { m_traps.ShatterTile(shown, sound); });
 }
 
 void TBoardVisuals::CollapsingGemBroke(TBoardField& field)
 {
     BreakTile(field);
     Playback().Wait(kCollapsingGemMs);
-}
-
-std::string TBoardVisuals::ShatterSound(TBoardField& field)
-{
-    const GFX::TBlitter* tile = Sprite(field).GetBlitter();
-    if (tile == nullptr || tile->GetParent() == nullptr || !m_sound)
-        return {};
-    return ShatterSoundFor(DrawRandomNumber());
-}
-
-void TBoardVisuals::ShatterTile(TBoardField& field, const std::string& sound)
-{
-    GFX::TBlitter* tile = Sprite(field).GetBlitter();
-    if (tile == nullptr || tile->GetParent() == nullptr)
-        return;
-    RevealTrap(field);
-    if (m_sound && !sound.empty())
-        m_sound(sound, 100);
-    const TBoard* board = field.GetBoard();
-    const int32_t cell = board != nullptr ? CellSizeOf(*board) : 0;
-    const TShatterSetup setup = ShatterSetupFor(cell, m_surfaceScale);
-
-    auto* fragments =
-        new GFX::TParticleBlitter(tile->GetParent(), 16, std::make_unique<GFX::TStandingMotor>(FieldCentre(field)));
-    auto fragmentLayer = std::make_shared<BreakingTile::TileFragmentsLayer>(
-        GameParticles::TKindTuning{.emission = static_cast<float>(setup.fragmentRate)});
-    fragmentLayer->AddEmitter(std::make_shared<GFX::TRandomRectParticleEmitter>(cell, cell));
-    fragments->AddLayer(fragmentLayer);
-    fragments->Burst();
-
-    auto* dust =
-        new GFX::TParticleBlitter(tile->GetParent(), 15, std::make_unique<GFX::TStandingMotor>(FieldCentre(field)));
-    auto dustLayer = std::make_shared<BreakingTile::DustLayer>(
-        GameParticles::TKindTuning{.emission = static_cast<float>(setup.dustRate)});
-    dustLayer->AddEmitter(std::make_shared<GFX::TConsistentGridParticleEmitter>(
-        setup.gridCount, setup.gridSpacing, GFX::TMyPoint(setup.gridCentre, setup.gridCentre)));
-    dust->AddLayer(dustLayer);
-    dust->Burst();
 }
 
 void TBoardVisuals::PlaySound(const std::string& name)
@@ -319,107 +250,18 @@ namespace {
 constexpr int32_t kMoveEaseMs = 500;
 constexpr int32_t kWarningSpinMs = 400;
 
-float BoardScale()
-{
-    const float scale = TBoardView::SharedScales().board;
-    return scale > 0.0f ? scale : 1.0f;
-}
-
 } // namespace
 
-namespace {
-// What a row's or column's hint draws, number by number from the board outwards, with the span each
-// covers along the line's axis ("Hint row 2: 3 [400 412) 1 [380 392)"); blanks between numbers are
-// left out. A scripted player reads back that numbers are drawn apart.
-void LogHintNumbers(const TBoard& board, const TBoardRow& line, const std::vector<THintBlockBase*>& drawn,
-                    const std::vector<GFX::TMyPoint>& sizes, const std::vector<THintNumberPlace>& places)
+GFX::TBlitter* TBoardVisuals::CreateHintBlitter(TRowHint& hint, GFX::TCompositeBlitter* parent, int32_t depth,
+                                                GFX::THotspot)
 {
-    const bool row = line.GetOrientation() == kRowLine;
-    int32_t index = -1;
-    for (int32_t i = 0; i < board.GetLineCount(row); ++i)
-        if (board.GetLine(i, row).get() == &line)
-            index = i;
-    std::string text = std::string("Hint ") + (row ? "row " : "column ") + std::to_string(index) + ":";
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        if (drawn[i]->GetKind() != kBlockBlack)
-            continue;
-        // Rows are anchored at their right middle, columns at their bottom middle.
-        const int32_t end = row ? places[i].position.x : places[i].position.y;
-        const int32_t start = end - (row ? sizes[i].x : sizes[i].y);
-        text += " " + std::to_string(drawn[i]->GetLength()) + " [" + std::to_string(start) + " " + std::to_string(end) +
-                ")";
-    }
-    GFX::WriteMainLogLine(text);
-}
-} // namespace
-
-GFX::TBlitter* TBoardVisuals::MakeNumberBlitter(GFX::TCompositeBlitter* parent, int32_t depth, bool enabled,
-                                                const std::string& text, const GFX::TMyPoint& position, bool row)
-{
-    // Without the board's fonts (a tool or test that loaded only tiles) the hints stay blank.
-    const std::string font = HintFontName(BoardScale(), enabled);
-    const GFX::TResManager* manager = GFX::TResManager::GetSingleton();
-    if (manager == nullptr || !manager->HasResource(font))
-        return nullptr;
-    return new GFX::TFontBlitter(parent, depth, font, text, std::make_unique<GFX::TStandingMotor>(position),
-                                 row ? GFX::THotspot::RightMiddle : GFX::THotspot::BottomMiddle);
+    return m_hintNumbers.CreateHintBlitter(hint, parent, depth);
 }
 
 GFX::TBlitter* TBoardVisuals::CreateBlockBlitter(THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
                                                  GFX::THotspot)
 {
-    const bool row = block.GetOrientation() == kRowLine;
-    return MakeNumberBlitter(parent, depth, block.IsEnabled(), HintBlockText(block.GetKind(), block.GetLength(), row),
-                             block.GetNumberPosition(), row);
-}
-
-GFX::TBlitter* TBoardVisuals::CreateHintBlitter(TRowHint& hint, GFX::TCompositeBlitter* parent, int32_t depth,
-                                                GFX::THotspot)
-{
-    auto* composite = new GFX::TCompositeBlitter(parent, depth, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-    TBoardRow* line = hint.GetLine();
-    TBoard* board = line != nullptr ? line->GetBoard() : nullptr;
-    if (board == nullptr || (board->GetFadeCompletedHints() && line->IsComplete(false)))
-        return composite;
-    const bool row = line->GetOrientation() == kRowLine;
-    const GFX::THotspot anchor = row ? GFX::THotspot::RightMiddle : GFX::THotspot::BottomMiddle;
-    const GFX::TMyPoint origin = HintOriginOf(*board, *line);
-    // The numbers are made first where the hint starts, to learn their sizes, and then moved to
-    // their places, last block nearest the board.
-    std::vector<THintBlockBase*> drawn;
-    std::vector<GFX::TMyPoint> sizes;
-    auto& blocks = hint.GetBlocks();
-    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
-        if (block->GetKind() == kBlockWhiteOptional)
-            continue;
-        block->SetNumberPosition(origin);
-        block->SetOrientation(line->GetOrientation());
-        Sprite(*block).Show(composite, int32_t(drawn.size()) + 1, anchor);
-        GFX::TMyRect rect = Sprite(*block).GetRect();
-        if (GFX::TBlitter* number = Sprite(*block).GetBlitter()) {
-            number->SetUserReference(&*block);
-            // The gap between two numbers of a row is a blank, which draws no ink to measure: it
-            // takes the width the blank moves the pen, or "1 3" would read "13".
-            if (row && block->GetKind() == kBlockWhiteMandatory)
-                if (const auto* blank = dynamic_cast<const GFX::TFontBlitter*>(number))
-                    rect.width = std::max(rect.width, blank->GetPenAdvance());
-        }
-        sizes.emplace_back(rect.width, rect.height);
-        drawn.push_back(&*block);
-    }
-    const std::vector<THintNumberPlace> places = LayOutHintNumbers(origin, row, BoardScale(), sizes);
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        drawn[i]->SetNumberPosition(places[i].position);
-        if (GFX::TBlitter* number = Sprite(*drawn[i]).GetBlitter())
-            number->AddMotor(std::make_unique<GFX::TStandingMotor>(places[i].position));
-    }
-    if (drawn.empty()) {
-        const bool enabled = blocks.empty() ? hint.IsEnabled() : blocks.front().IsEnabled();
-        MakeNumberBlitter(composite, places.front().depth, enabled, "0", places.front().position, row);
-    }
-    if (m_hintsLogged && GFX::WritesDeveloperLogLines())
-        LogHintNumbers(*board, *line, drawn, sizes, places);
-    return composite;
+    return m_hintNumbers.CreateBlockBlitter(block, parent, depth);
 }
 
 GFX::TMyTime TBoardVisuals::AnimateRotate360(TBoardField& field, const GFX::TMyTime& start, bool horizontal,
@@ -517,31 +359,6 @@ void TBoardVisuals::RunFrameTick()
 {
     if (m_host.frameTick)
         m_host.frameTick();
-}
-
-int32_t TBoardVisuals::PlayTrapRipple(TBoard& board, int32_t x, int32_t y)
-{
-    const auto hasVisual = [&board](int32_t fx, int32_t fy) {
-        return Sprite(*board.GetField(fx, fy)).GetBlitter() != nullptr;
-    };
-    const std::vector<TRippleField> plan = PlanTrapRipple(board.GetWidth(), board.GetHeight(), x, y, hasVisual);
-    const GFX::TMyTime now = GFX::TMyTime::Now();
-    for (const TRippleField& ripple : plan) {
-        TBoardField& field = *board.GetField(ripple.x, ripple.y);
-        GFX::TMyPoint at = FieldCentre(field);
-        for (const TRippleLeg& leg : ripple.legs) {
-            const GFX::TMyPoint to(at.x + leg.dx, at.y + leg.dy);
-            Sprite(field).AddMotor(
-                nullptr,
-                std::make_unique<GFX::TStraightMotor>(
-                    at, to,
-                    std::make_unique<GFX::TEaseInOutTIF>(Later(now, leg.beginMs), Later(now, leg.endMs),
-                                                         leg.easeOut ? kEaseOut : kEaseIn, kOnce, 0)),
-                0);
-            at = to;
-        }
-    }
-    return TrapRippleEndMs(plan);
 }
 
 } // namespace NoNo

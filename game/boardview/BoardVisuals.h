@@ -12,6 +12,8 @@
 #include "game/boardview/BoardSweep.h"
 #include "game/boardview/BoardViewLooks.h"
 #include "game/boardview/FieldLooks.h"
+#include "game/boardview/HintNumberBlitters.h"
+#include "game/boardview/TrapLooks.h"
 
 namespace NoNo {
 
@@ -51,15 +53,14 @@ public:
 
     void SetHost(TBoardHost host);
     void SetTool(int32_t tool) { m_tool = tool; }
-    // The screen's surface scale (1.0, 0.78125 or 0.625): particle spacing follows it.
-    void SetSurfaceScale(float scale) { m_surfaceScale = scale; }
-    // How long a revealed trap glows down: 2200 ms in play, 1300 in the tutorials.
-    void SetTrapGlowDuration(int32_t milliseconds) { m_trapGlowMs = milliseconds; }
+    // The screen's surface scale and the glow of a revealed trap (TrapLooks.h).
+    void SetSurfaceScale(float scale) { m_traps.SetSurfaceScale(scale); }
+    void SetTrapGlowDuration(int32_t milliseconds) { m_traps.SetTrapGlowDuration(milliseconds); }
     void SetTutorialRunning(bool running) { m_tutorial = running; }
     // A slow machine (the lowest performance level) gets no glitter over uncovered gems.
     void SetSlowMachine(bool slow) { m_slowMachine = slow; }
     // Looks of a board measured ahead, never shown, leave its hints out of the developer log.
-    void SetHintsLogged(bool logged) { m_hintsLogged = logged; }
+    void SetHintsLogged(bool logged) { m_hintNumbers.SetHintsLogged(logged); }
 
     // A field's image blitter under the parent, and the animator of its current look (null keeps the
     // one it shows); the field's sprite asks for them.
@@ -80,12 +81,10 @@ public:
     void AnimateUncoverEmpty(TBoardField& field) override;
     bool IsTutorialRunning() const override { return m_tutorial; }
     // The tile shatters: the trap shows, a rock sound, a burst of fragments and dust that go by
-    // themselves.
+    // themselves (TrapLooks.h).
     void BreakTile(TBoardField& field) override;
     // The tile shatters in its turn; what comes after waits 50 ms.
     void CollapsingGemBroke(TBoardField& field) override;
-    // Shows the trap, its glow fading from bright.
-    void RevealTrap(TBoardField& field);
 
     void PlaySound(const std::string& name) override;
     void TileIn(TBoardField& field, int32_t variant, const GFX::TMyTime& start, bool notify, uint32_t context) override;
@@ -97,8 +96,7 @@ public:
     void Glitter(TBoardField& field, const GFX::TMyTime& start, int32_t durationMs, float alpha) override;
     void FadeOutAt(TBoardField& field, const GFX::TMyTime& start) override;
 
-    // The hint's numbers, laid out from the line's hint anchor, and one block's number in the
-    // hint font of the board scale.
+    // The hint's numbers and one block's number (HintNumberBlitters.h).
     virtual GFX::TBlitter* CreateHintBlitter(TRowHint& hint, GFX::TCompositeBlitter* parent, int32_t depth,
                                              GFX::THotspot anchor);
     virtual GFX::TBlitter* CreateBlockBlitter(THintBlockBase& block, GFX::TCompositeBlitter* parent, int32_t depth,
@@ -129,13 +127,10 @@ public:
     void EndBoardLoading() override;
     void RunFrameTick() override;
 
-    // The shock of a trap going off at (x, y): the tiles along its row and column are pushed away
-    // and swing back (TrapRipple.h). When the last tile rests, in ms from now (0: none moves).
-    int32_t PlayTrapRipple(TBoard& board, int32_t x, int32_t y);
-
-    // A revealed trap's glow: up over 300 ms, down over 1800 ms. False for a field that shows none: one
-    // still covered (a warning mark too), a whole gem, a field out of play.
-    bool AnimateTrapGlow(TBoardField& field);
+    // A trap's glow, its reveal and the shock of one going off (TrapLooks.h).
+    bool AnimateTrapGlow(TBoardField& field) { return m_traps.AnimateTrapGlow(field); }
+    void RevealTrap(TBoardField& field) { m_traps.RevealTrap(field); }
+    int32_t PlayTrapRipple(TBoard& board, int32_t x, int32_t y) { return m_traps.PlayTrapRipple(board, x, y); }
 
 protected:
     // The image blitter of a field; tests record what is queued on it.
@@ -146,26 +141,16 @@ private:
     // Shows the report about the field now, or in its turn while the playback plays, holding on to
     // the field until then.
     void PlayForField(TBoardField& field, std::function<void(TBoardField&)> show);
-    // The shatter's sound, drawn when the break is reported (the draw keeps its place among the
-    // rules' own); empty without a tile or a sound callback.
-    std::string ShatterSound(TBoardField& field);
-    void ShatterTile(TBoardField& field, const std::string& sound);
-
     std::unique_ptr<GFX::TBlitAnimator> StillLook(const std::string& resource, const GFX::TMyTime& until) const;
 
-    // A number in the hint font; tests count them.
-    virtual GFX::TBlitter* MakeNumberBlitter(GFX::TCompositeBlitter* parent, int32_t depth, bool enabled,
-                                             const std::string& text, const GFX::TMyPoint& position, bool row);
-
     TSoundCallback m_sound;
+    TTrapLooks m_traps;
+    THintNumberBlitters m_hintNumbers;
     TBoardHost m_host;
     int32_t m_screenHeight;
     int32_t m_tool = 1;
-    float m_surfaceScale = 1.0f;
-    int32_t m_trapGlowMs = 2200;
     bool m_tutorial = false;
     bool m_slowMachine = false;
-    bool m_hintsLogged = true;
 };
 
 } // namespace NoNo
