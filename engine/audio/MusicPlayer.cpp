@@ -1,6 +1,7 @@
 #include "engine/audio/MusicPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/SoundDevice.h"
 #include "engine/audio/SoundLog.h"

@@ -1,6 +1,7 @@
 #include "engine/audio/SoundDevice.h"
 
 #include <cstdlib>
+#include <utility>
 #include <string>
 
 #include "engine/audio/SoundLog.h"
