@@ -1,8 +1,8 @@
 #include "engine/audio/SoundDevice.h"
 
 #include <cstdlib>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "engine/audio/SoundLog.h"
 #include "engine/foundation/MessageBox.h"
