@@ -158,7 +158,9 @@ public:
     {
         return GetOrCreateInteractionSignal(kind).Connect(listener, std::move(handler), priority);
     }
+    // Made on first use, and then hung on the parent's signal of the kind.
     TInteractionSignal& GetOrCreateInteractionSignal(int32_t kind) { return m_mouseSignals.GetOrCreate(*this, kind); }
+    // Emits the signal of the event's kind when the blitter takes the event (MouseSignalChain.h).
     void DispatchInteraction(TUserInteractionEvent& event) { m_mouseSignals.Dispatch(*this, event); }
     // Tells the present key listeners that they lose the keyboard (key code 319), drops them, and
     // connects the new listener.
