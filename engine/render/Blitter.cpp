@@ -1,28 +1,18 @@
 #include "engine/render/Blitter.h"
 
 #include <algorithm>
-#include <deque>
 #include <stdexcept>
 #include <utility>
 
-#include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/StandingMotor.h"
 #include "engine/animation/TIFUser.h"
+#include "engine/render/BlitterFades.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/render/ReblitStrategy.h"
 
 namespace GFX {
 
 namespace {
-
-// Blitters taken out of their parents that wait to be deleted at the start of a later frame tick.
-std::deque<std::unique_ptr<TBlitter>>& ObsoleteList()
-{
-    // Never destroyed: a tree that outlives it at exit must still be able to look at it. The game
-    // base empties it before it goes.
-    static auto* const list = new std::deque<std::unique_ptr<TBlitter>>();
-    return *list;
-}
 
 constexpr int32_t kDisposeListenerPriority = 10;
 
@@ -33,64 +23,7 @@ std::unique_ptr<TBlitMotor> MotorOrStanding(std::unique_ptr<TBlitMotor> motor)
     return std::make_unique<TStandingMotor>(TMyPoint(0, 0));
 }
 
-void ShrinkToEmpty(TMyRect& rect)
-{
-    rect.width = 0;
-    rect.height = 0;
-}
-
-// Restores the event's source when the dispatch ends, also when a handler ends it with an exception.
-class TEventSourceScope
-{
-public:
-    TEventSourceScope(TUserInteractionEvent& event, TBlitter* source) : m_event(event), m_saved(event.source)
-    {
-        m_event.source = source;
-    }
-    TEventSourceScope(const TEventSourceScope&) = delete;
-    TEventSourceScope& operator=(const TEventSourceScope&) = delete;
-    ~TEventSourceScope() { m_event.source = m_saved; }
-
-private:
-    TUserInteractionEvent& m_event;
-    TBlitter* m_saved;
-};
-
 } // namespace
-
-TMyPoint HotspotOffset(const TMyPoint& size, THotspot hotspot)
-{
-    TMyPoint offset(0, 0);
-    switch (hotspot) {
-    case THotspot::BottomRight:
-    case THotspot::RightMiddle:
-    case THotspot::TopRight:
-        offset.x = -size.x;
-        break;
-    case THotspot::BottomMiddle:
-    case THotspot::TopMiddle:
-    case THotspot::Centre:
-        offset.x = -size.x / 2;
-        break;
-    default:
-        break;
-    }
-    switch (hotspot) {
-    case THotspot::BottomLeft:
-    case THotspot::BottomMiddle:
-    case THotspot::BottomRight:
-        offset.y = -size.y;
-        break;
-    case THotspot::LeftMiddle:
-    case THotspot::RightMiddle:
-    case THotspot::Centre:
-        offset.y = -size.y / 2;
-        break;
-    default:
-        break;
-    }
-    return offset;
-}
 
 TBlitter::TBlitter(TCompositeBlitter* parent, int32_t depth, std::unique_ptr<TBlitMotor> initialMotor,
                    bool insertAtFront)
@@ -112,29 +45,14 @@ TBlitter::~TBlitter()
     if (m_parent != nullptr && !m_parent->IsDestroying())
         m_parent->ReleaseChild(this);
     m_keyboard.Reset();
-    for (auto& connection : m_chainConnections)
-        connection.reset();
-    for (auto& signal : m_interactionSignals)
-        signal.reset();
+    m_mouseSignals.Reset();
     DisconnectAll(false);
 }
 
 void TBlitter::ClearDirty()
 {
-    ShrinkToEmpty(m_extraDirtyRect);
-    ShrinkToEmpty(m_previousRect);
+    m_dirtyArea.Empty();
     m_dirty = false;
-}
-
-void TBlitter::KeepCurrentAreaForRedraw()
-{
-    m_previousRect = UniteRects(m_previousRect, m_currentRect);
-}
-
-void TBlitter::EmptyPreviousAndExtraDirtyRects()
-{
-    ShrinkToEmpty(m_extraDirtyRect);
-    ShrinkToEmpty(m_previousRect);
 }
 
 void TBlitter::Show(int32_t milliseconds)
@@ -147,7 +65,7 @@ void TBlitter::Show(int32_t milliseconds)
         m_dirty = true;
         SetAlpha(1.0f);
     } else {
-        SetAlphaFader(std::make_unique<TEaseInOutTIF>(milliseconds, TEaseInOutTIF::kEaseOut, RepeatMode::PlayOnce, 0));
+        SetAlphaFader(MakeFader(milliseconds, RepeatMode::PlayOnce));
     }
 }
 
@@ -162,8 +80,7 @@ void TBlitter::Hide(int32_t milliseconds)
         if (milliseconds == 0)
             SetAlpha(0.0f);
         else
-            SetAlphaFader(std::make_unique<TEaseInOutTIF>(milliseconds, TEaseInOutTIF::kEaseOut,
-                                                          RepeatMode::PlayOnceBackwards, 0));
+            SetAlphaFader(MakeFader(milliseconds, RepeatMode::PlayOnceBackwards));
     }
     m_visible = false;
 }
@@ -178,10 +95,7 @@ void TBlitter::Reblit()
 void TBlitter::AddDirtyRect(const TMyRect& rect)
 {
     Wake();
-    if (IsRectEmpty(m_extraDirtyRect))
-        m_extraDirtyRect = rect;
-    else
-        m_extraDirtyRect = UniteRects(m_extraDirtyRect, IntersectRects(rect, m_currentRect));
+    m_dirtyArea.Add(rect, m_currentRect);
 }
 
 TBlitSurface* TBlitter::GetSurface() const
@@ -223,14 +137,12 @@ void TBlitter::AdvanceTo(const TMyTime& time, bool fullRedraw)
         // A second advance within one frame: what the first position covered must still be redrawn.
         KeepCurrentAreaForRedraw();
     } else {
-        if (m_disposeTime != TMyTime() && time > m_disposeTime)
+        if (m_timers.IsDisposeDue(time))
             MarkObsolete();
-        if (m_refreshTime != TMyTime() && time >= m_refreshTime) {
-            m_refreshTime = TMyTime();
+        if (m_timers.TakeRefreshDue(time))
             SetDirty();
-        }
         m_frameTime = time;
-        m_previousRect = m_currentRect;
+        m_dirtyArea.SetPrevious(m_currentRect);
     }
     m_current = true;
     m_previousPosition = m_position;
@@ -246,8 +158,8 @@ void TBlitter::AdvanceTo(const TMyTime& time, bool fullRedraw)
 
 bool TBlitter::IsSettled() const
 {
-    return !m_dirty && !m_obsolete && m_position == m_previousPosition && IsRectEmpty(m_extraDirtyRect) &&
-           (IsRectEmpty(m_previousRect) || m_previousRect == m_currentRect) && !IsInMotion();
+    return !m_dirty && !m_obsolete && m_position == m_previousPosition && m_dirtyArea.IsSettled(m_currentRect) &&
+           !IsInMotion();
 }
 
 void TBlitter::Wake()
@@ -270,8 +182,7 @@ void TBlitter::WakeSubtree()
 
 bool TBlitter::IsInMotion() const
 {
-    return m_motors->IsBusy() || (m_disposeTime != TMyTime() && !m_obsolete) ||
-           (m_refreshTime != TMyTime() && !m_obsolete);
+    return m_motors->IsBusy() || (m_timers.IsPending() && !m_obsolete);
 }
 
 TMyRect TBlitter::GetCurrentRect()
@@ -302,13 +213,6 @@ void TBlitter::AddMotor(std::unique_ptr<TBlitMotor> motor)
 {
     m_motors->Replace(MotorOrStanding(std::move(motor)));
     SetStale();
-}
-
-TMyPoint TBlitter::GetHotspotPoint(THotspot hotspot)
-{
-    const TMyRect rect = GetCurrentRect();
-    const TMyPoint offset = HotspotOffset(TMyPoint(rect.width, rect.height), hotspot);
-    return TMyPoint(rect.origin.x - offset.x, rect.origin.y - offset.y);
 }
 
 TMyPoint TBlitter::GlobalToLocalPoint(const TMyPoint& point) const
@@ -370,18 +274,6 @@ void TBlitter::SetDepth(int32_t depth)
     SetDirty();
 }
 
-void TBlitter::DisposeAfter(int32_t milliseconds)
-{
-    m_disposeTime = TMyTime::PlusMilliseconds(TMyTime::Now(), milliseconds);
-    Wake();
-}
-
-void TBlitter::ScheduleRefresh(int32_t milliseconds)
-{
-    m_refreshTime = TMyTime::PlusMilliseconds(TMyTime::Now(), milliseconds);
-    Wake();
-}
-
 std::shared_ptr<TConnection> TBlitter::DisposeWhenFinished(TTIFUser& user)
 {
     return user.ConnectEvent(
@@ -392,17 +284,12 @@ void TBlitter::FadeOutDelayed(int32_t durationMilliseconds, int32_t delayMillise
 {
     if (!IsShown() && IsAlphaFixed())
         return;
-    const TMyTime start = TMyTime::PlusMilliseconds(TMyTime::Now(), delayMilliseconds);
-    const TMyTime end = TMyTime::PlusMilliseconds(start, durationMilliseconds);
-    SetAlphaFader(
-        std::make_unique<TEaseInOutTIF>(start, end, TEaseInOutTIF::kEaseOut, RepeatMode::PlayOnceBackwards, 0));
+    SetAlphaFader(MakeDelayedFader(durationMilliseconds, delayMilliseconds, RepeatMode::PlayOnceBackwards));
 }
 
 void TBlitter::FadeInDelayed(int32_t durationMilliseconds, int32_t delayMilliseconds)
 {
-    const TMyTime start = TMyTime::PlusMilliseconds(TMyTime::Now(), delayMilliseconds);
-    const TMyTime end = TMyTime::PlusMilliseconds(start, durationMilliseconds);
-    SetAlphaFader(std::make_unique<TEaseInOutTIF>(start, end, TEaseInOutTIF::kEaseOut, RepeatMode::PlayOnce, 0));
+    SetAlphaFader(MakeDelayedFader(durationMilliseconds, delayMilliseconds, RepeatMode::PlayOnce));
 }
 
 TBlitter* TBlitter::GetRoot()
@@ -413,92 +300,18 @@ TBlitter* TBlitter::GetRoot()
     return root;
 }
 
-bool TBlitter::HasInteractionSignal(int32_t kind) const
-{
-    return kind >= 0 && kind < kMouseEventKinds && m_interactionSignals[std::size_t(kind)] != nullptr;
-}
-
-TInteractionSignal& TBlitter::GetOrCreateInteractionSignal(int32_t kind)
-{
-    if (kind < 0 || kind >= kMouseEventKinds)
-        throw std::out_of_range("no interaction signal of kind " + std::to_string(kind));
-    std::shared_ptr<TInteractionSignal>& signal = m_interactionSignals[std::size_t(kind)];
-    if (!signal) {
-        signal = std::make_shared<TInteractionSignal>();
-        if (m_parent != nullptr)
-            m_chainConnections[std::size_t(kind)] = m_parent->GetOrCreateInteractionSignal(kind).Connect(
-                this, this, &TBlitter::DispatchInteraction, 2 * m_depth);
-    }
-    return *signal;
-}
-
-void TBlitter::ChainInteractionSignals()
-{
-    CutInteractionChain();
-    if (m_parent == nullptr)
-        return;
-    for (int32_t kind = 0; kind < kMouseEventKinds; ++kind) {
-        if (m_interactionSignals[std::size_t(kind)])
-            m_chainConnections[std::size_t(kind)] = m_parent->GetOrCreateInteractionSignal(kind).Connect(
-                this, this, &TBlitter::DispatchInteraction, 2 * m_depth);
-    }
-}
-
-void TBlitter::CutInteractionChain()
-{
-    for (auto& connection : m_chainConnections) {
-        if (connection)
-            connection->Disconnect();
-        connection.reset();
-    }
-}
-
-std::shared_ptr<TConnection> TBlitter::ConnectInteraction(TTrackableListener* listener, int32_t kind,
-                                                          TInteractionHandler handler, int32_t priority)
-{
-    return GetOrCreateInteractionSignal(kind).Connect(listener, std::move(handler), priority);
-}
-
-void TBlitter::DispatchInteraction(TUserInteractionEvent& event)
-{
-    // Taken out blitters keep their chain until they are deleted; they must not act on input any more.
-    if (!m_visible || m_stale || m_obsolete || !HasInteractionSignal(event.kind))
-        return;
-    if (event.kind != MouseLeaveWindow && !RectsOverlap(TMyRect(event.position, 1, 1), GetHitRect()))
-        return;
-    // Held locally: a handler may delete this blitter.
-    const std::shared_ptr<TInteractionSignal> signal = m_interactionSignals[std::size_t(event.kind)];
-    const TEventSourceScope source(event, this);
-    signal->Emit(event);
-}
-
-void TBlitter::DeleteObsoleteBlitters()
-{
-    // One at a time from the list itself: a composite that dies clears the parent link of the
-    // blitters it took out that are still waiting here.
-    while (!ObsoleteList().empty()) {
-        std::unique_ptr<TBlitter> doomed = std::move(ObsoleteList().front());
-        ObsoleteList().pop_front();
-        doomed.reset();
-    }
-}
-
-std::size_t TBlitter::CountObsoleteBlitters()
-{
-    return ObsoleteList().size();
-}
-
 void TBlitter::AppendToObsoleteList(std::unique_ptr<TBlitter> blitter)
 {
     blitter->m_onObsoleteList = true;
-    ObsoleteList().push_back(std::move(blitter));
+    TObsoleteBlitters::Append(std::move(blitter));
 }
 
 void TBlitter::ForgetParentOnObsoleteList(const TCompositeBlitter* parent)
 {
-    for (const std::unique_ptr<TBlitter>& blitter : ObsoleteList())
-        if (blitter->m_parent == parent)
-            blitter->m_parent = nullptr;
+    TObsoleteBlitters::ForEach([parent](TBlitter& blitter) {
+        if (blitter.m_parent == parent)
+            blitter.m_parent = nullptr;
+    });
 }
 
 } // namespace GFX

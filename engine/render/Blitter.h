@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,7 +15,12 @@
 #include "engine/foundation/Rect.h"
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/TrackableListener.h"
+#include "engine/render/BlitterTimers.h"
+#include "engine/render/DirtyArea.h"
+#include "engine/render/Hotspot.h"
 #include "engine/render/KeyboardListeners.h"
+#include "engine/render/MouseSignalChain.h"
+#include "engine/render/ObsoleteBlitters.h"
 
 namespace GFX {
 
@@ -31,25 +35,6 @@ enum class TBlitterKind : int32_t
     // Draws its children into a buffer of its own; tree walks never enter it.
     BufferedComposite = 2,
 };
-
-// Where an image or a text is anchored on its position; scripts write "lu", "lm", "ll", "ml", "rl",
-// "rm", "ru", "mu" and "m" for 0 to 8.
-enum class THotspot : int32_t
-{
-    TopLeft = 0,
-    LeftMiddle = 1,
-    BottomLeft = 2,
-    BottomMiddle = 3,
-    BottomRight = 4,
-    RightMiddle = 5,
-    TopRight = 6,
-    TopMiddle = 7,
-    Centre = 8,
-};
-
-// The offset that anchors something of the size (width, height) at the hotspot; halves round
-// toward zero.
-TMyPoint HotspotOffset(const TMyPoint& size, THotspot hotspot);
 
 // The base of every visible item. Items form a tree: composites hold ordered children and the root
 // is the blit manager on the screen surface. A blitter's position comes from its queue of motors;
@@ -130,7 +115,7 @@ public:
     // Replaces the whole motor queue.
     void AddMotor(std::unique_ptr<TBlitMotor> motor);
     // The point of the current rect at the hotspot (right and bottom edges exclusive).
-    TMyPoint GetHotspotPoint(THotspot hotspot);
+    TMyPoint GetHotspotPoint(THotspot hotspot) { return HotspotPoint(GetCurrentRect(), hotspot); }
     TMyPoint GlobalToLocalPoint(const TMyPoint& point) const;
     TMyRect GlobalToLocalRect(const TMyRect& rect) const;
     // The current rect relative to the parent's global position.
@@ -144,11 +129,19 @@ public:
     // Re-sorts the blitter among its siblings. It must have a parent.
     void SetDepth(int32_t depth);
     // The first frame later than the frame clock plus the time marks the blitter obsolete.
-    void DisposeAfter(int32_t milliseconds);
+    void DisposeAfter(int32_t milliseconds)
+    {
+        m_timers.DisposeAfter(milliseconds);
+        Wake();
+    }
     // The first frame at or after the frame clock plus the time marks the blitter changed, so that
     // what it shows then (the end of an animation or a fade) is drawn even when nothing else moves.
-    void ScheduleRefresh(int32_t milliseconds);
-    const TMyTime& GetRefreshTime() const { return m_refreshTime; }
+    void ScheduleRefresh(int32_t milliseconds)
+    {
+        m_timers.ScheduleRefresh(milliseconds);
+        Wake();
+    }
+    const TMyTime& GetRefreshTime() const { return m_timers.GetRefreshTime(); }
     // Marks the blitter obsolete when the user ends (its event 0).
     std::shared_ptr<TConnection> DisposeWhenFinished(TTIFUser& user);
     // Fades out from delay to delay + duration from now, leaving the visible flag alone; only when
@@ -157,15 +150,18 @@ public:
     void FadeInDelayed(int32_t durationMilliseconds, int32_t delayMilliseconds);
     TBlitter* GetRoot();
 
-    // Input. Lower priorities run first; children hang on the parent's signal at 2 × depth, so the
-    // child nearest the viewer is asked first, and widgets listen at 15000, after their children.
-    // A kind outside 0 … 4 throws std::out_of_range.
+    // Input (MouseSignalChain.h). Lower priorities run first; children hang on the parent's signal at
+    // 2 × depth, so the child nearest the viewer is asked first, and widgets listen at 15000, after
+    // their children. A kind outside 0 … 4 throws std::out_of_range.
     std::shared_ptr<TConnection> ConnectInteraction(TTrackableListener* listener, int32_t kind,
-                                                    TInteractionHandler handler, int32_t priority);
-    // Emits the signal of the event's kind when the blitter is visible, not obsolete, not stale and,
-    // except for leaving the window, hit at the event's position. The event's source is this
-    // blitter while the signal runs.
-    void DispatchInteraction(TUserInteractionEvent& event);
+                                                    TInteractionHandler handler, int32_t priority)
+    {
+        return GetOrCreateInteractionSignal(kind).Connect(listener, std::move(handler), priority);
+    }
+    // Made on first use, and then hung on the parent's signal of the kind.
+    TInteractionSignal& GetOrCreateInteractionSignal(int32_t kind) { return m_mouseSignals.GetOrCreate(*this, kind); }
+    // Emits the signal of the event's kind when the blitter takes the event (MouseSignalChain.h).
+    void DispatchInteraction(TUserInteractionEvent& event) { m_mouseSignals.Dispatch(*this, event); }
     // Tells the present key listeners that they lose the keyboard (key code 319), drops them, and
     // connects the new listener.
     std::shared_ptr<TConnection> GrabKeyboard(TTrackableListener* listener, TInteractionHandler handler)
@@ -181,9 +177,9 @@ public:
     // Whether a listener (an edit field) holds the keyboard that EmitKeyEvent would reach.
     bool IsKeyboardHeld() const { return m_visible && m_keyboard.IsHeld(); }
 
-    // Deletes every blitter waiting on the obsolete list. The frame tick calls it first.
-    static void DeleteObsoleteBlitters();
-    static std::size_t CountObsoleteBlitters();
+    // Deletes every blitter waiting on the obsolete list (ObsoleteBlitters.h). The frame tick calls it first.
+    static void DeleteObsoleteBlitters() { TObsoleteBlitters::DeleteAll(); }
+    static std::size_t CountObsoleteBlitters() { return TObsoleteBlitters::Count(); }
 
     int32_t GetDepth() const { return m_depth; }
     const std::string& GetTag() const { return m_tag; }
@@ -201,11 +197,11 @@ public:
     bool HasFixedRect() const { return m_fixedRect; }
     bool IsInsertAtFront() const { return m_insertAtFront; }
     const TMyTime& GetFrameTime() const { return m_frameTime; }
-    const TMyTime& GetDisposeTime() const { return m_disposeTime; }
+    const TMyTime& GetDisposeTime() const { return m_timers.GetDisposeTime(); }
     const TMyPoint& GetPosition() const { return m_position; }
     const TMyPoint& GetPreviousPosition() const { return m_previousPosition; }
-    const TMyRect& GetPreviousRect() const { return m_previousRect; }
-    const TMyRect& GetExtraDirtyRect() const { return m_extraDirtyRect; }
+    const TMyRect& GetPreviousRect() const { return m_dirtyArea.GetPrevious(); }
+    const TMyRect& GetExtraDirtyRect() const { return m_dirtyArea.GetExtra(); }
     const TBlitMotorContainer& GetMotorContainer() const { return *m_motors; }
     // For queueing motors: the blitter is advanced again from the next frame on.
     TBlitMotorContainer& GetMotorContainer()
@@ -213,7 +209,7 @@ public:
         Wake();
         return *m_motors;
     }
-    bool HasInteractionSignal(int32_t kind) const;
+    bool HasInteractionSignal(int32_t kind) const { return m_mouseSignals.Has(kind); }
 
     // The content changed and must be redrawn.
     void SetDirty()
@@ -239,7 +235,7 @@ public:
     // told, e.g. resources replaced).
     void WakeSubtree();
     // For the reblit strategies: the area to redraw for this blitter in the current pass.
-    void SetExtraDirtyRect(const TMyRect& rect) { m_extraDirtyRect = rect; }
+    void SetExtraDirtyRect(const TMyRect& rect) { m_dirtyArea.SetExtra(rect); }
 
 protected:
     void SetKind(TBlitterKind kind) { m_kind = kind; }
@@ -258,8 +254,8 @@ protected:
     // redraw) still changes after its advance; composites add their children.
     virtual bool IsSettled() const;
     // Grows the previous rect to include the current one, so that a vanishing area is redrawn.
-    void KeepCurrentAreaForRedraw();
-    void EmptyPreviousAndExtraDirtyRects();
+    void KeepCurrentAreaForRedraw() { m_dirtyArea.KeepForRedraw(m_currentRect); }
+    void EmptyPreviousAndExtraDirtyRects() { m_dirtyArea.Empty(); }
 
 private:
     friend class TCompositeBlitter;
@@ -268,16 +264,9 @@ private:
     // The composite is being deleted: blitters it took out must not reach back to it.
     static void ForgetParentOnObsoleteList(const TCompositeBlitter* parent);
 
-    // Hangs the blitter's existing input signals on its parent's (again), at 2 × depth.
-    void ChainInteractionSignals();
-    void CutInteractionChain();
-    TInteractionSignal& GetOrCreateInteractionSignal(int32_t kind);
-
     int32_t m_depth;
     std::unique_ptr<TBlitMotorContainer> m_motors;
-    TMyTime m_disposeTime;
-    // Zero when no refresh is due.
-    TMyTime m_refreshTime;
+    TBlitterTimers m_timers;
     bool m_stale = true;
     bool m_dirty = true;
     bool m_atRest = false;
@@ -285,9 +274,7 @@ private:
     bool m_touched = false;
     std::string m_tag = "-1";
     const void* m_userReference = nullptr;
-    std::array<std::shared_ptr<TInteractionSignal>, kMouseEventKinds> m_interactionSignals;
-    // The connections of this blitter's signals to its parent's; held to re-hang them on a move.
-    std::array<std::shared_ptr<TConnection>, kMouseEventKinds> m_chainConnections;
+    TMouseSignalChain m_mouseSignals;
     TKeyboardListeners m_keyboard;
     bool m_insertAtFront;
     bool m_fixedRect = false;
@@ -303,8 +290,7 @@ private:
     TMyPoint m_position;
     TMyPoint m_previousPosition;
     TMyRect m_currentRect;
-    TMyRect m_previousRect;
-    TMyRect m_extraDirtyRect;
+    TDirtyArea m_dirtyArea;
     TBlitterKind m_kind = TBlitterKind::Plain;
 };
 

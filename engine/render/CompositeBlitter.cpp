@@ -170,7 +170,7 @@ void TCompositeBlitter::AddChild(std::unique_ptr<TBlitter> child)
     m_childrenChanged = true;
     Wake();
     raw->Wake();
-    raw->ChainInteractionSignals();
+    raw->m_mouseSignals.Chain(*raw);
 }
 
 std::unique_ptr<TBlitter> TCompositeBlitter::DetachChild(TBlitter* child)
@@ -188,7 +188,7 @@ std::unique_ptr<TBlitter> TCompositeBlitter::DetachChild(TBlitter* child)
     m_children.erase(it);
     m_childrenChanged = true;
     Wake();
-    owned->CutInteractionChain();
+    owned->m_mouseSignals.Cut();
     owned->m_parent = nullptr;
     return owned;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <queue>
 
 #include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
@@ -11,13 +10,12 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Randomizer.h"
 #include "engine/foundation/StringUtils.h"
+#include "engine/resources/ResourceDisposal.h"
 #include "platform/SystemInfo.h"
 
 namespace GFX {
 
 namespace {
-
-constexpr uint64_t kMegabyte = 1048576;
 
 void WriteMainLog(const std::string& line)
 {
@@ -42,10 +40,10 @@ TResManager::TResManager(uint64_t totalPhysicalBytes, uint64_t availablePhysical
 
 void TResManager::Start(uint32_t budget)
 {
-    m_budget = budget;
+    m_memory.SetBudget(budget);
     TService<TResourceManagerLink>::Register(*this);
     TService<ILowMemoryHandler>::Register(*this);
-    WriteMainLog("Reserving " + IntToString(m_budget >> 20) + " MB RAM for Graphics resources");
+    WriteMainLog("Reserving " + IntToString(m_memory.GetBudget() >> 20) + " MB RAM for Graphics resources");
     EnforceMemoryBudget();
     StampTime();
 }
@@ -62,27 +60,13 @@ TResManager::~TResManager()
     TService<TResourceManagerLink>::Withdraw(*this);
 }
 
-uint32_t TResManager::BudgetForMemory(uint64_t totalPhysicalBytes, uint64_t availablePhysicalBytes)
-{
-    uint64_t minimum = 64 * kMegabyte;
-    uint64_t maximum = 140 * kMegabyte;
-    if (totalPhysicalBytes < 135 * kMegabyte) {
-        minimum = 22 * kMegabyte;
-        maximum = 70 * kMegabyte;
-    } else if (totalPhysicalBytes <= 500 * kMegabyte) {
-        minimum = 40 * kMegabyte;
-        maximum = 128 * kMegabyte;
-    }
-    return static_cast<uint32_t>(std::min(std::max(availablePhysicalBytes / 2, minimum), maximum));
-}
-
 bool TResManager::InsertResource(const std::string& name, std::unique_ptr<TVisResource> resource, bool loadNow)
 {
     resource->SetName(name);
     auto existing = m_resources.find(name);
     // In a scratch registry another script's resource is only lent for reading: one of the same name
     // built there shadows it for the scope, and the lender's, perhaps on the screen, stays as it is.
-    if (m_aside && existing != m_resources.end() && !existing->second.owned) {
+    if (m_scratch.IsActive() && existing != m_resources.end() && !existing->second.owned) {
         m_resources.Take(existing);
         existing = m_resources.end();
     }
@@ -231,7 +215,7 @@ void TResManager::DestroyScriptResources(const std::string& scriptName)
         found->second.resource->Unload();
         if (found->second.resource->GetLockCount() > 1)
             throw TFatalException("Trying to destroy locked resource");
-        Dispose(m_resources.Take(found));
+        DisposeEntry(m_resources.Take(found));
     }
 
     std::vector<std::unique_ptr<TVisResource>> removed;
@@ -253,7 +237,7 @@ void TResManager::DestroyAllResources()
     m_scriptScales.clear();
     ++m_namesGeneration;
     while (!m_resources.empty())
-        Dispose(m_resources.Take(m_resources.begin()));
+        DisposeEntry(m_resources.Take(m_resources.begin()));
     while (!m_removed.empty()) {
         std::unique_ptr<TVisResource> resource = std::move(m_removed.back());
         m_removed.pop_back();
@@ -261,76 +245,13 @@ void TResManager::DestroyAllResources()
         NoteResourceDeleted();
     }
     m_aliases.clear();
-    m_loadedBytes = 0;
-    m_evictionsOverBudget = 0;
-    m_shrinkCount = 0;
+    m_memory.ResetCounts();
 }
 
 void TResManager::SetAlias(const std::string& alias, const std::string& resourceName)
 {
     m_aliases.emplace(alias, resourceName);
     ++m_namesGeneration;
-}
-
-bool TResManager::EnforceMemoryBudget()
-{
-    if (m_loadedBytes <= m_budget)
-        return true;
-    FreeDisposableResources();
-    if (m_loadedBytes <= m_budget)
-        return true;
-
-    // The top of the heap is the resource evicted before every other.
-    const auto evictedLater = [](const TVisResource* a, const TVisResource* b) { return b->IsEvictedBefore(*a); };
-    std::priority_queue<TVisResource*, std::vector<TVisResource*>, decltype(evictedLater)> candidates(evictedLater);
-    for (const auto& [name, entry] : m_resources) {
-        const TVisResource& resource = *entry.resource;
-        if (!resource.IsUnloaded() && resource.GetLockCount() == 0 && resource.MemorySize() > 0 &&
-            resource.GetPriority() != TVisResource::kPriorityNeverEvicted)
-            candidates.push(entry.resource);
-    }
-
-    // 64 bits: nine times a budget above 477 MB does not fit 32.
-    const uint64_t target = uint64_t(m_budget) * 9 / 10;
-    while (!candidates.empty()) {
-        if (m_loadedBytes <= target)
-            break;
-        if (m_loadedBytes > m_budget)
-            ++m_evictionsOverBudget;
-        candidates.top()->Unload();
-        candidates.pop();
-    }
-    return !(candidates.empty() && m_loadedBytes > m_budget);
-}
-
-void TResManager::FreeDisposableResources()
-{
-    std::vector<std::string> names;
-    for (const auto& [name, entry] : m_resources) {
-        if (entry.resource->IsDisposable() && entry.resource->GetLockCount() == 0)
-            names.push_back(name);
-    }
-    for (const std::string& name : names) {
-        const auto found = m_resources.find(name);
-        if (found == m_resources.end() || !found->second.resource->IsDisposable() ||
-            found->second.resource->GetLockCount() != 0)
-            continue;
-        Dispose(m_resources.Take(found));
-        ++m_namesGeneration;
-    }
-}
-
-bool TResManager::SetMemoryBudget(uint32_t bytes)
-{
-    m_budget = bytes;
-    return EnforceMemoryBudget();
-}
-
-bool TResManager::ShrinkMemoryBudget()
-{
-    m_budget = m_budget / 3 * 2;
-    ++m_shrinkCount;
-    return EnforceMemoryBudget();
 }
 
 void TResManager::FreeMemory()
@@ -348,18 +269,6 @@ void TResManager::StampTime(int64_t seconds)
     m_timeStamp = seconds;
     if (!m_resources.empty())
         PublishTimeStamp();
-}
-
-void TResManager::AddLoadedBytes(uint32_t bytes)
-{
-    m_loadedBytes += bytes;
-}
-
-void TResManager::SubtractLoadedBytes(uint32_t bytes)
-{
-    // A resource counted before this manager existed must not wrap the count to 4 GB, which would
-    // evict everything on every enforcement.
-    m_loadedBytes -= std::min(bytes, m_loadedBytes);
 }
 
 TVisResource* TResManager::FindResource(const std::string& name)
@@ -461,15 +370,6 @@ void TResManager::EndForMissingResource(const std::string& name) const
     // Nothing else may run on a game whose pictures are missing; the program ends at its top with a
     // failure code, after saving what the player has.
     throw TDamagedDataException("the resource " + name + " does not exist");
-}
-
-void TResManager::Dispose(TEntry entry)
-{
-    entry.resource->Unload();
-    if (entry.owned) {
-        entry.owned.reset();
-        NoteResourceDeleted();
-    }
 }
 
 void TResManager::RetireRemoved(TEntry entry)

@@ -9,7 +9,9 @@
 
 #include "engine/foundation/Singleton.h"
 #include "engine/render/LowMemoryHandler.h"
+#include "engine/resources/RegistryAside.h"
 #include "engine/resources/ResourceManagerLink.h"
+#include "engine/resources/ResourceMemoryBudget.h"
 #include "engine/resources/ResourceTable.h"
 #include "engine/resources/ScriptValues.h"
 #include "engine/resources/VisResource.h"
@@ -18,11 +20,10 @@ namespace GFX {
 
 // The one registry of everything drawable, by name (case-sensitive, byte-wise), plus the scripts'
 // aliases, strings and integers. It keeps the pixel data of the loaded resources within a memory
-// budget: over budget it unloads the least important, least recently used, smallest resources
-// first, down to 90 % of the budget, so the next few loads do not start another walk. Unloaded
-// resources stay registered and reload themselves when they are asked for again. When pixel memory
-// runs out, it is the low-memory handler: each failed allocation cuts the budget to two thirds and
-// enforces it, so the unlocked pictures are given back before the next try. Main thread only.
+// budget (ResourceMemoryBudget.h). Unloaded resources stay registered and reload themselves when
+// they are asked for again. When pixel memory runs out, it is the low-memory handler: each failed
+// allocation cuts the budget to two thirds and enforces it, so the unlocked pictures are given back
+// before the next try. Main thread only.
 class TResManager : public Singleton<TResManager>, public TResourceManagerLink, public ILowMemoryHandler
 {
 public:
@@ -38,8 +39,10 @@ public:
     TResManager(const TResManager&) = delete;
     TResManager& operator=(const TResManager&) = delete;
 
-    // Half the available memory, kept between limits that grow with the total memory.
-    static uint32_t BudgetForMemory(uint64_t totalPhysicalBytes, uint64_t availablePhysicalBytes);
+    static uint32_t BudgetForMemory(uint64_t totalPhysicalBytes, uint64_t availablePhysicalBytes)
+    {
+        return TResourceMemoryBudget::BudgetForMemory(totalPhysicalBytes, availablePhysicalBytes);
+    }
 
     // Registers the resource under the name (it takes that name) and enforces the budget; the
     // result is the enforcement's. An unlocked resource of the same name is unlinked, not deleted:
@@ -80,13 +83,10 @@ public:
     // A missing integer is a script error: ParseException.
     int32_t GetInt(const std::string& name) const { return m_values.GetInt(name); }
 
-    // False only when the loaded bytes stay above the budget with nothing left to unload.
-    bool EnforceMemoryBudget();
-    // Unloads and deletes every unlocked disposable resource.
-    void FreeDisposableResources();
-    bool SetMemoryBudget(uint32_t bytes);
-    // Two thirds of the budget, for when the system runs short of memory.
-    bool ShrinkMemoryBudget();
+    bool EnforceMemoryBudget() { return m_memory.Enforce(); }
+    void FreeDisposableResources() { m_memory.FreeDisposableResources(); }
+    bool SetMemoryBudget(uint32_t bytes) { return m_memory.SetBudget(bytes); }
+    bool ShrinkMemoryBudget() { return m_memory.Shrink(); }
 
     // Once per frame: the use time that looks-ups and locks give resources, in calendar seconds.
     void StampTime();
@@ -95,25 +95,20 @@ public:
     void SetMakerWebAddress(const std::string& address) { m_makerWebAddress = address; }
 
     // A registry for building a script's pictures at another scale while its registered resources
-    // stay as they are (ScratchRegistry.h): from Begin to End, every resource, alias, string and
-    // integer goes into a scratch registry that sees the real one's resources, except those of the
-    // script being built. End deletes what the scratch registry holds and brings the real one back
-    // unchanged. One at a time.
-    void BeginScratchRegistry(const std::string& scriptName);
-    void EndScratchRegistry();
-    // Takes the real registry's resources of the script out of the scratch registry's view, so that
-    // the script can be registered there at another scale.
-    void HideScriptInScratch(const std::string& scriptName);
-    bool HasScratchRegistry() const { return m_aside.has_value(); }
+    // stay as they are (RegistryAside.h).
+    void BeginScratchRegistry(const std::string& scriptName) { m_scratch.Begin(scriptName); }
+    void EndScratchRegistry() { m_scratch.End(); }
+    void HideScriptInScratch(const std::string& scriptName) { m_scratch.HideScript(scriptName); }
+    bool HasScratchRegistry() const { return m_scratch.IsActive(); }
 
     // True while a destroy operation runs and from the start of the manager's own destruction:
     // resources being deleted then leave the manager alone.
     bool IsDestroying() const { return m_destroying; }
     int64_t GetTimeStamp() const { return m_timeStamp; }
-    uint32_t GetLoadedBytes() const { return m_loadedBytes; }
-    uint32_t GetMemoryBudget() const { return m_budget; }
-    uint32_t GetEvictionsOverBudget() const { return m_evictionsOverBudget; }
-    uint32_t GetShrinkCount() const { return m_shrinkCount; }
+    uint32_t GetLoadedBytes() const { return m_memory.GetLoadedBytes(); }
+    uint32_t GetMemoryBudget() const { return m_memory.GetBudget(); }
+    uint32_t GetEvictionsOverBudget() const { return m_memory.GetEvictionsOverBudget(); }
+    uint32_t GetShrinkCount() const { return m_memory.GetShrinkCount(); }
     std::size_t GetResourceCount() const { return m_resources.size(); }
     // Counts the changes of what a name finds (a resource inserted, replaced, removed or aliased), so
     // that whoever keeps what it found can tell when to look again.
@@ -122,8 +117,8 @@ public:
     std::map<std::string, uint64_t> GetLoadedBytesByScript() const;
 
     // TResourceManagerLink
-    void AddLoadedBytes(uint32_t bytes) override;
-    void SubtractLoadedBytes(uint32_t bytes) override;
+    void AddLoadedBytes(uint32_t bytes) override { m_memory.AddLoadedBytes(bytes); }
+    void SubtractLoadedBytes(uint32_t bytes) override { m_memory.SubtractLoadedBytes(bytes); }
     TVisResource* FindResource(const std::string& name) override;
     std::string MakeUniqueName(const std::string& wanted) override;
     void RegisterResource(const std::string& name, TVisResource& resource) override;
@@ -143,18 +138,12 @@ private:
     TEntry* ResolveEntry(const std::string& name, std::string* missing);
     // Tells the player and raises TDamagedDataException.
     [[noreturn]] void EndForMissingResource(const std::string& name) const;
-    // Unloads the entry's resource and deletes it when the manager owns it.
-    static void Dispose(TEntry entry);
     void RetireRemoved(TEntry entry);
     void PublishTimeStamp();
 
     bool m_destroying = false;
     uint64_t m_namesGeneration = 0;
     int64_t m_timeStamp = 0;
-    uint32_t m_evictionsOverBudget = 0;
-    uint32_t m_shrinkCount = 0;
-    uint32_t m_loadedBytes = 0;
-    uint32_t m_budget = 0;
     TResourceTable m_resources;
     TScriptValues m_values;
     std::map<std::string, float> m_scriptScales;
@@ -163,16 +152,8 @@ private:
     // still hold them.
     std::vector<std::unique_ptr<TVisResource>> m_removed;
     std::string m_makerWebAddress = kDefaultMakerWebAddress;
-
-    // The real registry, set aside while a scratch registry stands.
-    struct TRegistry
-    {
-        TResourceTable resources;
-        TScriptValues values;
-        std::map<std::string, std::string> aliases;
-        std::vector<std::unique_ptr<TVisResource>> removed;
-    };
-    std::optional<TRegistry> m_aside;
+    TResourceMemoryBudget m_memory{m_resources, m_namesGeneration};
+    TRegistryAside m_scratch{{m_resources, m_values, m_aliases, m_removed}, m_destroying};
 };
 
 } // namespace GFX
