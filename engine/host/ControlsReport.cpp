@@ -1,7 +1,9 @@
 #include "engine/host/ControlsReport.h"
 
 #include <cstring>
+#include <utility>
 
+#include "engine/foundation/LogFile.h"
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/CheckBoxBlitter.h"
 #include "engine/widgets/EditBlitter.h"
@@ -46,6 +48,15 @@ std::string DescribeShownControls(TCompositeBlitter& root)
     std::string line = "Controls:";
     Describe(root, line);
     return line;
+}
+
+void TControlsLog::WriteWhenChanged(TCompositeBlitter& root, TMainLogFile& mainLog)
+{
+    std::string controls = DescribeShownControls(root);
+    if (controls != m_lastLine) {
+        mainLog.WriteLine(controls);
+        m_lastLine = std::move(controls);
+    }
 }
 
 } // namespace GFX

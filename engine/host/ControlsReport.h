@@ -2,6 +2,8 @@
 
 #include <string>
 
+class TMainLogFile;
+
 namespace GFX {
 
 class TCompositeBlitter;
@@ -11,5 +13,15 @@ class TCompositeBlitter;
 // scripted player clicks where the script put them, at the screen size in use. Controls without a
 // tag, and those inside a hidden composite, are left out.
 std::string DescribeShownControls(TCompositeBlitter& root);
+
+// Writes the controls line into the main log whenever it differs from the one written last.
+class TControlsLog
+{
+public:
+    void WriteWhenChanged(TCompositeBlitter& root, TMainLogFile& mainLog);
+
+private:
+    std::string m_lastLine;
+};
 
 } // namespace GFX

@@ -1,7 +1,10 @@
 #include "engine/host/GameBase.h"
 
 #include "engine/host/ControlsReport.h"
+#include "engine/host/FirstScreenSteps.h"
 #include "engine/host/FramePacer.h"
+#include "engine/host/MemoryUpkeep.h"
+#include "engine/host/TempDataFolder.h"
 #include "engine/selftests/EngineSelfTests.h"
 
 #include <SDL/SDL.h>
@@ -41,12 +44,6 @@
 namespace GFX {
 
 namespace {
-std::string& LanguageOverride()
-{
-    static std::string language;
-    return language;
-}
-
 void SetFrameClockFromSdl()
 {
     SetFrameClockFromTicks(SDL_GetTicks());
@@ -72,19 +69,21 @@ std::string ChooseDataPath()
     return GetInstallPath() + "ui/";
 }
 
+std::string ChooseSoundFolder()
+{
+    const std::string install = GetInstallPath();
+    if (FileExists(install + "../sound"))
+        return install + "../sound/";
+    if (FileExists(install + "sound"))
+        return install + "sound/";
+    return install + "../resources/sound/";
+}
+
 void LogLine(const std::string& line)
 {
     if (TMainLogFile* log = TMainLogFile::GetSingleton())
         log->WriteLine(line);
 }
-
-// The locale's catalogs; it stays registered after the game base, as texts are still looked up then.
-class TLocaleTranslator final : public ITextTranslator
-{
-public:
-    std::string Translate(const std::string& source) const override { return platform::TranslateWithLocale(source); }
-};
-TLocaleTranslator g_localeTranslator;
 } // namespace
 
 void TMenuStateManager::ChangeState(const std::shared_ptr<TAbstractState>& state)
@@ -107,16 +106,6 @@ void TMenuStateManager::ReleasePendingAndPrevious()
     m_previousState.reset();
 }
 
-void TGameBase::SetLanguageOverride(const std::string& language)
-{
-    LanguageOverride() = language;
-}
-
-const std::string& TGameBase::GetLanguageOverride()
-{
-    return LanguageOverride();
-}
-
 TGameBase::TGameBase(const std::string& settingsKeyPath)
 {
     if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
@@ -125,7 +114,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     }
     InstallFreeImageMessageHandler();
     SetFrameClockFromSdl();
-    m_lastInputTime = TMyTime::Now();
+    m_input.NoteInputTime();
 
     SetUpLanguage();
     StartupTimeline::Mark("language");
@@ -135,11 +124,12 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     m_compressor = std::make_unique<TGlobalCompressor>();
     m_settings = std::make_unique<TMyRegistrySettings>(settingsKeyPath);
 
-    SetUpTempDataPath();
+    // Registered as the temporary-data folder from here until the settings store goes.
+    m_tempDataFolder = std::make_unique<TTempDataFolder>(*m_settings);
     StartupTimeline::Mark("settings");
 
     m_dataPath = ChooseDataPath();
-    m_memoryReport = platform::GetEnvironment("MARROWDALE_MEMORY_REPORT") == "1";
+    m_memoryUpkeep = std::make_unique<TMemoryUpkeep>(platform::GetEnvironment("MARROWDALE_MEMORY_REPORT") == "1");
 
     m_mainLog = std::make_unique<TMainLogFile>(GetSaveDataPath(),
                                                TLogHeader{GetTranslatedGameName(), GetSystemInformationText()});
@@ -175,17 +165,16 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     m_stateManager = std::make_unique<TMenuStateManager>();
 
     m_tweakManager = std::make_unique<TTweakManager>(*this);
-    m_counters = FrameCounters();
 
     // Every raster-operation kind first gets its own reference routines; the calibration then
     // puts in the set it measured (or remembered) as the fastest on this machine.
     m_pixelRoutines = std::make_unique<VectorCFuncsFactory>();
     m_pixelRoutines->InstallReferenceSets();
-    m_pixelRoutinesToMeasure = m_pixelRoutines->StartCalibration(*m_settings);
+    m_firstScreenSteps.SetPixelRoutinesToMeasure(m_pixelRoutines->StartCalibration(*m_settings));
     StartupTimeline::Mark("pixel routines");
 
     MakeSignals();
-    m_lastStatisticsTime = TMyTime::Now();
+    m_frameStatistics.Restart(TMyTime::Now());
     RegisterSetting("total_seconds_played_ever", "0");
 
     // The device opens, and the samples start decoding beside the game, once the first screen is
@@ -221,8 +210,7 @@ TGameBase::~TGameBase()
     m_soundPlayer.reset();
     LogLine("Sound System Shut Down");
     // A fatal error during the rest of the shut-down must not ask a store that is gone.
-    GFX::TService<GFX::ITempDataPathProvider>::Withdraw(*this);
-    GFX::RefreshFatalErrorRoad();
+    m_tempDataFolder.reset();
     // Saved here, where the result can be logged; the store's own save at its end then finds
     // nothing new to write.
     const bool settingsSaved = m_settings && m_settings->SaveAll();
@@ -236,40 +224,6 @@ TGameBase::~TGameBase()
     m_pixelRoutines.reset();
     m_randomizer.reset();
     platform::ShutDownLocale();
-}
-
-void TGameBase::SetUpLanguage()
-{
-    const std::string overrideFile = GetInstallPath() + "overridenlanguage";
-    if (FileExists(overrideFile))
-        SetLanguageOverride(LoadFileToString(overrideFile));
-    std::string code = GFX::LanguageCodeFromOverride(GetLanguageOverride());
-    if (code.empty())
-        code = GFX::LanguageCodeFromLocaleName(platform::GetSystemLocaleName());
-    platform::InitLocale(code);
-    GFX::SetLanguageCode(code);
-    GFX::TService<GFX::ITextTranslator>::Register(g_localeTranslator);
-}
-
-void TGameBase::SetUpTempDataPath()
-{
-    m_settings->Register("tempdatapath", GetAppDataPath());
-    const std::string stored = m_settings->Get("tempdatapath");
-    const std::string chosen = GFX::ChooseTempDataPath(stored);
-    if (chosen != stored)
-        m_settings->Set("tempdatapath", chosen);
-    GFX::TService<GFX::ITempDataPathProvider>::Register(*this);
-    GFX::RefreshFatalErrorRoad();
-}
-
-std::string TGameBase::ChooseSoundFolder() const
-{
-    const std::string install = GetInstallPath();
-    if (FileExists(install + "../sound"))
-        return install + "../sound/";
-    if (FileExists(install + "sound"))
-        return install + "sound/";
-    return install + "../resources/sound/";
 }
 
 float TGameBase::BuildResources(const std::string& scriptName, bool forceRebuild, float scale,
@@ -287,11 +241,6 @@ float TGameBase::BuildResources(const std::string& scriptName, bool forceRebuild
 TPerformanceLevel TGameBase::GetPerformanceLevel()
 {
     return m_pixelRoutines->GetPerformanceLevel();
-}
-
-std::string TGameBase::CurrentTempDataPath() const
-{
-    return m_settings->Get("tempdatapath");
 }
 
 std::string TGameBase::GetTempDataPath()
@@ -328,7 +277,7 @@ void TGameBase::SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, 
 
 void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
 {
-    const NestingScope nesting(*this);
+    const TNestingDepth::Scope nesting(GetNesting());
     m_lastFramePresented = false;
 
     if (collectObsolete) {
@@ -336,15 +285,8 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
         GFX::CollectDeferredStates();
     }
 
-    const TMyTime clock = TMyTime::Now();
-    m_statisticsAccumulatorMs += int64_t(clock.GetWhole() - m_lastStatisticsTime.GetWhole()) * 1000 -
-                                 int64_t(m_lastStatisticsTime.GetAfterPoint()) + int64_t(clock.GetAfterPoint());
-    if (m_statisticsAccumulatorMs > 1000) {
+    if (m_frameStatistics.AdvanceTo(TMyTime::Now()))
         RunStatisticsStep();
-        m_statisticsAccumulatorMs %= 1000;
-    }
-
-    m_lastStatisticsTime = clock;
     SetFrameClockFromSdl();
 
     if (m_drawingEnabled) {
@@ -366,36 +308,15 @@ void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
         }
         m_lastFramePresented = presented;
         if (presented) {
-            ++m_counters.framesThisSecond;
-            // The moment a player sees the game: tools/measure-idle.sh times the start by this line.
-            ++m_counters.framesPresentedInTotal;
-            if (!m_firstScreenDrawn && m_mainLog) {
-                m_firstScreenDrawn = true;
-                StartupTimeline::Mark("first screen");
-                StartupTimeline::WriteToMainLog();
-                m_mainLog->WriteLine("First screen drawn");
-                // A first start drew it with the reference routines; the measured ones take over
-                // from the next frame on.
-                if (std::exchange(m_pixelRoutinesToMeasure, false) && m_pixelRoutines) {
-                    m_pixelRoutines->Calibrate(*m_settings);
-                    StartupTimeline::Mark("pixel routines measured");
-                }
-                if (m_soundPlayer) {
-                    m_soundPlayer->OpenDevice();
-                    StartupTimeline::Mark("sound device");
-                }
-            }
+            m_frameStatistics.CountPresentedFrame();
+            m_firstScreenSteps.NoticePresentedFrame(
+                {m_mainLog.get(), m_pixelRoutines.get(), m_settings.get(), m_soundPlayer.get()});
         } else {
-            ++m_counters.idleFramesThisSecond;
+            m_frameStatistics.CountIdleFrame();
         }
         m_frameSignal->Emit();
-        if (m_blitManager && m_mainLog && WritesDeveloperLogLines()) {
-            std::string controls = DescribeShownControls(*m_blitManager);
-            if (controls != m_lastControlsLine) {
-                m_mainLog->WriteLine(controls);
-                m_lastControlsLine = std::move(controls);
-            }
-        }
+        if (m_blitManager && m_mainLog && WritesDeveloperLogLines())
+            m_controlsLog.WriteWhenChanged(*m_blitManager, *m_mainLog);
     }
 
     if (!m_active)
@@ -409,38 +330,11 @@ void TGameBase::RunStatisticsStep()
         m_settings->Set("total_seconds_played_ever", IntToString(played + 1, 10));
     }
 
-    ++m_counters.secondsCounted;
-    RunMemoryStep();
-    if (m_counters.framesPresentedInTotal != 0) {
-        if (m_counters.secondsCounted > 2 && m_counters.framesThisSecond > 0) {
-            if (m_counters.secondsCounted % 10 == 0 && m_counters.secondsCounted <= 300) {
-                const int64_t average =
-                    int64_t(m_counters.framesPresentedInTotal / uint64_t(m_counters.secondsCounted - 2));
-                LogLine("Frame Rate: " + IntToString(m_counters.framesThisSecond, 10) + " (" +
-                        FloatToString(1000.0f / float(m_counters.framesThisSecond), 2) +
-                        " ms per frame), avg frames: " + IntToString(average, 10) +
-                        ", idle frames: " + IntToString(m_counters.idleFramesThisSecond, 10) + "\n");
-                if (m_mainLog)
-                    m_mainLog->Flush();
-            }
-        } else {
-            m_counters.framesPresentedInTotal = 0;
-        }
-    }
-    m_counters.framesThisSecond = 0;
-    m_counters.idleFramesThisSecond = 0;
+    m_frameStatistics.BeginSecond();
+    m_memoryUpkeep->RunStep(m_frameStatistics.GetSecondsCounted(),
+                            {m_resManager.get(), m_resourceBuilder.get(), m_soundPlayer.get(), m_mainLog.get()});
+    m_frameStatistics.EndSecond(m_mainLog.get());
     m_secondSignal->Emit();
-}
-
-void TGameBase::RequestFrameBy(const TMyTime& time)
-{
-    if (!m_requestedFrame || time < *m_requestedFrame)
-        m_requestedFrame = time;
-}
-
-std::optional<TMyTime> TGameBase::TakeRequestedFrame()
-{
-    return std::exchange(m_requestedFrame, std::nullopt);
 }
 
 bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)
@@ -454,7 +348,7 @@ bool TGameBase::RunFramesFor(int32_t milliseconds, bool pumpEvents)
         const int64_t passStart = SDL_GetTicks();
         DoFrame(false, false, false);
         // The game is to end: every wait of a running sequence ends after its frame.
-        if (m_terminationSeen) {
+        if (m_terminationWatch.WasSeen()) {
             m_waitAborted = true;
             if (pumpEvents)
                 ProcessEvents();
@@ -508,10 +402,10 @@ void TGameBase::Quit()
 
 void TGameBase::PumpEventsWithoutDispatch()
 {
-    const bool previous = m_inputSuppressed;
-    m_inputSuppressed = true;
+    const bool previous = m_input.IsSuppressed();
+    m_input.SetSuppressed(true);
     ProcessEvents();
-    m_inputSuppressed = previous;
+    m_input.SetSuppressed(previous);
     ServiceToolkit();
 }
 
@@ -527,62 +421,9 @@ void TGameBase::ApplyPendingStateSwitch(TMenuStateManager& manager)
     manager.THistoryStateManager::ChangeState(next);
 }
 
-void TGameBase::ProcessUserInteraction(TAbstractMouseEvent& event)
-{
-    m_lastInputTime = TMyTime::Now();
-    if (m_inputSuppressed)
-        return;
-    m_mousePosition = event.position;
-    try {
-        m_mouseSignals[std::clamp(event.kind, 0, kMouseEventKinds - 1)]->Emit(event);
-        if (m_blitManager)
-            m_blitManager->DispatchInteraction(event);
-    } catch (const EventProcessingAbortException&) {
-        // A widget took the event: nothing further back sees it.
-    }
-}
-
-void TGameBase::SetHiddenWord(std::string word, std::string sound)
-{
-    m_hiddenWord = std::move(word);
-    m_hiddenWordSound = std::move(sound);
-    m_typedLetters.clear();
-}
-
-bool TGameBase::CheckHiddenWord(const TKeyEvent& event)
-{
-    if (m_hiddenWord.empty() || event.keyKind != KeyPressed || event.keyCode < 'a' || event.keyCode > 'z')
-        return false;
-    m_typedLetters += static_cast<char>(event.keyCode);
-    if (m_typedLetters.size() > m_hiddenWord.size())
-        m_typedLetters.erase(0, m_typedLetters.size() - m_hiddenWord.size());
-    if (m_typedLetters != m_hiddenWord)
-        return false;
-    if (m_soundPlayer && !m_hiddenWordSound.empty())
-        m_soundPlayer->PlaySample(m_hiddenWordSound, 100, 100, false);
-    m_typedWordFound = true;
-    m_typedLetters.clear();
-    return true;
-}
-
 bool TGameBase::ProcessKeyEvent(TKeyEvent& event)
 {
-    m_lastInputTime = TMyTime::Now();
-    // While an edit field holds the keyboard, what is typed is text for it alone: neither the
-    // screen's key commands nor the hidden word see those keys. Return, Escape, the function and
-    // arrow keys still reach the screen.
-    const bool fieldHasKeyboard = m_blitManager && m_blitManager->IsKeyboardHeld();
-    const bool typedForField = fieldHasKeyboard && (event.keyKind == CharacterTyped || IsTypedCharacter(event.keyCode));
-    if (!typedForField && CheckHiddenWord(event))
-        return false;
-    if (m_inputSuppressed)
-        return true;
-    if (event.keyKind == CharacterTyped && m_blitManager)
-        m_blitManager->EmitKeyEvent(event);
-    if (typedForField)
-        return true;
-    m_keySignals[std::clamp(event.keyKind, 0, kKeyEventKinds - 1)]->Emit(event);
-    return true;
+    return m_input.RouteKey(event, m_blitManager.get(), m_soundPlayer.get());
 }
 
 } // namespace GFX

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MyTime.h"
@@ -12,6 +13,14 @@
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/StateManager.h"
 #include "engine/foundation/SystemHelpers.h"
+#include "engine/host/ControlsReport.h"
+#include "engine/host/FirstScreenSteps.h"
+#include "engine/host/FrameRequest.h"
+#include "engine/host/FrameStatistics.h"
+#include "engine/host/InputRouter.h"
+#include "engine/host/NestingDepth.h"
+#include "engine/host/ProgramLanguage.h"
+#include "engine/host/TerminationWatch.h"
 #include "engine/widgets/WidgetHost.h"
 
 class TMainLogFile;
@@ -25,10 +34,12 @@ class TAbstractBlitSurfaceFactory;
 class TBlitManager;
 class TBlitSurface;
 class TGlobalCompressor;
+class TMemoryUpkeep;
 class TProgressBar;
 class TResArchiveContainer;
 class TResourceBuilder;
 class TScreenFactory;
+class TTempDataFolder;
 class TResManager;
 class TTweakManager;
 class TRandomizer;
@@ -57,7 +68,7 @@ private:
 // The engine host: creates every engine service in a fixed order, owns them, runs the frame tick
 // and destroys them in a fixed order. The SDL host derives from it and adds the window and the
 // event pump.
-class TGameBase : public IWidgetHost, private ITempDataPathProvider
+class TGameBase : public IWidgetHost
 {
 public:
     explicit TGameBase(const std::string& settingsKeyPath);
@@ -81,17 +92,14 @@ public:
     // aborted the wait. After a termination signal it runs one frame tick only, so that a sequence of
     // waits runs through at once.
     bool RunFramesFor(int32_t milliseconds, bool pumpEvents);
-    // Looks for a termination signal (SIGTERM, SIGINT): the first one seen asks the game control to end the
-    // game in order; when that has not ended the main loop after a few seconds (something took the farewell's
-    // place), the host quits by itself. Every pump and every frame loop calls it.
-    void NoticeTermination();
-    static constexpr int64_t kTerminationGraceMs = 4000;
+    // Every pump and every frame loop calls it (TerminationWatch.h).
+    void NoticeTermination() { m_terminationWatch.Notice(m_quitRequested); }
     // Whether the last frame tick showed anything new on the screen.
     bool DidLastFramePresent() const { return m_lastFramePresented; }
     // Asks a resting main loop for a frame tick no later than the time (of the frame clock); the
     // earliest request since the last TakeRequestedFrame wins.
-    void RequestFrameBy(const TMyTime& time) override;
-    std::optional<TMyTime> TakeRequestedFrame();
+    void RequestFrameBy(const TMyTime& time) override { m_frameRequest.RequestBy(time); }
+    std::optional<TMyTime> TakeRequestedFrame() { return m_frameRequest.Take(); }
     void AbortWait() { m_waitAborted = true; }
     // The engine's self-tests, for developers (a test program runs them); the game never does.
     virtual void RunUnitTests();
@@ -103,13 +111,13 @@ public:
     void PumpEventsWithoutDispatch();
     void ApplyPendingStateSwitch(TMenuStateManager& manager);
 
-    void ProcessUserInteraction(TAbstractMouseEvent& event);
-    // False when the key completed the hidden word: then it goes no further, not even as a typed
-    // character.
+    void ProcessUserInteraction(TAbstractMouseEvent& event) { m_input.RouteMouse(event, m_blitManager.get()); }
+    // False when the key completed the hidden word (HiddenWord.h).
     bool ProcessKeyEvent(TKeyEvent& event);
-    // Lower-case letters that, typed anywhere, play the sound and mark the word found (the game's
-    // screens decide what that unlocks). Empty: no word.
-    void SetHiddenWord(std::string word, std::string sound);
+    void SetHiddenWord(std::string word, std::string sound)
+    {
+        m_input.GetHiddenWord().Set(std::move(word), std::move(sound));
+    }
 
     // Loads a resource script through the graphics cache (built anew when it does not match),
     // moving the progress bar when one is given; the scale used, 0.0 when it failed. A success
@@ -147,13 +155,13 @@ public:
     TPerformanceLevel GetPerformanceLevel();
 
     bool IsActive() const { return m_active; }
-    bool IsInputSuppressed() const { return m_inputSuppressed; }
+    bool IsInputSuppressed() const { return m_input.IsSuppressed(); }
     bool IsDrawingEnabled() const { return m_drawingEnabled; }
     void EnableDrawing() { m_drawingEnabled = true; }
-    bool WasTypedWordFound() const { return m_typedWordFound; }
-    int32_t GetNestingDepth() const { return m_nestingDepth; }
-    TMyPointTemplate<int> GetMousePosition() const { return m_mousePosition; }
-    TMyTime GetLastInputTime() const { return m_lastInputTime; }
+    bool WasTypedWordFound() const { return m_input.GetHiddenWord().WasFound(); }
+    int32_t GetNestingDepth() const { return m_nesting.Get(); }
+    TMyPointTemplate<int> GetMousePosition() const { return m_input.GetMousePosition(); }
+    TMyTime GetLastInputTime() const { return m_input.GetLastInputTime(); }
     // Set by a screen whose only movement is ambience, so the main loop may draw it at a slower pace
     // while the player leaves it alone (FramePacer.h); every screen switch clears it.
     void SetAmbiencePace(bool ambience) { m_ambiencePace = ambience; }
@@ -161,53 +169,22 @@ public:
     int32_t GetDesktopWidth() const { return m_desktopWidth; }
     int32_t GetDesktopHeight() const { return m_desktopHeight; }
 
-    // The language given on the command line ("-l de"); a file "overridenlanguage" in the install
-    // folder replaces it.
-    static void SetLanguageOverride(const std::string& language);
-    static const std::string& GetLanguageOverride();
-    // Chooses the language (the file "overridenlanguage", the command line, the system) and sets up the
-    // program's locale and its catalog lookup. The game base does this first when it is made; a box shown
-    // before then does it itself, to speak the player's language.
-    static void SetUpLanguage();
+    // The game base sets up the language first when it is made; a box shown before then does it
+    // itself, to speak the player's language (ProgramLanguage.h).
+    static void SetLanguageOverride(const std::string& language) { TProgramLanguage::SetOverride(language); }
+    static void SetUpLanguage() { TProgramLanguage::SetUp(); }
 
 protected:
-    // Frame ticks that presented something and the ones that did not, for the host's statistics.
-    struct FrameCounters
-    {
-        int32_t framesThisSecond = 0;
-        int32_t secondsCounted = -1;
-        int32_t idleFramesThisSecond = 0;
-        uint64_t framesPresentedInTotal = 0;
-    };
-    const FrameCounters& GetFrameCounters() const { return m_counters; }
-
     // Takes the surface factory and the screen surface the host opened, and puts the root of the
     // blitter tree on the screen.
     void SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, std::unique_ptr<TBlitSurface> screen);
 
-    class NestingScope
-    {
-    public:
-        explicit NestingScope(TGameBase& base) : m_base(base) { ++m_base.m_nestingDepth; }
-        ~NestingScope() { --m_base.m_nestingDepth; }
-        NestingScope(const NestingScope&) = delete;
-        NestingScope& operator=(const NestingScope&) = delete;
-
-    private:
-        TGameBase& m_base;
-    };
+    TNestingDepth& GetNesting() { return m_nesting; }
 
 private:
-    // Registered as the temporary-data folder from here until the settings store goes.
-    void SetUpTempDataPath();
-    // The input, frame, second and activation signals, before anything connects to them.
+    // The frame, second and activation signals, before anything connects to them.
     void MakeSignals();
-    std::string CurrentTempDataPath() const override;
     void RunStatisticsStep();
-    // Once a second: what is no longer drawn or read is given back, and the memory report written.
-    void RunMemoryStep();
-    std::string ChooseSoundFolder() const;
-    bool CheckHiddenWord(const TKeyEvent& event);
 
     std::string m_dataPath;
     // Declared next to the data path so that it goes last but one, after the signals.
@@ -218,52 +195,36 @@ private:
     std::unique_ptr<TMSVCGlobalBlowFish> m_cipher;
     std::unique_ptr<TGlobalCompressor> m_compressor;
     std::unique_ptr<TMyRegistrySettings> m_settings;
+    std::unique_ptr<TTempDataFolder> m_tempDataFolder;
+    std::unique_ptr<TMemoryUpkeep> m_memoryUpkeep;
     std::unique_ptr<TMainLogFile> m_mainLog;
     std::unique_ptr<TResManager> m_resManager;
     std::unique_ptr<TResArchiveContainer> m_archiveContainer;
     std::unique_ptr<TResourceBuilder> m_resourceBuilder;
     std::unique_ptr<TScreenFactory> m_screenFactory;
     std::unique_ptr<VectorCFuncsFactory> m_pixelRoutines;
-    TMyTime m_lastStatisticsTime;
-    TMyPointTemplate<int> m_mousePosition{0, 0};
-    FrameCounters m_counters;
-    std::shared_ptr<TSignal1<TKeyEvent&>> m_keySignals[kKeyEventKinds];
-    std::shared_ptr<TSignal1<TAbstractMouseEvent&>> m_mouseSignals[kMouseEventKinds];
+    TFrameStatistics m_frameStatistics;
+    TInputRouter m_input;
     std::shared_ptr<TSignal0> m_frameSignal;
     std::shared_ptr<TSignal0> m_secondSignal;
     std::shared_ptr<TSignal1<bool>> m_activationSignal;
-    bool m_typedWordFound = false;
     bool m_lastFramePresented = false;
-    // The statistics start the frame count afresh in the first seconds; the first screen is once.
-    bool m_firstScreenDrawn = false;
-    // The pixel routines of a first start are measured once the first screen is drawn.
-    bool m_pixelRoutinesToMeasure = false;
-    std::optional<TMyTime> m_requestedFrame;
-    std::string m_typedLetters;
-    std::string m_hiddenWord;
-    std::string m_hiddenWordSound;
-    // The last "Controls:" line a verbose main log got; a line is written when they change.
-    std::string m_lastControlsLine;
+    TFirstScreenSteps m_firstScreenSteps;
+    TFrameRequest m_frameRequest;
+    TControlsLog m_controlsLog;
     bool m_drawingEnabled = false;
     bool m_quitRequested = false;
     bool m_active = true;
-    bool m_inputSuppressed = false;
     bool m_ambiencePace = false;
     bool m_waitAborted = false;
-    bool m_terminationSeen = false;
-    int64_t m_terminationSeenAt = 0;
-    int32_t m_nestingDepth = 0;
+    TTerminationWatch m_terminationWatch{[this] { Quit(); }};
+    TNestingDepth m_nesting;
     std::unique_ptr<TSoundPlayer> m_soundPlayer;
     std::unique_ptr<TAbstractBlitSurfaceFactory> m_surfaceFactory;
     std::unique_ptr<TBlitSurface> m_screenSurface;
     std::unique_ptr<TBlitManager> m_blitManager;
     std::unique_ptr<TMenuStateManager> m_stateManager;
-    TMyTime m_lastInputTime;
-    int64_t m_statisticsAccumulatorMs = 0;
     uint64_t m_resourceNamesSeen = 0;
-    int32_t m_disposableStep = 0;
-    // MARROWDALE_MEMORY_REPORT=1: the memory by owner goes into the main log every few seconds.
-    bool m_memoryReport = false;
     std::function<void()> m_suspendedGameSaver;
 };
 

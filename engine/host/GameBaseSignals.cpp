@@ -1,6 +1,5 @@
 #include "engine/host/GameBase.h"
 
-#include <algorithm>
 #include <utility>
 
 // The game base's signals: made once at start, then listened to by the states and widgets.
@@ -9,10 +8,6 @@ namespace GFX {
 
 void TGameBase::MakeSignals()
 {
-    for (auto& signal : m_keySignals)
-        signal = std::make_shared<TSignal1<TKeyEvent&>>();
-    for (auto& signal : m_mouseSignals)
-        signal = std::make_shared<TSignal1<TAbstractMouseEvent&>>();
     m_frameSignal = std::make_shared<TSignal0>();
     m_secondSignal = std::make_shared<TSignal0>();
     m_activationSignal = std::make_shared<TSignal1<bool>>();
@@ -21,14 +16,14 @@ void TGameBase::MakeSignals()
 std::shared_ptr<TConnection> TGameBase::ConnectKeyListener(TTrackableListener* listener,
                                                            std::function<void(TKeyEvent&)> handler, int keyKind)
 {
-    return m_keySignals[std::clamp(keyKind, 0, kKeyEventKinds - 1)]->Connect(listener, std::move(handler));
+    return m_input.ConnectKeyListener(listener, std::move(handler), keyKind);
 }
 
 std::shared_ptr<TConnection> TGameBase::ConnectMouseListener(TTrackableListener* listener,
                                                              std::function<void(TAbstractMouseEvent&)> handler,
                                                              int mouseKind)
 {
-    return m_mouseSignals[std::clamp(mouseKind, 0, kMouseEventKinds - 1)]->Connect(listener, std::move(handler));
+    return m_input.ConnectMouseListener(listener, std::move(handler), mouseKind);
 }
 
 std::shared_ptr<TConnection> TGameBase::ConnectFrameListener(TTrackableListener* listener,

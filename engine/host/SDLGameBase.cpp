@@ -225,7 +225,7 @@ bool TSDLGameBase::IsScreenInMotion() const
 
 void TSDLGameBase::ProcessEvents()
 {
-    const NestingScope nesting(*this);
+    const TNestingDepth::Scope nesting(GetNesting());
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         ++m_eventsHandled;

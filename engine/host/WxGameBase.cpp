@@ -266,7 +266,7 @@ void TWxGameBase::Present(const CreateDib& dib, const TMyRect& rect, int32_t x, 
 
 void TWxGameBase::ProcessEvents()
 {
-    const NestingScope nesting(*this);
+    const TNestingDepth::Scope nesting(GetNesting());
     if (wxTheApp == nullptr)
         return;
     while (wxTheApp->Pending()) {
@@ -300,13 +300,13 @@ bool TWxGameBase::PassKey(int32_t toolkitCode, int32_t keyKind, const TMyPointTe
     event.shift = shift;
     event.alt = alt;
     event.ctrl = ctrl;
-    const NestingScope nesting(*this);
+    const TNestingDepth::Scope nesting(GetNesting());
     return ProcessKeyEvent(event);
 }
 
 void TWxGameBase::PassMouseEvent(TAbstractMouseEvent& event)
 {
-    const NestingScope nesting(*this);
+    const TNestingDepth::Scope nesting(GetNesting());
     ProcessUserInteraction(event);
 }
 
