@@ -15,10 +15,13 @@
 #include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardScreen.h"
 #include "game/boardview/BoardSprites.h"
+#include "game/boardview/EasedAnimators.h"
 #include "game/model/Board.h"
 #include "game/model/RowHint.h"
 
 namespace NoNo {
+
+using namespace easedanimators;
 
 namespace {
 
@@ -27,24 +30,8 @@ constexpr int32_t kUncoverMs = 600;
 // The turn eases out a little less steeply than the plain curve.
 constexpr float kUncoverExponent = 0.95f;
 constexpr int32_t kFallMs = 750;
-constexpr int32_t kEaseIn = 1;
-constexpr int32_t kEaseOut = 2;
-constexpr int32_t kOnce = 0;
-constexpr int32_t kOnceBackwards = 1;
 constexpr int32_t kBackAndForth = 3;
 constexpr int32_t kHoverCycleMs = 960;
-
-GFX::TMyTime Later(const GFX::TMyTime& time, int32_t milliseconds)
-{
-    return GFX::TMyTime::PlusMilliseconds(time, milliseconds);
-}
-
-std::unique_ptr<GFX::TBlitAnimator> Eased(const std::string& resource, const GFX::TMyTime& start, int32_t ms,
-                                          int32_t easing, int32_t repeatMode, int32_t repeatCount = 0)
-{
-    return std::make_unique<GFX::TDynamicBlitAnimator>(
-        resource, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, ms), easing, repeatMode, repeatCount));
-}
 
 int32_t MillisecondsFromNow(const GFX::TMyTime& time)
 {

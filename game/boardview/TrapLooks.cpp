@@ -12,6 +12,7 @@
 #include "engine/resources/DynamicBlitAnimator.h"
 #include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardSprites.h"
+#include "game/boardview/EasedAnimators.h"
 #include "game/boardview/FieldLooks.h"
 #include "game/boardview/TrapRipple.h"
 #include "game/model/Board.h"
@@ -19,26 +20,7 @@
 
 namespace NoNo {
 
-namespace {
-
-constexpr int32_t kEaseIn = 1;
-constexpr int32_t kEaseOut = 2;
-constexpr int32_t kOnce = 0;
-constexpr int32_t kOnceBackwards = 1;
-
-GFX::TMyTime Later(const GFX::TMyTime& time, int32_t milliseconds)
-{
-    return GFX::TMyTime::PlusMilliseconds(time, milliseconds);
-}
-
-std::unique_ptr<GFX::TBlitAnimator> Eased(const std::string& resource, const GFX::TMyTime& start, int32_t ms,
-                                          int32_t easing, int32_t repeatMode, int32_t repeatCount = 0)
-{
-    return std::make_unique<GFX::TDynamicBlitAnimator>(
-        resource, std::make_unique<GFX::TEaseInOutTIF>(start, Later(start, ms), easing, repeatMode, repeatCount));
-}
-
-} // namespace
+using namespace easedanimators;
 
 TTrapLooks::TTrapLooks(TSoundCallback sound) : m_sound(std::move(sound)) {}
 

@@ -3,25 +3,14 @@
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/NonoSolver.h"
 
 namespace NoNo {
-
-namespace {
-
-bool Generate(TBoard& board)
-{
-    TSolverStatistics statistics;
-    return board.GenerateRandomPuzzle(statistics, true, 0);
-}
-
-} // namespace
 
 std::shared_ptr<TBoard> GenerateModeBoard(std::shared_ptr<TBoard> board)
 {
     // Settings the generator refuses leave the file's own picture to play.
     if (board && board->GetWidth() > 0 && board->GetHeight() > 0)
-        Generate(*board);
+        GenerateGrowingPuzzle(*board);
     return board;
 }
 

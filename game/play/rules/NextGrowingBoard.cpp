@@ -6,15 +6,11 @@
 
 namespace NoNo {
 
-namespace {
-
-bool Generate(TBoard& board)
+bool GenerateGrowingPuzzle(TBoard& board)
 {
     TSolverStatistics statistics;
     return board.GenerateRandomPuzzle(statistics, true, 0);
 }
-
-} // namespace
 
 TNextGrowingBoard::TNextGrowingBoard(TBoard& from)
     : m_board(std::make_shared<TBoard>()), m_fromWidth(from.GetWidth()), m_fromHeight(from.GetHeight())
@@ -22,11 +18,11 @@ TNextGrowingBoard::TNextGrowingBoard(TBoard& from)
     m_board->GetSettings() = from.GetSettings();
     m_board->GetPalette() = from.GetPalette();
     m_board->Resize(uint32_t(m_fromWidth + 1), uint32_t(m_fromHeight + 1));
-    m_generated = Generate(*m_board);
+    m_generated = GenerateGrowingPuzzle(*m_board);
     if (!m_generated) {
         // Past the generator's largest board the run goes on at the size it reached.
         m_board->Resize(uint32_t(m_fromWidth), uint32_t(m_fromHeight));
-        m_generated = Generate(*m_board);
+        m_generated = GenerateGrowingPuzzle(*m_board);
     }
 }
 

@@ -7,6 +7,10 @@ namespace NoNo {
 
 class TBoard;
 
+// A new random puzzle on the board at its size, as the growing runs make theirs; false when none came
+// together (the board keeps what the last try left).
+bool GenerateGrowingPuzzle(TBoard& board);
+
 // The board a growing run goes on with after the one it is made from: the same settings, a column
 // and a row more and a new puzzle; past the generator's largest board, a new puzzle at the size it is
 // made from. It is made on a board of its own without looks, so that it may be made before it is

@@ -121,10 +121,7 @@ TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFi
     StopTicking();
     NoNo::TBoard& board = run.GetBoard();
     const auto move = [this] {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = 7;
-        event.motion.y = 9;
+        SDL_Event event = testsupport::MouseMotionTo(7, 9);
         ASSERT_EQ(SDL_PushEvent(&event), 0);
         host->ProcessEvents();
     };

@@ -25,11 +25,13 @@
 #include "game/play/states/S43_UnterlevelMania.h"
 #include "game/screens/UpcomingBoard.h"
 #include "tests/menus/ScreenPictures.h"
+#include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/play/onhost/PlayOnHostSupport.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/support/FramesWhile.h"
 #include "tests/support/GameMainStarts.h"
+#include "tests/support/KeyPressEvent.h"
 #include "tests/support/SharedGraphicsCache.h"
 
 namespace {
@@ -40,18 +42,6 @@ const std::vector<std::string> kPicture = {"#.#..#.#", ".##.#..#", "#..##.#.", "
 constexpr int32_t kBoardsToANewScale = 6;
 
 // Where the gems of a board lie.
-std::vector<std::string> GemsOf(const NoNo::TBoard& board)
-{
-    std::vector<std::string> rows;
-    for (int32_t y = 0; y < board.GetHeight(); ++y) {
-        std::string row;
-        for (int32_t x = 0; x < board.GetWidth(); ++x)
-            row += board.GetField(x, y)->IsGem() ? '#' : '.';
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 class GrowingBoardAheadOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
@@ -111,12 +101,12 @@ protected:
             EXPECT_FALSE(state.PrepareNextBoard()) << "once ready, nothing more";
             const NoNo::TNextGrowingBoard* next = state.GetGrowingPlay().GetNextBoardAhead();
             ASSERT_NE(next, nullptr);
-            const std::vector<std::string> madeAhead = GemsOf(next->GetBoard());
+            const std::vector<std::string> madeAhead = boardtest::Picture(next->GetBoard());
             ASSERT_EQ(next->GetBoard().GetWidth(), state.GetBoard().GetWidth() + 1);
             const float scale = NoNo::TBoardView::SharedScales().board;
             const uint64_t built = Builder().GetBuiltScriptCount();
             ASSERT_NO_FATAL_FAILURE(SolveAndGrow(state));
-            EXPECT_EQ(GemsOf(state.GetBoard()), madeAhead) << "the board made ahead grew in";
+            EXPECT_EQ(boardtest::Picture(state.GetBoard()), madeAhead) << "the board made ahead grew in";
             EXPECT_EQ(Builder().GetBuiltScriptCount(), built)
                 << "its pictures came from the kept scales; scale " << scale << " -> "
                 << NoNo::TBoardView::SharedScales().board << ", size " << state.GetBoard().GetWidth();
@@ -176,10 +166,7 @@ TEST_F(GrowingBoardAheadOnHostTest, NothingIsMadeAheadUntilThePlayerHasRested)
     ASSERT_NO_FATAL_FAILURE(SolveAndGrow(state));
     StopTicking();
     const auto move = [this] {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = 7;
-        event.motion.y = 9;
+        SDL_Event event = testsupport::MouseMotionTo(7, 9);
         ASSERT_EQ(SDL_PushEvent(&event), 0);
         host->ProcessEvents();
     };

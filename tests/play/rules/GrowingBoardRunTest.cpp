@@ -16,6 +16,7 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S43_UnterlevelMania.h"
 #include "game/play/states/S47_Breaking_The_Board.h"
+#include "tests/model/BoardPictures.h"
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/play/rules/QuestLevelFixture.h"
 #include "tests/support/GameMainStarts.h"
@@ -32,18 +33,6 @@ const std::vector<std::string> kPicture = {"#.#..#", ".##.#.", "#..##.", "##.#..
 bool ShowsWhatItHolds(const TBoardField& field)
 {
     return field.GetMark() == (field.IsGem() ? TFieldMark::Gem : TFieldMark::Empty);
-}
-
-std::vector<std::string> States(const TBoard& board)
-{
-    std::vector<std::string> rows;
-    for (int32_t y = 0; y < board.GetHeight(); ++y) {
-        std::string row;
-        for (int32_t x = 0; x < board.GetWidth(); ++x)
-            row += board.GetField(x, y)->IsGem() ? '#' : '.';
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 class GrowingBoardRunTest : public TQuestLevelFixture
@@ -103,7 +92,7 @@ TEST_F(GrowingBoardRunTest, EachModeGetsItsSubStateOnABoardGeneratedFromTheFixed
     for (const ModeCase& mode : kModes) {
         SCOPED_TRACE(mode.gameMode);
         randomizer.Fill(77);
-        std::vector<std::string> first = States(Start(mode.gameMode).GetBoard());
+        std::vector<std::string> first = boardtest::Picture(Start(mode.gameMode).GetBoard());
         TGrowingBoardState& state = *dynamic_cast<TGrowingBoardState*>(main->GetPlaySubState().get());
         EXPECT_EQ(mode.gameMode == 2, dynamic_cast<S43_UnterlevelMania*>(&state) != nullptr);
         EXPECT_EQ(mode.gameMode == 6, dynamic_cast<S47_Breaking_The_Board*>(&state) != nullptr);
@@ -114,7 +103,7 @@ TEST_F(GrowingBoardRunTest, EachModeGetsItsSubStateOnABoardGeneratedFromTheFixed
         EXPECT_NE(first, kPicture);
         EXPECT_GT(state.GetBoard().CountGems(), 0);
         randomizer.Fill(77);
-        EXPECT_EQ(States(Start(mode.gameMode).GetBoard()), first);
+        EXPECT_EQ(boardtest::Picture(Start(mode.gameMode).GetBoard()), first);
     }
 }
 
@@ -180,15 +169,15 @@ TEST_F(GrowingBoardRunTest, TheNextBoardMadeAheadIsTheOneThatGrowsIn)
             EXPECT_EQ(next->GetBoard().GetWidth(), 7);
             EXPECT_EQ(next->GetBoard().GetHeight(), 7);
             if (again == 1) {
-                EXPECT_EQ(States(next->GetBoard()), madeAhead) << "the same table, the same board";
+                EXPECT_EQ(boardtest::Picture(next->GetBoard()), madeAhead) << "the same table, the same board";
             }
-            madeAhead = States(next->GetBoard());
+            madeAhead = boardtest::Picture(next->GetBoard());
         }
         TGrowingBoardState& state = *dynamic_cast<TGrowingBoardState*>(main->GetPlaySubState().get());
         TGrowingPlay& play = state.GetGrowingPlay();
         SolveBoard(state);
         state.OnTimer(GFX::TMyTime::Now(), kClockTimer);
-        EXPECT_EQ(States(state.GetBoard()), madeAhead);
+        EXPECT_EQ(boardtest::Picture(state.GetBoard()), madeAhead);
         EXPECT_EQ(play.GetNextBoardAhead(), nullptr) << "used up";
         EXPECT_EQ(play.GetBoardsSolved(), 1);
         EXPECT_FALSE(state.GetBoard().HasMarkedFields());
