@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/Singleton.h"
 #include "engine/resources/PictureCutter.h"
+#include "engine/resources/ScaleAhead.h"
 #include "engine/resources/ScriptParser.h"
 
 namespace GFX {
@@ -46,41 +46,48 @@ public:
     // and a later LoadResourceScript at that scale takes the pictures back without building. False
     // when nothing was built: the scale is ready already, or the script failed (logged; the load at
     // that scale meets the failure itself).
-    bool BuildScaleAhead(const std::string& scriptName, float scale);
-    // What one piece of a build ahead did.
-    enum class TAheadPiece
+    bool BuildScaleAhead(const std::string& scriptName, float scale)
     {
-        // Planned the script's source pictures, or made one of them: more pieces follow.
-        More,
-        // Built the script at the scale (BuildScaleAhead, with the pictures made by the pieces before).
-        Built,
-        // Nothing to build (the scale is ready), or the build failed.
-        Nothing
-    };
+        return m_ahead.BuildScaleAhead(scriptName, scale);
+    }
+    // What one piece of a build ahead did.
+    using TAheadPiece = TScaleAhead::TAheadPiece;
     // BuildScaleAhead in pieces, each a short frame's work, for a tick each: the first plans the
     // script's source pictures (reading its text only), each piece makes one large picture or a few
     // small ones (decoded, resized, converted), and the last builds the script, finding them made.
     // Called again with the same script and scale until it says Built or Nothing; another script or
     // scale starts anew.
-    TAheadPiece BuildScaleAheadPiece(const std::string& scriptName, float scale);
+    TAheadPiece BuildScaleAheadPiece(const std::string& scriptName, float scale)
+    {
+        return m_ahead.BuildScaleAheadPiece(scriptName, scale);
+    }
     // The source pictures that building the script at the scale makes, in the order it makes them,
     // found by reading the script without making or registering anything. Empty when the script
     // cannot be read.
-    std::vector<TPictureJob> PlanScript(const std::string& scriptName, float scale);
+    std::vector<TPictureJob> PlanScript(const std::string& scriptName, float scale)
+    {
+        return m_ahead.PlanScript(scriptName, scale);
+    }
     // Whether LoadResourceScript at the scale would find the script's pictures built, in use or kept.
-    bool HasScaleReady(const std::string& scriptName, float scale) const;
+    bool HasScaleReady(const std::string& scriptName, float scale) const
+    {
+        return m_ahead.HasScaleReady(scriptName, scale);
+    }
     // Registers the script's pictures of a kept scale (one BuildScaleAhead or a switch left) into the
     // resource manager's scratch registry, which must stand, reading them where they are kept: nothing
     // moves, the script's resources in use stay registered in the real registry. The archive the new
     // resources read from, to be held until the scratch registry has ended; null when that scale is
     // not kept or the script failed.
-    std::shared_ptr<TResArchiver> LoadKeptScaleIntoScratch(const std::string& scriptName, float scale);
+    std::shared_ptr<TResArchiver> LoadKeptScaleIntoScratch(const std::string& scriptName, float scale)
+    {
+        return m_ahead.LoadKeptScaleIntoScratch(scriptName, scale);
+    }
 
     bool IsBuildMode() const { return m_buildMode; }
     // How many scripts LoadResourceScript built (rather than took from the cache) so far.
     uint64_t GetBuiltScriptCount() const { return m_builtScripts; }
     // How many scripts BuildScaleAhead built.
-    uint64_t GetScalesBuiltAhead() const { return m_builtAhead; }
+    uint64_t GetScalesBuiltAhead() const { return m_ahead.GetScalesBuiltAhead(); }
     const TSourceImageMemo& GetSourceImages() const { return m_pictures.GetSourceImages(); }
     // The source pictures made ahead that no build has used yet.
     const TPreparedPictures& GetPreparedPictures() const { return m_pictures.GetPrepared(); }
@@ -124,8 +131,6 @@ private:
     bool TakeKeptScale(const std::string& scriptName, const std::string& wantedScale, int64_t scriptDate);
     // Destroys the script's resources and lets go of its archive.
     void ReleaseScriptCache(const std::string& scriptName);
-    // The builder's state for the script in use, set aside while another scale is built or read.
-    struct TInUse;
     // Registers an archived colour image of the current script.
     TColorDIBRes& RegisterColorRes(const std::string& name, int32_t priority, TBlitMode blitMode,
                                    const std::string& alphaName);
@@ -137,22 +142,14 @@ private:
     bool m_buildMode = true;
     std::shared_ptr<TResArchiver> m_archive;
     uint64_t m_builtScripts = 0;
-    uint64_t m_builtAhead = 0;
     // Set while BuildScaleAhead parses: a failure there must not discard the cache in use.
     bool m_buildingAhead = false;
     // Set while PlanScript reads: the hooks only note the source pictures.
     bool m_planning = false;
-    // The build ahead in pieces under way.
-    struct TAheadPieces
-    {
-        std::string scriptName;
-        std::string scaleText;
-        std::vector<TPictureJob> jobs;
-        std::size_t next = 0;
-    };
-    std::optional<TAheadPieces> m_pieces;
     // Reads, converts and cuts the pictures while a script is built.
     TPictureCutter m_pictures{*this};
+    // Builds at other scales, whole or in pieces, with this parser and the state above.
+    TScaleAhead m_ahead{*this, m_pictures, {m_cacheFolder, m_archive, m_buildMode, m_buildingAhead, m_planning}};
 };
 
 } // namespace GFX

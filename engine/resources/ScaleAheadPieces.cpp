@@ -8,6 +8,7 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/resources/PictureCutter.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "engine/resources/ScaleAhead.h"
 #include "engine/resources/ScaleStash.h"
 
 namespace GFX {
@@ -25,7 +26,7 @@ constexpr std::uintmax_t kPieceFileBytes = 256 * 1024;
 class TPlanning
 {
 public:
-    TPlanning(TResourceBuilder& builder, bool& planning, bool& buildingAhead)
+    TPlanning(TScriptParser& builder, bool& planning, bool& buildingAhead)
         : m_builder(builder), m_planning(planning), m_buildingAhead(buildingAhead), m_scale(builder.GetScale()),
           m_wasBuildingAhead(buildingAhead), m_progressBar(builder.GetProgressBar())
     {
@@ -46,7 +47,7 @@ public:
     TPlanning& operator=(const TPlanning&) = delete;
 
 private:
-    TResourceBuilder& m_builder;
+    TScriptParser& m_builder;
     bool& m_planning;
     bool& m_buildingAhead;
     float m_scale;
@@ -56,27 +57,28 @@ private:
 
 } // namespace
 
-std::vector<TPictureJob> TResourceBuilder::PlanScript(const std::string& scriptName, float scale)
+std::vector<TPictureJob> TScaleAhead::PlanScript(const std::string& scriptName, float scale)
 {
     std::vector<TPictureJob> jobs;
     bool parsed = false;
     {
-        const TPlanning planning(*this, m_planning, m_buildingAhead);
-        SetScale(scale);
+        const TPlanning planning(m_parser, m_planning, m_buildingAhead);
+        m_parser.SetScale(scale);
         m_pictures.SetPlan(&jobs);
-        parsed = ParseScript(scriptName, true, true);
+        parsed = m_parser.ParseScript(scriptName, true, true);
         m_pictures.SetPlan(nullptr);
     }
     return parsed ? jobs : std::vector<TPictureJob>();
 }
 
-TResourceBuilder::TAheadPiece TResourceBuilder::BuildScaleAheadPiece(const std::string& scriptName, float scale)
+TScaleAhead::TAheadPiece TScaleAhead::BuildScaleAheadPiece(const std::string& scriptName, float scale)
 {
     const std::string scaleText = FloatToString(scale, 7);
     const bool planning = !m_pieces || m_pieces->scriptName != scriptName || m_pieces->scaleText != scaleText;
     if (planning) {
         m_pieces.reset();
-        if (scale <= 0.0f || !TScaleStash(GetCacheFolder(scriptName)).IsUsable() || HasScaleReady(scriptName, scale))
+        if (scale <= 0.0f || !TScaleStash(TResourceBuilder::GetCacheFolder(scriptName)).IsUsable() ||
+            HasScaleReady(scriptName, scale))
             return BuildScaleAhead(scriptName, scale) ? TAheadPiece::Built : TAheadPiece::Nothing;
         m_pieces = TAheadPieces{scriptName, scaleText, PlanScript(scriptName, scale), 0};
         // The plan reads only the script's text: the first pictures share its piece.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/foundation/DataFolders.h"
+#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/StringList.h"
 #include "engine/foundation/StringUtils.h"
@@ -16,6 +17,7 @@
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "engine/resources/ScaleAhead.h"
 #include "engine/resources/ScaleStash.h"
 #include "engine/resources/ScratchRegistry.h"
 
@@ -33,12 +35,26 @@ void WriteLog(const std::string& line)
 
 } // namespace
 
-// Comes back however the work at the other scale ends.
-struct TResourceBuilder::TInUse
+TScaleAhead::TScaleAhead(TScriptParser& parser, TPictureCutter& pictures, TScriptState state)
+    : m_parser(parser), m_pictures(pictures), m_cacheFolder(state.cacheFolder), m_archive(state.archive),
+      m_buildMode(state.buildMode), m_buildingAhead(state.buildingAhead), m_planning(state.planning)
 {
-    explicit TInUse(TResourceBuilder& owner)
+}
+
+TResManager& TScaleAhead::Manager() const
+{
+    TResManager* manager = TResManager::GetSingleton();
+    if (manager == nullptr)
+        throw TGeneralException("The resource builder needs the resource manager");
+    return *manager;
+}
+
+// Comes back however the work at the other scale ends.
+struct TScaleAhead::TInUse
+{
+    explicit TInUse(TScaleAhead& owner)
         : builder(owner), cacheFolder(owner.m_cacheFolder), archive(owner.m_archive), buildMode(owner.m_buildMode),
-          scale(owner.GetScale())
+          scale(owner.m_parser.GetScale())
     {
     }
     ~TInUse()
@@ -46,24 +62,24 @@ struct TResourceBuilder::TInUse
         builder.m_cacheFolder = std::move(cacheFolder);
         builder.m_archive = std::move(archive);
         builder.m_buildMode = buildMode;
-        builder.SetScale(scale);
+        builder.m_parser.SetScale(scale);
         builder.m_buildingAhead = false;
     }
     TInUse(const TInUse&) = delete;
     TInUse& operator=(const TInUse&) = delete;
 
-    TResourceBuilder& builder;
+    TScaleAhead& builder;
     std::string cacheFolder;
     std::shared_ptr<TResArchiver> archive;
     bool buildMode;
     float scale;
 };
 
-bool TResourceBuilder::HasScaleReady(const std::string& scriptName, float scale) const
+bool TScaleAhead::HasScaleReady(const std::string& scriptName, float scale) const
 {
-    const std::string folder = GetCacheFolder(scriptName);
+    const std::string folder = TResourceBuilder::GetCacheFolder(scriptName);
     const std::string scaleText = FloatToString(scale, 7);
-    const int64_t scriptDate = TBuildLog::FileDate(GetResourceFolder() + scriptName);
+    const int64_t scriptDate = TBuildLog::FileDate(m_parser.GetResourceFolder() + scriptName);
     if (TBuildLog::Matches(TBuildLog::Read(folder + "extracted.log"), scriptName, scriptDate, scaleText))
         return true;
     const TScaleStash stash(folder);
@@ -71,9 +87,9 @@ bool TResourceBuilder::HasScaleReady(const std::string& scriptName, float scale)
                                                       scriptName, scriptDate, scaleText);
 }
 
-bool TResourceBuilder::BuildScaleAhead(const std::string& scriptName, float scale)
+bool TScaleAhead::BuildScaleAhead(const std::string& scriptName, float scale)
 {
-    const std::string folder = GetCacheFolder(scriptName);
+    const std::string folder = TResourceBuilder::GetCacheFolder(scriptName);
     TScaleStash stash(folder);
     const std::string scaleText = FloatToString(scale, 7);
     std::error_code error;
@@ -102,18 +118,19 @@ bool TResourceBuilder::BuildScaleAhead(const std::string& scriptName, float scal
         m_archive->Open();
         m_buildMode = true;
         m_buildingAhead = true;
-        SetScale(scale);
+        m_parser.SetScale(scale);
         {
             const TScratchRegistry scratch(Manager(), scriptName);
-            parsed = ParseScript(scriptName, true, true);
+            parsed = m_parser.ParseScript(scriptName, true, true);
         }
-        SetColorExtractionSource("", 1.0f);
-        SetAlphaExtractionSource("", 1.0f);
+        m_pictures.SetColorSheet("", 1.0f, m_buildMode || m_planning);
+        m_pictures.SetAlphaSheet("", 1.0f, m_buildMode || m_planning);
         m_pictures.GetPrepared().DropUsed();
         if (parsed) {
             TMyStringList lines;
-            lines.Add(TBuildLog::MakeLine(scriptName, TPictureCutter::ScreenBitDepth(), GetScale(), GetVersionString(),
-                                          GetProcessedCount(), TBuildLog::FileDate(GetResourceFolder() + scriptName),
+            lines.Add(TBuildLog::MakeLine(scriptName, TPictureCutter::ScreenBitDepth(), m_parser.GetScale(),
+                                          GetVersionString(), m_parser.GetProcessedCount(),
+                                          TBuildLog::FileDate(m_parser.GetResourceFolder() + scriptName),
                                           GetLanguageCode()));
             lines.SaveToFile(m_cacheFolder + "extracted.log");
             m_archive->SaveIndex();
@@ -140,15 +157,16 @@ bool TResourceBuilder::BuildScaleAhead(const std::string& scriptName, float scal
     return true;
 }
 
-std::shared_ptr<TResArchiver> TResourceBuilder::LoadKeptScaleIntoScratch(const std::string& scriptName, float scale)
+std::shared_ptr<TResArchiver> TScaleAhead::LoadKeptScaleIntoScratch(const std::string& scriptName, float scale)
 {
     if (!Manager().HasScratchRegistry())
         return nullptr;
-    const TScaleStash stash(GetCacheFolder(scriptName));
+    const TScaleStash stash(TResourceBuilder::GetCacheFolder(scriptName));
     const std::string scaleText = FloatToString(scale, 7);
     const std::string folder = stash.FolderFor(scaleText);
-    if (!stash.Has(scaleText) || !TBuildLog::Matches(TBuildLog::Read(folder + "extracted.log"), scriptName,
-                                                     TBuildLog::FileDate(GetResourceFolder() + scriptName), scaleText))
+    if (!stash.Has(scaleText) ||
+        !TBuildLog::Matches(TBuildLog::Read(folder + "extracted.log"), scriptName,
+                            TBuildLog::FileDate(m_parser.GetResourceFolder() + scriptName), scaleText))
         return nullptr;
     std::shared_ptr<TResArchiver> kept = std::make_shared<TResArchiver>(folder);
     bool parsed = false;
@@ -161,10 +179,10 @@ std::shared_ptr<TResArchiver> TResourceBuilder::LoadKeptScaleIntoScratch(const s
         m_archive = kept;
         m_buildMode = false;
         m_buildingAhead = true;
-        SetScale(scale);
-        parsed = ParseScript(scriptName, true, false);
-        SetColorExtractionSource("", 1.0f);
-        SetAlphaExtractionSource("", 1.0f);
+        m_parser.SetScale(scale);
+        parsed = m_parser.ParseScript(scriptName, true, false);
+        m_pictures.SetColorSheet("", 1.0f, m_buildMode || m_planning);
+        m_pictures.SetAlphaSheet("", 1.0f, m_buildMode || m_planning);
     }
     return parsed ? kept : nullptr;
 }
