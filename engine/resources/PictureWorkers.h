@@ -16,7 +16,9 @@ class TSourceImageMemo;
 // A job that fails is left to the build, which meets the failure itself.
 void PrepareOnWorkers(const std::vector<TPictureJob>& jobs, TSourceImageMemo& memo, TPreparedPictures& prepared);
 
-// How many threads share the work at most, the calling one included.
-constexpr unsigned kMostPictureWorkers = 4;
+// How many threads share the work at most, the calling one included. One: with more, extractions failed
+// now and then on a busy machine (a decoder that is not safe beside another), and a graphics build that
+// fails ends the game; the work stays on the calling thread until that is found.
+constexpr unsigned kMostPictureWorkers = 1;
 
 } // namespace GFX
