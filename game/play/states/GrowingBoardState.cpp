@@ -47,9 +47,7 @@ void TGrowingBoardState::ConnectCallbacks()
     if (host == nullptr)
         return;
     AddTimer(kNextBoardTimer, GFX::TMyTime::FromMilliseconds(kBoardAheadPeriodMs), false);
-    for (int kind : {GFX::MouseDown, GFX::MouseUp, GFX::MouseMove, GFX::MouseWheel})
-        AddConnection(host->ConnectMouseListener(
-            this, [this](GFX::TAbstractMouseEvent&) { m_playerRest.HoldUntil(GFX::TMyTime::Now()); }, kind));
+    HoldRestOnTheMouse(m_playerRest);
 }
 
 void TGrowingBoardState::OnTimer(const GFX::TMyTime& time, int timerId)

@@ -18,6 +18,7 @@
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/states/DeveloperCheats.h"
 #include "game/play/states/DeveloperKeys.h"
+#include "game/play/states/PlayerRest.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/screens/ScreenServices.h"
 
@@ -183,6 +184,16 @@ void S41_Regular::ConnectEachFrame(std::function<void()> onFrame)
 {
     if (GFX::TGameBase* host = GetScreenHost())
         AddConnection(host->ConnectFrameListener(this, std::move(onFrame)));
+}
+
+void S41_Regular::HoldRestOnTheMouse(TPlayerRest& rest)
+{
+    GFX::TGameBase* host = GetScreenHost();
+    if (host == nullptr)
+        return;
+    for (int kind : {GFX::MouseDown, GFX::MouseUp, GFX::MouseMove, GFX::MouseWheel})
+        AddConnection(host->ConnectMouseListener(
+            this, [&rest](GFX::TAbstractMouseEvent&) { rest.HoldUntil(GFX::TMyTime::Now()); }, kind));
 }
 
 void S41_Regular::PlayAmbientAnimation()

@@ -53,6 +53,7 @@ namespace NoNo {
 
 class S40_GameMain;
 class TGemCounter;
+class TPlayerRest;
 class TBoardVisuals;
 struct TRegularPlayProbe;
 
@@ -214,6 +215,8 @@ protected:
     void EnsureBoardLooks() { m_boardLayer.EnsureBoardLooks(); }
     // Places the board in its area, coming in with the fields' entry animation of the kind.
     void CreateBoardWithEntry(int32_t entry) { m_boardLayer.CreateBoard(entry); }
+    // Every event of the player's hand on the mouse puts the rest off (his keys reach the state's OnKey).
+    void HoldRestOnTheMouse(TPlayerRest& rest);
 
 private:
     // IRegularPlayScreen: what the play view sees of the screen.

@@ -74,9 +74,7 @@ void S44_Collapse::ConnectCallbacks()
     if (host == nullptr)
         return;
     AddConnection(host->ConnectFrameListener(this, [this] { AdvanceStageChange(); }));
-    for (int kind : {GFX::MouseDown, GFX::MouseUp, GFX::MouseMove, GFX::MouseWheel})
-        AddConnection(host->ConnectMouseListener(
-            this, [this](GFX::TAbstractMouseEvent&) { m_playerRest.HoldUntil(GFX::TMyTime::Now()); }, kind));
+    HoldRestOnTheMouse(m_playerRest);
 }
 
 void S44_Collapse::OnLeave(bool& keepScreen)
