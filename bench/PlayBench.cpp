@@ -92,6 +92,10 @@ public:
     void TrapBroken(NoNo::TBoardField&) override { outcome = "trap smashed"; }
     void TrapTriggered(NoNo::TBoardField&, int32_t) override { outcome = "trap triggered"; }
     void GemBroken(NoNo::TBoardField&, int32_t) override { outcome = "gem smashed"; }
+    std::shared_ptr<NoNo::TBoardField> FieldAtPoint(const NoNo::TBoard& board, int32_t x, int32_t y) const override
+    {
+        return FieldAt(board, x, y);
+    }
 
     const char* outcome = "none";
 };

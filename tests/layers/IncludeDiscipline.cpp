@@ -238,6 +238,43 @@ std::vector<IncludeViolation> FindFolderOrderViolations(const fs::path& root, co
     return violations;
 }
 
+std::vector<IncludeViolation> FindForbiddenIncludes(const fs::path& root, const std::string& folder,
+                                                    const std::string& target,
+                                                    const std::vector<std::string>& forbidden)
+{
+    static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    const auto forbiddenPrefix = [&forbidden](const std::string& name) -> const std::string* {
+        for (const std::string& prefix : forbidden)
+            if (!name.empty() && StartsWith(name, prefix))
+                return &prefix;
+        return nullptr;
+    };
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder))
+        if (entry.is_regular_file() && (entry.path().extension() == ".h" || entry.path().extension() == ".cpp"))
+            files.push_back(fs::relative(entry.path(), root).generic_string());
+    std::sort(files.begin(), files.end());
+    std::vector<IncludeViolation> violations;
+    for (const std::string& file : files) {
+        std::ifstream in(root / file);
+        std::string line;
+        std::smatch match;
+        while (std::getline(in, line)) {
+            if (!std::regex_search(line, match, includeLine))
+                continue;
+            const std::string include = match[2];
+            const std::string resolved = match[1] == "\"" ? Resolve(root, file, include) : std::string();
+            const std::string* prefix = forbiddenPrefix(include);
+            if (prefix == nullptr)
+                prefix = forbiddenPrefix(resolved);
+            if (prefix != nullptr)
+                violations.push_back(
+                    {target, file, include, "reaches " + *prefix + ", which " + folder + " never may"});
+        }
+    }
+    return violations;
+}
+
 std::string Describe(const IncludeViolation& violation)
 {
     if (violation.include.empty())

@@ -46,6 +46,14 @@ using FolderRanks = std::vector<std::vector<std::string>>;
 std::vector<IncludeViolation> FindFolderOrderViolations(const std::filesystem::path& root, const std::string& base,
                                                         const std::string& target, const FolderRanks& ranks);
 
+// Every include of a file below folder (relative to root), quoted or in angle brackets, that begins with
+// one of the forbidden prefixes, as written or as the file it names ("../" resolved): what the folder may
+// never reach, whatever its target links. A prefix names a folder with its slash ("engine/render/") or
+// the start of a name ("SDL": "SDL.h", "SDL/SDL.h", "SDL_mixer.h").
+std::vector<IncludeViolation> FindForbiddenIncludes(const std::filesystem::path& root, const std::string& folder,
+                                                    const std::string& target,
+                                                    const std::vector<std::string>& forbidden);
+
 std::string Describe(const IncludeViolation& violation);
 // Every violation described, a line each: what a failing test prints.
 std::string Report(const std::vector<IncludeViolation>& violations);

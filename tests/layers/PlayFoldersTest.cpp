@@ -23,6 +23,10 @@ const layers::FolderRanks kPlayRanks = {
     {"tutorial"},
 };
 
+// The rules of play report what happens and leave its looks to the view: they never reach the board's
+// looks, the renderer or the window toolkit, whatever the play library links.
+const std::vector<std::string> kNeverBelowTheRules = {"game/boardview/", "engine/render/", "SDL"};
+
 std::string Key(const layers::IncludeViolation& violation)
 {
     return violation.file + " -> " + violation.include;
@@ -32,6 +36,41 @@ TEST(PlayFoldersTest, NoFolderOfPlayIncludesOneAboveIt)
 {
     const auto violations = layers::FindFolderOrderViolations(MARROWDALE_SOURCE_DIR, "game/play", "play", kPlayRanks);
     EXPECT_TRUE(violations.empty()) << Report(violations);
+}
+
+TEST(PlayFoldersTest, TheRulesOfPlayReachNoLooksRendererOrWindow)
+{
+    const auto violations =
+        layers::FindForbiddenIncludes(MARROWDALE_SOURCE_DIR, "game/play/rules", "play", kNeverBelowTheRules);
+    EXPECT_TRUE(violations.empty()) << Report(violations);
+}
+
+TEST(PlayFoldersTest, FindsEveryForbiddenIncludeOfTheRules)
+{
+    testsupport::TempFolder folder("playrules");
+    const std::filesystem::path root = folder.Path();
+    WriteFile(root, "lib/looks/Looks.h", "#pragma once\n#include \"engine/render/Blitter.h\"\n");
+    WriteFile(root, "lib/rules/Field.cpp", "#include \"lib/rules/Rule.h\"\n#include \"lib/looks/Looks.h\"\n");
+    WriteFile(root, "lib/rules/Rule.h", "#pragma once\n#include \"../looks/Looks.h\"\n#include <vector>\n");
+    WriteFile(root, "lib/rules/deeper/Deep.cpp", "  #  include \"engine/render/Blitter.h\"\n");
+    WriteFile(root, "lib/rules/Window.cpp", "#include <SDL/SDL.h>\n#include \"SDL_mixer.h\"\n");
+    WriteFile(root, "lib/rules/Fine.cpp",
+              "#include \"lib/rules/Rule.h\"\n#include \"lib/model/Board.h\"\n#include \"engine/renderless/X.h\"\n"
+              "#include <string>\n// #include \"lib/looks/Looks.h\" once\n");
+    const std::vector<std::string> forbidden = {"lib/looks/", "engine/render/", "SDL"};
+
+    const char* const expected[] = {
+        "lib/rules/Field.cpp -> lib/looks/Looks.h",             // as written
+        "lib/rules/Rule.h -> ../looks/Looks.h",                 // as the file it names
+        "lib/rules/deeper/Deep.cpp -> engine/render/Blitter.h", // in a folder below, not on disk
+        "lib/rules/Window.cpp -> SDL/SDL.h",                    // in angle brackets
+        "lib/rules/Window.cpp -> SDL_mixer.h",                  //
+    };
+    const std::set<std::string> wanted(std::begin(expected), std::end(expected));
+    std::set<std::string> found;
+    for (const auto& violation : layers::FindForbiddenIncludes(root, "lib/rules", "lib", forbidden))
+        found.insert(Key(violation));
+    EXPECT_EQ(found, wanted);
 }
 
 TEST(PlayFoldersTest, FindsEveryWayOutOfTheOrder)

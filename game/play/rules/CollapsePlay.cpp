@@ -1,11 +1,8 @@
 #include "game/play/rules/CollapsePlay.h"
 
 #include "engine/foundation/Translation.h"
-#include "game/boardview/BoardSweep.h"
-#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
-#include "game/model/BoardLooks.h"
 #include "game/model/NonoSolver.h"
 
 namespace NoNo {
@@ -122,19 +119,18 @@ bool TCollapsePlay::ProcessCollapseQueue()
     PauseClock();
     SetGameOver(true);
     TBoard& board = GetBoard();
+    IBoardEvents& events = GetView().GetBoardEvents();
     while (!m_queue.IsEmpty()) {
         const TCollapseQueue::TEntry entry = m_queue.Pop();
         // A line queued twice, or beyond a board that shrank meanwhile, has nothing left to collapse.
         const int32_t limit = entry.horizontal ? board.GetHeight() : board.GetWidth();
         if (entry.index >= 0 && entry.index < limit)
             board.CollapseLine(entry.index, entry.horizontal);
-        // Each further line follows when the player has seen this one go.
-        if (!m_queue.IsEmpty())
-            TBoardView(board).HoldFor(kLineCollapseMs);
+        events.LineCollapsed(!m_queue.IsEmpty());
     }
     // The board is built anew and takes input again once the player has seen the last line go.
     const std::weak_ptr<bool> alive = m_alive;
-    TBoardView(board).AfterPlayback([this, alive, wasPaused] {
+    events.AfterCollapses([this, alive, wasPaused] {
         if (!alive.expired())
             RefillAfterCollapse(wasPaused);
     });
@@ -143,33 +139,11 @@ bool TCollapsePlay::ProcessCollapseQueue()
 
 void TCollapsePlay::RefillAfterCollapse(bool wasPaused)
 {
-    TBoard& board = GetBoard();
-    board.RebuildLines();
-    TBoardView(board).CreateFieldBlitters();
-    TileInRefilledFields();
+    GetBoard().RebuildLines();
+    GetView().GetBoardEvents().BoardRefilled();
     SetGameOver(false);
     if (!wasPaused)
         ResumeClock();
-}
-
-int32_t TCollapsePlay::TileInRefilledFields()
-{
-    TBoard& board = GetBoard();
-    auto* sweep = dynamic_cast<TSweepPlayer*>(board.GetLooks());
-    int32_t count = 0;
-    const GFX::TMyTime start = GFX::TMyTime::Now();
-    // The new tiles settle one after another, row by row from the top, each row from the left.
-    for (int32_t y = 0; y < board.GetHeight(); ++y)
-        for (int32_t x = 0; x < board.GetWidth(); ++x) {
-            TBoardField& field = *board.GetField(x, y);
-            if ((field.GetFlags() & kFlagRefilled) == 0)
-                continue;
-            if (sweep != nullptr)
-                sweep->TileIn(field, 1, GFX::TMyTime::PlusMilliseconds(start, count * kRefillStepMs), false,
-                              uint32_t(x * board.GetHeight() + y));
-            ++count;
-        }
-    return count;
 }
 
 TCollapseRules::TStageEnd TCollapsePlay::EndStage(uint32_t randomValue)

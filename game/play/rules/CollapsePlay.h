@@ -65,19 +65,14 @@ public:
     int32_t QueueCompletedLinesAfterMishap(const TBoardField* field);
     // Queues one line by hand (the collapse keys).
     void QueueLine(bool horizontal, int32_t index) { m_queue.Push(horizontal, index); }
-    // Collapses every queued line, oldest first, then rebuilds the board's lines once the board has
-    // played the collapse; false when nothing was queued. The clock stands and the board takes no
-    // input meanwhile.
+    // Collapses every queued line, oldest first, then rebuilds the board's lines once the view has
+    // played the collapse (IBoardEvents); false when nothing was queued. The clock stands and the
+    // board takes no input meanwhile.
     bool ProcessCollapseQueue();
     // The end of a stage whose goal is full: after the last stage the run is won; otherwise the
     // clock gains its extra time and the board grows by a row and a column with a new puzzle.
     // randomValue: the engine's next random number (the board style of the change).
     TCollapseRules::TStageEnd EndStage(uint32_t randomValue);
-    // The fields the last collapse brought in settle onto the board one by one; how many did.
-    int32_t TileInRefilledFields();
-
-    static constexpr int32_t kLineCollapseMs = 500;
-    static constexpr int32_t kRefillStepMs = 50;
 
 private:
     void EndRun(bool won, const std::string& text);

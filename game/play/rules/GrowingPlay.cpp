@@ -1,6 +1,5 @@
 #include "game/play/rules/GrowingPlay.h"
 
-#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 
@@ -42,7 +41,7 @@ bool TGrowingPlay::GrowBoard()
     MakeNextBoardAhead();
     const std::unique_ptr<TNextGrowingBoard> next = std::move(m_nextBoard);
     ForgetBoardMoves();
-    TBoardView(board).RemoveAllVisuals();
+    GetView().GetBoardEvents().BoardReplacing();
     next->CopyInto(board);
     const bool generated = next->IsGenerated();
     board.SetFieldsDisplayMode(kDisplayPlay);

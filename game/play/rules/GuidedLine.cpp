@@ -1,7 +1,7 @@
 #include "game/play/rules/GuidedLine.h"
 
-#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
+#include "game/play/rules/LevelPlayView.h"
 
 namespace NoNo {
 
@@ -12,10 +12,10 @@ void TGuidedLine::Set(std::shared_ptr<TBoardRow> line)
     if (line == m_line)
         return;
     if (m_line)
-        TBoardView(m_board).PlayHintsVisible(false, nullptr, nullptr);
+        m_view.GetBoardEvents().GuidedLineEnds();
     m_line = std::move(line);
     if (m_line)
-        TBoardView(m_board).PlayHintsVisible(true, m_line.get(), nullptr);
+        m_view.GetBoardEvents().GuidedLineBegins(*m_line);
 }
 
 bool TGuidedLine::IsDone() const

@@ -4,15 +4,16 @@
 
 namespace NoNo {
 
+class ILevelPlayView;
 class TBoard;
 class TBoardRow;
 
 // The one line the professor walks the player through: while it is set only its open fields take
-// clicks, and its hints show.
+// clicks, and the view shows its hints (IBoardEvents).
 class TGuidedLine
 {
 public:
-    explicit TGuidedLine(TBoard& board) : m_board(board) {}
+    TGuidedLine(TBoard& board, ILevelPlayView& view) : m_board(board), m_view(view) {}
 
     void Set(std::shared_ptr<TBoardRow> line);
     const std::shared_ptr<TBoardRow>& Get() const { return m_line; }
@@ -21,6 +22,7 @@ public:
 
 private:
     TBoard& m_board;
+    ILevelPlayView& m_view;
     std::shared_ptr<TBoardRow> m_line;
 };
 

@@ -7,7 +7,7 @@ namespace NoNo {
 
 TLevelPlay::TLevelPlay(std::shared_ptr<TBoard> board, TProfileState* profile, ILevelPlayView& view,
                        TLevelPlayOptions options)
-    : m_state(std::move(board), profile, view, std::move(options)), m_guidedLine(*m_state.board),
+    : m_state(std::move(board), profile, view, std::move(options)), m_guidedLine(*m_state.board, m_state.view),
       m_professor(m_state, m_guidedLine), m_ending(m_state, *this), m_clock(m_state, *this, m_ending),
       m_explanations(m_state), m_autoSolve(*m_state.board), m_tools(m_state, m_professor),
       m_input(m_state, m_guidedLine, m_tools, *this),

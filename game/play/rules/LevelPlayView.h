@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "game/play/rules/BoardEvents.h"
 
 namespace NoNo {
 
+class TBoard;
 class TBoardField;
 
 // What a running level shows and plays while its rules run. The game screen draws it; tests
@@ -63,6 +67,19 @@ public:
     virtual bool TrapGlow(TBoardField& /*field*/) { return false; }
 
     virtual void WritePlayerLog(const std::string& /*line*/) {}
+
+    // Where the board is shown, the field whose tile covers the screen point; none off the board and
+    // on its gaps. A view that shows no board has no field anywhere.
+    virtual std::shared_ptr<TBoardField> FieldAtPoint(const TBoard& /*board*/, int32_t /*x*/, int32_t /*y*/) const
+    {
+        return nullptr;
+    }
+    // What the rules report of the board as a whole (a view that plays none of it: the quiet one).
+    virtual IBoardEvents& GetBoardEvents()
+    {
+        static IBoardEvents quiet;
+        return quiet;
+    }
 };
 
 } // namespace NoNo

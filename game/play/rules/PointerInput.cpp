@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "game/boardview/BoardGeometry.h"
+#include "game/model/Board.h"
+#include "game/model/BoardField.h"
 #include "game/play/rules/GuidedLine.h"
 #include "game/play/rules/LevelModeRules.h"
 #include "game/play/rules/LevelState.h"
@@ -19,7 +20,7 @@ void TPointerInput::UpdateHover(const TPointerEvent& event)
 {
     TBoard& board = *m_state.board;
     const std::shared_ptr<TBoardRow>& guided = m_guidedLine.Get();
-    std::shared_ptr<TBoardField> field = FieldAt(board, event.x, event.y);
+    std::shared_ptr<TBoardField> field = m_state.view.FieldAtPoint(board, event.x, event.y);
     if (field && guided && field->GetLine(0) != guided && field->GetLine(1) != guided)
         field = nullptr;
     if (field && (field->GetMark() != TFieldMark::Covered || field->IsDisabled()))
@@ -108,7 +109,7 @@ std::shared_ptr<TBoardField> TPointerInput::FieldToActOn(const TPointerEvent& ev
         else
             y = m_anchorY;
     }
-    std::shared_ptr<TBoardField> field = FieldAt(*m_state.board, x, y);
+    std::shared_ptr<TBoardField> field = m_state.view.FieldAtPoint(*m_state.board, x, y);
     if (!field || field->IsDisabled() || m_state.gameOver)
         return nullptr;
     if (const std::shared_ptr<TBoardRow>& guided = m_guidedLine.Get()) {

@@ -13,7 +13,8 @@ class TGuidedLine;
 class TToolBox;
 struct TLevelState;
 
-// A pointer event over the game screen, in screen pixels.
+// A pointer event over the game screen, in screen pixels. Which field lies under a point is the
+// view's to say (ILevelPlayView::FieldAtPoint).
 struct TPointerEvent
 {
     int32_t x = 0;

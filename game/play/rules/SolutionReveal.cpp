@@ -1,24 +1,14 @@
 #include "game/play/rules/SolutionReveal.h"
 
-#include "engine/foundation/MyTime.h"
-#include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
+#include "game/play/rules/BoardEvents.h"
 
 namespace NoNo {
 
-namespace {
-
-// Sweep types of the board: the covered tiles lift, and every tile falls away.
-constexpr int32_t kLiftCoveredTiles = 18;
-constexpr int32_t kFallAway = 16;
-constexpr int32_t kDefaultStep = -1;
-
-} // namespace
-
-void LiftCoveredTiles(TBoard& board)
+void StartRevealingSolution(IBoardEvents& events)
 {
-    TBoardView(board).ChangeFieldStatesAnimated(kLiftCoveredTiles, GFX::TMyTime::Now(), kDefaultStep);
+    events.SolutionRevealing();
 }
 
 void ShowSolution(TBoard& board)
@@ -31,10 +21,10 @@ void ShowSolution(TBoard& board)
     });
 }
 
-void StartFallingAway(TBoard& board)
+void StartFallingAway(IBoardEvents& events)
 {
-    TBoardView(board).ChangeFieldStatesAnimated(kFallAway, GFX::TMyTime::Now(), kDefaultStep);
-    TBoardView(board).PlayHintsGoing();
+    events.BoardLeaving();
+    events.HintsGoing();
 }
 
 } // namespace NoNo

@@ -2,16 +2,17 @@
 
 namespace NoNo {
 
+class IBoardEvents;
 class TBoard;
 
-// A lost level shows what the board held: the tiles still covering fields lift in a sweep, and then
-// every field shows its solution, gems as gems and cursed fields as cursed ones. The caller lets the
-// sweep land (the board's running field animations) between the two.
-void LiftCoveredTiles(TBoard& board);
+// A lost level shows what the board held: what still covers fields goes, and then every field shows
+// its solution, gems as gems and cursed fields as cursed ones. The caller lets the view's sweep land
+// (the board's running field animations) between the two.
+void StartRevealingSolution(IBoardEvents& events);
 void ShowSolution(TBoard& board);
 
-// The solved or unsolved board leaves the screen: its tiles fall away, and the hints vanish line by
-// line as steps of the board's playback. The caller waits for both to end.
-void StartFallingAway(TBoard& board);
+// The solved or unsolved board leaves the screen: its tiles go, and the hints line by line. The
+// caller waits for the view to play both.
+void StartFallingAway(IBoardEvents& events);
 
 } // namespace NoNo

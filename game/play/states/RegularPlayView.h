@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "game/play/effects/BoardViewEvents.h"
 #include "game/play/rules/LevelPlayView.h"
 
 namespace NoNo {
@@ -58,6 +60,8 @@ public:
     void WritePlayerLog(const std::string& line) override;
     // The owl's burst of light on the field it revealed.
     void OwlRevealed(TBoardField& field) override;
+    std::shared_ptr<TBoardField> FieldAtPoint(const TBoard& board, int32_t x, int32_t y) const override;
+    IBoardEvents& GetBoardEvents() override { return m_boardEvents; }
 
 private:
     IRegularPlayScreen& m_screen;
@@ -65,6 +69,7 @@ private:
     TTimeDisplay& m_time;
     TProfessorPresenter& m_professor;
     TMishapPresenter& m_mishaps;
+    TBoardViewEvents m_boardEvents{[this]() -> TBoard& { return m_screen.GetBoard(); }};
 };
 
 } // namespace NoNo

@@ -9,6 +9,7 @@
 #include "engine/render/CompositeBlitter.h"
 #include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
+#include "game/play/effects/BoardViewEvents.h"
 #include "game/play/effects/CursedSmoke.h"
 #include "game/play/layout/RegularScreenElements.h"
 #include "game/play/professor/ProfessorPresenter.h"
@@ -22,6 +23,12 @@ namespace {
 
 constexpr int32_t kEaseOut = 2;
 constexpr int32_t kOnceBackwards = 1;
+
+// The board of the screen as its view plays the rules' reports.
+TBoardViewEvents BoardEventsOf(ILostLevelScreen& screen)
+{
+    return TBoardViewEvents([&screen]() -> TBoard& { return screen.GetBoard(); });
+}
 
 void FadeOutBanner(ILostLevelScreen& screen)
 {
@@ -50,7 +57,10 @@ void TLostLevelEnding::WaitForBoard()
 void TLostLevelEnding::FallAway()
 {
     WaitForBoard();
-    m_steps.Do([this] { StartFallingAway(m_screen.GetBoard()); });
+    m_steps.Do([this] {
+        TBoardViewEvents events = BoardEventsOf(m_screen);
+        StartFallingAway(events);
+    });
     // The hints go line by line first.
     m_steps.WaitWhile([this] { return TBoardView(m_screen.GetBoard()).IsPlaying(); }, kSweepLimitMs);
     WaitForBoard();
@@ -90,7 +100,10 @@ std::unique_ptr<TLostLevelEnding> TLostLevelEnding::AfterTimeOut(ILostLevelScree
         FadeOutBanner(screen);
     });
     ending->WaitForBoard();
-    steps.Do([&screen] { LiftCoveredTiles(screen.GetBoard()); });
+    steps.Do([&screen] {
+        TBoardViewEvents events = BoardEventsOf(screen);
+        StartRevealingSolution(events);
+    });
     ending->WaitForBoard();
     steps.Do([&screen] { ShowSolution(screen.GetBoard()); });
     steps.Wait(kSolutionShownMs);

@@ -63,6 +63,11 @@ public:
     void OwlRevealed(NoNo::TBoardField& field) override { shown->OwlRevealed(field); }
     bool TrapGlow(NoNo::TBoardField& field) override { return shown->TrapGlow(field); }
     void WritePlayerLog(const std::string& line) override { shown->WritePlayerLog(line); }
+    std::shared_ptr<NoNo::TBoardField> FieldAtPoint(const NoNo::TBoard& board, int32_t x, int32_t y) const override
+    {
+        return shown->FieldAtPoint(board, x, y);
+    }
+    NoNo::IBoardEvents& GetBoardEvents() override { return shown->GetBoardEvents(); }
 
     // The screen's view, set as the screen makes its rules.
     NoNo::ILevelPlayView* shown = nullptr;

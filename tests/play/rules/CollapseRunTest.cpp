@@ -11,6 +11,7 @@
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
+#include "game/play/effects/BoardViewEvents.h"
 #include "game/play/rules/RunScores.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S44_Collapse.h"
@@ -242,7 +243,7 @@ TEST_F(CollapseRunTest, LinesThatCollapseBringInNewTilesThatSettleOneByOne)
             ++refilled;
     });
     EXPECT_EQ(refilled, board.GetWidth()) << "a collapsed row is refilled by one new row";
-    EXPECT_EQ(play.TileInRefilledFields(), refilled);
+    EXPECT_EQ(TileInRefilledFields(board), refilled);
     EXPECT_FALSE(play.IsGameOver());
 }
 

@@ -3,6 +3,7 @@
 // A level to play without a screen: a small board placed on a pretend screen, a view that records
 // what the rules report, the frame clock stepped by hand and pointer events at field centres.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,36 @@
 
 namespace playtest {
 
+// The rules' reports of the board, by name in order; with holdCollapses, what follows a collapse waits
+// until the test runs it.
+class RecordingBoardEvents : public NoNo::IBoardEvents
+{
+public:
+    void LineCollapsed(bool anotherFollows) override
+    {
+        events.push_back(anotherFollows ? "line collapsed, another follows" : "line collapsed");
+    }
+    void AfterCollapses(std::function<void()> then) override
+    {
+        if (holdCollapses)
+            held.push_back(std::move(then));
+        else
+            then();
+    }
+    void BoardRefilled() override { events.push_back("board refilled"); }
+    void BoardReplacing() override { events.push_back("board replacing"); }
+    void GuidedLineBegins(const NoNo::TBoardRow&) override { events.push_back("guided line begins"); }
+    void GuidedLineEnds() override { events.push_back("guided line ends"); }
+    void SolutionRevealing() override { events.push_back("solution revealing"); }
+    void BoardLeaving() override { events.push_back("board leaving"); }
+    void HintsGoing() override { events.push_back("hints going"); }
+
+    std::vector<std::string> events;
+    bool holdCollapses = false;
+    std::vector<std::function<void()>> held;
+};
+
+// The view's field under a point is the one the board as placed shows there (PlaceBoard).
 class RecordingView : public NoNo::ILevelPlayView
 {
 public:
@@ -46,6 +77,13 @@ public:
         return int32_t(glowTries.size()) == glowOnTry;
     }
 
+    std::shared_ptr<NoNo::TBoardField> FieldAtPoint(const NoNo::TBoard& board, int32_t x, int32_t y) const override
+    {
+        return FieldAt(board, x, y);
+    }
+    NoNo::IBoardEvents& GetBoardEvents() override { return boardEvents; }
+
+    RecordingBoardEvents boardEvents;
     std::vector<std::string> sounds, professor, gameOver, log;
     // The fields tried for a trap glow; the try that glows (1 the first, -1 none).
     std::vector<const NoNo::TBoardField*> glowTries;
