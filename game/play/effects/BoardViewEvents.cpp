@@ -5,6 +5,7 @@
 #include "game/boardview/BoardView.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
+#include "game/model/BoardLooks.h"
 
 namespace NoNo {
 

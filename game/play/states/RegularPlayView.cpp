@@ -177,6 +177,11 @@ void TRegularPlayView::OwlRevealed(TBoardField& field)
         TOwlBurst::Start(*screen, FieldCentre(field), CellSizeOf(m_screen.GetBoard()), GetScreenScale());
 }
 
+TBoard& TRegularPlayView::ScreenBoard()
+{
+    return m_screen.GetBoard();
+}
+
 std::shared_ptr<TBoardField> TRegularPlayView::FieldAtPoint(const TBoard& board, int32_t x, int32_t y) const
 {
     return FieldAt(board, x, y);

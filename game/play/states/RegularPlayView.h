@@ -64,12 +64,14 @@ public:
     IBoardEvents& GetBoardEvents() override { return m_boardEvents; }
 
 private:
+    TBoard& ScreenBoard();
+
     IRegularPlayScreen& m_screen;
     THudCounters& m_hud;
     TTimeDisplay& m_time;
     TProfessorPresenter& m_professor;
     TMishapPresenter& m_mishaps;
-    TBoardViewEvents m_boardEvents{[this]() -> TBoard& { return m_screen.GetBoard(); }};
+    TBoardViewEvents m_boardEvents{[this]() -> TBoard& { return ScreenBoard(); }};
 };
 
 } // namespace NoNo
