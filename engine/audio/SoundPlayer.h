@@ -66,6 +66,7 @@ public:
     bool FadeOutSample(const std::string& name, int32_t timeMs);
     void StopSample(const std::string& name) { m_samples.StopSample(name); }
     Channel StartSample(const std::string& name, int frequencyPercent, int volume, bool loop);
+    // The channel of the sample's last start while it plays; kNoChannel once it has ended or was stopped.
     Channel GetSampleChannel(const std::string& name) { return m_samples.GetSampleChannel(name); }
     void ClearScheduledSamples();
     bool SlideChannel(Channel channel, int volume, int frequencyPercent, int32_t timeMs);
