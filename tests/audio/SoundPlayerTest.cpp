@@ -184,6 +184,58 @@ TEST_F(SoundPlayerTest, StartsQueuedSamplesWhenTheirTimeHasCome)
     EXPECT_EQ(StateOf(click), ChannelState::Playing);
 }
 
+// Game code tells times on the frame clock, the worker goes by its tick source: a sample queued half a
+// second ahead plays half a second of ticks later, and a stop 300 ms after, wherever the frame clock
+// stands against the ticks (held behind them through a long frame, or stepped ahead by a test).
+TEST_F(SoundPlayerTest, QueuedSamplesAndStopsKeepTheirDelaysWhereverTheFrameClockStands)
+{
+    struct Case
+    {
+        const char* frameClock;
+        uint32_t frameTicks;
+    };
+    const Case cases[] = {{"held behind", 4000}, {"the same", 10000}, {"stepped ahead", 50000}};
+    const auto channelAt = [this](uint32_t ticks) {
+        m_ticks = ticks;
+        m_player->RunWorkerCycle();
+        return m_player->GetSampleChannel("gem.wav");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameClock);
+        m_ticks = 10000;
+        GFX::SetFrameClockFromTicks(c.frameTicks);
+        m_player->ScheduleSample("gem.wav", GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 500), 100, 100, true);
+        EXPECT_EQ(channelAt(10499), TSoundPlayer::kNoChannel);
+        const auto channel = channelAt(10500);
+        ASSERT_NE(channel, TSoundPlayer::kNoChannel);
+        m_player->ScheduleStop("gem.wav", 300);
+        channelAt(10799);
+        EXPECT_EQ(StateOf(channel), ChannelState::Playing);
+        channelAt(10800);
+        EXPECT_EQ(StateOf(channel), ChannelState::Stopped);
+        EXPECT_EQ(m_player->GetScheduledStopCount(), 0u);
+    }
+}
+
+// The music's next beat is told on the frame clock, which the game's animations go by, and an effect
+// queued for it plays on the beat.
+TEST_F(SoundPlayerTest, AnEffectQueuedForTheNextBeatPlaysOnIt)
+{
+    GFX::SetFrameClockFromTicks(50000);
+    ASSERT_TRUE(m_player->LoadMusic("theme.mod", 4, true));
+    ASSERT_TRUE(m_player->PlayMusic());
+    const GFX::TMyTime beat = m_player->GetMusicSyncTime();
+    // 4 sync rows of 60000 / (4 × 125) ms ahead.
+    EXPECT_EQ((beat - GFX::TMyTime::Now()).ToMilliseconds(), 480);
+    m_player->ScheduleSample("gem.wav", beat, 100, 100, false);
+    m_ticks = 10479;
+    m_player->RunWorkerCycle();
+    EXPECT_EQ(m_player->GetSampleChannel("gem.wav"), TSoundPlayer::kNoChannel);
+    m_ticks = 10480;
+    m_player->RunWorkerCycle();
+    EXPECT_NE(m_player->GetSampleChannel("gem.wav"), TSoundPlayer::kNoChannel);
+}
+
 TEST_F(SoundPlayerTest, FrequencyPercentages)
 {
     struct Case
