@@ -12,9 +12,8 @@ using platform::audio::AudioMixer;
 using platform::audio::Handle;
 
 TMusicPlayer::TMusicPlayer(const std::string& soundFolder, AudioMixer& mixer, TSoundDevice& device, TSoundLog& log,
-                           SoundTickSource ticks, KeepFading keepFading)
-    : m_soundFolder(soundFolder), m_mixer(mixer), m_device(device), m_log(log), m_ticks(std::move(ticks)),
-      m_keepFading(std::move(keepFading))
+                           KeepFading keepFading)
+    : m_soundFolder(soundFolder), m_mixer(mixer), m_device(device), m_log(log), m_keepFading(std::move(keepFading))
 {
 }
 
@@ -114,7 +113,7 @@ GFX::TMyTime TMusicPlayer::GetMusicSyncTime()
     const int period = m_syncRows * 100;
     const int units = period - (scaledRow % period);
     const auto ms = static_cast<int32_t>(float(units) * m_msPerSyncRow * 0.01f);
-    return GFX::TMyTime::PlusMilliseconds(TimeFromTicks(m_ticks()), ms);
+    return GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), ms);
 }
 
 int32_t TMusicPlayer::GetMusicPeriod() const

@@ -26,7 +26,7 @@ public:
 
     // soundFolder ends in "/". The device is opened when the music first wants it.
     TMusicPlayer(const std::string& soundFolder, platform::audio::AudioMixer& mixer, TSoundDevice& device,
-                 TSoundLog& log, SoundTickSource ticks, KeepFading keepFading);
+                 TSoundLog& log, KeepFading keepFading);
     ~TMusicPlayer();
     TMusicPlayer(const TMusicPlayer&) = delete;
     TMusicPlayer& operator=(const TMusicPlayer&) = delete;
@@ -37,6 +37,8 @@ public:
     bool PlayMusic();
     // A module marked for reloading starts again; one whose channel has stopped is marked stopped.
     void RefreshMusic();
+    // The next beat on the frame clock: its now and the time the music still plays until the beat; its
+    // now alone while no module plays.
     GFX::TMyTime GetMusicSyncTime();
     // One sync pattern of the playing module in whole milliseconds; 0 while no module plays.
     int32_t GetMusicPeriod() const;
@@ -59,7 +61,6 @@ private:
     platform::audio::AudioMixer& m_mixer;
     TSoundDevice& m_device;
     TSoundLog& m_log;
-    SoundTickSource m_ticks;
     KeepFading m_keepFading;
     SoundChannel m_musicChannel = 0;
     std::string m_musicName;

@@ -147,15 +147,29 @@ SoundChannel TSampleBank::StartSample(const std::string& name, int frequencyPerc
         TSoundLog::Log("Sample playback failed, sound system error code " + IntToString(m_log.GetLastError()));
     }
     std::lock_guard<std::mutex> channelGuard(m_channelLock);
-    m_channels[name] = channel;
+    m_starts[name] = SampleStart{channel, sample};
     return channel;
+}
+
+bool TSampleBank::StillPlays(const SampleStart& start) const
+{
+    if (m_mixer.IsChannelActive(start.channel) == platform::audio::ChannelState::Stopped)
+        return false;
+    const auto info = m_mixer.GetChannelInfo(start.channel);
+    return info && info->type == platform::audio::ChannelType::Sample && info->sample == start.sample;
 }
 
 SoundChannel TSampleBank::GetSampleChannel(const std::string& name)
 {
     std::lock_guard<std::mutex> guard(m_channelLock);
-    const auto found = m_channels.find(name);
-    return found == m_channels.end() ? kNoSoundChannel : found->second;
+    const auto found = m_starts.find(name);
+    if (found == m_starts.end())
+        return kNoSoundChannel;
+    if (!StillPlays(found->second)) {
+        m_starts.erase(found);
+        return kNoSoundChannel;
+    }
+    return found->second.channel;
 }
 
 void TSampleBank::StopSample(const std::string& name)
@@ -166,13 +180,15 @@ void TSampleBank::StopSample(const std::string& name)
     if (found == m_samples.end())
         return;
     m_mixer.StopSample(found->second);
+    {
+        std::lock_guard<std::mutex> channelGuard(m_channelLock);
+        m_starts.erase(name);
+    }
     if (m_decodedOnDemand.count(name) == 0)
         return;
     // Stopped, a long sample gives its frames back; it is decoded again when it starts again.
     m_mixer.FreeSample(found->second);
     m_samples.erase(found);
-    std::lock_guard<std::mutex> channelGuard(m_channelLock);
-    m_channels.erase(name);
 }
 
 bool TSampleBank::SlideToSilence(const std::string& name, int32_t timeMs)
@@ -183,9 +199,6 @@ bool TSampleBank::SlideToSilence(const std::string& name, int32_t timeMs)
         std::lock_guard<std::recursive_mutex> sampleGuard(m_sampleLock);
         channel = GetSampleChannel(name);
         if (channel == kNoSoundChannel)
-            return false;
-        const auto info = m_mixer.GetChannelInfo(ToHandle(channel));
-        if (!info || info->type != platform::audio::ChannelType::Sample)
             return false;
         const auto attributes = m_mixer.GetChannelAttributes(ToHandle(channel));
         frequency = attributes ? attributes->frequency : 0;

@@ -34,18 +34,30 @@ public:
     void StartLoadingSamples();
     // Plays the sample on a free channel of its own; kNoSoundChannel for an unknown or broken one.
     SoundChannel StartSample(const std::string& name, int frequencyPercent, int volume, bool loop);
+    // The channel of the sample's last start while that start still plays; kNoSoundChannel once it has
+    // ended, by itself or stopped.
     SoundChannel GetSampleChannel(const std::string& name);
     void StopSample(const std::string& name);
-    // Slides the sample's channel to silence; false when it has none playing a sample.
+    // Slides the sample's channel to silence; false when the sample plays on none.
     bool SlideToSilence(const std::string& name, int32_t timeMs);
     bool IsSampleLoaded(const std::string& name);
     // The memory the decoded samples take (those decoded so far while they are still loading).
     uint64_t GetDecodedSampleBytes() const;
 
 private:
+    // A start of a sample: its channel, and the sample that channel was made for.
+    struct SampleStart
+    {
+        platform::audio::Handle channel = platform::audio::kNoHandle;
+        platform::audio::Handle sample = platform::audio::kNoHandle;
+    };
+
     void LoadSamples();
     void WaitForSamples();
     void FreeSamples();
+    // Whether the start still plays: its channel is not stopped and is still one of the sample's. A channel
+    // that ended stays with its sample, stopped, until a later start takes its slot and frees the handle.
+    bool StillPlays(const SampleStart& start) const;
     // The sample's mixer handle, decoding a long sample now; none for an unknown or broken one.
     platform::audio::Handle FindOrDecodeSample(const std::string& name);
 
@@ -57,7 +69,8 @@ private:
     // The long samples (the menus' jungle loops): decoded when they start, given back when they stop,
     // so that their frames take no memory while nothing plays them.
     std::set<std::string> m_decodedOnDemand;
-    std::map<std::string, SoundChannel> m_channels;
+    // The last start of each sample; the mixer alone knows when a start ends, so an entry may outlive it.
+    std::map<std::string, SampleStart> m_starts;
     // Taken after the player's schedule lock, and in this order.
     std::recursive_mutex m_sampleLock;
     std::mutex m_channelLock;

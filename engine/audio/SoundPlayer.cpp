@@ -21,7 +21,7 @@ TSoundPlayer::TSoundPlayer(const std::string& soundFolder, TMyAbstractSettings& 
       m_ticks(ticks ? std::move(ticks) : TickSource([] { return static_cast<uint32_t>(SDL_GetTicks()); })),
       m_device(settings, m_mixer, m_log, opening, [this] { m_samples.StartLoadingSamples(); }),
       m_samples(soundFolder, m_mixer, m_log, m_stop),
-      m_music(soundFolder, m_mixer, m_device, m_log, m_ticks, [this](Handle module) { KeepFadingModule(module); })
+      m_music(soundFolder, m_mixer, m_device, m_log, [this](Handle module) { KeepFadingModule(module); })
 {
     m_device.OpenUnlessDeferred();
 
@@ -46,9 +46,25 @@ TSoundPlayer::~TSoundPlayer()
     m_fadingModules.clear();
 }
 
-bool TSoundPlayer::CompareScheduledSamples(const ScheduledSample& a, const ScheduledSample& b)
+uint32_t TSoundPlayer::DueTicks(const GFX::TMyTime& time) const
 {
-    return a.time < b.time;
+    const int64_t ahead = (time - GFX::TMyTime::Now()).ToMilliseconds();
+    // Far beyond any wait the game asks for, and within the half of the tick range that IsDue can order.
+    constexpr int64_t kFarthestMs = int64_t(1) << 30;
+    return m_ticks() + static_cast<uint32_t>(std::clamp(ahead, -kFarthestMs, kFarthestMs));
+}
+
+bool TSoundPlayer::IsDue(const ScheduledSample& record, uint32_t now)
+{
+    // By the distance, so that a tick count that wraps around keeps the order.
+    return static_cast<int32_t>(now - record.dueTicks) >= 0;
+}
+
+void TSoundPlayer::Enqueue(std::deque<std::shared_ptr<ScheduledSample>>& queue, std::shared_ptr<ScheduledSample> record)
+{
+    const auto position =
+        std::find_if(queue.begin(), queue.end(), [&](const auto& queued) { return !IsDue(*queued, record->dueTicks); });
+    queue.insert(position, std::move(record));
 }
 
 void TSoundPlayer::PlaySample(const std::string& name, int frequencyPercent, int volume, bool loop)
@@ -63,19 +79,17 @@ void TSoundPlayer::ScheduleSample(const std::string& name, const GFX::TMyTime& t
         return;
     if (m_listener != nullptr)
         m_listener->SampleScheduled(name, frequencyPercent, volume, loop);
-    auto record = std::make_shared<ScheduledSample>(ScheduledSample{name, time, frequencyPercent, volume, loop});
+    auto record =
+        std::make_shared<ScheduledSample>(ScheduledSample{name, time, frequencyPercent, volume, loop, DueTicks(time)});
     std::lock_guard<std::mutex> guard(m_scheduleLock);
-    auto position = std::find_if(m_startQueue.begin(), m_startQueue.end(),
-                                 [&](const auto& queued) { return !CompareScheduledSamples(*queued, *record); });
-    // A sound queued twice for the same moment plays once; equal times keep their queuing order.
-    while (position != m_startQueue.end() && (*position)->time == time) {
-        const ScheduledSample& queued = **position;
-        if (queued.name == name && queued.frequencyPercent == frequencyPercent && queued.volume == volume &&
-            queued.loop == loop)
-            return;
-        ++position;
-    }
-    m_startQueue.insert(position, std::move(record));
+    // A sound queued twice for the same moment plays once.
+    const bool queued = std::any_of(m_startQueue.begin(), m_startQueue.end(), [&](const auto& other) {
+        return other->time == time && other->name == name && other->frequencyPercent == frequencyPercent &&
+               other->volume == volume && other->loop == loop;
+    });
+    if (queued)
+        return;
+    Enqueue(m_startQueue, std::move(record));
     m_scheduleChanged.notify_all();
 }
 
@@ -83,11 +97,9 @@ void TSoundPlayer::ScheduleStop(const std::string& name, int32_t delayMs)
 {
     auto record = std::make_shared<ScheduledSample>();
     record->name = name;
-    record->time = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), delayMs);
+    record->dueTicks = m_ticks() + static_cast<uint32_t>(delayMs);
     std::lock_guard<std::mutex> guard(m_scheduleLock);
-    auto position = std::find_if(m_stopQueue.begin(), m_stopQueue.end(),
-                                 [&](const auto& queued) { return !CompareScheduledSamples(*queued, *record); });
-    m_stopQueue.insert(position, std::move(record));
+    Enqueue(m_stopQueue, std::move(record));
     m_scheduleChanged.notify_all();
 }
 
@@ -102,13 +114,13 @@ void TSoundPlayer::RunWorkerCycle()
     if (!m_device.IsInitialised())
         return;
     std::lock_guard<std::mutex> guard(m_scheduleLock);
-    const GFX::TMyTime now = TimeFromTicks(m_ticks());
-    while (!m_startQueue.empty() && !(now < m_startQueue.front()->time)) {
+    const uint32_t now = m_ticks();
+    while (!m_startQueue.empty() && IsDue(*m_startQueue.front(), now)) {
         const ScheduledSample record = *m_startQueue.front();
         m_startQueue.pop_front();
         StartSample(record.name, record.frequencyPercent, record.volume, record.loop);
     }
-    while (!m_stopQueue.empty() && !(now < m_stopQueue.front()->time)) {
+    while (!m_stopQueue.empty() && IsDue(*m_stopQueue.front(), now)) {
         const std::string name = m_stopQueue.front()->name;
         m_stopQueue.pop_front();
         StopSample(name);

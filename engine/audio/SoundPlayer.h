@@ -30,16 +30,24 @@ class AudioMixer;
 // Plays the game's samples and music. Game code queues a sample with a start time; the worker
 // thread starts every queued sample when its time has come, about every 10 ms. Volumes are the
 // settings "sfxvol" and "musicvol"; while the window is inactive all sound is muted.
+//
+// Two clocks meet here. Game code tells times on the frame clock, which stands still through a frame
+// and may be held or stepped; the worker runs on the tick source, which goes on by itself. A time is
+// carried over onto the tick source when it is queued, as its distance from the frame clock's now:
+// a sample queued for half a second ahead plays half a second later, whatever either clock reads.
 class TSoundPlayer : public Singleton<TSoundPlayer>, public GFX::TTrackableListener
 {
 public:
     struct ScheduledSample
     {
         std::string name;
-        GFX::TMyTime time = GFX::TMyTime::Now();
+        // On the frame clock, as the sample was asked for (none for a stop).
+        GFX::TMyTime time;
         int frequencyPercent = 100;
         int volume = 100;
         bool loop = false;
+        // The tick source's count at which it is due.
+        uint32_t dueTicks = 0;
     };
     using Channel = SoundChannel;
     static constexpr Channel kNoChannel = kNoSoundChannel;
@@ -60,12 +68,15 @@ public:
     void SetSampleListener(GFX::ISampleListener* listener) { m_listener = listener; }
     GFX::ISampleListener* GetSampleListener() const { return m_listener; }
 
+    // These two read the frame clock: called on the thread that runs the frames.
     void PlaySample(const std::string& name, int frequencyPercent, int volume, bool loop);
     void ScheduleSample(const std::string& name, const GFX::TMyTime& time, int frequencyPercent, int volume, bool loop);
+    // Stops the sample delayMs from now, on the tick source.
     void ScheduleStop(const std::string& name, int32_t delayMs);
     bool FadeOutSample(const std::string& name, int32_t timeMs);
     void StopSample(const std::string& name) { m_samples.StopSample(name); }
     Channel StartSample(const std::string& name, int frequencyPercent, int volume, bool loop);
+    // The channel of the sample's last start while it plays; kNoChannel once it has ended or was stopped.
     Channel GetSampleChannel(const std::string& name) { return m_samples.GetSampleChannel(name); }
     void ClearScheduledSamples();
     bool SlideChannel(Channel channel, int volume, int frequencyPercent, int32_t timeMs);
@@ -76,6 +87,7 @@ public:
     bool PlayMusic() { return m_music.PlayMusic(); }
     // A module marked for reloading starts again; one whose channel has stopped is marked stopped.
     void RefreshMusic() { m_music.RefreshMusic(); }
+    // The music's next beat on the frame clock (its now while no music plays).
     GFX::TMyTime GetMusicSyncTime() { return m_music.GetMusicSyncTime(); }
     // One sync pattern of the playing module in whole milliseconds; 0 while no module plays.
     int32_t GetMusicPeriod() const { return m_music.GetMusicPeriod(); }
@@ -107,7 +119,11 @@ public:
 
 private:
     void WorkerLoop();
-    static bool CompareScheduledSamples(const ScheduledSample& a, const ScheduledSample& b);
+    // The tick source's count at the frame clock's time (a time in the past is due now).
+    uint32_t DueTicks(const GFX::TMyTime& time) const;
+    // Into the queue, behind those due at the same count or before.
+    static void Enqueue(std::deque<std::shared_ptr<ScheduledSample>>& queue, std::shared_ptr<ScheduledSample> record);
+    static bool IsDue(const ScheduledSample& record, uint32_t now);
     // Keeps the module until its fade to silence has ended; the worker frees it then.
     void KeepFadingModule(platform::audio::Handle module);
     // Frees the kept modules whose fade has ended (under the schedule lock).

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/foundation/MyTime.h"
 #include "platform/audio/AudioTypes.h"
 
 // A channel as the sound player hands it out: the mixer's handle, 0 for no music, or kNoSoundChannel.
 using SoundChannel = int64_t;
 inline constexpr SoundChannel kNoSoundChannel = -1;
-// Milliseconds since the start, as SDL counts them (tests give their own).
+// Milliseconds since the start, as SDL counts them (tests give their own): the clock that goes on by
+// itself, which paces the player's worker and on which queued samples and stops fall due.
 using SoundTickSource = std::function<uint32_t()>;
 // The highest rate the player sets a channel to, in Hz.
 inline constexpr int kMaxFrequency = 100000;
@@ -17,9 +17,4 @@ inline constexpr int kMaxFrequency = 100000;
 inline platform::audio::Handle ToHandle(SoundChannel channel)
 {
     return channel > 0 ? static_cast<platform::audio::Handle>(channel) : platform::audio::kNoHandle;
-}
-
-inline GFX::TMyTime TimeFromTicks(uint32_t ticks)
-{
-    return GFX::TMyTime(3, static_cast<int32_t>(ticks / 1000), ticks % 1000);
 }

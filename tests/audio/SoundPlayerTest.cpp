@@ -53,6 +53,13 @@ protected:
         return m_mixer.IsChannelActive(static_cast<platform::audio::Handle>(channel));
     }
 
+    // Lets the offline mixer play on for the time.
+    void Mix(int milliseconds)
+    {
+        std::vector<int16_t> out(std::size_t(platform::audio::kOutputRate) * milliseconds / 1000 * 2);
+        m_mixer.MixInto(out.data(), out.size() / 2);
+    }
+
     std::atomic<uint32_t> m_ticks{0};
 };
 } // namespace
@@ -177,6 +184,58 @@ TEST_F(SoundPlayerTest, StartsQueuedSamplesWhenTheirTimeHasCome)
     EXPECT_EQ(StateOf(click), ChannelState::Playing);
 }
 
+// Game code tells times on the frame clock, the worker goes by its tick source: a sample queued half a
+// second ahead plays half a second of ticks later, and a stop 300 ms after, wherever the frame clock
+// stands against the ticks (held behind them through a long frame, or stepped ahead by a test).
+TEST_F(SoundPlayerTest, QueuedSamplesAndStopsKeepTheirDelaysWhereverTheFrameClockStands)
+{
+    struct Case
+    {
+        const char* frameClock;
+        uint32_t frameTicks;
+    };
+    const Case cases[] = {{"held behind", 4000}, {"the same", 10000}, {"stepped ahead", 50000}};
+    const auto channelAt = [this](uint32_t ticks) {
+        m_ticks = ticks;
+        m_player->RunWorkerCycle();
+        return m_player->GetSampleChannel("gem.wav");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameClock);
+        m_ticks = 10000;
+        GFX::SetFrameClockFromTicks(c.frameTicks);
+        m_player->ScheduleSample("gem.wav", GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), 500), 100, 100, true);
+        EXPECT_EQ(channelAt(10499), TSoundPlayer::kNoChannel);
+        const auto channel = channelAt(10500);
+        ASSERT_NE(channel, TSoundPlayer::kNoChannel);
+        m_player->ScheduleStop("gem.wav", 300);
+        channelAt(10799);
+        EXPECT_EQ(StateOf(channel), ChannelState::Playing);
+        channelAt(10800);
+        EXPECT_EQ(StateOf(channel), ChannelState::Stopped);
+        EXPECT_EQ(m_player->GetScheduledStopCount(), 0u);
+    }
+}
+
+// The music's next beat is told on the frame clock, which the game's animations go by, and an effect
+// queued for it plays on the beat.
+TEST_F(SoundPlayerTest, AnEffectQueuedForTheNextBeatPlaysOnIt)
+{
+    GFX::SetFrameClockFromTicks(50000);
+    ASSERT_TRUE(m_player->LoadMusic("theme.mod", 4, true));
+    ASSERT_TRUE(m_player->PlayMusic());
+    const GFX::TMyTime beat = m_player->GetMusicSyncTime();
+    // 4 sync rows of 60000 / (4 × 125) ms ahead.
+    EXPECT_EQ((beat - GFX::TMyTime::Now()).ToMilliseconds(), 480);
+    m_player->ScheduleSample("gem.wav", beat, 100, 100, false);
+    m_ticks = 10479;
+    m_player->RunWorkerCycle();
+    EXPECT_EQ(m_player->GetSampleChannel("gem.wav"), TSoundPlayer::kNoChannel);
+    m_ticks = 10480;
+    m_player->RunWorkerCycle();
+    EXPECT_NE(m_player->GetSampleChannel("gem.wav"), TSoundPlayer::kNoChannel);
+}
+
 TEST_F(SoundPlayerTest, FrequencyPercentages)
 {
     struct Case
@@ -212,6 +271,41 @@ TEST_F(SoundPlayerTest, FadeOutSlidesToSilenceAndQueuesTheStop)
     EXPECT_EQ(m_mixer.GetChannelAttributes(static_cast<platform::audio::Handle>(channel))->frequency, 22050);
 }
 
+// A sample that has played to its end has no channel any more: a fade or a stop meant for it must not
+// reach whatever that channel plays later. A loop plays on until it is stopped.
+TEST_F(SoundPlayerTest, ASampleHasAChannelOnlyWhileItPlays)
+{
+    struct Case
+    {
+        const char* what;
+        bool loop;
+        int playedMs;
+        bool stopped;
+        bool playing;
+    };
+    // gem.wav plays for one second.
+    const Case cases[] = {
+        {"half way through", false, 500, false, true},
+        {"past its end", false, 1100, false, false},
+        {"a loop past the end of its sound", true, 1100, false, true},
+        {"stopped", true, 100, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto started = m_player->StartSample("gem.wav", 100, 100, c.loop);
+        ASSERT_NE(started, TSoundPlayer::kNoChannel);
+        Mix(c.playedMs);
+        if (c.stopped)
+            m_player->StopSample("gem.wav");
+        EXPECT_EQ(StateOf(started), c.playing ? ChannelState::Playing : ChannelState::Stopped);
+        EXPECT_EQ(m_player->GetSampleChannel("gem.wav"), c.playing ? started : TSoundPlayer::kNoChannel);
+        const size_t stopsBefore = m_player->GetScheduledStopCount();
+        EXPECT_EQ(m_player->FadeOutSample("gem.wav", 300), c.playing);
+        EXPECT_EQ(m_player->GetScheduledStopCount(), stopsBefore + (c.playing ? 1 : 0));
+        m_player->StopSample("gem.wav");
+    }
+}
+
 TEST_F(SoundPlayerTest, InactiveWindowMutesAndActivationRestoresTheSettings)
 {
     m_player->SetSfxVolume(40);
@@ -244,10 +338,6 @@ TEST_F(SoundPlayerTest, MusicLoadsPlaysAndReportsTheNextBeat)
 // only then freed; one that was not fading gives way at once.
 TEST_F(SoundPlayerTest, AModuleFadingOutWhenTheNextIsLoadedPlaysItsFadeToTheEnd)
 {
-    const auto mix = [this](int milliseconds) {
-        std::vector<int16_t> out(std::size_t(platform::audio::kOutputRate) * milliseconds / 1000 * 2);
-        m_mixer.MixInto(out.data(), out.size() / 2);
-    };
     ASSERT_TRUE(m_player->LoadMusic("theme.mod", 4, true));
     ASSERT_TRUE(m_player->PlayMusic());
     const TSoundPlayer::Channel fading = m_player->GetMusicChannel();
@@ -256,11 +346,11 @@ TEST_F(SoundPlayerTest, AModuleFadingOutWhenTheNextIsLoadedPlaysItsFadeToTheEnd)
     ASSERT_TRUE(m_player->PlayMusic());
     EXPECT_NE(m_player->GetMusicChannel(), fading);
     EXPECT_EQ(StateOf(fading), ChannelState::Playing) << "the fade goes on beside the next tune";
-    mix(200);
+    Mix(200);
     m_player->RunWorkerCycle();
     EXPECT_EQ(m_player->GetFadingModuleCount(), 1u);
     EXPECT_EQ(StateOf(fading), ChannelState::Playing);
-    mix(250);
+    Mix(250);
     m_player->RunWorkerCycle();
     EXPECT_EQ(m_player->GetFadingModuleCount(), 0u);
     EXPECT_FALSE(m_mixer.GetChannelInfo(static_cast<platform::audio::Handle>(fading))) << "freed";

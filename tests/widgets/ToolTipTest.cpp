@@ -100,12 +100,13 @@ TEST_F(ToolTipTest, InvisibleUntilThePointerRestsLongEnough)
             Tick(90);
             EXPECT_EQ(PopupAlpha(), 1.0f);
             EXPECT_EQ(TextAlpha(), 1.0f);
-            // The popup sound waits 150 ms from the start of the fade-in.
+            // The popup sound waits 150 ms from the start of the fade-in, when the sound clock stood at its start.
             ASSERT_EQ(QueuedSounds(), 1u);
-            soundTicks = uint32_t(fadeStart + 149);
+            sound->OpenDevice();
+            soundTicks = kSoundClockStart + 149;
             sound->RunWorkerCycle();
             EXPECT_EQ(QueuedSounds(), 1u);
-            soundTicks = uint32_t(fadeStart + 150);
+            soundTicks = kSoundClockStart + 150;
             sound->RunWorkerCycle();
             EXPECT_EQ(QueuedSounds(), 0u);
             soundTicks = kSoundClockStart;

@@ -99,8 +99,9 @@ public:
 };
 
 // A blitter tree on a 200 × 150 memory surface (frame clock at 1000 ms) with the block font, the
-// fake host and a sound player that never starts anything on its own: its clock stands where the
-// frame clock starts, so every sample a widget queues later stays in the queue for the test to count.
+// fake host and a sound player that never starts anything on its own: its device stays closed until a
+// test opens it, so every sample a widget queues stays in the queue for the test to count, and its
+// tick source stands still where the test puts it.
 class WidgetFixture : public blittertest::BlitterTreeFixture
 {
 protected:
@@ -113,8 +114,9 @@ protected:
         AddBlockFont(manager, kFont, FontCharacters());
         mixer.Init(platform::audio::AudioMixer::InitOptions{platform::audio::OutputMode::Offline});
         settings = std::make_unique<testsupport::MemorySettings>(storedSettings);
-        sound =
-            std::make_unique<TSoundPlayer>(soundFolder.Path(), *settings, &mixer, [this] { return soundTicks.load(); });
+        sound = std::make_unique<TSoundPlayer>(
+            soundFolder.Path(), *settings, &mixer, [this] { return soundTicks.load(); },
+            TSoundPlayer::DeviceOpening::Deferred);
     }
 
     void TearDown() override
