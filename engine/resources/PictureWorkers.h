@@ -8,9 +8,11 @@ namespace GFX {
 
 class TSourceImageMemo;
 
-// How many threads share a build's work at most. One: with more, extractions failed now and then on a
-// busy machine (a decoder that is not safe beside another), and a graphics build that fails ends the game;
-// the work stays on the calling thread until that is found.
+// How many threads share a build's work at most. One: with more, whole-game runs on a busy machine now
+// and then failed to store a picture in the graphics cache, and a graphics build that fails ends the
+// game. The workers' own pictures are not the cause as far as checked: on four threads they come out the
+// same byte for byte as on one, with no race or memory fault found in the decoders (PictureWorkersTest,
+// also run under race and memory checkers). The work stays on the calling thread until the cause is found.
 constexpr unsigned kMostPictureWorkers = 1;
 
 // Makes the jobs' pictures on a few worker threads and keeps them among the prepared pictures, for a

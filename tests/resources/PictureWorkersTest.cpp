@@ -46,8 +46,7 @@ std::string BytesOf(const GFX::TMyFIPImage& image)
                         std::to_string(image.GetBitsPerPixel()) + ":";
     const std::size_t rowBytes = (std::size_t(image.GetWidth()) * std::size_t(image.GetBitsPerPixel()) + 7) / 8;
     for (int row = 0; row < image.GetHeight(); ++row)
-        bytes.append(reinterpret_cast<const char*>(image.GetBits()) + std::ptrdiff_t(row) * image.GetPitch(),
-                     rowBytes);
+        bytes.append(reinterpret_cast<const char*>(image.GetBits()) + std::ptrdiff_t(row) * image.GetPitch(), rowBytes);
     return bytes;
 }
 
@@ -96,12 +95,10 @@ protected:
             bool noisy;
             FREE_IMAGE_FORMAT format;
         };
-        const Picture pictures[] = {{"sheet.png", 492, 123, 24, false, FIF_PNG},
-                                    {"sheet-alpha.png", 492, 123, 8, false, FIF_PNG},
-                                    {"glows.png", 301, 301, 24, true, FIF_PNG},
-                                    {"wide.png", 507, 29, 32, true, FIF_PNG},
-                                    {"backdrop.jpg", 320, 200, 24, true, FIF_JPEG},
-                                    {"small.bmp", 17, 9, 24, false, FIF_BMP}};
+        const Picture pictures[] = {
+            {"sheet.png", 492, 123, 24, false, FIF_PNG},    {"sheet-alpha.png", 492, 123, 8, false, FIF_PNG},
+            {"glows.png", 301, 301, 24, true, FIF_PNG},     {"wide.png", 507, 29, 32, true, FIF_PNG},
+            {"backdrop.jpg", 320, 200, 24, true, FIF_JPEG}, {"small.bmp", 17, 9, 24, false, FIF_BMP}};
         for (const Picture& picture : pictures) {
             paths.push_back(dataFolder + picture.name);
             buildertest::WriteImage(paths.back(), picture.width, picture.height, picture.bitsPerPixel,
