@@ -12,7 +12,8 @@ class TSourceImageMemo;
 // and then failed to store a picture in the graphics cache, and a graphics build that fails ends the
 // game. The workers' own pictures are not the cause as far as checked: on four threads they come out the
 // same byte for byte as on one, with no race or memory fault found in the decoders (PictureWorkersTest,
-// also run under race and memory checkers). The work stays on the calling thread until the cause is found.
+// also run under race and memory checkers), and the same failed store comes with the work on one thread
+// when the disk is full. Four threads once a run with room on the disk shows no such failure.
 constexpr unsigned kMostPictureWorkers = 1;
 
 // Makes the jobs' pictures on a few worker threads and keeps them among the prepared pictures, for a
