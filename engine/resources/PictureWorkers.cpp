@@ -42,7 +42,8 @@ void Run(TWork& work)
 
 } // namespace
 
-void PrepareOnWorkers(const std::vector<TPictureJob>& jobs, TSourceImageMemo& memo, TPreparedPictures& prepared)
+void PrepareOnWorkers(const std::vector<TPictureJob>& jobs, TSourceImageMemo& memo, TPreparedPictures& prepared,
+                      unsigned mostThreads)
 {
     std::vector<TWork> works;
     for (const TPictureJob& job : jobs) {
@@ -64,7 +65,7 @@ void PrepareOnWorkers(const std::vector<TPictureJob>& jobs, TSourceImageMemo& me
             Run(works[i]);
     };
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers = std::min<std::size_t>({kMostPictureWorkers, hardware, works.size()}) - 1;
+    const std::size_t helpers = std::min<std::size_t>({std::max(1u, mostThreads), hardware, works.size()}) - 1;
     std::vector<std::jthread> threads;
     for (std::size_t i = 0; i < helpers; ++i)
         threads.emplace_back(work);

@@ -8,17 +8,22 @@ namespace GFX {
 
 class TSourceImageMemo;
 
+// How many threads share a build's work at most. One: with more, whole-game runs on a busy machine now
+// and then failed to store a picture in the graphics cache, and a graphics build that fails ends the
+// game. The workers' own pictures are not the cause as far as checked: on four threads they come out the
+// same byte for byte as on one, with no race or memory fault found in the decoders (PictureWorkersTest,
+// also run under race and memory checkers), and the same failed store comes with the work on one thread
+// when the disk is full. Four threads once a run with room on the disk shows no such failure.
+constexpr unsigned kMostPictureWorkers = 1;
+
 // Makes the jobs' pictures on a few worker threads and keeps them among the prepared pictures, for a
 // build that must be had at once (nothing was built ahead). A source the memo holds is copied out of
 // it first; the others are decoded on the workers and held by the memo afterwards. Decoding and
 // resizing touch nothing but their own images; the memo, the prepared pictures and whatever
 // registers resources stay with the calling thread, which waits for the workers (and works along).
 // A job that fails is left to the build, which meets the failure itself.
-void PrepareOnWorkers(const std::vector<TPictureJob>& jobs, TSourceImageMemo& memo, TPreparedPictures& prepared);
-
-// How many threads share the work at most, the calling one included. One: with more, extractions failed
-// now and then on a busy machine (a decoder that is not safe beside another), and a graphics build that
-// fails ends the game; the work stays on the calling thread until that is found.
-constexpr unsigned kMostPictureWorkers = 1;
+// mostThreads: how many threads share the work at most, the calling one included.
+void PrepareOnWorkers(const std::vector<TPictureJob>& jobs, TSourceImageMemo& memo, TPreparedPictures& prepared,
+                      unsigned mostThreads = kMostPictureWorkers);
 
 } // namespace GFX
