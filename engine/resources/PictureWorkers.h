@@ -8,13 +8,12 @@ namespace GFX {
 
 class TSourceImageMemo;
 
-// How many threads share a build's work at most. One: with more, whole-game runs on a busy machine now
-// and then failed to store a picture in the graphics cache, and a graphics build that fails ends the
-// game. The workers' own pictures are not the cause as far as checked: on four threads they come out the
-// same byte for byte as on one, with no race or memory fault found in the decoders (PictureWorkersTest,
-// also run under race and memory checkers), and the same failed store comes with the work on one thread
-// when the disk is full. Four threads once a run with room on the disk shows no such failure.
-constexpr unsigned kMostPictureWorkers = 1;
+// How many threads share a build's work at most, the calling one included. On four threads the pictures
+// come out the same byte for byte as on one, with no race or memory fault in the decoders
+// (PictureWorkersTest, also run under race and memory checkers). Failed stores of a picture in the
+// graphics cache, once taken for the workers' fault, come as well with the work on one thread when the
+// disk is full; the archive's log names the reason.
+constexpr unsigned kMostPictureWorkers = 4;
 
 // Makes the jobs' pictures on a few worker threads and keeps them among the prepared pictures, for a
 // build that must be had at once (nothing was built ahead). A source the memo holds is copied out of

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -318,24 +319,33 @@ bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
         throw ParseException("Duplicate Resource handle: " + name);
     if (!image.isValid() || image.getWidth() == 0 || image.getHeight() == 0)
         throw ParseException("Image " + name + " has zero width or height.");
-    if (!m_resources)
+    // A write that fails says why in the log (a full disk, most often): the player's message only
+    // names the script and its row.
+    const auto refuse = [&](const std::string& reason) {
+        LogArchiveProblem("Could not write the picture " + name + " into the graphics archive " + ResourcesPath() +
+                          ": " + reason);
         return false;
+    };
+    if (!m_resources)
+        return refuse("the archive is not open");
 
     std::FILE* stream = m_resources.get();
+    errno = 0;
     if (std::fseek(stream, 0, SEEK_END) != 0)
-        return false;
+        return refuse(std::strerror(errno));
     const long offset = std::ftell(stream);
     if (offset < 0 || offset > kLargestOffset)
-        return false;
+        return refuse("the archive has grown past its largest size");
     FreeImageIO io{StreamRead, StreamWrite, StreamSeek, StreamTell};
     if (!image.saveToHandle(FIF_BMP, &io, stream, BMP_DEFAULT) || std::fflush(stream) != 0) {
+        const std::string reason = errno != 0 ? std::strerror(errno) : "the picture could not be written";
         // Whatever part of the image reached the file must not stay in front of the next one, and the
         // stream's buffer may still hold the rest: start over on a file cut back to where it was.
         m_resources.reset();
         std::error_code ignored;
         std::filesystem::resize_file(ResourcesPath(), uintmax_t(offset), ignored);
         OpenResources();
-        return false;
+        return refuse(reason);
     }
 
     const long end = std::ftell(stream);
@@ -346,7 +356,7 @@ bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
         std::error_code ignored;
         std::filesystem::resize_file(ResourcesPath(), uintmax_t(offset), ignored);
         OpenResources();
-        return false;
+        return refuse("the written picture could not be read back");
     }
 
     image.SetArchiveOffset(int(offset));

@@ -543,6 +543,25 @@ TEST_F(ResArchiverTest, AnImageThatCannotBeWrittenIsNotIndexed)
     EXPECT_EQ(image.GetArchiveOffset(), -1);
 }
 
+// A picture larger than a file may grow under the process's limit stands in for a full disk: it is
+// refused, and the log (well under the limit) says which picture and why.
+TEST_F(LoggedResArchiverTest, AFailedWriteIsLoggedWithItsReason)
+{
+    TResArchiver archive(Folder());
+    archive.Open();
+    TMyFIPImage image;
+    FillImage(image, 200, 200, 32, 4);
+    {
+        const FileSizeLimit limit(64 * 1024);
+        EXPECT_FALSE(archive.AddImage("lost", image));
+    }
+    EXPECT_FALSE(archive.HasImage("lost"));
+    EXPECT_EQ(Occurrences(LogText(), "Could not write the picture lost into the graphics archive " +
+                                         PathOf("Resources") + ": " + std::strerror(EFBIG)),
+              1)
+        << LogText();
+}
+
 // The descriptor under the stream is closed behind its back, so the archive's own close fails: that is
 // logged once, and the stream is never closed a second time.
 TEST_F(LoggedResArchiverTest, AFailedCloseIsLoggedOnceAndNeverRetried)
