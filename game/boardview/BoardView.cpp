@@ -344,6 +344,10 @@ void TBoardView::Draw(const GFX::TMyRect& area, GFX::TCompositeBlitter* parent, 
     bool keepScale = options.keepScale;
     RemoveAllVisuals();
     const std::optional<float> unmeasured = LoadUnmeasuredVisuals();
+    // A board that changed its size since it was last drawn (a growing run's next board) is measured
+    // with the gaps of its own size: those of the old size would fit it to a scale of their own, not
+    // the one its pictures were built ahead at.
+    UpdateGapWidth();
     // A kept scale gives way when the board has grown out of its area (a small screen, where the
     // first board already filled it): its edge would lie under the frame.
     if (keepScale && !GFX::IsRectEmpty(area)) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -258,6 +259,47 @@ TEST(BoardOnScreen, AKeptScaleGivesWayWhenTheGrownBoardLeavesItsArea)
         const GFX::TMyPoint size = TBoardView(board).GetBoardSize(world.parent, false);
         EXPECT_LT(size.x, area.width);
         EXPECT_LT(size.y, area.height);
+        TBoardView(board).RemoveAllVisuals();
+        world.RunFramesFor(kFrameMs);
+    }
+}
+
+// A growing run's board takes the next board's size and picture and is drawn again: where its side
+// passes a step of the group gaps, it is fitted with the gaps of its new size, to the scale told for
+// that board beforehand (the one its pictures are built ahead at), not to one of its old gaps.
+TEST(BoardOnScreen, ABoardGrownPastAGapStepTakesTheScaleToldForItsNewSize)
+{
+    struct Case
+    {
+        TScreenSize screen;
+        int32_t first, grown;
+    };
+    const Case cases[] = {{kScreens[2], 9, 10}, {kScreens[2], 14, 15}, {kScreens[1], 9, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.width) + ": " + std::to_string(c.first) + " to " +
+                     std::to_string(c.grown));
+        ASSERT_NE(GapWidthFor(c.first, c.screen.scale), GapWidthFor(c.grown, c.screen.scale));
+        TScreenWorld world(c.screen);
+        const auto scaled = [&c](int32_t v) { return int32_t(float(v) * c.screen.scale); };
+        StartNewGameRun();
+        TBoard board;
+        PaintWithLayoutLooks(board, world, c.first);
+        TBoardView(board).Draw(GFX::TMyRect(scaled(24), scaled(45), scaled(660), scaled(594)), world.parent,
+                               {.colourSet = 2});
+        // A smaller area, so that the grown board is fitted anew.
+        const GFX::TMyRect area(scaled(24), scaled(45), scaled(480), scaled(440));
+        TBoard next;
+        PaintWithLayoutLooks(next, world, c.grown);
+        const std::optional<float> told = TBoardView(next).PredictScale(area, world.parent, false, false);
+        ASSERT_TRUE(told.has_value());
+        ASSERT_NE(*told, TBoardView::SharedScales().board) << "the grown board needs a new scale";
+
+        TBoardView(board).RemoveAllVisuals();
+        board.Resize(uint32_t(c.grown), uint32_t(c.grown));
+        Paint(board);
+        TBoardView(board).Draw(area, world.parent, {.colourSet = 2});
+        EXPECT_EQ(FloatToString(TBoardView::SharedScales().board, 7), FloatToString(*told, 7));
+        EXPECT_EQ(GeometryOf(board).gap, GapWidthFor(c.grown, c.screen.scale));
         TBoardView(board).RemoveAllVisuals();
         world.RunFramesFor(kFrameMs);
     }

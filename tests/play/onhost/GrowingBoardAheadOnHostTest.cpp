@@ -51,15 +51,22 @@ protected:
         TGameHostTest::TearDown();
     }
 
-    // The mode's level as a quest level, on a cache without the scales of earlier tests.
+    // The mode's level as a quest level, on a cache without the scales of earlier tests. From its start
+    // the clock moves with the frames alone: a rest, the pieces made in it and the level's clock take
+    // the same frames however slow the machine. The professor offers no help meanwhile: once the
+    // player has idled his patience away he would guide a line and hold the rest of the board, and the
+    // rests while a board is made ahead are long.
     NoNo::TGrowingBoardState& StartMode(int32_t gameMode)
     {
         testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME");
         progress = playscreentest::PlayerAda(m_home.Path());
         const std::string file = m_home.Path() + "growing.lv";
         main = testsupport::MakeQuestLevel(testsupport::WriteQuestLevel(file, 3, kPicture, {gameMode, 300}));
+        auto& state = dynamic_cast<NoNo::TGrowingBoardState&>(*main->GetPlaySubState());
+        state.GetGrowingPlay().SetExplanationsSuppressed(true);
+        StopTicking();
         EnterOnHost(main);
-        return dynamic_cast<NoNo::TGrowingBoardState&>(*main->GetPlaySubState());
+        return state;
     }
 
     // Every open field found the right way, without frames between; the next tick of the clock begins
@@ -164,7 +171,6 @@ TEST_F(GrowingBoardAheadOnHostTest, NothingIsMadeAheadUntilThePlayerHasRested)
     NoNo::TGrowingBoardState& state = StartMode(2);
     // Just grown: what was made ahead is used up, and the change's sweep was no rest.
     ASSERT_NO_FATAL_FAILURE(SolveAndGrow(state));
-    StopTicking();
     const auto move = [this] {
         SDL_Event event = testsupport::MouseMotionTo(7, 9);
         ASSERT_EQ(SDL_PushEvent(&event), 0);
