@@ -3,11 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/foundation/Exceptions.h"
 #include "engine/foundation/InputEvents.h"
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Rect.h"
-#include "engine/foundation/Service.h"
 #include "engine/foundation/Settings.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/foundation/SystemHelpers.h"
@@ -22,7 +20,7 @@
 #include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardView.h"
 #include "game/editor/EditorParticleTests.h"
-#include "game/editor/LevelFileDialogs.h"
+#include "game/editor/NewBoardSize.h"
 #include "game/editor/S33_LevelEditor_CreateNewScreen.h"
 #include "game/editor/SortedLevelsWriter.h"
 #include "game/model/Board.h"
@@ -32,7 +30,6 @@
 #include "game/model/RowHint.h"
 #include "game/model/TempleIndex.h"
 #include "game/screens/FlowScreens.h"
-#include "game/screens/GameStateLauncher.h"
 #include "game/screens/LevelEditorFlag.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/ScreenServices.h"
@@ -67,24 +64,10 @@ constexpr TGridCommand kGridCommands[] = {
     {"delete_row_left", false, kDirectionLeft}, {"delete_row_right", false, kDirectionRight},
 };
 
-// A board side as typed: 1 … 32, or 0 for anything else.
-int32_t ParseBoardSide(const std::string& text)
-{
-    if (text.empty())
-        return 0;
-    const int value = std::atoi(text.c_str());
-    return value >= 1 && value <= kMaxEditorSide ? value : 0;
-}
-
 } // namespace
 
-bool IsValidBrush(int32_t state)
-{
-    return state >= 0 && state < kFieldStateCount;
-}
-
 S32_LevelEditor::S32_LevelEditor(IEditorPathChooser& pathChooser)
-    : TSimpleMenuState("s32_leveleditor"), m_pathChooser(pathChooser)
+    : TSimpleMenuState("s32_leveleditor"), m_files(pathChooser)
 {
     if (GFX::TGameBase* host = GetScreenHost()) {
         host->RegisterSetting("leveleditor_levelsdir", GetInstallPath());
@@ -102,15 +85,6 @@ S32_LevelEditor::~S32_LevelEditor()
 GFX::TMyRect S32_LevelEditor::GetBoardArea()
 {
     return GFX::TMyRect(Scaled(5), Scaled(30), Scaled(800), Scaled(600));
-}
-
-std::string S32_LevelEditor::GetPlayTestPath()
-{
-    GFX::TGameBase* host = GetScreenHost();
-    std::string folder = host != nullptr ? host->GetTempDataPath() : std::string();
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder + "leveleditortemp.lvl";
 }
 
 void S32_LevelEditor::BuildScreen()
@@ -244,20 +218,13 @@ void S32_LevelEditor::OnFieldClicked(GFX::TAbstractMouseEvent& event)
     const std::shared_ptr<TBoardField> field = FieldAt(*m_board, event.position.x, event.position.y);
     if (field == nullptr)
         return;
-    if (event.left) {
-        field->SetState(m_brush);
-    } else if (event.right) {
-        if (field->GetState() != TFieldState::Blank)
-            field->SetState(TFieldState::Blank);
-    } else if (event.middle) {
-        m_board->ReplaceFieldState(field->GetState(), m_brush);
+    const TBrushStroke stroke = m_brush.Paint(*m_board, *field, event);
+    if (stroke == TBrushStroke::Board) {
         RefreshHints();
-        return;
-    } else {
-        return;
+    } else if (stroke == TBrushStroke::Field) {
+        RefreshFieldLines(*field);
+        ResetDisplayMode(*field);
     }
-    RefreshFieldLines(*field);
-    ResetDisplayMode(*field);
 }
 
 void S32_LevelEditor::OpenNewBoardScreen()
@@ -275,15 +242,10 @@ void S32_LevelEditor::OnNewBoardResult(const std::string& result, S33_LevelEdito
         return;
     const std::string widthText = screen.GetWidthText();
     const std::string heightText = screen.GetHeightText();
-    const int32_t width = ParseBoardSide(widthText);
-    const int32_t height = ParseBoardSide(heightText);
+    std::shared_ptr<TBoard> board = NewBoardOfTypedSize(widthText, heightText);
     // A size the board cannot take leaves the board being edited as it is: nothing unsaved is lost.
-    if (width == 0 || height == 0) {
-        ShowEditorMessage(GFX::TranslateText("Invalid Board Dimensions"));
+    if (board == nullptr)
         return;
-    }
-    auto board = std::make_shared<TBoard>();
-    board->Resize(uint32_t(width), uint32_t(height));
     ReplaceBoard(board);
     if (GFX::TGameBase* host = GetScreenHost()) {
         host->GetSettings().Set("leveleditor_boardwidth", widthText);
@@ -293,29 +255,13 @@ void S32_LevelEditor::OnNewBoardResult(const std::string& result, S33_LevelEdito
 
 void S32_LevelEditor::LoadLevel()
 {
-    const std::string path = AskLevelLoadPath(m_pathChooser);
-    if (path.empty())
+    std::shared_ptr<TBoard> board = m_files.LoadChosen();
+    if (board == nullptr)
         return;
-    auto board = std::make_shared<TBoard>();
-    try {
-        board->LoadLevelText(path, false);
-    } catch (const TGeneralException& error) {
-        ShowMessageBox(GFX::TranslateText("The level could not be loaded:") + "\n" + error.GetMessage(), "",
-                       GFX::MessageBoxButtons::Ok);
-        return;
-    }
     SetSolveCaption("Paint");
     ReplaceBoard(board);
     PlaceBoard();
     SwitchPuzzle(-1);
-}
-
-void S32_LevelEditor::SaveLevel()
-{
-    const std::string path = AskLevelSavePath(m_pathChooser);
-    if (!path.empty() && !m_board->SaveLevelText(path, false))
-        ShowMessageBox(GFX::TranslateText("The level could not be saved:") + "\n" + path, "",
-                       GFX::MessageBoxButtons::Ok);
 }
 
 void S32_LevelEditor::ChangeGrid(const std::function<void(TBoard&)>& change)
@@ -330,14 +276,14 @@ void S32_LevelEditor::ChangeGrid(const std::function<void(TBoard&)>& change)
 bool S32_LevelEditor::RunBoardCommand(const GFX::TUserInteractionEvent& event, const std::string& command)
 {
     if (command == "save") {
-        SaveLevel();
+        m_files.SaveChosen(*m_board);
     } else if (command == "convert") {
         if (m_elements.tolerance != nullptr)
             m_elements.tolerance->Show(0);
         GFX::TGameBase* host = GetScreenHost();
         const bool reuse = event.ctrl && host != nullptr && !host->ReadSetting("leveleditor_imagesdir").empty();
         if (!reuse)
-            AskImageLoadPath(m_pathChooser);
+            m_files.ChoosePicture();
         ConvertImageToLevel();
     } else if (command == "invert") {
         m_board->FlipAllFields(false);
@@ -387,14 +333,8 @@ void S32_LevelEditor::OnCommand(const GFX::TUserInteractionEvent& event, const T
         WriteSortedLevels();
         return;
     }
-    if (command.find("brush_") != std::string::npos) {
-        const std::size_t at = command.find("brush_") + 6;
-        const int32_t state = std::atoi(command.c_str() + at);
-        // Only a state a field can hold: anything else would reach the level file.
-        if (IsValidBrush(state) && at < command.size())
-            m_brush = FieldStateFromNumber(state);
+    if (m_brush.Choose(command))
         return;
-    }
     if (command == "load") {
         LoadLevel();
         return;
@@ -466,28 +406,9 @@ bool S32_LevelEditor::PlayTest()
 {
     if (m_board == nullptr)
         return false;
-    // The current player's suspended game is left alone: a level file never resumes one, and the
-    // profile is not the editor's to change.
-    const std::string path = GetPlayTestPath();
-    // The play-test's copy lies among the player's own temporary files.
-    if (!m_board->SaveLevelText(path, false, platform::FileReaders::Owner)) {
-        ShowMessageBox(GFX::TranslateText("The level could not be saved:") + "\n" + path, "",
-                       GFX::MessageBoxButtons::Ok);
+    std::shared_ptr<TAbstractState> game = StartEditorPlayTest(*m_board);
+    if (game == nullptr)
         return false;
-    }
-    IGameStateLauncher* launcher = GFX::TService<IGameStateLauncher>::Get();
-    // Set before the level is made: the level's start already must leave the profile alone.
-    SetEditorPlayTest(true);
-    std::shared_ptr<TAbstractState> game = launcher != nullptr ? launcher->CreateLevelFromFile(path, false) : nullptr;
-    if (game == nullptr) {
-        SetEditorPlayTest(false);
-        const std::string damaged = launcher != nullptr ? launcher->TakeDamagedLevel() : std::string();
-        ShowEditorMessage(
-            damaged.empty()
-                ? GFX::TranslateText("The level cannot be play-tested now: the game screen is not available.")
-                : DamagedLevelMessage(damaged));
-        return false;
-    }
     ChangeState(game);
     return true;
 }

@@ -8,6 +8,9 @@
 #include "engine/foundation/Rect.h"
 #include "engine/menus/SimpleMenuState.h"
 #include "game/editor/EditorBoardView.h"
+#include "game/editor/EditorBrush.h"
+#include "game/editor/EditorLevelFiles.h"
+#include "game/editor/EditorPlayTest.h"
 #include "game/editor/EditorPlayTestAhead.h"
 #include "game/editor/LevelEditorElements.h"
 #include "game/model/FieldState.h"
@@ -74,12 +77,12 @@ public:
     bool PlayTest();
 
     int32_t GetCurrentLevelIndex() const { return m_currentLevelIndex; }
-    TFieldState GetBrush() const { return m_brush; }
+    TFieldState GetBrush() const { return m_brush.GetState(); }
     const std::shared_ptr<TBoard>& GetBoard() const { return m_board; }
     // Where the board stands on the screen: (5, 30) and 800 × 600 design units.
     static GFX::TMyRect GetBoardArea();
     // The temporary level the play-test crosses through.
-    static std::string GetPlayTestPath();
+    static std::string GetPlayTestPath() { return EditorPlayTestPath(); }
 
     // The board being edited gives way to another (taken off the screen first).
     void ReplaceBoard(std::shared_ptr<TBoard> board);
@@ -93,20 +96,16 @@ private:
     void ShowPaintView();
     void SetSolveCaption(const std::string& caption);
     void LoadLevel();
-    void SaveLevel();
     bool RunBoardCommand(const GFX::TUserInteractionEvent& event, const std::string& command);
     void ChangeGrid(const std::function<void(TBoard&)>& change);
 
-    IEditorPathChooser& m_pathChooser;
+    TEditorLevelFiles m_files;
     int32_t m_currentLevelIndex = 0;
-    TFieldState m_brush = TFieldState::Red;
+    TEditorBrush m_brush;
     std::shared_ptr<TBoard> m_board;
     TEditorBoardView m_view;
     TLevelEditorElements m_elements;
     TEditorPlayTestAhead m_ahead;
 };
-
-// Whether a brush command's number names a field state a board can hold.
-bool IsValidBrush(int32_t state);
 
 } // namespace NoNo

@@ -1,26 +1,21 @@
 // The level editor's tools: the picture conversion, the solver with its statistics, the walk
 // through the quest's levels and the settings dialog.
 
-// The toolkit before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
-#include <wx/dialog.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/foundation/Exceptions.h"
-#include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
-#include "engine/render/MyFIPImage.h"
 #include "engine/resources/ResManager.h"
-#include "engine/selftests/BlendSelfTest.h"
 #include "engine/widgets/EditBlitter.h"
 #include "engine/widgets/FontBlitter.h"
 #include "engine/widgets/SliderBlitter.h"
+#include "game/editor/EditorLevelFiles.h"
 #include "game/editor/GameSettingsDialog.h"
 #include "game/editor/LevelFileDialogs.h"
+#include "game/editor/PictureToBoard.h"
 #include "game/editor/S32_LevelEditor.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
@@ -37,32 +32,9 @@ void S32_LevelEditor::ConvertImageToLevel()
     const std::string path = host != nullptr ? host->ReadSetting("leveleditor_imagesdir") : std::string();
     if (path.empty() || m_board == nullptr || m_board->GetWidth() == 0)
         return;
-    GFX::TMyFIPImage image;
-    if (!image.Load(path))
-        return;
-    const int32_t columns = m_board->GetWidth();
-    const int32_t rows = m_board->GetHeight();
-    if (!image.Rescale(columns, rows, FILTER_CATMULLROM) || !image.ConvertTo8Bits())
-        return;
-    // FreeImage keeps the last picture row first; flipped, scan line y is board row y.
-    image.flipVertical();
-    image.RefreshInfo();
-    GFX::SaveImageAsBMP(image, path + "converted.bmp");
-
-    int32_t tolerance = 0;
-    if (m_elements.tolerance != nullptr)
-        tolerance = m_elements.tolerance->GetValue();
-    const int32_t threshold = tolerance * 255 / 1000;
-    for (int32_t y = 0; y < rows; ++y) {
-        const BYTE* line = image.getScanLine(unsigned(y));
-        for (int32_t x = 0; x < columns; ++x) {
-            const int32_t value = line[x];
-            m_board->GetField(x, y)->SetState(value < threshold ? TFieldState::Blank : TFieldState::Black);
-        }
-    }
-    // The hints follow the new picture at once.
-    m_board->RefreshAllLines();
-    RefreshHints();
+    const int32_t tolerance = m_elements.tolerance != nullptr ? m_elements.tolerance->GetValue() : 0;
+    if (PaintPictureOnBoard(path, tolerance, *m_board))
+        RefreshHints();
 }
 
 void S32_LevelEditor::SolveAndReport()
@@ -115,14 +87,9 @@ void S32_LevelEditor::SwitchPuzzle(int32_t index)
         GetTypedBlitter<GFX::TEditBlitter>("puzzleid")->SetText(std::to_string(index));
         GetFontBlitter("puzzlename")->SetText(std::filesystem::path(path).stem().string());
     }
-    auto board = std::make_shared<TBoard>();
-    try {
-        board->LoadLevelText(path, false);
-    } catch (const TGeneralException& error) {
-        ShowMessageBox(GFX::TranslateText("The level could not be loaded:") + "\n" + error.GetMessage(), "",
-                       GFX::MessageBoxButtons::Ok);
+    std::shared_ptr<TBoard> board = TEditorLevelFiles::Load(path);
+    if (board == nullptr)
         return;
-    }
     ReplaceBoard(board);
     PlaceBoard();
 }

@@ -5,6 +5,7 @@
 #include "game/model/Board.h"
 #include "game/model/HintPointer.h"
 #include "game/model/RowHint.h"
+#include "game/model/TablePlacementSearch.h"
 
 namespace NoNo {
 
@@ -105,22 +106,10 @@ bool TNonoSolver::SearchFrom(THintPointer& pointer, std::size_t cell, std::size_
         return empty || gem;
     }
     case THintPointer::kPastLastBlock:
-        return RestCanBeEmpty(cell, end);
+        return RestCanBeEmpty(*m_line, cell, end);
     default:
         return false;
     }
-}
-
-bool TNonoSolver::RestCanBeEmpty(std::size_t cell, std::size_t end)
-{
-    for (std::size_t i = cell; i < end; ++i) {
-        const TBoardField& rest = *m_line->GetFieldSlot(i);
-        if (rest.CanBeGem() && !rest.CanBeEmpty())
-            return false;
-    }
-    for (std::size_t i = cell; i < end; ++i)
-        m_line->GetFieldSlot(i)->SetSolverMarkByte(1, kCanBeEmptyByte);
-    return true;
 }
 
 void TNonoSolver::PlaceLine(TBoardRow& line)
@@ -131,10 +120,10 @@ void TNonoSolver::PlaceLine(TBoardRow& line)
     if (m_table) {
         // The bits give the knowledge the walk would leave, and the trials it would count are
         // worked out apart, until the count stands at its ceiling where more change no figure.
-        if (!FitLineByBits(line))
-            TableLine(line);
+        if (!m_table->FitLineByBits(line))
+            m_assumptions += m_table->SearchLine(line);
         else if (m_assumptions < std::numeric_limits<int32_t>::max())
-            m_assumptions += CountTrials(line);
+            m_assumptions += m_table->CountTrials(line);
         return;
     }
     Memo().Clear();
@@ -283,6 +272,12 @@ bool TNonoSolver::InspectFieldLines(TBoardField& field)
             return true;
     }
     return false;
+}
+
+void TNonoSolver::SearchWithPositionTable()
+{
+    if (!m_table)
+        m_table = std::make_unique<TTablePlacementSearch>();
 }
 
 int32_t TNonoSolver::GetAssumptions() const

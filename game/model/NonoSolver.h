@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/model/NonoPositionTable.h"
-#include "game/model/NonoSolverBits.h"
 #include "game/model/PlacementMemo.h"
+#include "game/model/TablePlacementSearch.h"
 
 namespace NoNo {
 
@@ -84,24 +83,6 @@ public:
                       std::size_t end);
 
 private:
-    using TPositionTable = TNonoPositionTable;
-
-    void BuildPointerStates(TBoardRow& line);
-    void TableLine(TBoardRow& line);
-    // The trials the walk through the line's placements counts, worked out position by position
-    // from the line's end without walking (nothing on the fields changes).
-    int64_t CountTrials(TBoardRow& line);
-    void ReadKnownCells(TBoardRow& line);
-    // The line's knowledge from the bits of its known cells, without counting trials; false (and
-    // nothing changed) for a line too long for a word or with bytes a solve never leaves.
-    bool FitLineByBits(TBoardRow& line);
-    bool TableSearch(std::size_t cell, std::size_t state, bool& gapFlag, std::size_t end);
-    bool TableAdvance(std::size_t cell, std::size_t state, bool gapFlag, std::size_t end);
-    bool TableTry(int32_t value, bool advancePointer, std::size_t cell, std::size_t nextCell, std::size_t state,
-                  bool& gapFlag, std::size_t end);
-    bool TableStep(std::size_t cell, std::size_t state, bool& gapFlag, std::size_t end);
-    // Past the last block: every field from `cell` on must be able to stay empty; if so, each is marked so.
-    bool RestCanBeEmpty(std::size_t cell, std::size_t end);
     // Runs the placement search over the whole line.
     void PlaceLine(TBoardRow& line);
     bool SearchFrom(THintPointer& pointer, std::size_t cell, std::size_t end);
@@ -117,7 +98,7 @@ private:
     TBoardRow* m_line = nullptr;
     TPlacementMemo* m_lentMemo;
     TPlacementMemo m_ownMemo;
-    std::unique_ptr<TPositionTable> m_table;
+    std::unique_ptr<TTablePlacementSearch> m_table;
 };
 
 } // namespace NoNo

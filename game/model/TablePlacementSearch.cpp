@@ -1,10 +1,11 @@
 // The line solver's placement search over a table of positions instead of a hash of them: the
 // same walk, the same bytes and the same trial count, for a solver that solves whole boards.
+#include "game/model/TablePlacementSearch.h"
+
 #include <algorithm>
 
 #include "game/model/Board.h"
 #include "game/model/HintPointer.h"
-#include "game/model/NonoSolver.h"
 #include "game/model/RowHint.h"
 
 namespace NoNo {
@@ -14,13 +15,19 @@ constexpr int32_t kCanBeEmptyByte = 0;
 constexpr int32_t kCanBeGemByte = 1;
 } // namespace
 
-void TNonoSolver::SearchWithPositionTable()
+bool RestCanBeEmpty(TBoardRow& line, std::size_t cell, std::size_t end)
 {
-    if (!m_table)
-        m_table = std::make_unique<TPositionTable>();
+    for (std::size_t i = cell; i < end; ++i) {
+        const TBoardField& rest = *line.GetFieldSlot(i);
+        if (rest.CanBeGem() && !rest.CanBeEmpty())
+            return false;
+    }
+    for (std::size_t i = cell; i < end; ++i)
+        line.GetFieldSlot(i)->SetSolverMarkByte(1, kCanBeEmptyByte);
+    return true;
 }
 
-bool TNonoSolver::FitLineByBits(TBoardRow& line)
+bool TTablePlacementSearch::FitLineByBits(TBoardRow& line)
 {
     const std::size_t n = line.GetFieldCount();
     if (n == 0 || n > TLineFitBits::kMaxCells)
@@ -36,7 +43,7 @@ bool TNonoSolver::FitLineByBits(TBoardRow& line)
         notGem |= uint64_t(!field.IsFixed() || known != 1) << c;
         notEmpty |= uint64_t(!field.IsFixed() || known != 0) << c;
     }
-    TPositionTable& table = *m_table;
+    TPositionTable& table = m_table;
     table.blocks.clear();
     for (const THintBlockBase& block : line.GetHint()->GetBlocks())
         if (block.GetKind() == kBlockBlack)
@@ -58,9 +65,9 @@ bool TNonoSolver::FitLineByBits(TBoardRow& line)
 
 // Every state the hint's pointer passes through, in order: a pointer is the index of its state
 // and its gap flag, the only part of it that the search changes without advancing.
-void TNonoSolver::BuildPointerStates(TBoardRow& line)
+void TTablePlacementSearch::BuildPointerStates(TBoardRow& line)
 {
-    TPositionTable& table = *m_table;
+    TPositionTable& table = m_table;
     table.states.clear();
     THintPointer pointer(line.GetHint().get());
     std::size_t cells = 0;
@@ -81,9 +88,9 @@ void TNonoSolver::BuildPointerStates(TBoardRow& line)
     }
 }
 
-void TNonoSolver::TableLine(TBoardRow& line)
+int64_t TTablePlacementSearch::SearchLine(TBoardRow& line)
 {
-    TPositionTable& table = *m_table;
+    TPositionTable& table = m_table;
     BuildPointerStates(line);
     table.stride = table.states.size() * 2;
     const std::size_t positions = (line.GetFieldCount() + 1) * table.stride;
@@ -96,38 +103,40 @@ void TNonoSolver::TableLine(TBoardRow& line)
     m_line = &line;
     bool gapFlag = table.states.front().gapFlag;
     // A line without any placement that fits simply gains no bytes.
+    m_trials = 0;
     TableSearch(0, 0, gapFlag, line.GetFieldCount());
+    return m_trials;
 }
 
-bool TNonoSolver::TableSearch(std::size_t cell, std::size_t state, bool& gapFlag, std::size_t end)
+bool TTablePlacementSearch::TableSearch(std::size_t cell, std::size_t state, bool& gapFlag, std::size_t end)
 {
-    TPositionTable& table = *m_table;
+    TPositionTable& table = m_table;
     TPositionTable::TEntry& entry = table.entries[cell * table.stride + state * 2 + (gapFlag ? 1 : 0)];
     if (entry.round == table.round) {
-        m_assumptions += entry.trials;
+        m_trials += entry.trials;
         gapFlag = entry.gapFlagAfter;
         return entry.placed;
     }
-    const int64_t before = m_assumptions;
+    const int64_t before = m_trials;
     const bool placed = TableStep(cell, state, gapFlag, end);
-    entry = {.trials = m_assumptions - before, .round = table.round, .placed = placed, .gapFlagAfter = gapFlag};
+    entry = {.trials = m_trials - before, .round = table.round, .placed = placed, .gapFlagAfter = gapFlag};
     return placed;
 }
 
-bool TNonoSolver::TableAdvance(std::size_t cell, std::size_t state, bool gapFlag, std::size_t end)
+bool TTablePlacementSearch::TableAdvance(std::size_t cell, std::size_t state, bool gapFlag, std::size_t end)
 {
-    const TPositionTable::TState& from = m_table->states[state];
+    const TPositionTable::TState& from = m_table.states[state];
     // Past the last block the pointer stays where it is.
     if (!from.onBlock)
         return TableSearch(cell, state, gapFlag, end);
-    bool next = from.sameBlockNext ? gapFlag : m_table->states[state + 1].gapFlag;
+    bool next = from.sameBlockNext ? gapFlag : m_table.states[state + 1].gapFlag;
     return TableSearch(cell, state + 1, next, end);
 }
 
-bool TNonoSolver::TableTry(int32_t value, bool advancePointer, std::size_t cell, std::size_t nextCell,
-                           std::size_t state, bool& gapFlag, std::size_t end)
+bool TTablePlacementSearch::TableTry(int32_t value, bool advancePointer, std::size_t cell, std::size_t nextCell,
+                                     std::size_t state, bool& gapFlag, std::size_t end)
 {
-    ++m_assumptions;
+    ++m_trials;
     // An advanced pointer is a copy; one that was not keeps what the search did to its flag.
     const bool placed =
         advancePointer ? TableAdvance(nextCell, state, gapFlag, end) : TableSearch(nextCell, state, gapFlag, end);
@@ -136,9 +145,9 @@ bool TNonoSolver::TableTry(int32_t value, bool advancePointer, std::size_t cell,
     return placed;
 }
 
-bool TNonoSolver::TableStep(std::size_t cell, std::size_t state, bool& gapFlag, std::size_t end)
+bool TTablePlacementSearch::TableStep(std::size_t cell, std::size_t state, bool& gapFlag, std::size_t end)
 {
-    const TPositionTable::TState& at = m_table->states[state];
+    const TPositionTable::TState& at = m_table.states[state];
     if (at.required > static_cast<int32_t>(end - cell))
         return false;
     if (cell == end)
@@ -175,15 +184,15 @@ bool TNonoSolver::TableStep(std::size_t cell, std::size_t state, bool& gapFlag, 
         return empty || gem;
     }
     case THintPointer::kPastLastBlock:
-        return RestCanBeEmpty(cell, end);
+        return RestCanBeEmpty(*m_line, cell, end);
     default:
         return false;
     }
 }
 
-void TNonoSolver::ReadKnownCells(TBoardRow& line)
+void TTablePlacementSearch::ReadKnownCells(TBoardRow& line)
 {
-    TPositionTable& table = *m_table;
+    TPositionTable& table = m_table;
     table.known.resize(line.GetFieldCount());
     for (std::size_t c = 0; c < table.known.size(); ++c) {
         const TBoardField& field = *line.GetFieldSlot(c);
@@ -191,9 +200,9 @@ void TNonoSolver::ReadKnownCells(TBoardRow& line)
     }
 }
 
-int64_t TNonoSolver::CountTrials(TBoardRow& line)
+int64_t TTablePlacementSearch::CountTrials(TBoardRow& line)
 {
-    TPositionTable& table = *m_table;
+    TPositionTable& table = m_table;
     BuildPointerStates(line);
     const std::size_t n = line.GetFieldCount();
     const std::size_t stateCount = table.states.size();
