@@ -10,6 +10,7 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Settings.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -34,7 +35,7 @@ namespace NoNo {
 void S32_LevelEditor::ConvertImageToLevel()
 {
     GFX::TGameBase* host = GetScreenHost();
-    const std::string path = host != nullptr ? host->ReadSetting("leveleditor_imagesdir") : std::string();
+    const std::string path = host != nullptr ? host->GetSettings().Get("leveleditor_imagesdir") : std::string();
     if (path.empty() || m_board == nullptr || m_board->GetWidth() == 0)
         return;
     GFX::TMyFIPImage image;
