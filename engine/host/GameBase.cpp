@@ -4,6 +4,7 @@
 #include "engine/host/FirstScreenSteps.h"
 #include "engine/host/FramePacer.h"
 #include "engine/host/MemoryUpkeep.h"
+#include "engine/host/ProgramLanguage.h"
 #include "engine/host/TempDataFolder.h"
 #include "engine/selftests/EngineSelfTests.h"
 
@@ -116,7 +117,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
     SetFrameClockFromSdl();
     m_input.NoteInputTime();
 
-    SetUpLanguage();
+    TProgramLanguage::SetUp();
     StartupTimeline::Mark("language");
 
     m_randomizer = std::make_unique<TRandomizer>();
@@ -175,7 +176,7 @@ TGameBase::TGameBase(const std::string& settingsKeyPath)
 
     MakeSignals();
     m_frameStatistics.Restart(TMyTime::Now());
-    RegisterSetting("total_seconds_played_ever", "0");
+    m_settings->Register("total_seconds_played_ever", "0");
 
     // The device opens, and the samples start decoding beside the game, once the first screen is
     // drawn: until then they would only hold it back.
@@ -245,27 +246,7 @@ TPerformanceLevel TGameBase::GetPerformanceLevel()
 
 std::string TGameBase::GetTempDataPath()
 {
-    return ReadSetting("tempdatapath");
-}
-
-std::string TGameBase::ReadSetting(const std::string& name)
-{
-    return m_settings->Get(name);
-}
-
-void TGameBase::RegisterSetting(const std::string& name, const std::string& defaultValue)
-{
-    m_settings->Register(name, defaultValue);
-}
-
-void TGameBase::RegisterIntSetting(const std::string& name, int64_t value)
-{
-    m_settings->Register(name, IntToString(value, 10));
-}
-
-void TGameBase::SetIntSetting(const std::string& name, int64_t value)
-{
-    m_settings->Set(name, IntToString(value, 10));
+    return m_settings->Get("tempdatapath");
 }
 
 void TGameBase::SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, std::unique_ptr<TBlitSurface> screen)
@@ -277,7 +258,7 @@ void TGameBase::SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, 
 
 void TGameBase::DoFrame(bool fullRedraw, bool collectObsolete, bool skipPresent)
 {
-    const TNestingDepth::Scope nesting(GetNesting());
+    const TNestingDepth::Scope nesting(m_nesting);
     m_lastFramePresented = false;
 
     if (collectObsolete) {

@@ -19,7 +19,6 @@
 #include "engine/host/FrameStatistics.h"
 #include "engine/host/InputRouter.h"
 #include "engine/host/NestingDepth.h"
-#include "engine/host/ProgramLanguage.h"
 #include "engine/host/TerminationWatch.h"
 #include "engine/widgets/WidgetHost.h"
 
@@ -127,11 +126,8 @@ public:
     TResourceBuilder& GetResourceBuilder() { return *m_resourceBuilder; }
 
     std::string GetDataPath() const { return m_dataPath; }
+    // The folder for temporary data, as the settings name it.
     std::string GetTempDataPath();
-    std::string ReadSetting(const std::string& name);
-    void RegisterSetting(const std::string& name, const std::string& defaultValue);
-    void RegisterIntSetting(const std::string& name, int64_t value);
-    void SetIntSetting(const std::string& name, int64_t value);
 
     std::shared_ptr<TConnection> ConnectKeyListener(TTrackableListener* listener,
                                                     std::function<void(TKeyEvent&)> handler, int keyKind);
@@ -155,13 +151,11 @@ public:
     TPerformanceLevel GetPerformanceLevel();
 
     bool IsActive() const { return m_active; }
-    bool IsInputSuppressed() const { return m_input.IsSuppressed(); }
     bool IsDrawingEnabled() const { return m_drawingEnabled; }
     void EnableDrawing() { m_drawingEnabled = true; }
-    bool WasTypedWordFound() const { return m_input.GetHiddenWord().WasFound(); }
-    int32_t GetNestingDepth() const { return m_nesting.Get(); }
-    TMyPointTemplate<int> GetMousePosition() const { return m_input.GetMousePosition(); }
-    TMyTime GetLastInputTime() const { return m_input.GetLastInputTime(); }
+    // What the input told so far: the mouse position, the time of the last input, the hidden word.
+    const TInputRouter& GetInput() const { return m_input; }
+    const TNestingDepth& GetNesting() const { return m_nesting; }
     // Set by a screen whose only movement is ambience, so the main loop may draw it at a slower pace
     // while the player leaves it alone (FramePacer.h); every screen switch clears it.
     void SetAmbiencePace(bool ambience) { m_ambiencePace = ambience; }
@@ -169,17 +163,13 @@ public:
     int32_t GetDesktopWidth() const { return m_desktopWidth; }
     int32_t GetDesktopHeight() const { return m_desktopHeight; }
 
-    // The game base sets up the language first when it is made; a box shown before then does it
-    // itself, to speak the player's language (ProgramLanguage.h).
-    static void SetLanguageOverride(const std::string& language) { TProgramLanguage::SetOverride(language); }
-    static void SetUpLanguage() { TProgramLanguage::SetUp(); }
-
 protected:
     // Takes the surface factory and the screen surface the host opened, and puts the root of the
     // blitter tree on the screen.
     void SetScreen(std::unique_ptr<TAbstractBlitSurfaceFactory> factory, std::unique_ptr<TBlitSurface> screen);
 
-    TNestingDepth& GetNesting() { return m_nesting; }
+    // One level more of the frame loops and event pumps, for as long as the scope lives.
+    TNestingDepth::Scope EnterNesting() { return TNestingDepth::Scope(m_nesting); }
 
 private:
     // The frame, second and activation signals, before anything connects to them.

@@ -15,7 +15,7 @@ void TMemoryUpkeep::RunStep(int32_t secondsCounted, const TMemoryHolders& holder
     if (++m_disposableStep > 10) {
         m_disposableStep = 0;
         if (holders.resources)
-            holders.resources->FreeDisposableResources();
+            holders.resources->GetMemoryBudget().FreeDisposableResources();
     }
     // The decoded picture files a build read sit in the middle of the heap, which the allocator
     // would keep for the next load without being told.

@@ -225,7 +225,7 @@ bool TSDLGameBase::IsScreenInMotion() const
 
 void TSDLGameBase::ProcessEvents()
 {
-    const TNestingDepth::Scope nesting(GetNesting());
+    const TNestingDepth::Scope nesting = EnterNesting();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         ++m_eventsHandled;

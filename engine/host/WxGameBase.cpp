@@ -211,11 +211,11 @@ void TWxGameBase::OpenWindow()
     const TMyRect primary = screens.empty() ? TMyRect(0, 0, defaults.width, defaults.height) : screens.front();
     defaults.x = primary.origin.x + std::max(0, (primary.width - defaults.width) / 2);
     defaults.y = primary.origin.y + std::max(0, (primary.height - defaults.height) / 2);
-    RegisterIntSetting("WindowX", defaults.x);
-    RegisterIntSetting("WindowY", defaults.y);
-    RegisterIntSetting("WindowWidth", defaults.width);
-    RegisterIntSetting("WindowHeight", defaults.height);
-    RegisterIntSetting("Maximized", 0);
+    GetSettings().Register("WindowX", IntToString(defaults.x));
+    GetSettings().Register("WindowY", IntToString(defaults.y));
+    GetSettings().Register("WindowWidth", IntToString(defaults.width));
+    GetSettings().Register("WindowHeight", IntToString(defaults.height));
+    GetSettings().Register("Maximized", "0");
 
     const TWindowPlacement stored = ReadWindowPlacement(defaults);
     const TWindowPlacement place = ChooseWindowPlacement(stored, defaults, screens);
@@ -247,7 +247,7 @@ TWindowPlacement TWxGameBase::ReadWindowPlacement(const TWindowPlacement& defaul
 
 int32_t TWxGameBase::ReadIntSetting(const char* name, int32_t fallback)
 {
-    const std::string text = ReadSetting(name);
+    const std::string text = GetSettings().Get(name);
     int32_t value = 0;
     const char* const end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -266,7 +266,7 @@ void TWxGameBase::Present(const CreateDib& dib, const TMyRect& rect, int32_t x, 
 
 void TWxGameBase::ProcessEvents()
 {
-    const TNestingDepth::Scope nesting(GetNesting());
+    const TNestingDepth::Scope nesting = EnterNesting();
     if (wxTheApp == nullptr)
         return;
     while (wxTheApp->Pending()) {
@@ -300,20 +300,20 @@ bool TWxGameBase::PassKey(int32_t toolkitCode, int32_t keyKind, const TMyPointTe
     event.shift = shift;
     event.alt = alt;
     event.ctrl = ctrl;
-    const TNestingDepth::Scope nesting(GetNesting());
+    const TNestingDepth::Scope nesting = EnterNesting();
     return ProcessKeyEvent(event);
 }
 
 void TWxGameBase::PassMouseEvent(TAbstractMouseEvent& event)
 {
-    const TNestingDepth::Scope nesting(GetNesting());
+    const TNestingDepth::Scope nesting = EnterNesting();
     ProcessUserInteraction(event);
 }
 
 void TWxGameBase::RememberMaximized()
 {
     if (m_window != nullptr)
-        SetIntSetting("Maximized", m_window->IsMaximized() ? 1 : 0);
+        GetSettings().Set("Maximized", m_window->IsMaximized() ? "1" : "0");
 }
 
 void TWxGameBase::RememberWindowPlace()
@@ -328,10 +328,10 @@ void TWxGameBase::RememberWindowPlace()
         return;
     const wxPoint position = m_window->GetPosition();
     const wxSize size = m_window->GetSize();
-    SetIntSetting("WindowX", position.x);
-    SetIntSetting("WindowY", position.y);
-    SetIntSetting("WindowWidth", size.GetWidth());
-    SetIntSetting("WindowHeight", size.GetHeight());
+    GetSettings().Set("WindowX", IntToString(position.x));
+    GetSettings().Set("WindowY", IntToString(position.y));
+    GetSettings().Set("WindowWidth", IntToString(size.GetWidth()));
+    GetSettings().Set("WindowHeight", IntToString(size.GetHeight()));
 }
 
 } // namespace GFX

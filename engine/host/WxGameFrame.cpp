@@ -314,7 +314,7 @@ void TWxGameFrame::OnIdle(wxIdleEvent&)
     }
     // An event pump or frame tick is running further up (a wait inside a handler): frames and
     // state switches happen only between the handlers of the main loop.
-    if (host == nullptr || host->GetNestingDepth() > 0)
+    if (host == nullptr || host->GetNesting().Get() > 0)
         return;
     if (!m_firstScreensStarted) {
         if (m_gameControl)

@@ -30,12 +30,12 @@ TResManager::TResManager()
     // The system reports the share in use; what is left of the total is the available memory.
     const platform::MemoryStatus status = platform::ReadMemoryStatus();
     const uint64_t available = status.totalPhysicalBytes / 100 * (100 - std::min<uint64_t>(status.loadPercent, 100));
-    Start(BudgetForMemory(status.totalPhysicalBytes, available));
+    Start(TResourceMemoryBudget::BudgetForMemory(status.totalPhysicalBytes, available));
 }
 
 TResManager::TResManager(uint64_t totalPhysicalBytes, uint64_t availablePhysicalBytes)
 {
-    Start(BudgetForMemory(totalPhysicalBytes, availablePhysicalBytes));
+    Start(TResourceMemoryBudget::BudgetForMemory(totalPhysicalBytes, availablePhysicalBytes));
 }
 
 void TResManager::Start(uint32_t budget)
@@ -44,7 +44,7 @@ void TResManager::Start(uint32_t budget)
     TService<TResourceManagerLink>::Register(*this);
     TService<ILowMemoryHandler>::Register(*this);
     WriteMainLog("Reserving " + IntToString(m_memory.GetBudget() >> 20) + " MB RAM for Graphics resources");
-    EnforceMemoryBudget();
+    m_memory.Enforce();
     StampTime();
 }
 
@@ -93,7 +93,7 @@ bool TResManager::InsertResource(const std::string& name, std::unique_ptr<TVisRe
     PublishTimeStamp();
     if (registered.IsUnloaded() && loadNow)
         registered.Load();
-    return EnforceMemoryBudget();
+    return m_memory.Enforce();
 }
 
 TVisResource& TResManager::GetResource(const std::string& name, bool loadIfUnloaded)
@@ -116,7 +116,7 @@ TVisResource& TResManager::GetResource(const std::string& name, bool loadIfUnloa
         resource.Lock();
         resource.SetUseTime(m_timeStamp);
         const TLoadLock lock{resource};
-        EnforceMemoryBudget();
+        m_memory.Enforce();
     }
     return resource;
 }
@@ -256,7 +256,7 @@ void TResManager::SetAlias(const std::string& alias, const std::string& resource
 
 void TResManager::FreeMemory()
 {
-    ShrinkMemoryBudget();
+    m_memory.Shrink();
 }
 
 void TResManager::StampTime()

@@ -39,11 +39,6 @@ public:
     TResManager(const TResManager&) = delete;
     TResManager& operator=(const TResManager&) = delete;
 
-    static uint32_t BudgetForMemory(uint64_t totalPhysicalBytes, uint64_t availablePhysicalBytes)
-    {
-        return TResourceMemoryBudget::BudgetForMemory(totalPhysicalBytes, availablePhysicalBytes);
-    }
-
     // Registers the resource under the name (it takes that name) and enforces the budget; the
     // result is the enforcement's. An unlocked resource of the same name is unlinked, not deleted:
     // whoever still draws it keeps a valid object until the manager is cleared. A locked one, or a
@@ -76,17 +71,15 @@ public:
 
     // An existing alias of that name stays unchanged.
     void SetAlias(const std::string& alias, const std::string& resourceName);
+    // The scripts' texts and integers are written only by the script being registered; the values
+    // themselves are cleared only when the registry they belong to ends.
     void SetString(const std::string& name, const std::string& text) { m_values.SetString(name, text); }
-    // Empty when the name is not set.
-    std::string GetString(const std::string& name) const { return m_values.GetString(name); }
     void SetInt(const std::string& name, int32_t value) { m_values.SetInt(name, value); }
-    // A missing integer is a script error: ParseException.
-    int32_t GetInt(const std::string& name) const { return m_values.GetInt(name); }
+    const TScriptValues& GetValues() const { return m_values; }
 
-    bool EnforceMemoryBudget() { return m_memory.Enforce(); }
-    void FreeDisposableResources() { m_memory.FreeDisposableResources(); }
-    bool SetMemoryBudget(uint32_t bytes) { return m_memory.SetBudget(bytes); }
-    bool ShrinkMemoryBudget() { return m_memory.Shrink(); }
+    // The pixel data's budget: its size, its enforcement and what it counted.
+    TResourceMemoryBudget& GetMemoryBudget() { return m_memory; }
+    const TResourceMemoryBudget& GetMemoryBudget() const { return m_memory; }
 
     // Once per frame: the use time that looks-ups and locks give resources, in calendar seconds.
     void StampTime();
@@ -105,10 +98,6 @@ public:
     // resources being deleted then leave the manager alone.
     bool IsDestroying() const { return m_destroying; }
     int64_t GetTimeStamp() const { return m_timeStamp; }
-    uint32_t GetLoadedBytes() const { return m_memory.GetLoadedBytes(); }
-    uint32_t GetMemoryBudget() const { return m_memory.GetBudget(); }
-    uint32_t GetEvictionsOverBudget() const { return m_memory.GetEvictionsOverBudget(); }
-    uint32_t GetShrinkCount() const { return m_memory.GetShrinkCount(); }
     std::size_t GetResourceCount() const { return m_resources.size(); }
     // Counts the changes of what a name finds (a resource inserted, replaced, removed or aliased), so
     // that whoever keeps what it found can tell when to look again.
@@ -124,7 +113,7 @@ public:
     void RegisterResource(const std::string& name, TVisResource& resource) override;
     void UnregisterResource(const std::string& name, const TVisResource& resource) override;
 
-    // ILowMemoryHandler: ShrinkMemoryBudget.
+    // ILowMemoryHandler: shrinks the memory budget.
     void FreeMemory() override;
 
 private:

@@ -41,58 +41,18 @@ public:
     bool DiscardScriptCache(const std::string& scriptName);
     // GetAppDataPath() + "marrowdaleextractedgfx/" + scriptName + "/".
     static std::string GetCacheFolder(const std::string& scriptName);
-    // Builds the script's pictures at the scale into its graphics cache as a kept scale (TScaleStash)
-    // and registers nothing: the resources, the archive and the cache folder in use stay as they are,
-    // and a later LoadResourceScript at that scale takes the pictures back without building. False
-    // when nothing was built: the scale is ready already, or the script failed (logged; the load at
-    // that scale meets the failure itself).
-    bool BuildScaleAhead(const std::string& scriptName, float scale)
-    {
-        return m_ahead.BuildScaleAhead(scriptName, scale);
-    }
-    // What one piece of a build ahead did.
-    using TAheadPiece = TScaleAhead::TAheadPiece;
-    // BuildScaleAhead in pieces, each a short frame's work, for a tick each: the first plans the
-    // script's source pictures (reading its text only), each piece makes one large picture or a few
-    // small ones (decoded, resized, converted), and the last builds the script, finding them made.
-    // Called again with the same script and scale until it says Built or Nothing; another script or
-    // scale starts anew.
-    TAheadPiece BuildScaleAheadPiece(const std::string& scriptName, float scale)
-    {
-        return m_ahead.BuildScaleAheadPiece(scriptName, scale);
-    }
-    // The source pictures that building the script at the scale makes, in the order it makes them,
-    // found by reading the script without making or registering anything. Empty when the script
-    // cannot be read.
-    std::vector<TPictureJob> PlanScript(const std::string& scriptName, float scale)
-    {
-        return m_ahead.PlanScript(scriptName, scale);
-    }
-    // Whether LoadResourceScript at the scale would find the script's pictures built, in use or kept.
-    bool HasScaleReady(const std::string& scriptName, float scale) const
-    {
-        return m_ahead.HasScaleReady(scriptName, scale);
-    }
-    // Registers the script's pictures of a kept scale (one BuildScaleAhead or a switch left) into the
-    // resource manager's scratch registry, which must stand, reading them where they are kept: nothing
-    // moves, the script's resources in use stay registered in the real registry. The archive the new
-    // resources read from, to be held until the scratch registry has ended; null when that scale is
-    // not kept or the script failed.
-    std::shared_ptr<TResArchiver> LoadKeptScaleIntoScratch(const std::string& scriptName, float scale)
-    {
-        return m_ahead.LoadKeptScaleIntoScratch(scriptName, scale);
-    }
+    // Builds the script's pictures at other scales beside the ones in use (TScaleAhead), with this
+    // builder's parser and state.
+    TScaleAhead& GetScaleAhead() { return m_ahead; }
+    const TScaleAhead& GetScaleAhead() const { return m_ahead; }
 
     bool IsBuildMode() const { return m_buildMode; }
     // How many scripts LoadResourceScript built (rather than took from the cache) so far.
     uint64_t GetBuiltScriptCount() const { return m_builtScripts; }
-    // How many scripts BuildScaleAhead built.
-    uint64_t GetScalesBuiltAhead() const { return m_ahead.GetScalesBuiltAhead(); }
-    const TSourceImageMemo& GetSourceImages() const { return m_pictures.GetSourceImages(); }
-    // The source pictures made ahead that no build has used yet.
-    const TPreparedPictures& GetPreparedPictures() const { return m_pictures.GetPrepared(); }
+    // The decoded picture files and the source pictures made ahead, to look at; only a build cuts.
+    const TPictureCutter& GetPictures() const { return m_pictures; }
     // Called once a second: lets go of the decoded picture files once no build has read one for a
-    // few seconds. The bytes let go.
+    // few seconds. The bytes let go. The cutter itself stays inside: its other calls belong to a build.
     std::size_t ReleaseIdleSourceImages() { return m_pictures.ReleaseIdleSourceImages(); }
     const std::string& GetCurrentCacheFolder() const { return m_cacheFolder; }
     TResArchiver* GetArchive() const { return m_archive.get(); }

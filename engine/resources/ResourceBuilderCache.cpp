@@ -101,7 +101,8 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
     // Built at once, with no bar to show its progress (a board's pictures at a new scale): its source
     // pictures are made together on worker threads first.
     if (m_buildMode && GetProgressBar() == nullptr)
-        PrepareOnWorkers(PlanScript(scriptName, GetScale()), m_pictures.GetSourceMemo(), m_pictures.GetPrepared());
+        PrepareOnWorkers(m_ahead.PlanScript(scriptName, GetScale()), m_pictures.GetSourceMemo(),
+                         m_pictures.GetPrepared());
     const bool parsed = ParseScript(scriptName, true, m_buildMode);
     SetColorExtractionSource("", 1.0f);
     SetAlphaExtractionSource("", 1.0f);

@@ -30,10 +30,6 @@ public:
     bool SetBudget(uint32_t bytes);
     // Two thirds of the budget, for when the system runs short of memory.
     bool Shrink();
-    void AddLoadedBytes(uint32_t bytes) { m_loadedBytes += bytes; }
-    void SubtractLoadedBytes(uint32_t bytes);
-    // Nothing is registered any more: the loaded bytes and the counts start again from zero.
-    void ResetCounts();
 
     uint32_t GetLoadedBytes() const { return m_loadedBytes; }
     uint32_t GetBudget() const { return m_budget; }
@@ -41,6 +37,14 @@ public:
     uint32_t GetShrinkCount() const { return m_shrinkCount; }
 
 private:
+    // The loaded bytes are counted by the resources themselves, through the manager that registers
+    // them; whoever else holds the budget only sets, enforces and reads it.
+    friend class TResManager;
+    void AddLoadedBytes(uint32_t bytes) { m_loadedBytes += bytes; }
+    void SubtractLoadedBytes(uint32_t bytes);
+    // Nothing is registered any more: the loaded bytes and the counts start again from zero.
+    void ResetCounts();
+
     TResourceTable& m_resources;
     uint64_t& m_namesGeneration;
     uint32_t m_evictionsOverBudget = 0;

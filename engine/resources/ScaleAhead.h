@@ -50,11 +50,29 @@ public:
         Nothing
     };
 
-    // See TResourceBuilder: the builder's entry points of the same names forward here.
+    // Builds the script's pictures at the scale into its graphics cache as a kept scale (TScaleStash)
+    // and registers nothing: the resources, the archive and the cache folder in use stay as they are,
+    // and a later LoadResourceScript at that scale takes the pictures back without building. False
+    // when nothing was built: the scale is ready already, or the script failed (logged; the load at
+    // that scale meets the failure itself).
     bool BuildScaleAhead(const std::string& scriptName, float scale);
+    // BuildScaleAhead in pieces, each a short frame's work, for a tick each: the first plans the
+    // script's source pictures (reading its text only), each piece makes one large picture or a few
+    // small ones (decoded, resized, converted), and the last builds the script, finding them made.
+    // Called again with the same script and scale until it says Built or Nothing; another script or
+    // scale starts anew.
     TAheadPiece BuildScaleAheadPiece(const std::string& scriptName, float scale);
+    // The source pictures that building the script at the scale makes, in the order it makes them,
+    // found by reading the script without making or registering anything. Empty when the script
+    // cannot be read.
     std::vector<TPictureJob> PlanScript(const std::string& scriptName, float scale);
+    // Whether LoadResourceScript at the scale would find the script's pictures built, in use or kept.
     bool HasScaleReady(const std::string& scriptName, float scale) const;
+    // Registers the script's pictures of a kept scale (one BuildScaleAhead or a switch left) into the
+    // resource manager's scratch registry, which must stand, reading them where they are kept: nothing
+    // moves, the script's resources in use stay registered in the real registry. The archive the new
+    // resources read from, to be held until the scratch registry has ended; null when that scale is
+    // not kept or the script failed.
     std::shared_ptr<TResArchiver> LoadKeptScaleIntoScratch(const std::string& scriptName, float scale);
     // How many scripts BuildScaleAhead built.
     uint64_t GetScalesBuiltAhead() const { return m_builtAhead; }

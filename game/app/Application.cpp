@@ -14,6 +14,7 @@
 #include "engine/foundation/Service.h"
 #include "engine/foundation/StartupTimeline.h"
 #include "engine/host/GameBase.h"
+#include "engine/host/ProgramLanguage.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/render/ScreenMode.h"
 #include "game/app/InstanceBoxes.h"
@@ -78,7 +79,7 @@ bool CMyWxApp3_wxstaticApp::OnCmdLineParsed(wxCmdLineParser& parser)
     wxLog::SetVerbose(false);
     wxString language;
     if (parser.Found("l", &language))
-        GFX::TGameBase::SetLanguageOverride(language.ToStdString());
+        GFX::TProgramLanguage::SetOverride(language.ToStdString());
     wxString startScreen;
     if (parser.Found("start-screen", &startScreen)) {
         if (!NoNo::IsAvailableStartScreenKey(startScreen.ToStdString())) {

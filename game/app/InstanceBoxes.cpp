@@ -3,7 +3,7 @@
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/Translation.h"
-#include "engine/host/GameBase.h"
+#include "engine/host/ProgramLanguage.h"
 #include "platform/wx/Locale.h"
 
 namespace NoNo {
@@ -11,7 +11,7 @@ namespace NoNo {
 namespace {
 void SpeakPlayersLanguage()
 {
-    GFX::TGameBase::SetUpLanguage();
+    GFX::TProgramLanguage::SetUp();
     // The game base sets the language up again and reports a damaged catalog then, in its log.
     platform::TakeCatalogProblems();
 }

@@ -351,7 +351,7 @@ bool TNonoGameControl::IsWindowActive() const
 
 GFX::TMyTime TNonoGameControl::GetLastInputTime() const
 {
-    return m_host ? m_host->GetLastInputTime() : GFX::TMyTime();
+    return m_host ? m_host->GetInput().GetLastInputTime() : GFX::TMyTime();
 }
 
 } // namespace NoNo

@@ -61,7 +61,7 @@ public:
 std::string Ask(IEditorPathChooser& chooser, const TPathRequest& request)
 {
     GFX::TGameBase* host = GetScreenHost();
-    const std::string start = host != nullptr ? host->ReadSetting(request.setting) : std::string();
+    const std::string start = host != nullptr ? host->GetSettings().Get(request.setting) : std::string();
     const std::string path = chooser.ChoosePath(request, start);
     if (!path.empty() && host != nullptr)
         host->GetSettings().Set(request.setting, path);

@@ -70,9 +70,9 @@ S32_LevelEditor::S32_LevelEditor(IEditorPathChooser& pathChooser)
     : TSimpleMenuState("s32_leveleditor"), m_files(pathChooser)
 {
     if (GFX::TGameBase* host = GetScreenHost()) {
-        host->RegisterSetting("leveleditor_levelsdir", GetInstallPath());
-        host->RegisterSetting("leveleditor_imagesdir", GetInstallPath());
-        host->RegisterSetting("leveleditor_tolerance", "10");
+        host->GetSettings().Register("leveleditor_levelsdir", GetInstallPath());
+        host->GetSettings().Register("leveleditor_imagesdir", GetInstallPath());
+        host->GetSettings().Register("leveleditor_tolerance", "10");
     }
 }
 
@@ -109,7 +109,7 @@ void S32_LevelEditor::OnScreenBuilt()
     m_elements = TLevelEditorElements::From(*GetScreen());
     PlaceBoard();
     GFX::TGameBase* host = GetScreenHost();
-    const int value = host != nullptr ? std::atoi(host->ReadSetting("leveleditor_tolerance").c_str()) : 10;
+    const int value = host != nullptr ? std::atoi(host->GetSettings().Get("leveleditor_tolerance").c_str()) : 10;
     m_elements.tolerance->SetValue(std::clamp(value, 0, kToleranceMaximum), false);
 }
 
@@ -281,7 +281,7 @@ bool S32_LevelEditor::RunBoardCommand(const GFX::TUserInteractionEvent& event, c
         if (m_elements.tolerance != nullptr)
             m_elements.tolerance->Show(0);
         GFX::TGameBase* host = GetScreenHost();
-        const bool reuse = event.ctrl && host != nullptr && !host->ReadSetting("leveleditor_imagesdir").empty();
+        const bool reuse = event.ctrl && host != nullptr && !host->GetSettings().Get("leveleditor_imagesdir").empty();
         if (!reuse)
             m_files.ChoosePicture();
         ConvertImageToLevel();

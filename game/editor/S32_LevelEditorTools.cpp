@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/foundation/Settings.h"
 #include "engine/foundation/Translation.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/CompositeBlitter.h"
@@ -29,7 +30,7 @@ namespace NoNo {
 void S32_LevelEditor::ConvertImageToLevel()
 {
     GFX::TGameBase* host = GetScreenHost();
-    const std::string path = host != nullptr ? host->ReadSetting("leveleditor_imagesdir") : std::string();
+    const std::string path = host != nullptr ? host->GetSettings().Get("leveleditor_imagesdir") : std::string();
     if (path.empty() || m_board == nullptr || m_board->GetWidth() == 0)
         return;
     const int32_t tolerance = m_elements.tolerance != nullptr ? m_elements.tolerance->GetValue() : 0;

@@ -1,5 +1,6 @@
 #include "game/editor/S33_LevelEditor_CreateNewScreen.h"
 
+#include "engine/foundation/Settings.h"
 #include "engine/host/GameBase.h"
 #include "engine/widgets/EditBlitter.h"
 #include "game/screens/ScreenServices.h"
@@ -25,10 +26,10 @@ void S33_LevelEditor_CreateNewScreen::BuildScreen()
     std::string width = "15";
     std::string height = "15";
     if (GFX::TGameBase* host = GetScreenHost()) {
-        host->RegisterSetting("leveleditor_boardwidth", "15");
-        host->RegisterSetting("leveleditor_boardheight", "15");
-        width = host->ReadSetting("leveleditor_boardwidth");
-        height = host->ReadSetting("leveleditor_boardheight");
+        host->GetSettings().Register("leveleditor_boardwidth", "15");
+        host->GetSettings().Register("leveleditor_boardheight", "15");
+        width = host->GetSettings().Get("leveleditor_boardwidth");
+        height = host->GetSettings().Get("leveleditor_boardheight");
     }
     GetTypedBlitter<GFX::TEditBlitter>("widthedit")->SetText(width);
     GetTypedBlitter<GFX::TEditBlitter>("heightedit")->SetText(height);

@@ -124,7 +124,7 @@ THelpPageLevels ReadHelpPageLevels()
         if (resources == nullptr)
             break;
         try {
-            levels[i] = resources->GetInt(kHintKeys[i]);
+            levels[i] = resources->GetValues().GetInt(kHintKeys[i]);
         } catch (const TGeneralException&) {
             WritePlayerLog(std::string("help page level missing: ") + kHintKeys[i]);
         }

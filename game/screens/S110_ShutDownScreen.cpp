@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/Settings.h"
+#include "engine/foundation/StringUtils.h"
 #include "engine/host/GameBase.h"
 #include "game/screens/S3_MainMenu.h"
 #include "game/screens/ScreenServices.h"
@@ -23,10 +25,10 @@ void S110_ShutDownScreen::BuildScreen()
     GFX::TGameBase* host = GetScreenHost();
     if (host == nullptr || GetScreen() == nullptr)
         return;
-    host->RegisterIntSetting(kCountSetting, 0);
-    const int64_t stored = std::strtoll(host->ReadSetting(kCountSetting).c_str(), nullptr, 10);
-    host->SetIntSetting(kCountSetting, stored + 1);
-    const int64_t count = std::strtoll(host->ReadSetting(kCountSetting).c_str(), nullptr, 10);
+    host->GetSettings().Register(kCountSetting, "0");
+    const int64_t stored = std::strtoll(host->GetSettings().Get(kCountSetting).c_str(), nullptr, 10);
+    host->GetSettings().Set(kCountSetting, IntToString(stored + 1));
+    const int64_t count = std::strtoll(host->GetSettings().Get(kCountSetting).c_str(), nullptr, 10);
     GetBlitter(PictureForCount(count))->Show(0);
 }
 

@@ -353,7 +353,7 @@ void S3_MainMenu::OpenArcade()
 {
     TProfileState* profile = GetCurrentProfileState();
     GFX::TGameBase* host = GetScreenHost();
-    const bool developer = host != nullptr && host->WasTypedWordFound();
+    const bool developer = host != nullptr && host->GetInput().GetHiddenWord().WasFound();
     if (profile != nullptr && profile->levelsSolved < kArcadeGateLevels && !developer) {
         auto box = std::make_shared<GFX::S500_MessageBox>(ScreenText("Nur f\xFCr ge\xFC"
                                                                      "bte Schatzj\xE4ger!"),

@@ -8,6 +8,7 @@
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/Settings.h"
 #include "engine/host/GameBase.h"
 #include "engine/menus/S500_MessageBox.h"
 #include "engine/menus/S503_ChoiceBox.h"
@@ -176,7 +177,7 @@ void S5_TempleSelection::OnScreenBuilt()
     m_elements->banner.Hide(0);
     m_elements->balloon.Hide(0);
     if (GFX::TGameBase* host = GetScreenHost())
-        host->RegisterSetting("FlyingObjectsCounter", "0");
+        host->GetSettings().Register("FlyingObjectsCounter", "0");
 }
 
 void S5_TempleSelection::InitTempleCursor()

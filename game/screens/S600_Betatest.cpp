@@ -4,6 +4,7 @@
 
 #include "engine/foundation/DataFolders.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/foundation/Settings.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/host/GameBase.h"
 #include "engine/render/BlitSurface.h"
@@ -110,8 +111,8 @@ void S600_Betatest::TakeSurvey()
     std::string server = kDefaultServer;
     int32_t width = 0;
     if (host != nullptr) {
-        host->RegisterSetting(kServerSetting, kDefaultServer);
-        const std::string setting = host->ReadSetting(kServerSetting);
+        host->GetSettings().Register(kServerSetting, kDefaultServer);
+        const std::string setting = host->GetSettings().Get(kServerSetting);
         server = AcceptedServer(setting);
         if (server.empty()) {
             Log("The survey server \"" + setting + "\" is no https address of a server; the default is used");

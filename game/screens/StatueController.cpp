@@ -54,8 +54,8 @@ TStatueController::TStatueController(GFX::TMenuStateBase& host, const TStatueEle
       m_elements(elements)
 {
     if (GFX::TGameBase* game = GetScreenHost()) {
-        game->RegisterSetting(kTimesShownSetting, "0");
-        CurrentGameRun().statueTimesShown = int32_t(std::atoi(game->ReadSetting(kTimesShownSetting).c_str()));
+        game->GetSettings().Register(kTimesShownSetting, "0");
+        CurrentGameRun().statueTimesShown = int32_t(std::atoi(game->GetSettings().Get(kTimesShownSetting).c_str()));
     }
     m_sayings = LoadStatueSayings(DataFolder(), GetLanguageCode());
 }

@@ -19,6 +19,7 @@
 
 #include "engine/foundation/GameControl.h"
 #include "engine/foundation/MessageBox.h"
+#include "engine/foundation/Settings.h"
 #include "engine/foundation/State.h"
 #include "engine/foundation/StateFactory.h"
 #include "engine/host/SDLGameBase.h"
@@ -105,7 +106,7 @@ TEST_F(LevelEditorOnHostTest, ANewBoardNeedsASizeFromOneToThirtyTwoAndABadSizeKe
             EXPECT_EQ(editor->GetBoard()->GetWidth(), c.columns);
             EXPECT_EQ(editor->GetBoard()->GetHeight(), c.rows);
             EXPECT_NE(Sprite(*editor->GetBoard()->GetField(0, 0)).GetBlitter(), nullptr);
-            EXPECT_EQ(host->ReadSetting("leveleditor_boardwidth"), c.width);
+            EXPECT_EQ(host->GetSettings().Get("leveleditor_boardwidth"), c.width);
             EXPECT_TRUE(boxes.Shown().empty());
         }
     }
@@ -222,7 +223,7 @@ TEST_F(LevelEditorOnHostTest, ALevelSavedAndLoadedAgainIsTheSameAndABrokenFileCh
     chooser.answers = {path};
     Command("save");
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(host->ReadSetting("leveleditor_levelsdir"), path);
+    EXPECT_EQ(host->GetSettings().Get("leveleditor_levelsdir"), path);
 
     MakeBoard("7", "7");
     chooser.answers = {path};

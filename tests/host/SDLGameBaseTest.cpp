@@ -231,7 +231,7 @@ TEST_F(SDLGameBaseTest, KeysAndTheHiddenWord)
     for (const char letter : std::string("plumtreegold"))
         PressKey(static_cast<SDLKey>(letter), static_cast<uint16_t>(letter));
     m_host->ProcessEvents();
-    EXPECT_TRUE(m_host->WasTypedWordFound());
+    EXPECT_TRUE(m_host->GetInput().GetHiddenWord().WasFound());
     // The last letter reaches nobody, neither as a key nor as a typed character.
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().code, 'l');
@@ -253,16 +253,16 @@ TEST_F(SDLGameBaseTest, FocusLossReleasesEveryButtonAndStopsThePlayTime)
     EXPECT_EQ(releases[0].position.x, -1);
 
     // Play time counts only while the window is active: inactive frames take 200 ms each.
-    const std::string before = m_host->ReadSetting("total_seconds_played_ever");
+    const std::string before = m_host->GetSettings().Get("total_seconds_played_ever");
     for (int i = 0; i < 12; ++i)
         m_host->DoFrame(false, true, false);
-    EXPECT_EQ(m_host->ReadSetting("total_seconds_played_ever"), before);
+    EXPECT_EQ(m_host->GetSettings().Get("total_seconds_played_ever"), before);
 
     m_host->SetActive(true);
     const uint32_t start = SDL_GetTicks();
     while (SDL_GetTicks() - start < 2300)
         m_host->DoFrame(false, true, false), SDL_Delay(5);
-    EXPECT_GE(std::stoi(m_host->ReadSetting("total_seconds_played_ever")), std::stoi(before) + 1);
+    EXPECT_GE(std::stoi(m_host->GetSettings().Get("total_seconds_played_ever")), std::stoi(before) + 1);
     listener.DisconnectAll(false);
 }
 

@@ -340,7 +340,7 @@ TEST_F(WxGameBaseTest, WindowEventsReachTheEngineAsInputEvents)
             &listener,
             [&](GFX::TAbstractMouseEvent& e) {
                 mouse.push_back(
-                    {e.kind, 0, e.position.x, e.position.y, e.shift, e.left, e.right, m_host->GetNestingDepth()});
+                    {e.kind, 0, e.position.x, e.position.y, e.shift, e.left, e.right, m_host->GetNesting().Get()});
             },
             kind);
     for (int kind = 0; kind < GFX::kKeyEventKinds; ++kind)
@@ -348,7 +348,7 @@ TEST_F(WxGameBaseTest, WindowEventsReachTheEngineAsInputEvents)
             &listener,
             [&](GFX::TKeyEvent& e) {
                 // The toolkit gives key events the pointer's position, which a test cannot pin down.
-                keys.push_back({e.keyKind, e.keyCode, 0, 0, e.shift, e.left, e.right, m_host->GetNestingDepth()});
+                keys.push_back({e.keyKind, e.keyCode, 0, 0, e.shift, e.left, e.right, m_host->GetNesting().Get()});
             },
             kind);
 
@@ -380,7 +380,7 @@ TEST_F(WxGameBaseTest, WindowEventsReachTheEngineAsInputEvents)
         EXPECT_EQ(mouse.back(), c.expected) << "event type " << c.type;
     }
     EXPECT_EQ(mouse.size(), std::size(mouseCases));
-    EXPECT_EQ(m_host->GetMousePosition(), (GFX::TMyPointTemplate<int>{12, 34}));
+    EXPECT_EQ(m_host->GetInput().GetMousePosition(), (GFX::TMyPointTemplate<int>{12, 34}));
 
     // "A" held without shift: one press, a character per repeat, one release.
     const struct
@@ -399,7 +399,7 @@ TEST_F(WxGameBaseTest, WindowEventsReachTheEngineAsInputEvents)
                                             {GFX::CharacterTyped, 'a', 0, 0, false, false, false, 1},
                                             {GFX::KeyReleased, 'a', 0, 0, false, false, false, 1}};
     EXPECT_EQ(keys, expectedKeys);
-    EXPECT_EQ(m_host->GetNestingDepth(), 0);
+    EXPECT_EQ(m_host->GetNesting().Get(), 0);
 
     // Losing the keyboard deactivates the game and forgets held keys, whose release goes elsewhere.
     wxKeyEvent press(wxEVT_KEY_DOWN);
@@ -473,7 +473,7 @@ TEST_F(WxGameBaseTest, TheLastLetterOfTheHiddenWordTypesNothing)
         up.m_keyCode = letter - 'a' + 'A';
         Send(up);
     }
-    EXPECT_TRUE(m_host->WasTypedWordFound());
+    EXPECT_TRUE(m_host->GetInput().GetHiddenWord().WasFound());
     EXPECT_EQ(typed, "plumtreegol");
     listener.DisconnectAll(false);
 }
@@ -491,7 +491,7 @@ TEST_F(WxGameBaseTest, TheWindowPlaceSurvivesTwoStarts)
         << Setting("WindowX") << "," << Setting("WindowY") << " " << Setting("WindowWidth") << "x"
         << Setting("WindowHeight");
     // The test display has no window manager to maximise with; this stands in for the maximise handler.
-    m_host->SetIntSetting("Maximized", 1);
+    m_host->GetSettings().Set("Maximized", "1");
     StopHost();
     const std::map<std::string, std::string> expected = {
         {"WindowX", "100"}, {"WindowY", "80"}, {"WindowWidth", "700"}, {"WindowHeight", "500"}, {"Maximized", "1"}};

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TAheadPiece = GFX::TResourceBuilder::TAheadPiece;
+using TAheadPiece = GFX::TScaleAhead::TAheadPiece;
 using TKind = GFX::TPictureJob::TKind;
 
 // Every way a build makes a source picture: a picture stored whole with its alpha channel, a sheet
@@ -59,8 +59,8 @@ protected:
     int BuildInPieces(float scale)
     {
         int pieces = 1;
-        for (TAheadPiece piece = builder->BuildScaleAheadPiece("s.krc", scale); piece == TAheadPiece::More;
-             piece = builder->BuildScaleAheadPiece("s.krc", scale))
+        for (TAheadPiece piece = builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", scale);
+             piece == TAheadPiece::More; piece = builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", scale))
             ++pieces;
         return pieces;
     }
@@ -70,8 +70,8 @@ TEST_F(AheadPiecesTest, APlanNamesEverySourcePictureOnceAndMakesNothing)
 {
     ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
     const std::size_t resources = manager->GetResourceCount();
-    const std::size_t held = builder->GetSourceImages().GetHeldBytes();
-    const std::vector<GFX::TPictureJob> jobs = builder->PlanScript("s.krc", 0.5f);
+    const std::size_t held = builder->GetPictures().GetSourceImages().GetHeldBytes();
+    const std::vector<GFX::TPictureJob> jobs = builder->GetScaleAhead().PlanScript("s.krc", 0.5f);
 
     struct Expected
     {
@@ -91,10 +91,10 @@ TEST_F(AheadPiecesTest, APlanNamesEverySourcePictureOnceAndMakesNothing)
         EXPECT_EQ(jobs[i].factor, expected[i].factor);
     }
     EXPECT_EQ(manager->GetResourceCount(), resources) << "nothing registered";
-    EXPECT_EQ(builder->GetSourceImages().GetHeldBytes(), held) << "nothing decoded";
-    EXPECT_EQ(builder->GetPreparedPictures().GetCount(), 0u);
+    EXPECT_EQ(builder->GetPictures().GetSourceImages().GetHeldBytes(), held) << "nothing decoded";
+    EXPECT_EQ(builder->GetPictures().GetPrepared().GetCount(), 0u);
     EXPECT_EQ(builder->GetScale(), 1.0f);
-    EXPECT_TRUE(builder->PlanScript("missing.krc", 0.5f).empty());
+    EXPECT_TRUE(builder->GetScaleAhead().PlanScript("missing.krc", 0.5f).empty());
 }
 
 TEST_F(AheadPiecesTest, APieceMakesOneLargePictureOrSmallOnesTogetherAndTheLastBuildsTheScript)
@@ -109,7 +109,7 @@ TEST_F(AheadPiecesTest, APieceMakesOneLargePictureOrSmallOnesTogetherAndTheLastB
                          "<jpgres name=\"large2.png\" alpha=\"maskp.png\"/>"
                          "<jpgres name=\"sheet.png\" resname=\"pSheet\"/></jpgtodib>");
     ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
-    const uint64_t aheadBefore = builder->GetScalesBuiltAhead();
+    const uint64_t aheadBefore = builder->GetScaleAhead().GetScalesBuiltAhead();
 
     struct Case
     {
@@ -121,25 +121,26 @@ TEST_F(AheadPiecesTest, APieceMakesOneLargePictureOrSmallOnesTogetherAndTheLastB
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         for (const std::size_t made : c.made) {
-            EXPECT_EQ(builder->BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::More);
-            EXPECT_EQ(builder->GetPreparedPictures().GetCount(), made);
-            EXPECT_FALSE(builder->HasScaleReady(c.script, 0.5f));
+            EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::More);
+            EXPECT_EQ(builder->GetPictures().GetPrepared().GetCount(), made);
+            EXPECT_FALSE(builder->GetScaleAhead().HasScaleReady(c.script, 0.5f));
         }
-        EXPECT_EQ(builder->BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Built);
-        EXPECT_TRUE(builder->HasScaleReady(c.script, 0.5f));
-        EXPECT_EQ(builder->GetPreparedPictures().GetCount(), 0u) << "the build used them all";
-        EXPECT_EQ(builder->BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Nothing) << "ready already";
+        EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Built);
+        EXPECT_TRUE(builder->GetScaleAhead().HasScaleReady(c.script, 0.5f));
+        EXPECT_EQ(builder->GetPictures().GetPrepared().GetCount(), 0u) << "the build used them all";
+        EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Nothing)
+            << "ready already";
     }
-    EXPECT_EQ(builder->GetScalesBuiltAhead(), aheadBefore + 2);
+    EXPECT_EQ(builder->GetScaleAhead().GetScalesBuiltAhead(), aheadBefore + 2);
 }
 
 TEST_F(AheadPiecesTest, AnotherScaleStartsAnewAndItsBuildIsWhole)
 {
     ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
-    ASSERT_EQ(builder->BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More);
+    ASSERT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More);
     EXPECT_EQ(BuildInPieces(0.75f), 2);
-    EXPECT_TRUE(builder->HasScaleReady("s.krc", 0.75f));
-    EXPECT_FALSE(builder->HasScaleReady("s.krc", 0.5f));
+    EXPECT_TRUE(builder->GetScaleAhead().HasScaleReady("s.krc", 0.75f));
+    EXPECT_FALSE(builder->GetScaleAhead().HasScaleReady("s.krc", 0.5f));
     EXPECT_EQ(builder->LoadResourceScript("s.krc", false, 0.75f), 0.75f);
     EXPECT_FALSE(builder->IsBuildMode()) << "the pictures built in pieces are taken back whole";
 }
@@ -153,7 +154,7 @@ TEST_F(AheadPiecesTest, PiecesAndWorkersStoreTheSameBytesAsOneBuild)
         SCOPED_TRACE(scale);
         ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 0.25f), 0.25f);
         ForgetKept(scale);
-        ASSERT_TRUE(builder->BuildScaleAhead("s.krc", scale));
+        ASSERT_TRUE(builder->GetScaleAhead().BuildScaleAhead("s.krc", scale));
         const std::string whole = LoadFileToString(KeptFile(scale, "Resources"));
         const std::string wholeIndex = LoadFileToString(KeptFile(scale, "Indexv2"));
         ASSERT_FALSE(whole.empty());
@@ -167,18 +168,18 @@ TEST_F(AheadPiecesTest, PiecesAndWorkersStoreTheSameBytesAsOneBuild)
         ASSERT_EQ(builder->LoadResourceScript("s.krc", true, scale), scale);
         ASSERT_TRUE(builder->IsBuildMode());
         EXPECT_TRUE(LoadFileToString(CacheFolder("s.krc") + "Resources") == whole) << "on workers";
-        EXPECT_EQ(builder->GetPreparedPictures().GetCount(), 0u);
+        EXPECT_EQ(builder->GetPictures().GetPrepared().GetCount(), 0u);
     }
 }
 
 TEST_F(AheadPiecesTest, WorkersLeaveTheDecodedSourcesToTheMemoAndTheWarningsToTheBuild)
 {
     ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 0.5f), 0.5f);
-    EXPECT_GT(builder->GetSourceImages().GetHeldBytes(), 0u);
+    EXPECT_GT(builder->GetPictures().GetSourceImages().GetHeldBytes(), 0u);
     EXPECT_NE(LogText().find("Warning: alpha channel mask24.png has color resolution of 24"), std::string::npos);
-    const uint64_t hits = builder->GetSourceImages().GetHitCount();
+    const uint64_t hits = builder->GetPictures().GetSourceImages().GetHitCount();
     ASSERT_EQ(builder->LoadResourceScript("s.krc", true, 0.75f), 0.75f);
-    EXPECT_GE(builder->GetSourceImages().GetHitCount(), hits + 7) << "nothing decoded again";
+    EXPECT_GE(builder->GetPictures().GetSourceImages().GetHitCount(), hits + 7) << "nothing decoded again";
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(CompositeVisResourceTest, NewAnimationsAndTheirFixedAnswers)
     EXPECT_EQ(animation.MemorySize(), 0u);
     EXPECT_TRUE(animation.Load());
     EXPECT_TRUE(animation.IsUnloaded()) << "loading changes nothing";
-    EXPECT_EQ(manager.GetLoadedBytes(), 0u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 0u);
 
     EXPECT_EQ(TCompositeVisResource(3).GetSubframes(), 3);
     EXPECT_EQ(ParseMessage([] { TCompositeVisResource(-1); }), "Subframes <=0 encountered");

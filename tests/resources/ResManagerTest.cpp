@@ -96,11 +96,12 @@ TEST(ResManagerBudgetTest, BudgetFollowsThePhysicalMemory)
         {500 * kMB, 0, 40 * kMB},           {500 * kMB + 1, 0, 64 * kMB},      {16384 * kMB, 12000 * kMB, 140 * kMB},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TResManager::BudgetForMemory(c.total, c.available), c.budget) << c.total << " / " << c.available;
+        EXPECT_EQ(GFX::TResourceMemoryBudget::BudgetForMemory(c.total, c.available), c.budget)
+            << c.total << " / " << c.available;
     }
 
     const TResManager manager(256 * kMB, 200 * kMB);
-    EXPECT_EQ(manager.GetMemoryBudget(), 100 * kMB);
+    EXPECT_EQ(manager.GetMemoryBudget().GetBudget(), 100 * kMB);
     EXPECT_EQ(GFX::TService<GFX::TResourceManagerLink>::Get(), &manager);
 }
 
@@ -108,8 +109,8 @@ TEST(ResManagerBudgetTest, TheMachinesMemoryGivesABudgetWithinTheLimits)
 {
     {
         const TResManager manager;
-        EXPECT_GE(manager.GetMemoryBudget(), 22 * kMB);
-        EXPECT_LE(manager.GetMemoryBudget(), 140 * kMB);
+        EXPECT_GE(manager.GetMemoryBudget().GetBudget(), 22 * kMB);
+        EXPECT_LE(manager.GetMemoryBudget().GetBudget(), 140 * kMB);
     }
     EXPECT_EQ(GFX::TService<GFX::TResourceManagerLink>::Get(), nullptr);
     EXPECT_EQ(TResManager::GetSingleton(), nullptr);
@@ -267,7 +268,7 @@ TEST_F(ResManagerTest, EvictionOrderDownToNinetyPercent)
         SCOPED_TRACE(c.what);
         journal = {};
         manager.DestroyAllResources();
-        manager.SetMemoryBudget(UINT32_MAX);
+        manager.GetMemoryBudget().SetBudget(UINT32_MAX);
         uint32_t total = 0;
         for (const Item& item : c.items) {
             auto resource = std::make_unique<TProbeResource>(item.bytes, journal);
@@ -280,18 +281,18 @@ TEST_F(ResManagerTest, EvictionOrderDownToNinetyPercent)
             added.SetUseTime(item.useTime);
             total += item.loaded ? item.bytes : 0;
         }
-        ASSERT_EQ(manager.GetLoadedBytes(), total);
+        ASSERT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), total);
 
-        EXPECT_EQ(manager.SetMemoryBudget(c.budget), c.result);
+        EXPECT_EQ(manager.GetMemoryBudget().SetBudget(c.budget), c.result);
         EXPECT_EQ(journal.unloads, c.evicted);
-        EXPECT_EQ(manager.GetEvictionsOverBudget(), c.overBudget);
+        EXPECT_EQ(manager.GetMemoryBudget().GetEvictionsOverBudget(), c.overBudget);
         uint32_t left = total;
         for (const Item& item : c.items) {
             const bool evicted = std::find(c.evicted.begin(), c.evicted.end(), item.name) != c.evicted.end();
             left -= evicted ? item.bytes : 0;
             EXPECT_EQ(manager.FindResource(item.name)->IsUnloaded(), !item.loaded || evicted) << item.name;
         }
-        EXPECT_EQ(manager.GetLoadedBytes(), left);
+        EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), left);
         if (c.result && !c.evicted.empty()) {
             EXPECT_LE(uint64_t(left), uint64_t(c.budget) * 9 / 10);
         }
@@ -303,17 +304,17 @@ TEST_F(ResManagerTest, EvictionOrderDownToNinetyPercent)
 TEST_F(ResManagerTest, TheNinetyPercentMarkHoldsForLargeBudgets)
 {
     // Nine tenths of 3 GB, computed without overflowing 32 bits.
-    manager.SetMemoryBudget(UINT32_MAX);
+    manager.GetMemoryBudget().SetBudget(UINT32_MAX);
     Add("big", 0xC0000000u, true).SetUseTime(1);
     Add("small", 0x10000000u, true).SetUseTime(2);
-    EXPECT_TRUE(manager.SetMemoryBudget(0xC0000000u));
+    EXPECT_TRUE(manager.GetMemoryBudget().SetBudget(0xC0000000u));
     EXPECT_EQ(journal.unloads, std::vector<std::string>{"big"});
-    EXPECT_EQ(manager.GetLoadedBytes(), 0x10000000u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 0x10000000u);
 }
 
 TEST_F(ResManagerTest, LoadingOnLookUpNeverEvictsTheResourceJustLoaded)
 {
-    manager.SetMemoryBudget(100);
+    manager.GetMemoryBudget().SetBudget(100);
     manager.StampTime(500);
     Add("old", 60, true).SetUseTime(1);
     TProbeResource& wanted = Add("wanted", 50, false);
@@ -324,11 +325,11 @@ TEST_F(ResManagerTest, LoadingOnLookUpNeverEvictsTheResourceJustLoaded)
     EXPECT_EQ(wanted.GetLockCount(), 0);
     EXPECT_EQ(wanted.GetUseTime(), 500);
     EXPECT_EQ(journal.unloads, std::vector<std::string>{"old"});
-    EXPECT_EQ(manager.GetLoadedBytes(), 50u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 50u);
 
     // A loaded resource is not loaded again.
     manager.GetResource("wanted", true);
-    EXPECT_EQ(manager.GetLoadedBytes(), 50u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 50u);
 }
 
 TEST_F(ResManagerTest, LocksAndUnlocks)
@@ -363,7 +364,7 @@ TEST_F(ResManagerTest, ReplacingAndRemoving)
     EXPECT_TRUE(first.IsUnloaded());
     EXPECT_EQ(first.GetScriptName(), "old.krc");
     EXPECT_TRUE(journal.deletions.empty());
-    EXPECT_EQ(manager.GetLoadedBytes(), 20u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 20u);
 
     manager.LockResource("stone");
     try {
@@ -374,7 +375,7 @@ TEST_F(ResManagerTest, ReplacingAndRemoving)
                                   "TResManager::InsertResource. Previous ressource's script: new.krc");
     }
     EXPECT_EQ(manager.FindResource("stone"), &second);
-    EXPECT_EQ(manager.GetLoadedBytes(), 20u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 20u);
     manager.UnlockResource("stone");
 
     manager.SetAlias("moss", "stone");
@@ -391,7 +392,7 @@ TEST_F(ResManagerTest, ReplacingAndRemoving)
     EXPECT_TRUE(manager.RemoveResource("stone"));
     EXPECT_FALSE(manager.HasResource("stone"));
     EXPECT_TRUE(second.IsUnloaded());
-    EXPECT_EQ(manager.GetLoadedBytes(), 0u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 0u);
 
     const std::size_t deletedBefore = journal.deletions.size();
     manager.DestroyAllResources();
@@ -416,14 +417,14 @@ TEST_F(ResManagerTest, AScriptsResourcesAreDestroyedTogether)
     EXPECT_FALSE(manager.IsDestroying());
     EXPECT_EQ(journal.deletions, (std::vector<std::string>{"a1", "a2", "a3"}));
     EXPECT_EQ(manager.GetResourceCount(), 2u);
-    EXPECT_EQ(manager.GetLoadedBytes(), 70u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 70u);
     EXPECT_TRUE(manager.HasResource("first")); // aliases, strings and integers stay
     EXPECT_EQ(manager.FindResource("first"), nullptr);
-    EXPECT_EQ(manager.GetInt("a_level"), 7);
+    EXPECT_EQ(manager.GetValues().GetInt("a_level"), 7);
 
     // The manager goes on working.
     Add("a1", 15, true, "a.krc");
-    EXPECT_EQ(manager.GetLoadedBytes(), 85u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 85u);
 }
 
 TEST_F(ResManagerTest, AScriptsResourcesAreFoundAfterReplacementsRemovalsAndAScratchRegistry)
@@ -438,7 +439,7 @@ TEST_F(ResManagerTest, AScriptsResourcesAreFoundAfterReplacementsRemovalsAndAScr
     manager.EndScratchRegistry();
 
     manager.UnloadScriptResources("a.krc");
-    EXPECT_EQ(manager.GetLoadedBytes(), 20u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 20u);
     journal.deletions.clear();
     manager.DestroyScriptResources("a.krc");
     // The replaced and the removed ones were unlinked: they go with their script, not by their name.
@@ -464,7 +465,7 @@ TEST_F(ResManagerTest, DestroyingAResourceLockedTwiceIsFatal)
     }
     EXPECT_EQ(journal.deletions, std::vector<std::string>{"a1"});
     EXPECT_TRUE(manager.HasResource("a2"));
-    EXPECT_EQ(manager.GetLoadedBytes(), 0u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 0u);
 }
 
 TEST_F(ResManagerTest, DisposableResourcesAreFreed)
@@ -475,18 +476,18 @@ TEST_F(ResManagerTest, DisposableResourcesAreFreed)
     Add("cold", 40, false).SetDisposable(true);
     manager.LockResource("held");
 
-    manager.FreeDisposableResources();
+    manager.GetMemoryBudget().FreeDisposableResources();
     EXPECT_EQ(journal.deletions, (std::vector<std::string>{"cold", "spare"}));
-    EXPECT_EQ(manager.GetLoadedBytes(), 40u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 40u);
     EXPECT_TRUE(manager.HasResource("held"));
 
     // Over budget, disposable ones go before anything is evicted.
     Add("extra", 5, true).SetDisposable(true);
     manager.UnlockResource("held");
-    EXPECT_TRUE(manager.SetMemoryBudget(40));
+    EXPECT_TRUE(manager.GetMemoryBudget().SetBudget(40));
     EXPECT_EQ(journal.deletions, (std::vector<std::string>{"cold", "spare", "extra", "held"}));
     EXPECT_EQ(journal.unloads, (std::vector<std::string>{"spare", "extra", "held"}));
-    EXPECT_EQ(manager.GetLoadedBytes(), 10u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 10u);
 }
 
 TEST_F(ResManagerTest, LoadedBytesStayExact)
@@ -498,7 +499,7 @@ TEST_F(ResManagerTest, LoadedBytesStayExact)
     colour.SetImageSize(10, 10, 32);
     manager.InsertResource("image", std::move(image), true);
     EXPECT_FALSE(colour.IsUnloaded());
-    EXPECT_EQ(manager.GetLoadedBytes(), 500u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 500u);
 
     struct Step
     {
@@ -516,14 +517,14 @@ TEST_F(ResManagerTest, LoadedBytesStayExact)
          [](TResManager& m) { static_cast<GFX::TColorDIBRes*>(m.FindResource("image"))->SetImageSize(20, 20, 32); },
          1800},
         {"remove b", [](TResManager& m) { m.RemoveResource("b"); }, 1600},
-        {"shrink the budget", [](TResManager& m) { m.SetMemoryBudget(1700); }, 1600},
-        {"evict", [](TResManager& m) { m.SetMemoryBudget(1599); }, 0},
+        {"shrink the budget", [](TResManager& m) { m.GetMemoryBudget().SetBudget(1700); }, 1600},
+        {"evict", [](TResManager& m) { m.GetMemoryBudget().SetBudget(1599); }, 0},
         {"load a", [](TResManager& m) { m.GetResource("a", true); }, 100},
         {"destroy everything", [](TResManager& m) { m.DestroyAllResources(); }, 0},
     };
     for (const Step& step : steps) {
         step.run(manager);
-        EXPECT_EQ(manager.GetLoadedBytes(), step.loaded) << step.what;
+        EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), step.loaded) << step.what;
     }
     EXPECT_EQ(manager.GetResourceCount(), 0u);
     (void)a;
@@ -550,26 +551,26 @@ TEST_F(ResManagerTest, ScriptTables)
     manager.SetInt("s80_hint", 12);
     manager.SetInt("s80_hint", 14);
     manager.SetString("title", "Temple");
-    EXPECT_EQ(manager.GetInt("s80_hint"), 14);
-    EXPECT_EQ(manager.GetString("title"), "Temple");
-    EXPECT_EQ(manager.GetString("missing"), "");
-    EXPECT_THROW(manager.GetInt("S80_hint"), ParseException);
+    EXPECT_EQ(manager.GetValues().GetInt("s80_hint"), 14);
+    EXPECT_EQ(manager.GetValues().GetString("title"), "Temple");
+    EXPECT_EQ(manager.GetValues().GetString("missing"), "");
+    EXPECT_THROW(manager.GetValues().GetInt("S80_hint"), ParseException);
 }
 
 TEST_F(ResManagerTest, ShrinkingTheBudget)
 {
-    manager.SetMemoryBudget(100);
+    manager.GetMemoryBudget().SetBudget(100);
     Add("a", 60, true).SetUseTime(1);
     Add("b", 30, true).SetUseTime(2);
-    EXPECT_TRUE(manager.ShrinkMemoryBudget()); // 100 / 3 × 2 = 66
-    EXPECT_EQ(manager.GetMemoryBudget(), 66u);
-    EXPECT_EQ(manager.GetShrinkCount(), 1u);
+    EXPECT_TRUE(manager.GetMemoryBudget().Shrink()); // 100 / 3 × 2 = 66
+    EXPECT_EQ(manager.GetMemoryBudget().GetBudget(), 66u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetShrinkCount(), 1u);
     EXPECT_EQ(journal.unloads, std::vector<std::string>{"a"});
 }
 
 TEST_F(ResManagerTest, PixelMemoryThatRunsOutIsFoundAgainInTheUnlockedPictures)
 {
-    manager.SetMemoryBudget(100);
+    manager.GetMemoryBudget().SetBudget(100);
     Add("unlocked", 60, true).SetUseTime(1);
     Add("locked", 30, true).SetUseTime(2);
     manager.LockResource("locked");
@@ -577,7 +578,7 @@ TEST_F(ResManagerTest, PixelMemoryThatRunsOutIsFoundAgainInTheUnlockedPictures)
     int attempts = 0;
     GFX::CreateDib::SetAllocatorForTests([&](std::size_t bytes, std::size_t alignment) -> void* {
         ++attempts;
-        if (manager.GetLoadedBytes() > 50)
+        if (manager.GetMemoryBudget().GetLoadedBytes() > 50)
             return nullptr;
         return std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
     });
@@ -588,10 +589,10 @@ TEST_F(ResManagerTest, PixelMemoryThatRunsOutIsFoundAgainInTheUnlockedPictures)
     ASSERT_NE(dib, nullptr);
     EXPECT_NE(dib->GetBits(), nullptr);
     EXPECT_EQ(attempts, 2);
-    EXPECT_EQ(manager.GetShrinkCount(), 1u);
-    EXPECT_EQ(manager.GetMemoryBudget(), 66u); // 100 / 3 × 2
+    EXPECT_EQ(manager.GetMemoryBudget().GetShrinkCount(), 1u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetBudget(), 66u); // 100 / 3 × 2
     EXPECT_EQ(journal.unloads, std::vector<std::string>{"unlocked"});
-    EXPECT_EQ(manager.GetLoadedBytes(), 30u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 30u);
 }
 
 TEST_F(ResManagerTest, TheTimeStampReachesTheResources)
@@ -617,7 +618,7 @@ TEST_F(ResManagerTest, BorrowedResourcesAreListedButNeverDeleted)
         EXPECT_EQ(manager.FindResource("blitsurfaceres"), &surface);
         EXPECT_TRUE(surface.IsUnloaded());
         surface.Load();
-        EXPECT_EQ(manager.GetLoadedBytes(), 40u);
+        EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 40u);
 
         manager.DestroyAllResources();
         EXPECT_TRUE(surface.IsUnloaded());
@@ -627,7 +628,7 @@ TEST_F(ResManagerTest, BorrowedResourcesAreListedButNeverDeleted)
         manager.UnregisterResource(name, surface);
         EXPECT_FALSE(manager.HasResource(name));
     }
-    EXPECT_EQ(manager.GetLoadedBytes(), 0u);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), 0u);
 }
 
 } // namespace

@@ -229,9 +229,9 @@ TEST_F(ResourceBuilderTest, TablesAndAliasesReachTheManager)
                     "<aliases><alias altname=\"rock\" source=\"stone\"/></aliases>"
                     "<renameresource from=\"stone\" to=\"pebble\"/>"),
               1.0f);
-    EXPECT_EQ(manager->GetString("title"), "Temple");
-    EXPECT_EQ(manager->GetInt("speed"), 12);
-    EXPECT_EQ(manager->GetInt("none"), 0);
+    EXPECT_EQ(manager->GetValues().GetString("title"), "Temple");
+    EXPECT_EQ(manager->GetValues().GetInt("speed"), 12);
+    EXPECT_EQ(manager->GetValues().GetInt("none"), 0);
     EXPECT_EQ(&manager->GetResource("rock", false), &manager->GetResource("stone", false));
     EXPECT_TRUE(builder->GetArchive()->HasImage("pebble"));
     EXPECT_FALSE(builder->GetArchive()->HasImage("stone"));

@@ -46,8 +46,8 @@ TEST_F(ScaleAheadTest, BuildingAheadLeavesTheRegisteredResourcesAndTheLaterSwitc
     GFX::TResArchiver* const archive = builder->GetArchive();
     const uint64_t built = builder->GetBuiltScriptCount();
 
-    EXPECT_TRUE(builder->BuildScaleAhead("a.krc", 0.5f));
-    EXPECT_EQ(builder->GetScalesBuiltAhead(), 1u);
+    EXPECT_TRUE(builder->GetScaleAhead().BuildScaleAhead("a.krc", 0.5f));
+    EXPECT_EQ(builder->GetScaleAhead().GetScalesBuiltAhead(), 1u);
     EXPECT_EQ(builder->GetBuiltScriptCount(), built);
     EXPECT_EQ(&manager->GetResource("imageA", false), &registered);
     EXPECT_EQ(&manager->GetResource("pictureA", false), &registered);
@@ -63,9 +63,9 @@ TEST_F(ScaleAheadTest, BuildingAheadLeavesTheRegisteredResourcesAndTheLaterSwitc
               std::string::npos);
     EXPECT_EQ(Kept(), std::vector<std::string>{"0.5000000"});
     EXPECT_FALSE(manager->HasScratchRegistry());
-    EXPECT_TRUE(builder->HasScaleReady("a.krc", 0.5f));
-    EXPECT_TRUE(builder->HasScaleReady("a.krc", 1.0f));
-    EXPECT_FALSE(builder->HasScaleReady("a.krc", 0.25f));
+    EXPECT_TRUE(builder->GetScaleAhead().HasScaleReady("a.krc", 0.5f));
+    EXPECT_TRUE(builder->GetScaleAhead().HasScaleReady("a.krc", 1.0f));
+    EXPECT_FALSE(builder->GetScaleAhead().HasScaleReady("a.krc", 0.25f));
 
     // The switch reads nothing from the source: it takes the pictures built ahead.
     manager->UnlockResource("imageA");
@@ -99,7 +99,7 @@ TEST_F(ScaleAheadTest, AScriptNotLoadedBeforeTakesTheScaleBuiltAhead)
                 ReplaceAll(LoadFileToString(CacheFolder("a.krc") + "extracted.log"), GetVersionString(), "0.999"));
             lines.SaveToFile(CacheFolder("a.krc") + "extracted.log");
         }
-        ASSERT_TRUE(builder->BuildScaleAhead("a.krc", 0.5f)) << c.what;
+        ASSERT_TRUE(builder->GetScaleAhead().BuildScaleAhead("a.krc", 0.5f)) << c.what;
         const uint64_t built = builder->GetBuiltScriptCount();
         EXPECT_EQ(builder->LoadResourceScript("a.krc", false, 0.5f), 0.5f) << c.what;
         EXPECT_EQ(builder->GetBuiltScriptCount(), built) << c.what;
@@ -114,14 +114,15 @@ TEST_F(ScaleAheadTest, AKeptScaleIsRegisteredInTheScratchRegistryOnlyForItsScope
 {
     ASSERT_EQ(builder->LoadResourceScript("a.krc", false, 1.0f), 1.0f);
     GFX::TVisResource& registered = manager->LockResource("imageA");
-    ASSERT_TRUE(builder->BuildScaleAhead("a.krc", 0.5f));
-    EXPECT_EQ(builder->LoadKeptScaleIntoScratch("a.krc", 0.5f), nullptr) << "only inside a scratch registry";
+    ASSERT_TRUE(builder->GetScaleAhead().BuildScaleAhead("a.krc", 0.5f));
+    EXPECT_EQ(builder->GetScaleAhead().LoadKeptScaleIntoScratch("a.krc", 0.5f), nullptr)
+        << "only inside a scratch registry";
     const uint64_t built = builder->GetBuiltScriptCount();
     std::shared_ptr<GFX::TResArchiver> archive;
     {
         const GFX::TScratchRegistry scratch(*manager, std::string());
-        EXPECT_EQ(builder->LoadKeptScaleIntoScratch("a.krc", 0.25f), nullptr) << "a scale not kept";
-        archive = builder->LoadKeptScaleIntoScratch("a.krc", 0.5f);
+        EXPECT_EQ(builder->GetScaleAhead().LoadKeptScaleIntoScratch("a.krc", 0.25f), nullptr) << "a scale not kept";
+        archive = builder->GetScaleAhead().LoadKeptScaleIntoScratch("a.krc", 0.5f);
         ASSERT_NE(archive, nullptr);
         EXPECT_NE(&manager->GetResource("imageA", false), &registered);
         EXPECT_EQ(ImageA().GetWidth(), 10);
@@ -155,13 +156,13 @@ TEST_F(ScaleAheadTest, AScaleReadyAlreadyIsNotBuiltAgain)
                 ASSERT_EQ(builder->LoadResourceScript("a.krc", false, scale), scale) << c.what;
             }
         }
-        EXPECT_FALSE(builder->BuildScaleAhead("a.krc", c.ahead)) << c.what;
-        EXPECT_EQ(builder->GetScalesBuiltAhead(), 0u) << c.what;
+        EXPECT_FALSE(builder->GetScaleAhead().BuildScaleAhead("a.krc", c.ahead)) << c.what;
+        EXPECT_EQ(builder->GetScaleAhead().GetScalesBuiltAhead(), 0u) << c.what;
     }
     // Built ahead once, the second time finds it ready.
-    EXPECT_TRUE(builder->BuildScaleAhead("a.krc", 0.25f));
-    EXPECT_FALSE(builder->BuildScaleAhead("a.krc", 0.25f));
-    EXPECT_EQ(builder->GetScalesBuiltAhead(), 1u);
+    EXPECT_TRUE(builder->GetScaleAhead().BuildScaleAhead("a.krc", 0.25f));
+    EXPECT_FALSE(builder->GetScaleAhead().BuildScaleAhead("a.krc", 0.25f));
+    EXPECT_EQ(builder->GetScaleAhead().GetScalesBuiltAhead(), 1u);
 }
 
 TEST_F(ScaleAheadTest, TheScalesBuiltAheadStayWithinTheBoundNewestKept)
@@ -170,7 +171,7 @@ TEST_F(ScaleAheadTest, TheScalesBuiltAheadStayWithinTheBoundNewestKept)
     std::vector<std::string> built;
     for (int i = 1; i <= 10; ++i) {
         const float scale = 0.05f * float(i + 4);
-        ASSERT_TRUE(builder->BuildScaleAhead("a.krc", scale));
+        ASSERT_TRUE(builder->GetScaleAhead().BuildScaleAhead("a.krc", scale));
         built.push_back(FloatToString(scale, 7));
     }
     const std::vector<std::string> kept(built.end() - GFX::TScaleStash::kDefaultKept, built.end());
@@ -180,10 +181,10 @@ TEST_F(ScaleAheadTest, TheScalesBuiltAheadStayWithinTheBoundNewestKept)
         folders += entry.path().filename().string().rfind("a.krc", 0) == 0 ? 1 : 0;
     EXPECT_EQ(folders, int(GFX::TScaleStash::kDefaultKept) + 1) << "the kept scales and the one in use";
     // Asked for again, the oldest kept scale counts as newest and outlives the next one built.
-    EXPECT_FALSE(builder->BuildScaleAhead("a.krc", 0.05f * 7.0f));
-    EXPECT_TRUE(builder->BuildScaleAhead("a.krc", 0.05f * 16.0f));
-    EXPECT_TRUE(builder->HasScaleReady("a.krc", 0.05f * 7.0f));
-    EXPECT_FALSE(builder->HasScaleReady("a.krc", 0.05f * 8.0f));
+    EXPECT_FALSE(builder->GetScaleAhead().BuildScaleAhead("a.krc", 0.05f * 7.0f));
+    EXPECT_TRUE(builder->GetScaleAhead().BuildScaleAhead("a.krc", 0.05f * 16.0f));
+    EXPECT_TRUE(builder->GetScaleAhead().HasScaleReady("a.krc", 0.05f * 7.0f));
+    EXPECT_FALSE(builder->GetScaleAhead().HasScaleReady("a.krc", 0.05f * 8.0f));
 }
 
 TEST_F(ScaleAheadTest, AScriptThatFailsAheadLeavesEverythingAsItWas)
@@ -195,7 +196,7 @@ TEST_F(ScaleAheadTest, AScriptThatFailsAheadLeavesEverythingAsItWas)
     ASSERT_FALSE(builder->IsBuildMode());
     GFX::TVisResource* const registered = &manager->GetResource("imageA", false);
     fs::remove(dataFolder + "a.png");
-    EXPECT_FALSE(builder->BuildScaleAhead("a.krc", 0.5f));
+    EXPECT_FALSE(builder->GetScaleAhead().BuildScaleAhead("a.krc", 0.5f));
     EXPECT_EQ(&manager->GetResource("imageA", false), registered);
     EXPECT_EQ(ImageA().GetWidth(), 20);
     EXPECT_TRUE(Kept().empty());

@@ -55,12 +55,12 @@ TEST_F(ScriptUnloadTest, OnlyTheScriptsUnlockedPicturesAreGivenBack)
     TColorDIBRes& logo = Add("logo", "resources-loadingwindow.krc");
     TColorDIBRes& board = Add("board", "game-screen.krc");
     logo.Lock();
-    const uint32_t before = manager.GetLoadedBytes();
+    const uint32_t before = manager.GetMemoryBudget().GetLoadedBytes();
 
     const uint64_t released = manager.UnloadScriptResources("resources-loadingwindow.krc");
 
     EXPECT_EQ(released, background.MemorySize());
-    EXPECT_EQ(manager.GetLoadedBytes(), before - background.MemorySize());
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), before - background.MemorySize());
     EXPECT_TRUE(background.IsUnloaded());
     EXPECT_FALSE(logo.IsUnloaded());
     EXPECT_FALSE(board.IsUnloaded());
@@ -77,7 +77,7 @@ TEST_F(ScriptUnloadTest, AGivenBackPictureLoadsAgainUnchanged)
     TColorDIBRes& background = Add("loading-background", "resources-loadingwindow.krc");
     const std::vector<uint8_t> original = Pixels(background);
     const int readsBefore = archive.reads;
-    const uint32_t loaded = manager.GetLoadedBytes();
+    const uint32_t loaded = manager.GetMemoryBudget().GetLoadedBytes();
 
     manager.UnloadScriptResources("resources-loadingwindow.krc");
     GFX::TVisResource& again = manager.GetResource("loading-background", true);
@@ -85,6 +85,6 @@ TEST_F(ScriptUnloadTest, AGivenBackPictureLoadsAgainUnchanged)
     EXPECT_EQ(&again, &background);
     EXPECT_FALSE(background.IsUnloaded());
     EXPECT_EQ(archive.reads, readsBefore + 1);
-    EXPECT_EQ(manager.GetLoadedBytes(), loaded);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), loaded);
     EXPECT_EQ(Pixels(background), original);
 }

@@ -131,12 +131,12 @@ TEST_F(SourceImageMemoTest, AScriptBuiltAfterTheReleaseBuildsTheSamePictures)
     ASSERT_FALSE(first.empty());
     for (int32_t step = 0; step < GFX::TSourceImageMemo::kIdleStepsBeforeRelease; ++step)
         builder->ReleaseIdleSourceImages();
-    ASSERT_EQ(builder->GetSourceImages().GetHeldBytes(), 0u);
+    ASSERT_EQ(builder->GetPictures().GetSourceImages().GetHeldBytes(), 0u);
 
     ASSERT_EQ(builder->LoadResourceScript("a.krc", true, 0.5f), 0.5f);
     EXPECT_TRUE(builder->IsBuildMode());
-    EXPECT_EQ(builder->GetSourceImages().GetHitCount(), 0u);
-    EXPECT_GT(builder->GetSourceImages().GetHeldBytes(), 0u);
+    EXPECT_EQ(builder->GetPictures().GetSourceImages().GetHitCount(), 0u);
+    EXPECT_GT(builder->GetPictures().GetSourceImages().GetHeldBytes(), 0u);
     EXPECT_EQ(Pixels("imageA"), first);
 }
 
@@ -148,7 +148,7 @@ TEST_F(SourceImageMemoTest, ASecondScaleDecodesNoPictureAgain)
     ASSERT_EQ(builder->LoadResourceScript("a.krc", false, 1.0f), 1.0f);
     ASSERT_EQ(builder->LoadResourceScript("a.krc", false, 0.5f), 0.5f);
     EXPECT_TRUE(builder->IsBuildMode());
-    EXPECT_EQ(builder->GetSourceImages().GetHitCount(), 1u);
+    EXPECT_EQ(builder->GetPictures().GetSourceImages().GetHitCount(), 1u);
 }
 
 } // namespace

@@ -322,14 +322,14 @@ TEST_F(TransformedResourceTest, ASourceWithAlphaGivesATransformedAlphaCopy)
     EXPECT_EQ(copy->GetLockCount(), 0);
     EXPECT_TRUE(copy->IsUnloaded());
     EXPECT_FALSE(copy->IsDisposable());
-    EXPECT_EQ(manager.GetLoadedBytes(), sourcesOnly);
-    manager.FreeDisposableResources();
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), sourcesOnly);
+    manager.GetMemoryBudget().FreeDisposableResources();
     ASSERT_EQ(manager.FindResource(alphaName), copy);
     turned.Load();
     EXPECT_EQ(turned.GetAlphaName(), alphaName);
     EXPECT_EQ(copy->GetLockCount(), 1);
     EXPECT_FALSE(copy->IsUnloaded());
-    EXPECT_EQ(manager.GetLoadedBytes(), sourcesOnly + turned.MemorySize() + copy->MemorySize());
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), sourcesOnly + turned.MemorySize() + copy->MemorySize());
 
     // Another image of the same source makes its own copy.
     auto other = Transform("idol", 30.0f, 1.5f, "x");
@@ -342,9 +342,9 @@ TEST_F(TransformedResourceTest, ASourceWithAlphaGivesATransformedAlphaCopy)
     other.reset();
     EXPECT_TRUE(manager.FindResource(otherAlpha)->IsDisposable());
     EXPECT_EQ(manager.FindResource(otherAlpha)->GetLockCount(), 0);
-    manager.FreeDisposableResources();
+    manager.GetMemoryBudget().FreeDisposableResources();
     EXPECT_FALSE(manager.HasResource(otherAlpha));
-    EXPECT_EQ(manager.GetLoadedBytes(), sourcesOnly + turned.MemorySize() + copy->MemorySize());
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), sourcesOnly + turned.MemorySize() + copy->MemorySize());
 }
 
 TEST_F(TransformedResourceTest, ASourceOfAnotherScriptIsAParseError)
@@ -391,16 +391,17 @@ TEST_F(TransformedResourceTest, OnlyImagesOfTheRightKindCanBeTransformed)
 TEST_F(TransformedResourceTest, LoadsUnloadsAndDestructionAreCounted)
 {
     AddColour("stone", 5, 3, Distinct);
-    const uint32_t before = manager.GetLoadedBytes();
+    const uint32_t before = manager.GetMemoryBudget().GetLoadedBytes();
     auto turned = Transform("stone", 90.0f, 1.0f);
     const uint32_t size = turned->MemorySize();
     EXPECT_GT(size, 0u);
     turned->Load();
-    EXPECT_EQ(manager.GetLoadedBytes(), before + size);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), before + size);
     turned->Load();
-    EXPECT_EQ(manager.GetLoadedBytes(), before + size) << "a second load computes again, counted once";
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), before + size)
+        << "a second load computes again, counted once";
     turned->Unload();
-    EXPECT_EQ(manager.GetLoadedBytes(), before);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), before);
     for (const auto& call : std::vector<std::function<void()>>{[&] { turned->GetDIB(); }, [&] { turned->GetBits(); }}) {
         try {
             call();
@@ -410,9 +411,9 @@ TEST_F(TransformedResourceTest, LoadsUnloadsAndDestructionAreCounted)
         }
     }
     EXPECT_TRUE(turned->EnsureLoaded());
-    EXPECT_EQ(manager.GetLoadedBytes(), before + size);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), before + size);
     turned.reset();
-    EXPECT_EQ(manager.GetLoadedBytes(), before);
+    EXPECT_EQ(manager.GetMemoryBudget().GetLoadedBytes(), before);
 }
 
 TEST_F(TransformedResourceTest, TheFactoryMakesImagesAndRegistersAlphaChannelsUnderTheirWholeName)

@@ -20,7 +20,7 @@ bool IsReminderDue(int32_t tally)
 int32_t ReadLevel(const GFX::TResManager& resources, const char* name)
 {
     try {
-        return resources.GetInt(name);
+        return resources.GetValues().GetInt(name);
     } catch (const TGeneralException& error) {
         GFX::WriteMainLogLine("The professor's reminder has no level: " + error.GetMessage());
         return INT32_MAX;

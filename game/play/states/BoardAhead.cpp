@@ -20,7 +20,7 @@ namespace NoNo {
 
 namespace {
 
-using TAheadPiece = GFX::TResourceBuilder::TAheadPiece;
+using TAheadPiece = GFX::TScaleAhead::TAheadPiece;
 
 // Measuring a board needs its hint fonts only; the cell size follows from the scale.
 constexpr const char* kHintFontScript = "boardfonts.krc";
@@ -84,7 +84,7 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
         }
         if (!m_scriptUnderWay)
             GFX::WriteMainLogLine("Board prepared ahead: " + load.script);
-        m_scriptUnderWay = builder->BuildScaleAheadPiece(load.script, load.scale) == TAheadPiece::More;
+        m_scriptUnderWay = builder->GetScaleAhead().BuildScaleAheadPiece(load.script, load.scale) == TAheadPiece::More;
         if (!m_scriptUnderWay)
             m_pending.erase(m_pending.begin());
         break;
@@ -98,7 +98,7 @@ bool TBoardAhead::IsReady(const TBoardScriptLoad& load) const
     // Something else may have made it ready meanwhile (another board, the board itself).
     GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
     return TBoardView(*m_board).HasLoaded(load) ||
-           (builder != nullptr && builder->HasScaleReady(load.script, load.scale));
+           (builder != nullptr && builder->GetScaleAhead().HasScaleReady(load.script, load.scale));
 }
 
 bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
@@ -117,7 +117,7 @@ bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
             continue;
         if (!m_scriptUnderWay)
             GFX::WriteMainLogLine("Board prepared ahead: " + load.script);
-        const TAheadPiece piece = builder->BuildScaleAheadPiece(load.script, load.scale);
+        const TAheadPiece piece = builder->GetScaleAhead().BuildScaleAheadPiece(load.script, load.scale);
         m_scriptUnderWay = piece == TAheadPiece::More;
         if (piece == TAheadPiece::Nothing) {
             m_done = true;
@@ -133,7 +133,7 @@ bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
         for (const TBoardScriptLoad& load : measuring) {
             if (TBoardView(*m_board).HasLoaded(load))
                 continue;
-            archives.push_back(builder->LoadKeptScaleIntoScratch(load.script, load.scale));
+            archives.push_back(builder->GetScaleAhead().LoadKeptScaleIntoScratch(load.script, load.scale));
             if (!archives.back()) {
                 m_done = true;
                 return false;

@@ -36,7 +36,7 @@ void TRegularEntry::Prepare(GFX::TCompositeBlitter& screen, const std::string& s
     LookUpScreen(screen, screenName, gameScreen, board.GetGameMode() == gmS41_Regular && cycle == 1);
     GFX::TGameBase* host = GetScreenHost();
     hud.PrepareEntry({.level = profile != nullptr ? profile->currentLevel : 0,
-                      .developer = host != nullptr && host->WasTypedWordFound(),
+                      .developer = host != nullptr && host->GetInput().GetHiddenWord().WasFound(),
                       .mouseButtonsAreTools = profile != nullptr && profile->rightMouseButtonOption != 0});
     hud.ShowGlue(play.GetProgress().glueLeft);
     // A tutorial chooses its own music.

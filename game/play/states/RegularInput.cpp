@@ -49,7 +49,7 @@ void TRegularInput::OnKey(GFX::TKeyEvent& event)
     const GFX::TReentryGuard handler(m_handlerRunning);
     GFX::TGameBase* host = GetScreenHost();
     TGameKeyContext context;
-    context.developer = host != nullptr && host->WasTypedWordFound();
+    context.developer = host != nullptr && host->GetInput().GetHiddenWord().WasFound();
     context.gameMode = m_screen.GetBoard().GetGameMode();
     context.tutorialRunning = m_screen.GetPlay().GetOptions().tutorialRunning;
     context.frameDepth = handler.Entered() ? 1 : 2;

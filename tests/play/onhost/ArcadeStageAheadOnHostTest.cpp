@@ -91,12 +91,13 @@ TEST_F(ArcadeStageAheadOnHostTest, TheStageOfSmallFieldsTakesThePicturesBuiltWhi
 {
     ForgetKeptScales();
     NoNo::S44_Collapse& run = StartAtStageBeforeSmallFields();
-    const uint64_t aheadBefore = Builder().GetScalesBuiltAhead();
+    const uint64_t aheadBefore = Builder().GetScaleAhead().GetScalesBuiltAhead();
     // The stage is played: the collapse timer builds a piece a tick until all is ready.
     testsupport::RunFramesWhile(*host, [&run] { return !run.IsNextStagePrepared(); });
     ASSERT_TRUE(run.IsNextStagePrepared());
     EXPECT_FALSE(run.PrepareNextStage()) << "once ready, nothing more";
-    EXPECT_GT(Builder().GetScalesBuiltAhead(), aheadBefore) << "the small fields' pictures were built ahead";
+    EXPECT_GT(Builder().GetScaleAhead().GetScalesBuiltAhead(), aheadBefore)
+        << "the small fields' pictures were built ahead";
 
     FillTheGoal(run, *host);
     const uint64_t built = Builder().GetBuiltScriptCount();
@@ -139,22 +140,22 @@ TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFi
         {"a gem's flight", [&run, &board] { run.GemFound(*board.GetField(0, 0)); },
          NoNo::TGemFlight::kLandingMs + rest},
     };
-    const uint64_t built = Builder().GetScalesBuiltAhead();
+    const uint64_t built = Builder().GetScaleAhead().GetScalesBuiltAhead();
     for (const THand& hand : hands) {
         run.GetCollapsePlay().SetGameOver(false);
         hand.act();
         host->RunFramesFor(hand.heldMs - 100, false);
-        EXPECT_EQ(Builder().GetScalesBuiltAhead(), built) << hand.name;
+        EXPECT_EQ(Builder().GetScaleAhead().GetScalesBuiltAhead(), built) << hand.name;
         EXPECT_FALSE(run.HasPlayerRested()) << hand.name;
     }
-    testsupport::RunFramesWhile(*host, [built] { return Builder().GetScalesBuiltAhead() == built; });
-    ASSERT_GT(Builder().GetScalesBuiltAhead(), built) << "the player rested: the pieces begin";
+    testsupport::RunFramesWhile(*host, [built] { return Builder().GetScaleAhead().GetScalesBuiltAhead() == built; });
+    ASSERT_GT(Builder().GetScaleAhead().GetScalesBuiltAhead(), built) << "the player rested: the pieces begin";
     ASSERT_FALSE(run.IsNextStagePrepared());
 
     move();
-    const uint64_t begun = Builder().GetScalesBuiltAhead();
+    const uint64_t begun = Builder().GetScaleAhead().GetScalesBuiltAhead();
     host->RunFramesFor(rest - 100, false);
-    EXPECT_EQ(Builder().GetScalesBuiltAhead(), begun) << "a hand stops the run of pieces";
+    EXPECT_EQ(Builder().GetScaleAhead().GetScalesBuiltAhead(), begun) << "a hand stops the run of pieces";
     testsupport::RunFramesWhile(*host, [&run] { return !run.IsNextStagePrepared(); });
     EXPECT_TRUE(run.IsNextStagePrepared()) << "and it goes on after the next rest";
 }
@@ -165,11 +166,11 @@ TEST_F(ArcadeStageAheadOnHostTest, AStageWhoseNextKeepsTheScalePreparesNothing)
     progress = playscreentest::PlayerAda(m_home.Path());
     main = StartArcadeRun({"#.#", ".##", "#.."});
     auto& run = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
-    const uint64_t aheadBefore = Builder().GetScalesBuiltAhead();
+    const uint64_t aheadBefore = Builder().GetScaleAhead().GetScalesBuiltAhead();
     host->RunFramesFor(1000, false);
     EXPECT_FALSE(run.IsNextStagePrepared());
     EXPECT_FALSE(run.PrepareNextStage());
-    EXPECT_EQ(Builder().GetScalesBuiltAhead(), aheadBefore);
+    EXPECT_EQ(Builder().GetScaleAhead().GetScalesBuiltAhead(), aheadBefore);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ protected:
         if (developer)
             for (const char letter : std::string("plumtreegold"))
                 Press(letter);
-        EXPECT_EQ(host->WasTypedWordFound(), developer);
+        EXPECT_EQ(host->GetInput().GetHiddenWord().WasFound(), developer);
         progress = playscreentest::PlayerAda(m_home.Path());
         progress->GetCurrentProfile()->currentLevel = 41;
         progress->GetCurrentProfile()->levelsSolved = 41;

@@ -320,7 +320,7 @@ TEST_F(GameScreenPresentersOnHostTest, TheProfessorsButtonGoesWhereHeGoes)
 TEST_F(GameScreenPresentersOnHostTest, TheDevelopersNumberKeysChangeTheLevelAndThePlayer)
 {
     NoNo::S41_Regular& play = StartLevel(true);
-    ASSERT_TRUE(host->WasTypedWordFound());
+    ASSERT_TRUE(host->GetInput().GetHiddenWord().WasFound());
     NoNo::TLevelPlay& rules = play.GetPlay();
     NoNo::TProfileState& player = *play.PlayerProfile();
     struct Case

@@ -102,7 +102,7 @@ protected:
         NoNo::TGrowingBoardState& state = StartMode(gameMode);
         bool newScale = false;
         for (int32_t board = 0; board < kBoardsToANewScale && !newScale; ++board) {
-            const uint64_t aheadBefore = Builder().GetScalesBuiltAhead();
+            const uint64_t aheadBefore = Builder().GetScaleAhead().GetScalesBuiltAhead();
             testsupport::RunFramesWhile(*host, [&state] { return !state.IsNextBoardPrepared(); });
             ASSERT_TRUE(state.IsNextBoardPrepared());
             EXPECT_FALSE(state.PrepareNextBoard()) << "once ready, nothing more";
@@ -120,7 +120,8 @@ protected:
             ExpectEveryFieldDrawn(state);
             newScale = NoNo::TBoardView::SharedScales().board != scale;
             if (newScale) {
-                EXPECT_GT(Builder().GetScalesBuiltAhead(), aheadBefore) << "the new scale's pictures were built ahead";
+                EXPECT_GT(Builder().GetScaleAhead().GetScalesBuiltAhead(), aheadBefore)
+                    << "the new scale's pictures were built ahead";
             }
         }
         EXPECT_TRUE(newScale) << "a board made ahead came at a new scale";

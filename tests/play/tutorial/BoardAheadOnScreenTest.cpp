@@ -161,7 +161,7 @@ TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizePreparedBesideTheBoardOnShowEnter
     ASSERT_TRUE(ahead.GetScale());
     EXPECT_NE(*ahead.GetScale(), *shownScale) << "a new size, a new scale";
     EXPECT_GT(steps, 0);
-    EXPECT_GT(Builder().GetScalesBuiltAhead(), 0u);
+    EXPECT_GT(Builder().GetScaleAhead().GetScalesBuiltAhead(), 0u);
     EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "nothing registered is built again";
     EXPECT_EQ(manager.GetScriptScale("board-processed.krc"), shownScale) << "the board on show keeps its pictures";
     EXPECT_EQ(Sprite(*shown.GetField(0, 0)).GetBlitter(), field);
@@ -201,13 +201,13 @@ TEST_F(BoardAheadOnScreenTest, PicturesBuiltAheadAreTheOnesBuiltOnTheSpot)
 
     EnterLevel(WriteLevel(5));
     ForgetKeptScales();
-    const uint64_t aheadBefore = Builder().GetScalesBuiltAhead();
+    const uint64_t aheadBefore = Builder().GetScaleAhead().GetScalesBuiltAhead();
     NoNo::TBoardAhead ahead({next, NoNo::S41_Regular::QuestBoardArea(), false, 2, {}, {}}, true);
     while (ahead.Step(Screen())) {
     }
     ASSERT_TRUE(ahead.GetScale());
     EXPECT_EQ(FloatToString(*ahead.GetScale(), 7), spotScale);
-    EXPECT_GT(Builder().GetScalesBuiltAhead(), aheadBefore) << "built again, ahead";
+    EXPECT_GT(Builder().GetScaleAhead().GetScalesBuiltAhead(), aheadBefore) << "built again, ahead";
     const uint64_t built = Builder().GetBuiltScriptCount();
     const std::map<std::string, std::string> builtAhead = StoredPictures(EnterLevel(next));
     EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "the level takes the pictures built ahead";

@@ -18,6 +18,7 @@
 
 #include "engine/foundation/MessageBox.h"
 #include "engine/foundation/Service.h"
+#include "engine/foundation/Settings.h"
 #include "engine/foundation/StateManager.h"
 #include "engine/host/SDLGameBase.h"
 #include "engine/menus/S500_MessageBox.h"
@@ -477,7 +478,7 @@ TEST_F(TempleScreenTest, TheStatueGreetsAndFallsAsleepAndSnores)
     auto map = Enter(0);
     ASSERT_NE(Statue<NoNo::TStatueHappyState>(*map), nullptr);
     EXPECT_EQ(StatueText(*map), NoNo::ScreenText("Frohe Weihnachten, <PLAYERNAME>!"));
-    EXPECT_EQ(host->ReadSetting(NoNo::TStatueController::kTimesShownSetting), "1");
+    EXPECT_EQ(host->GetSettings().Get(NoNo::TStatueController::kTimesShownSetting), "1");
     host->DoFrame(true, false, false);
     SaveScreenshot(*host->GetScreenSurface(), "host-s5_statuespeaking");
 
