@@ -74,11 +74,16 @@ std::string TPictureCutter::ImagePath(const std::string& fileName) const
     return m_parser.GetResourceFolder() + m_parser.GetImagesSubFolder() + fileName;
 }
 
-bool TPictureCutter::RescaleBy(TMyFIPImage& image, float factor) const
+TPictureCutter::TCutSettings TPictureCutter::CutSettings() const
+{
+    return TCutSettings{m_parser.GetResizeFilter(), m_flipVertically};
+}
+
+bool TPictureCutter::RescaleBy(TMyFIPImage& image, float factor, int32_t filter)
 {
     const auto width = static_cast<int>(static_cast<float>(image.GetWidth()) * factor);
     const auto height = static_cast<int>(static_cast<float>(image.GetHeight()) * factor);
-    return image.Rescale(width, height, static_cast<FREE_IMAGE_FILTER>(m_parser.GetResizeFilter()));
+    return image.Rescale(width, height, static_cast<FREE_IMAGE_FILTER>(filter));
 }
 
 void TPictureCutter::StoreColorImage(TMyFIPImage& image, const std::string& name, TResArchiver& archive)
@@ -87,7 +92,8 @@ void TPictureCutter::StoreColorImage(TMyFIPImage& image, const std::string& name
         throw TOutOfDiskSpaceException();
 }
 
-void TPictureCutter::StoreAlphaImage(const TMyFIPImage& image, const std::string& name, TResArchiver& archive) const
+void TPictureCutter::StoreAlphaImage(const TMyFIPImage& image, const std::string& name, bool flip,
+                                     TResArchiver& archive)
 {
     const TMyFIPImage* source = &image;
     TMyFIPImage converted;
@@ -104,12 +110,37 @@ void TPictureCutter::StoreAlphaImage(const TMyFIPImage& image, const std::string
     // Rows of the two images need not have the same padding.
     const auto rowBytes = static_cast<std::size_t>(std::min(source->GetPitch(), alpha.GetPitch()));
     for (int row = 0; row < height; ++row) {
-        const int from = m_flipVertically ? height - 1 - row : row;
+        const int from = flip ? height - 1 - row : row;
         std::memcpy(alpha.GetBits() + std::ptrdiff_t(row) * alpha.GetPitch(),
                     source->GetBits() + std::ptrdiff_t(from) * source->GetPitch(), rowBytes);
     }
     if (!archive.AddImage(name, alpha))
         throw TOutOfDiskSpaceException();
+}
+
+bool TPictureCutter::Defer(std::function<void(TResArchiver&)> store, std::size_t pixels)
+{
+    if (m_deferred == nullptr)
+        return false;
+    m_deferred->push_back(TDeferredStore{std::move(store), pixels});
+    return true;
+}
+
+void TPictureCutter::StoreColor(const std::shared_ptr<TMyFIPImage>& image, const std::string& name,
+                                TResArchiver& archive)
+{
+    const std::size_t pixels = std::size_t(image->GetWidth()) * std::size_t(image->GetHeight());
+    if (!Defer([image, name](TResArchiver& into) { StoreColorImage(*image, name, into); }, pixels))
+        StoreColorImage(*image, name, archive);
+}
+
+void TPictureCutter::StoreAlpha(const std::shared_ptr<TMyFIPImage>& image, const std::string& name,
+                                TResArchiver& archive)
+{
+    const std::size_t pixels = std::size_t(image->GetWidth()) * std::size_t(image->GetHeight());
+    const bool flip = m_flipVertically;
+    if (!Defer([image, name, flip](TResArchiver& into) { StoreAlphaImage(*image, name, flip, into); }, pixels))
+        StoreAlphaImage(*image, name, flip, archive);
 }
 
 TPictureJob TPictureCutter::JobFor(TPictureJob::TKind kind, const std::string& fileName, float factor,
@@ -151,6 +182,17 @@ void TPictureCutter::Prepare(const TPictureJob& job)
         m_prepared.Put(job, std::move(image), made.sourceBitsPerPixel);
 }
 
+void TPictureCutter::Decode(const TPictureJob& job)
+{
+    TMyFIPImage held;
+    if (m_prepared.Has(job) || m_sources.Find(job.path, held))
+        return;
+    // One that cannot be read is left to Prepare, which leaves it to the build.
+    auto image = std::make_unique<TMyFIPImage>();
+    if (image->Load(job.path))
+        m_sources.Remember(job.path, std::move(image));
+}
+
 void TPictureCutter::PlanColorPicture(const std::string& fileName, int16_t screenBitDepth)
 {
     Plans(JobFor(TPictureJob::TKind::Color, fileName, m_parser.GetScale(), screenBitDepth));
@@ -165,21 +207,21 @@ void TPictureCutter::StoreColorPicture(const std::string& fileName, int16_t scre
                                        TResArchiver& archive)
 {
     const TPictureJob job = JobFor(TPictureJob::TKind::Color, fileName, m_parser.GetScale(), screenBitDepth);
-    TMyFIPImage image;
+    const auto image = std::make_shared<TMyFIPImage>();
     TMade made;
-    if (!Make(job, image, made) || made.failure == TPictureFailure::Convert)
+    if (!Make(job, *image, made) || made.failure == TPictureFailure::Convert)
         throw ParseException("could not load color resource " + m_parser.GetImagesSubFolder() + fileName);
     if (made.failure == TPictureFailure::Rescale)
         throw ParseException("could not rescale resource in  TResourceBuilder::ProcessJPGDIBResNode");
-    StoreColorImage(image, name, archive);
+    StoreColor(image, name, archive);
 }
 
 void TPictureCutter::StoreAlphaPicture(const std::string& fileName, const std::string& name, TResArchiver& archive)
 {
     const TPictureJob job = JobFor(TPictureJob::TKind::Alpha, fileName, m_parser.GetScale(), 8);
-    TMyFIPImage image;
+    const auto image = std::make_shared<TMyFIPImage>();
     TMade made;
-    if (!Make(job, image, made))
+    if (!Make(job, *image, made))
         throw ParseException("could not load alpha channel " + m_parser.GetImagesSubFolder() + fileName);
     if (made.sourceBitsPerPixel != 8) {
         if (TMainLogFile* log = TMainLogFile::GetSingleton())
@@ -188,7 +230,7 @@ void TPictureCutter::StoreAlphaPicture(const std::string& fileName, const std::s
     }
     if (made.failure == TPictureFailure::Convert)
         throw ParseException("could not convert alpha channel " + fileName + " to 8 bits");
-    StoreAlphaImage(image, name, archive);
+    StoreAlpha(image, name, archive);
 }
 
 void TPictureCutter::StoreGifFrames(const std::string& file, const std::string& name, int32_t frameCount,
@@ -203,15 +245,15 @@ void TPictureCutter::StoreGifFrames(const std::string& file, const std::string& 
         throw ParseException("nrofframes attribute should be " + std::to_string(pageCount) + " in GIF animation " +
                              name);
     for (int i = 0; i < pageCount; ++i) {
-        TMyFIPImage page;
+        const auto page = std::make_shared<TMyFIPImage>();
         // GIF pages are palette images; colour resources are of the screen depth.
-        if (!gif.CopyPage(i, page) || !page.ConvertToColorDepth(ScreenBitDepth()))
+        if (!gif.CopyPage(i, *page) || !page->ConvertToColorDepth(ScreenBitDepth()))
             throw ParseException("could not load GIF animation: \n" + path);
         if (m_flipVertically)
-            page.FlipVertical();
-        if (m_parser.GetScale() != 1.0f && !RescaleBy(page, m_parser.GetScale()))
+            page->FlipVertical();
+        if (m_parser.GetScale() != 1.0f && !RescaleBy(*page, m_parser.GetScale(), m_parser.GetResizeFilter()))
             throw ParseException("could not rescale resource in  TResourceBuilder::ProcessGIFAnimationNode");
-        StoreColorImage(page, name + "_frame" + std::to_string(i), archive);
+        StoreColor(page, name + "_frame" + std::to_string(i), archive);
     }
 }
 
@@ -264,67 +306,94 @@ void TPictureCutter::SetAlphaSheet(const std::string& fileName, float factor, bo
 void TPictureCutter::CutCollectionItem(const TScriptCoordinates& rect, const std::string& itemName,
                                        const std::string& alphaName, bool accurate, float scale, TResArchiver& archive)
 {
+    const TSheets sheets{m_colorSheet, m_alphaSheet, m_hasAlphaSheet};
+    const TItemCut cut{rect, itemName, alphaName, accurate, scale};
+    const TCutSettings settings = CutSettings();
+    const std::size_t pixels = std::size_t(std::max(rect[2] - rect[0], 0)) * std::size_t(std::max(rect[3] - rect[1], 0));
+    if (!Defer([sheets, cut, settings](TResArchiver& into) { CutItem(sheets, cut, settings, into); },
+               sheets.hasAlpha ? 2 * pixels : pixels))
+        CutItem(sheets, cut, settings, archive);
+}
+
+void TPictureCutter::CutItem(const TSheets& sheets, const TItemCut& cut, TCutSettings settings, TResArchiver& archive)
+{
+    const TScriptCoordinates& rect = cut.rect;
     const std::string coordinates = std::to_string(rect[0]) + "," + std::to_string(rect[1]) + "," +
                                     std::to_string(rect[2]) + "," + std::to_string(rect[3]);
     TMyFIPImage piece;
-    if (!m_colorSheet || !m_colorSheet->CopySubImage(piece, rect[0], rect[1], rect[2], rect[3]))
+    if (!sheets.color || !sheets.color->CopySubImage(piece, rect[0], rect[1], rect[2], rect[3]))
         throw ParseException("Subimage Extraction of COLOR channel failed in "
                              "TResourceBuilder::ProcessCollectionItem - trying to extract (absolute coordinates): " +
                              coordinates);
-    if (m_flipVertically)
+    if (settings.flip)
         piece.FlipVertical();
-    if (accurate && scale != 1.0f)
-        RescaleBy(piece, scale);
-    StoreColorImage(piece, itemName, archive);
-    if (m_hasAlphaSheet) {
+    if (cut.accurate && cut.scale != 1.0f)
+        RescaleBy(piece, cut.scale, settings.filter);
+    StoreColorImage(piece, cut.itemName, archive);
+    if (sheets.hasAlpha) {
         TMyFIPImage alphaPiece;
-        if (!m_alphaSheet || !m_alphaSheet->CopySubImage(alphaPiece, rect[0], rect[1], rect[2], rect[3]))
+        if (!sheets.alpha || !sheets.alpha->CopySubImage(alphaPiece, rect[0], rect[1], rect[2], rect[3]))
             throw ParseException("Subimage Extraction of ALPHA channel failed in "
                                  "TResourceBuilder::ProcessCollectionItem - trying to extract (absolute "
                                  "coordinates): " +
                                  coordinates);
-        if (accurate && scale != 1.0f)
-            RescaleBy(alphaPiece, scale);
-        StoreAlphaImage(alphaPiece, alphaName, archive);
+        if (cut.accurate && cut.scale != 1.0f)
+            RescaleBy(alphaPiece, cut.scale, settings.filter);
+        StoreAlphaImage(alphaPiece, cut.alphaName, settings.flip, archive);
     }
 }
 
 void TPictureCutter::CutFontCharacter(const TScriptParser::TGlyphRecord& glyph, const std::string& archiveName,
                                       const std::string& alphaName, TResArchiver& archive)
 {
+    const TSheets sheets{m_colorSheet, m_alphaSheet, m_hasAlphaSheet};
+    const TCutSettings settings = CutSettings();
+    const std::size_t pixels = std::size_t(std::max(glyph.rect[2] - glyph.rect[0], 1)) *
+                               std::size_t(std::max(glyph.rect[3] - glyph.rect[1], 1));
+    if (!Defer([sheets, glyph, archiveName, alphaName, settings](
+                   TResArchiver& into) { CutGlyph(sheets, glyph, archiveName, alphaName, settings, into); },
+               glyph.alphaSheet.empty() ? pixels : 2 * pixels))
+        CutGlyph(sheets, glyph, archiveName, alphaName, settings, archive);
+}
+
+void TPictureCutter::CutGlyph(const TSheets& sheets, const TScriptParser::TGlyphRecord& glyph,
+                              const std::string& archiveName, const std::string& alphaName, TCutSettings settings,
+                              TResArchiver& archive)
+{
+    const TMyFIPImage* colorSheet = sheets.color.get();
     const int left = glyph.rect[0];
     const int top = glyph.rect[1];
     int right = std::max(glyph.rect[2], left + 1);
     int bottom = std::max(glyph.rect[3], top + 1);
     // A resized sheet is cut down to whole pixels while the glyph's edges are rounded: a glyph
     // at the sheet's edge may reach one pixel past it, which is the same edge.
-    if (m_colorSheet && !glyph.accurate && glyph.sizeFactor != 1.0f) {
-        const int width = static_cast<int>(m_colorSheet->GetWidth());
-        const int height = static_cast<int>(m_colorSheet->GetHeight());
+    if (colorSheet != nullptr && !glyph.accurate && glyph.sizeFactor != 1.0f) {
+        const int width = static_cast<int>(colorSheet->GetWidth());
+        const int height = static_cast<int>(colorSheet->GetHeight());
         if (right == width + 1 && left < width)
             right = width;
         if (bottom == height + 1 && top < height)
             bottom = height;
     }
-    if (!m_colorSheet || m_colorSheet->GetWidth() < right)
+    if (colorSheet == nullptr || colorSheet->GetWidth() < right)
         throw ParseException("Resource for font " + glyph.fontName + " is not wide enough for the coordinates used");
-    if (m_colorSheet->GetHeight() < bottom)
+    if (colorSheet->GetHeight() < bottom)
         throw ParseException("Resource for font " + glyph.fontName + " is not tall enough for the coordinates used");
     TMyFIPImage piece;
-    if (!m_colorSheet->CopySubImage(piece, left, top, right, bottom))
+    if (!colorSheet->CopySubImage(piece, left, top, right, bottom))
         throw ParseException("Subimage Extraction failed in TResourceBuilder::ProcessFontCharacter.");
     if (glyph.accurate)
-        RescaleBy(piece, glyph.sizeFactor);
-    if (m_flipVertically)
+        RescaleBy(piece, glyph.sizeFactor, settings.filter);
+    if (settings.flip)
         piece.FlipVertical();
     StoreColorImage(piece, archiveName, archive);
     if (!glyph.alphaSheet.empty()) {
         TMyFIPImage alphaPiece;
-        if (!m_alphaSheet || !m_alphaSheet->CopySubImage(alphaPiece, left, top, right, bottom))
+        if (!sheets.alpha || !sheets.alpha->CopySubImage(alphaPiece, left, top, right, bottom))
             throw ParseException("Subimage Extraction failed in TResourceBuilder::ProcessFontCharacter");
         if (glyph.accurate)
-            RescaleBy(alphaPiece, glyph.sizeFactor);
-        StoreAlphaImage(alphaPiece, alphaName, archive);
+            RescaleBy(alphaPiece, glyph.sizeFactor, settings.filter);
+        StoreAlphaImage(alphaPiece, alphaName, settings.flip, archive);
     }
 }
 
