@@ -158,6 +158,22 @@ bool TPictureCutter::Plans(const TPictureJob& job)
     return true;
 }
 
+std::unique_ptr<TMyFIPImage> TPictureCutter::MakeImage(const TPictureJob& job, TMade& made)
+{
+    // A build whose stores are put off keeps what it makes until they are done: the prepared picture
+    // itself is taken, not copied (one it asks for again is made again, from the memo).
+    if (m_deferred != nullptr) {
+        if (std::unique_ptr<TMyFIPImage> prepared = m_prepared.Take(job, made.sourceBitsPerPixel)) {
+            made.failure = TPictureFailure::None;
+            return prepared;
+        }
+    }
+    auto image = std::make_unique<TMyFIPImage>();
+    if (!Make(job, *image, made))
+        return nullptr;
+    return image;
+}
+
 bool TPictureCutter::Make(const TPictureJob& job, TMyFIPImage& image, TMade& made)
 {
     if (m_prepared.CopyInto(job, image, made.sourceBitsPerPixel)) {
@@ -207,9 +223,9 @@ void TPictureCutter::StoreColorPicture(const std::string& fileName, int16_t scre
                                        TResArchiver& archive)
 {
     const TPictureJob job = JobFor(TPictureJob::TKind::Color, fileName, m_parser.GetScale(), screenBitDepth);
-    const auto image = std::make_shared<TMyFIPImage>();
     TMade made;
-    if (!Make(job, *image, made) || made.failure == TPictureFailure::Convert)
+    const std::shared_ptr<TMyFIPImage> image = MakeImage(job, made);
+    if (!image || made.failure == TPictureFailure::Convert)
         throw ParseException("could not load color resource " + m_parser.GetImagesSubFolder() + fileName);
     if (made.failure == TPictureFailure::Rescale)
         throw ParseException("could not rescale resource in  TResourceBuilder::ProcessJPGDIBResNode");
@@ -219,9 +235,9 @@ void TPictureCutter::StoreColorPicture(const std::string& fileName, int16_t scre
 void TPictureCutter::StoreAlphaPicture(const std::string& fileName, const std::string& name, TResArchiver& archive)
 {
     const TPictureJob job = JobFor(TPictureJob::TKind::Alpha, fileName, m_parser.GetScale(), 8);
-    const auto image = std::make_shared<TMyFIPImage>();
     TMade made;
-    if (!Make(job, *image, made))
+    const std::shared_ptr<TMyFIPImage> image = MakeImage(job, made);
+    if (!image)
         throw ParseException("could not load alpha channel " + m_parser.GetImagesSubFolder() + fileName);
     if (made.sourceBitsPerPixel != 8) {
         if (TMainLogFile* log = TMainLogFile::GetSingleton())
@@ -269,9 +285,9 @@ void TPictureCutter::SetColorSheet(const std::string& fileName, float factor, bo
     if (Plans(job))
         return;
     m_colorSheet.reset();
-    auto sheet = std::make_unique<TMyFIPImage>();
     TMade made;
-    if (!Make(job, *sheet, made) || made.failure == TPictureFailure::Convert)
+    std::unique_ptr<TMyFIPImage> sheet = MakeImage(job, made);
+    if (!sheet || made.failure == TPictureFailure::Convert)
         throw ParseException("Could not find resource " + m_parser.GetImagesSubFolder() + fileName);
     if (made.failure == TPictureFailure::Rescale)
         throw ParseException("could not rescale resource in  TResourceBuilder::SetColorExtractionSource");
@@ -292,9 +308,9 @@ void TPictureCutter::SetAlphaSheet(const std::string& fileName, float factor, bo
     if (Plans(job))
         return;
     m_alphaSheet.reset();
-    auto sheet = std::make_unique<TMyFIPImage>();
     TMade made;
-    if (!Make(job, *sheet, made))
+    std::unique_ptr<TMyFIPImage> sheet = MakeImage(job, made);
+    if (!sheet)
         throw ParseException("Could not find resource " + m_parser.GetImagesSubFolder() + fileName);
     if (made.failure == TPictureFailure::Rescale)
         throw ParseException("could not rescale resource in  TResourceBuilder::SetAlphaExtractionSource");

@@ -109,6 +109,8 @@ private:
     // The job's picture, prepared or made now from the decoded source; false when the source cannot
     // be read.
     bool Make(const TPictureJob& job, TMyFIPImage& image, TMade& made);
+    // The same in an image of its own; null when the source cannot be read.
+    std::unique_ptr<TMyFIPImage> MakeImage(const TPictureJob& job, TMade& made);
     // Resource folder + images sub-folder + file.
     std::string ImagePath(const std::string& fileName) const;
     TCutSettings CutSettings() const;
