@@ -191,6 +191,16 @@ void TPictureCutter::Prepare(const TPictureJob& job)
 {
     if (m_prepared.Has(job))
         return;
+    if (m_held.image && m_held.job == job) {
+        RememberHeldSource();
+        THeldSource held = std::move(m_held);
+        m_held = THeldSource{};
+        const int32_t sourceBitsPerPixel = held.image->GetBitsPerPixel();
+        // One that fails here fails again where the build needs it, and is told there.
+        if (PreparePicture(job, *held.image) == TPictureFailure::None)
+            m_prepared.Put(job, std::move(held.image), sourceBitsPerPixel);
+        return;
+    }
     auto image = std::make_unique<TMyFIPImage>();
     TMade made;
     // A picture that fails here fails again where the build needs it, and is told there.
@@ -198,15 +208,31 @@ void TPictureCutter::Prepare(const TPictureJob& job)
         m_prepared.Put(job, std::move(image), made.sourceBitsPerPixel);
 }
 
-void TPictureCutter::Decode(const TPictureJob& job)
+bool TPictureCutter::HoldSource(const TPictureJob& job)
 {
-    TMyFIPImage held;
-    if (m_prepared.Has(job) || m_sources.Find(job.path, held))
-        return;
-    // One that cannot be read is left to Prepare, which leaves it to the build.
-    auto image = std::make_unique<TMyFIPImage>();
-    if (image->Load(job.path))
-        m_sources.Remember(job.path, std::move(image));
+    m_held = THeldSource{job, std::make_unique<TMyFIPImage>(), false};
+    if (m_prepared.Has(job) || m_sources.Find(job.path, *m_held.image))
+        return !m_prepared.Has(job);
+    m_held.decoded = m_held.image->Load(job.path);
+    if (!m_held.decoded)
+        m_held.image.reset();
+    return m_held.decoded;
+}
+
+std::size_t TPictureCutter::ReleaseIdleSourceImages()
+{
+    const std::size_t released = m_sources.ReleaseIfIdle() + m_prepared.ReleaseIfIdle();
+    // A source held for a build in pieces that stopped goes with them.
+    if (released > 0)
+        m_held = THeldSource{};
+    return released;
+}
+
+void TPictureCutter::RememberHeldSource()
+{
+    if (m_held.image && m_held.decoded)
+        m_sources.Remember(m_held.job.path, std::make_unique<TMyFIPImage>(*m_held.image));
+    m_held.decoded = false;
 }
 
 void TPictureCutter::PlanColorPicture(const std::string& fileName, int16_t screenBitDepth)

@@ -64,9 +64,12 @@ public:
     TPreparedPictures& GetPrepared() { return m_prepared; }
     const TPreparedPictures& GetPrepared() const { return m_prepared; }
     TSourceImageMemo& GetSourceMemo() { return m_sources; }
-    // Decodes the job's source picture into the memo only, where the job's Prepare finds it: a large
-    // picture's decoding and its pixel work may then take a piece each.
-    void Decode(const TPictureJob& job);
+    // A large picture's work over three pieces: its source decoded (or copied out of the memo) and
+    // held, then a copy of it given to the memo (when it was decoded), then Prepare's pixel work on
+    // the held source. False when nothing is held: the job is prepared already, or its source cannot
+    // be read (Prepare then leaves it to the build).
+    bool HoldSource(const TPictureJob& job);
+    void RememberHeldSource();
 
     // A store of the build put off: cuts and stores against the archive it is given. Pixels: about
     // how many it works on, which tells how long it takes.
@@ -88,7 +91,7 @@ public:
     const TSourceImageMemo& GetSourceImages() const { return m_sources; }
     // Lets go of the decoded picture files once no build has read one for a few seconds. The bytes
     // let go.
-    std::size_t ReleaseIdleSourceImages() { return m_sources.ReleaseIfIdle() + m_prepared.ReleaseIfIdle(); }
+    std::size_t ReleaseIdleSourceImages();
 
 private:
     // What decides a cut's pixels beside its sheets, taken when it is asked for.
@@ -153,6 +156,15 @@ private:
     TPreparedPictures m_prepared;
     std::vector<TPictureJob>* m_plan = nullptr;
     std::vector<TDeferredStore>* m_deferred = nullptr;
+    // The source HoldSource holds for the job's Prepare.
+    struct THeldSource
+    {
+        TPictureJob job;
+        std::unique_ptr<TMyFIPImage> image;
+        // Decoded from the file, not yet held by the memo.
+        bool decoded = false;
+    };
+    THeldSource m_held;
 };
 
 } // namespace GFX

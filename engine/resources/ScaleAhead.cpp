@@ -55,9 +55,9 @@ public:
     }
 };
 
-// What a piece of a build's stores works on at most, in pixels cut or stored: a few dozen of the
-// gems' cuts, a few milliseconds.
-constexpr std::size_t kStorePiecePixels = 256 * 1024;
+// What a piece of a build's stores works on at most, in pixels cut or stored: a few of the gems'
+// cuts, a few milliseconds.
+constexpr std::size_t kStorePiecePixels = 64 * 1024;
 
 } // namespace
 

@@ -71,7 +71,8 @@ private:
     bool RunStores(TAheadBuild& build);
     // The build's log and index written and its folder kept under its scale. False when it failed.
     bool FinishBuild(TAheadBuild& build);
-    // The pictures of the piece: one large source decoded, or its pixel work, or small ones together.
+    // The pictures of the piece: one large source decoded (or copied out of the memo), or a copy of it
+    // given to the memo, or its pixel work; or small ones together.
     // False when none was left to make.
     bool MakePictures();
     // The builder's state for the script in use, set aside while another scale is built or read.
@@ -97,8 +98,14 @@ private:
         std::string scaleText;
         std::vector<TPictureJob> jobs;
         std::size_t next = 0;
-        // The source of jobs[next], a large one, is decoded: its pixel work comes next.
-        bool decoded = false;
+        // How far the work on the source of jobs[next], a large one, has come: a piece each.
+        enum class TSourceStep
+        {
+            None,
+            Held,
+            Remembered
+        };
+        TSourceStep sourceStep = TSourceStep::None;
         // Once all pictures are made: the script parsed, its stores under way.
         std::unique_ptr<TAheadBuild> build;
     };

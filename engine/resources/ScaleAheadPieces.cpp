@@ -137,7 +137,7 @@ TScaleAhead::TAheadPiece TScaleAhead::BuildScaleAheadPiece(const std::string& sc
     TAheadPieces& pieces = *m_pieces;
     if (!pieces.build) {
         if (MakePictures()) {
-            log.Name(pieces.decoded ? "decode" : "pictures");
+            log.Name(pieces.sourceStep == TAheadPieces::TSourceStep::None ? "pictures" : "source");
             return TAheadPiece::More;
         }
         if (planning)
@@ -172,6 +172,7 @@ TScaleAhead::TAheadPiece TScaleAhead::BuildScaleAheadPiece(const std::string& sc
 
 bool TScaleAhead::MakePictures()
 {
+    using TSourceStep = TAheadPieces::TSourceStep;
     TAheadPieces& pieces = *m_pieces;
     std::uintmax_t bytesRead = 0;
     bool made = false;
@@ -179,7 +180,7 @@ bool TScaleAhead::MakePictures()
         const TPictureJob& job = pieces.jobs[pieces.next];
         if (m_pictures.GetPrepared().Has(job)) {
             ++pieces.next;
-            pieces.decoded = false;
+            pieces.sourceStep = TSourceStep::None;
             continue;
         }
         std::error_code error;
@@ -187,14 +188,17 @@ bool TScaleAhead::MakePictures()
         const bool large = error || bytes > kPieceFileBytes;
         if (made && (large || bytesRead + bytes > kPieceFileBytes))
             break;
-        if (large && !pieces.decoded) {
-            // Its decoding alone is a piece; its pixel work the next.
-            m_pictures.Decode(job);
-            pieces.decoded = true;
+        if (large && pieces.sourceStep == TSourceStep::None && m_pictures.HoldSource(job)) {
+            pieces.sourceStep = TSourceStep::Held;
+            return true;
+        }
+        if (large && pieces.sourceStep == TSourceStep::Held) {
+            m_pictures.RememberHeldSource();
+            pieces.sourceStep = TSourceStep::Remembered;
             return true;
         }
         ++pieces.next;
-        pieces.decoded = false;
+        pieces.sourceStep = TSourceStep::None;
         m_pictures.Prepare(job);
         made = true;
         bytesRead += large ? kPieceFileBytes : bytes;

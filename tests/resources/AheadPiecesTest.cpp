@@ -115,13 +115,13 @@ TEST_F(AheadPiecesTest, APieceMakesOneLargePictureOrSmallOnesTogetherAndTheLastB
     struct Case
     {
         const char* script;
-        // The pictures made once each piece of pictures is done: a large one is decoded in a piece
-        // and made in the next.
+        // The pictures made once each piece of pictures is done: a large one's source is decoded in a
+        // piece, given to the memo in the next and made in the third.
         std::vector<std::size_t> made;
-        // The pieces of stores: they share a piece up to a bound of pixels.
+        // The pieces of stores: they share a piece up to a bound of pixels, a large one has its own.
         int storePieces;
     };
-    const Case cases[] = {{"s.krc", {8}, 1}, {"p.krc", {1, 1, 2, 2, 3, 5}, 2}};
+    const Case cases[] = {{"s.krc", {8}, 1}, {"p.krc", {1, 1, 1, 2, 2, 2, 3, 5}, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         for (const std::size_t made : c.made) {
