@@ -55,8 +55,8 @@ private:
 
 } // namespace
 
-TBoardAhead::TBoardAhead(TBoardPlacement placement, bool screenShowsBoard)
-    : m_placement(std::move(placement)), m_screenShowsBoard(screenShowsBoard)
+TBoardAhead::TBoardAhead(TBoardPlacement placement, bool screenShowsBoard, TLevelTextKind textKind)
+    : m_placement(std::move(placement)), m_screenShowsBoard(screenShowsBoard), m_textKind(textKind)
 {
 }
 
@@ -196,7 +196,7 @@ bool TBoardAhead::Read()
         if (m_placement.levelText.empty())
             m_board->LoadLevelText(m_placement.levelFile, false);
         else
-            ReadLevelText(*m_board, m_placement.levelText, false);
+            ReadLevelText(*m_board, m_placement.levelText, m_textKind == TLevelTextKind::WithMarks);
     } catch (const TLevelLoadError&) {
         // The level meets the damaged file itself and tells the player; nothing is made ahead.
         m_board.reset();
