@@ -279,6 +279,8 @@ void BenchArcadeStage(GFX::TSDLGameBase& host, const std::string& home, bool ahe
         host.RunFramesFor(10, false);
     const double playedMs = MillisecondsSince(played);
     const double playedGap = g_longestGap;
+    // Told now: the change to the next stage lets go of what was made ahead for it.
+    const bool prepared = run->IsNextStagePrepared();
     FillStageGoal(*run);
     const uint64_t built = builder.GetBuiltScriptCount();
     const double processorBefore = ProcessorMilliseconds();
@@ -299,7 +301,7 @@ void BenchArcadeStage(GFX::TSDLGameBase& host, const std::string& home, bool ahe
         static_cast<unsigned long long>(builder.GetBuiltScriptCount() - built), run->GetCollapsePlay().GetStage());
     if (ahead)
         std::printf("   ahead: %s after %6.0f ms of play, longest frame meanwhile %5.1f ms",
-                    run->IsNextStagePrepared() ? "ready" : "NOT READY", playedMs, playedGap);
+                    prepared ? "ready" : "NOT READY", playedMs, playedGap);
     std::printf("\n");
     host.GetStateManager().Stop();
     host.GetStateManager().ReleasePendingAndPrevious();

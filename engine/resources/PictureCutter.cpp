@@ -351,7 +351,8 @@ void TPictureCutter::CutCollectionItem(const TScriptCoordinates& rect, const std
     const TSheets sheets{m_colorSheet, m_alphaSheet, m_hasAlphaSheet};
     const TItemCut cut{rect, itemName, alphaName, accurate, scale};
     const TCutSettings settings = CutSettings();
-    const std::size_t pixels = std::size_t(std::max(rect[2] - rect[0], 0)) * std::size_t(std::max(rect[3] - rect[1], 0));
+    const std::size_t pixels =
+        std::size_t(std::max(rect[2] - rect[0], 0)) * std::size_t(std::max(rect[3] - rect[1], 0));
     if (!Defer([sheets, cut, settings](TResArchiver& into) { CutItem(sheets, cut, settings, into); },
                sheets.hasAlpha ? 2 * pixels : pixels))
         CutItem(sheets, cut, settings, archive);
@@ -392,8 +393,8 @@ void TPictureCutter::CutFontCharacter(const TScriptParser::TGlyphRecord& glyph, 
     const TCutSettings settings = CutSettings();
     const std::size_t pixels = std::size_t(std::max(glyph.rect[2] - glyph.rect[0], 1)) *
                                std::size_t(std::max(glyph.rect[3] - glyph.rect[1], 1));
-    if (!Defer([sheets, glyph, archiveName, alphaName, settings](
-                   TResArchiver& into) { CutGlyph(sheets, glyph, archiveName, alphaName, settings, into); },
+    if (!Defer([sheets, glyph, archiveName, alphaName,
+                settings](TResArchiver& into) { CutGlyph(sheets, glyph, archiveName, alphaName, settings, into); },
                glyph.alphaSheet.empty() ? pixels : 2 * pixels))
         CutGlyph(sheets, glyph, archiveName, alphaName, settings, archive);
 }

@@ -182,10 +182,10 @@ std::unique_ptr<TScaleAhead::TAheadBuild> TScaleAhead::StartBuild(const std::str
         m_pictures.SetAlphaSheet("", 1.0f, m_buildMode || m_planning);
         m_pictures.GetPrepared().DropUsed();
         if (parsed)
-            build->logLine = TBuildLog::MakeLine(scriptName, TPictureCutter::ScreenBitDepth(), m_parser.GetScale(),
-                                                 GetVersionString(), m_parser.GetProcessedCount(),
-                                                 TBuildLog::FileDate(m_parser.GetResourceFolder() + scriptName),
-                                                 GetLanguageCode());
+            build->logLine =
+                TBuildLog::MakeLine(scriptName, TPictureCutter::ScreenBitDepth(), m_parser.GetScale(),
+                                    GetVersionString(), m_parser.GetProcessedCount(),
+                                    TBuildLog::FileDate(m_parser.GetResourceFolder() + scriptName), GetLanguageCode());
     }
     if (!parsed) {
         WriteLog("The graphics of " + scriptName + " could not be built ahead at scale " + build->scaleText);
