@@ -89,19 +89,12 @@ void GiveStatesBack(const std::shared_ptr<TBoardRow>& line, const std::vector<TF
         fields[i]->SetState(states[i]);
 }
 
-// The scripts a fresh board shows while it sweeps in: its tiles, the hint numbers, and the colours
-// its fields and the screen's extra colours come in. Empty fields, gems and their fragments, the
-// particles and the score's digits come only with the player's moves.
-std::set<std::string> ScriptsShownAtEntry(const TBoard& board)
+// The scripts a fresh board shows while it sweeps in: its covered tiles coming in (the board script)
+// and the hint numbers. The colours' tiles show only on fields uncovered; they come, with the empty
+// fields, the gems and their fragments, the particles and the score's digits, with the player's moves.
+bool ShownByAFreshBoard(const std::string& script)
 {
-    std::set<std::string> shown = {"board-processed.krc", "boardfonts.krc"};
-    std::vector<TFieldState> states = ColourStatesFor(board, 2);
-    if (const TBoardScreen* screen = TBoardScreen::Find(board))
-        states.insert(states.end(), screen->extraColourStates.begin(), screen->extraColourStates.end());
-    for (const TFieldState state : states)
-        if (IsKnownFieldState(state))
-            shown.insert("board-" + TBoardField::GetColourName(state) + "-processed.krc");
-    return shown;
+    return script == "board-processed.krc" || script == "boardfonts.krc";
 }
 
 constexpr std::size_t kEarlierFitsKept = 16;
@@ -151,12 +144,11 @@ float TBoardView::CreateVisuals(float scale, int32_t colourSet)
     // Whatever was left for later at the scale before is not wanted any more.
     screen.deferredScripts.Defer({});
     const bool defer = std::exchange(screen.deferUnseenScripts, false) && !m_board.HasMarkedFields();
-    const std::set<std::string> shown = defer ? ScriptsShownAtEntry(m_board) : std::set<std::string>();
     std::vector<TBoardScriptLoad> later;
     for (const TBoardScriptLoad& load : VisualScripts(k, colourSet)) {
         if (load.tolerance == 0.0f ? load.script == "board-processed.krc" : HasLoaded(load))
             continue;
-        if (defer && !shown.contains(load.script))
+        if (defer && !ShownByAFreshBoard(load.script))
             later.push_back(load);
         else
             looks.LoadBoardScript(load.script, load.scale);

@@ -65,8 +65,8 @@ public:
     // none. The board scale the resources came at.
     float CreateVisuals(float scale, int32_t colourSet);
     // The next CreateVisuals (only the next one, and not on a board that shows found fields already)
-    // loads only the scripts of what a fresh board shows while it sweeps in: the tiles, the hint
-    // numbers and the colours of its fields. The rest waits for StepDeferredScripts.
+    // loads only the scripts of what a fresh board shows while it sweeps in: the covered tiles and the
+    // hint numbers. The rest waits for StepDeferredScripts.
     void DeferUnseenScripts(bool defer);
     // One piece of building and loading the scripts left for later (one frame's work); false when
     // none is left.

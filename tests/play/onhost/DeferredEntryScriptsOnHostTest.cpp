@@ -1,5 +1,5 @@
 // A quest level of a board size not met before: the board is shown with the scripts its sweep shows
-// (tiles, hint numbers, its colours); the others are built a piece a frame while it sweeps in, and
+// (the covered tiles, the hint numbers); the others are built a piece a frame while it sweeps in, and
 // whatever asks for them earlier has them built at once. On the real game host with the generated data
 // set, the board's pictures built from scratch.
 #include <wx/init.h>
@@ -113,8 +113,8 @@ TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltWhil
     ASSERT_NE(NoNo::TBoardView::SharedScales().board, smallScale) << "a board size of a scale of its own";
     const std::set<std::string> later = Names(NoNo::TBoardView(play.GetBoard()).GetDeferredScripts());
     const std::set<std::string> unseen = {"board-empty-processed.krc", "bonusfonts.krc", "board-particles.krc",
-                                          "gems.krc", "gem-fragments.krc"};
-    EXPECT_EQ(later, unseen);
+                                          "gems.krc", "gem-fragments.krc", "board-red-processed.krc"};
+    EXPECT_EQ(later, unseen) << "the board's one colour, red, shows only on fields uncovered";
     const uint64_t builtAtEntry = Builder().GetBuiltScriptCount() - builtBefore;
     EXPECT_GT(builtAtEntry, 0u) << "the tiles at the new scale";
     EXPECT_TRUE(play.GetPlay().IsGameOver()) << "the board sweeps in and takes no input yet";
