@@ -76,7 +76,8 @@ protected:
 
     void RunOpening(NoNo::S41_Regular& play)
     {
-        testsupport::RunFramesWhile(*host, [&play] { return NoNo::TBoardView(play.GetBoard()).IsPlaying(); }, true);
+        testsupport::RunFramesWhile(
+            *host, [&play] { return NoNo::TBoardView(play.GetBoard()).IsPlaying(); }, true);
     }
 
     static std::set<std::string> Names(const std::vector<NoNo::TBoardScriptLoad>& loads)
@@ -112,8 +113,9 @@ TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltWhil
     NoNo::S41_Regular& play = Enter(15);
     ASSERT_NE(NoNo::TBoardView::SharedScales().board, smallScale) << "a board size of a scale of its own";
     const std::set<std::string> later = Names(NoNo::TBoardView(play.GetBoard()).GetDeferredScripts());
-    const std::set<std::string> unseen = {"board-empty-processed.krc", "bonusfonts.krc", "board-particles.krc",
-                                          "gems.krc", "gem-fragments.krc", "board-red-processed.krc"};
+    const std::set<std::string> unseen = {"board-empty-processed.krc", "bonusfonts.krc",
+                                          "board-particles.krc",       "gems.krc",
+                                          "gem-fragments.krc",         "board-red-processed.krc"};
     EXPECT_EQ(later, unseen) << "the board's one colour, red, shows only on fields uncovered";
     const uint64_t builtAtEntry = Builder().GetBuiltScriptCount() - builtBefore;
     EXPECT_GT(builtAtEntry, 0u) << "the tiles at the new scale";
