@@ -10,12 +10,13 @@ namespace NoNo {
 
 namespace {
 
-using TAheadPiece = GFX::TResourceBuilder::TAheadPiece;
+using TAheadPiece = GFX::TScaleAhead::TAheadPiece;
 
 TAheadPiece BuildPiece(const TBoardScriptLoad& load)
 {
     GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
-    return builder != nullptr ? builder->BuildScaleAheadPiece(load.script, load.scale) : TAheadPiece::Nothing;
+    return builder != nullptr ? builder->GetScaleAhead().BuildScaleAheadPiece(load.script, load.scale)
+                              : TAheadPiece::Nothing;
 }
 
 } // namespace

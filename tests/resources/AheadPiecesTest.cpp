@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TAheadPiece = GFX::TResourceBuilder::TAheadPiece;
+using TAheadPiece = GFX::TScaleAhead::TAheadPiece;
 using TKind = GFX::TPictureJob::TKind;
 
 // Every way a build makes a source picture: a picture stored whole with its alpha channel, a sheet
@@ -60,8 +60,8 @@ protected:
     int BuildInPieces(float scale, const char* script = "s.krc")
     {
         int pieces = 1;
-        for (TAheadPiece piece = builder->GetScaleAhead().BuildScaleAheadPiece(script, scale); piece == TAheadPiece::More;
-             piece = builder->GetScaleAhead().BuildScaleAheadPiece(script, scale))
+        for (TAheadPiece piece = builder->GetScaleAhead().BuildScaleAheadPiece(script, scale);
+             piece == TAheadPiece::More; piece = builder->GetScaleAhead().BuildScaleAheadPiece(script, scale))
             ++pieces;
         return pieces;
     }
@@ -139,7 +139,8 @@ TEST_F(AheadPiecesTest, APieceMakesOneLargePictureOrSmallOnesTogetherAndTheLastB
         EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Built);
         EXPECT_TRUE(builder->GetScaleAhead().HasScaleReady(c.script, 0.5f));
         EXPECT_EQ(builder->GetPictures().GetPrepared().GetCount(), 0u) << "the build used them all";
-        EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Nothing) << "ready already";
+        EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Nothing)
+            << "ready already";
     }
     EXPECT_EQ(builder->GetScaleAhead().GetScalesBuiltAhead(), aheadBefore + 2);
 }
@@ -214,7 +215,8 @@ TEST_F(AheadPiecesTest, AWholeBuildAmidThePiecesEndsThemAndTheyStartAnew)
 {
     ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
     ASSERT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More);
-    ASSERT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More) << "parsed, stores under way";
+    ASSERT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More)
+        << "parsed, stores under way";
     ASSERT_TRUE(builder->GetScaleAhead().BuildScaleAhead("s.krc", 0.5f));
     const std::string whole = LoadFileToString(KeptFile(0.5f, "Resources"));
     EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::Nothing) << "ready already";

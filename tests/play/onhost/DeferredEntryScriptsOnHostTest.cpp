@@ -107,7 +107,7 @@ TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltWhil
 {
     RunOpening(Enter(5));
     const uint64_t builtBefore = Builder().GetBuiltScriptCount();
-    const uint64_t aheadBefore = Builder().GetScalesBuiltAhead();
+    const uint64_t aheadBefore = Builder().GetScaleAhead().GetScalesBuiltAhead();
     const float smallScale = NoNo::TBoardView::SharedScales().board;
 
     NoNo::S41_Regular& play = Enter(15);
@@ -125,8 +125,9 @@ TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltWhil
     EXPECT_FALSE(play.GetPlay().IsGameOver());
     EXPECT_TRUE(NoNo::TBoardView(play.GetBoard()).GetDeferredScripts().empty());
     ExpectEveryScriptLoaded(play);
-    EXPECT_GE(Builder().GetScalesBuiltAhead() - aheadBefore, 1u) << "built on the sweep's frames";
-    EXPECT_EQ(Builder().GetBuiltScriptCount() - builtBefore + Builder().GetScalesBuiltAhead() - aheadBefore,
+    EXPECT_GE(Builder().GetScaleAhead().GetScalesBuiltAhead() - aheadBefore, 1u) << "built on the sweep's frames";
+    EXPECT_EQ(Builder().GetBuiltScriptCount() - builtBefore + Builder().GetScaleAhead().GetScalesBuiltAhead() -
+                  aheadBefore,
               builtAtEntry + unseen.size())
         << "each script built once, at the entry or on the frames after it";
 }
