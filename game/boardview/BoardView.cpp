@@ -163,6 +163,32 @@ float TBoardView::CreateVisuals(float scale, int32_t colourSet)
     return k;
 }
 
+void TBoardView::DeferUnseenScripts(bool defer)
+{
+    TBoardScreen::Of(m_board).deferUnseenScripts = defer;
+}
+
+bool TBoardView::StepDeferredScripts()
+{
+    return TBoardScreen::Find(m_board) != nullptr && TBoardScreen::Of(m_board).deferredScripts.Step(*this);
+}
+
+void TBoardView::FinishDeferredScripts()
+{
+    if (TBoardScreen::Find(m_board) != nullptr)
+        TBoardScreen::Of(m_board).deferredScripts.Finish(*this);
+}
+
+std::vector<TBoardScriptLoad> TBoardView::GetDeferredScripts() const
+{
+    const TBoardScreen* screen = TBoardScreen::Find(m_board);
+    if (screen == nullptr)
+        return {};
+    std::vector<TBoardScriptLoad> pending = screen->deferredScripts.GetPending();
+    std::erase_if(pending, [this](const TBoardScriptLoad& load) { return HasLoaded(load); });
+    return pending;
+}
+
 std::vector<TBoardScriptLoad> TBoardView::VisualScripts(float boardScale, int32_t colourSet) const
 {
     // The cache names a scale by its seven-decimal text, and a scale read back from it may differ from

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/resources/ResourceBuilder.h"
-#include "game/boardview/BoardScreen.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 
@@ -77,42 +76,10 @@ void TDeferredBoardScripts::LoadFront(TBoardView& view)
     view.LoadBoardScript(load.script, load.scale);
 }
 
-void DeferUnseenScripts(TBoard& board, bool defer)
-{
-    TBoardScreen::Of(board).deferUnseenScripts = defer;
-}
-
-bool StepDeferredScripts(TBoard& board)
-{
-    if (TBoardScreen::Find(board) == nullptr)
-        return false;
-    TBoardView view(board);
-    return TBoardScreen::Of(board).deferredScripts.Step(view);
-}
-
-void FinishDeferredScripts(TBoard& board)
-{
-    if (TBoardScreen::Find(board) == nullptr)
-        return;
-    TBoardView view(board);
-    TBoardScreen::Of(board).deferredScripts.Finish(view);
-}
-
-std::vector<TBoardScriptLoad> GetDeferredScripts(TBoard& board)
-{
-    const TBoardScreen* screen = TBoardScreen::Find(board);
-    if (screen == nullptr)
-        return {};
-    const TBoardView view(board);
-    std::vector<TBoardScriptLoad> pending = screen->deferredScripts.GetPending();
-    std::erase_if(pending, [&view](const TBoardScriptLoad& load) { return view.HasLoaded(load); });
-    return pending;
-}
-
 void FinishDeferredScriptsFor(const TBoardField& field)
 {
     if (TBoard* board = field.GetBoard())
-        FinishDeferredScripts(*board);
+        TBoardView(*board).FinishDeferredScripts();
 }
 
 } // namespace NoNo

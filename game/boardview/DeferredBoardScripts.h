@@ -34,19 +34,6 @@ private:
     bool m_built = false;
 };
 
-// The next CreateVisuals of the board's view (only the next one, and not on a board that shows found
-// fields already) loads only the scripts of what a fresh board shows while it sweeps in: the covered
-// tiles and the hint numbers. The rest waits for StepDeferredScripts.
-void DeferUnseenScripts(TBoard& board, bool defer);
-// One piece of building and loading the scripts left for later (one frame's work); false when none is
-// left.
-bool StepDeferredScripts(TBoard& board);
-// Every script left for later, built and loaded now: before the board is played, or whenever anything
-// may show what they hold.
-void FinishDeferredScripts(TBoard& board);
-// The scripts left for later and not loaded yet, in their order.
-std::vector<TBoardScriptLoad> GetDeferredScripts(TBoard& board);
-
 // A field about to show what a fresh board's first frames do not (a gem, an empty field, a tile
 // breaking): its board's scripts left for later are built and loaded now.
 void FinishDeferredScriptsFor(const TBoardField& field);

@@ -14,7 +14,6 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
-#include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/states/DeveloperCheats.h"
@@ -102,7 +101,7 @@ void S41_Regular::ConnectCallbacks()
         this, [this](GFX::TKeyEvent& event) { OnKey(event); }, 1));
     AddTimer(TRegularClock::kClockTimer, GFX::TMyTime::FromMilliseconds(200), true);
     m_decorations.Connect();
-    AddConnection(host->ConnectFrameListener(this, [this] { StepDeferredScripts(*m_board); }));
+    AddConnection(host->ConnectFrameListener(this, [this] { TBoardView(*m_board).StepDeferredScripts(); }));
 }
 
 void S41_Regular::OnEntered()
@@ -121,12 +120,13 @@ void S41_Regular::OnEntered()
     // A fresh board's pictures that its sweep does not show are built while it sweeps in, and
     // whatever is not ready by the end is built before the board takes input. A tutorial shows its
     // board's gems at its own times, and the other modes build their boards ahead their own way.
-    DeferUnseenScripts(*m_board, m_board->GetGameMode() == gmS41_Regular && !m_play->GetOptions().tutorialRunning);
+    TBoardView(*m_board).DeferUnseenScripts(m_board->GetGameMode() == gmS41_Regular &&
+                                            !m_play->GetOptions().tutorialRunning);
     CreateBoard();
-    DeferUnseenScripts(*m_board, false);
+    TBoardView(*m_board).DeferUnseenScripts(false);
     TBoardView(*m_board).AfterPlayback([board = std::weak_ptr<TBoard>(m_board)] {
         if (const std::shared_ptr<TBoard> shown = board.lock())
-            FinishDeferredScripts(*shown);
+            TBoardView(*shown).FinishDeferredScripts();
     });
     if (m_banner != nullptr)
         m_banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 1, 0));
@@ -139,7 +139,7 @@ void S41_Regular::OnEntered()
 void S41_Regular::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
-    FinishDeferredScripts(*m_board);
+    TBoardView(*m_board).FinishDeferredScripts();
     m_returning = keepScreen;
     m_opening.Leave(keepScreen);
     if (!keepScreen)
@@ -180,7 +180,7 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
 void S41_Regular::OnKey(GFX::TKeyEvent& event)
 {
     // A developer key may show any of the board's pictures.
-    FinishDeferredScripts(*m_board);
+    TBoardView(*m_board).FinishDeferredScripts();
     m_input.OnKey(event);
 }
 

@@ -19,7 +19,6 @@
 #include "engine/resources/ResourceBuilder.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
-#include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/play/states/S40_GameMain.h"
@@ -113,7 +112,7 @@ TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltWhil
 
     NoNo::S41_Regular& play = Enter(15);
     ASSERT_NE(NoNo::TBoardView::SharedScales().board, smallScale) << "a board size of a scale of its own";
-    const std::set<std::string> later = Names(NoNo::GetDeferredScripts(play.GetBoard()));
+    const std::set<std::string> later = Names(NoNo::TBoardView(play.GetBoard()).GetDeferredScripts());
     const std::set<std::string> unseen = {"board-empty-processed.krc", "bonusfonts.krc",
                                           "board-particles.krc",       "gems.krc",
                                           "gem-fragments.krc",         "board-red-processed.krc"};
@@ -124,7 +123,7 @@ TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltWhil
 
     RunOpening(play);
     EXPECT_FALSE(play.GetPlay().IsGameOver());
-    EXPECT_TRUE(NoNo::GetDeferredScripts(play.GetBoard()).empty());
+    EXPECT_TRUE(NoNo::TBoardView(play.GetBoard()).GetDeferredScripts().empty());
     ExpectEveryScriptLoaded(play);
     EXPECT_GE(Builder().GetScaleAhead().GetScalesBuiltAhead() - aheadBefore, 1u) << "built on the sweep's frames";
     EXPECT_EQ(Builder().GetBuiltScriptCount() - builtBefore + Builder().GetScaleAhead().GetScalesBuiltAhead() -
@@ -155,9 +154,9 @@ TEST_F(DeferredEntryScriptsOnHostTest, APictureAskedForEarlyIsBuiltAtOnce)
     RunOpening(Enter(5));
     for (const Case& c : cases) {
         NoNo::S41_Regular& play = Enter(c.side);
-        ASSERT_FALSE(NoNo::GetDeferredScripts(play.GetBoard()).empty()) << c.name;
+        ASSERT_FALSE(NoNo::TBoardView(play.GetBoard()).GetDeferredScripts().empty()) << c.name;
         c.ask(play);
-        EXPECT_TRUE(NoNo::GetDeferredScripts(play.GetBoard()).empty()) << c.name;
+        EXPECT_TRUE(NoNo::TBoardView(play.GetBoard()).GetDeferredScripts().empty()) << c.name;
         ExpectEveryScriptLoaded(play);
     }
 }
@@ -176,7 +175,7 @@ TEST_F(DeferredEntryScriptsOnHostTest, AResumedBoardWithFoundFieldsHasEveryScrip
     main = testsupport::MakeAroundScreen(screen);
     host->GetStateManager().Start(main);
     ApplySwitch();
-    EXPECT_TRUE(NoNo::GetDeferredScripts(*board).empty());
+    EXPECT_TRUE(NoNo::TBoardView(*board).GetDeferredScripts().empty());
     ExpectEveryScriptLoaded(*screen);
 }
 
