@@ -64,18 +64,6 @@ public:
     // width. Colour set: 0 or 1 every colour's tiles, 2 the colours on the board, anything else
     // none. The board scale the resources came at.
     float CreateVisuals(float scale, int32_t colourSet);
-    // The next CreateVisuals (only the next one, and not on a board that shows found fields already)
-    // loads only the scripts of what a fresh board shows while it sweeps in: the covered tiles and the
-    // hint numbers. The rest waits for StepDeferredScripts.
-    void DeferUnseenScripts(bool defer);
-    // One piece of building and loading the scripts left for later (one frame's work); false when
-    // none is left.
-    bool StepDeferredScripts();
-    // Every script left for later, built and loaded now: before the board is played, or whenever
-    // anything may show what they hold.
-    void FinishDeferredScripts();
-    // The scripts left for later and not loaded yet, in their order.
-    std::vector<TBoardScriptLoad> GetDeferredScripts() const;
     // The scripts CreateVisuals loads at the board scale, in its order.
     std::vector<TBoardScriptLoad> VisualScripts(float boardScale, int32_t colourSet) const;
     // Whether the board's looks hold the script at its scale already.
