@@ -48,12 +48,9 @@ protected:
     // Scales kept by earlier tests of the shared cache would make the small fields' scale one met before.
     void ForgetKeptScales() { testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME"); }
 
-    // An arcade run on a small picture, at the stage before the small fields. From its start the clock
-    // moves with the frames alone: the rests in which pieces are built, and the stage's own clock, take
-    // the same frames however slow the machine.
+    // An arcade run on a small picture, at the stage before the small fields.
     NoNo::S44_Collapse& StartAtStageBeforeSmallFields()
     {
-        StopTicking();
         progress = playscreentest::PlayerAda(m_home.Path());
         main = StartArcadeRun({"#.#", ".##", "#.."});
         auto& run = dynamic_cast<NoNo::S44_Collapse&>(*main->GetPlaySubState());
@@ -122,6 +119,7 @@ TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFi
     ForgetKeptScales();
     NoNo::S44_Collapse& run = StartAtStageBeforeSmallFields();
     testsupport::RunFramesWhile(*host, [&run] { return NoNo::TBoardView(run.GetBoard()).IsPlaying(); });
+    StopTicking();
     NoNo::TBoard& board = run.GetBoard();
     const auto move = [this] {
         SDL_Event event = testsupport::MouseMotionTo(7, 9);
