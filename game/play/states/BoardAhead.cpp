@@ -102,8 +102,7 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
         break;
     }
     GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
-    // Pieces of one script follow each other within the step while it is short: fewer, fuller ticks. A
-    // script that is done ends the step, so that each one built shows on a frame of its own.
+    // Pieces follow each other within the step while it is short: fewer, fuller ticks.
     const TStepTime stepTime;
     while (builder != nullptr && !m_pending.empty()) {
         const TBoardScriptLoad load = m_pending.front();
@@ -114,10 +113,8 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
         if (!m_scriptUnderWay)
             GFX::WriteMainLogLine("Board prepared ahead: " + load.script);
         m_scriptUnderWay = builder->GetScaleAhead().BuildScaleAheadPiece(load.script, load.scale) == TAheadPiece::More;
-        if (!m_scriptUnderWay) {
+        if (!m_scriptUnderWay)
             m_pending.erase(m_pending.begin());
-            break;
-        }
         if (!stepTime.HasTimeLeft())
             break;
     }
