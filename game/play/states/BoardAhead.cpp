@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <utility>
 
 #include "engine/foundation/DeveloperLog.h"
@@ -16,7 +15,6 @@
 #include "game/model/LevelLoadError.h"
 #include "game/model/LevelText.h"
 #include "game/screens/ScreenBoardVisuals.h"
-#include "platform/PerformanceCounter.h"
 
 namespace NoNo {
 
@@ -29,34 +27,10 @@ constexpr const char* kHintFontScript = "boardfonts.krc";
 // Draw's fit shrinks a board that still does not fit at most this many times.
 constexpr int32_t kMaxShrinks = 8;
 
-// How long a step goes on taking pieces: a piece is a few milliseconds (at most a large picture's
-// decoding), so a step stays well within a frame the player would notice.
-constexpr int64_t kStepMilliseconds = 30;
-
-// The real time a step has taken, from the counter the frame clock's ticks follow (the frame clock
-// itself stands still within a frame). Without a counter a step takes one piece.
-class TStepTime
-{
-public:
-    TStepTime() : m_start(platform::ReadPerformanceCounter()), m_frequency(platform::ReadPerformanceFrequency()) {}
-
-    bool HasTimeLeft() const
-    {
-        const std::optional<int64_t> now = platform::ReadPerformanceCounter();
-        if (!m_start || !now || !m_frequency || *m_frequency <= 0)
-            return false;
-        return (*now - *m_start) * 1000 < kStepMilliseconds * *m_frequency;
-    }
-
-private:
-    std::optional<int64_t> m_start;
-    std::optional<int64_t> m_frequency;
-};
-
 } // namespace
 
-TBoardAhead::TBoardAhead(TBoardPlacement placement, bool screenShowsBoard, TLevelTextKind textKind)
-    : m_placement(std::move(placement)), m_screenShowsBoard(screenShowsBoard), m_textKind(textKind)
+TBoardAhead::TBoardAhead(TBoardPlacement placement, bool screenShowsBoard)
+    : m_placement(std::move(placement)), m_screenShowsBoard(screenShowsBoard)
 {
 }
 
@@ -102,8 +76,6 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
         break;
     }
     GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
-    // Pieces follow each other within the step while it is short: fewer, fuller ticks.
-    const TStepTime stepTime;
     while (builder != nullptr && !m_pending.empty()) {
         const TBoardScriptLoad load = m_pending.front();
         if (!m_scriptUnderWay && IsReady(load)) {
@@ -115,8 +87,7 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
         m_scriptUnderWay = builder->GetScaleAhead().BuildScaleAheadPiece(load.script, load.scale) == TAheadPiece::More;
         if (!m_scriptUnderWay)
             m_pending.erase(m_pending.begin());
-        if (!stepTime.HasTimeLeft())
-            break;
+        break;
     }
     m_done = builder == nullptr || m_pending.empty();
     return !m_done;
@@ -196,7 +167,7 @@ bool TBoardAhead::Read()
         if (m_placement.levelText.empty())
             m_board->LoadLevelText(m_placement.levelFile, false);
         else
-            ReadLevelText(*m_board, m_placement.levelText, m_textKind == TLevelTextKind::WithMarks);
+            ReadLevelText(*m_board, m_placement.levelText, false);
     } catch (const TLevelLoadError&) {
         // The level meets the damaged file itself and tells the player; nothing is made ahead.
         m_board.reset();
