@@ -19,7 +19,7 @@
 // editor's board rested while its pictures were built; "arcade" / "arcade-ahead" - the arcade's change to its stage
 // of small fields (a new field scale) from the stage before, ended at once or after the stage was played until its
 // pictures were ready (one process each: the graphics cache starts without the small fields' pictures); "growing" /
-// "growing-ahead" - the growing board's change to the next, larger board (from 12 and from 24 fields a side), solved at
+// "growing-ahead" - the growing board's change to the next, larger board (from 12, 24 and 32 fields a side), solved at
 // once or after the next board and its pictures were made ahead while the player rested.
 // LEVELENTRYBENCH_KEEP_HOME=1 keeps the bench's home (its graphics cache among it) and prints where it is.
 
@@ -279,6 +279,8 @@ void BenchArcadeStage(GFX::TSDLGameBase& host, const std::string& home, bool ahe
         host.RunFramesFor(10, false);
     const double playedMs = MillisecondsSince(played);
     const double playedGap = g_longestGap;
+    // Told now: the change to the next stage lets go of what was made ahead for it.
+    const bool prepared = run->IsNextStagePrepared();
     FillStageGoal(*run);
     const uint64_t built = builder.GetBuiltScriptCount();
     const double processorBefore = ProcessorMilliseconds();
@@ -299,7 +301,7 @@ void BenchArcadeStage(GFX::TSDLGameBase& host, const std::string& home, bool ahe
         static_cast<unsigned long long>(builder.GetBuiltScriptCount() - built), run->GetCollapsePlay().GetStage());
     if (ahead)
         std::printf("   ahead: %s after %6.0f ms of play, longest frame meanwhile %5.1f ms",
-                    run->IsNextStagePrepared() ? "ready" : "NOT READY", playedMs, playedGap);
+                    prepared ? "ready" : "NOT READY", playedMs, playedGap);
     std::printf("\n");
     host.GetStateManager().Stop();
     host.GetStateManager().ReleasePendingAndPrevious();
@@ -504,7 +506,7 @@ int main(int argc, char** argv)
         else if (path == "arcade" || path == "arcade-ahead")
             BenchArcadeStage(host, home, path == "arcade-ahead");
         else if (path == "growing" || path == "growing-ahead")
-            for (const int32_t size : {12, 24})
+            for (const int32_t size : {12, 24, 32})
                 BenchGrowingChange(host, home, size, path == "growing-ahead");
         else if (!path.empty())
             std::fprintf(stderr, "no such path: %s (playtest, arcade, arcade-ahead, growing, growing-ahead)\n",

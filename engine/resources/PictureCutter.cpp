@@ -74,11 +74,16 @@ std::string TPictureCutter::ImagePath(const std::string& fileName) const
     return m_parser.GetResourceFolder() + m_parser.GetImagesSubFolder() + fileName;
 }
 
-bool TPictureCutter::RescaleBy(TMyFIPImage& image, float factor) const
+TPictureCutter::TCutSettings TPictureCutter::CutSettings() const
+{
+    return TCutSettings{m_parser.GetResizeFilter(), m_flipVertically};
+}
+
+bool TPictureCutter::RescaleBy(TMyFIPImage& image, float factor, int32_t filter)
 {
     const auto width = static_cast<int>(static_cast<float>(image.GetWidth()) * factor);
     const auto height = static_cast<int>(static_cast<float>(image.GetHeight()) * factor);
-    return image.Rescale(width, height, static_cast<FREE_IMAGE_FILTER>(m_parser.GetResizeFilter()));
+    return image.Rescale(width, height, static_cast<FREE_IMAGE_FILTER>(filter));
 }
 
 void TPictureCutter::StoreColorImage(TMyFIPImage& image, const std::string& name, TResArchiver& archive)
@@ -87,7 +92,8 @@ void TPictureCutter::StoreColorImage(TMyFIPImage& image, const std::string& name
         throw TOutOfDiskSpaceException();
 }
 
-void TPictureCutter::StoreAlphaImage(const TMyFIPImage& image, const std::string& name, TResArchiver& archive) const
+void TPictureCutter::StoreAlphaImage(const TMyFIPImage& image, const std::string& name, bool flip,
+                                     TResArchiver& archive)
 {
     const TMyFIPImage* source = &image;
     TMyFIPImage converted;
@@ -104,12 +110,37 @@ void TPictureCutter::StoreAlphaImage(const TMyFIPImage& image, const std::string
     // Rows of the two images need not have the same padding.
     const auto rowBytes = static_cast<std::size_t>(std::min(source->GetPitch(), alpha.GetPitch()));
     for (int row = 0; row < height; ++row) {
-        const int from = m_flipVertically ? height - 1 - row : row;
+        const int from = flip ? height - 1 - row : row;
         std::memcpy(alpha.GetBits() + std::ptrdiff_t(row) * alpha.GetPitch(),
                     source->GetBits() + std::ptrdiff_t(from) * source->GetPitch(), rowBytes);
     }
     if (!archive.AddImage(name, alpha))
         throw TOutOfDiskSpaceException();
+}
+
+bool TPictureCutter::Defer(std::function<void(TResArchiver&)> store, std::size_t pixels)
+{
+    if (m_deferred == nullptr)
+        return false;
+    m_deferred->push_back(TDeferredStore{std::move(store), pixels});
+    return true;
+}
+
+void TPictureCutter::StoreColor(const std::shared_ptr<TMyFIPImage>& image, const std::string& name,
+                                TResArchiver& archive)
+{
+    const std::size_t pixels = std::size_t(image->GetWidth()) * std::size_t(image->GetHeight());
+    if (!Defer([image, name](TResArchiver& into) { StoreColorImage(*image, name, into); }, pixels))
+        StoreColorImage(*image, name, archive);
+}
+
+void TPictureCutter::StoreAlpha(const std::shared_ptr<TMyFIPImage>& image, const std::string& name,
+                                TResArchiver& archive)
+{
+    const std::size_t pixels = std::size_t(image->GetWidth()) * std::size_t(image->GetHeight());
+    const bool flip = m_flipVertically;
+    if (!Defer([image, name, flip](TResArchiver& into) { StoreAlphaImage(*image, name, flip, into); }, pixels))
+        StoreAlphaImage(*image, name, flip, archive);
 }
 
 TPictureJob TPictureCutter::JobFor(TPictureJob::TKind kind, const std::string& fileName, float factor,
@@ -125,6 +156,22 @@ bool TPictureCutter::Plans(const TPictureJob& job)
     if (std::find(m_plan->begin(), m_plan->end(), job) == m_plan->end())
         m_plan->push_back(job);
     return true;
+}
+
+std::unique_ptr<TMyFIPImage> TPictureCutter::MakeImage(const TPictureJob& job, TMade& made)
+{
+    // A build whose stores are put off keeps what it makes until they are done: the prepared picture
+    // itself is taken, not copied (one it asks for again is made again, from the memo).
+    if (m_deferred != nullptr) {
+        if (std::unique_ptr<TMyFIPImage> prepared = m_prepared.Take(job, made.sourceBitsPerPixel)) {
+            made.failure = TPictureFailure::None;
+            return prepared;
+        }
+    }
+    auto image = std::make_unique<TMyFIPImage>();
+    if (!Make(job, *image, made))
+        return nullptr;
+    return image;
 }
 
 bool TPictureCutter::Make(const TPictureJob& job, TMyFIPImage& image, TMade& made)
@@ -144,11 +191,48 @@ void TPictureCutter::Prepare(const TPictureJob& job)
 {
     if (m_prepared.Has(job))
         return;
+    if (m_held.image && m_held.job == job) {
+        RememberHeldSource();
+        THeldSource held = std::move(m_held);
+        m_held = THeldSource{};
+        const int32_t sourceBitsPerPixel = held.image->GetBitsPerPixel();
+        // One that fails here fails again where the build needs it, and is told there.
+        if (PreparePicture(job, *held.image) == TPictureFailure::None)
+            m_prepared.Put(job, std::move(held.image), sourceBitsPerPixel);
+        return;
+    }
     auto image = std::make_unique<TMyFIPImage>();
     TMade made;
     // A picture that fails here fails again where the build needs it, and is told there.
     if (Make(job, *image, made) && made.failure == TPictureFailure::None)
         m_prepared.Put(job, std::move(image), made.sourceBitsPerPixel);
+}
+
+bool TPictureCutter::HoldSource(const TPictureJob& job)
+{
+    m_held = THeldSource{job, std::make_unique<TMyFIPImage>(), false};
+    if (m_prepared.Has(job) || m_sources.Find(job.path, *m_held.image))
+        return !m_prepared.Has(job);
+    m_held.decoded = m_held.image->Load(job.path);
+    if (!m_held.decoded)
+        m_held.image.reset();
+    return m_held.decoded;
+}
+
+std::size_t TPictureCutter::ReleaseIdleSourceImages()
+{
+    const std::size_t released = m_sources.ReleaseIfIdle() + m_prepared.ReleaseIfIdle();
+    // A source held for a build in pieces that stopped goes with them.
+    if (released > 0)
+        m_held = THeldSource{};
+    return released;
+}
+
+void TPictureCutter::RememberHeldSource()
+{
+    if (m_held.image && m_held.decoded)
+        m_sources.Remember(m_held.job.path, std::make_unique<TMyFIPImage>(*m_held.image));
+    m_held.decoded = false;
 }
 
 void TPictureCutter::PlanColorPicture(const std::string& fileName, int16_t screenBitDepth)
@@ -165,21 +249,21 @@ void TPictureCutter::StoreColorPicture(const std::string& fileName, int16_t scre
                                        TResArchiver& archive)
 {
     const TPictureJob job = JobFor(TPictureJob::TKind::Color, fileName, m_parser.GetScale(), screenBitDepth);
-    TMyFIPImage image;
     TMade made;
-    if (!Make(job, image, made) || made.failure == TPictureFailure::Convert)
+    const std::shared_ptr<TMyFIPImage> image = MakeImage(job, made);
+    if (!image || made.failure == TPictureFailure::Convert)
         throw ParseException("could not load color resource " + m_parser.GetImagesSubFolder() + fileName);
     if (made.failure == TPictureFailure::Rescale)
         throw ParseException("could not rescale resource in  TResourceBuilder::ProcessJPGDIBResNode");
-    StoreColorImage(image, name, archive);
+    StoreColor(image, name, archive);
 }
 
 void TPictureCutter::StoreAlphaPicture(const std::string& fileName, const std::string& name, TResArchiver& archive)
 {
     const TPictureJob job = JobFor(TPictureJob::TKind::Alpha, fileName, m_parser.GetScale(), 8);
-    TMyFIPImage image;
     TMade made;
-    if (!Make(job, image, made))
+    const std::shared_ptr<TMyFIPImage> image = MakeImage(job, made);
+    if (!image)
         throw ParseException("could not load alpha channel " + m_parser.GetImagesSubFolder() + fileName);
     if (made.sourceBitsPerPixel != 8) {
         if (TMainLogFile* log = TMainLogFile::GetSingleton())
@@ -188,7 +272,7 @@ void TPictureCutter::StoreAlphaPicture(const std::string& fileName, const std::s
     }
     if (made.failure == TPictureFailure::Convert)
         throw ParseException("could not convert alpha channel " + fileName + " to 8 bits");
-    StoreAlphaImage(image, name, archive);
+    StoreAlpha(image, name, archive);
 }
 
 void TPictureCutter::StoreGifFrames(const std::string& file, const std::string& name, int32_t frameCount,
@@ -203,15 +287,15 @@ void TPictureCutter::StoreGifFrames(const std::string& file, const std::string& 
         throw ParseException("nrofframes attribute should be " + std::to_string(pageCount) + " in GIF animation " +
                              name);
     for (int i = 0; i < pageCount; ++i) {
-        TMyFIPImage page;
+        const auto page = std::make_shared<TMyFIPImage>();
         // GIF pages are palette images; colour resources are of the screen depth.
-        if (!gif.CopyPage(i, page) || !page.ConvertToColorDepth(ScreenBitDepth()))
+        if (!gif.CopyPage(i, *page) || !page->ConvertToColorDepth(ScreenBitDepth()))
             throw ParseException("could not load GIF animation: \n" + path);
         if (m_flipVertically)
-            page.FlipVertical();
-        if (m_parser.GetScale() != 1.0f && !RescaleBy(page, m_parser.GetScale()))
+            page->FlipVertical();
+        if (m_parser.GetScale() != 1.0f && !RescaleBy(*page, m_parser.GetScale(), m_parser.GetResizeFilter()))
             throw ParseException("could not rescale resource in  TResourceBuilder::ProcessGIFAnimationNode");
-        StoreColorImage(page, name + "_frame" + std::to_string(i), archive);
+        StoreColor(page, name + "_frame" + std::to_string(i), archive);
     }
 }
 
@@ -227,9 +311,9 @@ void TPictureCutter::SetColorSheet(const std::string& fileName, float factor, bo
     if (Plans(job))
         return;
     m_colorSheet.reset();
-    auto sheet = std::make_unique<TMyFIPImage>();
     TMade made;
-    if (!Make(job, *sheet, made) || made.failure == TPictureFailure::Convert)
+    std::unique_ptr<TMyFIPImage> sheet = MakeImage(job, made);
+    if (!sheet || made.failure == TPictureFailure::Convert)
         throw ParseException("Could not find resource " + m_parser.GetImagesSubFolder() + fileName);
     if (made.failure == TPictureFailure::Rescale)
         throw ParseException("could not rescale resource in  TResourceBuilder::SetColorExtractionSource");
@@ -250,9 +334,9 @@ void TPictureCutter::SetAlphaSheet(const std::string& fileName, float factor, bo
     if (Plans(job))
         return;
     m_alphaSheet.reset();
-    auto sheet = std::make_unique<TMyFIPImage>();
     TMade made;
-    if (!Make(job, *sheet, made))
+    std::unique_ptr<TMyFIPImage> sheet = MakeImage(job, made);
+    if (!sheet)
         throw ParseException("Could not find resource " + m_parser.GetImagesSubFolder() + fileName);
     if (made.failure == TPictureFailure::Rescale)
         throw ParseException("could not rescale resource in  TResourceBuilder::SetAlphaExtractionSource");
@@ -264,67 +348,95 @@ void TPictureCutter::SetAlphaSheet(const std::string& fileName, float factor, bo
 void TPictureCutter::CutCollectionItem(const TScriptCoordinates& rect, const std::string& itemName,
                                        const std::string& alphaName, bool accurate, float scale, TResArchiver& archive)
 {
+    const TSheets sheets{m_colorSheet, m_alphaSheet, m_hasAlphaSheet};
+    const TItemCut cut{rect, itemName, alphaName, accurate, scale};
+    const TCutSettings settings = CutSettings();
+    const std::size_t pixels =
+        std::size_t(std::max(rect[2] - rect[0], 0)) * std::size_t(std::max(rect[3] - rect[1], 0));
+    if (!Defer([sheets, cut, settings](TResArchiver& into) { CutItem(sheets, cut, settings, into); },
+               sheets.hasAlpha ? 2 * pixels : pixels))
+        CutItem(sheets, cut, settings, archive);
+}
+
+void TPictureCutter::CutItem(const TSheets& sheets, const TItemCut& cut, TCutSettings settings, TResArchiver& archive)
+{
+    const TScriptCoordinates& rect = cut.rect;
     const std::string coordinates = std::to_string(rect[0]) + "," + std::to_string(rect[1]) + "," +
                                     std::to_string(rect[2]) + "," + std::to_string(rect[3]);
     TMyFIPImage piece;
-    if (!m_colorSheet || !m_colorSheet->CopySubImage(piece, rect[0], rect[1], rect[2], rect[3]))
+    if (!sheets.color || !sheets.color->CopySubImage(piece, rect[0], rect[1], rect[2], rect[3]))
         throw ParseException("Subimage Extraction of COLOR channel failed in "
                              "TResourceBuilder::ProcessCollectionItem - trying to extract (absolute coordinates): " +
                              coordinates);
-    if (m_flipVertically)
+    if (settings.flip)
         piece.FlipVertical();
-    if (accurate && scale != 1.0f)
-        RescaleBy(piece, scale);
-    StoreColorImage(piece, itemName, archive);
-    if (m_hasAlphaSheet) {
+    if (cut.accurate && cut.scale != 1.0f)
+        RescaleBy(piece, cut.scale, settings.filter);
+    StoreColorImage(piece, cut.itemName, archive);
+    if (sheets.hasAlpha) {
         TMyFIPImage alphaPiece;
-        if (!m_alphaSheet || !m_alphaSheet->CopySubImage(alphaPiece, rect[0], rect[1], rect[2], rect[3]))
+        if (!sheets.alpha || !sheets.alpha->CopySubImage(alphaPiece, rect[0], rect[1], rect[2], rect[3]))
             throw ParseException("Subimage Extraction of ALPHA channel failed in "
                                  "TResourceBuilder::ProcessCollectionItem - trying to extract (absolute "
                                  "coordinates): " +
                                  coordinates);
-        if (accurate && scale != 1.0f)
-            RescaleBy(alphaPiece, scale);
-        StoreAlphaImage(alphaPiece, alphaName, archive);
+        if (cut.accurate && cut.scale != 1.0f)
+            RescaleBy(alphaPiece, cut.scale, settings.filter);
+        StoreAlphaImage(alphaPiece, cut.alphaName, settings.flip, archive);
     }
 }
 
 void TPictureCutter::CutFontCharacter(const TScriptParser::TGlyphRecord& glyph, const std::string& archiveName,
                                       const std::string& alphaName, TResArchiver& archive)
 {
+    const TSheets sheets{m_colorSheet, m_alphaSheet, m_hasAlphaSheet};
+    const TCutSettings settings = CutSettings();
+    const std::size_t pixels = std::size_t(std::max(glyph.rect[2] - glyph.rect[0], 1)) *
+                               std::size_t(std::max(glyph.rect[3] - glyph.rect[1], 1));
+    if (!Defer([sheets, glyph, archiveName, alphaName,
+                settings](TResArchiver& into) { CutGlyph(sheets, glyph, archiveName, alphaName, settings, into); },
+               glyph.alphaSheet.empty() ? pixels : 2 * pixels))
+        CutGlyph(sheets, glyph, archiveName, alphaName, settings, archive);
+}
+
+void TPictureCutter::CutGlyph(const TSheets& sheets, const TScriptParser::TGlyphRecord& glyph,
+                              const std::string& archiveName, const std::string& alphaName, TCutSettings settings,
+                              TResArchiver& archive)
+{
+    const TMyFIPImage* colorSheet = sheets.color.get();
     const int left = glyph.rect[0];
     const int top = glyph.rect[1];
     int right = std::max(glyph.rect[2], left + 1);
     int bottom = std::max(glyph.rect[3], top + 1);
     // A resized sheet is cut down to whole pixels while the glyph's edges are rounded: a glyph
     // at the sheet's edge may reach one pixel past it, which is the same edge.
-    if (m_colorSheet && !glyph.accurate && glyph.sizeFactor != 1.0f) {
-        const int width = static_cast<int>(m_colorSheet->GetWidth());
-        const int height = static_cast<int>(m_colorSheet->GetHeight());
+    if (colorSheet != nullptr && !glyph.accurate && glyph.sizeFactor != 1.0f) {
+        const int width = static_cast<int>(colorSheet->GetWidth());
+        const int height = static_cast<int>(colorSheet->GetHeight());
         if (right == width + 1 && left < width)
             right = width;
         if (bottom == height + 1 && top < height)
             bottom = height;
     }
-    if (!m_colorSheet || m_colorSheet->GetWidth() < right)
+    if (colorSheet == nullptr || colorSheet->GetWidth() < right)
         throw ParseException("Resource for font " + glyph.fontName + " is not wide enough for the coordinates used");
-    if (m_colorSheet->GetHeight() < bottom)
+    if (colorSheet->GetHeight() < bottom)
         throw ParseException("Resource for font " + glyph.fontName + " is not tall enough for the coordinates used");
     TMyFIPImage piece;
-    if (!m_colorSheet->CopySubImage(piece, left, top, right, bottom))
+    if (!colorSheet->CopySubImage(piece, left, top, right, bottom))
         throw ParseException("Subimage Extraction failed in TResourceBuilder::ProcessFontCharacter.");
     if (glyph.accurate)
-        RescaleBy(piece, glyph.sizeFactor);
-    if (m_flipVertically)
+        RescaleBy(piece, glyph.sizeFactor, settings.filter);
+    if (settings.flip)
         piece.FlipVertical();
     StoreColorImage(piece, archiveName, archive);
     if (!glyph.alphaSheet.empty()) {
         TMyFIPImage alphaPiece;
-        if (!m_alphaSheet || !m_alphaSheet->CopySubImage(alphaPiece, left, top, right, bottom))
+        if (!sheets.alpha || !sheets.alpha->CopySubImage(alphaPiece, left, top, right, bottom))
             throw ParseException("Subimage Extraction failed in TResourceBuilder::ProcessFontCharacter");
         if (glyph.accurate)
-            RescaleBy(alphaPiece, glyph.sizeFactor);
-        StoreAlphaImage(alphaPiece, alphaName, archive);
+            RescaleBy(alphaPiece, glyph.sizeFactor, settings.filter);
+        StoreAlphaImage(alphaPiece, alphaName, settings.flip, archive);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,15 +64,42 @@ public:
     TPreparedPictures& GetPrepared() { return m_prepared; }
     const TPreparedPictures& GetPrepared() const { return m_prepared; }
     TSourceImageMemo& GetSourceMemo() { return m_sources; }
+    // A large picture's work over three pieces: its source decoded (or copied out of the memo) and
+    // held, then a copy of it given to the memo (when it was decoded), then Prepare's pixel work on
+    // the held source. False when nothing is held: the job is prepared already, or its source cannot
+    // be read (Prepare then leaves it to the build).
+    bool HoldSource(const TPictureJob& job);
+    void RememberHeldSource();
+
+    // A store of the build put off: cuts and stores against the archive it is given. Pixels: about
+    // how many it works on, which tells how long it takes.
+    struct TDeferredStore
+    {
+        std::function<void(TResArchiver&)> store;
+        std::size_t pixels = 0;
+    };
+    // While a list is set, the stores and cuts above make what they need from the source pictures
+    // (or find it prepared) and put the rest of their work off into the list, in the order asked,
+    // holding the sheets they cut from; run in that order they store the bytes the build would have
+    // stored itself. Null stores at once again.
+    void SetDeferred(std::vector<TDeferredStore>* deferred) { m_deferred = deferred; }
+    // Puts the store off when stores are put off; false (and nothing done) when they are not.
+    bool Defer(std::function<void(TResArchiver&)> store, std::size_t pixels);
 
     // The depth colour pictures are converted to: the surface factory's.
     static int16_t ScreenBitDepth();
     const TSourceImageMemo& GetSourceImages() const { return m_sources; }
     // Lets go of the decoded picture files once no build has read one for a few seconds. The bytes
     // let go.
-    std::size_t ReleaseIdleSourceImages() { return m_sources.ReleaseIfIdle() + m_prepared.ReleaseIfIdle(); }
+    std::size_t ReleaseIdleSourceImages();
 
 private:
+    // What decides a cut's pixels beside its sheets, taken when it is asked for.
+    struct TCutSettings
+    {
+        int32_t filter = 0;
+        bool flip = true;
+    };
     struct TMade
     {
         TPictureFailure failure = TPictureFailure::None;
@@ -84,23 +112,59 @@ private:
     // The job's picture, prepared or made now from the decoded source; false when the source cannot
     // be read.
     bool Make(const TPictureJob& job, TMyFIPImage& image, TMade& made);
+    // The same in an image of its own; null when the source cannot be read.
+    std::unique_ptr<TMyFIPImage> MakeImage(const TPictureJob& job, TMade& made);
     // Resource folder + images sub-folder + file.
     std::string ImagePath(const std::string& fileName) const;
-    // Resizes by the factor (sizes truncated) with the script's filter.
-    bool RescaleBy(TMyFIPImage& image, float factor) const;
+    TCutSettings CutSettings() const;
+    // Resizes by the factor (sizes truncated) with the filter.
+    static bool RescaleBy(TMyFIPImage& image, float factor, int32_t filter);
     // Adds the colour image to the archive; TOutOfDiskSpaceException when the archive cannot take it.
     static void StoreColorImage(TMyFIPImage& image, const std::string& name, TResArchiver& archive);
-    // Stores the image as an 8-bit alpha channel, flipped when the flip flag is set.
-    void StoreAlphaImage(const TMyFIPImage& image, const std::string& name, TResArchiver& archive) const;
+    // Stores the image as an 8-bit alpha channel, flipped when asked.
+    static void StoreAlphaImage(const TMyFIPImage& image, const std::string& name, bool flip, TResArchiver& archive);
+    // The two above, now or put off with the image.
+    void StoreColor(const std::shared_ptr<TMyFIPImage>& image, const std::string& name, TResArchiver& archive);
+    void StoreAlpha(const std::shared_ptr<TMyFIPImage>& image, const std::string& name, TResArchiver& archive);
+    // The cuts out of the sheets given.
+    struct TSheets
+    {
+        std::shared_ptr<const TMyFIPImage> color;
+        std::shared_ptr<const TMyFIPImage> alpha;
+        bool hasAlpha = true;
+    };
+    struct TItemCut
+    {
+        TScriptCoordinates rect;
+        std::string itemName;
+        std::string alphaName;
+        bool accurate = false;
+        float scale = 1.0f;
+    };
+    static void CutItem(const TSheets& sheets, const TItemCut& cut, TCutSettings settings, TResArchiver& archive);
+    static void CutGlyph(const TSheets& sheets, const TScriptParser::TGlyphRecord& glyph,
+                         const std::string& archiveName, const std::string& alphaName, TCutSettings settings,
+                         TResArchiver& archive);
 
     const TScriptParser& m_parser;
     bool m_flipVertically = true;
-    std::unique_ptr<TMyFIPImage> m_colorSheet;
-    std::unique_ptr<TMyFIPImage> m_alphaSheet;
+    // Shared with the cuts put off, which may outlive the sheet's collection.
+    std::shared_ptr<const TMyFIPImage> m_colorSheet;
+    std::shared_ptr<const TMyFIPImage> m_alphaSheet;
     bool m_hasAlphaSheet = true;
     TSourceImageMemo m_sources{std::size_t(64) << 20};
     TPreparedPictures m_prepared;
     std::vector<TPictureJob>* m_plan = nullptr;
+    std::vector<TDeferredStore>* m_deferred = nullptr;
+    // The source HoldSource holds for the job's Prepare.
+    struct THeldSource
+    {
+        TPictureJob job;
+        std::unique_ptr<TMyFIPImage> image;
+        // Decoded from the file, not yet held by the memo.
+        bool decoded = false;
+    };
+    THeldSource m_held;
 };
 
 } // namespace GFX

@@ -88,6 +88,20 @@ bool TPreparedPictures::CopyInto(const TPictureJob& job, TMyFIPImage& image, int
     return false;
 }
 
+std::unique_ptr<TMyFIPImage> TPreparedPictures::Take(const TPictureJob& job, int32_t& sourceBitsPerPixel)
+{
+    m_idleSteps = 0;
+    const auto entry =
+        std::find_if(m_entries.begin(), m_entries.end(), [&job](const TEntry& held) { return held.job == job; });
+    if (entry == m_entries.end())
+        return nullptr;
+    std::unique_ptr<TMyFIPImage> image = std::move(entry->image);
+    sourceBitsPerPixel = entry->sourceBitsPerPixel;
+    m_bytes -= entry->bytes;
+    m_entries.erase(entry);
+    return image;
+}
+
 void TPreparedPictures::DropUsed()
 {
     std::erase_if(m_entries, [this](const TEntry& entry) {

@@ -64,6 +64,9 @@ public:
     bool Has(const TPictureJob& job) const;
     // A copy of the prepared picture and the depth of its source; false when the job is not here.
     bool CopyInto(const TPictureJob& job, TMyFIPImage& image, int32_t& sourceBitsPerPixel);
+    // The prepared picture itself, no longer held, and the depth of its source; null when the job is
+    // not here. For a build that keeps what it makes for later pieces instead of copying it.
+    std::unique_ptr<TMyFIPImage> Take(const TPictureJob& job, int32_t& sourceBitsPerPixel);
     // Lets go of the pictures a build has copied: a build ahead in pieces of another script keeps its own.
     void DropUsed();
     void Clear();

@@ -51,6 +51,9 @@ void TResourceBuilder::RenameResource(const std::string& oldName, const std::str
     // A reused archive was renamed when it was built; its index already holds the new name.
     if (!m_buildMode && !m_archive->HasImage(oldName) && m_archive->HasImage(newName))
         return;
+    // A build whose stores are put off renames after them.
+    if (m_pictures.Defer([oldName, newName](TResArchiver& archive) { archive.RenameEntry(oldName, newName); }, 0))
+        return;
     m_archive->RenameEntry(oldName, newName);
 }
 

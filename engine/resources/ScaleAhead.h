@@ -79,6 +79,20 @@ public:
 
 private:
     TResManager& Manager() const;
+    // A build ahead under way: its script parsed into a folder of its own, its stores put off or done.
+    struct TAheadBuild;
+    // Parses the script at the scale into a new folder beside the kept scales; with deferStores the
+    // cutting and storing is left in the build's list. Null when the script failed (the folder gone).
+    std::unique_ptr<TAheadBuild> StartBuild(const std::string& scriptName, float scale, bool deferStores);
+    // Some of the build's stores put off, about a piece's worth; false once none is left. A store that
+    // fails ends the build.
+    bool RunStores(TAheadBuild& build);
+    // The build's log and index written and its folder kept under its scale. False when it failed.
+    bool FinishBuild(TAheadBuild& build);
+    // The pictures of the piece: one large source decoded (or copied out of the memo), or a copy of it
+    // given to the memo, or its pixel work; or small ones together.
+    // False when none was left to make.
+    bool MakePictures();
     // The builder's state for the script in use, set aside while another scale is built or read.
     struct TInUse;
 
@@ -93,10 +107,25 @@ private:
     // The build ahead in pieces under way.
     struct TAheadPieces
     {
+        TAheadPieces(std::string script, std::string scale, std::vector<TPictureJob> planned);
+        ~TAheadPieces();
+        TAheadPieces(TAheadPieces&&) noexcept;
+        TAheadPieces& operator=(TAheadPieces&&) noexcept;
+
         std::string scriptName;
         std::string scaleText;
         std::vector<TPictureJob> jobs;
         std::size_t next = 0;
+        // How far the work on the source of jobs[next], a large one, has come: a piece each.
+        enum class TSourceStep
+        {
+            None,
+            Held,
+            Remembered
+        };
+        TSourceStep sourceStep = TSourceStep::None;
+        // Once all pictures are made: the script parsed, its stores under way.
+        std::unique_ptr<TAheadBuild> build;
     };
     std::optional<TAheadPieces> m_pieces;
 };

@@ -1,15 +1,22 @@
 // A script's build ahead spread over short pieces, and the plan of the source pictures a build makes.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "engine/foundation/DamagedDataException.h"
+#include "engine/foundation/DeveloperLog.h"
+#include "engine/foundation/Exceptions.h"
+#include "engine/foundation/StopWatch.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/resources/PictureCutter.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/resources/ScaleAhead.h"
+#include "engine/resources/ScaleAheadBuild.h"
 #include "engine/resources/ScaleStash.h"
+#include "platform/Environment.h"
 
 namespace GFX {
 
@@ -55,6 +62,37 @@ private:
     TProgressBar* m_progressBar;
 };
 
+// With MARROWDALE_AHEAD_LOG set, a line on the standard error per piece: the script, what the piece
+// did and how long it took, to find the long ones.
+class TPieceLog
+{
+public:
+    explicit TPieceLog(const std::string& scriptName)
+        : m_scriptName(scriptName), m_on(!platform::GetEnvironment("MARROWDALE_AHEAD_LOG").empty())
+    {
+        if (m_on)
+            m_watch.Start();
+    }
+    ~TPieceLog()
+    {
+        if (!m_on)
+            return;
+        m_watch.Stop();
+        std::fprintf(stderr, "ahead %-28s %-9s %7.1f ms\n", m_scriptName.c_str(), m_name,
+                     double(m_watch.GetMicroseconds()) / 1000.0);
+    }
+    TPieceLog(const TPieceLog&) = delete;
+    TPieceLog& operator=(const TPieceLog&) = delete;
+
+    void Name(const char* name) { m_name = name; }
+
+private:
+    const std::string& m_scriptName;
+    bool m_on;
+    const char* m_name = "finish";
+    TStopWatch m_watch;
+};
+
 } // namespace
 
 std::vector<TPictureJob> TScaleAhead::PlanScript(const std::string& scriptName, float scale)
@@ -71,18 +109,70 @@ std::vector<TPictureJob> TScaleAhead::PlanScript(const std::string& scriptName, 
     return parsed ? jobs : std::vector<TPictureJob>();
 }
 
+TScaleAhead::TAheadPieces::TAheadPieces(std::string script, std::string scale, std::vector<TPictureJob> planned)
+    : scriptName(std::move(script)), scaleText(std::move(scale)), jobs(std::move(planned))
+{
+}
+
+TScaleAhead::TAheadPieces::~TAheadPieces() = default;
+TScaleAhead::TAheadPieces::TAheadPieces(TAheadPieces&&) noexcept = default;
+TScaleAhead::TAheadPieces& TScaleAhead::TAheadPieces::operator=(TAheadPieces&&) noexcept = default;
+
 TScaleAhead::TAheadPiece TScaleAhead::BuildScaleAheadPiece(const std::string& scriptName, float scale)
 {
     const std::string scaleText = FloatToString(scale, 7);
     const bool planning = !m_pieces || m_pieces->scriptName != scriptName || m_pieces->scaleText != scaleText;
+    TPieceLog log(scriptName);
     if (planning) {
         m_pieces.reset();
         if (scale <= 0.0f || !TScaleStash(TResourceBuilder::GetCacheFolder(scriptName)).IsUsable() ||
-            HasScaleReady(scriptName, scale))
+            HasScaleReady(scriptName, scale)) {
+            log.Name("whole");
             return BuildScaleAhead(scriptName, scale) ? TAheadPiece::Built : TAheadPiece::Nothing;
-        m_pieces = TAheadPieces{scriptName, scaleText, PlanScript(scriptName, scale), 0};
+        }
+        log.Name("plan");
+        m_pieces.emplace(scriptName, scaleText, PlanScript(scriptName, scale));
         // The plan reads only the script's text: the first pictures share its piece.
     }
+    TAheadPieces& pieces = *m_pieces;
+    if (!pieces.build) {
+        if (MakePictures()) {
+            log.Name(pieces.sourceStep == TAheadPieces::TSourceStep::None ? "pictures" : "source");
+            return TAheadPiece::More;
+        }
+        if (planning)
+            return TAheadPiece::More;
+        log.Name("parse");
+        pieces.build = StartBuild(scriptName, scale, true);
+        if (pieces.build)
+            return TAheadPiece::More;
+        // What registers beside the stores put off may want their pixels (a transformed image): such a
+        // script is built whole.
+        m_pieces.reset();
+        return BuildScaleAhead(scriptName, scale) ? TAheadPiece::Built : TAheadPiece::Nothing;
+    }
+    log.Name("stores");
+    try {
+        if (RunStores(*pieces.build))
+            return TAheadPiece::More;
+    } catch (const TDamagedDataException&) {
+        m_pieces.reset();
+        throw;
+    } catch (const TGeneralException& error) {
+        WriteMainLogLine("The graphics of " + scriptName + " could not be built ahead at scale " + scaleText + ": " +
+                         error.GetMessage());
+        m_pieces.reset();
+        return TAheadPiece::Nothing;
+    }
+    // Made ready meanwhile another way (the board came and built it): this build is let go.
+    const bool built = !HasScaleReady(scriptName, scale) && FinishBuild(*pieces.build);
+    m_pieces.reset();
+    return built ? TAheadPiece::Built : TAheadPiece::Nothing;
+}
+
+bool TScaleAhead::MakePictures()
+{
+    using TSourceStep = TAheadPieces::TSourceStep;
     TAheadPieces& pieces = *m_pieces;
     std::uintmax_t bytesRead = 0;
     bool made = false;
@@ -90,21 +180,30 @@ TScaleAhead::TAheadPiece TScaleAhead::BuildScaleAheadPiece(const std::string& sc
         const TPictureJob& job = pieces.jobs[pieces.next];
         if (m_pictures.GetPrepared().Has(job)) {
             ++pieces.next;
+            pieces.sourceStep = TSourceStep::None;
             continue;
         }
         std::error_code error;
         const std::uintmax_t bytes = fs::file_size(job.path, error);
-        if (made && (error || bytesRead + bytes > kPieceFileBytes))
+        const bool large = error || bytes > kPieceFileBytes;
+        if (made && (large || bytesRead + bytes > kPieceFileBytes))
             break;
+        if (large && pieces.sourceStep == TSourceStep::None && m_pictures.HoldSource(job)) {
+            pieces.sourceStep = TSourceStep::Held;
+            return true;
+        }
+        if (large && pieces.sourceStep == TSourceStep::Held) {
+            m_pictures.RememberHeldSource();
+            pieces.sourceStep = TSourceStep::Remembered;
+            return true;
+        }
         ++pieces.next;
+        pieces.sourceStep = TSourceStep::None;
         m_pictures.Prepare(job);
         made = true;
-        bytesRead += error ? kPieceFileBytes : bytes;
+        bytesRead += large ? kPieceFileBytes : bytes;
     }
-    if (made || planning)
-        return TAheadPiece::More;
-    m_pieces.reset();
-    return BuildScaleAhead(scriptName, scale) ? TAheadPiece::Built : TAheadPiece::Nothing;
+    return made;
 }
 
 } // namespace GFX

@@ -1,6 +1,7 @@
-// A script's pictures built ahead in pieces (its plan, one large source picture or a few small ones a
-// piece, then the script) and built at once on worker threads: the same bytes in the graphics cache as
-// a build in one go, and a piece that does no more than one large picture's work.
+// A script's pictures built ahead in pieces (its plan; a large source picture's decoding, then its pixel
+// work, or a few small ones a piece; the script's parse; its cuts and stores in batches) and built at
+// once on worker threads: the same bytes in the graphics cache as a build in one go, and a piece that
+// does no more than one large picture's decoding or pixel work.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,11 +57,11 @@ protected:
     // The kept scale moved out of the way, so that the script builds at that scale again.
     void ForgetKept(float scale) const { fs::remove_all(fs::path(KeptFile(scale, "")).parent_path()); }
     // Built ahead in pieces; the pieces taken.
-    int BuildInPieces(float scale)
+    int BuildInPieces(float scale, const char* script = "s.krc")
     {
         int pieces = 1;
-        for (TAheadPiece piece = builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", scale);
-             piece == TAheadPiece::More; piece = builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", scale))
+        for (TAheadPiece piece = builder->GetScaleAhead().BuildScaleAheadPiece(script, scale);
+             piece == TAheadPiece::More; piece = builder->GetScaleAhead().BuildScaleAheadPiece(script, scale))
             ++pieces;
         return pieces;
     }
@@ -114,15 +115,25 @@ TEST_F(AheadPiecesTest, APieceMakesOneLargePictureOrSmallOnesTogetherAndTheLastB
     struct Case
     {
         const char* script;
-        // The pictures made once each piece but the last is done.
+        // The pictures made once each piece of pictures is done: a large one's source is decoded in a
+        // piece, given to the memo in the next and made in the third.
         std::vector<std::size_t> made;
+        // The pieces of stores: they share a piece up to a bound of pixels, a large one has its own.
+        int storePieces;
     };
-    const Case cases[] = {{"s.krc", {8}}, {"p.krc", {1, 2, 3, 5}}};
+    const Case cases[] = {{"s.krc", {8}, 1}, {"p.krc", {1, 1, 1, 2, 2, 2, 3, 5}, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         for (const std::size_t made : c.made) {
             EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::More);
             EXPECT_EQ(builder->GetPictures().GetPrepared().GetCount(), made);
+            EXPECT_FALSE(builder->GetScaleAhead().HasScaleReady(c.script, 0.5f));
+        }
+        // The parse, which takes the pictures made; the last piece of its stores ends the build.
+        EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::More);
+        EXPECT_EQ(builder->GetPictures().GetPrepared().GetCount(), 0u) << "the parse used them all";
+        for (int piece = 1; piece < c.storePieces; ++piece) {
+            EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::More);
             EXPECT_FALSE(builder->GetScaleAhead().HasScaleReady(c.script, 0.5f));
         }
         EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece(c.script, 0.5f), TAheadPiece::Built);
@@ -138,7 +149,7 @@ TEST_F(AheadPiecesTest, AnotherScaleStartsAnewAndItsBuildIsWhole)
 {
     ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
     ASSERT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More);
-    EXPECT_EQ(BuildInPieces(0.75f), 2);
+    EXPECT_EQ(BuildInPieces(0.75f), 3);
     EXPECT_TRUE(builder->GetScaleAhead().HasScaleReady("s.krc", 0.75f));
     EXPECT_FALSE(builder->GetScaleAhead().HasScaleReady("s.krc", 0.5f));
     EXPECT_EQ(builder->LoadResourceScript("s.krc", false, 0.75f), 0.75f);
@@ -146,30 +157,73 @@ TEST_F(AheadPiecesTest, AnotherScaleStartsAnewAndItsBuildIsWhole)
 }
 
 // The same bytes whichever way the pictures were made: in one go (each made as the build reaches it),
-// in pieces, and at once with the pictures made on workers first.
+// in pieces (the many large items' cuts and stores in several batches), and at once with the pictures
+// made on workers first.
 TEST_F(AheadPiecesTest, PiecesAndWorkersStoreTheSameBytesAsOneBuild)
 {
-    const float scales[] = {0.5f, 0.37f, 1.0f};
-    for (const float scale : scales) {
-        SCOPED_TRACE(scale);
-        ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 0.25f), 0.25f);
-        ForgetKept(scale);
-        ASSERT_TRUE(builder->GetScaleAhead().BuildScaleAhead("s.krc", scale));
-        const std::string whole = LoadFileToString(KeptFile(scale, "Resources"));
-        const std::string wholeIndex = LoadFileToString(KeptFile(scale, "Indexv2"));
-        ASSERT_FALSE(whole.empty());
-
-        ForgetKept(scale);
-        EXPECT_EQ(BuildInPieces(scale), 2);
-        EXPECT_TRUE(LoadFileToString(KeptFile(scale, "Resources")) == whole) << "in pieces";
-        EXPECT_TRUE(LoadFileToString(KeptFile(scale, "Indexv2")) == wholeIndex) << "in pieces";
-
-        ForgetKept(scale);
-        ASSERT_EQ(builder->LoadResourceScript("s.krc", true, scale), scale);
-        ASSERT_TRUE(builder->IsBuildMode());
-        EXPECT_TRUE(LoadFileToString(CacheFolder("s.krc") + "Resources") == whole) << "on workers";
-        EXPECT_EQ(builder->GetPictures().GetPrepared().GetCount(), 0u);
+    WriteImage(dataFolder + "big.png", 512, 384, 32);
+    WriteImage(dataFolder + "biga.png", 512, 384, 8);
+    std::string items;
+    for (int i = 0; i < 12; ++i) {
+        const int left = (i % 4) * 128;
+        const int top = (i / 4) * 128;
+        items += "<dibcollectionitem name=\"big" + std::to_string(i) + "\" abscoords=\"" + std::to_string(left) + "," +
+                 std::to_string(top) + "," + std::to_string(left + 128) + "," + std::to_string(top + 128) + "\"/>";
     }
+    WriteScript("m.krc", "<dibcollection name=\"M\" dibres=\"big.png\" alphares=\"biga.png\" "
+                         "extractionmode=\"accurate\">" +
+                             items + "</dibcollection>");
+    struct Case
+    {
+        const char* script;
+        // The fewest pieces the build in pieces takes: plan and pictures, parse, stores.
+        int fewestPieces;
+    };
+    const Case cases[] = {{"s.krc", 3}, {"m.krc", 4}};
+    const float scales[] = {0.5f, 0.37f, 1.0f};
+    for (const Case& c : cases)
+        for (const float scale : scales) {
+            SCOPED_TRACE(std::string(c.script) + " at " + std::to_string(scale));
+            const std::string script = c.script;
+            const auto kept = [&](const std::string& file) {
+                return GFX::TScaleStash(CacheFolder(script)).FolderFor(FloatToString(scale, 7)) + file;
+            };
+            const auto forget = [&] { fs::remove_all(fs::path(kept("")).parent_path()); };
+            ASSERT_EQ(builder->LoadResourceScript(script, false, 0.25f), 0.25f);
+            forget();
+            ASSERT_TRUE(builder->GetScaleAhead().BuildScaleAhead(script, scale));
+            const std::string whole = LoadFileToString(kept("Resources"));
+            const std::string wholeIndex = LoadFileToString(kept("Indexv2"));
+            ASSERT_FALSE(whole.empty());
+
+            forget();
+            EXPECT_GE(BuildInPieces(scale, c.script), c.fewestPieces);
+            EXPECT_TRUE(LoadFileToString(kept("Resources")) == whole) << "in pieces";
+            EXPECT_TRUE(LoadFileToString(kept("Indexv2")) == wholeIndex) << "in pieces";
+
+            forget();
+            ASSERT_EQ(builder->LoadResourceScript(script, true, scale), scale);
+            ASSERT_TRUE(builder->IsBuildMode());
+            EXPECT_TRUE(LoadFileToString(CacheFolder(script) + "Resources") == whole) << "on workers";
+            EXPECT_EQ(builder->GetPictures().GetPrepared().GetCount(), 0u);
+        }
+}
+
+// A whole build of the script while its build in pieces is under way takes the folder over; the pieces
+// then start anew and end in a whole build of the same bytes.
+TEST_F(AheadPiecesTest, AWholeBuildAmidThePiecesEndsThemAndTheyStartAnew)
+{
+    ASSERT_EQ(builder->LoadResourceScript("s.krc", false, 1.0f), 1.0f);
+    ASSERT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More);
+    ASSERT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::More)
+        << "parsed, stores under way";
+    ASSERT_TRUE(builder->GetScaleAhead().BuildScaleAhead("s.krc", 0.5f));
+    const std::string whole = LoadFileToString(KeptFile(0.5f, "Resources"));
+    EXPECT_EQ(builder->GetScaleAhead().BuildScaleAheadPiece("s.krc", 0.5f), TAheadPiece::Nothing) << "ready already";
+    EXPECT_FALSE(fs::exists(fs::path(CacheFolder("s.krc")).parent_path().string() + "#ahead"));
+    ForgetKept(0.5f);
+    EXPECT_EQ(BuildInPieces(0.5f), 3);
+    EXPECT_TRUE(LoadFileToString(KeptFile(0.5f, "Resources")) == whole);
 }
 
 TEST_F(AheadPiecesTest, WorkersLeaveTheDecodedSourcesToTheMemoAndTheWarningsToTheBuild)

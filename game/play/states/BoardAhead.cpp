@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "engine/foundation/DeveloperLog.h"
@@ -15,6 +16,7 @@
 #include "game/model/LevelLoadError.h"
 #include "game/model/LevelText.h"
 #include "game/screens/ScreenBoardVisuals.h"
+#include "platform/PerformanceCounter.h"
 
 namespace NoNo {
 
@@ -27,10 +29,34 @@ constexpr const char* kHintFontScript = "boardfonts.krc";
 // Draw's fit shrinks a board that still does not fit at most this many times.
 constexpr int32_t kMaxShrinks = 8;
 
+// How long a step goes on taking pieces: a piece is a few milliseconds (at most a large picture's
+// decoding), so a step stays well within a frame the player would notice.
+constexpr int64_t kStepMilliseconds = 30;
+
+// The real time a step has taken, from the counter the frame clock's ticks follow (the frame clock
+// itself stands still within a frame). Without a counter a step takes one piece.
+class TStepTime
+{
+public:
+    TStepTime() : m_start(platform::ReadPerformanceCounter()), m_frequency(platform::ReadPerformanceFrequency()) {}
+
+    bool HasTimeLeft() const
+    {
+        const std::optional<int64_t> now = platform::ReadPerformanceCounter();
+        if (!m_start || !now || !m_frequency || *m_frequency <= 0)
+            return false;
+        return (*now - *m_start) * 1000 < kStepMilliseconds * *m_frequency;
+    }
+
+private:
+    std::optional<int64_t> m_start;
+    std::optional<int64_t> m_frequency;
+};
+
 } // namespace
 
-TBoardAhead::TBoardAhead(TBoardPlacement placement, bool screenShowsBoard)
-    : m_placement(std::move(placement)), m_screenShowsBoard(screenShowsBoard)
+TBoardAhead::TBoardAhead(TBoardPlacement placement, bool screenShowsBoard, TLevelTextKind textKind)
+    : m_placement(std::move(placement)), m_screenShowsBoard(screenShowsBoard), m_textKind(textKind)
 {
 }
 
@@ -76,6 +102,8 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
         break;
     }
     GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
+    // Pieces follow each other within the step while it is short: fewer, fuller ticks.
+    const TStepTime stepTime;
     while (builder != nullptr && !m_pending.empty()) {
         const TBoardScriptLoad load = m_pending.front();
         if (!m_scriptUnderWay && IsReady(load)) {
@@ -87,7 +115,8 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
         m_scriptUnderWay = builder->GetScaleAhead().BuildScaleAheadPiece(load.script, load.scale) == TAheadPiece::More;
         if (!m_scriptUnderWay)
             m_pending.erase(m_pending.begin());
-        break;
+        if (!stepTime.HasTimeLeft())
+            break;
     }
     m_done = builder == nullptr || m_pending.empty();
     return !m_done;
@@ -167,7 +196,7 @@ bool TBoardAhead::Read()
         if (m_placement.levelText.empty())
             m_board->LoadLevelText(m_placement.levelFile, false);
         else
-            ReadLevelText(*m_board, m_placement.levelText, false);
+            ReadLevelText(*m_board, m_placement.levelText, m_textKind == TLevelTextKind::WithMarks);
     } catch (const TLevelLoadError&) {
         // The level meets the damaged file itself and tells the player; nothing is made ahead.
         m_board.reset();

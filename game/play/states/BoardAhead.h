@@ -38,9 +38,18 @@ struct TBoardPlacement
 class TBoardAhead
 {
 public:
+    // How the placement's level text is written: as a level file (up to kMaxLevelSide fields a side),
+    // or with the fields' marks as a suspended game (up to kMaxSuspendedSide: the growing modes'
+    // larger boards).
+    enum class TLevelTextKind
+    {
+        WithoutMarks,
+        WithMarks
+    };
     // screenShowsBoard: the screen on show draws a board, so nothing may be loaded for measuring;
     // without a board scale loaded yet there is nothing to measure with and nothing is made.
-    TBoardAhead(TBoardPlacement placement, bool screenShowsBoard);
+    TBoardAhead(TBoardPlacement placement, bool screenShowsBoard,
+                TLevelTextKind textKind = TLevelTextKind::WithoutMarks);
     // The pictures at a scale known beforehand (a mode whose boards keep the scale of their stage),
     // for a colour set that asks for every tile colour whatever the board holds (0 or 1).
     TBoardAhead(float scale, int32_t colourSet);
@@ -79,6 +88,7 @@ private:
 
     TBoardPlacement m_placement;
     bool m_screenShowsBoard;
+    TLevelTextKind m_textKind = TLevelTextKind::WithoutMarks;
     std::shared_ptr<TBoard> m_board;
     std::optional<float> m_scale;
     std::optional<float> m_candidate;

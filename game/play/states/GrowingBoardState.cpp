@@ -116,16 +116,15 @@ bool TGrowingBoardState::IsNextBoardPrepared()
 
 std::unique_ptr<TBoardAhead> TGrowingBoardState::MakePicturesAhead(const TBoard& next)
 {
-    // A board that shares its layer keeps its scale, and the pictures it needs are there already; a
-    // board larger than a level file holds cannot be read back for measuring, and builds its pictures
-    // at the change as before.
-    if (!HasBoardOwnLayer() || next.GetWidth() > kMaxLevelSide || next.GetHeight() > kMaxLevelSide)
+    // A board that shares its layer keeps its scale, and the pictures it needs are there already. The
+    // board goes over as a suspended game's text, which holds boards larger than a level file's.
+    if (!HasBoardOwnLayer() || next.GetWidth() > kMaxSuspendedSide || next.GetHeight() > kMaxSuspendedSide)
         return nullptr;
     TBoardPlacement placement;
     placement.area = GetBoardArea();
     placement.colourSet = GetBoardKind();
-    placement.levelText = BuildLevelText(next, false);
-    return std::make_unique<TBoardAhead>(std::move(placement), true);
+    placement.levelText = BuildLevelText(next, true);
+    return std::make_unique<TBoardAhead>(std::move(placement), true, TBoardAhead::TLevelTextKind::WithMarks);
 }
 
 bool TGrowingBoardState::HasBoardOwnLayer()
