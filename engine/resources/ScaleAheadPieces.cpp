@@ -67,8 +67,7 @@ private:
 class TPieceLog
 {
 public:
-    explicit TPieceLog(const std::string& scriptName)
-        : m_scriptName(scriptName), m_on(!platform::GetEnvironment("MARROWDALE_AHEAD_LOG").empty())
+    explicit TPieceLog(const std::string& scriptName) : m_scriptName(scriptName), m_on(IsOn())
     {
         if (m_on)
             m_watch.Start();
@@ -87,6 +86,13 @@ public:
     void Name(const char* name) { m_name = name; }
 
 private:
+    // Read once: pieces come every tick while building ahead.
+    static bool IsOn()
+    {
+        static const bool on = !platform::GetEnvironment("MARROWDALE_AHEAD_LOG").empty();
+        return on;
+    }
+
     const std::string& m_scriptName;
     bool m_on;
     const char* m_name = "finish";
