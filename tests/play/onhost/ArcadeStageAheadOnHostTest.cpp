@@ -93,7 +93,8 @@ TEST_F(ArcadeStageAheadOnHostTest, TheStageOfSmallFieldsTakesThePicturesBuiltWhi
     NoNo::S44_Collapse& run = StartAtStageBeforeSmallFields();
     const uint64_t aheadBefore = Builder().GetScaleAhead().GetScalesBuiltAhead();
     // The stage is played: the collapse timer builds a piece a tick until all is ready.
-    testsupport::RunFramesWhile(*host, [&run] { return !run.IsNextStagePrepared(); });
+    testsupport::RunFramesWhile(
+        *host, [&run] { return !run.IsNextStagePrepared(); }, false, testsupport::kBuiltAheadLimitMs);
     ASSERT_TRUE(run.IsNextStagePrepared());
     EXPECT_FALSE(run.PrepareNextStage()) << "once ready, nothing more";
     EXPECT_GT(Builder().GetScaleAhead().GetScalesBuiltAhead(), aheadBefore)
@@ -148,7 +149,9 @@ TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFi
         EXPECT_EQ(Builder().GetScaleAhead().GetScalesBuiltAhead(), built) << hand.name;
         EXPECT_FALSE(run.HasPlayerRested()) << hand.name;
     }
-    testsupport::RunFramesWhile(*host, [built] { return Builder().GetScaleAhead().GetScalesBuiltAhead() == built; });
+    testsupport::RunFramesWhile(
+        *host, [built] { return Builder().GetScaleAhead().GetScalesBuiltAhead() == built; }, false,
+        testsupport::kBuiltAheadLimitMs);
     ASSERT_GT(Builder().GetScaleAhead().GetScalesBuiltAhead(), built) << "the player rested: the pieces begin";
     ASSERT_FALSE(run.IsNextStagePrepared());
 
@@ -156,7 +159,8 @@ TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFi
     const uint64_t begun = Builder().GetScaleAhead().GetScalesBuiltAhead();
     host->RunFramesFor(rest - 100, false);
     EXPECT_EQ(Builder().GetScaleAhead().GetScalesBuiltAhead(), begun) << "a hand stops the run of pieces";
-    testsupport::RunFramesWhile(*host, [&run] { return !run.IsNextStagePrepared(); });
+    testsupport::RunFramesWhile(
+        *host, [&run] { return !run.IsNextStagePrepared(); }, false, testsupport::kBuiltAheadLimitMs);
     EXPECT_TRUE(run.IsNextStagePrepared()) << "and it goes on after the next rest";
 }
 

@@ -103,7 +103,8 @@ protected:
         bool newScale = false;
         for (int32_t board = 0; board < kBoardsToANewScale && !newScale; ++board) {
             const uint64_t aheadBefore = Builder().GetScaleAhead().GetScalesBuiltAhead();
-            testsupport::RunFramesWhile(*host, [&state] { return !state.IsNextBoardPrepared(); });
+            testsupport::RunFramesWhile(
+                *host, [&state] { return !state.IsNextBoardPrepared(); }, false, testsupport::kBuiltAheadLimitMs);
             ASSERT_TRUE(state.IsNextBoardPrepared());
             EXPECT_FALSE(state.PrepareNextBoard()) << "once ready, nothing more";
             const NoNo::TNextGrowingBoard* next = state.GetGrowingPlay().GetNextBoardAhead();
@@ -184,7 +185,8 @@ TEST_F(GrowingBoardAheadOnHostTest, NothingIsMadeAheadUntilThePlayerHasRested)
         EXPECT_FALSE(state.HasPlayerRested());
     }
     EXPECT_EQ(state.GetGrowingPlay().GetNextBoardAhead(), nullptr);
-    testsupport::RunFramesWhile(*host, [&state] { return !state.IsNextBoardPrepared(); });
+    testsupport::RunFramesWhile(
+        *host, [&state] { return !state.IsNextBoardPrepared(); }, false, testsupport::kBuiltAheadLimitMs);
     EXPECT_TRUE(state.IsNextBoardPrepared()) << "made once he rested";
 }
 

@@ -239,7 +239,8 @@ TEST_F(GrowingRunSuspendOnHostTest, AGrownRunLeftByMenuOrQuitComesBackOnItsGrown
             Find(run, 0, y);
         host->RunFramesFor(1500, false);
         // The next board made ahead while the player rests is not stored with the run.
-        testsupport::RunFramesWhile(*host, [&run] { return !run.IsNextBoardPrepared(); });
+        testsupport::RunFramesWhile(
+            *host, [&run] { return !run.IsNextBoardPrepared(); }, false, testsupport::kBuiltAheadLimitMs);
         ASSERT_TRUE(run.IsNextBoardPrepared());
         const std::vector<std::string> left = PictureOf(run.GetBoard());
         const NoNo::TCurrentLevelProgress progressLeft = run.GetPlay().GetProgress();
