@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/StringUtils.h"
@@ -88,6 +89,14 @@ void GiveStatesBack(const std::shared_ptr<TBoardRow>& line, const std::vector<TF
         fields[i]->SetState(states[i]);
 }
 
+// The scripts a fresh board shows while it sweeps in: its covered tiles coming in (the board script)
+// and the hint numbers. The colours' tiles show only on fields uncovered; they come, with the empty
+// fields, the gems and their fragments, the particles and the score's digits, with the player's moves.
+bool ShownByAFreshBoard(const std::string& script)
+{
+    return script == "board-processed.krc" || script == "boardfonts.krc";
+}
+
 constexpr std::size_t kEarlierFitsKept = 16;
 
 std::optional<float> EarlierFit(const TBoardScales::TFit& fit)
@@ -131,14 +140,26 @@ float TBoardView::CreateVisuals(float scale, int32_t colourSet)
     // own default for "as cached"), so the cell never collapses to nothing.
     if (k <= 0.0f)
         k = scale > 0.0f ? scale : 1.0f;
-    for (const TBoardScriptLoad& load : VisualScripts(k, colourSet))
-        if (load.tolerance == 0.0f ? load.script != "board-processed.krc" : !HasLoaded(load))
+    TBoardScreen& screen = TBoardScreen::Of(m_board);
+    // Whatever was left for later at the scale before is not wanted any more.
+    screen.deferredScripts.Defer({});
+    const bool defer = std::exchange(screen.deferUnseenScripts, false) && !m_board.HasMarkedFields();
+    std::vector<TBoardScriptLoad> later;
+    for (const TBoardScriptLoad& load : VisualScripts(k, colourSet)) {
+        if (load.tolerance == 0.0f ? load.script == "board-processed.krc" : HasLoaded(load))
+            continue;
+        if (defer && !ShownByAFreshBoard(load.script))
+            later.push_back(load);
+        else
             looks.LoadBoardScript(load.script, load.scale);
+    }
     scales.board = k;
     GeometryOf(m_board).cell = CellSizeFor(k, s);
     UpdateGapWidth();
     looks.EndBoardLoading();
     looks.RunFrameTick();
+    // Their pieces begin on the frames after the one that shows the board.
+    screen.deferredScripts.Defer(std::move(later));
     return k;
 }
 

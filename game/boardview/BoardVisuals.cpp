@@ -15,6 +15,7 @@
 #include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardScreen.h"
 #include "game/boardview/BoardSprites.h"
+#include "game/boardview/DeferredBoardScripts.h"
 #include "game/boardview/EasedAnimators.h"
 #include "game/model/Board.h"
 #include "game/model/RowHint.h"
@@ -87,6 +88,7 @@ std::unique_ptr<GFX::TTIFUser> TBoardVisuals::CreateFieldAnimator(TBoardField& f
 void TBoardVisuals::AnimateUncoverGem(TBoardField& field, const GFX::TMyTime& start,
                                       std::unique_ptr<GFX::TTIFEventListenerStruct> binding, uint32_t context)
 {
+    FinishDeferredScriptsFor(field);
     if (m_sound)
         m_sound("whoosh2.ogg", TWhooshSpeed::ForTheRun().Next(GFX::TMyTime::Now()));
     if (Sprite(field).GetBlitter() == nullptr)
@@ -103,12 +105,14 @@ void TBoardVisuals::AnimateUncoverGem(TBoardField& field, const GFX::TMyTime& st
 
 void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
 {
+    FinishDeferredScriptsFor(field);
     field.SetTrapRevealed(true);
     AnimateTrapGlow(field);
 }
 
 void TBoardVisuals::BreakTile(TBoardField& field)
 {
+    FinishDeferredScriptsFor(field);
     const std::string sound = m_traps.ShatterSound(field);
     PlayForField(field, [this, sound](TBoardField& shown) { m_traps.ShatterTile(shown, sound); });
 }

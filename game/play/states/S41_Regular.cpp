@@ -14,6 +14,7 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
+#include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
 #include "game/play/states/DeveloperCheats.h"
@@ -101,6 +102,7 @@ void S41_Regular::ConnectCallbacks()
         this, [this](GFX::TKeyEvent& event) { OnKey(event); }, 1));
     AddTimer(TRegularClock::kClockTimer, GFX::TMyTime::FromMilliseconds(200), true);
     m_decorations.Connect();
+    AddConnection(host->ConnectFrameListener(this, [this] { StepDeferredScripts(*m_board); }));
 }
 
 void S41_Regular::OnEntered()
@@ -116,7 +118,16 @@ void S41_Regular::OnEntered()
         sound->StopSample("ticktock.ogg");
     m_play->SetGameOver(true);
     m_banner = ShowStageBanner();
+    // A fresh board's pictures that its sweep does not show are built while it sweeps in, and
+    // whatever is not ready by the end is built before the board takes input. A tutorial shows its
+    // board's gems at its own times, and the other modes build their boards ahead their own way.
+    DeferUnseenScripts(*m_board, m_board->GetGameMode() == gmS41_Regular && !m_play->GetOptions().tutorialRunning);
     CreateBoard();
+    DeferUnseenScripts(*m_board, false);
+    TBoardView(*m_board).AfterPlayback([board = std::weak_ptr<TBoard>(m_board)] {
+        if (const std::shared_ptr<TBoard> shown = board.lock())
+            FinishDeferredScripts(*shown);
+    });
     if (m_banner != nullptr)
         m_banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 1, 0));
     // A resumed game uncovers again, row by row, what the player had found.
@@ -128,6 +139,7 @@ void S41_Regular::OnEntered()
 void S41_Regular::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
+    FinishDeferredScripts(*m_board);
     m_returning = keepScreen;
     m_opening.Leave(keepScreen);
     if (!keepScreen)
@@ -167,6 +179,8 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
 
 void S41_Regular::OnKey(GFX::TKeyEvent& event)
 {
+    // A developer key may show any of the board's pictures.
+    FinishDeferredScripts(*m_board);
     m_input.OnKey(event);
 }
 
