@@ -97,6 +97,17 @@ bool ShownByAFreshBoard(const std::string& script)
     return script == "board-processed.krc" || script == "boardfonts.krc";
 }
 
+// The scripts left for later come in the order a player's first moves show them: the tiles of a
+// field uncovered, the gem flying to the pile with the points it brings, then what mishaps show.
+int32_t LaterOrder(const std::string& script)
+{
+    const std::string order[] = {"board-empty-processed.krc", "gems.krc",         "bonusfonts.krc",
+                                 "board-particles.krc",       "gem-fragments.krc"};
+    const auto found = std::find(std::begin(order), std::end(order), script);
+    // The colours' tiles before all of them.
+    return found == std::end(order) ? -1 : static_cast<int32_t>(found - std::begin(order));
+}
+
 constexpr std::size_t kEarlierFitsKept = 16;
 
 std::optional<float> EarlierFit(const TBoardScales::TFit& fit)
@@ -158,6 +169,9 @@ float TBoardView::CreateVisuals(float scale, int32_t colourSet)
     UpdateGapWidth();
     looks.EndBoardLoading();
     looks.RunFrameTick();
+    std::stable_sort(later.begin(), later.end(), [](const TBoardScriptLoad& a, const TBoardScriptLoad& b) {
+        return LaterOrder(a.script) < LaterOrder(b.script);
+    });
     // Their pieces begin on the frames after the one that shows the board.
     screen.deferredScripts.Defer(std::move(later));
     return k;

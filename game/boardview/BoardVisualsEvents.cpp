@@ -49,7 +49,7 @@ void TBoardVisuals::PlayForField(TBoardField& field, std::function<void(TBoardFi
 void TBoardVisuals::FieldLookChanged(TBoardField& field)
 {
     if (field.GetMark() != TFieldMark::Covered)
-        FinishDeferredScriptsFor(field);
+        NeedScriptsShownBy(field);
     PlayForField(field, [this](TBoardField& shown) {
         GFX::TBlitter* blitter = Sprite(shown).GetBlitter();
         if (blitter == nullptr)
@@ -61,6 +61,8 @@ void TBoardVisuals::FieldLookChanged(TBoardField& field)
 
 void TBoardVisuals::FieldDisabledChanged(TBoardField& field)
 {
+    if (field.GetMark() != TFieldMark::Covered)
+        NeedScriptsShownBy(field);
     PlayForField(field, [this](TBoardField& shown) {
         if (GFX::TBlitter* blitter = Sprite(shown).GetBlitter())
             blitter->QueueAnimator(CreateFieldAnimator(shown));

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "game/boardview/BoardView.h"
 
 namespace NoNo {
 
-// The scripts of a board's looks that its first frames do not show, built while it sweeps in: one
-// short piece of the graphics cache's build ahead a frame, each script loaded once its pictures are
-// built. What is still pending when the board is wanted whole is built and loaded at once.
+// The scripts of a board's looks that its first frames do not show, built while it sweeps in and
+// after it: pieces of the graphics cache's build ahead, for a short time each frame, each script
+// loaded once its pictures are built. A script something is about to show is built and loaded at
+// once; the others go on in pieces, so the player's moves never wait for them.
 class TDeferredBoardScripts
 {
 public:
@@ -18,13 +21,18 @@ public:
     bool IsEmpty() const { return m_pending.empty(); }
 
     // Scripts come into the view's looks at their scale (TBoardView::LoadBoardScript).
-    // One piece: the front script's plan, a few of its source pictures, the script built, or the
-    // built script loaded. False when nothing is left.
+    // Pieces for about a frame's short step: the front script's plan, its source pictures, the
+    // script built, the built script loaded, and on to the next. False when nothing is left.
     bool Step(TBoardView& view);
+    // The script, while it is pending, built and loaded now; the pictures its pieces made so far
+    // are used, not made again.
+    void Need(TBoardView& view, const std::string& script);
     // Every script still pending, built and loaded now.
     void Finish(TBoardView& view);
 
 private:
+    // One piece of the front script: a piece of its build, or its load.
+    void StepFront(TBoardView& view);
     // Takes the front script out and loads it (from its pictures built ahead, or built now).
     void LoadFront(TBoardView& view);
 
@@ -38,17 +46,21 @@ private:
 // fields already) loads only the scripts of what a fresh board shows while it sweeps in: the covered
 // tiles and the hint numbers. The rest waits for StepDeferredScripts.
 void DeferUnseenScripts(TBoard& board, bool defer);
-// One piece of building and loading the scripts left for later (one frame's work); false when none is
-// left.
+// One frame's step of building and loading the scripts left for later; false when none is left.
 bool StepDeferredScripts(TBoard& board);
-// Every script left for later, built and loaded now: before the board is played, or whenever anything
-// may show what they hold.
+// The scripts, those of them left for later, built and loaded now: something is about to show their
+// pictures (the score's digits, particles, a gem flying, a gem's fragments).
+void NeedBoardScripts(TBoard& board, std::initializer_list<const char*> scripts);
+// The scripts whose pictures the field shows once it is uncovered or leaves (its colour's tiles, the
+// empty cell), those of them left for later built and loaded now.
+void NeedScriptsShownBy(const TBoardField& field);
+// Every script left for later, built and loaded now: for whatever may show any of the board's
+// pictures (a developer key, a tutorial).
 void FinishDeferredScripts(TBoard& board);
+// The scripts left for later given up (the board leaves the screen); a script half built stays with
+// the graphics cache's build ahead, whose next piece of another script starts anew.
+void DropDeferredScripts(TBoard& board);
 // The scripts left for later and not loaded yet, in their order.
 std::vector<TBoardScriptLoad> GetDeferredScripts(TBoard& board);
-
-// A field about to show what a fresh board's first frames do not (a gem, an empty field, a tile
-// breaking): its board's scripts left for later are built and loaded now.
-void FinishDeferredScriptsFor(const TBoardField& field);
 
 } // namespace NoNo

@@ -17,6 +17,7 @@
 #include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
+#include "game/play/rules/GameKeys.h"
 #include "game/play/states/DeveloperCheats.h"
 #include "game/play/states/DeveloperKeys.h"
 #include "game/play/states/PlayerRest.h"
@@ -118,16 +119,14 @@ void S41_Regular::OnEntered()
         sound->StopSample("ticktock.ogg");
     m_play->SetGameOver(true);
     m_banner = ShowStageBanner();
-    // A fresh board's pictures that its sweep does not show are built while it sweeps in, and
-    // whatever is not ready by the end is built before the board takes input. A tutorial shows its
-    // board's gems at its own times, and the other modes build their boards ahead their own way.
+    // A fresh board's pictures that its sweep does not show are built a short step a frame from
+    // its first frame on, through the sweep and after it; the board takes input when the sweep has
+    // landed, whatever is still pending, and what a move is about to show is built at once. A
+    // tutorial shows its board's gems at its own times, and the other modes build their boards
+    // ahead their own way.
     DeferUnseenScripts(*m_board, m_board->GetGameMode() == gmS41_Regular && !m_play->GetOptions().tutorialRunning);
     CreateBoard();
     DeferUnseenScripts(*m_board, false);
-    TBoardView(*m_board).AfterPlayback([board = std::weak_ptr<TBoard>(m_board)] {
-        if (const std::shared_ptr<TBoard> shown = board.lock())
-            FinishDeferredScripts(*shown);
-    });
     if (m_banner != nullptr)
         m_banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 1, 0));
     // A resumed game uncovers again, row by row, what the player had found.
@@ -139,7 +138,9 @@ void S41_Regular::OnEntered()
 void S41_Regular::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
-    FinishDeferredScripts(*m_board);
+    // A box over the level leaves the board as it is; a level left takes none of its pictures along.
+    if (!keepScreen)
+        DropDeferredScripts(*m_board);
     m_returning = keepScreen;
     m_opening.Leave(keepScreen);
     if (!keepScreen)
@@ -179,19 +180,27 @@ GFX::TBlitter* S41_Regular::ShowStageBanner()
 
 void S41_Regular::OnKey(GFX::TKeyEvent& event)
 {
-    // A developer key may show any of the board's pictures.
-    FinishDeferredScripts(*m_board);
     m_input.OnKey(event);
 }
 
 bool S41_Regular::PlayDeveloperKey(const TGameKey& key)
 {
+    // A developer key may show any of the board's pictures.
+    if (key.action != TGameKeyAction::None)
+        FinishDeferredScripts(*m_board);
     return TDeveloperCheats::Apply(*this, key) || TDeveloperKeys::Play(*this, key);
 }
 
 void S41_Regular::SkipLevels(int32_t levels)
 {
     TDeveloperCheats::SkipLevels(*this, levels);
+}
+
+void S41_Regular::StopPlayerInput()
+{
+    // From here on the level ends: its tally and captions may show any of the board's pictures.
+    FinishDeferredScripts(*m_board);
+    DisconnectAll(false);
 }
 
 void S41_Regular::ConnectEachFrame(std::function<void()> onFrame)

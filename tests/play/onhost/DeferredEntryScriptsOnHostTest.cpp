@@ -1,6 +1,6 @@
 // A quest level of a board size not met before: the board is shown with the scripts its sweep shows
-// (the covered tiles, the hint numbers); the others are built a piece a frame while it sweeps in, and
-// whatever asks for them earlier has them built at once. On the real game host with the generated data
+// (the covered tiles, the hint numbers); the others are built a short step a frame while it sweeps in
+// and after it, and whatever is about to show their pictures earlier has them built at once. On the real game host with the generated data
 // set, the board's pictures built from scratch.
 #include <wx/init.h>
 // Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
@@ -8,10 +8,10 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,8 @@
 #include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
+#include "game/play/rules/LevelPlay.h"
+#include "game/play/rules/LevelPlayView.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
 #include "tests/model/BoardPictures.h"
@@ -81,11 +83,11 @@ protected:
             *host, [&play] { return NoNo::TBoardView(play.GetBoard()).IsPlaying(); }, true);
     }
 
-    static std::set<std::string> Names(const std::vector<NoNo::TBoardScriptLoad>& loads)
+    static std::vector<std::string> Names(const std::vector<NoNo::TBoardScriptLoad>& loads)
     {
-        std::set<std::string> names;
+        std::vector<std::string> names;
         for (const NoNo::TBoardScriptLoad& load : loads)
-            names.insert(load.script);
+            names.push_back(load.script);
         return names;
     }
 
@@ -104,7 +106,7 @@ protected:
     std::shared_ptr<NoNo::S40_GameMain> main;
 };
 
-TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltWhileItRuns)
+TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltOnTheFramesAfterTheEntry)
 {
     RunOpening(Enter(5));
     const uint64_t builtBefore = Builder().GetBuiltScriptCount();
@@ -113,53 +115,117 @@ TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltWhil
 
     NoNo::S41_Regular& play = Enter(15);
     ASSERT_NE(NoNo::TBoardView::SharedScales().board, smallScale) << "a board size of a scale of its own";
-    const std::set<std::string> later = Names(NoNo::GetDeferredScripts(play.GetBoard()));
-    const std::set<std::string> unseen = {"board-empty-processed.krc", "bonusfonts.krc",
-                                          "board-particles.krc",       "gems.krc",
-                                          "gem-fragments.krc",         "board-red-processed.krc"};
-    EXPECT_EQ(later, unseen) << "the board's one colour, red, shows only on fields uncovered";
+    const std::vector<NoNo::TBoardScriptLoad> later = NoNo::GetDeferredScripts(play.GetBoard());
+    const std::vector<std::string> unseen = {"board-red-processed.krc", "board-empty-processed.krc",
+                                             "gems.krc",                "bonusfonts.krc",
+                                             "board-particles.krc",     "gem-fragments.krc"};
+    EXPECT_EQ(Names(later), unseen) << "the board's one colour, red, shows only on fields uncovered; the rest in "
+                                       "the order a player's first moves show them";
     const uint64_t builtAtEntry = Builder().GetBuiltScriptCount() - builtBefore;
     EXPECT_GT(builtAtEntry, 0u) << "the tiles at the new scale";
     EXPECT_TRUE(play.GetPlay().IsGameOver()) << "the board sweeps in and takes no input yet";
 
     RunOpening(play);
-    EXPECT_FALSE(play.GetPlay().IsGameOver());
+    EXPECT_FALSE(play.GetPlay().IsGameOver()) << "the board takes input when its sweep has landed";
+    testsupport::RunFramesWhile(
+        *host, [&play] { return !NoNo::GetDeferredScripts(play.GetBoard()).empty(); }, true,
+        testsupport::kBuiltAheadLimitMs);
     EXPECT_TRUE(NoNo::GetDeferredScripts(play.GetBoard()).empty());
     ExpectEveryScriptLoaded(play);
-    EXPECT_GE(Builder().GetScaleAhead().GetScalesBuiltAhead() - aheadBefore, 1u) << "built on the sweep's frames";
-    EXPECT_EQ(Builder().GetBuiltScriptCount() - builtBefore + Builder().GetScaleAhead().GetScalesBuiltAhead() -
+    EXPECT_GE(Builder().GetScaleAhead().GetScalesBuiltAhead() - aheadBefore, 1u) << "built on the frames";
+    // A scale another test's run has kept in the shared cache meanwhile is loaded without building.
+    EXPECT_LE(Builder().GetBuiltScriptCount() - builtBefore + Builder().GetScaleAhead().GetScalesBuiltAhead() -
                   aheadBefore,
               builtAtEntry + unseen.size())
-        << "each script built once, at the entry or on the frames after it";
+        << "each script built once at most, at the entry or on the frames after it";
 }
 
-// Whatever may show a deferred script's pictures before the sweep has built them has them built at once.
+// Whatever is about to show a deferred script's pictures before the frames have built them has that
+// script built at once (and only that one); a developer key has them all built, a level left none.
 TEST_F(DeferredEntryScriptsOnHostTest, APictureAskedForEarlyIsBuiltAtOnce)
 {
+    using TAsk = std::function<void(NoNo::S41_Regular& play, NoNo::TBoardField& gem)>;
     struct Case
     {
         const char* name;
         int32_t side;
-        std::function<void(NoNo::S41_Regular& play)> ask;
+        TAsk ask;
+        // Scripts that must be loaded at the board's scale after it (others its pictures bring
+        // along may be too); none: every one of them.
+        std::vector<std::string> loaded;
     };
+    const auto view = [](NoNo::S41_Regular& play) -> NoNo::ILevelPlayView& { return play.GetPlay().GetView(); };
     const Case cases[] = {
-        {"a key (the developer keys)", 15, [this](NoNo::S41_Regular&) { Press('x'); }},
-        {"a gem turned over", 20,
-         [](NoNo::S41_Regular& play) {
+        {"a gem uncovered", 16,
+         [](NoNo::S41_Regular& play, NoNo::TBoardField& gem) {
              auto* looks = dynamic_cast<NoNo::TBoardVisuals*>(play.GetBoard().GetLooks());
              ASSERT_NE(looks, nullptr);
-             looks->AnimateUncoverGem(*play.GetBoard().GetField(0, 0), GFX::TMyTime::Now(), nullptr, 0);
-         }},
-        {"the level left", 25, [this](NoNo::S41_Regular&) { host->GetStateManager().Stop(); }},
+             looks->AnimateUncoverGem(gem, GFX::TMyTime::Now(), nullptr, 0);
+         },
+         {"gems.krc", "board-red-processed.krc", "board-empty-processed.krc"}},
+        {"a gem broken", 17,
+         [view](NoNo::S41_Regular& play, NoNo::TBoardField& gem) { view(play).GemBroken(gem, 3); },
+         {"gem-fragments.krc", "board-particles.krc"}},
+        {"points floating", 18,
+         [view](NoNo::S41_Regular& play, NoNo::TBoardField& gem) { view(play).ScoreChanged(120, &gem); },
+         {"bonusfonts.krc"}},
+        {"particles emitted", 19,
+         [view](NoNo::S41_Regular& play, NoNo::TBoardField& gem) { view(play).OwlRevealed(gem); },
+         {"board-particles.krc"}},
+        {"a colour tile drawn", 20,
+         [](NoNo::S41_Regular&, NoNo::TBoardField& gem) { gem.SetMark(NoNo::TFieldMark::Gem); },
+         {"board-red-processed.krc", "board-empty-processed.krc"}},
+        {"a developer key (the board shown again)", 21,
+         [this](NoNo::S41_Regular&, NoNo::TBoardField&) {
+             // The hidden word's letters are keys of no developer action before it is complete.
+             host->SetHiddenWord("plumtreegold", "appear2.ogg");
+             for (const char letter : std::string("plumtreegold"))
+                 Press(letter);
+             ASSERT_TRUE(host->GetInput().GetHiddenWord().WasFound());
+             Press('k');
+         },
+         {}},
     };
     RunOpening(Enter(5));
     for (const Case& c : cases) {
         NoNo::S41_Regular& play = Enter(c.side);
-        ASSERT_FALSE(NoNo::GetDeferredScripts(play.GetBoard()).empty()) << c.name;
-        c.ask(play);
-        EXPECT_TRUE(NoNo::GetDeferredScripts(play.GetBoard()).empty()) << c.name;
-        ExpectEveryScriptLoaded(play);
+        const std::vector<NoNo::TBoardScriptLoad> before = NoNo::GetDeferredScripts(play.GetBoard());
+        ASSERT_FALSE(before.empty()) << c.name;
+        c.ask(play, *play.GetBoard().GetField(0, 0));
+        const std::vector<std::string> pending = Names(NoNo::GetDeferredScripts(play.GetBoard()));
+        if (c.loaded.empty()) {
+            EXPECT_TRUE(pending.empty()) << c.name;
+            ExpectEveryScriptLoaded(play);
+            continue;
+        }
+        for (const NoNo::TBoardScriptLoad& load : before) {
+            if (std::find(c.loaded.begin(), c.loaded.end(), load.script) == c.loaded.end())
+                continue;
+            EXPECT_TRUE(NoNo::TBoardView(play.GetBoard()).HasLoaded(load)) << c.name << ": " << load.script;
+            EXPECT_EQ(std::find(pending.begin(), pending.end(), load.script), pending.end())
+                << c.name << ": " << load.script;
+        }
+        EXPECT_FALSE(pending.empty()) << c.name << ": the scripts nothing showed yet still wait for the frames";
     }
+}
+
+// A level left before its scripts are built takes none of them along: nothing is left pending and
+// nothing more is built on the frames after it.
+TEST_F(DeferredEntryScriptsOnHostTest, ALevelLeftGivesItsDeferredScriptsUp)
+{
+    RunOpening(Enter(5));
+    NoNo::S41_Regular& play = Enter(22);
+    const std::vector<NoNo::TBoardScriptLoad> before = NoNo::GetDeferredScripts(play.GetBoard());
+    ASSERT_FALSE(before.empty());
+    const uint64_t built = Builder().GetBuiltScriptCount();
+    const uint64_t ahead = Builder().GetScaleAhead().GetScalesBuiltAhead();
+    host->GetStateManager().Stop();
+    EXPECT_TRUE(NoNo::GetDeferredScripts(play.GetBoard()).empty());
+    host->GetStateManager().ReleasePendingAndPrevious();
+    main.reset();
+    host->RunFramesFor(500, false);
+    EXPECT_EQ(Builder().GetBuiltScriptCount(), built);
+    EXPECT_EQ(Builder().GetScaleAhead().GetScalesBuiltAhead(), ahead);
 }
 
 // A resumed level uncovers its found gems again as it comes in: it has every script at the entry.
