@@ -101,8 +101,8 @@ bool ShownByAFreshBoard(const std::string& script)
 // field uncovered, the gem flying to the pile with the points it brings, then what mishaps show.
 int32_t LaterOrder(const std::string& script)
 {
-    const std::string order[] = {"board-empty-processed.krc", "gems.krc",         "bonusfonts.krc",
-                                 "board-particles.krc",       "gem-fragments.krc"};
+    const std::string order[] = {"board-empty-processed.krc", "gems.krc", "bonusfonts.krc", "board-particles.krc",
+                                 "gem-fragments.krc"};
     const auto found = std::find(std::begin(order), std::end(order), script);
     // The colours' tiles before all of them.
     return found == std::end(order) ? -1 : static_cast<int32_t>(found - std::begin(order));

@@ -18,9 +18,7 @@ public:
     // picture's decoding).
     static constexpr int64_t kStepMilliseconds = 30;
 
-    TPieceStepTime() : m_start(platform::ReadPerformanceCounter()), m_frequency(platform::ReadPerformanceFrequency())
-    {
-    }
+    TPieceStepTime() : m_start(platform::ReadPerformanceCounter()), m_frequency(platform::ReadPerformanceFrequency()) {}
 
     bool HasTimeLeft() const
     {

@@ -1,7 +1,7 @@
 // A quest level of a board size not met before: the board is shown with the scripts its sweep shows
 // (the covered tiles, the hint numbers); the others are built a short step a frame while it sweeps in
-// and after it, and whatever is about to show their pictures earlier has them built at once. On the real game host with the generated data
-// set, the board's pictures built from scratch.
+// and after it, and whatever is about to show their pictures earlier has them built at once. On the real game host with
+// the generated data set, the board's pictures built from scratch.
 #include <wx/init.h>
 // Before FreeImage, whose Windows-type names confuse the toolkit's platform checks.
 #include <FreeImage.h>
@@ -116,9 +116,9 @@ TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltOnTh
     NoNo::S41_Regular& play = Enter(15);
     ASSERT_NE(NoNo::TBoardView::SharedScales().board, smallScale) << "a board size of a scale of its own";
     const std::vector<NoNo::TBoardScriptLoad> later = NoNo::GetDeferredScripts(play.GetBoard());
-    const std::vector<std::string> unseen = {"board-red-processed.krc", "board-empty-processed.krc",
-                                             "gems.krc",                "bonusfonts.krc",
-                                             "board-particles.krc",     "gem-fragments.krc"};
+    const std::vector<std::string> unseen = {
+        "board-red-processed.krc", "board-empty-processed.krc", "gems.krc",
+        "bonusfonts.krc",          "board-particles.krc",       "gem-fragments.krc"};
     EXPECT_EQ(Names(later), unseen) << "the board's one colour, red, shows only on fields uncovered; the rest in "
                                        "the order a player's first moves show them";
     const uint64_t builtAtEntry = Builder().GetBuiltScriptCount() - builtBefore;
@@ -144,7 +144,7 @@ TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltOnTh
 // script built at once (and only that one); a developer key has them all built, a level left none.
 TEST_F(DeferredEntryScriptsOnHostTest, APictureAskedForEarlyIsBuiltAtOnce)
 {
-    using TAsk = std::function<void(NoNo::S41_Regular& play, NoNo::TBoardField& gem)>;
+    using TAsk = std::function<void(NoNo::S41_Regular & play, NoNo::TBoardField & gem)>;
     struct Case
     {
         const char* name;
@@ -156,26 +156,32 @@ TEST_F(DeferredEntryScriptsOnHostTest, APictureAskedForEarlyIsBuiltAtOnce)
     };
     const auto view = [](NoNo::S41_Regular& play) -> NoNo::ILevelPlayView& { return play.GetPlay().GetView(); };
     const Case cases[] = {
-        {"a gem uncovered", 16,
+        {"a gem uncovered",
+         16,
          [](NoNo::S41_Regular& play, NoNo::TBoardField& gem) {
              auto* looks = dynamic_cast<NoNo::TBoardVisuals*>(play.GetBoard().GetLooks());
              ASSERT_NE(looks, nullptr);
              looks->AnimateUncoverGem(gem, GFX::TMyTime::Now(), nullptr, 0);
          },
          {"gems.krc", "board-red-processed.krc", "board-empty-processed.krc"}},
-        {"a gem broken", 17,
+        {"a gem broken",
+         17,
          [view](NoNo::S41_Regular& play, NoNo::TBoardField& gem) { view(play).GemBroken(gem, 3); },
          {"gem-fragments.krc", "board-particles.krc"}},
-        {"points floating", 18,
+        {"points floating",
+         18,
          [view](NoNo::S41_Regular& play, NoNo::TBoardField& gem) { view(play).ScoreChanged(120, &gem); },
          {"bonusfonts.krc"}},
-        {"particles emitted", 19,
+        {"particles emitted",
+         19,
          [view](NoNo::S41_Regular& play, NoNo::TBoardField& gem) { view(play).OwlRevealed(gem); },
          {"board-particles.krc"}},
-        {"a colour tile drawn", 20,
+        {"a colour tile drawn",
+         20,
          [](NoNo::S41_Regular&, NoNo::TBoardField& gem) { gem.SetMark(NoNo::TFieldMark::Gem); },
          {"board-red-processed.krc", "board-empty-processed.krc"}},
-        {"a developer key (the board shown again)", 21,
+        {"a developer key (the board shown again)",
+         21,
          [this](NoNo::S41_Regular&, NoNo::TBoardField&) {
              // The hidden word's letters are keys of no developer action before it is complete.
              host->SetHiddenWord("plumtreegold", "appear2.ogg");
