@@ -17,6 +17,8 @@
 
 #include "engine/foundation/MyTime.h"
 #include "engine/resources/ResourceBuilder.h"
+#include "game/boardview/BoardGeometry.h"
+#include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
 #include "game/boardview/DeferredBoardScripts.h"
@@ -24,8 +26,10 @@
 #include "game/model/BoardField.h"
 #include "game/play/rules/LevelPlay.h"
 #include "game/play/rules/LevelPlayView.h"
+#include "game/play/rules/ToolBox.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S41_Regular.h"
+#include "tests/menus/ScreenPictures.h"
 #include "tests/model/BoardPictures.h"
 #include "tests/play/onhost/GameHostTest.h"
 #include "tests/support/FramesWhile.h"
@@ -253,3 +257,33 @@ TEST_F(DeferredEntryScriptsOnHostTest, AResumedBoardWithFoundFieldsHasEveryScrip
 }
 
 } // namespace
+
+// Pictures of a fresh board's first moves at a new scale (MARROWDALE_SCREENSHOT_DIR): gems turning
+// over with their points rising, then a gem hammered to fragments, each with the scripts they show
+// at the board's scale.
+TEST_F(DeferredEntryScriptsOnHostTest, PictureOfTheFirstMovesOnAFreshBoard)
+{
+    RunOpening(Enter(5));
+    NoNo::S41_Regular& play = Enter(15);
+    RunOpening(play);
+    NoNo::TBoard& shown = play.GetBoard();
+    const std::string size = std::to_string(host->GetScreenSurface()->GetWidth());
+    for (const int32_t x : {0, 1, 2}) {
+        const GFX::TMyPoint centre = LayoutOf(shown).GetFieldCentre(x, 0);
+        play.GetPlay().OnMouseDown({centre.x, centre.y, true, false});
+        play.GetPlay().OnMouseUp();
+    }
+    host->RunFramesFor(300, false);
+    EXPECT_EQ(play.GetPlay().GetProgress().finds, 3);
+    menutest::SaveScreenshot(*host->GetScreenSurface(), "s41_fresh_board_gems-" + size);
+    play.GetPlay().SelectTool(NoNo::kToolHammer, false);
+    const GFX::TMyPoint gem = LayoutOf(shown).GetFieldCentre(7, 0);
+    play.GetPlay().OnMouseDown({gem.x, gem.y, true, false});
+    play.GetPlay().OnMouseUp();
+    host->RunFramesFor(250, false);
+    menutest::SaveScreenshot(*host->GetScreenSurface(), "s41_fresh_board_broken_gem-" + size);
+    testsupport::RunFramesWhile(
+        *host, [&play] { return !NoNo::GetDeferredScripts(play.GetBoard()).empty(); }, false,
+        testsupport::kBuiltAheadLimitMs);
+    ExpectEveryScriptLoaded(play);
+}
