@@ -133,7 +133,8 @@ void NeedBoardScripts(TBoard& board, std::initializer_list<const char*> scripts)
 void NeedScriptsShownBy(const TBoardField& field)
 {
     TBoard* board = field.GetBoard();
-    if (board == nullptr)
+    const TDeferredBoardScripts* deferred = board != nullptr ? DeferredOf(*board) : nullptr;
+    if (deferred == nullptr || deferred->IsEmpty())
         return;
     // Numbers past the colour table show black tiles.
     const TFieldState state = FieldStateNumber(field.GetState()) > 18 ? TFieldState::Black : field.GetState();
