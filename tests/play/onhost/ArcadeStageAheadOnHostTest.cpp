@@ -32,7 +32,6 @@
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/support/FramesWhile.h"
 #include "tests/support/KeyPressEvent.h"
-#include "tests/support/SharedGraphicsCache.h"
 
 namespace {
 
@@ -44,9 +43,6 @@ protected:
         main.reset();
         TGameHostTest::TearDown();
     }
-
-    // Scales kept by earlier tests of the shared cache would make the small fields' scale one met before.
-    void ForgetKeptScales() { testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME"); }
 
     // An arcade run on a small picture, at the stage before the small fields.
     NoNo::S44_Collapse& StartAtStageBeforeSmallFields()
@@ -89,7 +85,6 @@ protected:
 
 TEST_F(ArcadeStageAheadOnHostTest, TheStageOfSmallFieldsTakesThePicturesBuiltWhileTheStageBeforeIsPlayed)
 {
-    ForgetKeptScales();
     NoNo::S44_Collapse& run = StartAtStageBeforeSmallFields();
     const uint64_t aheadBefore = Builder().GetScaleAhead().GetScalesBuiltAhead();
     // The stage is played: the collapse timer builds a piece a tick until all is ready.
@@ -117,7 +112,6 @@ TEST_F(ArcadeStageAheadOnHostTest, TheStageOfSmallFieldsTakesThePicturesBuiltWhi
 // off until he has rested again.
 TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFieldStandsStill)
 {
-    ForgetKeptScales();
     NoNo::S44_Collapse& run = StartAtStageBeforeSmallFields();
     testsupport::RunFramesWhile(*host, [&run] { return NoNo::TBoardView(run.GetBoard()).IsPlaying(); });
     StopTicking();

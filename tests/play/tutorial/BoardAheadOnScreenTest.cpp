@@ -52,13 +52,6 @@ class BoardAheadOnScreenTest : public tutorscreentest::TTutorialHostTest
 protected:
     BoardAheadOnScreenTest() : TTutorialHostTest("boardahead-home", "Software\\velmoor\\boardaheadtest") {}
 
-    void SetUp() override
-    {
-        TTutorialHostTest::SetUp();
-        // Scales kept by earlier tests of the shared cache would make every size here one met before.
-        ForgetKeptScales();
-    }
-
     // The pictures of the scales kept aside (those of the boards met before) let go.
     void ForgetKeptScales() { testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME"); }
 
