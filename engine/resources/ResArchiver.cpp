@@ -297,8 +297,10 @@ void TResArchiver::SaveIndex()
     std::string problem;
     std::error_code stale;
     // A new file, never one found there: a cache folder copied as links to another's files would
-    // otherwise write through a leftover temporary file into the other folder's index.
-    std::filesystem::remove(temporaryPath, stale);
+    // otherwise write through a leftover temporary file into the other folder's index. (A folder in
+    // its way is no file to write through; it fails the save.)
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(temporaryPath, stale)))
+        std::filesystem::remove(temporaryPath, stale);
     try {
         std::ofstream out(temporaryPath, std::ios::binary | std::ios::trunc);
         if (out) {

@@ -156,6 +156,21 @@ TEST_F(GraphicsCacheDamageTest, EachDamageIsLoggedAndRebuilt)
     }
 }
 
+// A cache folder may be a copy made of links to another folder's files (the tests share their caches so):
+// a rebuild writes its log and index through new files, never through temporary files left there.
+TEST_F(GraphicsCacheDamageTest, ARebuildNeverWritesIntoAFileLeftInItsPlace)
+{
+    ASSERT_TRUE(LoadBuilds(1.0f));
+    Restart();
+    const std::string elsewhere = root.Path() + "elsewhere";
+    Overwrite(elsewhere, "another folder's file");
+    for (const char* left : {"Indexv2.tmp", "extracted.log.tmp"})
+        fs::create_hard_link(elsewhere, CacheFolder("a.krc") + left);
+    EXPECT_EQ(builder->LoadResourceScript("a.krc", true, 1.0f), 1.0f);
+    EXPECT_TRUE(ShowsTheScriptsPicture());
+    EXPECT_EQ(LoadFileToString(elsewhere), "another folder's file");
+}
+
 // A folder without a build log that holds no build either is a first build, not a damage.
 TEST_F(GraphicsCacheDamageTest, AFirstBuildLogsNoDamage)
 {
