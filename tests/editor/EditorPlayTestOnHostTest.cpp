@@ -251,6 +251,8 @@ class EditorPlayTestAt1024x768Test : public EditorPlayTestOnHostTest
 class EditorPlayTestAheadTest : public EditorPlayTestOnHostTest
 {
 protected:
+    EditorPlayTestAheadTest() { m_boardPicturesFromScratch = true; }
+
     // A board of a size played nowhere else, painted in two colours, a frame after each click.
     void PaintBoard(const std::string& width, const std::string& height)
     {

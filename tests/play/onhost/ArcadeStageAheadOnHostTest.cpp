@@ -38,6 +38,8 @@ namespace {
 class ArcadeStageAheadOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
+    ArcadeStageAheadOnHostTest() { m_boardPicturesFromScratch = true; }
+
     void TearDown() override
     {
         main.reset();

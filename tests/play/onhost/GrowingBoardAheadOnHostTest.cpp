@@ -44,6 +44,8 @@ constexpr int32_t kBoardsToANewScale = 6;
 class GrowingBoardAheadOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
+    GrowingBoardAheadOnHostTest() { m_boardPicturesFromScratch = true; }
+
     void TearDown() override
     {
         main.reset();

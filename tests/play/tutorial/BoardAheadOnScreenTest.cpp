@@ -50,7 +50,10 @@ namespace {
 class BoardAheadOnScreenTest : public tutorscreentest::TTutorialHostTest
 {
 protected:
-    BoardAheadOnScreenTest() : TTutorialHostTest("boardahead-home", "Software\\velmoor\\boardaheadtest") {}
+    BoardAheadOnScreenTest() : TTutorialHostTest("boardahead-home", "Software\\velmoor\\boardaheadtest")
+    {
+        m_boardPicturesFromScratch = true;
+    }
 
     // The pictures of the scales kept aside (those of the boards met before) let go.
     void ForgetKeptScales() { testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME"); }
