@@ -61,6 +61,14 @@ std::string WhyRebuilt(const std::string& folder, const std::string& logText, co
     return indexed || (!error && stored > 0) ? "is damaged: it has no build log" : otherwise;
 }
 
+// Nothing for a first build.
+void LogWhyRebuilt(const std::string& scriptName, const std::string& folder, const std::string& logText)
+{
+    const std::string why = WhyRebuilt(folder, logText, "");
+    if (!why.empty())
+        WriteLog("The graphics cache of " + scriptName + " " + why + " and is rebuilt");
+}
+
 } // namespace
 
 std::string TResourceBuilder::GetCacheFolder(const std::string& scriptName)
@@ -101,11 +109,8 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
 
     const std::string loggedScale = ExtractBetween(logText, "<scale>", "</scale>");
     const bool valid = !forceRebuild && TBuildLog::Matches(logText, scriptName, scriptDate, wantedScale);
-    if (!valid && !forceRebuild) {
-        const std::string why = WhyRebuilt(m_cacheFolder, logText, "");
-        if (!why.empty())
-            WriteLog("The graphics cache of " + scriptName + " " + why + " and is rebuilt");
-    }
+    if (!valid && !forceRebuild)
+        LogWhyRebuilt(scriptName, m_cacheFolder, logText);
 
     // Damaged pixel bytes would be drawn as they are: a cache whose images do not match their
     // checksums is rebuilt like a stale one.
