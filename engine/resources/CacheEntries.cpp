@@ -89,6 +89,16 @@ bool MakeCacheFolder(const std::string& top, const std::string& folder)
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool SetAsideUnlessFolder(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return true;
+    return SetAside(path, Kind(info));
+}
+
 void SetAsideAllButPlainFiles(const std::string& folder, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {

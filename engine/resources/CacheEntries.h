@@ -16,6 +16,9 @@ namespace GFX {
 // own, ending in "/") and it. Whatever stands in the way of one of them is set aside first; a link to a
 // folder counts as that folder. False when the folder still cannot be had.
 bool MakeCacheFolder(const std::string& top, const std::string& folder);
+// Sets aside whatever stands at path (no trailing "/") when it is not a folder; a link to a folder is
+// set aside as well, as the game never makes one. True when nothing but a folder is there afterwards.
+bool SetAsideUnlessFolder(const std::string& path);
 // Sets aside each of the names in the folder (ending in "/") that is there but not a plain file.
 void SetAsideAllButPlainFiles(const std::string& folder, std::initializer_list<const char*> names);
 // The whole content of a plain file of at most maxBytes; nothing for anything else (missing, too

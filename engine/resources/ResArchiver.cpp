@@ -249,12 +249,17 @@ bool TResArchiver::LoadIndex()
     Index loaded;
     try {
         loaded = ReadIndexArchive(bytes);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        LogArchiveProblem("The graphics cache " + m_folder + " is damaged: its index does not load (" + error.what() +
+                          ")");
         return false;
     }
     for (const auto& [name, record] : loaded) {
-        if (!FitsResources(record.get(), *resourcesSize))
+        if (!FitsResources(record.get(), *resourcesSize)) {
+            LogArchiveProblem("The graphics cache " + m_folder + " is damaged: its index places the image " + name +
+                              " outside its archive of " + std::to_string(*resourcesSize) + " bytes");
             return false;
+        }
     }
     m_index = std::move(loaded);
     return true;
@@ -290,6 +295,12 @@ void TResArchiver::SaveIndex()
     const std::string indexPath = IndexPath();
     const std::string temporaryPath = indexPath + ".tmp";
     std::string problem;
+    std::error_code stale;
+    // A new file, never one found there: a cache folder copied as links to another's files would
+    // otherwise write through a leftover temporary file into the other folder's index. (A folder in
+    // its way is no file to write through; it fails the save.)
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(temporaryPath, stale)))
+        std::filesystem::remove(temporaryPath, stale);
     try {
         std::ofstream out(temporaryPath, std::ios::binary | std::ios::trunc);
         if (out) {

@@ -44,6 +44,31 @@ void WriteLog(const std::string& line)
     }
 }
 
+// Why a cache folder whose build log does not hold for this run is rebuilt, as its log line says it;
+// `otherwise` for a folder without a log that holds no build either (a first build).
+std::string WhyRebuilt(const std::string& folder, const std::string& logText, const std::string& otherwise)
+{
+    // The log is written last, in one piece, and ends with the language.
+    const std::string lastTag = "</language>";
+    if (!logText.empty()) {
+        const bool whole = logText.size() >= lastTag.size() &&
+                           logText.compare(logText.size() - lastTag.size(), lastTag.size(), lastTag) == 0;
+        return whole ? "is out of date" : "is damaged: its build log is cut short";
+    }
+    std::error_code error;
+    const bool indexed = fs::exists(fs::symlink_status(folder + "Indexv2", error));
+    const uintmax_t stored = fs::file_size(folder + "Resources", error);
+    return indexed || (!error && stored > 0) ? "is damaged: it has no build log" : otherwise;
+}
+
+// Nothing for a first build.
+void LogWhyRebuilt(const std::string& scriptName, const std::string& folder, const std::string& logText)
+{
+    const std::string why = WhyRebuilt(folder, logText, "");
+    if (!why.empty())
+        WriteLog("The graphics cache of " + scriptName + " " + why + " and is rebuilt");
+}
+
 } // namespace
 
 std::string TResourceBuilder::GetCacheFolder(const std::string& scriptName)
@@ -84,6 +109,8 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
 
     const std::string loggedScale = ExtractBetween(logText, "<scale>", "</scale>");
     const bool valid = !forceRebuild && TBuildLog::Matches(logText, scriptName, scriptDate, wantedScale);
+    if (!valid && !forceRebuild)
+        LogWhyRebuilt(scriptName, m_cacheFolder, logText);
 
     // Damaged pixel bytes would be drawn as they are: a cache whose images do not match their
     // checksums is rebuilt like a stale one.
@@ -114,6 +141,8 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
         lines.Add(TBuildLog::MakeLine(scriptName, TPictureCutter::ScreenBitDepth(), GetScale(), GetVersionString(),
                                       GetProcessedCount(), scriptDate, GetLanguageCode()));
         const std::string temporary = logPath + ".tmp";
+        // A new file, never one found there (it could be a link to another cache folder's file).
+        fs::remove(temporary, error);
         lines.SaveToFile(temporary);
         fs::rename(temporary, logPath, error);
         if (error)
@@ -139,13 +168,15 @@ std::string TResourceBuilder::SwitchScale(const std::string& scriptName, const s
     ReleaseScriptCache(scriptName);
     if (!stash.StashCurrent(currentScale))
         return TBuildLog::Read(m_cacheFolder + "extracted.log");
+    SetAsideUnlessFolder(fs::path(stash.FolderFor(wantedScale)).parent_path().string());
     if (stash.Has(wantedScale)) {
-        if (TBuildLog::Matches(TBuildLog::Read(stash.FolderFor(wantedScale) + "extracted.log"), scriptName, scriptDate,
-                               wantedScale)) {
+        const std::string keptFolder = stash.FolderFor(wantedScale);
+        const std::string keptLog = TBuildLog::Read(keptFolder + "extracted.log");
+        if (TBuildLog::Matches(keptLog, scriptName, scriptDate, wantedScale)) {
             stash.Restore(wantedScale);
         } else {
-            WriteLog("The graphics cache of " + scriptName + " kept for scale " + wantedScale +
-                     " is out of date and is rebuilt");
+            WriteLog("The graphics cache of " + scriptName + " kept for scale " + wantedScale + " " +
+                     WhyRebuilt(keptFolder, keptLog, "holds no build") + " and is rebuilt");
             stash.Discard(wantedScale);
         }
     }
@@ -159,6 +190,8 @@ std::string TResourceBuilder::SwitchScale(const std::string& scriptName, const s
 bool TResourceBuilder::TakeKeptScale(const std::string& scriptName, const std::string& wantedScale, int64_t scriptDate)
 {
     TScaleStash stash(m_cacheFolder);
+    if (stash.IsUsable())
+        SetAsideUnlessFolder(fs::path(stash.FolderFor(wantedScale)).parent_path().string());
     if (!stash.Has(wantedScale) || !TBuildLog::Matches(TBuildLog::Read(stash.FolderFor(wantedScale) + "extracted.log"),
                                                        scriptName, scriptDate, wantedScale))
         return false;

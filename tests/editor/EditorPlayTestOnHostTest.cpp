@@ -31,7 +31,6 @@
 #include "game/play/states/S40_GameMain.h"
 #include "game/screens/UpcomingBoard.h"
 #include "tests/support/FakeFrameClock.h"
-#include "tests/support/SharedGraphicsCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -252,12 +251,7 @@ class EditorPlayTestAt1024x768Test : public EditorPlayTestOnHostTest
 class EditorPlayTestAheadTest : public EditorPlayTestOnHostTest
 {
 protected:
-    void SetUp() override
-    {
-        EditorPlayTestOnHostTest::SetUp();
-        // Scales kept by earlier tests of the shared cache would make the size here one met before.
-        testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME");
-    }
+    EditorPlayTestAheadTest() { m_boardPicturesFromScratch = true; }
 
     // A board of a size played nowhere else, painted in two colours, a frame after each click.
     void PaintBoard(const std::string& width, const std::string& height)

@@ -45,7 +45,10 @@ protected:
             std::filesystem::create_directories(path);
             m_environment.push_back(std::make_unique<testsupport::ScopedEnvironment>(variable, path));
         }
-        m_sharedCache = std::make_unique<testsupport::TSharedGraphicsCache>(m_home.Path() + "XDG_CACHE_HOME");
+        std::vector<std::string> only;
+        if (m_boardPicturesFromScratch)
+            only.assign(scripts.begin(), scripts.end());
+        m_sharedCache = std::make_unique<testsupport::TSharedGraphicsCache>(m_home.Path() + "XDG_CACHE_HOME", "", only);
         SetFakeTicks(1000);
         m_toolkit = std::make_unique<wxInitializer>();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -96,6 +99,9 @@ protected:
     std::unique_ptr<testsupport::TSharedGraphicsCache> m_sharedCache;
     std::unique_ptr<GFX::TSDLGameBase> host;
     GFX::TTrackableListener m_clockListener;
+    // Tests that count what a board builds start with the pictures of the scripts built at the start
+    // alone: the board's, shared at whatever scale a test before left them, would be a scale met before.
+    bool m_boardPicturesFromScratch = false;
 };
 
 } // namespace menutest

@@ -32,21 +32,19 @@
 #include "tests/play/rules/PlayTestSupport.h"
 #include "tests/support/FramesWhile.h"
 #include "tests/support/KeyPressEvent.h"
-#include "tests/support/SharedGraphicsCache.h"
 
 namespace {
 
 class ArcadeStageAheadOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
+    ArcadeStageAheadOnHostTest() { m_boardPicturesFromScratch = true; }
+
     void TearDown() override
     {
         main.reset();
         TGameHostTest::TearDown();
     }
-
-    // Scales kept by earlier tests of the shared cache would make the small fields' scale one met before.
-    void ForgetKeptScales() { testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME"); }
 
     // An arcade run on a small picture, at the stage before the small fields.
     NoNo::S44_Collapse& StartAtStageBeforeSmallFields()
@@ -89,7 +87,6 @@ protected:
 
 TEST_F(ArcadeStageAheadOnHostTest, TheStageOfSmallFieldsTakesThePicturesBuiltWhileTheStageBeforeIsPlayed)
 {
-    ForgetKeptScales();
     NoNo::S44_Collapse& run = StartAtStageBeforeSmallFields();
     const uint64_t aheadBefore = Builder().GetScaleAhead().GetScalesBuiltAhead();
     // The stage is played: the collapse timer builds a piece a tick until all is ready.
@@ -117,7 +114,6 @@ TEST_F(ArcadeStageAheadOnHostTest, TheStageOfSmallFieldsTakesThePicturesBuiltWhi
 // off until he has rested again.
 TEST_F(ArcadeStageAheadOnHostTest, NoPieceIsBuiltUntilThePlayerHasRestedAndTheFieldStandsStill)
 {
-    ForgetKeptScales();
     NoNo::S44_Collapse& run = StartAtStageBeforeSmallFields();
     testsupport::RunFramesWhile(*host, [&run] { return NoNo::TBoardView(run.GetBoard()).IsPlaying(); });
     StopTicking();

@@ -212,7 +212,8 @@ protected:
     GFX::TTrackableListener m_clockListener;
     bool m_started = false;
     bool m_keepCallersCache = false;
-    // Tests that count what a board builds start with the screens' pictures alone, none of the board's.
+    // Tests that count what a board builds start with the screens' pictures alone, none of the board's:
+    // those are shared at whatever scale a test before left them, which would be a scale met before.
     bool m_boardPicturesFromScratch = false;
     std::atomic<bool> m_stopTicking{false};
     std::thread m_ticking;

@@ -32,7 +32,6 @@
 #include "tests/support/FramesWhile.h"
 #include "tests/support/GameMainStarts.h"
 #include "tests/support/KeyPressEvent.h"
-#include "tests/support/SharedGraphicsCache.h"
 
 namespace {
 
@@ -45,20 +44,21 @@ constexpr int32_t kBoardsToANewScale = 6;
 class GrowingBoardAheadOnHostTest : public playscreentest::TGameHostTest
 {
 protected:
+    GrowingBoardAheadOnHostTest() { m_boardPicturesFromScratch = true; }
+
     void TearDown() override
     {
         main.reset();
         TGameHostTest::TearDown();
     }
 
-    // The mode's level as a quest level, on a cache without the scales of earlier tests. From its start
+    // The mode's level as a quest level. From its start
     // the clock moves with the frames alone: a rest, the pieces made in it and the level's clock take
     // the same frames however slow the machine. The professor offers no help meanwhile: once the
     // player has idled his patience away he would guide a line and hold the rest of the board, and the
     // rests while a board is made ahead are long.
     NoNo::TGrowingBoardState& StartMode(int32_t gameMode)
     {
-        testsupport::ForgetKeptScales(m_home.Path() + "XDG_CACHE_HOME");
         progress = playscreentest::PlayerAda(m_home.Path());
         const std::string file = m_home.Path() + "growing.lv";
         main = testsupport::MakeQuestLevel(testsupport::WriteQuestLevel(file, 3, kPicture, {gameMode, 300}));

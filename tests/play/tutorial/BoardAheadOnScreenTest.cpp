@@ -50,13 +50,9 @@ namespace {
 class BoardAheadOnScreenTest : public tutorscreentest::TTutorialHostTest
 {
 protected:
-    BoardAheadOnScreenTest() : TTutorialHostTest("boardahead-home", "Software\\velmoor\\boardaheadtest") {}
-
-    void SetUp() override
+    BoardAheadOnScreenTest() : TTutorialHostTest("boardahead-home", "Software\\velmoor\\boardaheadtest")
     {
-        TTutorialHostTest::SetUp();
-        // Scales kept by earlier tests of the shared cache would make every size here one met before.
-        ForgetKeptScales();
+        m_boardPicturesFromScratch = true;
     }
 
     // The pictures of the scales kept aside (those of the boards met before) let go.
