@@ -76,6 +76,7 @@ const TestFolderRules& HouseTestFolderRules()
             "gui",        // the crash-report program's dialog and the program itself (crashreport)
             "support",    // a suite's own helpers (crashreport)
             "profiles",   // the player's files, progress and indexes (game/model)
+            "headless",   // the classes of game/app without the program, whose own tests start it
             "temple",     // the temple map and the statue (game/screens)
             "pages",      // the pages between the levels (game/screens)
             "gemcounter", // the gem counter beside the board (game/screens)
