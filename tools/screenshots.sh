@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Saves pictures of every screen of the game at each of the three screen sizes (the engine test screen with its
 # boxes, the front end, the game screen with its menus, the pages between the levels and whatever screens the
-# tests of tests/screens/onhost draw), plus the test screen and a box on the real game host, and a level played on the
+# tests of tests/game/screens/onhost draw), plus the test screen and a box on the real game host, and a level played on the
 # game screen (start, mid-level, the professor, a line explained, a collapse stage change, a tutorial's mistake,
 # the owl's burst, a perfect level's tally with its seal and the professor's remark, a finished picture
 # with a sprung trap and a glued gem, the tutorials' pointer arrows over hints of several numbers).
 #
 #   tools/screenshots.sh <output folder> [build folder]
 #
-# The pictures come from the screen tests (tests/screens/onhost/GameScreensTest.cpp), which draw with the data
+# The pictures come from the screen tests (tests/game/screens/onhost/GameScreensTest.cpp), which draw with the data
 # set the build generated; the build folder defaults to ./build and must have built screensonhost_tests. The level
 # editor's screens and its settings dialog come from the editor's tests (editor_tests, editordialog_tests),
 # when those are built.
@@ -21,7 +21,7 @@ fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 output="$(mkdir -p "$1" && cd "$1" && pwd)"
 build="$(cd "${2:-$root/build}" && pwd)"
-program="$build/tests/screens/onhost/screensonhost_tests"
+program="$build/tests/game/screens/onhost/screensonhost_tests"
 [ -x "$program" ] || { echo "$0: $program is missing; build the target screensonhost_tests first" >&2; exit 1; }
 
 home="$(mktemp -d)"
@@ -47,8 +47,8 @@ tests_matching() {
     "$1" --gtest_list_tests --gtest_filter="$2" |
         awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'
 }
-playscreen="$build/tests/play/onhost/playscreen_tests"
-# The game screen of a level (tests/play/onhost), at the smallest and the largest screen size
+playscreen="$build/tests/game/play/onhost/playscreen_tests"
+# The game screen of a level (tests/game/play/onhost), at the smallest and the largest screen size
 # (GAME_SCREEN_SIZES="640x480 800x600 ..." to choose):
 # - start, mid-level, the professor, the game menu, the tallies, the evening sky and the golden doors of a
 #   time-out, the explanations, the collapse, the tutorial, the owl's burst, a perfect level's seal with
@@ -102,15 +102,15 @@ if [ -x "$playscreen" ]; then
     done
 fi
 # The tutorials' pointer arrows on every page that draws one, at the smallest and the largest screen
-# (tests/play/tutorial): the row of several numbers the page explains beside the plain rows of several numbers.
-if [ -x "$build/tests/play/tutorial/tutorscreen_tests" ]; then
-    for name in $(tests_matching "$build/tests/play/tutorial/tutorscreen_tests" '*Arrows*'); do
-        picture_test "$build/tests/play/tutorial/tutorscreen_tests" "$name"
+# (tests/game/play/tutorial/onhost): the row of several numbers the page explains beside the plain rows of several numbers.
+if [ -x "$build/tests/game/play/tutorial/onhost/tutorscreen_tests" ]; then
+    for name in $(tests_matching "$build/tests/game/play/tutorial/onhost/tutorscreen_tests" '*Arrows*'); do
+        picture_test "$build/tests/game/play/tutorial/onhost/tutorscreen_tests" "$name"
     done
 fi
 # The temple map and its statue on the game host (speaking, asleep, the after-failure dialog, the lines that
 # celebrate a completed temple).
-temple="$build/tests/screens/temple/temple_tests"
+temple="$build/tests/game/screens/temple/temple_tests"
 if [ -x "$temple" ]; then
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
@@ -120,7 +120,7 @@ fi
 # Every screen of the screen script as the text-fit test walks it, in English and in German, at the three
 # screen sizes (textfit-<language>-<screen>-<size>.png); among them the story pages that show the board's
 # gems: s160_comic_a, s165_story, s86_endlosmodus, s87_bonuslevel and the end screen s95_endscreen.
-textfit="$build/tests/textfit/textfit_tests"
+textfit="$build/tests/whole/textfit/textfit_tests"
 if [ -x "$textfit" ]; then
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
@@ -132,7 +132,7 @@ if [ -x "$editor" ]; then
         XDG_RUNTIME_DIR="$home/runtime" MARROWDALE_HEADLESS=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         MARROWDALE_SCREENSHOT_DIR="$output" "$editor" --gtest_filter='*EditorScreens*'
 fi
-dialog="$build/tests/editor/dialog/editordialog_tests"
+dialog="$build/tests/game/editor/dialog/editordialog_tests"
 if [ -x "$dialog" ]; then
     env HOME="$home" MARROWDALE_HEADLESS=1 NO_AT_BRIDGE=1 MARROWDALE_SCREENSHOT_DIR="$output" \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$dialog" --gtest_filter='*ShowsTheLevel*'

@@ -17,7 +17,7 @@
 #include "game/model/LevelSettings.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/states/S40_GameMain.h"
-#include "tests/model/BoardPictures.h"
+#include "tests/game/model/BoardPictures.h"
 
 namespace testsupport {
 

@@ -16,7 +16,7 @@
 // - A script is stored through a staging folder renamed into place, under an exclusive lock. A test
 //   killed on the way leaves at most a staging folder, which no test takes and the next store removes.
 // - What a stored copy still holds wrong (a file damaged on disk) the engine finds, logs and rebuilds, as
-//   it does for a player's cache (tests/resources/GraphicsCacheDamageTest.cpp).
+//   it does for a player's cache (tests/engine/resources/GraphicsCacheDamageTest.cpp).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>

@@ -24,7 +24,7 @@ struct TRegularPlayProbe;
 // frames drive each of them.
 class TRegularLevelEnd : private ILevelFinishScreen, private ILevelTallyScreen, private ILostLevelScreen
 {
-    // The tests read where the level's ending stands (tests/play/onhost/RegularPlayProbe.h).
+    // The tests read where the level's ending stands (tests/game/play/onhost/RegularPlayProbe.h).
     friend struct TRegularPlayProbe;
 
 public:

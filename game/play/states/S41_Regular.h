@@ -74,7 +74,7 @@ class S41_Regular : public GFX::TSimpleMenuState,
                     private IRegularExitScreen,
                     private IRegularOpeningScreen
 {
-    // The tests read where the level's ending stands (tests/play/onhost/RegularPlayProbe.h).
+    // The tests read where the level's ending stands (tests/game/play/onhost/RegularPlayProbe.h).
     friend struct TRegularPlayProbe;
 
 public:
