@@ -3,6 +3,8 @@
 #include <FreeImage.h>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
@@ -36,19 +38,16 @@ public:
 
     bool IsValid() const { return m_bitmap != nullptr; }
     int GetPageCount() const { return FreeImage_GetPageCount(m_bitmap); }
-    // A copy of the page; false when it cannot be read.
-    bool CopyPage(int index, TMyFIPImage& image) const
+    // The job's picture made from the page, which is read where it lies; null when the page cannot be
+    // read.
+    std::optional<TMadePicture> PreparePage(int index, const TPictureJob& job) const
     {
         FIBITMAP* page = FreeImage_LockPage(m_bitmap, index);
         if (page == nullptr)
-            return false;
-        FIBITMAP* copy = FreeImage_Clone(page);
-        FreeImage_UnlockPage(m_bitmap, page, FALSE);
-        if (copy == nullptr)
-            return false;
-        static_cast<fipImage&>(image) = copy;
-        image.RefreshInfo();
-        return true;
+            return std::nullopt;
+        const auto unlock = [this](FIBITMAP* locked) { FreeImage_UnlockPage(m_bitmap, locked, FALSE); };
+        const std::unique_ptr<FIBITMAP, decltype(unlock)> locked(page, unlock);
+        return PreparePictureFrom(job, page);
     }
 
 private:
@@ -291,16 +290,15 @@ void TPictureCutter::StoreGifFrames(const std::string& file, const std::string& 
     if (pageCount != frameCount)
         throw ParseException("nrofframes attribute should be " + std::to_string(pageCount) + " in GIF animation " +
                              name);
+    // GIF pages are palette images; colour resources are of the screen depth.
+    const TPictureJob job = JobFor(TPictureJob::TKind::Color, file, m_parser.GetScale(), ScreenBitDepth());
     for (int i = 0; i < pageCount; ++i) {
-        const auto page = std::make_shared<TMyFIPImage>();
-        // GIF pages are palette images; colour resources are of the screen depth.
-        if (!gif.CopyPage(i, *page) || !page->ConvertToColorDepth(ScreenBitDepth()))
+        std::optional<TMadePicture> page = gif.PreparePage(i, job);
+        if (!page || page->failure == TPictureFailure::Convert)
             throw ParseException("could not load GIF animation: \n" + path);
-        if (m_flipVertically)
-            page->FlipVertical();
-        if (m_parser.GetScale() != 1.0f && !RescaleBy(*page, m_parser.GetScale(), m_parser.GetResizeFilter()))
+        if (page->failure == TPictureFailure::Rescale)
             throw ParseException("could not rescale resource in  TResourceBuilder::ProcessGIFAnimationNode");
-        StoreColor(page, name + "_frame" + std::to_string(i), archive);
+        StoreColor(std::move(page->image), name + "_frame" + std::to_string(i), archive);
     }
 }
 

@@ -63,8 +63,7 @@ void Run(TWork& work)
 }
 
 // Runs task(i) for every i below count on up to mostThreads threads, the calling one included.
-template <typename TTask>
-void ShareOut(std::size_t count, unsigned mostThreads, const TTask& task)
+template <typename TTask> void ShareOut(std::size_t count, unsigned mostThreads, const TTask& task)
 {
     if (count == 0)
         return;

@@ -27,16 +27,18 @@ class TWorkingPicture
 {
 public:
     // Works on the image itself.
-    explicit TWorkingPicture(TMyFIPImage& image) : m_source(&image), m_image(&image) {}
-    // Reads the source and leaves it as it is.
-    explicit TWorkingPicture(const TMyFIPImage& source) : m_source(&source) {}
+    explicit TWorkingPicture(TMyFIPImage& image) : m_source(image), m_image(&image) {}
+    // Reads the source, which FreeImage's converters and resizers take as non-const but leave as it is.
+    explicit TWorkingPicture(FIBITMAP* source) : m_source(source) {}
 
-    const TMyFIPImage& Current() const { return m_image != nullptr ? *m_image : *m_source; }
+    int GetWidth() const { return static_cast<int>(FreeImage_GetWidth(Bitmap())); }
+    int GetHeight() const { return static_cast<int>(FreeImage_GetHeight(Bitmap())); }
+    int GetBitsPerPixel() const { return static_cast<int>(FreeImage_GetBPP(Bitmap())); }
     // The picture to change in place.
     TMyFIPImage& Own()
     {
         if (m_image == nullptr)
-            Keep(std::make_unique<TMyFIPImage>(*m_source));
+            Keep(FreeImage_Clone(m_source));
         return *m_image;
     }
     // The picture made; a copy of the source when no step made a new one.
@@ -68,42 +70,40 @@ public:
     // Sizes truncated, as every resize of a build, and raised to at least 1.
     bool RescaleBy(float factor, int32_t filter)
     {
-        const int width = static_cast<int>(static_cast<float>(Current().GetWidth()) * factor);
-        const int height = static_cast<int>(static_cast<float>(Current().GetHeight()) * factor);
+        const int width = std::max(static_cast<int>(static_cast<float>(GetWidth()) * factor), 1);
+        const int height = std::max(static_cast<int>(static_cast<float>(GetHeight()) * factor), 1);
         return Replace([width, height, filter](FIBITMAP* dib) {
-            return FreeImage_Rescale(dib, static_cast<int>(std::max(width, 1)), static_cast<int>(std::max(height, 1)),
-                                     static_cast<FREE_IMAGE_FILTER>(filter));
+            return FreeImage_Rescale(dib, width, height, static_cast<FREE_IMAGE_FILTER>(filter));
         });
     }
 
 private:
-    // FreeImage's converters and resizers take the bitmap they read as non-const; they only read it.
-    FIBITMAP* Bitmap() const
-    {
-        return m_image != nullptr ? static_cast<FIBITMAP*>(*m_image)
-                                  : static_cast<FIBITMAP*>(const_cast<TMyFIPImage&>(*m_source));
-    }
+    FIBITMAP* Bitmap() const { return m_image != nullptr ? static_cast<FIBITMAP*>(*m_image) : m_source; }
     // The bitmap the step makes of the current one takes its place; false, and the picture as it was,
     // when the step makes none.
-    template <typename TStep>
-    bool Replace(const TStep& step)
+    template <typename TStep> bool Replace(const TStep& step)
     {
         FIBITMAP* made = step(Bitmap());
         if (made == nullptr)
             return false;
-        if (m_image == nullptr)
-            Keep(std::make_unique<TMyFIPImage>());
+        if (m_image == nullptr) {
+            Keep(made);
+            return true;
+        }
         static_cast<fipImage&>(*m_image) = made;
         m_image->RefreshInfo();
         return true;
     }
-    void Keep(std::unique_ptr<TMyFIPImage> image)
+    // Owns the bitmap from here on.
+    void Keep(FIBITMAP* made)
     {
-        m_made = std::move(image);
+        m_made = std::make_unique<TMyFIPImage>();
+        static_cast<fipImage&>(*m_made) = made;
+        m_made->RefreshInfo();
         m_image = m_made.get();
     }
 
-    const TMyFIPImage* m_source;
+    FIBITMAP* m_source;
     TMyFIPImage* m_image = nullptr;
     std::unique_ptr<TMyFIPImage> m_made;
 };
@@ -120,7 +120,7 @@ TPictureFailure Prepare(const TPictureJob& job, TWorkingPicture& picture)
             return TPictureFailure::Rescale;
         return TPictureFailure::None;
     case TPictureJob::TKind::Alpha:
-        if (picture.Current().GetBitsPerPixel() != 8 && !picture.ConvertTo8Bits())
+        if (picture.GetBitsPerPixel() != 8 && !picture.ConvertTo8Bits())
             return TPictureFailure::Convert;
         // Resized even at 1.0, and a failed resize leaves the picture as it was: the alpha pictures
         // have always been stored so.
@@ -133,8 +133,8 @@ TPictureFailure Prepare(const TPictureJob& job, TWorkingPicture& picture)
     case TPictureJob::TKind::AlphaSheet:
         if (job.factor != 1.0f && !picture.RescaleBy(job.factor, job.filter))
             return TPictureFailure::Rescale;
-        return picture.Current().GetBitsPerPixel() == 8 || picture.ConvertTo8Bits() ? TPictureFailure::None
-                                                                                    : TPictureFailure::Convert;
+        return picture.GetBitsPerPixel() == 8 || picture.ConvertTo8Bits() ? TPictureFailure::None
+                                                                          : TPictureFailure::Convert;
     }
     return TPictureFailure::None;
 }
@@ -152,11 +152,17 @@ TPictureFailure PreparePicture(const TPictureJob& job, TMyFIPImage& image)
     return Prepare(job, picture);
 }
 
-TMadePicture PreparePictureFrom(const TPictureJob& job, const TMyFIPImage& source)
+TMadePicture PreparePictureFrom(const TPictureJob& job, FIBITMAP* source)
 {
     TWorkingPicture picture(source);
     const TPictureFailure failure = Prepare(job, picture);
     return TMadePicture{picture.Release(), failure};
+}
+
+TMadePicture PreparePictureFrom(const TPictureJob& job, const TMyFIPImage& source)
+{
+    // Only read, as above.
+    return PreparePictureFrom(job, static_cast<FIBITMAP*>(const_cast<TMyFIPImage&>(source)));
 }
 
 TPreparedPictures::TPreparedPictures() = default;

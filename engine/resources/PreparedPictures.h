@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct FIBITMAP;
+
 namespace GFX {
 
 class TMyFIPImage;
@@ -58,6 +60,8 @@ struct TMadePicture
 // it at the same time and the memo keeps it: the first step that makes a new bitmap anyway reads the
 // source itself, and only a job whose first step changes pixels in place (a flip) copies it.
 TMadePicture PreparePictureFrom(const TPictureJob& job, const TMyFIPImage& source);
+// The same from a bitmap FreeImage holds (a page of a multi-page file), which is only read.
+TMadePicture PreparePictureFrom(const TPictureJob& job, FIBITMAP* source);
 
 // Pictures made ahead of the build that stores them, kept until a build has used them or the builds
 // have stopped for a while. Few at a time (the pictures of a script or two): looked up one by one.
