@@ -65,8 +65,9 @@ public:
     const TPreparedPictures& GetPrepared() const { return m_prepared; }
     TSourceImageMemo& GetSourceMemo() { return m_sources; }
     // A large picture's work over three pieces: its source decoded (or lent by the memo) and held,
-    // then given to the memo (when it was decoded), then Prepare's pixel work reading the held source. False when
-    // nothing is held: the job is prepared already, or its source cannot be read (Prepare then leaves it to the build).
+    // then given to the memo (when it was decoded), then Prepare's pixel work reading the held
+    // source. False when nothing is held: the job is prepared already, or its source cannot be read
+    // (Prepare then leaves it to the build).
     bool HoldSource(const TPictureJob& job);
     void RememberHeldSource();
 

@@ -51,6 +51,7 @@ enum class TPictureFailure
 // so it may run on any thread.
 TPictureFailure PreparePicture(const TPictureJob& job, TMyFIPImage& image);
 
+// A job's picture and where its pixel work stopped, when it did.
 struct TMadePicture
 {
     std::unique_ptr<TMyFIPImage> image;

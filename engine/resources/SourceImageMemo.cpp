@@ -35,15 +35,6 @@ bool TSourceImageMemo::Load(const std::string& path, TMyFIPImage& image)
     return true;
 }
 
-bool TSourceImageMemo::Find(const std::string& path, TMyFIPImage& image)
-{
-    const std::shared_ptr<const TMyFIPImage> held = Lend(path);
-    if (!held)
-        return false;
-    image = *held;
-    return image.isValid();
-}
-
 std::shared_ptr<const TMyFIPImage> TSourceImageMemo::Lend(const std::string& path)
 {
     m_idleSteps = 0;

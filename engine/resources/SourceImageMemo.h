@@ -31,10 +31,9 @@ public:
     std::shared_ptr<const TMyFIPImage> Read(const std::string& path);
     // A copy of it in the image. False when it does not load.
     bool Load(const std::string& path, TMyFIPImage& image);
-    // A copy of the held picture of the file, when it is held and the file unchanged; nothing is read.
-    bool Find(const std::string& path, TMyFIPImage& image);
-    // The held picture itself, lent for reading (on any thread: nothing here changes it); null when it
-    // is not held or the file changed. It outlives its letting go by the memo while it is lent.
+    // The held picture of the file itself, when it is held and the file unchanged (nothing is read),
+    // lent for reading on any thread (nothing here changes it); null otherwise. It outlives its letting
+    // go by the memo while it is lent.
     std::shared_ptr<const TMyFIPImage> Lend(const std::string& path);
     // Holds the picture decoded from the file elsewhere (on a worker thread), as Load would have.
     void Remember(const std::string& path, std::shared_ptr<const TMyFIPImage> image);
