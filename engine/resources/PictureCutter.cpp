@@ -3,6 +3,8 @@
 #include <FreeImage.h>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
@@ -36,19 +38,16 @@ public:
 
     bool IsValid() const { return m_bitmap != nullptr; }
     int GetPageCount() const { return FreeImage_GetPageCount(m_bitmap); }
-    // A copy of the page; false when it cannot be read.
-    bool CopyPage(int index, TMyFIPImage& image) const
+    // The job's picture made from the page, which is read where it lies; null when the page cannot be
+    // read.
+    std::optional<TMadePicture> PreparePage(int index, const TPictureJob& job) const
     {
         FIBITMAP* page = FreeImage_LockPage(m_bitmap, index);
         if (page == nullptr)
-            return false;
-        FIBITMAP* copy = FreeImage_Clone(page);
-        FreeImage_UnlockPage(m_bitmap, page, FALSE);
-        if (copy == nullptr)
-            return false;
-        static_cast<fipImage&>(image) = copy;
-        image.RefreshInfo();
-        return true;
+            return std::nullopt;
+        const auto unlock = [this](FIBITMAP* locked) { FreeImage_UnlockPage(m_bitmap, locked, FALSE); };
+        const std::unique_ptr<FIBITMAP, decltype(unlock)> locked(page, unlock);
+        return PreparePictureFrom(job, page);
     }
 
 private:
@@ -134,7 +133,7 @@ void TPictureCutter::StoreColor(const std::shared_ptr<TMyFIPImage>& image, const
         StoreColorImage(*image, name, archive);
 }
 
-void TPictureCutter::StoreAlpha(const std::shared_ptr<TMyFIPImage>& image, const std::string& name,
+void TPictureCutter::StoreAlpha(const std::shared_ptr<const TMyFIPImage>& image, const std::string& name,
                                 TResArchiver& archive)
 {
     const std::size_t pixels = std::size_t(image->GetWidth()) * std::size_t(image->GetHeight());
@@ -158,64 +157,69 @@ bool TPictureCutter::Plans(const TPictureJob& job)
     return true;
 }
 
-std::unique_ptr<TMyFIPImage> TPictureCutter::MakeImage(const TPictureJob& job, TMade& made)
+std::shared_ptr<TMyFIPImage> TPictureCutter::MakeImage(const TPictureJob& job, TMade& made)
 {
-    // A build whose stores are put off keeps what it makes until they are done: the prepared picture
-    // itself is taken, not copied (one it asks for again is made again, from the memo).
-    if (m_deferred != nullptr) {
-        if (std::unique_ptr<TMyFIPImage> prepared = m_prepared.Take(job, made.sourceBitsPerPixel)) {
+    if (std::shared_ptr<TMyFIPImage> prepared = m_prepared.Take(job, made.sourceBitsPerPixel)) {
+        made.failure = TPictureFailure::None;
+        return prepared;
+    }
+    return MakeFromSource(job, made);
+}
+
+std::shared_ptr<const TMyFIPImage> TPictureCutter::ReadImage(const TPictureJob& job, TMade& made)
+{
+    if (m_deferred == nullptr) {
+        if (std::shared_ptr<const TMyFIPImage> prepared = m_prepared.Lend(job, made.sourceBitsPerPixel)) {
             made.failure = TPictureFailure::None;
             return prepared;
         }
     }
-    auto image = std::make_unique<TMyFIPImage>();
-    if (!Make(job, *image, made))
-        return nullptr;
-    return image;
+    return MakeImage(job, made);
 }
 
-bool TPictureCutter::Make(const TPictureJob& job, TMyFIPImage& image, TMade& made)
+std::unique_ptr<TMyFIPImage> TPictureCutter::MakeFromSource(const TPictureJob& job, TMade& made)
 {
-    if (m_prepared.CopyInto(job, image, made.sourceBitsPerPixel)) {
-        made.failure = TPictureFailure::None;
-        return true;
-    }
-    if (!m_sources.Load(job.path, image))
-        return false;
-    made.sourceBitsPerPixel = image.GetBitsPerPixel();
-    made.failure = PreparePicture(job, image);
-    return true;
+    const std::shared_ptr<const TMyFIPImage> source = m_sources.Read(job.path);
+    if (!source)
+        return nullptr;
+    made.sourceBitsPerPixel = source->GetBitsPerPixel();
+    TMadePicture picture = PreparePictureFrom(job, *source);
+    made.failure = picture.failure;
+    return std::move(picture.image);
 }
 
 void TPictureCutter::Prepare(const TPictureJob& job)
 {
     if (m_prepared.Has(job))
         return;
+    std::shared_ptr<const TMyFIPImage> source;
     if (m_held.image && m_held.job == job) {
         RememberHeldSource();
-        THeldSource held = std::move(m_held);
+        source = std::move(m_held.image);
         m_held = THeldSource{};
-        const int32_t sourceBitsPerPixel = held.image->GetBitsPerPixel();
-        // One that fails here fails again where the build needs it, and is told there.
-        if (PreparePicture(job, *held.image) == TPictureFailure::None)
-            m_prepared.Put(job, std::move(held.image), sourceBitsPerPixel);
-        return;
+    } else {
+        source = m_sources.Read(job.path);
     }
-    auto image = std::make_unique<TMyFIPImage>();
-    TMade made;
+    if (!source)
+        return;
+    TMadePicture picture = PreparePictureFrom(job, *source);
     // A picture that fails here fails again where the build needs it, and is told there.
-    if (Make(job, *image, made) && made.failure == TPictureFailure::None)
-        m_prepared.Put(job, std::move(image), made.sourceBitsPerPixel);
+    if (picture.failure == TPictureFailure::None)
+        m_prepared.Put(job, std::move(picture.image), source->GetBitsPerPixel());
 }
 
 bool TPictureCutter::HoldSource(const TPictureJob& job)
 {
-    m_held = THeldSource{job, std::make_unique<TMyFIPImage>(), false};
-    if (m_prepared.Has(job) || m_sources.Find(job.path, *m_held.image))
-        return !m_prepared.Has(job);
-    m_held.decoded = m_held.image->Load(job.path);
-    if (!m_held.decoded)
-        m_held.image.reset();
+    m_held = THeldSource{job, nullptr, false};
+    if (m_prepared.Has(job))
+        return false;
+    m_held.image = m_sources.Lend(job.path);
+    if (m_held.image)
+        return true;
+    auto decoded = std::make_shared<TMyFIPImage>();
+    m_held.decoded = decoded->Load(job.path);
+    if (m_held.decoded)
+        m_held.image = std::move(decoded);
     return m_held.decoded;
 }
 
@@ -231,7 +235,7 @@ std::size_t TPictureCutter::ReleaseIdleSourceImages()
 void TPictureCutter::RememberHeldSource()
 {
     if (m_held.image && m_held.decoded)
-        m_sources.Remember(m_held.job.path, std::make_unique<TMyFIPImage>(*m_held.image));
+        m_sources.Remember(m_held.job.path, m_held.image);
     m_held.decoded = false;
 }
 
@@ -262,7 +266,7 @@ void TPictureCutter::StoreAlphaPicture(const std::string& fileName, const std::s
 {
     const TPictureJob job = JobFor(TPictureJob::TKind::Alpha, fileName, m_parser.GetScale(), 8);
     TMade made;
-    const std::shared_ptr<TMyFIPImage> image = MakeImage(job, made);
+    const std::shared_ptr<const TMyFIPImage> image = ReadImage(job, made);
     if (!image)
         throw ParseException("could not load alpha channel " + m_parser.GetImagesSubFolder() + fileName);
     if (made.sourceBitsPerPixel != 8) {
@@ -286,16 +290,15 @@ void TPictureCutter::StoreGifFrames(const std::string& file, const std::string& 
     if (pageCount != frameCount)
         throw ParseException("nrofframes attribute should be " + std::to_string(pageCount) + " in GIF animation " +
                              name);
+    // GIF pages are palette images; colour resources are of the screen depth.
+    const TPictureJob job = JobFor(TPictureJob::TKind::Color, file, m_parser.GetScale(), ScreenBitDepth());
     for (int i = 0; i < pageCount; ++i) {
-        const auto page = std::make_shared<TMyFIPImage>();
-        // GIF pages are palette images; colour resources are of the screen depth.
-        if (!gif.CopyPage(i, *page) || !page->ConvertToColorDepth(ScreenBitDepth()))
+        std::optional<TMadePicture> page = gif.PreparePage(i, job);
+        if (!page || page->failure == TPictureFailure::Convert)
             throw ParseException("could not load GIF animation: \n" + path);
-        if (m_flipVertically)
-            page->FlipVertical();
-        if (m_parser.GetScale() != 1.0f && !RescaleBy(*page, m_parser.GetScale(), m_parser.GetResizeFilter()))
+        if (page->failure == TPictureFailure::Rescale)
             throw ParseException("could not rescale resource in  TResourceBuilder::ProcessGIFAnimationNode");
-        StoreColor(page, name + "_frame" + std::to_string(i), archive);
+        StoreColor(std::move(page->image), name + "_frame" + std::to_string(i), archive);
     }
 }
 
@@ -312,7 +315,7 @@ void TPictureCutter::SetColorSheet(const std::string& fileName, float factor, bo
         return;
     m_colorSheet.reset();
     TMade made;
-    std::unique_ptr<TMyFIPImage> sheet = MakeImage(job, made);
+    std::shared_ptr<const TMyFIPImage> sheet = ReadImage(job, made);
     if (!sheet || made.failure == TPictureFailure::Convert)
         throw ParseException("Could not find resource " + m_parser.GetImagesSubFolder() + fileName);
     if (made.failure == TPictureFailure::Rescale)
@@ -335,7 +338,7 @@ void TPictureCutter::SetAlphaSheet(const std::string& fileName, float factor, bo
         return;
     m_alphaSheet.reset();
     TMade made;
-    std::unique_ptr<TMyFIPImage> sheet = MakeImage(job, made);
+    std::shared_ptr<const TMyFIPImage> sheet = ReadImage(job, made);
     if (!sheet)
         throw ParseException("Could not find resource " + m_parser.GetImagesSubFolder() + fileName);
     if (made.failure == TPictureFailure::Rescale)

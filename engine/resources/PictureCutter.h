@@ -64,10 +64,10 @@ public:
     TPreparedPictures& GetPrepared() { return m_prepared; }
     const TPreparedPictures& GetPrepared() const { return m_prepared; }
     TSourceImageMemo& GetSourceMemo() { return m_sources; }
-    // A large picture's work over three pieces: its source decoded (or copied out of the memo) and
-    // held, then a copy of it given to the memo (when it was decoded), then Prepare's pixel work on
-    // the held source. False when nothing is held: the job is prepared already, or its source cannot
-    // be read (Prepare then leaves it to the build).
+    // A large picture's work over three pieces: its source decoded (or lent by the memo) and held,
+    // then given to the memo (when it was decoded), then Prepare's pixel work reading the held
+    // source. False when nothing is held: the job is prepared already, or its source cannot be read
+    // (Prepare then leaves it to the build).
     bool HoldSource(const TPictureJob& job);
     void RememberHeldSource();
 
@@ -109,11 +109,16 @@ private:
     TPictureJob JobFor(TPictureJob::TKind kind, const std::string& fileName, float factor, int16_t depth) const;
     // Whether a plan is being made; the job is added to it then.
     bool Plans(const TPictureJob& job);
-    // The job's picture, prepared or made now from the decoded source; false when the source cannot
-    // be read.
-    bool Make(const TPictureJob& job, TMyFIPImage& image, TMade& made);
-    // The same in an image of its own; null when the source cannot be read.
-    std::unique_ptr<TMyFIPImage> MakeImage(const TPictureJob& job, TMade& made);
+    // The job's picture made now from its source (from the memo, or decoded and given to it); null
+    // when the source cannot be read.
+    std::unique_ptr<TMyFIPImage> MakeFromSource(const TPictureJob& job, TMade& made);
+    // The job's picture for a build that changes it: the prepared one taken, or one made now; null
+    // when the source cannot be read.
+    std::shared_ptr<TMyFIPImage> MakeImage(const TPictureJob& job, TMade& made);
+    // The same for a build that only reads it: the prepared one is lent and stays for another read of
+    // the build. A build whose stores are put off takes it instead: nothing else lets go of what a
+    // build in pieces has read.
+    std::shared_ptr<const TMyFIPImage> ReadImage(const TPictureJob& job, TMade& made);
     // Resource folder + images sub-folder + file.
     std::string ImagePath(const std::string& fileName) const;
     TCutSettings CutSettings() const;
@@ -125,7 +130,7 @@ private:
     static void StoreAlphaImage(const TMyFIPImage& image, const std::string& name, bool flip, TResArchiver& archive);
     // The two above, now or put off with the image.
     void StoreColor(const std::shared_ptr<TMyFIPImage>& image, const std::string& name, TResArchiver& archive);
-    void StoreAlpha(const std::shared_ptr<TMyFIPImage>& image, const std::string& name, TResArchiver& archive);
+    void StoreAlpha(const std::shared_ptr<const TMyFIPImage>& image, const std::string& name, TResArchiver& archive);
     // The cuts out of the sheets given.
     struct TSheets
     {
@@ -156,11 +161,11 @@ private:
     TPreparedPictures m_prepared;
     std::vector<TPictureJob>* m_plan = nullptr;
     std::vector<TDeferredStore>* m_deferred = nullptr;
-    // The source HoldSource holds for the job's Prepare.
+    // The source HoldSource holds for the job's Prepare, which only reads it.
     struct THeldSource
     {
         TPictureJob job;
-        std::unique_ptr<TMyFIPImage> image;
+        std::shared_ptr<const TMyFIPImage> image;
         // Decoded from the file, not yet held by the memo.
         bool decoded = false;
     };

@@ -16,10 +16,11 @@ class TSourceImageMemo;
 constexpr unsigned kMostPictureWorkers = 4;
 
 // Makes the jobs' pictures on a few worker threads and keeps them among the prepared pictures, for a
-// build that must be had at once (nothing was built ahead). A source the memo holds is copied out of
-// it first; the others are decoded on the workers and held by the memo afterwards. Decoding and
-// resizing touch nothing but their own images; the memo, the prepared pictures and whatever
-// registers resources stay with the calling thread, which waits for the workers (and works along).
+// build that must be had at once (nothing was built ahead). A source the memo holds is lent to the
+// workers, and the others are decoded on the workers, once a file, and held by the memo afterwards;
+// the jobs of a file read it at the same time. Decoding and resizing touch nothing but their own images;
+// the memo, the prepared pictures and whatever registers resources stay with the calling thread,
+// which waits for the workers (and works along).
 // A job that fails is left to the build, which meets the failure itself.
 // mostThreads: how many threads share the work at most, the calling one included.
 void PrepareOnWorkers(const std::vector<TPictureJob>& jobs, TSourceImageMemo& memo, TPreparedPictures& prepared,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct FIBITMAP;
+
 namespace GFX {
 
 class TMyFIPImage;
@@ -49,6 +51,19 @@ enum class TPictureFailure
 // so it may run on any thread.
 TPictureFailure PreparePicture(const TPictureJob& job, TMyFIPImage& image);
 
+// A job's picture and where its pixel work stopped, when it did.
+struct TMadePicture
+{
+    std::unique_ptr<TMyFIPImage> image;
+    TPictureFailure failure = TPictureFailure::None;
+};
+// The same bytes made from a source that is only read, so that other jobs (on other threads) may read
+// it at the same time and the memo keeps it: the first step that makes a new bitmap anyway reads the
+// source itself, and only a job whose first step changes pixels in place (a flip) copies it.
+TMadePicture PreparePictureFrom(const TPictureJob& job, const TMyFIPImage& source);
+// The same from a bitmap FreeImage holds (a page of a multi-page file), which is only read.
+TMadePicture PreparePictureFrom(const TPictureJob& job, FIBITMAP* source);
+
 // Pictures made ahead of the build that stores them, kept until a build has used them or the builds
 // have stopped for a while. Few at a time (the pictures of a script or two): looked up one by one.
 class TPreparedPictures
@@ -62,15 +77,17 @@ public:
     // sourceBitsPerPixel: the depth of the decoded source, which an alpha job's build reports.
     void Put(const TPictureJob& job, std::unique_ptr<TMyFIPImage> image, int32_t sourceBitsPerPixel);
     bool Has(const TPictureJob& job) const;
-    // A copy of the prepared picture and the depth of its source; false when the job is not here.
-    bool CopyInto(const TPictureJob& job, TMyFIPImage& image, int32_t& sourceBitsPerPixel);
+    // The prepared picture itself, lent for reading, and the depth of its source; null when the job is
+    // not here. It stays held for another read of the build until DropUsed.
+    std::shared_ptr<const TMyFIPImage> Lend(const TPictureJob& job, int32_t& sourceBitsPerPixel);
     // The prepared picture itself, no longer held, and the depth of its source; null when the job is
-    // not here. For a build that keeps what it makes for later pieces instead of copying it.
-    std::unique_ptr<TMyFIPImage> Take(const TPictureJob& job, int32_t& sourceBitsPerPixel);
-    // Lets go of the pictures a build has copied: a build ahead in pieces of another script keeps its own.
+    // not here. For a build that changes it (the store marks where it lies in its archive) or keeps it
+    // for later pieces.
+    std::shared_ptr<TMyFIPImage> Take(const TPictureJob& job, int32_t& sourceBitsPerPixel);
+    // Lets go of the pictures a build has read: a build ahead in pieces of another script keeps its own.
     void DropUsed();
     void Clear();
-    // As the source image memo's: all is let go once kIdleSteps steps have passed without a Put or a copy.
+    // As the source image memo's: all is let go once kIdleSteps steps have passed without a Put or a read.
     std::size_t ReleaseIfIdle();
     static constexpr int32_t kIdleSteps = 3;
     std::size_t GetCount() const { return m_entries.size(); }
@@ -80,7 +97,7 @@ private:
     struct TEntry
     {
         TPictureJob job;
-        std::unique_ptr<TMyFIPImage> image;
+        std::shared_ptr<TMyFIPImage> image;
         int32_t sourceBitsPerPixel = 0;
         std::size_t bytes = 0;
         bool used = false;

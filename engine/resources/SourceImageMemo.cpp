@@ -12,17 +12,30 @@ TSourceImageMemo::TSourceImageMemo(std::size_t maxBytes) : m_maxBytes(maxBytes) 
 
 TSourceImageMemo::~TSourceImageMemo() = default;
 
+std::shared_ptr<const TMyFIPImage> TSourceImageMemo::Read(const std::string& path)
+{
+    if (std::shared_ptr<const TMyFIPImage> held = Lend(path))
+        return held;
+    auto decoded = std::make_shared<TMyFIPImage>();
+    if (!decoded->Load(path))
+        return nullptr;
+    Remember(path, decoded);
+    return decoded;
+}
+
 bool TSourceImageMemo::Load(const std::string& path, TMyFIPImage& image)
 {
-    if (Find(path, image))
-        return true;
-    if (!image.Load(path))
+    const std::shared_ptr<const TMyFIPImage> read = Read(path);
+    if (!read) {
+        // As TMyFIPImage::Load leaves an image that does not load: without pixels.
+        image = TMyFIPImage();
         return false;
-    Remember(path, std::make_unique<TMyFIPImage>(image));
+    }
+    image = *read;
     return true;
 }
 
-bool TSourceImageMemo::Find(const std::string& path, TMyFIPImage& image)
+std::shared_ptr<const TMyFIPImage> TSourceImageMemo::Lend(const std::string& path)
 {
     m_idleSteps = 0;
     for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
@@ -32,21 +45,18 @@ bool TSourceImageMemo::Find(const std::string& path, TMyFIPImage& image)
         const std::uintmax_t size = fs::file_size(path, error);
         const fs::file_time_type written = error ? fs::file_time_type() : fs::last_write_time(path, error);
         if (!error && entry->size == size && entry->written == written) {
-            image = *entry->image;
-            if (image.isValid()) {
-                m_entries.splice(m_entries.begin(), m_entries, entry);
-                ++m_hits;
-                return true;
-            }
+            m_entries.splice(m_entries.begin(), m_entries, entry);
+            ++m_hits;
+            return entry->image;
         }
         m_bytes -= entry->bytes;
         m_entries.erase(entry);
-        return false;
+        return nullptr;
     }
-    return false;
+    return nullptr;
 }
 
-void TSourceImageMemo::Remember(const std::string& path, std::unique_ptr<TMyFIPImage> image)
+void TSourceImageMemo::Remember(const std::string& path, std::shared_ptr<const TMyFIPImage> image)
 {
     m_idleSteps = 0;
     if (!image || !image->isValid())

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,10 +127,10 @@ TEST_F(PictureWorkersTest, TheWorkersMakeWhatTheCallingThreadMakesAloneRoundAfte
         GFX::PrepareOnWorkers(jobs, memo, prepared, kThreads);
         ASSERT_EQ(prepared.GetCount(), jobs.size());
         for (std::size_t i = 0; i < jobs.size(); ++i) {
-            GFX::TMyFIPImage image;
             int32_t sourceBitsPerPixel = 0;
-            ASSERT_TRUE(prepared.CopyInto(jobs[i], image, sourceBitsPerPixel)) << jobs[i].path;
-            ASSERT_TRUE(BytesOf(image) == alone[i]) << jobs[i].path << " job " << i;
+            const std::shared_ptr<const GFX::TMyFIPImage> image = prepared.Lend(jobs[i], sourceBitsPerPixel);
+            ASSERT_TRUE(image) << jobs[i].path;
+            ASSERT_TRUE(BytesOf(*image) == alone[i]) << jobs[i].path << " job " << i;
         }
     }
     EXPECT_EQ(LogText().find("Freeimage Error"), std::string::npos) << "the decoders had nothing to say";

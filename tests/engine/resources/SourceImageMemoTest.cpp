@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/render/MyFIPImage.h"
@@ -70,6 +71,29 @@ TEST_F(SourceImageMemoTest, AnUnchangedFileIsDecodedOnceAndAChangedOneAgain)
     fs::remove(path);
     GFX::TMyFIPImage gone;
     EXPECT_FALSE(memo.Load(path, gone));
+}
+
+// The builds read the held picture itself, on worker threads too: it stays readable after the memo lets
+// go of it, and a changed file lends nothing.
+TEST_F(SourceImageMemoTest, APictureLentIsTheOneHeldAndOutlivesItsRelease)
+{
+    const std::string path = dataFolder + "sheet.png";
+    WriteImage(path, 8, 6, 24);
+    GFX::TSourceImageMemo memo(1 << 20);
+    EXPECT_FALSE(memo.Lend(path)) << "nothing held yet";
+    const std::shared_ptr<const GFX::TMyFIPImage> read = memo.Read(path);
+    ASSERT_TRUE(read);
+    const std::shared_ptr<const GFX::TMyFIPImage> lent = memo.Lend(path);
+    EXPECT_EQ(lent.get(), read.get()) << "not a copy";
+    memo.Clear();
+    EXPECT_EQ(memo.GetHeldBytes(), 0u);
+    EXPECT_EQ(TopLeft(*lent), Pattern(0, 0));
+
+    ASSERT_TRUE(memo.Read(path));
+    WriteImage(path, 9, 6, 24, [](int, int) { return 0x123456u; });
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(2));
+    EXPECT_FALSE(memo.Lend(path));
+    EXPECT_EQ(memo.GetHeldBytes(), 0u) << "the stale picture is let go";
 }
 
 TEST_F(SourceImageMemoTest, TheLeastRecentlyUsedPicturesGoBeyondTheBound)
