@@ -279,6 +279,31 @@ TControlRect TGameUnderTest::WaitForControl(const std::string& tag, std::chrono:
     }
 }
 
+std::optional<TControlRect> TGameUnderTest::SettledControl(const std::string& tag, std::chrono::milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    std::string seenLine;
+    ShownControls(&seenLine);
+    auto seenSince = Clock::now();
+    for (;;) {
+        std::string line;
+        const auto controls = ShownControls(&line);
+        if (line != seenLine) {
+            seenLine = line;
+            seenSince = Clock::now();
+        } else if (Clock::now() - seenSince >= kSettled) {
+            const auto found = controls.find(tag);
+            if (found == controls.end())
+                return std::nullopt;
+            return found->second;
+        }
+        CheckHealth();
+        if (Clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
 void TGameUnderTest::WaitForControlGone(const std::string& tag, std::chrono::milliseconds limit)
 {
     const auto deadline = Clock::now() + limit;

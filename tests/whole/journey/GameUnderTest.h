@@ -86,6 +86,10 @@ public:
     // The rectangle of the shown control of the tag once it has stood still for a moment.
     TControlRect WaitForControl(const std::string& tag, std::chrono::milliseconds limit);
     bool HasControl(const std::string& tag) const;
+    // Once the shown controls have stood still for a moment: the tag's rectangle, or nothing when the
+    // screen settled without it (a page that was on its way out when the control was seen) or nothing
+    // settled within the limit.
+    std::optional<TControlRect> SettledControl(const std::string& tag, std::chrono::milliseconds limit);
     // Waits until no shown control has the tag any more (its box or screen has gone).
     void WaitForControlGone(const std::string& tag, std::chrono::milliseconds limit);
     void ClickControl(const std::string& tag, std::chrono::milliseconds limit);

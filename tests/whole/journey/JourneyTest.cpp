@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -392,8 +393,11 @@ protected:
                 board = log.substr(boardLine + 16, log.find('\n', boardLine) - boardLine - 16);
                 tried.clear();
             }
+            // The page seen with "next" may be on its way out already: the click goes to the page the
+            // screen settles on, if that one has it.
             if (m_game->HasControl("next")) {
-                m_game->ClickControl("next", kControlLimit);
+                if (const std::optional<journey::TControlRect> next = m_game->SettledControl("next", kControlLimit))
+                    m_game->ClickAt(next->x + next->width / 2, next->y + next->height / 2);
                 tried.clear();
                 std::this_thread::sleep_for(300ms);
                 continue;
