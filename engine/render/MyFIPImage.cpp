@@ -7,6 +7,7 @@
 
 #include "engine/foundation/Exceptions.h"
 #include "engine/foundation/LogFile.h"
+#include "engine/render/ColorDepth.h"
 #include "engine/render/GifScreening.h"
 
 namespace GFX {
@@ -14,16 +15,6 @@ namespace {
 bool IsJpeg2000(FREE_IMAGE_FORMAT format)
 {
     return format == FIF_J2K || format == FIF_JP2;
-}
-
-// FreeImage_GetBPP says 16 for both 16-bit layouts; the masks tell 5-5-5 from 5-6-5. A 16-bit
-// bitmap without masks is 5-5-5 to FreeImage's converters.
-int ColorDepthOf(FIBITMAP* dib)
-{
-    const int bpp = static_cast<int>(FreeImage_GetBPP(dib));
-    if (bpp == 16 && FreeImage_GetGreenMask(dib) != FI16_565_GREEN_MASK)
-        return 15;
-    return bpp;
 }
 
 bool FileCanBeOpened(const std::string& fileName)
@@ -244,24 +235,7 @@ bool TMyFIPImage::ConvertToColorDepth(int depth)
 {
     if (_dib != nullptr ? ColorDepthOf(_dib) == depth : m_bitsPerPixel == depth)
         return true;
-    bool converted = false;
-    switch (depth) {
-    case 15:
-        converted = convertTo16Bits555();
-        break;
-    case 16:
-        converted = convertTo16Bits565();
-        break;
-    case 24:
-        converted = convertTo24Bits();
-        break;
-    case 32:
-        converted = convertTo32Bits();
-        break;
-    default:
-        throw TFatalException("Unexpected Color depth " + std::to_string(depth) +
-                              " encountered in TMyFIPImage::ConvertToColorDepth");
-    }
+    const bool converted = replace(ConvertedToColorDepth(_dib, depth)) != FALSE;
     if (converted)
         RefreshInfo();
     return converted;

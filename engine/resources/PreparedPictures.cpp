@@ -4,21 +4,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/render/ColorDepth.h"
 #include "engine/render/MyFIPImage.h"
 
 namespace GFX {
 
 namespace {
-
-// FreeImage 3.18 gives 16 bits a pixel for both 16-bit layouts; the masks tell 5-5-5 from 5-6-5, as
-// TMyFIPImage::ConvertToColorDepth tells them.
-int ColorDepthOf(FIBITMAP* dib)
-{
-    const int bpp = static_cast<int>(FreeImage_GetBPP(dib));
-    if (bpp == 16 && FreeImage_GetGreenMask(dib) != FI16_565_GREEN_MASK)
-        return 15;
-    return bpp;
-}
 
 // The picture a job works on. Made from a source, it reads the source itself until a step makes a new
 // bitmap, which a conversion or a resize does anyway; only a step that changes pixels in place (a
@@ -52,19 +43,7 @@ public:
     {
         if (ColorDepthOf(Bitmap()) == depth)
             return true;
-        switch (depth) {
-        case 15:
-            return Replace(FreeImage_ConvertTo16Bits555);
-        case 16:
-            return Replace(FreeImage_ConvertTo16Bits565);
-        case 24:
-            return Replace(FreeImage_ConvertTo24Bits);
-        case 32:
-            return Replace(FreeImage_ConvertTo32Bits);
-        default:
-            // Throws as the image's own conversion does.
-            return Own().ConvertToColorDepth(depth);
-        }
+        return Replace([depth](FIBITMAP* dib) { return ConvertedToColorDepth(dib, depth); });
     }
     bool ConvertTo8Bits() { return Replace(FreeImage_ConvertTo8Bits); }
     // Sizes truncated, as every resize of a build, and raised to at least 1.
