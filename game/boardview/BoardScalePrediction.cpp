@@ -2,13 +2,20 @@
 // pictures of that scale can be built while another board is still on the screen.
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/resources/FontMetricsScript.h"
+#include "engine/resources/ResManager.h"
+#include "engine/resources/ResourceBuilder.h"
+#include "engine/resources/ScratchRegistry.h"
 #include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardViewLooks.h"
+#include "game/boardview/HintLooks.h"
 #include "game/model/Board.h"
 
 namespace NoNo {
@@ -21,6 +28,9 @@ float SurfaceScaleOf(const TBoard& board)
     const auto* looks = dynamic_cast<const TBoardViewLooks*>(board.GetLooks());
     return looks != nullptr ? looks->GetSurfaceScale() : 1.0f;
 }
+
+// The script of the hint fonts, the one measuring needs.
+constexpr const char* kHintFontScript = "boardfonts.krc";
 
 } // namespace
 
@@ -61,6 +71,45 @@ GFX::TMyPoint TBoardView::MeasureAtScale(float scale, GFX::TCompositeBlitter* pa
         ~TBoardScaleFor() { SharedScales().board = kept; }
     };
     const TBoardScaleFor restore{std::exchange(SharedScales().board, scale)};
+    return GetBoardSize(parent, sample);
+}
+
+std::optional<GFX::TMyPoint> TBoardView::MeasureFromFontMetrics(float scale, GFX::TCompositeBlitter* parent,
+                                                                bool sample)
+{
+    GFX::TResManager* manager = GFX::TResManager::GetSingleton();
+    const GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
+    if (scale <= 0.0f || manager == nullptr || builder == nullptr || manager->HasScratchRegistry())
+        return std::nullopt;
+    const auto fonts = GFX::TFontMetricsScript::At(builder->GetResourceFolder(), kHintFontScript, HintFontScale(scale));
+    if (fonts == nullptr)
+        return std::nullopt;
+    const std::vector<std::string> names = fonts->FontNames();
+    if (std::none_of(names.begin(), names.end(),
+                     [manager](const std::string& name) { return manager->HasResource(name); }))
+        return std::nullopt;
+    // As LoadMeasuringVisuals leaves the board to be measured, and then as it was.
+    TBoardGeometry& geometry = GeometryOf(m_board);
+    struct TKept
+    {
+        TBoardGeometry& geometry;
+        int32_t cell;
+        int32_t gap;
+        float board;
+        ~TKept()
+        {
+            geometry.cell = cell;
+            geometry.gap = gap;
+            SharedScales().board = board;
+        }
+    };
+    const TKept kept{geometry, geometry.cell, geometry.gap, SharedScales().board};
+    geometry.cell = CellSizeFor(scale, Looks().GetSurfaceScale());
+    UpdateGapWidth();
+    SharedScales().board = scale;
+    // The registered fonts stay as they are; the metrics stand in for them in a registry of their own.
+    const GFX::TScratchRegistry scratch(*manager, kHintFontScript);
+    fonts->Register(*manager);
     return GetBoardSize(parent, sample);
 }
 

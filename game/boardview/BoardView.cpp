@@ -308,6 +308,11 @@ TBoardView::TScaleChoice TBoardView::ChooseScale(const GFX::TMyRect& area, GFX::
     const float screenScale = Looks().GetSurfaceScale();
     bool measuredOnly = false;
     const auto measure = [&](float scale) {
+        // A scale tried on the way is measured from the fonts' metrics: their pictures are built for
+        // the scale chosen alone.
+        if (scale != SharedScales().board && CellSizeOf(m_board) > 0)
+            if (const std::optional<GFX::TMyPoint> size = MeasureFromFontMetrics(scale, parent, sample))
+                return *size;
         if (scale != SharedScales().board || CellSizeOf(m_board) <= 0) {
             LoadMeasuringVisuals(scale);
             measuredOnly = true;

@@ -88,6 +88,11 @@ public:
     static float StartingScale();
     // Board and hints as Draw measures them at the scale, with the hint fonts registered now.
     GFX::TMyPoint MeasureAtScale(float scale, GFX::TCompositeBlitter* parent, bool sample);
+    // The same measured from the hint fonts' metrics at the scale, whose pictures are not built for it
+    // (GFX::TFontMetricsScript); the board keeps its cell, gap and scale. Nothing where no hint font is
+    // registered now (a tool or test that loads none) or the fonts' script cannot be read so: then
+    // the fonts are built at the scale to measure it.
+    std::optional<GFX::TMyPoint> MeasureFromFontMetrics(float scale, GFX::TCompositeBlitter* parent, bool sample);
     void UpdateGapWidth();
     // The room the row hints need left of the board (x) and the column hints above it (y); with
     // sample, as if the first row and column held the longest hint they can.

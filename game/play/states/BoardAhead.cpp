@@ -139,10 +139,14 @@ bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
         return false;
     }
     const float candidate = *m_candidate;
+    // Measured from the hint fonts' metrics at the candidate where it can be: their pictures are
+    // built for the scale settled on alone.
+    std::optional<GFX::TMyPoint> size =
+        TBoardView(*m_board).MeasureFromFontMetrics(candidate, &parent, m_placement.sample);
     const TBoardScriptLoad measuring[] = {{kHintFontScript, HintFontScale(candidate)}};
     // What measuring at the candidate needs, built first, in pieces.
     for (const TBoardScriptLoad& load : measuring) {
-        if (!m_scriptUnderWay && IsReady(load))
+        if (size || (!m_scriptUnderWay && IsReady(load)))
             continue;
         if (!m_scriptUnderWay)
             GFX::WriteMainLogLine("Board prepared ahead: " + load.script);
@@ -155,8 +159,7 @@ bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
         return true;
     }
     // Measured as Draw will measure it, in a registry of its own: the screen's pictures stay registered.
-    GFX::TMyPoint size;
-    {
+    if (!size) {
         std::vector<std::shared_ptr<GFX::TResArchiver>> archives;
         const GFX::TScratchRegistry scratch(*manager, std::string());
         for (const TBoardScriptLoad& load : measuring) {
@@ -171,11 +174,11 @@ bool TBoardAhead::Fit(GFX::TCompositeBlitter& parent)
         size = TBoardView(*m_board).MeasureAtScale(candidate, &parent, m_placement.sample);
     }
     const GFX::TMyRect& area = m_placement.area;
-    if ((size.x < area.width && size.y < area.height) || ++m_shrinks > kMaxShrinks)
+    if ((size->x < area.width && size->y < area.height) || ++m_shrinks > kMaxShrinks)
         return Settle(candidate);
     // As Draw's fit goes on: smaller again, by at least 5 %.
     const int32_t largerSide = std::max(m_board->GetWidth(), m_board->GetHeight());
-    m_candidate = std::min(ChooseBoardScale(candidate, size, area, largerSide), candidate * 0.95f);
+    m_candidate = std::min(ChooseBoardScale(candidate, *size, area, largerSide), candidate * 0.95f);
     return true;
 }
 

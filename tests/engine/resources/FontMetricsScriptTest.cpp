@@ -1,0 +1,151 @@
+// A font script read for its metrics alone registers the fonts a build at the same scale registers,
+// glyph for glyph and number for number, without a picture being made.
+
+#include "engine/resources/FontMetricsScript.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/foundation/StringUtils.h"
+#include "engine/resources/FontCharRes.h"
+#include "engine/resources/FontResource.h"
+#include "engine/resources/ScratchRegistry.h"
+#include "tests/engine/resources/ResourceBuilderFixture.h"
+
+using namespace buildertest;
+
+namespace {
+
+// Every number of a glyph that text layout reads.
+struct TGlyphMetrics
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t xAdvance = 0;
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;
+    int32_t xAdvance64 = 0;
+    int32_t xOffset64 = 0;
+    std::map<int32_t, int32_t> kerning;
+
+    friend bool operator==(const TGlyphMetrics&, const TGlyphMetrics&) = default;
+};
+
+struct TFontMetrics
+{
+    int32_t lineHeight = 0;
+    int32_t lineSpacing = 0;
+    int32_t emptyLineSpacing = 0;
+    bool replaceSpecialCharacters = false;
+    std::map<int32_t, TGlyphMetrics> glyphs;
+    // Texts measured as a text blitter measures them: x, y, width, height.
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> texts;
+
+    friend bool operator==(const TFontMetrics&, const TFontMetrics&) = default;
+};
+
+std::vector<int32_t> Codes(const std::string& text)
+{
+    std::vector<int32_t> codes;
+    for (const char c : text)
+        codes.push_back((static_cast<uint8_t>(c) + 128) % 256);
+    return codes;
+}
+
+TFontMetrics MetricsOf(GFX::TResManager& manager, const std::string& fontName)
+{
+    const auto& font = dynamic_cast<const GFX::TFontResource&>(manager.GetResource(fontName, false));
+    TFontMetrics metrics{font.GetLineHeight(),
+                         font.GetLineSpacing(),
+                         font.GetEmptyLineSpacing(),
+                         font.GetReplaceSpecialCharacters(),
+                         {},
+                         {}};
+    for (int32_t index = 0; index < GFX::TFontResource::kGlyphTableSize; ++index) {
+        const GFX::TFontCharRes* glyph = font.FindGlyph(index, GFX::TGlyphLookup::Quiet);
+        if (glyph == nullptr)
+            continue;
+        metrics.glyphs[index] = {glyph->GetWidth(),     glyph->GetHeight(),    glyph->GetXAdvance(),
+                                 glyph->GetXOffset(),   glyph->GetYOffset(),   glyph->GetXAdvance64(),
+                                 glyph->GetXOffset64(), glyph->GetKerningMap()};
+    }
+    for (const std::string text : {"AB", "BA", "ABBA\nBA", "A\n\nB"}) {
+        const GFX::TMyRect box = font.MeasureText(Codes(text), GFX::TMyPoint(0, 0), GFX::TGlyphLookup::Quiet);
+        metrics.texts.emplace_back(box.origin.x, box.origin.y, box.width, box.height);
+    }
+    return metrics;
+}
+
+class FontMetricsScriptTest : public BuilderFixture
+{
+};
+
+// Plain, strong and accurately cut fonts; glyphs at the sheet's right and bottom edges, with an
+// advance taken from the picture, negative offsets and kerning.
+const char* const kFonts =
+    "<imagessubdir directory=\"sheets\"/>\n"
+    "<fontres name=\"F\" dibres=\"font.png\" alphares=\"fonta.png\" lineheight=\"23\" linespacing=\"110\" "
+    "emptylinespacing=\"37\">\n"
+    "<char id=\"65\" x=\"0\" y=\"0\" width=\"9\" height=\"13\" xoffset=\"-3\" yoffset=\"5\" xadvance=\"0\"/>\n"
+    "<char id=\"66\" x=\"54\" y=\"7\" width=\"11\" height=\"8\" xoffset=\"1\" yoffset=\"-2\" xadvance=\"13\"/>\n"
+    "<char id=\"67\" x=\"21\" y=\"3\" width=\"7\" height=\"12\" xoffset=\"2\" yoffset=\"3\" xadvance=\"9\"/>\n"
+    "<kerning first=\"65\" second=\"66\" amount=\"-5\"/>\n"
+    "<kerning first=\"66\" second=\"65\" amount=\"3\"/>\n"
+    "</fontres>\n"
+    "<fontres name=\"G\" dibres=\"font.png\" alphares=\"\" lineheight=\"17\" type=\"strong\" sizefactor=\"0.9\">\n"
+    "<fontchar name=\"A\" abscoords=\"31,1,44,14\"/>\n"
+    "<fontchar name=\"B\" abscoords=\"45,2,65,15\"/>\n"
+    "</fontres>\n"
+    "<fontres name=\"H\" dibres=\"font.png\" alphares=\"\" lineheight=\"19\" extractionmode=\"accurate\" "
+    "xspacing=\"2\">\n"
+    "<char id=\"65\" x=\"3\" y=\"1\" width=\"13\" height=\"14\" xoffset=\"1\" yoffset=\"0\" xadvance=\"12\"/>\n"
+    "<char id=\"66\" x=\"60\" y=\"0\" width=\"5\" height=\"15\" xoffset=\"0\" yoffset=\"1\" xadvance=\"0\"/>\n"
+    "</fontres>";
+
+TEST_F(FontMetricsScriptTest, TheFontsReadForTheirMetricsAreTheFontsBuiltAtTheScale)
+{
+    std::filesystem::create_directories(dataFolder + "sheets");
+    WriteImage(dataFolder + "sheets/font.png", 65, 15, 24);
+    WriteImage(dataFolder + "sheets/fonta.png", 65, 15, 8);
+    const float scales[] = {1.0f, 0.7f, 0.5f, 0.45f, 0.343f, 0.3061234f, 0.2f, 0.13f, 0.0714f, 0.05f};
+    int32_t number = 0;
+    for (const float scale : scales) {
+        SCOPED_TRACE(FloatToString(scale, 7));
+        // A script of its own for each scale: the cache and the metrics read are the script's at it.
+        const std::string script = "fonts" + std::to_string(number++) + ".krc";
+        WriteScript(script, kFonts);
+        ASSERT_EQ(builder->LoadResourceScript(script, false, scale), scale);
+        const auto metrics = GFX::TFontMetricsScript::At(dataFolder, script, scale);
+        ASSERT_NE(metrics, nullptr);
+        EXPECT_EQ(metrics->FontNames(), (std::vector<std::string>{"F", "G", "H"}));
+        for (const std::string font : {"F", "G", "H"}) {
+            SCOPED_TRACE(font);
+            const TFontMetrics built = MetricsOf(*manager, font);
+            ASSERT_FALSE(built.glyphs.empty());
+            const GFX::TScratchRegistry scratch(*manager, script);
+            metrics->Register(*manager);
+            EXPECT_EQ(MetricsOf(*manager, font), built);
+        }
+        manager->DestroyScriptResources(script);
+    }
+}
+
+// Pictures, texts and aliases are no fonts: such a script is measured by building it.
+TEST_F(FontMetricsScriptTest, AScriptWithAnythingButFontsIsNotReadForMetrics)
+{
+    std::filesystem::create_directories(dataFolder + "sheets");
+    WriteImage(dataFolder + "sheets/font.png", 65, 15, 24);
+    WriteImage(dataFolder + "sheets/fonta.png", 65, 15, 8);
+    WriteImage(dataFolder + "stone.png", 6, 4, 24);
+    WriteScript("mixed.krc", std::string(kFonts) + "<jpgtodib><jpgres name=\"../stone.png\"/></jpgtodib>");
+    EXPECT_EQ(GFX::TFontMetricsScript::At(dataFolder, "mixed.krc", 0.5f), nullptr);
+    EXPECT_EQ(GFX::TFontMetricsScript::At(dataFolder, "missing.krc", 0.5f), nullptr);
+    WriteScript("fonts.krc", kFonts);
+    EXPECT_NE(GFX::TFontMetricsScript::At(dataFolder, "fonts.krc", 0.5f), nullptr);
+}
+
+} // namespace
