@@ -33,7 +33,12 @@ TFontResource& FindFont(TResManager& manager, const std::string& fontName)
 } // namespace
 
 TFontBuilder::TFontBuilder(TResManager& manager, std::string scriptName, TResArchiver* archive)
-    : m_manager(manager), m_scriptName(std::move(scriptName)), m_archive(archive)
+    : m_manager(manager), m_scriptName(std::move(scriptName)), m_archive(archive), m_pictures(archive)
+{
+}
+
+TFontBuilder::TFontBuilder(TResManager& manager, std::string scriptName, TImageArchive* pictures)
+    : m_manager(manager), m_scriptName(std::move(scriptName)), m_archive(nullptr), m_pictures(pictures)
 {
 }
 
@@ -65,16 +70,19 @@ void TFontBuilder::AddCharacter(const TScriptParser::TGlyphRecord& glyph, TPictu
                                  "font characters?");
     }
 
-    if (cutter != nullptr)
+    if (cutter != nullptr) {
+        if (m_archive == nullptr)
+            throw ParseException("Font " + glyph.fontName + " has no archive to cut its characters into");
         cutter->CutFontCharacter(glyph, archiveName, alphaName, *m_archive);
+    }
 
     const float f = glyph.sizeFactor;
     int32_t xAdvance = TScriptParser::RoundToInt(static_cast<float>(glyph.xAdvance) * f);
     if (xAdvance == 0) {
-        const std::optional<TArchivedImageInfo> info = m_archive->FindImageInfo(archiveName);
+        const std::optional<TArchivedImageInfo> info = m_pictures->FindImageInfo(archiveName);
         xAdvance = info ? info->width : 0;
     }
-    auto character = std::make_unique<TFontCharRes>(archiveName, m_archive, xAdvance,
+    auto character = std::make_unique<TFontCharRes>(archiveName, m_pictures, xAdvance,
                                                     TScriptParser::RoundToInt(static_cast<float>(glyph.xOffset) * f),
                                                     TScriptParser::RoundToInt(static_cast<float>(glyph.yOffset) * f));
     // The exact scaled metrics: the pen moves by the unrounded advance, and the offsets make up for
@@ -94,7 +102,8 @@ void TFontBuilder::AddCharacter(const TScriptParser::TGlyphRecord& glyph, TPictu
     character->SetScriptName(m_scriptName);
     m_manager.InsertResource(resourceName, std::move(character), false);
     if (!glyph.alphaSheet.empty())
-        registered.SetAlphaName(Factory().CreateAlphaRes(alphaName, glyph.priority, m_scriptName, m_archive).GetName());
+        registered.SetAlphaName(
+            Factory().CreateAlphaRes(alphaName, glyph.priority, m_scriptName, m_pictures).GetName());
     font.AddCharacter(glyph.character, registered, glyph.strong);
 }
 

@@ -168,8 +168,9 @@ TEST(HintFontMetricsFit, TheScaleFittedFromMetricsIsTheScaleFittedByBuildingTheF
                 // The fonts of the first measure and of the scale chosen; no more.
                 EXPECT_LE(world.fontBuilds, 2);
                 EXPECT_LE(world.fontBuilds, buildsEach);
-                if (buildsEach > 2)
+                if (buildsEach > 2) {
                     EXPECT_LT(world.fontBuilds, buildsEach);
+                }
                 fontsUsed.insert(HintFontName(chosen, true) + (chosen > kLargestHintFontScale ? " capped" : ""));
                 TBoardView(fitted).RemoveAllVisuals();
                 TBoardView(built).RemoveAllVisuals();
