@@ -129,13 +129,9 @@ void TMetricsParser::ProcessFontCharacter(const TGlyphRecord& glyph)
     int width = right - left;
     int height = bottom - top;
     if (glyph.accurate) {
-        // A resize to nothing fails and leaves the piece as it was.
-        const int resizedWidth = static_cast<int>(static_cast<float>(width) * glyph.sizeFactor);
-        const int resizedHeight = static_cast<int>(static_cast<float>(height) * glyph.sizeFactor);
-        if (resizedWidth > 0 && resizedHeight > 0) {
-            width = resizedWidth;
-            height = resizedHeight;
-        }
+        // Truncated and at least a pixel, as TMyFIPImage::Rescale makes it.
+        width = std::max(static_cast<int>(static_cast<float>(width) * glyph.sizeFactor), 1);
+        height = std::max(static_cast<int>(static_cast<float>(height) * glyph.sizeFactor), 1);
     }
     const int32_t glyphNumber = (glyph.character + 128) % 256 + (glyph.strong ? TFontResource::kStrongOffset : 0);
     archive->Add(glyph.fontName + "-" + std::to_string(glyphNumber), width, height);

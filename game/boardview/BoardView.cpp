@@ -307,12 +307,15 @@ TBoardView::TScaleChoice TBoardView::ChooseScale(const GFX::TMyRect& area, GFX::
     const float current = SharedScales().board;
     const float screenScale = Looks().GetSurfaceScale();
     bool measuredOnly = false;
+    bool fromMetrics = false;
     const auto measure = [&](float scale) {
         // A scale tried on the way is measured from the fonts' metrics: their pictures are built for
         // the scale chosen alone.
         if (scale != SharedScales().board && CellSizeOf(m_board) > 0)
-            if (const std::optional<GFX::TMyPoint> size = MeasureFromFontMetrics(scale, parent, sample))
+            if (const std::optional<GFX::TMyPoint> size = MeasureFromFontMetrics(scale, parent, sample)) {
+                fromMetrics = true;
                 return *size;
+            }
         if (scale != SharedScales().board || CellSizeOf(m_board) <= 0) {
             LoadMeasuringVisuals(scale);
             measuredOnly = true;
@@ -337,6 +340,11 @@ TBoardView::TScaleChoice TBoardView::ChooseScale(const GFX::TMyRect& area, GFX::
     const float chosen =
         settled ? *settled
                 : FitBoardScale(current, measure, area, std::max(m_board.GetWidth(), m_board.GetHeight()), screenScale);
+    // The fonts come at the scale chosen, as they came when every scale tried was built to measure it.
+    if (fromMetrics && chosen != SharedScales().board) {
+        LoadMeasuringVisuals(chosen);
+        measuredOnly = true;
+    }
     SharedScales().fittedFor = fit;
     RememberFit(fit, chosen);
     return {chosen, chosen == current || measuredOnly || chosen != SharedScales().board};

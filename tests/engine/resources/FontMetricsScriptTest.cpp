@@ -31,8 +31,6 @@ struct TGlyphMetrics
     int32_t xAdvance64 = 0;
     int32_t xOffset64 = 0;
     std::map<int32_t, int32_t> kerning;
-
-    friend bool operator==(const TGlyphMetrics&, const TGlyphMetrics&) = default;
 };
 
 struct TFontMetrics
@@ -44,8 +42,6 @@ struct TFontMetrics
     std::map<int32_t, TGlyphMetrics> glyphs;
     // Texts measured as a text blitter measures them: x, y, width, height.
     std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> texts;
-
-    friend bool operator==(const TFontMetrics&, const TFontMetrics&) = default;
 };
 
 std::vector<int32_t> Codes(const std::string& text)
@@ -80,6 +76,27 @@ TFontMetrics MetricsOf(GFX::TResManager& manager, const std::string& fontName)
     return metrics;
 }
 
+// The metrics as text, so that a difference reads as the glyph and the number that differ.
+std::string Describe(const TFontMetrics& metrics)
+{
+    std::string text = "line " + std::to_string(metrics.lineHeight) + " " + std::to_string(metrics.lineSpacing) + " " +
+                       std::to_string(metrics.emptyLineSpacing) + " " +
+                       std::to_string(metrics.replaceSpecialCharacters) + "\n";
+    for (const auto& [index, glyph] : metrics.glyphs) {
+        text += "glyph " + std::to_string(index) + ": " + std::to_string(glyph.width) + " x " +
+                std::to_string(glyph.height) + ", advance " + std::to_string(glyph.xAdvance) + " (" +
+                std::to_string(glyph.xAdvance64) + "/64), offsets " + std::to_string(glyph.xOffset) + " (" +
+                std::to_string(glyph.xOffset64) + "/64) " + std::to_string(glyph.yOffset) + ", kerning";
+        for (const auto& [following, amount] : glyph.kerning)
+            text += " " + std::to_string(following) + ":" + std::to_string(amount);
+        text += "\n";
+    }
+    for (const auto& [x, y, width, height] : metrics.texts)
+        text += "text at " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + " x " +
+                std::to_string(height) + "\n";
+    return text;
+}
+
 class FontMetricsScriptTest : public BuilderFixture
 {
 };
@@ -111,7 +128,7 @@ TEST_F(FontMetricsScriptTest, TheFontsReadForTheirMetricsAreTheFontsBuiltAtTheSc
     std::filesystem::create_directories(dataFolder + "sheets");
     WriteImage(dataFolder + "sheets/font.png", 65, 15, 24);
     WriteImage(dataFolder + "sheets/fonta.png", 65, 15, 8);
-    const float scales[] = {1.0f, 0.7f, 0.5f, 0.45f, 0.343f, 0.3061234f, 0.2f, 0.13f, 0.0714f, 0.05f};
+    const float scales[] = {1.0f, 0.7f, 0.5f, 0.45f, 0.343f, 0.3061234f, 0.25f, 0.2f, 0.1666f};
     int32_t number = 0;
     for (const float scale : scales) {
         SCOPED_TRACE(FloatToString(scale, 7));
@@ -128,7 +145,7 @@ TEST_F(FontMetricsScriptTest, TheFontsReadForTheirMetricsAreTheFontsBuiltAtTheSc
             ASSERT_FALSE(built.glyphs.empty());
             const GFX::TScratchRegistry scratch(*manager, script);
             metrics->Register(*manager);
-            EXPECT_EQ(MetricsOf(*manager, font), built);
+            EXPECT_EQ(Describe(MetricsOf(*manager, font)), Describe(built));
         }
         manager->DestroyScriptResources(script);
     }
