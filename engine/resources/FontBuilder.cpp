@@ -55,10 +55,20 @@ void TFontBuilder::AddFont(const std::string& fontName, float lineSpacing, float
     m_manager.InsertResource(fontName, std::move(font), true);
 }
 
+int32_t TFontBuilder::GlyphNumberOf(const TScriptParser::TGlyphRecord& glyph)
+{
+    return (glyph.character + 128) % 256 + (glyph.strong ? TFontResource::kStrongOffset : 0);
+}
+
+std::string TFontBuilder::ArchiveNameOf(const TScriptParser::TGlyphRecord& glyph)
+{
+    return glyph.fontName + "-" + std::to_string(GlyphNumberOf(glyph));
+}
+
 void TFontBuilder::AddCharacter(const TScriptParser::TGlyphRecord& glyph, TPictureCutter* cutter)
 {
-    const int32_t glyphNumber = (glyph.character + 128) % 256 + (glyph.strong ? TFontResource::kStrongOffset : 0);
-    const std::string archiveName = glyph.fontName + "-" + std::to_string(glyphNumber);
+    const int32_t glyphNumber = GlyphNumberOf(glyph);
+    const std::string archiveName = ArchiveNameOf(glyph);
     const std::string resourceName = std::to_string(glyphNumber) + glyph.fontName;
     const std::string alphaName = "alpha" + archiveName;
 

@@ -33,7 +33,13 @@ public:
     // The amount (multiplied by the size factor) between the first character and the second.
     void AddKerning(const std::string& fontName, bool strong, int32_t first, int32_t second, int32_t amount);
 
+    // The glyph's picture's name in the script's archive.
+    static std::string ArchiveNameOf(const TScriptParser::TGlyphRecord& glyph);
+
 private:
+    // The glyph's number in its font: its character code, strong glyphs after the plain ones.
+    static int32_t GlyphNumberOf(const TScriptParser::TGlyphRecord& glyph);
+
     TResManager& m_manager;
     std::string m_scriptName;
     // Cut into while the script is built; null for an archive that is only read.

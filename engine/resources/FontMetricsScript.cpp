@@ -1,49 +1,40 @@
 #include "engine/resources/FontMetricsScript.h"
 
 #include <FreeImage.h>
-#include <algorithm>
-#include <bit>
-#include <deque>
-#include <filesystem>
-#include <system_error>
+#include <exception>
+#include <optional>
 #include <utility>
 
+#include "engine/foundation/DamagedDataException.h"
 #include "engine/foundation/Exceptions.h"
+#include "engine/foundation/LogFile.h"
+#include "engine/foundation/StringUtils.h"
 #include "engine/render/MyFIPImage.h"
 #include "engine/resources/FontBuilder.h"
-#include "engine/resources/FontResource.h"
+#include "engine/resources/GlyphCut.h"
 #include "engine/resources/ResManager.h"
 
 namespace GFX {
 
 namespace {
 
-// The last scales read, as one fit tries them: a few candidates and the board's own scale.
-constexpr std::size_t kScriptsKept = 8;
-
-// Width and height of the picture in the file, read from its header alone; (0, 0) when it cannot be read.
-std::pair<int, int> PictureSizeOf(const std::string& path)
+// Width and height of the picture in the file, read from its header alone; nothing when it cannot be read.
+std::optional<std::pair<int, int>> PictureSizeOf(const std::string& path)
 {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN)
         format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(format))
-        return {0, 0};
+        return std::nullopt;
     FIBITMAP* header = FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS);
     if (header == nullptr)
-        return {0, 0};
+        return std::nullopt;
     const std::pair<int, int> size{static_cast<int>(FreeImage_GetWidth(header)),
                                    static_cast<int>(FreeImage_GetHeight(header))};
     FreeImage_Unload(header);
+    if (size.first <= 0 || size.second <= 0)
+        return std::nullopt;
     return size;
-}
-
-// A sheet's side resized by the factor, truncated and at least 1, as every resize of a build.
-int ResizedSide(int side, float factor)
-{
-    if (factor == 1.0f)
-        return side;
-    return std::max(static_cast<int>(static_cast<float>(side) * factor), 1);
 }
 
 // Reads a font script as a build does and keeps what the fonts need, working out the size of each
@@ -55,8 +46,8 @@ public:
 
     std::vector<TFontMetricsScript::TEntry> entries;
     std::unique_ptr<TFontMetricsScript::TSizesArchive> archive = std::make_unique<TFontMetricsScript::TSizesArchive>();
-    // Anything but fonts (pictures, texts, aliases): such a script is not measured this way.
-    bool onlyFonts = true;
+    // Why the script's fonts cannot be measured from it; empty while they can.
+    std::string whyNot;
 
 protected:
     void ProcessFontResNode(const std::string& fontName, float lineSpacing, float emptyLineSpacing, float lineHeight,
@@ -71,83 +62,76 @@ protected:
     {
         entries.emplace_back(TFontMetricsScript::TKerning{fontName, strong, first, second, amount});
     }
-    void SetColorExtractionSource(const std::string& fileName, float factor) override
-    {
-        if (fileName.empty()) {
-            m_sheet = {0, 0};
-            return;
-        }
-        const auto [width, height] = PictureSizeOf(GetResourceFolder() + GetImagesSubFolder() + fileName);
-        m_sheet = {ResizedSide(width, factor), ResizedSide(height, factor)};
-        if (width <= 0 || height <= 0)
-            onlyFonts = false;
-    }
+    void SetColorExtractionSource(const std::string& fileName, float factor) override;
 
     void ProcessJPGDIBResNode(const std::string&, int16_t, const std::string&, int32_t, TBlitMode,
                               const std::string&) override
     {
-        onlyFonts = false;
+        NotFontsOnly();
     }
-    void ProcessBMPAnimationNode(const TiXmlElement&) override { onlyFonts = false; }
-    void ProcessGIFAnimationNode(const TiXmlElement&) override { onlyFonts = false; }
-    void ProcessTransformAnimationNode(const TiXmlElement&) override { onlyFonts = false; }
-    void ProcessTransformedDIBResNode(const TiXmlElement&) override { onlyFonts = false; }
-    void ProcessJPGAlphaNode(const std::string&, int32_t, const std::string&) override { onlyFonts = false; }
-    void ProcessStringMapEntry(const std::string&, const std::string&) override { onlyFonts = false; }
-    void ProcessIntMapEntry(const std::string&, const std::string&) override { onlyFonts = false; }
+    void ProcessBMPAnimationNode(const TiXmlElement&) override { NotFontsOnly(); }
+    void ProcessGIFAnimationNode(const TiXmlElement&) override { NotFontsOnly(); }
+    void ProcessTransformAnimationNode(const TiXmlElement&) override { NotFontsOnly(); }
+    void ProcessTransformedDIBResNode(const TiXmlElement&) override { NotFontsOnly(); }
+    void ProcessJPGAlphaNode(const std::string&, int32_t, const std::string&) override { NotFontsOnly(); }
+    void ProcessStringMapEntry(const std::string&, const std::string&) override { NotFontsOnly(); }
+    void ProcessIntMapEntry(const std::string&, const std::string&) override { NotFontsOnly(); }
     void ProcessCollectionItem(const TScriptCoordinates&, const std::string&, int32_t, TBlitMode, bool, float) override
     {
-        onlyFonts = false;
+        NotFontsOnly();
     }
-    void ProcessAlias(const std::string&, const std::string&) override { onlyFonts = false; }
-    void RenameResource(const std::string&, const std::string&) override { onlyFonts = false; }
+    void ProcessAlias(const std::string&, const std::string&) override { NotFontsOnly(); }
+    void RenameResource(const std::string&, const std::string&) override { NotFontsOnly(); }
     // A script that fails is measured the way it is built, which tells what went wrong.
     bool RebuildScript() override { return false; }
 
 private:
+    void CannotMeasure(const std::string& why)
+    {
+        if (whyNot.empty())
+            whyNot = why;
+    }
+    void NotFontsOnly() { CannotMeasure("it holds more than fonts"); }
+
     // The colour sheet's size as the build cuts it: resized by the font's sheet factor.
     std::pair<int, int> m_sheet{0, 0};
 };
 
+void TMetricsParser::SetColorExtractionSource(const std::string& fileName, float factor)
+{
+    m_sheet = {0, 0};
+    if (fileName.empty())
+        return;
+    const std::string path = GetResourceFolder() + GetImagesSubFolder() + fileName;
+    const std::optional<std::pair<int, int>> size = PictureSizeOf(path);
+    if (!size) {
+        CannotMeasure("the size of " + path + " cannot be read");
+        return;
+    }
+    // Resized as the build resizes the sheet: not at all at 1.
+    m_sheet = factor == 1.0f ? *size : std::pair{ResizedSide(size->first, factor), ResizedSide(size->second, factor)};
+}
+
 void TMetricsParser::ProcessFontCharacter(const TGlyphRecord& glyph)
 {
-    // The picture the build cuts (TPictureCutter::CutGlyph): the glyph's box, at least a pixel, a
-    // box reaching one pixel past a resized sheet's edge ending at it, and resized afterwards when
-    // the font is cut accurately.
-    const int left = glyph.rect[0];
-    const int top = glyph.rect[1];
-    int right = std::max(glyph.rect[2], left + 1);
-    int bottom = std::max(glyph.rect[3], top + 1);
-    if (!glyph.accurate && glyph.sizeFactor != 1.0f) {
-        if (right == m_sheet.first + 1 && left < m_sheet.first)
-            right = m_sheet.first;
-        if (bottom == m_sheet.second + 1 && top < m_sheet.second)
-            bottom = m_sheet.second;
-    }
-    if (right > m_sheet.first || bottom > m_sheet.second)
-        onlyFonts = false;
-    int width = right - left;
-    int height = bottom - top;
-    if (glyph.accurate) {
-        // Truncated and at least a pixel, as TMyFIPImage::Rescale makes it.
-        width = std::max(static_cast<int>(static_cast<float>(width) * glyph.sizeFactor), 1);
-        height = std::max(static_cast<int>(static_cast<float>(height) * glyph.sizeFactor), 1);
-    }
-    const int32_t glyphNumber = (glyph.character + 128) % 256 + (glyph.strong ? TFontResource::kStrongOffset : 0);
-    archive->Add(glyph.fontName + "-" + std::to_string(glyphNumber), width, height);
+    // The picture the build cuts: the glyph's box, resized afterwards when the font is cut accurately.
+    const TGlyphBox box = GlyphCutBox(glyph, m_sheet.first, m_sheet.second);
+    if (box.right > m_sheet.first || box.bottom > m_sheet.second)
+        CannotMeasure("a glyph of " + glyph.fontName + " lies outside its sheet");
+    const int width = glyph.accurate ? ResizedSide(box.Width(), glyph.sizeFactor) : box.Width();
+    const int height = glyph.accurate ? ResizedSide(box.Height(), glyph.sizeFactor) : box.Height();
+    archive->Add(TFontBuilder::ArchiveNameOf(glyph), width, height);
     TGlyphRecord sized = glyph;
     // Measuring reads no alpha.
     sized.alphaSheet.clear();
     entries.emplace_back(sized);
 }
 
-struct TKept
+void WriteLog(const std::string& line)
 {
-    std::string path;
-    std::filesystem::file_time_type written;
-    uint32_t scaleBits;
-    std::shared_ptr<const TFontMetricsScript> script;
-};
+    if (TMainLogFile* log = TMainLogFile::GetSingleton())
+        log->WriteLine(line);
+}
 
 } // namespace
 
@@ -185,30 +169,31 @@ TFontMetricsScript::TFontMetricsScript(std::vector<TEntry> entries, std::unique_
 {
 }
 
-std::shared_ptr<const TFontMetricsScript> TFontMetricsScript::At(const std::string& resourceFolder,
-                                                                 const std::string& scriptName, float scale)
+std::shared_ptr<const TFontMetricsScript> TFontMetricsScript::Read(const std::string& resourceFolder,
+                                                                   const std::string& scriptName, float scale)
 {
-    // A memo of what the files say at a scale: reading it again gives the same.
-    static std::deque<TKept> kept;
-    const std::string path = resourceFolder + scriptName;
-    std::error_code error;
-    const std::filesystem::file_time_type written = std::filesystem::last_write_time(path, error);
-    const uint32_t bits = std::bit_cast<uint32_t>(scale);
-    for (const TKept& earlier : kept)
-        if (earlier.path == path && earlier.written == written && earlier.scaleBits == bits)
-            return earlier.script;
-    if (error)
-        return nullptr;
     TMetricsParser parser(resourceFolder);
     parser.SetScale(scale);
-    if (!parser.ParseScript(scriptName, true, true) || !parser.onlyFonts)
+    std::string whyNot;
+    try {
+        if (!parser.ParseScript(scriptName, true, true))
+            whyNot = parser.GetLastError();
+        else
+            whyNot = parser.whyNot;
+    } catch (const TDamagedDataException&) {
+        // Already told; it ends the game.
+        throw;
+    } catch (const TGeneralException& error) {
+        whyNot = error.GetMessage();
+    } catch (const std::exception& error) {
+        whyNot = error.what();
+    }
+    if (!whyNot.empty()) {
+        WriteLog("The fonts of " + scriptName + " at scale " + FloatToString(scale, 7) +
+                 " are measured by building them: " + whyNot);
         return nullptr;
-    auto script =
-        std::make_shared<const TFontMetricsScript>(std::move(parser.entries), std::move(parser.archive), scriptName);
-    kept.push_back({path, written, bits, script});
-    if (kept.size() > kScriptsKept)
-        kept.pop_front();
-    return script;
+    }
+    return std::make_shared<const TFontMetricsScript>(std::move(parser.entries), std::move(parser.archive), scriptName);
 }
 
 void TFontMetricsScript::Register(TResManager& manager) const

@@ -21,10 +21,12 @@ class TResManager;
 class TFontMetricsScript
 {
 public:
-    // The script (resource folder + script name) read at the scale; null when it cannot be read or
-    // holds anything but fonts. The last few scales read are kept.
-    static std::shared_ptr<const TFontMetricsScript> At(const std::string& resourceFolder,
-                                                        const std::string& scriptName, float scale);
+    // The script (resource folder + script name) read at the scale; null, with a line in the main log
+    // telling why, when it holds anything but fonts or cannot be read so (a damaged script, a sheet
+    // whose header cannot be read, a glyph outside its sheet): such fonts are measured by building
+    // them, which tells the player what is wrong where it is. TFontMetricsMemo keeps what was read.
+    static std::shared_ptr<const TFontMetricsScript> Read(const std::string& resourceFolder,
+                                                          const std::string& scriptName, float scale);
 
     // Registers the fonts and their glyphs with the manager as the script's. Their pictures are
     // blank; they serve measuring only (a scratch registry, TScratchRegistry, holds them best).

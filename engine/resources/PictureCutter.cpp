@@ -11,6 +11,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/render/GifScreening.h"
 #include "engine/render/MyFIPImage.h"
+#include "engine/resources/GlyphCut.h"
 #include "engine/resources/ResArchiver.h"
 
 namespace GFX {
@@ -80,9 +81,9 @@ TPictureCutter::TCutSettings TPictureCutter::CutSettings() const
 
 bool TPictureCutter::RescaleBy(TMyFIPImage& image, float factor, int32_t filter)
 {
-    const auto width = static_cast<int>(static_cast<float>(image.GetWidth()) * factor);
-    const auto height = static_cast<int>(static_cast<float>(image.GetHeight()) * factor);
-    return image.Rescale(width, height, static_cast<FREE_IMAGE_FILTER>(filter));
+    return image.Rescale(ResizedSide(static_cast<int>(image.GetWidth()), factor),
+                         ResizedSide(static_cast<int>(image.GetHeight()), factor),
+                         static_cast<FREE_IMAGE_FILTER>(filter));
 }
 
 void TPictureCutter::StoreColorImage(TMyFIPImage& image, const std::string& name, TResArchiver& archive)
@@ -407,23 +408,13 @@ void TPictureCutter::CutGlyph(const TSheets& sheets, const TScriptParser::TGlyph
                               TResArchiver& archive)
 {
     const TMyFIPImage* colorSheet = sheets.color.get();
-    const int left = glyph.rect[0];
-    const int top = glyph.rect[1];
-    int right = std::max(glyph.rect[2], left + 1);
-    int bottom = std::max(glyph.rect[3], top + 1);
-    // A resized sheet is cut down to whole pixels while the glyph's edges are rounded: a glyph
-    // at the sheet's edge may reach one pixel past it, which is the same edge.
-    if (colorSheet != nullptr && !glyph.accurate && glyph.sizeFactor != 1.0f) {
-        const int width = static_cast<int>(colorSheet->GetWidth());
-        const int height = static_cast<int>(colorSheet->GetHeight());
-        if (right == width + 1 && left < width)
-            right = width;
-        if (bottom == height + 1 && top < height)
-            bottom = height;
-    }
-    if (colorSheet == nullptr || colorSheet->GetWidth() < right)
+    if (colorSheet == nullptr)
         throw ParseException("Resource for font " + glyph.fontName + " is not wide enough for the coordinates used");
-    if (colorSheet->GetHeight() < bottom)
+    const auto [left, top, right, bottom] =
+        GlyphCutBox(glyph, static_cast<int>(colorSheet->GetWidth()), static_cast<int>(colorSheet->GetHeight()));
+    if (static_cast<int>(colorSheet->GetWidth()) < right)
+        throw ParseException("Resource for font " + glyph.fontName + " is not wide enough for the coordinates used");
+    if (static_cast<int>(colorSheet->GetHeight()) < bottom)
         throw ParseException("Resource for font " + glyph.fontName + " is not tall enough for the coordinates used");
     TMyFIPImage piece;
     if (!colorSheet->CopySubImage(piece, left, top, right, bottom))

@@ -6,6 +6,7 @@
 
 #include "engine/render/ColorDepth.h"
 #include "engine/render/MyFIPImage.h"
+#include "engine/resources/GlyphCut.h"
 
 namespace GFX {
 
@@ -49,8 +50,8 @@ public:
     // Sizes truncated, as every resize of a build, and raised to at least 1.
     bool RescaleBy(float factor, int32_t filter)
     {
-        const int width = std::max(static_cast<int>(static_cast<float>(GetWidth()) * factor), 1);
-        const int height = std::max(static_cast<int>(static_cast<float>(GetHeight()) * factor), 1);
+        const int width = ResizedSide(static_cast<int>(GetWidth()), factor);
+        const int height = ResizedSide(static_cast<int>(GetHeight()), factor);
         return Replace([width, height, filter](FIBITMAP* dib) {
             return FreeImage_Rescale(dib, width, height, static_cast<FREE_IMAGE_FILTER>(filter));
         });

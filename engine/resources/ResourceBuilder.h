@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/Singleton.h"
+#include "engine/resources/FontMetricsMemo.h"
 #include "engine/resources/PictureCutter.h"
 #include "engine/resources/ScaleAhead.h"
 #include "engine/resources/ScriptParser.h"
@@ -45,6 +46,14 @@ public:
     // builder's parser and state.
     TScaleAhead& GetScaleAhead() { return m_ahead; }
     const TScaleAhead& GetScaleAhead() const { return m_ahead; }
+
+    // The fonts of the script as a build at the scale registers them, without their pictures (the
+    // metrics TFontMetricsScript reads); null when they are measured by building them. Kept until the
+    // script's graphics cache is built anew.
+    std::shared_ptr<const TFontMetricsScript> GetFontMetrics(const std::string& scriptName, float scale)
+    {
+        return m_fontMetrics.At(GetResourceFolder(), scriptName, scale);
+    }
 
     bool IsBuildMode() const { return m_buildMode; }
     // How many scripts LoadResourceScript built (rather than took from the cache) so far.
@@ -89,6 +98,9 @@ private:
     // A cache folder without a usable build takes the kept one of the wanted scale (one built ahead)
     // in its place; false when there is none.
     bool TakeKeptScale(const std::string& scriptName, const std::string& wantedScale, int64_t scriptDate);
+    // A script rebuilt for more than its scale (asked to, or its script, the language or the game
+    // changed): what its files say may have changed too, and its font metrics are read anew.
+    void ForgetChangedFontMetrics(const std::string& scriptName, bool rebuiltForMoreThanScale);
     // Destroys the script's resources and lets go of its archive.
     void ReleaseScriptCache(const std::string& scriptName);
     // Registers an archived colour image of the current script.
@@ -110,6 +122,7 @@ private:
     TPictureCutter m_pictures{*this};
     // Builds at other scales, whole or in pieces, with this parser and the state above.
     TScaleAhead m_ahead{*this, m_pictures, {m_cacheFolder, m_archive, m_buildMode, m_buildingAhead, m_planning}};
+    TFontMetricsMemo m_fontMetrics;
 };
 
 } // namespace GFX

@@ -91,6 +91,7 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
     const std::string logPath = m_cacheFolder + "extracted.log";
     std::string logText = TBuildLog::Read(logPath);
     const std::string wantedScale = scale == -1.0f ? std::string() : FloatToString(scale, 7);
+    ForgetChangedFontMetrics(scriptName, forceRebuild || !TBuildLog::Matches(logText, scriptName, scriptDate, ""));
     if (forceRebuild)
         TScaleStash(m_cacheFolder).Discard(wantedScale);
     else if (TBuildLog::Matches(logText, scriptName, scriptDate, "") &&
@@ -213,6 +214,12 @@ void TResourceBuilder::ReleaseScriptCache(const std::string& scriptName)
     const std::shared_ptr<TResArchiver> old = Container().RemoveArchive(scriptName);
     if (old && old == m_archive)
         m_archive.reset();
+}
+
+void TResourceBuilder::ForgetChangedFontMetrics(const std::string& scriptName, bool rebuiltForMoreThanScale)
+{
+    if (rebuiltForMoreThanScale)
+        m_fontMetrics.Forget(scriptName);
 }
 
 bool TResourceBuilder::DiscardScriptCache(const std::string& scriptName)

@@ -78,39 +78,34 @@ std::optional<GFX::TMyPoint> TBoardView::MeasureFromFontMetrics(float scale, GFX
                                                                 bool sample)
 {
     GFX::TResManager* manager = GFX::TResManager::GetSingleton();
-    const GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
+    GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
     if (scale <= 0.0f || manager == nullptr || builder == nullptr || manager->HasScratchRegistry())
         return std::nullopt;
-    const auto fonts = GFX::TFontMetricsScript::At(builder->GetResourceFolder(), kHintFontScript, HintFontScale(scale));
+    const auto fonts = builder->GetFontMetrics(kHintFontScript, HintFontScale(scale));
     if (fonts == nullptr)
         return std::nullopt;
     const std::vector<std::string> names = fonts->FontNames();
     if (std::none_of(names.begin(), names.end(),
                      [manager](const std::string& name) { return manager->HasResource(name); }))
         return std::nullopt;
-    // As LoadMeasuringVisuals leaves the board to be measured, and then as it was.
+    // The board keeps the cell and gap of the fonts registered now.
     TBoardGeometry& geometry = GeometryOf(m_board);
-    struct TKept
+    struct TKeptCell
     {
         TBoardGeometry& geometry;
         int32_t cell;
         int32_t gap;
-        float board;
-        ~TKept()
+        ~TKeptCell()
         {
             geometry.cell = cell;
             geometry.gap = gap;
-            SharedScales().board = board;
         }
     };
-    const TKept kept{geometry, geometry.cell, geometry.gap, SharedScales().board};
-    geometry.cell = CellSizeFor(scale, Looks().GetSurfaceScale());
-    UpdateGapWidth();
-    SharedScales().board = scale;
+    const TKeptCell kept{geometry, geometry.cell, geometry.gap};
     // The registered fonts stay as they are; the metrics stand in for them in a registry of their own.
     const GFX::TScratchRegistry scratch(*manager, kHintFontScript);
     fonts->Register(*manager);
-    return GetBoardSize(parent, sample);
+    return MeasureAtScale(scale, parent, sample);
 }
 
 } // namespace NoNo

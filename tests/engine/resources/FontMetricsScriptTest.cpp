@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/foundation/DataFolders.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/resources/FontCharRes.h"
 #include "engine/resources/FontResource.h"
@@ -136,7 +139,7 @@ TEST_F(FontMetricsScriptTest, TheFontsReadForTheirMetricsAreTheFontsBuiltAtTheSc
         const std::string script = "fonts" + std::to_string(number++) + ".krc";
         WriteScript(script, kFonts);
         ASSERT_EQ(builder->LoadResourceScript(script, false, scale), scale);
-        const auto metrics = GFX::TFontMetricsScript::At(dataFolder, script, scale);
+        const auto metrics = GFX::TFontMetricsScript::Read(dataFolder, script, scale);
         ASSERT_NE(metrics, nullptr);
         EXPECT_EQ(metrics->FontNames(), (std::vector<std::string>{"F", "G", "H"}));
         for (const std::string font : {"F", "G", "H"}) {
@@ -151,18 +154,76 @@ TEST_F(FontMetricsScriptTest, TheFontsReadForTheirMetricsAreTheFontsBuiltAtTheSc
     }
 }
 
-// Pictures, texts and aliases are no fonts: such a script is measured by building it.
-TEST_F(FontMetricsScriptTest, AScriptWithAnythingButFontsIsNotReadForMetrics)
+// A script whose fonts cannot be measured from it is not read: the fonts are measured by building them,
+// which tells what is wrong where it is, and the log says why.
+TEST_F(FontMetricsScriptTest, AScriptThatCannotBeMeasuredSoIsNotReadAndTheLogSaysWhy)
 {
     std::filesystem::create_directories(dataFolder + "sheets");
     WriteImage(dataFolder + "sheets/font.png", 65, 15, 24);
     WriteImage(dataFolder + "sheets/fonta.png", 65, 15, 8);
     WriteImage(dataFolder + "stone.png", 6, 4, 24);
-    WriteScript("mixed.krc", std::string(kFonts) + "<jpgtodib><jpgres name=\"../stone.png\"/></jpgtodib>");
-    EXPECT_EQ(GFX::TFontMetricsScript::At(dataFolder, "mixed.krc", 0.5f), nullptr);
-    EXPECT_EQ(GFX::TFontMetricsScript::At(dataFolder, "missing.krc", 0.5f), nullptr);
+    std::ofstream(dataFolder + "sheets/torn.png", std::ios::binary) << "\x89PNG\r\n\x1a\nnothing more";
+    std::string fonts = kFonts;
+    std::string tornSheet = fonts;
+    tornSheet.replace(tornSheet.find("font.png"), 8, "torn.png");
+    std::string wideGlyph = fonts;
+    wideGlyph.replace(wideGlyph.find("x=\"54\""), 6, "x=\"60\"");
+    struct Case
+    {
+        const char* script;
+        std::string body;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"mixed.krc", fonts + "<jpgtodib><jpgres name=\"../stone.png\"/></jpgtodib>", "it holds more than fonts"},
+        {"broken.krc", fonts.substr(0, fonts.size() / 2), "Could not load xml script"},
+        {"tornsheet.krc", tornSheet, "sheets/torn.png cannot be read"},
+        {"wideglyph.krc", wideGlyph, "a glyph of F lies outside its sheet"},
+        {"missing.krc", "", "file not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        if (!c.body.empty())
+            WriteScript(c.script, c.body);
+        EXPECT_EQ(GFX::TFontMetricsScript::Read(dataFolder, c.script, 0.5f), nullptr);
+        const std::string log = LogText();
+        const std::string told =
+            "The fonts of " + std::string(c.script) + " at scale 0.5000000 are measured by building them: ";
+        ASSERT_NE(log.find(told), std::string::npos) << log;
+        EXPECT_NE(log.find(c.why, log.find(told)), std::string::npos) << log;
+    }
     WriteScript("fonts.krc", kFonts);
-    EXPECT_NE(GFX::TFontMetricsScript::At(dataFolder, "fonts.krc", 0.5f), nullptr);
+    EXPECT_NE(GFX::TFontMetricsScript::Read(dataFolder, "fonts.krc", 0.5f), nullptr);
+}
+
+// The builder keeps what it read of a script while the script's files say the same: at another scale
+// built meanwhile, the same; once the language changed or the script was rebuilt for more than its
+// scale, read anew.
+TEST_F(FontMetricsScriptTest, TheBuilderKeepsTheMetricsReadUntilTheScriptsFilesMayHaveChanged)
+{
+    std::filesystem::create_directories(dataFolder + "sheets");
+    WriteImage(dataFolder + "sheets/font.png", 65, 15, 24);
+    WriteImage(dataFolder + "sheets/fonta.png", 65, 15, 8);
+    WriteScript("fonts.krc", kFonts);
+    ASSERT_EQ(builder->LoadResourceScript("fonts.krc", false, 0.5f), 0.5f);
+    const auto read = builder->GetFontMetrics("fonts.krc", 0.5f);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(builder->GetFontMetrics("fonts.krc", 0.5f), read);
+    EXPECT_NE(builder->GetFontMetrics("fonts.krc", 0.25f), read) << "another scale, other metrics";
+    ASSERT_EQ(builder->LoadResourceScript("fonts.krc", false, 0.25f), 0.25f);
+    EXPECT_EQ(builder->GetFontMetrics("fonts.krc", 0.5f), read) << "built at another scale: the same files";
+
+    const std::string language = GetLanguageCode();
+    GFX::SetLanguageCode("de");
+    const auto german = builder->GetFontMetrics("fonts.krc", 0.5f);
+    GFX::SetLanguageCode(language);
+    EXPECT_NE(german, read) << "a script may name its sheets by the language";
+
+    const auto before = builder->GetFontMetrics("fonts.krc", 0.5f);
+    ASSERT_EQ(builder->LoadResourceScript("fonts.krc", true, 0.5f), 0.5f);
+    const auto rebuilt = builder->GetFontMetrics("fonts.krc", 0.5f);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, before) << "a rebuild asked for reads the files again";
 }
 
 } // namespace

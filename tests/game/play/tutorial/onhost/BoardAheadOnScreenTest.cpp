@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -166,6 +167,12 @@ TEST_F(BoardAheadOnScreenTest, ALevelOfANewSizePreparedBesideTheBoardOnShowEnter
     NoNo::TBoard& entered = EnterLevel(next);
     EXPECT_TRUE(EveryFieldShown(entered));
     EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "the level takes the pictures built ahead";
+    // The level fits its scale on the spot again, from the hint fonts' metrics: the scale found ahead,
+    // to the last bit.
+    const auto& fits = NoNo::TBoardView::SharedScales().earlierFits;
+    ASSERT_FALSE(fits.empty());
+    EXPECT_EQ(std::bit_cast<uint32_t>(fits.back().second), std::bit_cast<uint32_t>(*ahead.GetScale()))
+        << FloatToString(fits.back().second, 9) << " against " << FloatToString(*ahead.GetScale(), 9);
     EXPECT_EQ(FloatToString(manager.GetScriptScale("board-processed.krc").value_or(0.0f), 7),
               FloatToString(*ahead.GetScale(), 7));
 }
