@@ -16,16 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/Signal.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/render/BlitManager.h"
-#include "engine/render/BlitSurface.h"
-#include "engine/render/BlitSurfaceFactory.h"
 #include "engine/resources/FontCharRes.h"
 #include "engine/resources/FontResource.h"
-#include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "engine/widgets/FontBlitter.h"
@@ -40,8 +36,7 @@
 #include "game/model/Board.h"
 #include "game/model/GameRun.h"
 #include "game/model/RowHint.h"
-#include "tests/support/SharedGraphicsCache.h"
-#include "tests/support/TempFolder.h"
+#include "tests/game/boardview/onscreen/BoardScreenEngine.h"
 
 namespace NoNo {
 namespace {
@@ -49,33 +44,14 @@ namespace {
 constexpr uint32_t kStartTicks = 200000;
 constexpr int32_t kFrameMs = 16;
 
-class TScreenFactory : public GFX::TZandrelBlitSurfaceFactory
-{
-public:
-    TScreenFactory(int32_t width, int32_t height, float scale) { SetScreenMode(width, height, scale); }
-};
-
-struct TScreenSize
-{
-    int32_t width;
-    int32_t height;
-    float scale;
-};
-
 const TScreenSize kScreens[] = {{640, 480, 0.625f}, {800, 600, 0.78125f}, {1024, 768, 1.0f}};
 
 // The engine's resources for one screen, with the build's scripts; only the fonts are loaded for
 // real unless everything is asked for (tiles cost far more to build than the layout needs).
-class TScreenWorld
+class TScreenWorld : public TBoardScreenEngine
 {
 public:
-    explicit TScreenWorld(const TScreenSize& size)
-        : factory(size.width, size.height, size.scale), surface(size.width, size.height), root(&surface)
-    {
-        GFX::SetFrameClockFromTicks(kStartTicks);
-        parent = new GFX::TCompositeBlitter(&root, 100, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-    }
-    ~TScreenWorld() { GFX::TBlitter::DeleteObsoleteBlitters(); }
+    explicit TScreenWorld(const TScreenSize& size) : TBoardScreenEngine("boardscreen", size, kStartTicks) {}
 
     // Frames on the fake clock, as the host runs them.
     void RunFramesFor(int32_t milliseconds)
@@ -112,31 +88,10 @@ public:
             RunFramesFor(kFrameMs);
     }
 
-    testsupport::TempFolder folder{"boardscreen"};
-    testsupport::ScopedEnvironment cache{"XDG_CACHE_HOME", folder.Path() + "cache"};
-    // The pictures earlier tests of this program built; what this one builds is shared when it ends.
-    testsupport::TSharedGraphicsCache pictures{folder.Path() + "cache"};
-    TScreenFactory factory;
-    GFX::TResManager manager{uint64_t(2) << 30, uint64_t(1) << 30};
-    GFX::TResArchiveContainer container;
-    GFX::TResourceBuilder builder{MARROWDALE_GAME_DATA_DIR "/"};
-    GFX::TMemoryBlitSurface surface;
-    GFX::TBlitManager root;
-    GFX::TCompositeBlitter* parent = nullptr;
     uint32_t ticks = kStartTicks;
     std::vector<std::string> loaded;
     // Emitted on each frame: the board's playback listens.
     std::shared_ptr<GFX::TSignal0> frames = std::make_shared<GFX::TSignal0>();
-};
-
-// Looks for the layout alone: fonts for the hints, no tiles.
-class TLayoutVisuals : public TBoardVisuals
-{
-public:
-    GFX::TBlitter* CreateFieldBlitter(TBoardField&, GFX::TCompositeBlitter*, int32_t, GFX::THotspot) override
-    {
-        return nullptr;
-    }
 };
 
 // A picture with runs of every length, so every hint has numbers.

@@ -11,13 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/StandingMotor.h"
 #include "engine/foundation/MyTime.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/render/BlitManager.h"
-#include "engine/render/BlitSurface.h"
-#include "engine/render/BlitSurfaceFactory.h"
-#include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "game/boardview/BoardGeometry.h"
@@ -27,49 +23,19 @@
 #include "game/boardview/HintLooks.h"
 #include "game/model/Board.h"
 #include "game/model/GameRun.h"
-#include "tests/support/SharedGraphicsCache.h"
-#include "tests/support/TempFolder.h"
+#include "tests/game/boardview/onscreen/BoardScreenEngine.h"
 
 namespace NoNo {
 namespace {
 
 constexpr const char* kHintFonts = "boardfonts.krc";
 
-class TScreenFactory : public GFX::TZandrelBlitSurfaceFactory
-{
-public:
-    TScreenFactory(int32_t width, int32_t height, float scale) { SetScreenMode(width, height, scale); }
-};
-
-// Looks for the layout alone: fonts for the hints, no tiles.
-class TLayoutVisuals : public TBoardVisuals
-{
-public:
-    GFX::TBlitter* CreateFieldBlitter(TBoardField&, GFX::TCompositeBlitter*, int32_t, GFX::THotspot) override
-    {
-        return nullptr;
-    }
-};
-
-struct TScreenSize
-{
-    int32_t width;
-    int32_t height;
-    float scale;
-};
-
 // The engine of one screen with the build's scripts; of the board's scripts only the hint fonts are
 // built, and every time they are built is counted.
-class TFitWorld
+class TFitWorld : public TBoardScreenEngine
 {
 public:
-    explicit TFitWorld(const TScreenSize& size)
-        : factory(size.width, size.height, size.scale), surface(size.width, size.height), root(&surface)
-    {
-        GFX::SetFrameClockFromTicks(200000);
-        parent = new GFX::TCompositeBlitter(&root, 100, std::make_unique<GFX::TStandingMotor>(GFX::TMyPoint()));
-    }
-    ~TFitWorld() { GFX::TBlitter::DeleteObsoleteBlitters(); }
+    explicit TFitWorld(const TScreenSize& size) : TBoardScreenEngine("hintfontfit", size, 200000) {}
 
     // A board of the sides whose lines hold runs of every length, with looks that load the fonts alone.
     void Prepare(TBoard& board, int32_t columns, int32_t rows)
@@ -95,16 +61,6 @@ public:
         fontBuilds = 0;
     }
 
-    testsupport::TempFolder folder{"hintfontfit"};
-    testsupport::ScopedEnvironment cache{"XDG_CACHE_HOME", folder.Path() + "cache"};
-    testsupport::TSharedGraphicsCache pictures{folder.Path() + "cache"};
-    TScreenFactory factory;
-    GFX::TResManager manager{uint64_t(2) << 30, uint64_t(1) << 30};
-    GFX::TResArchiveContainer container;
-    GFX::TResourceBuilder builder{MARROWDALE_GAME_DATA_DIR "/"};
-    GFX::TMemoryBlitSurface surface;
-    GFX::TBlitManager root;
-    GFX::TCompositeBlitter* parent = nullptr;
     int32_t fontBuilds = 0;
 };
 
