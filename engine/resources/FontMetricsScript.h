@@ -29,7 +29,8 @@ public:
                                                           const std::string& scriptName, float scale);
 
     // Registers the fonts and their glyphs with the manager as the script's. Their pictures are
-    // blank; they serve measuring only (a scratch registry, TScratchRegistry, holds them best).
+    // blank; they serve measuring only (a scratch registry, TScratchRegistry, holds them best). The
+    // glyphs read their sizes from this script: they go before it does.
     void Register(TResManager& manager) const;
     // The names of the script's fonts.
     std::vector<std::string> FontNames() const;
@@ -68,8 +69,8 @@ public:
 
 private:
     std::vector<TEntry> m_entries;
-    // Shared with the glyphs registered from it, which read their sizes from it.
-    std::shared_ptr<TSizesArchive> m_archive;
+    // The glyphs registered from it read their sizes from it.
+    std::unique_ptr<TSizesArchive> m_archive;
     std::string m_scriptName;
 };
 
