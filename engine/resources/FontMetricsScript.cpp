@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/foundation/DamagedDataException.h"
+#include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/Exceptions.h"
-#include "engine/foundation/LogFile.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/render/MyFIPImage.h"
 #include "engine/resources/FontBuilder.h"
@@ -108,8 +108,7 @@ void TMetricsParser::SetColorExtractionSource(const std::string& fileName, float
         CannotMeasure("the size of " + path + " cannot be read");
         return;
     }
-    // Resized as the build resizes the sheet: not at all at 1.
-    m_sheet = factor == 1.0f ? *size : std::pair{ResizedSide(size->first, factor), ResizedSide(size->second, factor)};
+    m_sheet = {ResizedSide(size->first, factor), ResizedSide(size->second, factor)};
 }
 
 void TMetricsParser::ProcessFontCharacter(const TGlyphRecord& glyph)
@@ -125,12 +124,6 @@ void TMetricsParser::ProcessFontCharacter(const TGlyphRecord& glyph)
     // Measuring reads no alpha.
     sized.alphaSheet.clear();
     entries.emplace_back(sized);
-}
-
-void WriteLog(const std::string& line)
-{
-    if (TMainLogFile* log = TMainLogFile::GetSingleton())
-        log->WriteLine(line);
 }
 
 } // namespace
@@ -189,8 +182,8 @@ std::shared_ptr<const TFontMetricsScript> TFontMetricsScript::Read(const std::st
         whyNot = error.what();
     }
     if (!whyNot.empty()) {
-        WriteLog("The fonts of " + scriptName + " at scale " + FloatToString(scale, 7) +
-                 " are measured by building them: " + whyNot);
+        WriteMainLogLine("The fonts of " + scriptName + " at scale " + FloatToString(scale, 7) +
+                         " are measured by building them: " + whyNot);
         return nullptr;
     }
     return std::make_shared<const TFontMetricsScript>(std::move(parser.entries), std::move(parser.archive), scriptName);
