@@ -71,8 +71,9 @@ public:
 private:
     // Reads the board; false when it cannot be read.
     bool Read();
-    // One piece of fitting the scale as Draw will: the candidate's measuring scripts built, or the
-    // board measured at it; a board that does not fit gets a smaller candidate.
+    // One piece of fitting the scale as Draw will: the board measured at the candidate from the hint
+    // fonts' metrics, or where they cannot be read, the candidate's measuring scripts built or the
+    // board measured with them; a board that does not fit gets a smaller candidate.
     bool Fit(GFX::TCompositeBlitter& parent);
     // The scale found: the scripts still to build at it.
     bool Settle(float scale);
