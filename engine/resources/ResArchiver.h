@@ -25,7 +25,7 @@ public:
 
     // cacheFolder ends in "/". The archive is empty and has no open file until Open.
     explicit TResArchiver(std::string cacheFolder);
-    // Saves the index and closes "Resources".
+    // Saves the index unless it is saved as it stands, and closes "Resources".
     ~TResArchiver() override;
 
     TResArchiver(const TResArchiver&) = delete;
@@ -85,6 +85,9 @@ private:
     std::string m_folder;
     // An archiver that never read or reset its index must not overwrite the one on disk when it goes.
     bool m_opened = false;
+    // "Indexv2" holds the index as it stands (loaded or saved since its last change): the archiver's
+    // release need not write it again.
+    bool m_indexSaved = false;
     // Every stored image matched its checksum when the archive was opened: loading one need not
     // compute it again.
     bool m_verified = false;
