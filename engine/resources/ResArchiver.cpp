@@ -149,7 +149,9 @@ std::optional<uint32_t> StoredBmpLength(const unsigned char* header, const FIPIm
 // the open file, not of its path: every image loaded asks.
 std::optional<uint64_t> FlushedSize(std::FILE* stream)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (stream == nullptr || std::fflush(stream) != 0 || ::fstat(::fileno(stream), &status) != 0)
         return std::nullopt;
     return uint64_t(status.st_size);
