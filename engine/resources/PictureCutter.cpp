@@ -303,6 +303,12 @@ void TPictureCutter::PrepareCuts(unsigned mostThreads)
             m_preparedCuts.push_back(TPreparedCut{std::move(work.job), std::move(work.pictures)});
 }
 
+void TPictureCutter::PrepareOnWorkers(const std::vector<TPictureJob>& jobs)
+{
+    GFX::PrepareOnWorkers(jobs, m_sources, m_prepared);
+    PrepareCuts();
+}
+
 void TPictureCutter::DropPreparedCuts()
 {
     m_preparedCuts.clear();

@@ -66,6 +66,8 @@ public:
     // Cuts the planned items out of their prepared sheets on worker threads, for the build that stores
     // them next; the plan of cuts is let go. A cut that fails is left to the build, which tells why.
     void PrepareCuts(unsigned mostThreads = kMostPictureWorkers);
+    // The planned jobs' pictures made on worker threads (see PrepareOnWorkers), then the planned cuts.
+    void PrepareOnWorkers(const std::vector<TPictureJob>& jobs);
     // Lets go of the cuts made ahead that no build stored.
     void DropPreparedCuts();
     std::size_t GetPreparedCutCount() const { return m_preparedCuts.size(); }

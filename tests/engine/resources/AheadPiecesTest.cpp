@@ -11,7 +11,6 @@
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
 #include "engine/resources/PictureCutter.h"
-#include "engine/resources/PictureWorkers.h"
 #include "engine/resources/PreparedPictures.h"
 #include "engine/resources/ScaleStash.h"
 #include "tests/engine/resources/ResourceBuilderFixture.h"
@@ -231,9 +230,7 @@ TEST_F(AheadPiecesTest, TheWorkersCutThePlannedItemsOfThePreparedSheets)
         SCOPED_TRACE(c.script);
         GFX::TPictureCutter& pictures = builder->GetPictures();
         const std::size_t resources = manager->GetResourceCount();
-        GFX::PrepareOnWorkers(builder->GetScaleAhead().PlanScript(c.script, 0.5f), pictures.GetSourceMemo(),
-                              pictures.GetPrepared());
-        pictures.PrepareCuts();
+        pictures.PrepareOnWorkers(builder->GetScaleAhead().PlanScript(c.script, 0.5f));
         EXPECT_EQ(pictures.GetPreparedCutCount(), c.cuts);
         EXPECT_EQ(manager->GetResourceCount(), resources);
         pictures.PrepareCuts();
