@@ -157,6 +157,24 @@ std::optional<uint64_t> FlushedSize(std::FILE* stream)
     return uint64_t(status.st_size);
 }
 
+// Appends the bytes to the file, opened for appending; false, errno telling why, when not all of them
+// were written.
+bool AppendAll(int file, const std::vector<unsigned char>& bytes)
+{
+    const unsigned char* next = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t wrote = ::write(file, next, left);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        next += wrote;
+        left -= std::size_t(wrote);
+    }
+    return true;
+}
+
 // Reads length bytes at offset of the stream's file, without moving the stream. Its pending writes must
 // have been flushed.
 bool ReadAt(std::FILE* stream, uint64_t offset, unsigned char* bytes, std::size_t length)
@@ -372,17 +390,20 @@ bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
     std::vector<unsigned char>& bytes = ImageBuffer();
     if (!EncodeBmp(image, bytes))
         return refuse("the picture could not be written");
+    // The bytes go to the file itself, past the stream's buffer, which then holds nothing: the file's
+    // size is where the picture starts.
     std::FILE* stream = m_resources.get();
     errno = 0;
-    if (std::fseek(stream, 0, SEEK_END) != 0)
-        return refuse(std::strerror(errno));
-    const long offset = std::ftell(stream);
-    if (offset < 0 || offset > kLargestOffset || bytes.size() > std::size_t(kLargestOffset - offset))
+    const std::optional<uint64_t> end = FlushedSize(stream);
+    if (!end)
+        return refuse(errno != 0 ? std::strerror(errno) : "the archive could not be read");
+    if (*end > uint64_t(kLargestOffset) || bytes.size() > uint64_t(kLargestOffset) - *end)
         return refuse("the archive has grown past its largest size");
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fflush(stream) != 0) {
+    const long offset = long(*end);
+    if (!AppendAll(::fileno(stream), bytes)) {
         const std::string reason = errno != 0 ? std::strerror(errno) : "the picture could not be written";
-        // Whatever part of the image reached the file must not stay in front of the next one, and the
-        // stream's buffer may still hold the rest: start over on a file cut back to where it was.
+        // Whatever part of the image reached the file must not stay in front of the next one: start
+        // over on a file cut back to where it was.
         m_resources.reset();
         std::error_code ignored;
         std::filesystem::resize_file(ResourcesPath(), uintmax_t(offset), ignored);
