@@ -218,8 +218,7 @@ bool ReadVerifiedBmp(std::FILE* stream, const FIPImageDimensions& record, uint64
     return !checksum || uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes.data(), uInt(bytes.size()))) == record.checksum;
 }
 
-// The bytes of the image a thread wrote or read last: storing and loading a script's images reuse one
-// buffer.
+// The bytes of the image a thread read last: loading a script's images reuses one buffer.
 std::vector<unsigned char>& ImageBuffer()
 {
     thread_local std::vector<unsigned char> bytes;
@@ -314,6 +313,7 @@ bool TResArchiver::Reset()
 {
     m_index.clear();
     m_indexSaved = false;
+    m_lastWritten.reset();
     std::error_code ignored;
     std::filesystem::remove(IndexPath(), ignored);
     m_resources.reset();
@@ -387,7 +387,8 @@ bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
     if (!m_resources)
         return refuse("the archive is not open");
 
-    std::vector<unsigned char>& bytes = ImageBuffer();
+    m_lastWritten.reset();
+    std::vector<unsigned char>& bytes = m_lastWrittenBytes;
     if (!EncodeBmp(image, bytes))
         return refuse("the picture could not be written");
     // The bytes go to the file itself, past the stream's buffer, which then holds nothing: the file's
@@ -412,6 +413,7 @@ bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
     }
     const uint32_t checksum = uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes.data(), uInt(bytes.size())));
 
+    m_lastWritten = uint32_t(offset);
     image.SetArchiveOffset(int(offset));
     auto record = std::make_shared<FIPImageDimensions>();
     record->width = image.getWidth();
@@ -435,10 +437,13 @@ bool TResArchiver::LoadImage(const std::string& name, TMyFIPImage& image)
     std::FILE* stream = m_resources.get();
     // The image is read whole and decoded from memory: the reader can never run on into the next image
     // or past the file.
-    const std::optional<uint64_t> resourcesSize = FlushedSize(stream);
+    // The image written last is read from the bytes written, which its checksum was taken from.
+    const bool writtenLast = m_lastWritten == record.offset;
+    std::vector<unsigned char>& bytes = writtenLast ? m_lastWrittenBytes : ImageBuffer();
+    const std::optional<uint64_t> resourcesSize = writtenLast ? std::nullopt : FlushedSize(stream);
     FIBITMAP* dib = nullptr;
-    if (resourcesSize && ReadVerifiedBmp(stream, record, *resourcesSize, ImageBuffer(), !m_verified)) {
-        FIMEMORY* memory = FreeImage_OpenMemory(ImageBuffer().data(), DWORD(ImageBuffer().size()));
+    if (writtenLast || (resourcesSize && ReadVerifiedBmp(stream, record, *resourcesSize, bytes, !m_verified))) {
+        FIMEMORY* memory = FreeImage_OpenMemory(bytes.data(), DWORD(bytes.size()));
         if (memory != nullptr) {
             dib = FreeImage_LoadFromMemory(FIF_BMP, memory, BMP_DEFAULT);
             FreeImage_CloseMemory(memory);

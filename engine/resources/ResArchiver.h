@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/resources/FIPImageDimensions.h"
 #include "engine/resources/ImageArchive.h"
@@ -88,6 +89,10 @@ private:
     // "Indexv2" holds the index as it stands (loaded or saved since its last change): the archiver's
     // release need not write it again.
     bool m_indexSaved = false;
+    // The image written last, where it starts and its bytes as written: a build registers the picture it
+    // stored next, which reads it back.
+    std::optional<uint32_t> m_lastWritten;
+    std::vector<unsigned char> m_lastWrittenBytes;
     // Every stored image matched its checksum when the archive was opened: loading one need not
     // compute it again.
     bool m_verified = false;
