@@ -18,7 +18,7 @@ class TMyFIPImage;
 
 // The image archive of one script's graphics cache: "Resources" holds the images, each a complete BMP
 // file appended after the last, and "Indexv2" the index of where each one starts and what shape it has.
-// One C stream serves every read and write, so every access positions it first.
+// The open "Resources" file is read at given offsets and appended to whole pictures at a time.
 class TResArchiver : public TImageArchive
 {
 public:
