@@ -92,8 +92,8 @@ void TPictureCutter::StoreColorImage(TMyFIPImage& image, const std::string& name
         throw TOutOfDiskSpaceException();
 }
 
-void TPictureCutter::StoreAlphaImage(const TMyFIPImage& image, const std::string& name, bool flip,
-                                     TResArchiver& archive)
+std::unique_ptr<TMyFIPImage> TPictureCutter::MakeAlphaImage(const TMyFIPImage& image, const std::string& name,
+                                                            bool flip)
 {
     const TMyFIPImage* source = &image;
     TMyFIPImage converted;
@@ -105,17 +105,22 @@ void TPictureCutter::StoreAlphaImage(const TMyFIPImage& image, const std::string
     }
     const int width = source->GetWidth();
     const int height = source->GetHeight();
-    TMyFIPImage alpha;
-    alpha.SetSize(width, height, 8);
+    auto alpha = std::make_unique<TMyFIPImage>();
+    alpha->SetSize(width, height, 8);
     // Rows of the two images need not have the same padding.
-    const auto rowBytes = static_cast<std::size_t>(std::min(source->GetPitch(), alpha.GetPitch()));
+    const auto rowBytes = static_cast<std::size_t>(std::min(source->GetPitch(), alpha->GetPitch()));
     for (int row = 0; row < height; ++row) {
         const int from = flip ? height - 1 - row : row;
-        std::memcpy(alpha.GetBits() + std::ptrdiff_t(row) * alpha.GetPitch(),
+        std::memcpy(alpha->GetBits() + std::ptrdiff_t(row) * alpha->GetPitch(),
                     source->GetBits() + std::ptrdiff_t(from) * source->GetPitch(), rowBytes);
     }
-    if (!archive.AddImage(name, alpha))
-        throw TOutOfDiskSpaceException();
+    return alpha;
+}
+
+void TPictureCutter::StoreAlphaImage(const TMyFIPImage& image, const std::string& name, bool flip,
+                                     TResArchiver& archive)
+{
+    StoreColorImage(*MakeAlphaImage(image, name, flip), name, archive);
 }
 
 bool TPictureCutter::Defer(std::function<void(TResArchiver&)> store, std::size_t pixels)
@@ -227,6 +232,7 @@ bool TPictureCutter::HoldSource(const TPictureJob& job)
 std::size_t TPictureCutter::ReleaseIdleSourceImages()
 {
     const std::size_t released = m_sources.ReleaseIfIdle() + m_prepared.ReleaseIfIdle();
+    m_preparedCuts.clear();
     // A source held for a build in pieces that stopped goes with them.
     if (released > 0)
         m_held = THeldSource{};
@@ -238,6 +244,75 @@ void TPictureCutter::RememberHeldSource()
     if (m_held.image && m_held.decoded)
         m_sources.Remember(m_held.job.path, m_held.image);
     m_held.decoded = false;
+}
+
+void TPictureCutter::SetPlan(std::vector<TPictureJob>* plan)
+{
+    m_plan = plan;
+    if (plan != nullptr)
+        m_plannedCuts.clear();
+}
+
+std::optional<TPictureCutter::TCutJob> TPictureCutter::CutJobFor(const TScriptCoordinates& rect, bool accurate,
+                                                                 float scale) const
+{
+    if (!m_colorSheetJob)
+        return std::nullopt;
+    return TCutJob{*m_colorSheetJob, m_alphaSheetJob, m_hasAlphaSheet, rect, accurate, scale, CutSettings()};
+}
+
+void TPictureCutter::PlanCut(const TScriptCoordinates& rect, bool accurate, float scale)
+{
+    if (m_plan == nullptr)
+        return;
+    if (std::optional<TCutJob> job = CutJobFor(rect, accurate, scale))
+        m_plannedCuts.push_back(std::move(*job));
+}
+
+void TPictureCutter::PrepareCuts(unsigned mostThreads)
+{
+    struct TCutWork
+    {
+        TCutJob job;
+        TSheets sheets;
+        TItemPictures pictures;
+    };
+    m_preparedCuts.clear();
+    std::vector<TCutWork> works;
+    int32_t ignored = 0;
+    for (TCutJob& job : m_plannedCuts) {
+        TSheets sheets{m_prepared.Lend(job.colorSheet, ignored), nullptr, job.hasAlpha};
+        if (job.alphaSheet)
+            sheets.alpha = m_prepared.Lend(*job.alphaSheet, ignored);
+        if (sheets.color && (!job.hasAlpha || sheets.alpha))
+            works.push_back(TCutWork{std::move(job), std::move(sheets), {}});
+    }
+    m_plannedCuts.clear();
+    // Each cut reads its sheets, which other cuts read at the same time, and makes images of its own.
+    ShareOutOnWorkers(works.size(), mostThreads, [&works](std::size_t i) {
+        TCutWork& work = works[i];
+        try {
+            const TItemCut cut{work.job.rect, "", "", work.job.accurate, work.job.scale};
+            work.pictures = MakeItemPictures(work.sheets, cut, work.job.settings);
+        } catch (...) {
+            // Not made: the build cuts it itself and reports what goes wrong.
+            work.pictures = TItemPictures{};
+        }
+    });
+    for (TCutWork& work : works)
+        if (work.pictures.color)
+            m_preparedCuts.push_back(TPreparedCut{std::move(work.job), std::move(work.pictures)});
+}
+
+void TPictureCutter::PrepareOnWorkers(const std::vector<TPictureJob>& jobs)
+{
+    GFX::PrepareOnWorkers(jobs, m_sources, m_prepared);
+    PrepareCuts();
+}
+
+void TPictureCutter::DropPreparedCuts()
+{
+    m_preparedCuts.clear();
 }
 
 void TPictureCutter::PlanColorPicture(const std::string& fileName, int16_t screenBitDepth)
@@ -305,6 +380,7 @@ void TPictureCutter::StoreGifFrames(const std::string& file, const std::string& 
 
 void TPictureCutter::SetColorSheet(const std::string& fileName, float factor, bool building)
 {
+    m_colorSheetJob.reset();
     if (fileName.empty()) {
         m_colorSheet.reset();
         return;
@@ -312,6 +388,7 @@ void TPictureCutter::SetColorSheet(const std::string& fileName, float factor, bo
     if (!building)
         return;
     const TPictureJob job = JobFor(TPictureJob::TKind::ColorSheet, fileName, factor, ScreenBitDepth());
+    m_colorSheetJob = job;
     if (Plans(job))
         return;
     m_colorSheet.reset();
@@ -326,6 +403,7 @@ void TPictureCutter::SetColorSheet(const std::string& fileName, float factor, bo
 
 void TPictureCutter::SetAlphaSheet(const std::string& fileName, float factor, bool building)
 {
+    m_alphaSheetJob.reset();
     if (fileName.empty()) {
         m_alphaSheet.reset();
         m_hasAlphaSheet = false;
@@ -335,6 +413,7 @@ void TPictureCutter::SetAlphaSheet(const std::string& fileName, float factor, bo
     if (!building)
         return;
     const TPictureJob job = JobFor(TPictureJob::TKind::AlphaSheet, fileName, factor, 8);
+    m_alphaSheetJob = job;
     if (Plans(job))
         return;
     m_alphaSheet.reset();
@@ -355,6 +434,17 @@ void TPictureCutter::CutCollectionItem(const TScriptCoordinates& rect, const std
     const TSheets sheets{m_colorSheet, m_alphaSheet, m_hasAlphaSheet};
     const TItemCut cut{rect, itemName, alphaName, accurate, scale};
     const TCutSettings settings = CutSettings();
+    if (m_deferred == nullptr && !m_preparedCuts.empty()) {
+        const std::optional<TCutJob> job = CutJobFor(rect, accurate, scale);
+        const auto prepared = std::find_if(m_preparedCuts.begin(), m_preparedCuts.end(),
+                                           [&job](const TPreparedCut& made) { return job && made.job == *job; });
+        if (prepared != m_preparedCuts.end()) {
+            const TPreparedCut taken = std::move(*prepared);
+            m_preparedCuts.erase(prepared);
+            StoreItemPictures(taken.pictures, cut, archive);
+            return;
+        }
+    }
     const std::size_t pixels =
         std::size_t(std::max(rect[2] - rect[0], 0)) * std::size_t(std::max(rect[3] - rect[1], 0));
     if (!Defer([sheets, cut, settings](TResArchiver& into) { CutItem(sheets, cut, settings, into); },
@@ -362,12 +452,14 @@ void TPictureCutter::CutCollectionItem(const TScriptCoordinates& rect, const std
         CutItem(sheets, cut, settings, archive);
 }
 
-void TPictureCutter::CutItem(const TSheets& sheets, const TItemCut& cut, TCutSettings settings, TResArchiver& archive)
+TPictureCutter::TItemPictures TPictureCutter::MakeItemPictures(const TSheets& sheets, const TItemCut& cut,
+                                                               TCutSettings settings)
 {
     const TScriptCoordinates& rect = cut.rect;
     const std::string coordinates = std::to_string(rect[0]) + "," + std::to_string(rect[1]) + "," +
                                     std::to_string(rect[2]) + "," + std::to_string(rect[3]);
-    TMyFIPImage piece;
+    TItemPictures pictures{std::make_unique<TMyFIPImage>(), nullptr};
+    TMyFIPImage& piece = *pictures.color;
     if (!sheets.color || !sheets.color->CopySubImage(piece, rect[0], rect[1], rect[2], rect[3]))
         throw ParseException("Subimage Extraction of COLOR channel failed in "
                              "TResourceBuilder::ProcessCollectionItem - trying to extract (absolute coordinates): " +
@@ -376,7 +468,6 @@ void TPictureCutter::CutItem(const TSheets& sheets, const TItemCut& cut, TCutSet
         piece.FlipVertical();
     if (cut.accurate && cut.scale != 1.0f)
         RescaleBy(piece, cut.scale, settings.filter);
-    StoreColorImage(piece, cut.itemName, archive);
     if (sheets.hasAlpha) {
         TMyFIPImage alphaPiece;
         if (!sheets.alpha || !sheets.alpha->CopySubImage(alphaPiece, rect[0], rect[1], rect[2], rect[3]))
@@ -386,8 +477,21 @@ void TPictureCutter::CutItem(const TSheets& sheets, const TItemCut& cut, TCutSet
                                  coordinates);
         if (cut.accurate && cut.scale != 1.0f)
             RescaleBy(alphaPiece, cut.scale, settings.filter);
-        StoreAlphaImage(alphaPiece, cut.alphaName, settings.flip, archive);
+        pictures.alpha = MakeAlphaImage(alphaPiece, cut.alphaName, settings.flip);
     }
+    return pictures;
+}
+
+void TPictureCutter::StoreItemPictures(const TItemPictures& pictures, const TItemCut& cut, TResArchiver& archive)
+{
+    StoreColorImage(*pictures.color, cut.itemName, archive);
+    if (pictures.alpha)
+        StoreColorImage(*pictures.alpha, cut.alphaName, archive);
+}
+
+void TPictureCutter::CutItem(const TSheets& sheets, const TItemCut& cut, TCutSettings settings, TResArchiver& archive)
+{
+    StoreItemPictures(MakeItemPictures(sheets, cut, settings), cut, archive);
 }
 
 void TPictureCutter::CutFontCharacter(const TScriptParser::TGlyphRecord& glyph, const std::string& archiveName,

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/resources/PictureWorkers.h"
 #include "engine/resources/PreparedPictures.h"
 #include "engine/resources/ScriptParser.h"
 #include "engine/resources/SourceImageMemo.h"
@@ -55,9 +57,20 @@ public:
 
     // While a plan is set, the sheets' calls above add their jobs to it, once each, and do nothing
     // else, as do the two below for the pictures stored whole; null ends the planning.
-    void SetPlan(std::vector<TPictureJob>* plan) { m_plan = plan; }
+    void SetPlan(std::vector<TPictureJob>* plan);
     void PlanColorPicture(const std::string& fileName, int16_t screenBitDepth);
     void PlanAlphaPicture(const std::string& fileName);
+    // While a plan is set, a collection item's cut out of the planned sheets is planned beside it (a
+    // new plan forgets the cuts of the one before).
+    void PlanCut(const TScriptCoordinates& rect, bool accurate, float scale);
+    // Cuts the planned items out of their prepared sheets on worker threads, for the build that stores
+    // them next; the plan of cuts is let go. A cut that fails is left to the build, which tells why.
+    void PrepareCuts(unsigned mostThreads = kMostPictureWorkers);
+    // The planned jobs' pictures made on worker threads (see PrepareOnWorkers), then the planned cuts.
+    void PrepareOnWorkers(const std::vector<TPictureJob>& jobs);
+    // Lets go of the cuts made ahead that no build stored.
+    void DropPreparedCuts();
+    std::size_t GetPreparedCutCount() const { return m_preparedCuts.size(); }
     // Makes the job's picture now and keeps it for the build that asks for it; one that cannot be
     // made is left to that build, which tells why.
     void Prepare(const TPictureJob& job);
@@ -99,6 +112,8 @@ private:
     {
         int32_t filter = 0;
         bool flip = true;
+
+        friend bool operator==(const TCutSettings&, const TCutSettings&) = default;
     };
     struct TMade
     {
@@ -147,6 +162,37 @@ private:
         float scale = 1.0f;
     };
     static void CutItem(const TSheets& sheets, const TItemCut& cut, TCutSettings settings, TResArchiver& archive);
+    // A collection item's pictures as they are stored: the colour cut, and the alpha cut made 8-bit and
+    // flipped when asked (empty without an alpha sheet). ParseException when a cut cannot be made.
+    struct TItemPictures
+    {
+        std::unique_ptr<TMyFIPImage> color;
+        std::unique_ptr<TMyFIPImage> alpha;
+    };
+    static TItemPictures MakeItemPictures(const TSheets& sheets, const TItemCut& cut, TCutSettings settings);
+    // The image as the 8-bit alpha channel stored, flipped when asked.
+    static std::unique_ptr<TMyFIPImage> MakeAlphaImage(const TMyFIPImage& image, const std::string& name, bool flip);
+    static void StoreItemPictures(const TItemPictures& pictures, const TItemCut& cut, TResArchiver& archive);
+    // All that decides an item's cut: its sheets' jobs and the cut itself.
+    struct TCutJob
+    {
+        TPictureJob colorSheet;
+        std::optional<TPictureJob> alphaSheet;
+        bool hasAlpha = true;
+        TScriptCoordinates rect{};
+        bool accurate = false;
+        float scale = 1.0f;
+        TCutSettings settings;
+
+        friend bool operator==(const TCutJob&, const TCutJob&) = default;
+    };
+    // The cut of the current sheets; nothing without a colour sheet.
+    std::optional<TCutJob> CutJobFor(const TScriptCoordinates& rect, bool accurate, float scale) const;
+    struct TPreparedCut
+    {
+        TCutJob job;
+        TItemPictures pictures;
+    };
     static void CutGlyph(const TSheets& sheets, const TScriptParser::TGlyphRecord& glyph,
                          const std::string& archiveName, const std::string& alphaName, TCutSettings settings,
                          TResArchiver& archive);
@@ -157,6 +203,11 @@ private:
     std::shared_ptr<const TMyFIPImage> m_colorSheet;
     std::shared_ptr<const TMyFIPImage> m_alphaSheet;
     bool m_hasAlphaSheet = true;
+    // The jobs of the sheets set, planned or read.
+    std::optional<TPictureJob> m_colorSheetJob;
+    std::optional<TPictureJob> m_alphaSheetJob;
+    std::vector<TCutJob> m_plannedCuts;
+    std::vector<TPreparedCut> m_preparedCuts;
     TSourceImageMemo m_sources{std::size_t(64) << 20};
     TPreparedPictures m_prepared;
     std::vector<TPictureJob>* m_plan = nullptr;

@@ -82,6 +82,13 @@ template <typename TTask> void ShareOut(std::size_t count, unsigned mostThreads,
 
 } // namespace
 
+void ShareOutOnWorkers(std::size_t count, unsigned mostThreads, const std::function<void(std::size_t)>& task)
+{
+    // The image library loads at its first call: that call is made here, not by two workers at once.
+    FreeImage_GetVersion();
+    ShareOut(count, mostThreads, task);
+}
+
 void PrepareOnWorkers(const std::vector<TPictureJob>& jobs, TSourceImageMemo& memo, TPreparedPictures& prepared,
                       unsigned mostThreads)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "engine/resources/PreparedPictures.h"
@@ -25,5 +27,9 @@ constexpr unsigned kMostPictureWorkers = 4;
 // mostThreads: how many threads share the work at most, the calling one included.
 void PrepareOnWorkers(const std::vector<TPictureJob>& jobs, TSourceImageMemo& memo, TPreparedPictures& prepared,
                       unsigned mostThreads = kMostPictureWorkers);
+
+// Runs task(i) for every i below count on up to mostThreads threads, the calling one included, and
+// returns once all are done. The task must catch what it throws.
+void ShareOutOnWorkers(std::size_t count, unsigned mostThreads, const std::function<void(std::size_t)>& task);
 
 } // namespace GFX

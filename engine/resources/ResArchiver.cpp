@@ -1,6 +1,7 @@
 #include "engine/resources/ResArchiver.h"
 
 #include <FreeImage.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,24 +40,55 @@ void LogArchiveProblem(const std::string& text)
     }
 }
 
-unsigned DLL_CALLCONV StreamRead(void* buffer, unsigned size, unsigned count, fi_handle handle)
+// A BMP file written into memory: the archive takes it in one write, and its checksum is computed
+// from these bytes rather than read back from the file.
+struct TByteSink
 {
-    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+    std::vector<unsigned char>& bytes;
+    std::size_t position = 0;
+};
+
+unsigned DLL_CALLCONV SinkRead(void* /*buffer*/, unsigned /*size*/, unsigned /*count*/, fi_handle /*handle*/)
+{
+    return 0;
 }
 
-unsigned DLL_CALLCONV StreamWrite(void* buffer, unsigned size, unsigned count, fi_handle handle)
+unsigned DLL_CALLCONV SinkWrite(void* buffer, unsigned size, unsigned count, fi_handle handle)
 {
-    return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<std::FILE*>(handle)));
+    auto& sink = *static_cast<TByteSink*>(handle);
+    const std::size_t length = std::size_t(size) * count;
+    if (sink.position + length > sink.bytes.size())
+        sink.bytes.resize(sink.position + length);
+    std::memcpy(sink.bytes.data() + sink.position, buffer, length);
+    sink.position += length;
+    return count;
 }
 
-int DLL_CALLCONV StreamSeek(fi_handle handle, long offset, int origin)
+int DLL_CALLCONV SinkSeek(fi_handle handle, long offset, int origin)
 {
-    return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+    auto& sink = *static_cast<TByteSink*>(handle);
+    const long base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? long(sink.position) : long(sink.bytes.size());
+    if (base + offset < 0)
+        return -1;
+    sink.position = std::size_t(base + offset);
+    return 0;
 }
 
-long DLL_CALLCONV StreamTell(fi_handle handle)
+long DLL_CALLCONV SinkTell(fi_handle handle)
 {
-    return std::ftell(static_cast<std::FILE*>(handle));
+    return long(static_cast<TByteSink*>(handle)->position);
+}
+
+// The image as the BMP file the archive stores, into bytes (emptied first); false when it cannot be
+// written.
+bool EncodeBmp(TMyFIPImage& image, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    TByteSink sink{bytes};
+    FreeImageIO io{SinkRead, SinkWrite, SinkSeek, SinkTell};
+    if (!image.saveToHandle(FIF_BMP, &io, &sink, BMP_DEFAULT))
+        return false;
+    return !bytes.empty();
 }
 
 int64_t RowBytes(uint64_t width, uint64_t bitsPerPixel)
@@ -113,23 +145,34 @@ std::optional<uint32_t> StoredBmpLength(const unsigned char* header, const FIPIm
     return fileLength;
 }
 
-// The CRC-32 of length bytes at offset; nothing when they cannot all be read.
-std::optional<uint32_t> ChecksumOf(std::FILE* stream, uint64_t offset, uint64_t length)
+// The size of the stream's file, its pending writes flushed first; nothing when either fails. Asked of
+// the open file, not of its path: every image loaded asks.
+std::optional<uint64_t> FlushedSize(std::FILE* stream)
 {
-    if (std::fseek(stream, long(offset), SEEK_SET) != 0)
+    struct stat status
+    {
+    };
+    if (stream == nullptr || std::fflush(stream) != 0 || ::fstat(::fileno(stream), &status) != 0)
         return std::nullopt;
-    std::array<unsigned char, 64 * 1024> buffer{};
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (length > 0) {
-        const std::size_t chunk = std::size_t(std::min<uint64_t>(length, buffer.size()));
-        if (std::fread(buffer.data(), 1, chunk, stream) != chunk) {
-            std::clearerr(stream);
-            return std::nullopt;
-        }
-        crc = crc32(crc, buffer.data(), uInt(chunk));
-        length -= chunk;
+    return uint64_t(status.st_size);
+}
+
+// Appends the bytes to the file, opened for appending; false, errno telling why, when not all of them
+// were written.
+bool AppendAll(int file, const std::vector<unsigned char>& bytes)
+{
+    const unsigned char* next = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t wrote = ::write(file, next, left);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        next += wrote;
+        left -= std::size_t(wrote);
     }
-    return uint32_t(crc);
+    return true;
 }
 
 // Reads length bytes at offset of the stream's file, without moving the stream. Its pending writes must
@@ -176,7 +219,7 @@ bool ReadVerifiedBmp(std::FILE* stream, const FIPImageDimensions& record, uint64
 }
 
 // The bytes of the image a thread read last: loading a script's images reuses one buffer.
-std::vector<unsigned char>& ReadBuffer()
+std::vector<unsigned char>& ImageBuffer()
 {
     thread_local std::vector<unsigned char> bytes;
     return bytes;
@@ -198,7 +241,7 @@ TResArchiver::TResArchiver(std::string cacheFolder)
 
 TResArchiver::~TResArchiver()
 {
-    if (m_opened)
+    if (m_opened && !m_indexSaved)
         SaveIndex();
     m_resources.reset();
 }
@@ -262,12 +305,15 @@ bool TResArchiver::LoadIndex()
         }
     }
     m_index = std::move(loaded);
+    m_indexSaved = true;
     return true;
 }
 
 bool TResArchiver::Reset()
 {
     m_index.clear();
+    m_indexSaved = false;
+    m_lastWritten.reset();
     std::error_code ignored;
     std::filesystem::remove(IndexPath(), ignored);
     m_resources.reset();
@@ -318,6 +364,7 @@ void TResArchiver::SaveIndex()
         if (error)
             problem = error.message();
     }
+    m_indexSaved = problem.empty();
     if (!problem.empty()) {
         std::filesystem::remove(temporaryPath, error);
         LogArchiveProblem("Could not save the graphics cache index " + indexPath + ": " + problem);
@@ -340,36 +387,33 @@ bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
     if (!m_resources)
         return refuse("the archive is not open");
 
+    m_lastWritten.reset();
+    std::vector<unsigned char>& bytes = m_lastWrittenBytes;
+    if (!EncodeBmp(image, bytes))
+        return refuse("the picture could not be written");
+    // The bytes go to the file itself, past the stream's buffer, which then holds nothing: the file's
+    // size is where the picture starts.
     std::FILE* stream = m_resources.get();
     errno = 0;
-    if (std::fseek(stream, 0, SEEK_END) != 0)
-        return refuse(std::strerror(errno));
-    const long offset = std::ftell(stream);
-    if (offset < 0 || offset > kLargestOffset)
+    const std::optional<uint64_t> end = FlushedSize(stream);
+    if (!end)
+        return refuse(errno != 0 ? std::strerror(errno) : "the archive could not be read");
+    if (*end > uint64_t(kLargestOffset) || bytes.size() > uint64_t(kLargestOffset) - *end)
         return refuse("the archive has grown past its largest size");
-    FreeImageIO io{StreamRead, StreamWrite, StreamSeek, StreamTell};
-    if (!image.saveToHandle(FIF_BMP, &io, stream, BMP_DEFAULT) || std::fflush(stream) != 0) {
+    const long offset = long(*end);
+    if (!AppendAll(::fileno(stream), bytes)) {
         const std::string reason = errno != 0 ? std::strerror(errno) : "the picture could not be written";
-        // Whatever part of the image reached the file must not stay in front of the next one, and the
-        // stream's buffer may still hold the rest: start over on a file cut back to where it was.
+        // Whatever part of the image reached the file must not stay in front of the next one: start
+        // over on a file cut back to where it was.
         m_resources.reset();
         std::error_code ignored;
         std::filesystem::resize_file(ResourcesPath(), uintmax_t(offset), ignored);
         OpenResources();
         return refuse(reason);
     }
+    const uint32_t checksum = uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes.data(), uInt(bytes.size())));
 
-    const long end = std::ftell(stream);
-    const std::optional<uint32_t> checksum =
-        end > offset ? ChecksumOf(stream, uint64_t(offset), uint64_t(end - offset)) : std::nullopt;
-    if (!checksum) {
-        m_resources.reset();
-        std::error_code ignored;
-        std::filesystem::resize_file(ResourcesPath(), uintmax_t(offset), ignored);
-        OpenResources();
-        return refuse("the written picture could not be read back");
-    }
-
+    m_lastWritten = uint32_t(offset);
     image.SetArchiveOffset(int(offset));
     auto record = std::make_shared<FIPImageDimensions>();
     record->width = image.getWidth();
@@ -377,8 +421,9 @@ bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
     record->pitch = image.getScanWidth();
     record->offset = uint32_t(offset);
     record->bitsPerPixel = uint16_t(image.getBitsPerPixel());
-    record->checksum = *checksum;
+    record->checksum = checksum;
     m_index.emplace(name, std::move(record));
+    m_indexSaved = false;
     return true;
 }
 
@@ -390,13 +435,15 @@ bool TResArchiver::LoadImage(const std::string& name, TMyFIPImage& image)
     const FIPImageDimensions& record = *entry->second;
 
     std::FILE* stream = m_resources.get();
-    const std::optional<uint64_t> resourcesSize = ResourcesSize();
-    // Pending writes must reach the file before its size is trusted. The image is read whole and
-    // decoded from memory: the reader can never run on into the next image or past the file.
+    // The image is read whole and decoded from memory: the reader can never run on into the next image
+    // or past the file.
+    // The image written last is read from the bytes written, which its checksum was taken from.
+    const bool writtenLast = m_lastWritten == record.offset;
+    std::vector<unsigned char>& bytes = writtenLast ? m_lastWrittenBytes : ImageBuffer();
+    const std::optional<uint64_t> resourcesSize = writtenLast ? std::nullopt : FlushedSize(stream);
     FIBITMAP* dib = nullptr;
-    if (stream != nullptr && std::fflush(stream) == 0 && resourcesSize &&
-        ReadVerifiedBmp(stream, record, *resourcesSize, ReadBuffer(), !m_verified)) {
-        FIMEMORY* memory = FreeImage_OpenMemory(ReadBuffer().data(), DWORD(ReadBuffer().size()));
+    if (writtenLast || (resourcesSize && ReadVerifiedBmp(stream, record, *resourcesSize, bytes, !m_verified))) {
+        FIMEMORY* memory = FreeImage_OpenMemory(bytes.data(), DWORD(bytes.size()));
         if (memory != nullptr) {
             dib = FreeImage_LoadFromMemory(FIF_BMP, memory, BMP_DEFAULT);
             FreeImage_CloseMemory(memory);
@@ -420,15 +467,15 @@ bool TResArchiver::VerifyStoredImages()
 {
     m_verified = false;
     std::FILE* stream = m_resources.get();
-    const std::optional<uint64_t> resourcesSize = ResourcesSize();
-    if (stream == nullptr || std::fflush(stream) != 0 || !resourcesSize)
+    const std::optional<uint64_t> resourcesSize = FlushedSize(stream);
+    if (!resourcesSize)
         return false;
     // An image stored under two names is read once.
     std::unordered_set<const FIPImageDimensions*> checked;
     for (const auto& [name, record] : m_index) {
         if (!checked.insert(record.get()).second)
             continue;
-        if (!ReadVerifiedBmp(stream, *record, *resourcesSize, ReadBuffer())) {
+        if (!ReadVerifiedBmp(stream, *record, *resourcesSize, ImageBuffer())) {
             LogArchiveProblem("The graphics cache " + m_folder + " is damaged: the stored image " + name +
                               " does not match its checksum");
             return false;
@@ -464,6 +511,7 @@ void TResArchiver::RenameEntry(const std::string& oldName, const std::string& ne
     std::shared_ptr<FIPImageDimensions> record = std::move(entry->second);
     m_index.erase(entry);
     m_index.emplace(newName, std::move(record));
+    m_indexSaved = false;
 }
 
 bool TResArchiver::HasImage(const std::string& name) const

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/resources/FIPImageDimensions.h"
 #include "engine/resources/ImageArchive.h"
@@ -17,7 +18,7 @@ class TMyFIPImage;
 
 // The image archive of one script's graphics cache: "Resources" holds the images, each a complete BMP
 // file appended after the last, and "Indexv2" the index of where each one starts and what shape it has.
-// One C stream serves every read and write, so every access positions it first.
+// The open "Resources" file is read at given offsets and appended to whole pictures at a time.
 class TResArchiver : public TImageArchive
 {
 public:
@@ -25,7 +26,7 @@ public:
 
     // cacheFolder ends in "/". The archive is empty and has no open file until Open.
     explicit TResArchiver(std::string cacheFolder);
-    // Saves the index and closes "Resources".
+    // Saves the index unless it is saved as it stands, and closes "Resources".
     ~TResArchiver() override;
 
     TResArchiver(const TResArchiver&) = delete;
@@ -85,6 +86,13 @@ private:
     std::string m_folder;
     // An archiver that never read or reset its index must not overwrite the one on disk when it goes.
     bool m_opened = false;
+    // "Indexv2" holds the index as it stands (loaded or saved since its last change): the archiver's
+    // release need not write it again.
+    bool m_indexSaved = false;
+    // The image written last, where it starts and its bytes as written: a build registers the picture it
+    // stored next, which reads it back.
+    std::optional<uint32_t> m_lastWritten;
+    std::vector<unsigned char> m_lastWrittenBytes;
     // Every stored image matched its checksum when the archive was opened: loading one need not
     // compute it again.
     bool m_verified = false;

@@ -60,6 +60,7 @@ public:
     uint64_t GetBuiltScriptCount() const { return m_builtScripts; }
     // The decoded picture files and the source pictures made ahead, to look at; only a build cuts.
     const TPictureCutter& GetPictures() const { return m_pictures; }
+    TPictureCutter& GetPictures() { return m_pictures; }
     // Called once a second: lets go of the decoded picture files once no build has read one for a
     // few seconds. The bytes let go. The cutter itself stays inside: its other calls belong to a build.
     std::size_t ReleaseIdleSourceImages() { return m_pictures.ReleaseIdleSourceImages(); }

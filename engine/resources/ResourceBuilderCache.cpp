@@ -12,7 +12,6 @@
 #include "engine/resources/BuildLog.h"
 #include "engine/resources/CacheEntries.h"
 #include "engine/resources/PictureCutter.h"
-#include "engine/resources/PictureWorkers.h"
 #include "engine/resources/ResArchiveContainer.h"
 #include "engine/resources/ResArchiver.h"
 #include "engine/resources/ResManager.h"
@@ -127,14 +126,14 @@ float TResourceBuilder::LoadResourceScript(const std::string& scriptName, bool f
     }
 
     // Built at once, with no bar to show its progress (a board's pictures at a new scale): its source
-    // pictures are made together on worker threads first.
+    // pictures, then the items cut out of them, are made together on worker threads first.
     if (m_buildMode && GetProgressBar() == nullptr)
-        PrepareOnWorkers(m_ahead.PlanScript(scriptName, GetScale()), m_pictures.GetSourceMemo(),
-                         m_pictures.GetPrepared());
+        m_pictures.PrepareOnWorkers(m_ahead.PlanScript(scriptName, GetScale()));
     const bool parsed = ParseScript(scriptName, true, m_buildMode);
     SetColorExtractionSource("", 1.0f);
     SetAlphaExtractionSource("", 1.0f);
     m_pictures.GetPrepared().DropUsed();
+    m_pictures.DropPreparedCuts();
 
     if (parsed && m_buildMode) {
         // Through a temporary file: a build cut short must not leave a log that claims a whole cache.

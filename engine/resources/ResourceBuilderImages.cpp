@@ -80,8 +80,10 @@ void TResourceBuilder::SetAlphaExtractionSource(const std::string& fileName, flo
 void TResourceBuilder::ProcessCollectionItem(const TScriptCoordinates& rect, const std::string& itemName,
                                              int32_t priority, TBlitMode blitMode, bool accurate, float scale)
 {
-    if (m_planning)
+    if (m_planning) {
+        m_pictures.PlanCut(rect, accurate, scale);
         return;
+    }
     const std::string alphaName = "alpha" + itemName;
     if (m_buildMode)
         m_pictures.CutCollectionItem(rect, itemName, alphaName, accurate, scale, *m_archive);

@@ -10,6 +10,7 @@
 
 #include "engine/foundation/StringUtils.h"
 #include "engine/foundation/SystemHelpers.h"
+#include "engine/resources/PictureCutter.h"
 #include "engine/resources/PreparedPictures.h"
 #include "engine/resources/ScaleStash.h"
 #include "tests/engine/resources/ResourceBuilderFixture.h"
@@ -206,7 +207,36 @@ TEST_F(AheadPiecesTest, PiecesAndWorkersStoreTheSameBytesAsOneBuild)
             ASSERT_TRUE(builder->IsBuildMode());
             EXPECT_TRUE(LoadFileToString(CacheFolder(script) + "Resources") == whole) << "on workers";
             EXPECT_EQ(builder->GetPictures().GetPrepared().GetCount(), 0u);
+            EXPECT_EQ(builder->GetPictures().GetPreparedCutCount(), 0u);
         }
+}
+
+// The items of a build at once are cut on the workers out of the sheets made there, each once, those of
+// sheets that could not be made left to the build; nothing is registered.
+TEST_F(AheadPiecesTest, TheWorkersCutThePlannedItemsOfThePreparedSheets)
+{
+    WriteScript("two.krc", "<dibcollection name=\"C\" dibres=\"sheet.png\" alphares=\"sheeta.png\">"
+                           "<dibcollectionitem name=\"a\" abscoords=\"0,0,8,8\"/>"
+                           "<dibcollectionitem name=\"b\" abscoords=\"8,0,30,20\"/></dibcollection>"
+                           "<dibcollection name=\"D\" dibres=\"missing.png\">"
+                           "<dibcollectionitem name=\"c\" abscoords=\"0,0,4,4\"/></dibcollection>");
+    struct Case
+    {
+        const char* script;
+        std::size_t cuts;
+    };
+    const Case cases[] = {{"s.krc", 2}, {"two.krc", 2}, {"missing.krc", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        GFX::TPictureCutter& pictures = builder->GetPictures();
+        const std::size_t resources = manager->GetResourceCount();
+        pictures.PrepareOnWorkers(builder->GetScaleAhead().PlanScript(c.script, 0.5f));
+        EXPECT_EQ(pictures.GetPreparedCutCount(), c.cuts);
+        EXPECT_EQ(manager->GetResourceCount(), resources);
+        pictures.PrepareCuts();
+        EXPECT_EQ(pictures.GetPreparedCutCount(), 0u) << "the plan of cuts is let go once made";
+        pictures.GetPrepared().Clear();
+    }
 }
 
 // A whole build of the script while its build in pieces is under way takes the folder over; the pieces

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -462,6 +463,57 @@ TEST_F(ResArchiverTest, AnArchiverThatNeverOpenedLeavesTheIndexAlone)
     TResArchiver archive(Folder());
     EXPECT_TRUE(archive.Open());
     EXPECT_EQ(archive.GetImageCount(), 2u);
+}
+
+// The index is written again only when it changed: an archiver that only read leaves the very file it
+// loaded (no new copy of it), one that added or renamed an image writes it anew when it goes.
+TEST_F(ResArchiverTest, TheIndexIsWrittenAgainOnlyWhenItChanged)
+{
+    StoreTwoImages();
+    const auto indexFile = [this] {
+        struct stat status
+        {
+        };
+        EXPECT_EQ(::stat(PathOf("Indexv2").c_str(), &status), 0);
+        return status.st_ino;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(TResArchiver&)> use;
+        bool written;
+        const char* afterwards;
+    };
+    const Case cases[] = {
+        {"images only read",
+         [](TResArchiver& archive) {
+             TMyFIPImage image;
+             archive.LoadImage("first", image);
+             archive.VerifyStoredImages();
+         },
+         false, "second"},
+        {"an image added",
+         [](TResArchiver& archive) {
+             TMyFIPImage image;
+             FillImage(image, 3, 3, 32, 4);
+             ASSERT_TRUE(archive.AddImage("added", image));
+         },
+         true, "added"},
+        {"an entry renamed", [](TResArchiver& archive) { archive.RenameEntry("first", "renamed"); }, true, "renamed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = indexFile();
+        {
+            TResArchiver archive(Folder());
+            ASSERT_TRUE(archive.Open());
+            c.use(archive);
+        }
+        EXPECT_EQ(indexFile() != before, c.written);
+        TResArchiver reopened(Folder());
+        ASSERT_TRUE(reopened.Open());
+        EXPECT_TRUE(reopened.HasImage(c.afterwards));
+    }
 }
 
 TEST_F(ResArchiverTest, ContainerKeepsTheFirstArchiveOfANameAndSavesEveryIndexWhenItGoes)
