@@ -105,6 +105,11 @@ protected:
     void LeaveAfterTallies() override;
 
 private:
+    // A piece of the pictures of the stage where it draws at another field scale than the stage before
+    // it: the next stage's, while the stage before it is played, ends and changes to it. True while more
+    // is left; false at once for a stage that keeps the scale (or that never comes).
+    bool PrepareStage(int32_t stage);
+    // The frame clock's call: the stage's last animations, then the change to the next stage.
     void AdvanceStageChange();
     void ShowGameMenu();
     // Once the stage's last animations have played: the change to the next stage, or the run's end.
