@@ -98,6 +98,11 @@ bool S44_Collapse::IsStageChanging() const
     return m_stageEnding.IsRunning() || (m_stageChange && m_stageChange->IsRunning());
 }
 
+bool S44_Collapse::IsNewBoardWaiting() const
+{
+    return m_stageChange && m_stageChange->IsWaitingForPictures();
+}
+
 void S44_Collapse::AdvanceStageChange()
 {
     // While the stage's last animations play, the player's hand is off the board: the next stage's

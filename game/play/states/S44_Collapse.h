@@ -83,6 +83,8 @@ public:
     bool CheckStageEnd();
     // Whether the change to the next stage is under way.
     bool IsStageChanging() const;
+    // Whether the change's next board is due and waits for the pictures still being built for it.
+    bool IsNewBoardWaiting() const;
     // A run lost by time or glue goes to its tallies; true when it did now.
     bool CheckRunEnd();
     const std::string& GetEndText() const { return m_runEnd.GetEndText(); }

@@ -94,6 +94,7 @@ protected:
         host->GetStateManager().ReleasePendingAndPrevious();
         main.reset();
         GFX::CollectDeferredStates();
+        progress.reset();
         host->RunFramesFor(20, false);
     }
 
@@ -104,13 +105,11 @@ protected:
         host->RunFramesFor(10, false);
     }
 
-    // The change jumped through its words and sweep up to the next stage's name, its board due.
+    // The change jumped through its words, its sweep and the next stage's name, up to its board.
     void JumpToTheNewBoard(NoNo::S44_Collapse& run)
     {
-        for (int32_t jumps = 0;
-             jumps < 20 && run.GetCollapsePlay().GetStage() < NoNo::TCollapseRules::kSmallFieldsStage; ++jumps)
-            JumpAFrame(3000);
-        JumpAFrame(3000);
+        for (int32_t jumps = 0; jumps < 20 && !run.IsNewBoardWaiting(); ++jumps)
+            JumpAFrame(2000);
     }
 
     // The stored pictures of each script the run's board shows at its scale, as its graphics cache holds them.
@@ -266,8 +265,8 @@ TEST_F(ArcadeStageAheadOnHostTest, TheChangeBuildsTheNextPicturesInPiecesAndItsB
         ASSERT_TRUE(run.CheckStageEnd());
         if (c.drive != TDrive::Frames) {
             JumpToTheNewBoard(run);
+            ASSERT_TRUE(run.IsNewBoardWaiting());
             ASSERT_EQ(run.GetCollapsePlay().GetStage(), NoNo::TCollapseRules::kSmallFieldsStage);
-            EXPECT_TRUE(run.IsStageChanging());
             EXPECT_FALSE(EveryFieldShown(run.GetBoard())) << "the name stays up while the pieces are built";
             EXPECT_EQ(Builder().GetBuiltScriptCount(), built);
         }
