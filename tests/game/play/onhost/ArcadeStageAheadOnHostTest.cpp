@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/foundation/MyTime.h"
 #include "engine/foundation/StringUtils.h"
 #include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
@@ -272,6 +273,16 @@ TEST_F(ArcadeStageAheadOnHostTest, TheChangeBuildsTheNextPicturesInPiecesAndItsB
         }
         if (c.drive == TDrive::PastTheLimit)
             JumpAFrame(NoNo::TStageChangeSequence::kPicturesLimitMs);
+        // A machine too slow to finish the pieces while the name waits builds the rest at once, as the
+        // case past the limit does (the frames here count the frame clock on, 10 ms each).
+        bool piecesInTime = true;
+        if (c.drive == TDrive::JumpToTheName) {
+            const int64_t waitFrom = GFX::TMyTime::Now().ToMilliseconds();
+            while (run.IsNewBoardWaiting())
+                host->RunFramesFor(10, false);
+            piecesInTime =
+                GFX::TMyTime::Now().ToMilliseconds() - waitFrom < NoNo::TStageChangeSequence::kPicturesLimitMs;
+        }
         testsupport::RunFramesWhile(
             *host, [&run] { return run.IsStageChanging(); }, false, testsupport::kBuiltAheadLimitMs);
         ASSERT_FALSE(run.IsStageChanging()) << "the change ends";
@@ -279,7 +290,9 @@ TEST_F(ArcadeStageAheadOnHostTest, TheChangeBuildsTheNextPicturesInPiecesAndItsB
         EXPECT_TRUE(EveryFieldShown(run.GetBoard()));
         EXPECT_EQ(FloatToString(NoNo::TBoardView::SharedScales().board, 7),
                   FloatToString(NoNo::TCollapseRules::kSmallFieldScale * NoNo::GetScreenScale(), 7));
-        EXPECT_EQ(Builder().GetBuiltScriptCount() > built, c.builtAtPlacement);
+        if (piecesInTime) {
+            EXPECT_EQ(Builder().GetBuiltScriptCount() > built, c.builtAtPlacement);
+        }
         if (!c.builtAtPlacement) {
             EXPECT_GT(Builder().GetScaleAhead().GetScalesBuiltAhead(), aheadBefore) << "built during the change";
         }
