@@ -43,7 +43,10 @@ public:
 
     bool IsRunning() const { return m_step != TStep::Finished; }
     // Whether the new board is due and waits for its pictures (the next stage's name stays up).
-    bool IsWaitingForPictures() const { return m_step == TStep::NewBoard && m_picturesLimit.has_value(); }
+    bool IsWaitingForPictures() const
+    {
+        return m_step == TStep::NewBoard && m_picturesLeft && m_picturesLimit.has_value();
+    }
 
 private:
     enum class TStep
