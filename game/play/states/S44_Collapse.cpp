@@ -86,8 +86,11 @@ void S44_Collapse::OnLeave(bool& keepScreen)
     }
     if (m_stageChange && !keepScreen)
         m_stageChange->Detach();
-    if (!keepScreen)
+    if (!keepScreen) {
         m_runEnd.Detach();
+        // What was built of the next stage's pictures stays in the graphics cache; nothing more is.
+        m_nextStageAhead.reset();
+    }
 }
 
 bool S44_Collapse::IsStageChanging() const
@@ -95,14 +98,26 @@ bool S44_Collapse::IsStageChanging() const
     return m_stageEnding.IsRunning() || (m_stageChange && m_stageChange->IsRunning());
 }
 
+bool S44_Collapse::IsNewBoardWaiting() const
+{
+    return m_stageChange && m_stageChange->IsWaitingForPictures();
+}
+
 void S44_Collapse::AdvanceStageChange()
 {
+    // While the stage's last animations play, the player's hand is off the board: the next stage's
+    // pictures go on a piece a frame, as the change goes on with them.
+    if (m_stageEnding.IsRunning() && PrepareNextStage())
+        if (GFX::TGameBase* host = GetScreenHost())
+            host->RequestFrameBy(GFX::TMyTime::Now());
     if (m_stageChange && m_stageChange->Advance())
         FinishStageChange();
 }
 
 void S44_Collapse::FinishStageChange()
 {
+    // The new board has taken what was built ahead for it (or built the rest itself).
+    m_nextStageAhead.reset();
     TCollapsePlay& play = GetCollapsePlay();
     if (!play.HasBoard()) {
         CheckRunEnd();
@@ -139,17 +154,22 @@ void S44_Collapse::OnTimer(const GFX::TMyTime& time, int timerId)
 
 bool S44_Collapse::PrepareNextStage()
 {
-    // The stage after this one draws its board at another field scale (the small fields): its pictures
-    // are built while this stage is played, a script a tick, so that the change to it takes them ready
-    // (the change's own frames stay smooth). Once its board is placed there is nothing left to do.
-    const int32_t stage = GetCollapsePlay().GetStage();
-    const float next = TCollapseRules::FieldScale(stage + 1);
-    if (stage >= GetStageCount() || next == TCollapseRules::FieldScale(stage) || GetScreen() == nullptr) {
+    return PrepareStage(GetCollapsePlay().GetStage() + 1);
+}
+
+bool S44_Collapse::PrepareStage(int32_t stage)
+{
+    // The stage draws its board at another field scale (the small fields): its pictures are built while
+    // the stage before it is played, a script a tick, and on through the change to it, so that its board
+    // takes them ready (the change's own frames stay smooth). Once its board is placed there is nothing
+    // left to do.
+    const float scale = TCollapseRules::FieldScale(stage);
+    if (stage > GetStageCount() || scale == TCollapseRules::FieldScale(stage - 1) || GetScreen() == nullptr) {
         m_nextStageAhead.reset();
         return false;
     }
     if (!m_nextStageAhead)
-        m_nextStageAhead = std::make_unique<TBoardAhead>(next * GetScreenScale(), GetBoardKind());
+        m_nextStageAhead = std::make_unique<TBoardAhead>(scale * GetScreenScale(), GetBoardKind());
     return m_nextStageAhead->Step(*GetScreen());
 }
 

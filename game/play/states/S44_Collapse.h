@@ -83,6 +83,8 @@ public:
     bool CheckStageEnd();
     // Whether the change to the next stage is under way.
     bool IsStageChanging() const;
+    // Whether the change's next board is due and waits for the pictures still being built for it.
+    bool IsNewBoardWaiting() const;
     // A run lost by time or glue goes to its tallies; true when it did now.
     bool CheckRunEnd();
     const std::string& GetEndText() const { return m_runEnd.GetEndText(); }
@@ -105,6 +107,11 @@ protected:
     void LeaveAfterTallies() override;
 
 private:
+    // A piece of the pictures of the stage where it draws at another field scale than the stage before
+    // it: the next stage's, while the stage before it is played, ends and changes to it. True while more
+    // is left; false at once for a stage that keeps the scale (or that never comes).
+    bool PrepareStage(int32_t stage);
+    // The frame clock's call: the stage's last animations, then the change to the next stage.
     void AdvanceStageChange();
     void ShowGameMenu();
     // Once the stage's last animations have played: the change to the next stage, or the run's end.

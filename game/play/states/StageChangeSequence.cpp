@@ -8,6 +8,7 @@
 #include "engine/animation/EaseInOutTIF.h"
 #include "engine/animation/LinearTIF.h"
 #include "engine/animation/StandingMotor.h"
+#include "engine/foundation/DeveloperLog.h"
 #include "engine/foundation/LogFile.h"
 #include "engine/foundation/ReentryGuard.h"
 #include "engine/host/GameBase.h"
@@ -73,8 +74,11 @@ bool TStageChangeSequence::Advance()
         if (m_step == before)
             break;
     }
+    PreparePictures();
+    // While pieces are left, every frame takes one.
+    const bool piecesDue = m_picturesLeft && m_step <= TStep::NewBoard;
     if (GFX::TGameBase* host = GetScreenHost(); host != nullptr && m_step != TStep::Finished)
-        host->RequestFrameBy(m_clock.Due());
+        host->RequestFrameBy(piecesDue ? GFX::TMyTime::Now() : m_clock.Due());
     return m_step == TStep::Finished && !m_detached;
 }
 
@@ -96,23 +100,23 @@ void TStageChangeSequence::Detach()
     m_detached = true;
 }
 
-void TStageChangeSequence::RunStep(bool waitForSweep)
+void TStageChangeSequence::RunStep(bool onFrames)
 {
     switch (m_step) {
     case TStep::PourTime:
         PourTime();
         break;
     case TStep::SweepAway:
-        SweepAway(waitForSweep);
+        SweepAway(onFrames);
         break;
     case TStep::NextStageName:
         ShowNextStageName();
         break;
     case TStep::NewBoard:
-        PlaceNewBoard();
+        PlaceNewBoard(onFrames);
         break;
     case TStep::NewBoardShown:
-        NewBoardShown(waitForSweep);
+        NewBoardShown(onFrames);
         break;
     case TStep::Finished:
         break;
@@ -173,8 +177,23 @@ void TStageChangeSequence::ShowNextStageName()
     m_clock.WaitFor(1200);
 }
 
-void TStageChangeSequence::PlaceNewBoard()
+void TStageChangeSequence::PreparePictures()
 {
+    // The player's input is off: no rest to wait for. Once the board is placed, it has what it needs.
+    if (m_picturesLeft && m_step <= TStep::NewBoard)
+        m_picturesLeft = m_screen.PrepareStage(m_plan.newStage);
+}
+
+bool TStageChangeSequence::PlaceNewBoard(bool waitForPictures)
+{
+    if (waitForPictures && m_picturesLeft) {
+        const GFX::TMyTime now = GFX::TMyTime::Now();
+        if (!m_picturesLimit)
+            m_picturesLimit = GFX::TMyTime::PlusMilliseconds(now, kPicturesLimitMs);
+        if (now < *m_picturesLimit)
+            return false;
+        GFX::WriteMainLogLine("The next stage's board builds the rest of its pictures at once");
+    }
     TBoard& board = m_screen.GetBoard();
     if (m_next != nullptr)
         m_next->FadeOutDelayed(200, 0);
@@ -193,6 +212,7 @@ void TStageChangeSequence::PlaceNewBoard()
             m_screen.GetBoardArea(), parent, m_plan.boardStyle - 10,
             {.colourSet = m_screen.GetBoardKind(), .sample = true, .gaps = false, .keepScale = true});
     m_step = TStep::NewBoardShown;
+    return true;
 }
 
 bool TStageChangeSequence::NewBoardShown(bool waitForSweep)

@@ -12,6 +12,7 @@
 #include "game/model/GameProgress.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/effects/BoardViewEvents.h"
+#include "game/play/rules/CollapseRules.h"
 #include "game/play/rules/RunScores.h"
 #include "game/play/states/S40_GameMain.h"
 #include "game/play/states/S44_Collapse.h"
@@ -127,6 +128,26 @@ TEST_F(CollapseRunTest, AnArcadeRunGoesThroughItsStagesAndEndsInItsTallies)
     EXPECT_EQ(state.GetHighScoreEntry().name, progress->GetPlayerName());
     EXPECT_EQ(state.GetHighScoreEntry().score, finalScore);
     EXPECT_EQ(state.GetHighScoreEntry().stage, 11);
+}
+
+// Without frames the change to the next stage runs at once, the change to the stage of small fields (a new
+// field scale, whose pictures the frames would build in pieces) as well.
+TEST_F(CollapseRunTest, WithoutFramesTheChangeToTheNextStageEndsAtOnce)
+{
+    for (const int32_t stage : {1, TCollapseRules::kSmallFieldsStage - 1}) {
+        SCOPED_TRACE(stage);
+        main.reset();
+        S44_Collapse& state = Start(3, 0);
+        TCollapsePlay& play = state.GetCollapsePlay();
+        while (play.GetStage() < stage)
+            play.RaiseStage();
+        FillStage(state);
+        ASSERT_TRUE(state.CheckStageEnd());
+        EXPECT_FALSE(state.IsStageChanging());
+        EXPECT_FALSE(state.IsNewBoardWaiting());
+        EXPECT_EQ(play.GetStage(), stage + 1);
+        EXPECT_FALSE(play.IsGameOver()) << "the next stage is played";
+    }
 }
 
 TEST_F(CollapseRunTest, ARunLostByTimeEndsInItsTalliesNotAsAFailedLevel)
