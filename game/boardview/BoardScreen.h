@@ -7,6 +7,7 @@
 #include "engine/animation/TIFEventListenerStruct.h"
 #include "engine/foundation/TrackableListener.h"
 #include "game/boardview/BoardGeometry.h"
+#include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/BoardField.h"
 #include "game/model/ViewSlot.h"
 
@@ -42,6 +43,9 @@ public:
     int32_t depth = 1000;
     std::vector<TFieldState> extraColourStates;
     std::vector<std::shared_ptr<GFX::TTIFEventListenerStruct>> completionBindings;
+    // The next building of the board's looks leaves what its first frames do not show for later.
+    bool deferUnseenScripts = false;
+    TDeferredBoardScripts deferredScripts;
 
 private:
     void OnFieldAnimationDone(const GFX::TTIFEvent& event);
