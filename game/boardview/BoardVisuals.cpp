@@ -42,6 +42,17 @@ void NeedTilesOf(const TBoardField& field)
         NeedScriptsShownBy(field);
 }
 
+// The board's tiles coming in land no earlier than the time.
+void LandsNoEarlier(TBoardField& field, const GFX::TMyTime& time)
+{
+    TBoard* board = field.GetBoard();
+    if (board == nullptr)
+        return;
+    GFX::TMyTime& landing = TBoardScreen::Of(*board).tilesLandAt;
+    if (landing < time)
+        landing = time;
+}
+
 int32_t MillisecondsFromNow(const GFX::TMyTime& time)
 {
     const GFX::TMyTime oneMs = GFX::TMyTime::FromMilliseconds(1);
@@ -161,6 +172,7 @@ void TBoardVisuals::TileIn(TBoardField& field, int32_t variant, const GFX::TMyTi
     GFX::TBlitter* blitter = Sprite(field).GetBlitter();
     if (blitter == nullptr)
         return;
+    LandsNoEarlier(field, Later(start, kTileAnimationMs));
     std::unique_ptr<GFX::TBlitAnimator> appear = Eased(TileInName(variant), start, kTileAnimationMs, kEaseOut, kOnce);
     appear->SetContext(context);
     if (const auto binding = CompletionBinding(field, notify))
@@ -208,6 +220,7 @@ void TBoardVisuals::FallIn(TBoardField& field, const GFX::TMyTime& start, bool n
 {
     if (Sprite(field).GetBlitter() == nullptr)
         return;
+    LandsNoEarlier(field, Later(start, kFallMs));
     const GFX::TMyPoint to = FieldCentre(field);
     const GFX::TMyPoint from(to.x, -Sprite(field).GetRect().height);
     Sprite(field).AddMotor(

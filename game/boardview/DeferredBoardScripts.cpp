@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/foundation/MyTime.h"
+#include "engine/resources/ResManager.h"
 #include "engine/resources/ResourceBuilder.h"
 #include "game/boardview/BoardScreen.h"
 #include "game/boardview/PieceStepTime.h"
@@ -14,6 +16,9 @@ namespace NoNo {
 namespace {
 
 using TAheadPiece = GFX::TScaleAhead::TAheadPiece;
+
+// After the board's tiles have landed the player's first click comes: no piece runs so soon after.
+constexpr int32_t kQuietAfterLandingMs = 400;
 
 TAheadPiece BuildPiece(const TBoardScriptLoad& load)
 {
@@ -30,26 +35,50 @@ TDeferredBoardScripts* DeferredOf(TBoard& board)
 
 } // namespace
 
+TDeferredBoardScripts::~TDeferredBoardScripts()
+{
+    if (GFX::TResManager* manager = GFX::TResManager::GetSingleton())
+        manager->ForgetLateScripts(*this);
+}
+
 void TDeferredBoardScripts::Defer(std::vector<TBoardScriptLoad> loads)
 {
     m_pending = std::move(loads);
     m_underWay = false;
     m_built = false;
+    Publish();
 }
 
-bool TDeferredBoardScripts::Step(TBoardView& view)
+bool TDeferredBoardScripts::Step()
 {
     const TPieceStepTime stepTime;
-    while (!m_pending.empty()) {
-        StepFront(view);
-        if (!stepTime.HasTimeLeft())
-            break;
+    while (s_stalled == 0 && !m_pending.empty() && MayStartPiece(stepTime.ElapsedMilliseconds())) {
+        const int64_t before = stepTime.ElapsedMilliseconds();
+        StepFront();
+        m_longestPieceMs = std::max(m_longestPieceMs, stepTime.ElapsedMilliseconds() - before);
     }
+    Publish();
     return !m_pending.empty();
 }
 
-void TDeferredBoardScripts::StepFront(TBoardView& view)
+bool TDeferredBoardScripts::MayStartPiece(int64_t stepElapsedMs) const
 {
+    if (stepElapsedMs + m_longestPieceMs > TPieceStepTime::kStepMilliseconds && stepElapsedMs > 0)
+        return false;
+    const TBoardScreen* screen = TBoardScreen::Find(m_board);
+    if (screen == nullptr)
+        return true;
+    // The frame clock stands still within the frame: the step's own time comes on top of it.
+    const GFX::TMyTime now = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), static_cast<int32_t>(stepElapsedMs));
+    const GFX::TMyTime quietFrom =
+        GFX::TMyTime::PlusMilliseconds(screen->tilesLandAt, -static_cast<int32_t>(m_longestPieceMs));
+    const GFX::TMyTime quietUntil = GFX::TMyTime::PlusMilliseconds(screen->tilesLandAt, kQuietAfterLandingMs);
+    return now < quietFrom || !(now < quietUntil);
+}
+
+void TDeferredBoardScripts::StepFront()
+{
+    const TBoardView view(m_board);
     const TBoardScriptLoad& load = m_pending.front();
     // Something else may have loaded it meanwhile (a developer key drawing the board again).
     if (!m_underWay && !m_built && view.HasLoaded(load)) {
@@ -57,7 +86,7 @@ void TDeferredBoardScripts::StepFront(TBoardView& view)
         return;
     }
     if (m_built) {
-        LoadFront(view);
+        LoadFront();
         return;
     }
     const TAheadPiece piece = BuildPiece(load);
@@ -66,44 +95,72 @@ void TDeferredBoardScripts::StepFront(TBoardView& view)
     // cannot keep another scale): loaded now, from the cache or built as it is loaded.
     m_built = piece == TAheadPiece::Built;
     if (piece == TAheadPiece::Nothing)
-        LoadFront(view);
+        LoadFront();
 }
 
-void TDeferredBoardScripts::Need(TBoardView& view, const std::string& script)
+void TDeferredBoardScripts::Need(const std::string& script)
 {
     const auto named = [&script](const TBoardScriptLoad& load) { return load.script == script; };
     // The front script under way goes on from its pieces made.
     while (!m_pending.empty() && named(m_pending.front()) && (m_underWay || m_built))
-        StepFront(view);
+        StepFront();
     const auto found = std::find_if(m_pending.begin(), m_pending.end(), named);
-    if (found == m_pending.end())
-        return;
-    const TBoardScriptLoad load = *found;
-    m_pending.erase(found);
-    if (!view.HasLoaded(load))
-        view.LoadBoardScript(load.script, load.scale);
+    if (found != m_pending.end()) {
+        const TBoardScriptLoad load = *found;
+        m_pending.erase(found);
+        TBoardView view(m_board);
+        if (!view.HasLoaded(load))
+            view.LoadBoardScript(load.script, load.scale);
+    }
+    Publish();
 }
 
-void TDeferredBoardScripts::Finish(TBoardView& view)
+void TDeferredBoardScripts::Finish()
 {
     // The pictures a script under way has made are used, not made again.
     while (!m_pending.empty() && (m_underWay || m_built))
-        StepFront(view);
+        StepFront();
     while (!m_pending.empty()) {
-        if (view.HasLoaded(m_pending.front()))
+        if (TBoardView(m_board).HasLoaded(m_pending.front()))
             m_pending.erase(m_pending.begin());
         else
-            LoadFront(view);
+            LoadFront();
     }
+    Publish();
 }
 
-void TDeferredBoardScripts::LoadFront(TBoardView& view)
+bool TDeferredBoardScripts::IsLate(const std::string& scriptName) const
+{
+    return std::any_of(m_pending.begin(), m_pending.end(),
+                       [&scriptName](const TBoardScriptLoad& load) { return load.script == scriptName; });
+}
+
+bool TDeferredBoardScripts::BringNext()
+{
+    if (m_pending.empty())
+        return false;
+    Need(m_pending.front().script);
+    return true;
+}
+
+void TDeferredBoardScripts::LoadFront()
 {
     const TBoardScriptLoad load = m_pending.front();
     m_pending.erase(m_pending.begin());
     m_underWay = false;
     m_built = false;
-    view.LoadBoardScript(load.script, load.scale);
+    TBoardView(m_board).LoadBoardScript(load.script, load.scale);
+}
+
+void TDeferredBoardScripts::Publish()
+{
+    GFX::TResManager* manager = GFX::TResManager::GetSingleton();
+    if (manager == nullptr)
+        return;
+    if (m_pending.empty())
+        manager->ForgetLateScripts(*this);
+    else
+        manager->SetLateScripts(this);
 }
 
 void DeferUnseenScripts(TBoard& board, bool defer)
@@ -114,10 +171,7 @@ void DeferUnseenScripts(TBoard& board, bool defer)
 bool StepDeferredScripts(TBoard& board)
 {
     TDeferredBoardScripts* deferred = DeferredOf(board);
-    if (deferred == nullptr || deferred->IsEmpty())
-        return false;
-    TBoardView view(board);
-    return deferred->Step(view);
+    return deferred != nullptr && !deferred->IsEmpty() && deferred->Step();
 }
 
 void NeedBoardScripts(TBoard& board, std::initializer_list<const char*> scripts)
@@ -125,9 +179,8 @@ void NeedBoardScripts(TBoard& board, std::initializer_list<const char*> scripts)
     TDeferredBoardScripts* deferred = DeferredOf(board);
     if (deferred == nullptr || deferred->IsEmpty())
         return;
-    TBoardView view(board);
     for (const char* script : scripts)
-        deferred->Need(view, script);
+        deferred->Need(script);
 }
 
 void NeedScriptsShownBy(const TBoardField& field)
@@ -144,11 +197,8 @@ void NeedScriptsShownBy(const TBoardField& field)
 
 void FinishDeferredScripts(TBoard& board)
 {
-    TDeferredBoardScripts* deferred = DeferredOf(board);
-    if (deferred == nullptr || deferred->IsEmpty())
-        return;
-    TBoardView view(board);
-    deferred->Finish(view);
+    if (TDeferredBoardScripts* deferred = DeferredOf(board))
+        deferred->Finish();
 }
 
 void DropDeferredScripts(TBoard& board)

@@ -28,6 +28,15 @@ public:
         return (*now - *m_start) * 1000 < kStepMilliseconds * *m_frequency;
     }
 
+    // The step's time so far; without a counter the whole step's time, so that one piece is taken.
+    int64_t ElapsedMilliseconds() const
+    {
+        const std::optional<int64_t> now = platform::ReadPerformanceCounter();
+        if (!m_start || !now || !m_frequency || *m_frequency <= 0)
+            return kStepMilliseconds;
+        return (*now - *m_start) * 1000 / *m_frequency;
+    }
+
 private:
     std::optional<int64_t> m_start;
     std::optional<int64_t> m_frequency;
