@@ -49,10 +49,10 @@ void TDeferredBoardScripts::Defer(std::vector<TBoardScriptLoad> loads)
     Publish();
 }
 
-bool TDeferredBoardScripts::Step()
+bool TDeferredBoardScripts::Step(bool boardTakesInput)
 {
     const TPieceStepTime stepTime;
-    while (s_stalled == 0 && !m_pending.empty() && MayStartPiece(stepTime.ElapsedMilliseconds())) {
+    while (s_stalled == 0 && !m_pending.empty() && MayStartPiece(stepTime.ElapsedMilliseconds(), boardTakesInput)) {
         const int64_t before = stepTime.ElapsedMilliseconds();
         StepFront();
         m_longestPieceMs = std::max(m_longestPieceMs, stepTime.ElapsedMilliseconds() - before);
@@ -61,19 +61,21 @@ bool TDeferredBoardScripts::Step()
     return !m_pending.empty();
 }
 
-bool TDeferredBoardScripts::MayStartPiece(int64_t stepElapsedMs) const
+bool TDeferredBoardScripts::MayStartPiece(int64_t stepElapsedMs, bool boardTakesInput) const
 {
     if (stepElapsedMs + m_longestPieceMs > TPieceStepTime::kStepMilliseconds && stepElapsedMs > 0)
         return false;
     const TBoardScreen* screen = TBoardScreen::Find(m_board);
     if (screen == nullptr)
-        return true;
+        return boardTakesInput;
     // The frame clock stands still within the frame: the step's own time comes on top of it.
     const GFX::TMyTime now = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), static_cast<int32_t>(stepElapsedMs));
     const GFX::TMyTime quietFrom =
         GFX::TMyTime::PlusMilliseconds(screen->tilesLandAt, -static_cast<int32_t>(m_longestPieceMs));
     const GFX::TMyTime quietUntil = GFX::TMyTime::PlusMilliseconds(screen->tilesLandAt, kQuietAfterLandingMs);
-    return now < quietFrom || !(now < quietUntil);
+    if (now < quietFrom)
+        return true;
+    return !(now < quietUntil) && boardTakesInput;
 }
 
 void TDeferredBoardScripts::StepFront()
@@ -168,10 +170,10 @@ void DeferUnseenScripts(TBoard& board, bool defer)
     TBoardScreen::Of(board).deferUnseenScripts = defer;
 }
 
-bool StepDeferredScripts(TBoard& board)
+bool StepDeferredScripts(TBoard& board, bool boardTakesInput)
 {
     TDeferredBoardScripts* deferred = DeferredOf(board);
-    return deferred != nullptr && !deferred->IsEmpty() && deferred->Step();
+    return deferred != nullptr && !deferred->IsEmpty() && deferred->Step(boardTakesInput);
 }
 
 void NeedBoardScripts(TBoard& board, std::initializer_list<const char*> scripts)

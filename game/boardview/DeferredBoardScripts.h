@@ -32,10 +32,12 @@ public:
     bool IsEmpty() const { return m_pending.empty(); }
 
     // One frame's step: pieces for a short time (the front script's plan, its source pictures, the
-    // script built, the built script loaded, and on to the next); a piece is not started that would
-    // likely run past the step's time, or into the landing of the board's tiles and the moment after
-    // it when the player's first click comes. False when nothing is left.
-    bool Step();
+    // script built, the built script loaded, and on to the next). A piece is started only while the
+    // board's tiles come in, or later while the board takes input; never one that would likely run
+    // past the step's time, or into the landing of the tiles and the moment after it when the
+    // player's first click comes. While something else holds the board (the professor, a menu, the
+    // level's end) the player watches it play out: nothing is built then. False when nothing is left.
+    bool Step(bool boardTakesInput);
     // The script, while it is pending, built and loaded now; the pictures its pieces made so far
     // are used, not made again.
     void Need(const std::string& script);
@@ -59,7 +61,7 @@ public:
 
 private:
     // Whether a piece of about the longest length seen may start now.
-    bool MayStartPiece(int64_t stepElapsedMs) const;
+    bool MayStartPiece(int64_t stepElapsedMs, bool boardTakesInput) const;
     // One piece of the front script: a piece of its build, or its load.
     void StepFront();
     // Takes the front script out and loads it (from its pictures built ahead, or built now).
@@ -82,8 +84,9 @@ private:
 // fields already) loads only the scripts of what a fresh board shows while it sweeps in: the covered
 // tiles and the hint numbers. The rest waits for StepDeferredScripts.
 void DeferUnseenScripts(TBoard& board, bool defer);
-// One frame's step of building and loading the scripts left for later; false when none is left.
-bool StepDeferredScripts(TBoard& board);
+// One frame's step of building and loading the scripts left for later (TDeferredBoardScripts::Step);
+// false when none is left.
+bool StepDeferredScripts(TBoard& board, bool boardTakesInput);
 // The scripts, those of them left for later, built and loaded now: something is about to show their
 // pictures (the score's digits, particles, a gem flying, a gem's fragments). A look-up of their
 // resources would bring them all the same; this brings them before the frame that draws them.

@@ -103,7 +103,7 @@ void S41_Regular::ConnectCallbacks()
         this, [this](GFX::TKeyEvent& event) { OnKey(event); }, 1));
     AddTimer(TRegularClock::kClockTimer, GFX::TMyTime::FromMilliseconds(200), true);
     m_decorations.Connect();
-    AddConnection(host->ConnectFrameListener(this, [this] { StepDeferredScripts(*m_board); }));
+    AddConnection(host->ConnectFrameListener(this, [this] { StepDeferredScripts(*m_board, !m_play->IsGameOver()); }));
 }
 
 void S41_Regular::OnEntered()
