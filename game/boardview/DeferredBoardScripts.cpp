@@ -141,7 +141,9 @@ bool TDeferredBoardScripts::BringNext()
 {
     if (m_pending.empty())
         return false;
-    Need(m_pending.front().script);
+    // A copy: the name must outlive the script's place in the list.
+    const std::string script = m_pending.front().script;
+    Need(script);
     return true;
 }
 
