@@ -123,9 +123,10 @@ TVisResource& TResManager::GetResource(const std::string& name, bool loadIfUnloa
 
 bool TResManager::HasResource(const std::string& name) const
 {
-    // Asking whether a picture is there is asking for it: a late script it belongs to comes first. The
+    // A name registered answers at once, even at the scale before: whoever takes its picture then asks
+    // for it by name and brings its script. A name not registered may be one a late script brings. The
     // manager is never an object made const, and what a name finds stays what the scripts say.
-    if (m_late != nullptr)
+    if (m_late != nullptr && !IsKnown(name))
         const_cast<TResManager*>(this)->ResolveBringingLate(name, nullptr);
     return IsKnown(name);
 }

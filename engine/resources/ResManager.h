@@ -89,7 +89,8 @@ public:
     void SetMakerWebAddress(const std::string& address) { m_makerWebAddress = address; }
 
     // The scripts left for later (LateScripts.h): from now on every look-up by name (GetResource,
-    // LockResource, HasResource, FindResource) brings those it needs before it answers. One source at a
+    // LockResource, FindResource; HasResource for a name not registered) brings those it needs before
+    // it answers. One source at a
     // time; null for none. Forgetting a source that is no longer the one set changes nothing.
     void SetLateScripts(ILateScripts* late) { m_late = late; }
     void ForgetLateScripts(const ILateScripts& late);

@@ -88,7 +88,8 @@ TEST(LateScriptsTest, EveryLookUpByNameBringsTheLateScriptsItNeedsFirst)
         {"GetResource", [](auto& manager, auto& name) { return ScaleOf(&manager.GetResource(name, false)); }},
         {"LockResource", [](auto& manager, auto& name) { return ScaleOf(&manager.LockResource(name)); }},
         {"FindResource", [](auto& manager, auto& name) { return ScaleOf(manager.FindResource(name)); }},
-        {"HasResource",
+        // A name registered answers at once: the picture is taken by a look-up that brings it.
+        {"HasResource, then FindResource",
          [](auto& manager, auto& name) {
              return manager.HasResource(name) ? ScaleOf(manager.FindResource(name)) : 0u;
          }},

@@ -160,7 +160,7 @@ TEST_F(StalledDeferredScriptsOnHostTest, EveryWayAPictureIsShownBringsItsScriptA
          {"board-red-processed.krc"}},
         {"a sparkle asked for by name alone",
          20,
-         [](NoNo::S41_Regular&) { EXPECT_TRUE(Resources().HasResource("particle-sparkle-animation")); },
+         [](NoNo::S41_Regular&) { EXPECT_NE(Resources().FindResource("particle-sparkle-animation"), nullptr); },
          {"board-particles.krc"}},
         {"the points' font asked for by name alone",
          21,
