@@ -195,13 +195,13 @@ TEST_F(StalledDeferredScriptsOnHostTest, EveryWayAPictureIsShownBringsItsScriptA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NoNo::S41_Regular& play = Enter(c.side);
-        ASSERT_FALSE(NoNo::GetDeferredScripts(play.GetBoard()).empty()) << "a board of a scale of its own";
-        RunOpening(play);
-        // The gem pile shows the gems found before: their script came as the pile asked for it.
         const std::vector<NoNo::TBoardScriptLoad> later = NoNo::GetDeferredScripts(play.GetBoard());
+        ASSERT_FALSE(later.empty()) << "a board of a scale of its own";
+        RunOpening(play);
         host->RunFramesFor(500, true);
         ASSERT_FALSE(play.GetPlay().IsGameOver());
-        EXPECT_EQ(Names(NoNo::GetDeferredScripts(play.GetBoard())), Names(later)) << "the frames built nothing";
+        EXPECT_EQ(Names(NoNo::GetDeferredScripts(play.GetBoard())), Names(later))
+            << "neither the frames nor the board's landing built anything";
 
         EXPECT_NO_THROW(c.play(play)) << "no picture missing";
         const NoNo::TBoardView view(play.GetBoard());
