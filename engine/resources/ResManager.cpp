@@ -99,7 +99,7 @@ bool TResManager::InsertResource(const std::string& name, std::unique_ptr<TVisRe
 TVisResource& TResManager::GetResource(const std::string& name, bool loadIfUnloaded)
 {
     std::string missing;
-    TEntry* entry = ResolveEntry(name, &missing);
+    TEntry* entry = ResolveBringingLate(name, &missing);
     if (entry == nullptr)
         EndForMissingResource(missing);
 
@@ -123,13 +123,18 @@ TVisResource& TResManager::GetResource(const std::string& name, bool loadIfUnloa
 
 bool TResManager::HasResource(const std::string& name) const
 {
+    // A name registered answers at once, even at the scale before: whoever takes its picture then asks
+    // for it by name and brings its script. A name not registered may be one a late script brings. The
+    // manager is never an object made const, and what a name finds stays what the scripts say.
+    if (m_late != nullptr && !IsKnown(name))
+        const_cast<TResManager*>(this)->ResolveBringingLate(name, nullptr);
     return IsKnown(name);
 }
 
 TVisResource& TResManager::LockResource(const std::string& name)
 {
     std::string missing;
-    TEntry* entry = ResolveEntry(name, &missing);
+    TEntry* entry = ResolveBringingLate(name, &missing);
     if (entry == nullptr)
         EndForMissingResource(missing);
     entry->resource->Lock();
@@ -273,7 +278,7 @@ void TResManager::StampTime(int64_t seconds)
 
 TVisResource* TResManager::FindResource(const std::string& name)
 {
-    TEntry* entry = ResolveEntry(name, nullptr);
+    TEntry* entry = ResolveBringingLate(name, nullptr);
     return entry != nullptr ? entry->resource : nullptr;
 }
 
@@ -351,6 +356,44 @@ TResManager::TEntry* TResManager::ResolveEntry(const std::string& name, std::str
     if (missing != nullptr)
         *missing = name;
     return nullptr;
+}
+
+TResManager::TEntry* TResManager::ResolveBringingLate(const std::string& name, std::string* missing)
+{
+    TEntry* entry = ResolveEntry(name, missing);
+    if (m_late == nullptr || m_lateHeld > 0 || m_scratch.IsActive())
+        return entry;
+    const TLateScriptsHeld held(this);
+    if (entry != nullptr) {
+        // Registered at the scale before: the script comes at the scale in use first.
+        const std::string script = entry->resource->GetScriptName();
+        if (!m_late->IsLate(script))
+            return entry;
+        m_late->Bring(script);
+        return ResolveEntry(name, missing);
+    }
+    // Bringing the last late script forgets the source.
+    while (entry == nullptr && m_late != nullptr && m_late->BringNext())
+        entry = ResolveEntry(name, missing);
+    return entry;
+}
+
+void TResManager::ForgetLateScripts(const ILateScripts& late)
+{
+    if (m_late == &late)
+        m_late = nullptr;
+}
+
+TResManager::TLateScriptsHeld::TLateScriptsHeld(TResManager* manager) : m_manager(manager)
+{
+    if (m_manager != nullptr)
+        ++m_manager->m_lateHeld;
+}
+
+TResManager::TLateScriptsHeld::~TLateScriptsHeld()
+{
+    if (m_manager != nullptr)
+        --m_manager->m_lateHeld;
 }
 
 void TResManager::EndForMissingResource(const std::string& name) const

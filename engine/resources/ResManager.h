@@ -9,6 +9,7 @@
 
 #include "engine/foundation/Singleton.h"
 #include "engine/render/LowMemoryHandler.h"
+#include "engine/resources/LateScripts.h"
 #include "engine/resources/RegistryAside.h"
 #include "engine/resources/ResourceManagerLink.h"
 #include "engine/resources/ResourceMemoryBudget.h"
@@ -87,6 +88,27 @@ public:
 
     void SetMakerWebAddress(const std::string& address) { m_makerWebAddress = address; }
 
+    // The scripts left for later (LateScripts.h): from now on every look-up by name (GetResource,
+    // LockResource, FindResource; HasResource for a name not registered) brings those it needs before
+    // it answers. One source at a
+    // time; null for none. Forgetting a source that is no longer the one set changes nothing.
+    void SetLateScripts(ILateScripts* late) { m_late = late; }
+    void ForgetLateScripts(const ILateScripts& late);
+    // While one stands, look-ups answer from what is registered and bring nothing: a script's parse
+    // asks for names it is about to register, and a script being brought must not bring another
+    // under it.
+    class TLateScriptsHeld
+    {
+    public:
+        explicit TLateScriptsHeld(TResManager* manager);
+        ~TLateScriptsHeld();
+        TLateScriptsHeld(const TLateScriptsHeld&) = delete;
+        TLateScriptsHeld& operator=(const TLateScriptsHeld&) = delete;
+
+    private:
+        TResManager* m_manager;
+    };
+
     // A registry for building a script's pictures at another scale while its registered resources
     // stay as they are (RegistryAside.h).
     void BeginScratchRegistry(const std::string& scriptName) { m_scratch.Begin(scriptName); }
@@ -125,6 +147,9 @@ private:
     bool IsKnown(const std::string& name) const;
     // Follows aliases to the registry entry; the name that was not found goes to `missing`.
     TEntry* ResolveEntry(const std::string& name, std::string* missing);
+    // ResolveEntry once the late scripts the name may need have come: its resource's own script, or,
+    // for a name not registered, each late script in turn until the name is found.
+    TEntry* ResolveBringingLate(const std::string& name, std::string* missing);
     // Tells the player and raises TDamagedDataException.
     [[noreturn]] void EndForMissingResource(const std::string& name) const;
     void RetireRemoved(TEntry entry);
@@ -141,6 +166,8 @@ private:
     // still hold them.
     std::vector<std::unique_ptr<TVisResource>> m_removed;
     std::string m_makerWebAddress = kDefaultMakerWebAddress;
+    ILateScripts* m_late = nullptr;
+    int32_t m_lateHeld = 0;
     TResourceMemoryBudget m_memory{m_resources, m_namesGeneration};
     TRegistryAside m_scratch{{m_resources, m_values, m_aliases, m_removed}, m_destroying};
 };

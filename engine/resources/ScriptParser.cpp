@@ -57,6 +57,8 @@ bool TScriptParser::ParseScript(const std::string& scriptName, bool rebuildOnErr
 {
     m_scriptName = scriptName;
     m_currentRow = -1;
+    // The parse asks for names it is about to register: they bring no script left for later.
+    const TResManager::TLateScriptsHeld held(TResManager::GetSingleton());
     std::string errorText;
     try {
         const std::string path = m_resourceFolder + scriptName;

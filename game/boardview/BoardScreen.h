@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/animation/TIFEventListenerStruct.h"
+#include "engine/foundation/MyTime.h"
 #include "engine/foundation/TrackableListener.h"
 #include "game/boardview/BoardGeometry.h"
+#include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/BoardField.h"
 #include "game/model/ViewSlot.h"
 
@@ -25,7 +27,7 @@ class TBoard;
 class TBoardScreen : public TViewSlot, public GFX::TTrackableListener
 {
 public:
-    explicit TBoardScreen(TBoard& board) : m_board(board) {}
+    explicit TBoardScreen(TBoard& board) : deferredScripts(board), m_board(board) {}
     ~TBoardScreen() override;
 
     // The board's slot, made on first use.
@@ -42,6 +44,12 @@ public:
     int32_t depth = 1000;
     std::vector<TFieldState> extraColourStates;
     std::vector<std::shared_ptr<GFX::TTIFEventListenerStruct>> completionBindings;
+    // The next building of the board's looks leaves what its first frames do not show for later.
+    bool deferUnseenScripts = false;
+    TDeferredBoardScripts deferredScripts;
+    // When the last of the board's tiles coming in lands (a sweep, a refill): the player's clicks come
+    // from then on.
+    GFX::TMyTime tilesLandAt;
 
 private:
     void OnFieldAnimationDone(const GFX::TTIFEvent& event);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/animation/StandingMotor.h"
 #include "engine/foundation/StringUtils.h"
@@ -88,6 +89,25 @@ void GiveStatesBack(const std::shared_ptr<TBoardRow>& line, const std::vector<TF
         fields[i]->SetState(states[i]);
 }
 
+// The scripts a fresh board shows while it sweeps in: its covered tiles coming in (the board script)
+// and the hint numbers. The colours' tiles show only on fields uncovered; they come, with the empty
+// fields, the gems and their fragments, the particles and the score's digits, with the player's moves.
+bool ShownByAFreshBoard(const std::string& script)
+{
+    return script == "board-processed.krc" || script == "boardfonts.krc";
+}
+
+// The scripts left for later come in the order a player's first moves show them: the tiles of a
+// field uncovered, the gem flying to the pile with the points it brings, then what mishaps show.
+int32_t LaterOrder(const std::string& script)
+{
+    const std::string order[] = {"board-empty-processed.krc", "gems.krc", "bonusfonts.krc", "board-particles.krc",
+                                 "gem-fragments.krc"};
+    const auto found = std::find(std::begin(order), std::end(order), script);
+    // The colours' tiles before all of them.
+    return found == std::end(order) ? -1 : static_cast<int32_t>(found - std::begin(order));
+}
+
 constexpr std::size_t kEarlierFitsKept = 16;
 
 std::optional<float> EarlierFit(const TBoardScales::TFit& fit)
@@ -131,14 +151,29 @@ float TBoardView::CreateVisuals(float scale, int32_t colourSet)
     // own default for "as cached"), so the cell never collapses to nothing.
     if (k <= 0.0f)
         k = scale > 0.0f ? scale : 1.0f;
-    for (const TBoardScriptLoad& load : VisualScripts(k, colourSet))
-        if (load.tolerance == 0.0f ? load.script != "board-processed.krc" : !HasLoaded(load))
+    TBoardScreen& screen = TBoardScreen::Of(m_board);
+    // Whatever was left for later at the scale before is not wanted any more.
+    screen.deferredScripts.Defer({});
+    const bool defer = std::exchange(screen.deferUnseenScripts, false) && !m_board.HasMarkedFields();
+    std::vector<TBoardScriptLoad> later;
+    for (const TBoardScriptLoad& load : VisualScripts(k, colourSet)) {
+        if (load.tolerance == 0.0f ? load.script == "board-processed.krc" : HasLoaded(load))
+            continue;
+        if (defer && !ShownByAFreshBoard(load.script))
+            later.push_back(load);
+        else
             looks.LoadBoardScript(load.script, load.scale);
+    }
     scales.board = k;
     GeometryOf(m_board).cell = CellSizeFor(k, s);
     UpdateGapWidth();
     looks.EndBoardLoading();
     looks.RunFrameTick();
+    std::stable_sort(later.begin(), later.end(), [](const TBoardScriptLoad& a, const TBoardScriptLoad& b) {
+        return LaterOrder(a.script) < LaterOrder(b.script);
+    });
+    // Their pieces begin on the frames after the one that shows the board.
+    screen.deferredScripts.Defer(std::move(later));
     return k;
 }
 

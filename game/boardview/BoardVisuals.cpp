@@ -15,6 +15,7 @@
 #include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardScreen.h"
 #include "game/boardview/BoardSprites.h"
+#include "game/boardview/DeferredBoardScripts.h"
 #include "game/boardview/EasedAnimators.h"
 #include "game/model/Board.h"
 #include "game/model/RowHint.h"
@@ -32,6 +33,25 @@ constexpr float kUncoverExponent = 0.95f;
 constexpr int32_t kFallMs = 750;
 constexpr int32_t kBackAndForth = 3;
 constexpr int32_t kHoverCycleMs = 960;
+
+// A field that shows more than a covered tile (uncovered, or a picture of the solution) has its
+// tiles' scripts loaded before its look is made.
+void NeedTilesOf(const TBoardField& field)
+{
+    if (field.GetMark() != TFieldMark::Covered || field.GetDisplayMode() != kDisplayPlay)
+        NeedScriptsShownBy(field);
+}
+
+// The board's tiles coming in land no earlier than the time.
+void LandsNoEarlier(TBoardField& field, const GFX::TMyTime& time)
+{
+    TBoard* board = field.GetBoard();
+    if (board == nullptr)
+        return;
+    GFX::TMyTime& landing = TBoardScreen::Of(*board).tilesLandAt;
+    if (landing < time)
+        landing = time;
+}
 
 int32_t MillisecondsFromNow(const GFX::TMyTime& time)
 {
@@ -76,6 +96,7 @@ GFX::TBlitter* TBoardVisuals::CreateFieldBlitter(TBoardField& field, GFX::TCompo
 
 std::unique_ptr<GFX::TTIFUser> TBoardVisuals::CreateFieldAnimator(TBoardField& field)
 {
+    NeedTilesOf(field);
     const TFieldLook look = FieldLookFor(field, m_tutorial, m_tool);
     if (look.resource.empty())
         return nullptr;
@@ -87,6 +108,9 @@ std::unique_ptr<GFX::TTIFUser> TBoardVisuals::CreateFieldAnimator(TBoardField& f
 void TBoardVisuals::AnimateUncoverGem(TBoardField& field, const GFX::TMyTime& start,
                                       std::unique_ptr<GFX::TTIFEventListenerStruct> binding, uint32_t context)
 {
+    NeedScriptsShownBy(field);
+    if (TBoard* board = field.GetBoard())
+        NeedBoardScripts(*board, {"gems.krc"});
     if (m_sound)
         m_sound("whoosh2.ogg", TWhooshSpeed::ForTheRun().Next(GFX::TMyTime::Now()));
     if (Sprite(field).GetBlitter() == nullptr)
@@ -103,12 +127,17 @@ void TBoardVisuals::AnimateUncoverGem(TBoardField& field, const GFX::TMyTime& st
 
 void TBoardVisuals::AnimateUncoverEmpty(TBoardField& field)
 {
+    NeedScriptsShownBy(field);
     field.SetTrapRevealed(true);
     AnimateTrapGlow(field);
 }
 
 void TBoardVisuals::BreakTile(TBoardField& field)
 {
+    // The tile's fragments and dust fly as particles.
+    if (TBoard* board = field.GetBoard())
+        NeedBoardScripts(*board, {"board-particles.krc"});
+    NeedScriptsShownBy(field);
     const std::string sound = m_traps.ShatterSound(field);
     PlayForField(field, [this, sound](TBoardField& shown) { m_traps.ShatterTile(shown, sound); });
 }
@@ -143,6 +172,7 @@ void TBoardVisuals::TileIn(TBoardField& field, int32_t variant, const GFX::TMyTi
     GFX::TBlitter* blitter = Sprite(field).GetBlitter();
     if (blitter == nullptr)
         return;
+    LandsNoEarlier(field, Later(start, kTileAnimationMs));
     std::unique_ptr<GFX::TBlitAnimator> appear = Eased(TileInName(variant), start, kTileAnimationMs, kEaseOut, kOnce);
     appear->SetContext(context);
     if (const auto binding = CompletionBinding(field, notify))
@@ -155,6 +185,7 @@ void TBoardVisuals::TileIn(TBoardField& field, int32_t variant, const GFX::TMyTi
 
 std::string TBoardVisuals::StillLookName(const TBoardField& field) const
 {
+    NeedTilesOf(field);
     const TFieldLook look = FieldLookFor(field, m_tutorial, m_tool);
     if (look.resource.empty())
         return "platte-empty-still.bmp";
@@ -174,6 +205,7 @@ void TBoardVisuals::TileOut(TBoardField& field, int32_t variant, const GFX::TMyT
             blitter->FadeOutDelayed(kTileAnimationMs, std::max(0, MillisecondsFromNow(start)));
         return;
     }
+    NeedScriptsShownBy(field);
     const TTileOutLook look = TileOutLookFor(field, variant);
     // An unmarked tile holds its own look until it goes, not the empty cell it vanishes as.
     blitter->QueueAnimator(
@@ -188,6 +220,7 @@ void TBoardVisuals::FallIn(TBoardField& field, const GFX::TMyTime& start, bool n
 {
     if (Sprite(field).GetBlitter() == nullptr)
         return;
+    LandsNoEarlier(field, Later(start, kFallMs));
     const GFX::TMyPoint to = FieldCentre(field);
     const GFX::TMyPoint from(to.x, -Sprite(field).GetRect().height);
     Sprite(field).AddMotor(
@@ -257,6 +290,7 @@ GFX::TMyTime TBoardVisuals::AnimateRotate360(TBoardField& field, const GFX::TMyT
     const GFX::TMyTime end = Later(start, durationMs);
     if (Sprite(field).GetBlitter() == nullptr)
         return end;
+    NeedScriptsShownBy(field);
     auto twice =
         std::make_unique<GFX::TTIFRepeater>(std::make_unique<GFX::TEaseInOutTIF>(start, end, easing, kOnce, 0), 2);
     Sprite(field).AddAnimator(

@@ -12,6 +12,7 @@
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
+#include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/Board.h"
 #include "game/model/RowHint.h"
 
@@ -47,6 +48,8 @@ void TBoardVisuals::PlayForField(TBoardField& field, std::function<void(TBoardFi
 
 void TBoardVisuals::FieldLookChanged(TBoardField& field)
 {
+    if (field.GetMark() != TFieldMark::Covered)
+        NeedScriptsShownBy(field);
     PlayForField(field, [this](TBoardField& shown) {
         GFX::TBlitter* blitter = Sprite(shown).GetBlitter();
         if (blitter == nullptr)
@@ -58,6 +61,8 @@ void TBoardVisuals::FieldLookChanged(TBoardField& field)
 
 void TBoardVisuals::FieldDisabledChanged(TBoardField& field)
 {
+    if (field.GetMark() != TFieldMark::Covered)
+        NeedScriptsShownBy(field);
     PlayForField(field, [this](TBoardField& shown) {
         if (GFX::TBlitter* blitter = Sprite(shown).GetBlitter())
             blitter->QueueAnimator(CreateFieldAnimator(shown));

@@ -26,16 +26,18 @@ std::unique_ptr<TGemCounter> TGemPile::Make(const TGameScreenPlaces& places, int
 
 bool TGemPile::Restore(TGemCounter& counter, TBoard& board, GFX::TCompositeBlitter& parent)
 {
-    const GFX::TResManager* resources = GFX::TResManager::GetSingleton();
-    if (resources == nullptr || !resources->HasResource(TGemCounter::GetImageName(TGemCounter::GetColourName(0))))
-        return false;
     uint32_t found = 0;
     board.ForEachField([&found](const auto& field) {
         if (field->IsGem() && field->GetMark() == TFieldMark::Gem)
             ++found;
     });
-    if (found > 0)
-        counter.Fill(found, parent);
+    // A fresh board puts nothing back: it asks for no picture, so none is built for it as it lands.
+    if (found == 0)
+        return true;
+    const GFX::TResManager* resources = GFX::TResManager::GetSingleton();
+    if (resources == nullptr || !resources->HasResource(TGemCounter::GetImageName(TGemCounter::GetColourName(0))))
+        return false;
+    counter.Fill(found, parent);
     return true;
 }
 

@@ -23,7 +23,7 @@ public:
     static std::unique_ptr<TGemCounter> Make(const TGameScreenPlaces& places, int32_t gems);
     // Puts the gems already uncovered on the pile, once their pictures are loaded: before a level's
     // board is first drawn in this run there is nothing to show them with, and drawing the board fills
-    // the pile. False while the pictures are not there.
+    // the pile. False while the pictures are not there; a board with none found asks for none.
     static bool Restore(TGemCounter& counter, TBoard& board, GFX::TCompositeBlitter& parent);
     // The gem's flight with its trail, sounds and glows onto the pile's next slot; the pile counts it
     // also when its picture is missing (written to the log).

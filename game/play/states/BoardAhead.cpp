@@ -13,10 +13,10 @@
 #include "game/boardview/BoardLayout.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/HintLooks.h"
+#include "game/boardview/PieceStepTime.h"
 #include "game/model/LevelLoadError.h"
 #include "game/model/LevelText.h"
 #include "game/screens/ScreenBoardVisuals.h"
-#include "platform/PerformanceCounter.h"
 
 namespace NoNo {
 
@@ -28,30 +28,6 @@ using TAheadPiece = GFX::TScaleAhead::TAheadPiece;
 constexpr const char* kHintFontScript = "boardfonts.krc";
 // Draw's fit shrinks a board that still does not fit at most this many times.
 constexpr int32_t kMaxShrinks = 8;
-
-// How long a step goes on taking pieces: a piece is a few milliseconds (at most a large picture's
-// decoding), so a step stays well within a frame the player would notice.
-constexpr int64_t kStepMilliseconds = 30;
-
-// The real time a step has taken, from the counter the frame clock's ticks follow (the frame clock
-// itself stands still within a frame). Without a counter a step takes one piece.
-class TStepTime
-{
-public:
-    TStepTime() : m_start(platform::ReadPerformanceCounter()), m_frequency(platform::ReadPerformanceFrequency()) {}
-
-    bool HasTimeLeft() const
-    {
-        const std::optional<int64_t> now = platform::ReadPerformanceCounter();
-        if (!m_start || !now || !m_frequency || *m_frequency <= 0)
-            return false;
-        return (*now - *m_start) * 1000 < kStepMilliseconds * *m_frequency;
-    }
-
-private:
-    std::optional<int64_t> m_start;
-    std::optional<int64_t> m_frequency;
-};
 
 } // namespace
 
@@ -103,7 +79,7 @@ bool TBoardAhead::Step(GFX::TCompositeBlitter& parent)
     }
     GFX::TResourceBuilder* builder = GFX::TResourceBuilder::GetSingleton();
     // Pieces follow each other within the step while it is short: fewer, fuller ticks.
-    const TStepTime stepTime;
+    const TPieceStepTime stepTime;
     while (builder != nullptr && !m_pending.empty()) {
         const TBoardScriptLoad load = m_pending.front();
         if (!m_scriptUnderWay && IsReady(load)) {

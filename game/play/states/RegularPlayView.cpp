@@ -4,6 +4,7 @@
 
 #include "game/boardview/BoardGeometry.h"
 #include "game/boardview/BoardVisuals.h"
+#include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/Board.h"
 #include "game/model/ProfileState.h"
 #include "game/play/effects/MishapPresenter.h"
@@ -56,6 +57,7 @@ void TRegularPlayView::ScoreChanged(int32_t amount, const TBoardField* field)
     GFX::TCompositeBlitter* screen = m_screen.ViewStage();
     if (field == nullptr || amount == 0 || screen == nullptr || play.GetOptions().tutorialRunning)
         return;
+    NeedBoardScripts(m_screen.GetBoard(), {"bonusfonts.krc"});
     TRisingAmount::Show(*screen, m_screen.GetBoard(), amount, *field);
 }
 
@@ -72,6 +74,7 @@ void TRegularPlayView::OwlsChanged(int32_t owlsLeft)
 
 void TRegularPlayView::GlueUsed(int32_t glueLeft)
 {
+    NeedBoardScripts(m_screen.GetBoard(), {"board-particles.krc"});
     m_mishaps.GlueUsed(glueLeft);
 }
 
@@ -130,11 +133,13 @@ void TRegularPlayView::TrapBroken(TBoardField& field)
 
 void TRegularPlayView::TrapTriggered(TBoardField& field, int32_t penaltySeconds)
 {
+    NeedBoardScripts(m_screen.GetBoard(), {"board-particles.krc"});
     m_screen.TrapTriggered(field, penaltySeconds);
 }
 
 void TRegularPlayView::GemBroken(TBoardField& field, int32_t glueLeft)
 {
+    NeedBoardScripts(m_screen.GetBoard(), {"gem-fragments.krc", "board-particles.krc"});
     m_screen.GemBroken(field, glueLeft);
 }
 
@@ -145,6 +150,8 @@ void TRegularPlayView::AfterMishap(std::function<void()> then)
 
 void TRegularPlayView::GemFound(TBoardField& field)
 {
+    // The gem flies to the pile in a trail of sparkles.
+    NeedBoardScripts(m_screen.GetBoard(), {"gems.krc", "board-particles.krc"});
     m_screen.GemFound(field);
 }
 
@@ -173,6 +180,7 @@ void TRegularPlayView::WritePlayerLog(const std::string& line)
 
 void TRegularPlayView::OwlRevealed(TBoardField& field)
 {
+    NeedBoardScripts(m_screen.GetBoard(), {"board-particles.krc"});
     if (GFX::TCompositeBlitter* screen = m_screen.ViewStage())
         TOwlBurst::Start(*screen, FieldCentre(field), CellSizeOf(m_screen.GetBoard()), GetScreenScale());
 }

@@ -14,8 +14,10 @@
 #include "engine/widgets/LCDBlitter.h"
 #include "game/boardview/BoardView.h"
 #include "game/boardview/BoardVisuals.h"
+#include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/hud/ToolButtonsPresenter.h"
+#include "game/play/rules/GameKeys.h"
 #include "game/play/states/DeveloperCheats.h"
 #include "game/play/states/DeveloperKeys.h"
 #include "game/play/states/PlayerRest.h"
@@ -101,6 +103,7 @@ void S41_Regular::ConnectCallbacks()
         this, [this](GFX::TKeyEvent& event) { OnKey(event); }, 1));
     AddTimer(TRegularClock::kClockTimer, GFX::TMyTime::FromMilliseconds(200), true);
     m_decorations.Connect();
+    AddConnection(host->ConnectFrameListener(this, [this] { StepDeferredScripts(*m_board, !m_play->IsGameOver()); }));
 }
 
 void S41_Regular::OnEntered()
@@ -116,7 +119,14 @@ void S41_Regular::OnEntered()
         sound->StopSample("ticktock.ogg");
     m_play->SetGameOver(true);
     m_banner = ShowStageBanner();
+    // A fresh board's pictures that its sweep does not show are built a short step a frame from
+    // its first frame on, through the sweep and after it; the board takes input when the sweep has
+    // landed, whatever is still pending, and what a move is about to show is built at once. A
+    // tutorial shows its board's gems at its own times, and the other modes build their boards
+    // ahead their own way.
+    DeferUnseenScripts(*m_board, m_board->GetGameMode() == gmS41_Regular && !m_play->GetOptions().tutorialRunning);
     CreateBoard();
+    DeferUnseenScripts(*m_board, false);
     if (m_banner != nullptr)
         m_banner->SetAlphaFader(std::make_unique<GFX::TLinearTIF>(300, 1, 0));
     // A resumed game uncovers again, row by row, what the player had found.
@@ -128,6 +138,9 @@ void S41_Regular::OnEntered()
 void S41_Regular::OnLeave(bool& keepScreen)
 {
     TSimpleMenuState::OnLeave(keepScreen);
+    // A box over the level leaves the board as it is; a level left takes none of its pictures along.
+    if (!keepScreen)
+        DropDeferredScripts(*m_board);
     m_returning = keepScreen;
     m_opening.Leave(keepScreen);
     if (!keepScreen)
@@ -172,12 +185,22 @@ void S41_Regular::OnKey(GFX::TKeyEvent& event)
 
 bool S41_Regular::PlayDeveloperKey(const TGameKey& key)
 {
+    // A developer key may show any of the board's pictures.
+    if (key.action != TGameKeyAction::None)
+        FinishDeferredScripts(*m_board);
     return TDeveloperCheats::Apply(*this, key) || TDeveloperKeys::Play(*this, key);
 }
 
 void S41_Regular::SkipLevels(int32_t levels)
 {
     TDeveloperCheats::SkipLevels(*this, levels);
+}
+
+void S41_Regular::StopPlayerInput()
+{
+    // From here on the level ends: its tally and captions may show any of the board's pictures.
+    FinishDeferredScripts(*m_board);
+    DisconnectAll(false);
 }
 
 void S41_Regular::ConnectEachFrame(std::function<void()> onFrame)

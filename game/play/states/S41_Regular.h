@@ -248,7 +248,7 @@ private:
     bool HasScreen() const override { return GetScreen() != nullptr; }
     bool IsMishapPlaying() const override { return m_mishaps.IsPlaying(); }
     void EndTimeWarning() override { m_time.EndWarning(); }
-    void StopPlayerInput() override { DisconnectAll(false); }
+    void StopPlayerInput() override;
 
     // IRegularEndScreen and IRegularInputScreen: what the level's end and the input routing see of the screen.
     GFX::TCompositeBlitter* EndStage() const override { return GetScreen(); }

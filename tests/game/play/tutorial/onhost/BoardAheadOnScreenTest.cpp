@@ -30,6 +30,7 @@
 #include "game/app/ProgramStateLauncher.h"
 #include "game/boardview/BoardSprites.h"
 #include "game/boardview/BoardView.h"
+#include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/Board.h"
 #include "game/model/BoardField.h"
 #include "game/model/GameProgress.h"
@@ -198,7 +199,11 @@ TEST_F(BoardAheadOnScreenTest, PicturesBuiltAheadAreTheOnesBuiltOnTheSpot)
 {
     EnterLevel(WriteLevel(5));
     const std::string next = WriteLevel(25);
-    const std::map<std::string, std::string> onTheSpot = StoredPictures(EnterLevel(next));
+    // The scripts a fresh board leaves for later, built at once: a slow machine may not have come to
+    // them on the entry's frames.
+    NoNo::TBoard& builtOnTheSpot = EnterLevel(next);
+    NoNo::FinishDeferredScripts(builtOnTheSpot);
+    const std::map<std::string, std::string> onTheSpot = StoredPictures(builtOnTheSpot);
     const std::string spotScale = FloatToString(NoNo::TBoardView::SharedScales().board, 7);
     ASSERT_FALSE(onTheSpot.empty());
 
@@ -212,7 +217,9 @@ TEST_F(BoardAheadOnScreenTest, PicturesBuiltAheadAreTheOnesBuiltOnTheSpot)
     EXPECT_EQ(FloatToString(*ahead.GetScale(), 7), spotScale);
     EXPECT_GT(Builder().GetScaleAhead().GetScalesBuiltAhead(), aheadBefore) << "built again, ahead";
     const uint64_t built = Builder().GetBuiltScriptCount();
-    const std::map<std::string, std::string> builtAhead = StoredPictures(EnterLevel(next));
+    NoNo::TBoard& takenAhead = EnterLevel(next);
+    NoNo::FinishDeferredScripts(takenAhead);
+    const std::map<std::string, std::string> builtAhead = StoredPictures(takenAhead);
     EXPECT_EQ(Builder().GetBuiltScriptCount(), built) << "the level takes the pictures built ahead";
     for (const auto& [script, pictures] : onTheSpot) {
         SCOPED_TRACE(script);
