@@ -31,70 +31,15 @@
 #include "game/play/states/S41_Regular.h"
 #include "tests/engine/menus/ScreenPictures.h"
 #include "tests/game/model/BoardPictures.h"
-#include "tests/game/play/onhost/GameHostTest.h"
+#include "tests/game/play/onhost/FreshBoardHostTest.h"
 #include "tests/support/FramesWhile.h"
 #include "tests/support/GameMainStarts.h"
 
 namespace {
 
-class DeferredEntryScriptsOnHostTest : public playscreentest::TGameHostTest
+class DeferredEntryScriptsOnHostTest : public playscreentest::TFreshBoardHostTest
 {
 protected:
-    DeferredEntryScriptsOnHostTest() { m_boardPicturesFromScratch = true; }
-
-    void TearDown() override
-    {
-        main.reset();
-        TGameHostTest::TearDown();
-        progress.reset();
-    }
-
-    // A square picture of the side, some of its fields filled.
-    static std::vector<std::string> Picture(int32_t side)
-    {
-        std::vector<std::string> rows;
-        for (int32_t y = 0; y < side; ++y) {
-            std::string row;
-            for (int32_t x = 0; x < side; ++x)
-                row += (x + 2 * y) % 7 < 3 ? '#' : '.';
-            rows.push_back(row);
-        }
-        return rows;
-    }
-
-    // The level of the picture entered: its first frame is shown, none after it has run yet.
-    NoNo::S41_Regular& Enter(int32_t side)
-    {
-        if (!progress) {
-            progress = playscreentest::PlayerAda(m_home.Path());
-            progress->GetCurrentProfile()->currentLevel = 40;
-            progress->GetCurrentProfile()->levelsSolved = 40;
-        }
-        if (main) {
-            host->GetStateManager().Stop();
-            host->GetStateManager().ReleasePendingAndPrevious();
-            main.reset();
-        }
-        main = testsupport::MakeQuestLevel(SaveQuestLevel(Picture(side), 40));
-        host->GetStateManager().Start(main);
-        ApplySwitch();
-        return dynamic_cast<NoNo::S41_Regular&>(*main->GetPlaySubState());
-    }
-
-    void RunOpening(NoNo::S41_Regular& play)
-    {
-        testsupport::RunFramesWhile(
-            *host, [&play] { return NoNo::TBoardView(play.GetBoard()).IsPlaying(); }, true);
-    }
-
-    static std::vector<std::string> Names(const std::vector<NoNo::TBoardScriptLoad>& loads)
-    {
-        std::vector<std::string> names;
-        for (const NoNo::TBoardScriptLoad& load : loads)
-            names.push_back(load.script);
-        return names;
-    }
-
     // Every script of the board's looks is there at the board's scale.
     static void ExpectEveryScriptLoaded(NoNo::S41_Regular& play)
     {
@@ -105,9 +50,6 @@ protected:
     }
 
     static GFX::TResourceBuilder& Builder() { return *GFX::TResourceBuilder::GetSingleton(); }
-
-    std::unique_ptr<NoNo::TGameProgress> progress;
-    std::shared_ptr<NoNo::S40_GameMain> main;
 };
 
 TEST_F(DeferredEntryScriptsOnHostTest, TheScriptsTheSweepDoesNotShowAreBuiltOnTheFramesAfterTheEntry)
