@@ -28,6 +28,7 @@
 #include "engine/render/BlitSurfaceFactory.h"
 #include "engine/screenscript/ScreenFactory.h"
 #include "game/boardview/BoardView.h"
+#include "game/boardview/DeferredBoardScripts.h"
 #include "game/model/GameRun.h"
 #include "game/model/TempleIndex.h"
 #include "game/play/states/S40_GameMain.h"
@@ -163,13 +164,18 @@ protected:
         host->RunFramesFor(ms, false);
     }
 
-    // The frames while the board of the state's level still comes in (and uncovers again what was found).
+    // The frames while the board of the state's level still comes in (and uncovers again what was found);
+    // then the scripts a fresh board left for later are built, so that what a test takes out or times
+    // afterwards stays as it leaves it (a slow machine would still be building them on its frames). The
+    // tests of the entry itself run their own opening.
     void RunBoardOpening(const std::shared_ptr<TAbstractState>& state)
     {
         auto* main = dynamic_cast<NoNo::S40_GameMain*>(state.get());
         auto* play = main != nullptr ? dynamic_cast<NoNo::S41_Regular*>(main->GetPlaySubState().get()) : nullptr;
-        if (play != nullptr)
-            testsupport::RunFramesWhile(*host, [play] { return NoNo::TBoardView(play->GetBoard()).IsPlaying(); });
+        if (play == nullptr)
+            return;
+        testsupport::RunFramesWhile(*host, [play] { return NoNo::TBoardView(play->GetBoard()).IsPlaying(); });
+        NoNo::FinishDeferredScripts(play->GetBoard());
     }
 
     // The state in place of whatever screen is shown (started, when none is), run as StartOnHost does.

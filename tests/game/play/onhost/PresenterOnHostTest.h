@@ -20,7 +20,6 @@
 #include "engine/foundation/Service.h"
 #include "engine/resources/ResManager.h"
 #include "game/boardview/BoardGeometry.h"
-#include "game/boardview/DeferredBoardScripts.h"
 #include "game/play/layout/GameScreenPlaces.h"
 #include "game/play/states/S41_Regular.h"
 #include "tests/support/RecordedMessageBoxes.h"
@@ -54,13 +53,10 @@ protected:
         TQuestLevelOnHostTest::TearDown();
     }
 
-    // The picture as the player's current quest level, past its opening, with the screen's places. Every
-    // script of the board is there: what these tests take out or time stays as the test leaves it, and
-    // a slow machine builds none of a fresh board's later scripts while they watch.
+    // The picture as the player's current quest level, past its opening, with the screen's places.
     NoNo::S41_Regular& StartLevel(const std::vector<std::string>& picture)
     {
         NoNo::S41_Regular& play = StartQuestLevel(picture);
-        NoNo::FinishDeferredScripts(play.GetBoard());
         m_places = NoNo::TGameScreenPlaces::Read();
         return play;
     }
