@@ -19,6 +19,9 @@ using TAheadPiece = GFX::TScaleAhead::TAheadPiece;
 
 // After the board's tiles have landed the player's first click comes: no piece runs so soon after.
 constexpr int32_t kQuietAfterLandingMs = 400;
+// Nor does one start so shortly before they land, however short the pieces seen so far: the next may be
+// a large picture's decode, which takes hundreds of milliseconds on a slow machine.
+constexpr int64_t kQuietBeforeLandingMs = 500;
 
 TAheadPiece BuildPiece(const TBoardScriptLoad& load)
 {
@@ -70,8 +73,9 @@ bool TDeferredBoardScripts::MayStartPiece(int64_t stepElapsedMs, bool boardTakes
         return boardTakesInput;
     // The frame clock stands still within the frame: the step's own time comes on top of it.
     const GFX::TMyTime now = GFX::TMyTime::PlusMilliseconds(GFX::TMyTime::Now(), static_cast<int32_t>(stepElapsedMs));
+    const int64_t quietBeforeMs = std::max(m_longestPieceMs, kQuietBeforeLandingMs);
     const GFX::TMyTime quietFrom =
-        GFX::TMyTime::PlusMilliseconds(screen->tilesLandAt, -static_cast<int32_t>(m_longestPieceMs));
+        GFX::TMyTime::PlusMilliseconds(screen->tilesLandAt, -static_cast<int32_t>(quietBeforeMs));
     const GFX::TMyTime quietUntil = GFX::TMyTime::PlusMilliseconds(screen->tilesLandAt, kQuietAfterLandingMs);
     if (now < quietFrom)
         return true;
