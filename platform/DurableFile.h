@@ -46,6 +46,10 @@ enum class FileReaders
     Everyone // 0644
 };
 
+// Writes every byte to the descriptor, again after an interrupted call; false, errno telling why
+// (ENOSPC when the device took nothing), when not all of them were written.
+bool WriteAll(int descriptor, std::string_view bytes);
+
 // Replaces the file at path by the bytes. The empty text on success, otherwise why it failed (and
 // errno holds the failing call's error number); the old file is then unchanged and no temporary
 // file is left behind.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/render/MyFIPImage.h"
 #include "engine/resources/CacheEntries.h"
 #include "engine/resources/IndexArchive.h"
+#include "platform/DurableFile.h"
 
 namespace GFX {
 namespace {
@@ -155,24 +157,6 @@ std::optional<uint64_t> FlushedSize(std::FILE* stream)
     if (stream == nullptr || std::fflush(stream) != 0 || ::fstat(::fileno(stream), &status) != 0)
         return std::nullopt;
     return uint64_t(status.st_size);
-}
-
-// Appends the bytes to the file, opened for appending; false, errno telling why, when not all of them
-// were written.
-bool AppendAll(int file, const std::vector<unsigned char>& bytes)
-{
-    const unsigned char* next = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t wrote = ::write(file, next, left);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        next += wrote;
-        left -= std::size_t(wrote);
-    }
-    return true;
 }
 
 // Reads length bytes at offset of the stream's file, without moving the stream. Its pending writes must
@@ -401,7 +385,8 @@ bool TResArchiver::AddImage(const std::string& name, TMyFIPImage& image)
     if (*end > uint64_t(kLargestOffset) || bytes.size() > uint64_t(kLargestOffset) - *end)
         return refuse("the archive has grown past its largest size");
     const long offset = long(*end);
-    if (!AppendAll(::fileno(stream), bytes)) {
+    const std::string_view written(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!platform::WriteAll(::fileno(stream), written)) {
         const std::string reason = errno != 0 ? std::strerror(errno) : "the picture could not be written";
         // Whatever part of the image reached the file must not stay in front of the next one: start
         // over on a file cut back to where it was.
